@@ -1,0 +1,8 @@
+// Model step 2: frame that runs the step's blocks for every bank in play (blocks to come).
+#include "simulation/model_steps.h"
+
+namespace tlx {
+
+void SimulateDepositsAndServices(GameState& gs) { (void)gs; }
+
+}  // namespace tlx
