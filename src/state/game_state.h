@@ -142,6 +142,12 @@ struct GameState : ModelWork {
     int16_t gdevflag1 = 0, gdevflag2 = 0, gdevflag3 = 0, gdevflag4 = 0, gdevflag5 = 0;
     int16_t gdevide = 0;  // "IDE" on the command line: model step 4 dumps its values
 
+    // Texts for the main window's status line: why a run failed, what the decision-file reader
+    // found wrong, which settings were out of range and corrected.
+    std::string grunmessage;
+    std::string gdecstatus;
+    std::string gsettingsnote;
+
     // Model data tables, filled by their loaders before use and left alone by the reset.
     SingleArr<0, 1216> gecontable;            // 19 quarterly blocks of 64 indicators, index 64x + k
     SingleArr2<1, 8, 1, 888> gstarttable;     // starting position of every bank
