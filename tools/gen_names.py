@@ -11,6 +11,7 @@ its number can never drift apart.
 Rules:
 - A row "| k | `Name` |" gives Name = k. A row "| a..b | `Name` |" gives Name = a (the first slot)
   and NameLast = b. Rows naming "none" or "-" give nothing.
+- A name written inside a row beside its own numbers ("`MuniAPar` 813..824", "189..192 `OneYearNotePar`") is taken the same way.
 - Items 601..750 are last quarter's items 1..150 and take the name Prev + name of the item, unless
   the dictionary gives the item a name of its own.
 - A decision row "`Family` members A, B, C" numbers the members from the row's first number:
@@ -22,6 +23,9 @@ import re
 import sys
 
 ROW = re.compile(r'^\| ([0-9][0-9., ]*?) \| `([A-Za-z0-9]+)`(.*)$')
+# Names given inside a row beside their own item numbers: "`MuniAPar` 813..824", "`CD3M` 784-785".
+CELL = re.compile(r'\| ([0-9]+)(?:\.\.([0-9]+))? `([A-Za-z0-9]+)`')
+INLINE = re.compile(r'`([A-Za-z0-9]+)` ([0-9]+)(?:(?:\.\.|-)([0-9]+))?(?![0-9.])')
 
 
 def section(lines, start_pat, end_pat):
@@ -42,6 +46,13 @@ def parse(lines, members=False):
     for ln in lines:
         m = ROW.match(ln)
         if not m:
+            if not members and ln.startswith('|'):
+                for cm in CELL.finditer(ln):
+                    res.append((cm.group(3), int(cm.group(1)), int(cm.group(2)) if cm.group(2) else None))
+                for im in INLINE.finditer(ln):
+                    first = int(im.group(2))
+                    last = int(im.group(3)) if im.group(3) else None
+                    res.append((im.group(1), first, last))
             continue
         nums, name, rest = m.group(1).strip(), m.group(2), m.group(3)
         if ',' in nums and '..' not in nums:
