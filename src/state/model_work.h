@@ -2,6 +2,8 @@
 // but only the steps named beside them use them. ResetGameState clears all of them.
 #pragma once
 
+#include <cstdint>
+
 #include "state/bounded_array.h"
 #include "state/single.h"
 
@@ -16,10 +18,22 @@ struct ModelWork {
     Array2<Single, 0, 15, 0, 16> gbizdeveffect;
     Single gcpiratio;  // this quarter's consumer price index over next quarter's
 
+    // Model steps 1 and 2: last quarter's charge-offs by bank and loan class, kept per bank
+    // because step 1 passes over every bank before step 2 reads them.
+    Array2<Single, 0, 8, 0, 10> glastchargeoff;
+
     // Model step 6: industry averages and totals over the banks in play.
     Array2<Single, 0, 14, 0, 2> gindustryavg;
     Array1<Single, 0, 16> gindustrytotal;
     Array1<Single, 0, 19> gdecisionsum;
+
+    // Model step 2: pools and average rates of the competing groups by loan class, the group
+    // count and the bounds of the group being shared.
+    Array1<Single, 0, 5> gpoolsum;
+    Array1<Single, 0, 5> gratesum;
+    int16_t gcompgroups = 0;
+    int16_t ggroupfirst = 0;
+    int16_t ggrouplast = 0;
 
     // Further members are added by the steps that own them, each under its step's heading.
 };
