@@ -15,6 +15,13 @@ public:
     using std::overflow_error::overflow_error;
 };
 
+// An arithmetic failure of the model (a result that is not a number, a loop that does not settle);
+// the run that meets one stops and reports it.
+class ArithmeticError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Rounds half to even and refuses values outside -32768..32767 (and NaN) with OverflowError.
 int16_t ToInt16(double v);
 

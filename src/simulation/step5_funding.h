@@ -1,0 +1,34 @@
+// The funding loop of model step 5 and the procedures it drives: the statement roll-up that
+// measures the funding gap, the security sales and the refusal of new loans.
+#pragma once
+
+#include <optional>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Passes of the funding loop after which a bank that still has not settled fails the run.
+constexpr int kFundingLoopPassCap = 10000;
+
+// Balances bank m's working vector o: places a surplus in fed funds sold and funds a shortfall
+// from the chain of sources. Throws ArithmeticError on a gap that is not a number or when the
+// loop has not settled after kFundingLoopPassCap measurements.
+void RunFundingLoop(GameState& gs, int m);
+
+// Recomputes every statement total of o from its components and returns the funding gap in gap
+// (total resources less total liabilities and capital; 0 when 0.5 or less, absorbed in other assets).
+void RollUpStatements(GameState& gs, Single& gap, int m);
+
+// Security sales; each lowers the running gap gs.ggap by its estimate of the funds raised.
+void SellTreasuryBills(GameState& gs, int m);
+bool SellLongestNotes(GameState& gs, int m);  // false when the longest note slots hold nothing
+enum class MuniSeries { A, B };
+bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series);  // false when nothing was sold
+void SellNoteSlots(GameState& gs, int m);
+
+// Refuses the same fraction of every class's new loans; returns the fraction refused in this pass
+// (at most 0.9999), or nothing when the quarter has no new loans. Leaves gs.ggap alone.
+std::optional<double> RefuseNewLoans(GameState& gs, int m);
+
+}  // namespace tlx
