@@ -1,8 +1,44 @@
-// Model step 2: frame that runs the step's blocks for every bank in play (blocks to come).
+// Model step 2: in competitive mode the sharing of new loans between the banks, then for every
+// bank in play its commercial, consumer and card loans, commitments, deposits, CDs, stock and
+// capital notes, other balances and fee businesses, in a fixed order of blocks.
 #include "simulation/model_steps.h"
+#include "simulation/step2_blocks.h"
+#include "state/indicators.h"
 
 namespace tlx {
 
-void SimulateDepositsAndServices(GameState& gs) { (void)gs; }
+void SimulateDepositsAndServices(GameState& gs) {
+    gs.ge48 = gs.E(LoanDemandIndex, 2);
+    gs.ge49 = gs.E(DepositGrowthIndex, 2);
+    gs.gintparm(kSwitchBanks) = gs.gnumberofbanks;
+
+    if (gs.gintparm(kSwitchCompetitive) > 0) {
+        ShareNewLoans(gs);
+        RefuseLoansAboveLimits(gs);
+        SpillRefusedLoans(gs);
+    }
+
+    const int banks = gs.gintparm(kSwitchBanks);  // the bound is taken once
+    for (int m = 1; m <= banks; ++m) {
+        gs.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
+        for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+
+        // Each block reads what the blocks before it left, so the order is part of the model.
+        SellCurrentRealEstateLoans(gs, m);
+        SimulateCommercialLoans(gs, m);
+        BookRealEstateAndConsumerLoans(gs, m);
+        SimulateCreditCards(gs, m);
+        SimulateCommitments(gs, m);
+        SimulateDemandAndPublicDeposits(gs, m);
+        SimulateCertificatesOfDeposit(gs, m);
+        SimulateStockAndCapitalNotes(gs, m);
+        SetOtherBalances(gs, m);
+        SimulateFinancialServicesAndTrust(gs, m);
+        SetBaseFees(gs, m);
+        RestoreEffortResults(gs, m);
+
+        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+    }
+}
 
 }  // namespace tlx

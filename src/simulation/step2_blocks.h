@@ -1,0 +1,52 @@
+// Blocks of model step 2 (deposits and services): the competitive passes over all banks, and the
+// per-bank blocks that run on the working vector o of bank m in the order the frame gives.
+#pragma once
+
+#include "state/game_state.h"
+#include "state/items.h"
+
+namespace tlx {
+
+// Run-switch elements that model step 2 reads or sets.
+constexpr int kSwitchCycle = 4;
+constexpr int kSwitchBanks = 9;
+constexpr int kSwitchCompetitive = 14;
+constexpr int kSwitchGroupSize = 15;
+constexpr int kSwitchCurrentBank = 18;
+
+// Items 601..750 hold last quarter's items 1..150: last quarter's item k is o(kLastQuarter + k).
+constexpr int kLastQuarter = 600;
+
+// Loan classes; the items kept per class run from a base item for class 1 upward.
+constexpr int kPrime = 1, kHigh = 2, kMedium = 3, kRealEstate = 4, kConsumer = 5;
+constexpr int ClassItem(int base, int c) {
+    return base - 1 + c;
+}
+constexpr int kCardChargeOffs = ChargeOffs + 5;  // the credit cards follow the five classes
+
+// Competitive mode, over all banks in play (oo and d): share each group's pool of new loans by
+// the banks' effective rates, measure the new commercial loans above each bank's limits, and
+// hand the refused loans to the banks of the group below their limits.
+void ShareNewLoans(GameState& gs);
+void RefuseLoansAboveLimits(GameState& gs);
+void SpillRefusedLoans(GameState& gs);
+
+// Effective rate of loan class c (1..5) for bank b: commercial rates grossed up for the
+// compensating balance the bank requires beyond the free allowance.
+double EffectiveLoanRate(const GameState& gs, int b, int c);
+
+// Per-bank blocks, in the order of the step; each works on gs.o and row m of d.
+void SellCurrentRealEstateLoans(GameState& gs, int m);         // 1: fees, sale, servicing
+void SimulateCommercialLoans(GameState& gs, int m);            // 2, 3: cohorts and total
+void BookRealEstateAndConsumerLoans(GameState& gs, int m);     // 4
+void SimulateCreditCards(GameState& gs, int m);                // 5
+void SimulateCommitments(GameState& gs, int m);                // 6
+void SimulateDemandAndPublicDeposits(GameState& gs, int m);    // 7
+void SimulateCertificatesOfDeposit(GameState& gs, int m);      // 8: CDs and deposit totals
+void SimulateStockAndCapitalNotes(GameState& gs, int m);       // 9
+void SetOtherBalances(GameState& gs, int m);                   // 10: float, due from banks, other
+void SimulateFinancialServicesAndTrust(GameState& gs, int m);  // 11
+void SetBaseFees(GameState& gs, int m);                        // 12
+void RestoreEffortResults(GameState& gs, int m);               // 13
+
+}  // namespace tlx

@@ -1,0 +1,119 @@
+// Model step 2: common stock, surplus and shares carried forward, a stock issue or repurchase,
+// capital notes issued or repaid, and the capital-notes account with its repayments and interest.
+#include "decisions/decision_numbers.h"
+#include "simulation/step2_blocks.h"
+#include "state/indicators.h"
+#include "state/items.h"
+#include "state/numeric.h"
+
+namespace tlx {
+
+namespace {
+
+// The capital-notes table: four rows of maturity label, rate, outstanding and issued amount.
+// Row 1 holds the notes of the starting position; new issues go to rows 2 to 4.
+constexpr int NoteLabel(int row) {
+    return CapitalNotesTable + 4 * (row - 1);
+}
+constexpr int NoteRate(int row) {
+    return NoteLabel(row) + 1;
+}
+constexpr int NoteOutstanding(int row) {
+    return NoteLabel(row) + 2;
+}
+constexpr int NoteIssued(int row) {
+    return NoteLabel(row) + 3;
+}
+
+void IssueOrRepurchaseStock(GameState& gs, int m) {
+    auto& o = gs.o;
+    Single& amount = gs.d(m, StockAmount);
+    if (!(amount > 0)) return;
+    const double flag = o(PrevStockFlagCopy);  // last quarter's flag takes effect now
+    double shares;
+    if (flag > 1) {
+        // Repurchase: at most a third of last quarter's retained earnings, bought back at 4 %
+        // above last quarter's price.
+        if (amount > 0.333 * o(PrevRetainedEarnings)) amount = 0.333 * o(PrevRetainedEarnings);
+        shares = -amount / (1.04 * o(PrevStockPrice));
+        o(Surplus) = o(Surplus) - amount - 10 * shares;
+    } else if (flag == 1) {
+        // Issue: at most a fifth of last quarter's equity; a larger issue sells at a deeper discount.
+        if (amount > 0.2 * o(PrevTotalEquity)) amount = 0.2 * o(PrevTotalEquity);
+        if (amount > 0.1 * o(PrevTotalEquity)) {
+            shares = amount / (0.9 * o(PrevStockPrice));
+        } else {
+            shares = amount / (0.95 * o(PrevStockPrice));
+        }
+        o(Surplus) = o(Surplus) + amount - 10 * shares;
+    } else {
+        return;
+    }
+    o(SharesIssued) = o(SharesIssued) + shares;
+    o(CommonStock) = o(CommonStock) + 10 * shares;  // $10 par per share
+}
+
+void IssueNotes(GameState& gs, int m) {
+    auto& o = gs.o;
+    int row = 0;
+    for (int r = 2; r <= 4 && row == 0; ++r) {
+        if (o(NoteLabel(r)) == 0) row = r;
+    }
+    if (row == 0) return;  // every row in use: nothing is issued
+    Single& amount = gs.d(m, NotesAmount);
+    o(NoteLabel(row)) = o(QuarterLabel) + 20;  // matures in 20 years
+    // Notes are held to 30 % of last quarter's equity.
+    amount = MinS(amount, 0.3 * o(PrevTotalEquity) - o(PrevCapitalNotes));
+    o(NoteIssued(row)) = amount;
+    o(NoteOutstanding(row)) = amount;
+
+    // The rate rises with a weak capital ratio, heavy notes against equity, and a bank that
+    // leans on its federal funds or CDs.
+    const double weak = MaxS(0, 1.2 - o(PrevCapitalAdequacyRatio));
+    const double heavyRatio = (amount + o(PrevCapitalNotes)) / o(PrevTotalEquity);
+    const double heavy = MaxS(0, heavyRatio * heavyRatio - 0.045);
+    double surcharge = 0;
+    if (0.1 * o(TotalResources) > o(FedFundsAvailable)) surcharge = 0.025;
+    if (0.35 * o(TotalResources) > o(CDsAvailable)) surcharge = surcharge + 0.025;
+    o(NoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * gs.E(CapitalNotesRate, 1);
+}
+
+void RepayNotes(GameState& gs, int m, int row) {
+    auto& o = gs.o;
+    const Single retired = MinS(0.96154 * gs.d(m, NotesAmount), o(NoteOutstanding(row)));
+    o(NoteOutstanding(row)) = o(NoteOutstanding(row)) - retired;
+    o(Surplus) = o(Surplus) - 0.03846 * retired;  // the premium over par comes out of surplus
+}
+
+}  // namespace
+
+void SimulateStockAndCapitalNotes(GameState& gs, int m) {
+    auto& o = gs.o;
+    o(CommonStock) = o(PrevCommonStock);
+    o(Surplus) = o(PrevSurplus);
+    o(SharesIssued) = o(PrevSharesIssued);
+    o(StockFlagCopy) = gs.d(m, StockFlag);
+    o(NotesFlagCopy) = gs.d(m, NotesFlag);
+
+    IssueOrRepurchaseStock(gs, m);
+
+    // Notes flag of last quarter: 1 issues, 2..5 repay row 1..4. Any other value does nothing, so
+    // a flag the form did not range-check can never reach outside the table.
+    if (gs.d(m, NotesAmount) > 0) {
+        const double flag = o(PrevNotesFlagCopy);
+        if (flag == 1) {
+            IssueNotes(gs, m);
+        } else if (flag == 2 || flag == 3 || flag == 4 || flag == 5) {
+            RepayNotes(gs, m, static_cast<int>(flag) - 1);
+        }
+    }
+
+    // Each issue is repaid in 80 equal quarterly parts.
+    for (int r = 1; r <= 4; ++r) {
+        o(NoteOutstanding(r)) = o(NoteOutstanding(r)) - o(NoteIssued(r)) / 80;
+        o(CapitalNotes) = o(CapitalNotes) + o(NoteOutstanding(r));
+        o(InterestOnCapitalNotes) = o(InterestOnCapitalNotes) + 0.25 * o(NoteOutstanding(r)) * o(NoteRate(r));
+    }
+}
+
+}  // namespace tlx
