@@ -35,6 +35,12 @@ struct ModelWork {
     int16_t ggroupfirst = 0;
     int16_t ggrouplast = 0;
 
+    // Model step 5: the quarter's after-tax securities losses per bank (0 when there was a gain),
+    // and the dividend per share of cycles 16 on, whose history item would fall on the smoothed
+    // gains per share and the later carried items.
+    Array1<Single, 0, 8> gsecloss;
+    Array2<Single, 0, 8, 16, 25> glatedividend;
+
     // Further members are added by the steps that own them, each under its step's heading.
 };
 

@@ -1,0 +1,53 @@
+// Blocks of model step 5 (funding and valuation) for one bank m, in the order the step runs them,
+// and the closed-form bond formulas they share.
+#pragma once
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// A ratio whose denominator is 0 counts as 0: used where a bank can lack the balance divided by
+// (no shares, no loans, an empty portfolio), so that such a bank gets a neutral figure, not NaN.
+inline double RatioOrZero(double num, double den) {
+    return den == 0.0 ? 0.0 : num / den;
+}
+
+// Modified duration in years of a bond with n quarterly coupons c priced at the quarterly yield y.
+// At a yield of exactly 0 the closed form is 0/0; its limit (the plain time-weighted average of the
+// cash flows) is used instead.
+double SlotDuration(double n, double y, double c);
+
+// Modified duration (years) and price per unit of par of the futures contract's note:
+// 20 quarters, coupon 2 per 100 a quarter, at the quarterly yield y.
+double FuturesDurationFactor(double y);
+double FuturesPrice(double y);
+
+// The hedge number rounded to whole contracts, halfway cases to the even neighbour; stays a
+// single-precision value (a NaN stays NaN and is never turned into an integer).
+Single RoundContracts(Single nf);
+
+// Block 1: transaction costs of this quarter's securities sales.
+void ChargeSaleCosts(GameState& gs, int m);
+// Block 2: slot yields, slot and bucket market values, slot weights and the yield ratio.
+void ValueSecuritySlots(GameState& gs, int m);
+// Block 3: slot coupons and durations, bucket shares and weighted bucket durations.
+void ComputeSlotDurations(GameState& gs, int m);
+// Block 4: futures contract values, generated contracts, speculative capital, futures gain and
+// hedging cost; leaves the funding gap at 0.
+void SettleFuturesHedge(GameState& gs, int m);
+
+// Closing computations, in the order the step runs them.
+// Principal part of next quarter's level payments of a loan ladder, added into o(target).
+void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstRate, int slots);
+void ComputeCapitalAdequacy(GameState& gs, int m);
+void CopyClosingItems(GameState& gs, int m);
+Single ComputeStockFactors(GameState& gs, int m);  // returns the price multiplier K
+void ComputeStockPrice(GameState& gs, int m, Single k);
+void SetNextQuarterLimits(GameState& gs, int m);
+void ComputeCompetitorRatios(GameState& gs, int m);
+void StoreWorkingVector(GameState& gs, int m);
+
+// The item that holds the dividend per share of cycle c in bank m's history.
+Single& DividendHistoryItem(GameState& gs, int m, int c);
+
+}  // namespace tlx

@@ -1,0 +1,88 @@
+// Model step 5, closing computations: next quarter's ladder payments, risk assets and the capital
+// adequacy ratio, the closing copies, the competitor ratios and the store of the working vector.
+#include <cmath>
+
+#include "simulation/step5_blocks.h"
+#include "state/items.h"
+
+namespace tlx {
+
+void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstRate, int slots) {
+    for (int i = 1; i <= slots; ++i) {
+        const Single p = gs.o(firstPrincipal + i - 1);
+        const Single r = gs.o(firstRate + i - 1);
+        const Single a = std::pow(1 + double(r), i);
+        const Single b = 1 - 1 / double(a);
+        if (double(b) == 0.0) {
+            // No interest over the slot's term (a zero rate, or one too small to show in single
+            // precision): the level payment is all principal, repaid evenly.
+            gs.o(target) = double(p) / i + gs.o(target);
+            continue;
+        }
+        const Single c = 1 / double(b) - 1;
+        gs.o(target) = (double(r) * p) * c + gs.o(target);
+    }
+}
+
+void ComputeCapitalAdequacy(GameState& gs, int m) {
+    auto o = [&](int k) -> double { return gs.o(k); };
+    Single risk = 0.015 * o(FedFundsSold) + 0.015 * o(TotalCash) + 0.01 * o(TreasuryBills) +
+                  0.015 * o(GovtNotesMarketValue) + 0.03 * o(MunicipalSecurities) + 0.04 * o(84) +
+                  0.04 * o(87) + 0.05 * o(85) + 0.06 * o(86) + 0.08 * o(88) +
+                  0.08 * o(CreditCardReceivables) + 0.15 * o(BankPremises) + 0.08 * o(OtherAssets) +
+                  0.5 * (o(774) + o(775) + o(776) + o(777) + o(778) + o(779)) + 0.025 * o(LocEndBalance) +
+                  0.0125 * o(UnusedCommitments);
+    risk = 0.04 * double(gs.dd(m, SyndicatedLoans)) + risk;
+    risk = risk + gs.dd(m, SpeculativeCapital);
+
+    // Interest-rate risk: the mismatch of what reprices within the next quarter. Slot 1 of each
+    // securities ladder, bills, fed funds, commercial and real-estate loans, the consumer payments
+    // just summed, card receivables and the first syndicated slot, against savings, public time
+    // deposits, a tenth of demand deposits, the maturing CDs, purchased funds and an eightieth of
+    // the capital notes issued.
+    const Single a1 = o(OneYearNotePar) + o(FiveYearNotePar) + o(TreasuryBills) + o(MuniBPar) +
+                      o(FedFundsSold) + o(MuniAPar) + o(CommercialLoans) + o(87) + o(101) +
+                      o(CreditCardReceivables) + double(gs.dd(m, SyndicatedAmountLadder + 1));
+    const Single l1 = o(MoneyMarketSavings) + o(PublicTimeDeposits) + 0.1 * o(DemandDeposits) +
+                      (o(785) + o(787) + o(789)) + o(FedFundsPurchased) + o(FrbBorrowing) +
+                      0.0125 * (o(158) + o(154) + o(162) + o(166));
+    risk = risk + 0.02 * std::fabs(double(a1) - l1);
+    if (gs.gcurcycle == 1.1f) risk = risk + 4.184192;
+
+    // Qualifying capital: equity, capital notes and half of all loan-loss reserves.
+    const double capital =
+        o(CommonStock) + o(Surplus) + o(CapitalNotes) +
+        0.5 * (double(gs.dd(m, SyndicatedReserve)) + o(762) + o(763) + o(764) + o(765) + o(766) + o(767)) +
+        o(RetainedEarnings);
+    gs.o(CapitalAdequacyRatio) = RatioOrZero(capital, risk);
+}
+
+void CopyClosingItems(GameState& gs, int m) {
+    (void)m;
+    gs.o(CapitalNotesInterest) = gs.o(InterestOnCapitalNotes);
+    gs.o(OperatingIncomeLag + 1) = gs.o(OperatingIncomeLag);
+    gs.o(OperatingIncomeLag) = gs.o(PrevOperatingIncomeAfterTax);
+}
+
+void ComputeCompetitorRatios(GameState& gs, int m) {
+    auto o = [&](int k) -> double { return gs.o(k); };
+    gs.gcompratio(1, m) = o(FedFundsSold) + o(TotalCash);
+    gs.gcompratio(2, m) = o(OneYearNotesMarketValue) + o(TreasuryBills) + o(FiveYearNotesMarketValue);
+    gs.gcompratio(3, m) = o(NetLoans) - o(CommercialLoans) + double(gs.dd(m, SyndicatedReserve)) + o(762) +
+                          o(763) + o(764) + o(765) + o(766) + o(767);
+    gs.gcompratio(4, m) = o(DueToBanks) + o(PublicDemandDeposits);
+    gs.gcompratio(5, m) = o(PrivateCDs);
+    const double gains = double(gs.ggainloss(m, 2)) + gs.ggainloss(m, 1) + gs.ggainloss(m, 3) +
+                         gs.ggainloss(m, 4) + gs.ggainloss(m, 5);
+    gs.gcompratio(6, m) = RatioOrZero(gains, o(SharesIssued));
+    gs.gcompratio(7, m) = RatioOrZero(o(DividendDeclared), o(SharesIssued));
+    for (int k = 19; k <= 23; ++k) gs.gcompratio(k, m) = RatioOrZero(o(k + 65), o(NetLoans));
+    gs.gcompratio(24, m) = RatioOrZero(o(CreditCardReceivables), o(NetLoans));
+    gs.gcompratio(25, m) = RatioOrZero(gs.dd(m, SyndicatedLoans), o(NetLoans));
+}
+
+void StoreWorkingVector(GameState& gs, int m) {
+    for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+}
+
+}  // namespace tlx

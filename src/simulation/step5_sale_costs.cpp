@@ -1,0 +1,20 @@
+// Model step 5, block 1: the transaction costs of the securities sold this quarter by model step 4.
+#include "simulation/step5_blocks.h"
+#include "state/items.h"
+
+namespace tlx {
+
+void ChargeSaleCosts(GameState& gs, int m) {
+    // Each bucket is charged on its own, so the rounding of every store is that of the bucket's
+    // own charge; the totals in element 11 are not charged again.
+    for (int k = 1; k <= 10; ++k) {
+        gs.o(SecuritiesGains) = gs.o(SecuritiesGains) - gs.gsellmuni(m, k) * 0.005;
+        gs.ggainloss(m, 4) = gs.ggainloss(m, 4) - gs.gsellmuni(m, k) * 0.005;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        gs.o(SecuritiesGains) = gs.o(SecuritiesGains) - gs.gsellgov(m, k) * 0.0015;
+        gs.ggainloss(m, 4) = gs.ggainloss(m, 4) - gs.gsellgov(m, k) * 0.0015;
+    }
+}
+
+}  // namespace tlx
