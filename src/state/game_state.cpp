@@ -52,6 +52,8 @@ void ResetGameState(GameState& gs) {
     n.gsection = std::move(gs.gsection);
     n.gprintername = std::move(gs.gprintername);
     n.gdefaultprinter = std::move(gs.gdefaultprinter);
+    n.gparms = std::move(gs.gparms);
+    n.gprinterprofile = gs.gprinterprofile;
 
     // Left: catalogue scalars.
     n.ggamecount = gs.ggamecount;

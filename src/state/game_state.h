@@ -9,11 +9,14 @@
 #include <string>
 
 #include "decisions/decision_row.h"
+#include "gamefiles/options_model.h"
 #include "state/bounded_array.h"
 #include "state/model_work.h"
 #include "state/single.h"
 
 namespace tlx {
+
+class SystemPrinterProfile;
 
 constexpr int kDecisionValues = 19200;  // values of the decision-file image
 
@@ -108,6 +111,11 @@ struct GameState : ModelWork {
     std::string gpattern;
     std::string gdatadir, ginifile, gsection;
     std::string gprintername, gdefaultprinter;
+    // The options dialog's controls that the settings reader sets; the dialog binds to them.
+    OptionsModel gparms;
+    // The system profile's printer entries, owned by the program and set at start-up; the settings
+    // reader takes the printer list and default printer from it (none set: both are left alone).
+    SystemPrinterProfile* gprinterprofile = nullptr;
 
     // 9. Game catalogue.
     Array1<std::string, 1, 100> ggamename;  // kept

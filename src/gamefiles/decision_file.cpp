@@ -1,0 +1,121 @@
+// Reading, writing and creating decision files, and moving one bank's decisions of one quarter
+// between the image and the decision array.
+#include "gamefiles/decision_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "decisions/decision_numbers.h"
+#include "gamefiles/history_presets.h"
+#include "gamefiles/settings_text.h"
+#include "platform/profile_file.h"
+
+namespace tlx {
+
+namespace {
+
+// Image element of the first decision of bank b in year.quarter, or -1 when there is no slot.
+int BlockStart(int year, int quarter, int bank) {
+    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
+    return year * 3840 + (quarter - 1) * 960 + (bank - 1) * kDecisionsPerBank;
+}
+
+bool IsMaximumLimit(int k) {
+    return k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium || k == MaxFrbBorrowing ||
+           k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
+}
+
+}  // namespace
+
+int DecisionValueNumber(int year, int quarter, int bank, int k) {
+    const int start = BlockStart(year, quarter, bank);
+    if (start < 0 || k < 1 || k > kDecisionsPerBank) return 0;
+    return start + k;
+}
+
+std::string DecisionFileName(int gamenumber) {
+    return "DECIS" + TwoDigits(gamenumber) + ".TLX";
+}
+
+std::string DecisionFilePath(const GameState& gs, int gamenumber) {
+    return gs.gdatadir + DecisionFileName(gamenumber);
+}
+
+std::string EncodeDecisionImage(const GameState& gs) {
+    std::string bytes(kDecisionFileBytes, '\0');
+    for (int i = 0; i < kDecisionValues; ++i) {
+        const float f = gs.gdecbuf(i).f();
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+    return bytes;
+}
+
+void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
+    gs.gdecbuf.fill(Single(0.0));
+    const int values = static_cast<int>(std::min<size_t>(bytes.size() / 4, kDecisionValues));
+    for (int i = 0; i < values; ++i) {
+        uint32_t bits = 0;
+        for (int b = 0; b < 4; ++b) bits |= uint32_t(static_cast<unsigned char>(bytes[4 * i + b])) << (8 * b);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        gs.gdecbuf(i) = f;
+    }
+}
+
+void ReadDecisionFile(GameState& gs, int gamenumber) {
+    gs.gdecfile = DecisionFilePath(gs, gamenumber);
+    gs.gdecbuf.fill(Single(0.0));
+    gs.gdecstatus.clear();
+    const std::string name = DecisionFileName(gamenumber);
+    std::string bytes;
+    bool missing = false;
+    if (!ReadFileContents(gs.gdecfile, &bytes, &missing)) {
+        gs.gdecstatus = missing ? name + " not found in " + gs.gdatadir + "; the decisions start empty"
+                                : name + " could not be read; the decisions start empty";
+        return;
+    }
+    DecodeDecisionImage(gs, bytes);
+    if (bytes.size() != static_cast<size_t>(kDecisionFileBytes))
+        gs.gdecstatus = name + " has " + std::to_string(bytes.size()) + " bytes, expected " +
+                        std::to_string(kDecisionFileBytes);
+}
+
+bool WriteDecisionFile(GameState& gs) {
+    return WriteDecisionFile(gs, gs.ggamenumber);
+}
+
+bool WriteDecisionFile(GameState& gs, int gamenumber) {
+    gs.gdecfile = DecisionFilePath(gs, gamenumber);
+    std::string error;
+    if (ReplaceFileContents(gs.gdecfile, EncodeDecisionImage(gs), &error)) return true;
+    gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + error + ")";
+    return false;
+}
+
+bool CreateDecisionFile(GameState& gs, int gamenumber) {
+    for (int i = 1; i <= kDecisionValues; ++i)
+        gs.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
+    LoadNewDec(gs);
+    // One write of the finished image: a failure leaves no half-made file behind.
+    return WriteDecisionFile(gs, gamenumber);
+}
+
+void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
+    const int start = BlockStart(year, quarter, m);
+    for (int k = 1; k <= kDecisionsPerBank; ++k)
+        gs.d(m, k) = start < 0 ? Single(0.0) : gs.gdecbuf(start + k - 1);
+    // No futures are bought in the first year.
+    if (year < 2)
+        for (int b = 1; b <= 8; ++b) gs.d(b, FuturesBought) = 0.0;
+}
+
+void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
+    const int start = BlockStart(year, quarter, m);
+    if (start < 0) return;
+    for (int k = 1; k <= kDecisionsPerBank; ++k) gs.gdecbuf(start + k - 1) = gs.d(m, k);
+}
+
+}  // namespace tlx

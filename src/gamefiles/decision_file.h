@@ -1,0 +1,50 @@
+// The decision file DECISnn.TLX and its in-memory image gdecbuf: 20 quarter slots (years 0..4) of
+// 8 banks of 120 decisions, 19,200 little-endian single values, 76,800 bytes, no header.
+// File value i (1..19,200) is image element gdecbuf(i - 1).
+#pragma once
+
+#include <string>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+constexpr int kDecisionFileBytes = 4 * kDecisionValues;
+constexpr int kDecisionsPerBank = 120;
+
+// File value number (1..19,200) of decision k of bank b in quarter year.quarter; 0 when that
+// quarter, bank or decision has no place in the file (years after 4 in particular).
+int DecisionValueNumber(int year, int quarter, int bank, int k);
+
+// "DECIS" & the game number in two digits & ".TLX".
+std::string DecisionFileName(int gamenumber);
+// The file in the game's data folder gs.gdatadir.
+std::string DecisionFilePath(const GameState& gs, int gamenumber);
+
+// Sets gdecfile and reads the file into the image. The image is all zeros first; a missing, short,
+// long or unreadable file is reported in gs.gdecstatus (empty after a good read) and supplies only
+// the values it has. Nothing is created.
+void ReadDecisionFile(GameState& gs, int gamenumber);
+
+// Sets gdecfile and writes the whole image to the game's file, replacing it atomically. On failure
+// returns false, keeps the old file and reports in gs.gdecstatus. The first form writes the current
+// game's file (ggamenumber).
+bool WriteDecisionFile(GameState& gs);
+bool WriteDecisionFile(GameState& gs, int gamenumber);
+
+// Builds a new game's image (999 in the maximum limits 38, 39, 40, 42, 43, 45 of every quarter and
+// bank, the history presets in 1.1..2.1, zeros elsewhere) and writes it as the game's file.
+bool CreateDecisionFile(GameState& gs, int gamenumber);
+
+// d(m, 1..120) = the image's decisions of bank m in year.quarter (all zeros when that quarter has no
+// slot); for a year below 2 decision 96 is then cleared for all banks 1..8.
+void LoadBankDecisions(GameState& gs, int m, int year, int quarter);
+// The image's decisions of bank m in year.quarter = d(m, 1..120); a quarter without a slot stores
+// nothing.
+void StoreBankDecisions(GameState& gs, int m, int year, int quarter);
+
+// The image as the file's bytes, and back (bytes beyond the image are ignored, missing ones read 0).
+std::string EncodeDecisionImage(const GameState& gs);
+void DecodeDecisionImage(GameState& gs, const std::string& bytes);
+
+}  // namespace tlx

@@ -1,0 +1,42 @@
+// Building the game list from the settings file and reading a game's header.
+#include "gamefiles/game_catalogue.h"
+
+#include "gamefiles/settings_text.h"
+#include "platform/profile_file.h"
+
+namespace tlx {
+
+void ScanGames(GameState& gs) {
+    gs.ggamecount = 0;
+    gs.gpattern = GetPrivateProfileString("Data", "Pattern", "", gs.ginifile);
+    for (int n = 0; n <= 99; ++n) {
+        const std::string name = GetPrivateProfileString("DATA" + TwoDigits(n), "NAME", "", gs.ginifile);
+        if (name.empty()) continue;
+        if (gs.ggamecount == kMaxListedGames) {
+            gs.gsettingsnote = "Only " + std::to_string(kMaxListedGames) + " games can be listed; game " +
+                               TwoDigits(n) + " (" + name + ") is not shown";
+            break;
+        }
+        ++gs.ggamecount;
+        gs.ggamename(gs.ggamecount) = name;
+        gs.ggamenum(gs.ggamecount) = static_cast<int16_t>(n);
+    }
+}
+
+std::string GetGameName(const GameState& gs, int i) {
+    if (i < 1 || i > 100) return "";
+    return gs.ggamename(i);
+}
+
+void ReadGameHeader(GameState& gs, int idx) {
+    if (idx < 0 || idx > 99) return;
+    gs.ggamenumber = gs.ggamenum(idx);
+    gs.gsection = "DATA" + TwoDigits(gs.ggamenumber);
+    gs.ginstructor = GetPrivateProfileString(gs.gsection, "Instructor", "", gs.ginifile);
+    gs.gassistant = GetPrivateProfileString(gs.gsection, "Assistant", "", gs.ginifile);
+    gs.gcourse = GetPrivateProfileString(gs.gsection, "Course", "", gs.ginifile);
+    gs.gsectionname = GetPrivateProfileString(gs.gsection, "Section", "", gs.ginifile);
+    gs.ggamename1 = GetPrivateProfileString(gs.gsection, "Name", "", gs.ginifile);
+}
+
+}  // namespace tlx

@@ -1,0 +1,25 @@
+// The game catalogue: the games the settings file holds, by list position, and the current game's
+// identity and header.
+#pragma once
+
+#include <string>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// The catalogue keeps game numbers for positions 1..99.
+constexpr int kMaxListedGames = 99;
+
+// Lists every section "DATA" & nn (nn = 00..99) with a non-empty "Name", in ascending number, and
+// reads the common key "Pattern". A 100th named game is not listed, and gs.gsettingsnote says so.
+void ScanGames(GameState& gs);
+
+// The name at list position i (1..100), or empty for any other position.
+std::string GetGameName(const GameState& gs, int i);
+
+// For position idx (0..99): sets ggamenumber and gsection and reads the header (instructor,
+// assistant, course, course section and name). Any other idx does nothing.
+void ReadGameHeader(GameState& gs, int idx);
+
+}  // namespace tlx

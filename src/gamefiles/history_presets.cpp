@@ -1,0 +1,21 @@
+// Applying the history presets to the decision image, quarter by quarter and bank by bank.
+#include "gamefiles/history_presets.h"
+
+#include "gamefiles/decision_file.h"
+
+namespace tlx {
+
+void LoadNewDec(GameState& gs) {
+    for (int year = 1; year <= 2; ++year) {
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            for (int bank = 1; bank <= 8; ++bank) {
+                LoadBankDecisions(gs, bank, year, quarter);
+                for (const HistoryPreset& p : kHistoryPresets)
+                    if (p.year == year && p.quarter == quarter) gs.d(bank, p.decision) = p.value;
+                StoreBankDecisions(gs, bank, year, quarter);
+            }
+        }
+    }
+}
+
+}  // namespace tlx

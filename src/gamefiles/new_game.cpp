@@ -1,0 +1,97 @@
+// Creating a new game: number, settings section, decision file, game list, options dialog.
+#include "gamefiles/new_game.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "gamefiles/decision_file.h"
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/settings_text.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+
+namespace tlx {
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+bool WriteNewGameIni(GameState& gs, int n) {
+    const std::string nn = TwoDigits(n);
+    gs.gsection = "Data" + nn;
+    gs.ggamename1 = "New Game " + nn;
+    const std::pair<const char*, std::string> keys[] = {
+        {"Instructor", "Instructor"},
+        {"Assistant", "Assistant"},
+        {"Course", "Course"},
+        {"Section", "Section"},
+        {"Name", gs.ggamename1},
+        {"Printdate", "N"},
+        {"PrintHeader", "Y"},
+        {"Competitive", "Y"},
+        {"CompQuarter", "2.4"},
+        {"PrintReverse", "N"},
+        {"PrintCover", "N"},
+        {"OneCopyPerPlayer", "Y"},
+        {"NumberofBanks", "1"},
+        {"CurrentCycle", "6"},
+        {"HighCycle", "6"},
+        {"Bank1", "Bank1"},
+        {"Bank1Players", "1"},
+        {"Economy", "1"},
+        {"Position", "2"},
+        {"AutoFutures", "Y"},
+    };
+    for (const auto& [key, value] : keys)
+        if (!WritePrivateProfileString(gs.gsection, key, value, gs.ginifile)) return false;
+    return true;
+}
+
+bool CreateNewGame(GameState& gs, NewGameHost& host) {
+    if (gs.ggamecount >= kMaxListedGames) {
+        gs.gsettingsnote =
+            "No new game: the game list is full (" + std::to_string(kMaxListedGames) + " games)";
+        return false;
+    }
+    const int p = gs.ggamecount + 1;
+    // A new game's decisions lie in the program folder, as for any game without "DATADIRECTORY".
+    const std::string datadir = ProgramFolder() + "/";
+
+    // The smallest number that no listed game uses and no decision file left behind blocks.
+    int n = 0;
+    for (int candidate = 1; candidate <= 99 && n == 0; ++candidate) {
+        bool used = false;
+        for (int q = 1; q < p && !used; ++q) used = gs.ggamenum(q) == candidate;
+        if (!used && !FileExists(datadir + DecisionFileName(candidate))) n = candidate;
+    }
+    if (n == 0) {
+        gs.gsettingsnote = "No new game: every game number 1..99 is taken by a game or a decision file";
+        return false;
+    }
+
+    // The settings section first; when it cannot be written the current game stays as it was.
+    const std::string section = gs.gsection, name1 = gs.ggamename1;
+    if (!WriteNewGameIni(gs, n)) {
+        gs.gsection = section;
+        gs.ggamename1 = name1;
+        gs.gsettingsnote = "No new game: the settings file " + gs.ginifile + " could not be written";
+        return false;
+    }
+    gs.ggamecount = static_cast<int16_t>(p);
+    gs.ggamenum(p) = static_cast<int16_t>(n);
+    gs.ggamename(p) = gs.ggamename1;
+    gs.gdatadir = datadir;
+    gs.gcurrentcycle = 6;
+    gs.gnumberofbanks = 1;
+
+    // Then the decision file, which also becomes the current image.
+    const bool saved = CreateDecisionFile(gs, n);
+
+    host.AppendAndSelectGame(gs, gs.ggamename1, p);
+    host.ShowGameOptions(gs);
+    return saved;
+}
+
+}  // namespace tlx

@@ -1,0 +1,36 @@
+// The New Game command: the smallest free game number gets a settings section with the new-game
+// values and a decision file with the history presets, joins the game list and opens the options.
+#pragma once
+
+#include <string>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// What the command needs of the main window; the main window implements it, tests use a fake.
+class NewGameHost {
+  public:
+    virtual ~NewGameHost() = default;
+    // Appends name to the game list and selects it at list index position - 1; selecting runs the
+    // list's selection handler, which makes the game current (ggameindex = position,
+    // ReadGameHeader and ReadGameSettings of that position) and shows its header and quarter.
+    virtual void AppendAndSelectGame(GameState& gs, const std::string& name, int position) = 0;
+    // Opens the options dialog modally for the current game and returns when it closes.
+    virtual void ShowGameOptions(GameState& gs) = 0;
+};
+
+// Adds a game and makes it current. Returns false when something went wrong, with the reason in
+// gs.gsettingsnote (no free number, or the settings could not be written: then nothing is added and
+// the current game is left as it was) or gs.gdecstatus (the decision file could not be written:
+// the game is added all the same, since its section is in the settings file).
+bool CreateNewGame(GameState& gs, NewGameHost& host);
+
+// Writes the section "Data" & nn with the new-game keys in their order; sets gsection and
+// ggamename1. Stops at and returns false on the first write that fails.
+bool WriteNewGameIni(GameState& gs, int n);
+
+// True when something exists at path now (asked of the file system on every call).
+bool FileExists(const std::string& path);
+
+}  // namespace tlx

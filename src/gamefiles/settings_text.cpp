@@ -1,0 +1,46 @@
+// Locale-free text conversions of settings values.
+#include "gamefiles/settings_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tlx {
+
+std::string TwoDigits(int n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return n < 0 ? "-" + digits : digits;
+}
+
+double LeadingNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Only digits and a point may start the number: "inf" and "nan" are not numbers here.
+    if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0.0;
+    double v = 0.0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large is an infinity (the caller clamps it).
+        const std::string digits(text.data() + i, r.ptr);
+        const bool tiny = digits.find_first_of("eE") != std::string::npos &&
+                          digits.find('-', digits.find_first_of("eE")) != std::string::npos;
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (r.ec != std::errc()) {
+        v = 0.0;
+    }
+    return negative ? -v : v;
+}
+
+std::string OneDecimal(double value) {
+    // Round half away from zero on the value's decimal text, as the display format does.
+    char buf[64];
+    double scaled = std::round(value * 10.0);
+    if (scaled == 0.0) scaled = 0.0;  // no "-0.0"
+    const auto r = std::to_chars(buf, buf + sizeof buf, scaled / 10.0, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace tlx

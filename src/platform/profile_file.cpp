@@ -1,0 +1,400 @@
+// Private-profile reads and writes over a settings file, done on the file's own lines so that a
+// write changes one line and leaves every other byte alone; files are replaced atomically.
+#include "platform/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+namespace tlx {
+
+namespace {
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// The text of a line as the parser sees it: the byte-order mark of the first line is not part of it.
+std::string Visible(const std::string& text, bool first) {
+    if (first && text.compare(0, 3, kBom) == 0) return text.substr(3);
+    return text;
+}
+
+// The section name when the line is a header "[name]".
+bool HeaderName(const std::string& line, std::string* name) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] != '[') return false;
+    const size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    *name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+// Key and value when the line is "key=value" (comment lines starting with ";" are not keys).
+bool KeyLine(const std::string& line, std::string* key, std::string* value) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    *key = Trim(line.substr(0, eq));
+    if (value) *value = Trim(line.substr(eq + 1));
+    return true;
+}
+
+// Cuts UTF-8 text to at most n characters, never inside a character.
+std::string CutChars(const std::string& s, int n) {
+    int chars = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) != 0x80) {
+            if (chars == n) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+bool ValidUtf8(const std::string& s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra;
+        unsigned cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Windows-1252 code points of 0x80..0x9F; the five unassigned bytes keep their C1 code points.
+constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+std::string ToUtf8(const std::string& s) {
+    if (ValidUtf8(s)) return s;
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        AppendUtf8(out, (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : c);
+    }
+    return out;
+}
+
+bool HasLineBreakOrNul(const std::string& s) {
+    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// ---- ProfileText ----
+
+ProfileText::ProfileText(const std::string& bytes) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t nl = bytes.find('\n', start);
+        if (nl == std::string::npos) {
+            lines_.push_back({bytes.substr(start), ""});
+            break;
+        }
+        if (nl > start && bytes[nl - 1] == '\r')
+            lines_.push_back({bytes.substr(start, nl - 1 - start), "\r\n"});
+        else
+            lines_.push_back({bytes.substr(start, nl - start), "\n"});
+        start = nl + 1;
+    }
+}
+
+std::string ProfileText::Bytes() const {
+    std::string out;
+    for (const Line& l : lines_) out += l.text + l.end;
+    return out;
+}
+
+int ProfileText::FindSection(const std::string& section) const {
+    std::string name;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (HeaderName(Visible(lines_[i].text, i == 0), &name) && SameName(name, section))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ProfileText::SectionEnd(int header) const {
+    std::string name;
+    for (size_t i = header + 1; i < lines_.size(); ++i)
+        if (HeaderName(lines_[i].text, &name)) return static_cast<int>(i);
+    return static_cast<int>(lines_.size());
+}
+
+int ProfileText::FindKey(int header, const std::string& key) const {
+    const int end = SectionEnd(header);
+    std::string name;
+    for (int i = header + 1; i < end; ++i)
+        if (KeyLine(lines_[i].text, &name, nullptr) && SameName(name, key)) return i;
+    return -1;
+}
+
+bool ProfileText::Find(const std::string& section, const std::string& key, std::string* value) const {
+    const int h = FindSection(section);
+    if (h < 0) return false;
+    const int k = FindKey(h, key);
+    if (k < 0) return false;
+    std::string name, v;
+    KeyLine(lines_[k].text, &name, &v);
+    if (value) *value = ToUtf8(v);
+    return true;
+}
+
+std::vector<std::string> ProfileText::KeyNames(const std::string& section) const {
+    std::vector<std::string> names;
+    const int h = FindSection(section);
+    if (h < 0) return names;
+    const int end = SectionEnd(h);
+    std::string name;
+    for (int i = h + 1; i < end; ++i) {
+        if (!KeyLine(lines_[i].text, &name, nullptr)) continue;
+        name = ToUtf8(name);
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || SameName(n, name);
+        if (!seen) names.push_back(name);
+    }
+    return names;
+}
+
+bool ProfileText::Set(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return false;
+    if (Trim(section).empty() || Trim(key).empty()) return false;
+    if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
+    if (Trim(key)[0] == ';' || Trim(key)[0] == '[') return false;
+
+    const int h = FindSection(section);
+    if (h < 0) {
+        // A new section goes at the end of the file, after a blank line when the file has text.
+        if (!lines_.empty()) {
+            if (lines_.back().end.empty()) lines_.back().end = "\r\n";
+            if (!Trim(Visible(lines_.back().text, lines_.size() == 1)).empty())
+                lines_.push_back({"", "\r\n"});
+        }
+        lines_.push_back({"[" + section + "]", "\r\n"});
+        lines_.push_back({key + "=" + value, "\r\n"});
+        return true;
+    }
+    const int k = FindKey(h, key);
+    if (k >= 0) {
+        // Keep the line's own spelling and spacing around "=", replace only the value.
+        Line& line = lines_[k];
+        size_t start = line.text.find('=') + 1;
+        while (start < line.text.size() && IsBlank(line.text[start])) ++start;
+        line.text = line.text.substr(0, start) + value;
+        return true;
+    }
+    // A new key follows the last line of its section that holds text.
+    int last = h;
+    const int end = SectionEnd(h);
+    for (int i = h + 1; i < end; ++i)
+        if (!Trim(lines_[i].text).empty()) last = i;
+    if (lines_[last].end.empty()) lines_[last].end = "\r\n";
+    lines_.insert(lines_.begin() + last + 1, Line{key + "=" + value, "\r\n"});
+    return true;
+}
+
+// ---- Files ----
+
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    if (missing) *missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing) *missing = (errno == ENOENT);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + std::strerror(err);
+        return false;
+    };
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
+    if (base.empty()) return fail(path, EISDIR);
+
+    // A fresh temporary name in the same folder, so the rename cannot cross file systems.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
+                  .string();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fail(path, errno);
+    }
+    if (fd < 0) return fail(path, EEXIST);
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail(path, err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(path, err);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(path, err);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(path, err);
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// ---- The private-profile functions ----
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& def, const std::string& file) {
+    std::string bytes, value;
+    if (ReadFileContents(file, &bytes) && ProfileText(bytes).Find(section, key, &value))
+        return CutChars(value, kProfileValueChars);
+    return CutChars(def, kProfileValueChars);
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
+                         const std::string& file) {
+    std::string bytes, value;
+    if (!ReadFileContents(file, &bytes) || !ProfileText(bytes).Find(section, key, &value) || value.empty())
+        return def;
+    size_t i = 0;
+    bool negative = false;
+    if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
+    long long n = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        n = n * 10 + (value[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) n = -n;
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return static_cast<int>(n);
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file) {
+    std::string bytes;
+    bool missing = false;
+    // A file that exists but cannot be read is never overwritten: its games would be lost.
+    if (!ReadFileContents(file, &bytes, &missing) && !missing) return false;
+    ProfileText text(bytes);
+    if (!text.Set(section, key, value)) return false;
+    const std::string out = text.Bytes();
+    if (!missing && out == bytes) return true;
+    return ReplaceFileContents(file, out);
+}
+
+}  // namespace tlx

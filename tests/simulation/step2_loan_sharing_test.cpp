@@ -1,0 +1,199 @@
+// Competitive passes of model step 2 on banks set up by hand: the sharing of each class's pool by
+// effective rates, the refusal of new commercial loans above the limits, and the spill-over.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "decisions/decision_numbers.h"
+#include "simulation/model_steps.h"
+#include "simulation/step2_blocks.h"
+#include "state/items.h"
+
+namespace tlx {
+namespace {
+
+// banks in play, all in one competing group (as the input stage sets it up in competitive mode)
+std::unique_ptr<GameState> MakeGroup(int banks) {
+    auto gs = MakeGameState();
+    gs->gnumberofbanks = static_cast<int16_t>(banks);
+    gs->gintparm(kSwitchBanks) = static_cast<int16_t>(banks);
+    gs->gintparm(kSwitchCompetitive) = 1;
+    gs->gintparm(kSwitchGroupSize) = static_cast<int16_t>(banks);
+    for (int b = 1; b <= banks; ++b) {
+        for (int c = 1; c <= 5; ++c) gs->d(b, ClassItem(PrimeLoanRate, c)) = 0.1f;
+        for (int c = 1; c <= 3; ++c) gs->d(b, ClassItem(MaxNewLoansPrime, c)) = 999;
+    }
+    return gs;
+}
+
+TEST(Step2LoanSharing, LowerRateDrawsLoansFromHigherRate) {
+    // Weights 10 x (0.10 / 0.09)^1.5 = 11.7121 and 10 x (0.10 / 0.11)^1.5 = 8.6678 share the pool
+    // of 20 as 20 x 11.7121 / 20.3800 = 11.4938 and 8.5062. For prime the rates are grossed up by
+    // 1 / (1 - MaxS(0, d11 - P281)) = 1 here (compensating balance at the free allowance).
+    for (int c : {kPrime, kRealEstate, kConsumer}) {
+        auto gs = MakeGroup(2);
+        gs->P(281) = 0.1f;
+        for (int b = 1; b <= 2; ++b) {
+            gs->d(b, CompensatingBalance) = 0.1f;
+            gs->oo(b, ClassItem(NewLoans, c)) = 10;
+        }
+        gs->d(1, ClassItem(PrimeLoanRate, c)) = 0.09f;
+        gs->d(2, ClassItem(PrimeLoanRate, c)) = 0.11f;
+        ShareNewLoans(*gs);
+        EXPECT_NEAR(gs->oo(1, ClassItem(NewLoans, c)), 11.4938, 1e-4) << "class " << c;
+        EXPECT_NEAR(gs->oo(2, ClassItem(NewLoans, c)), 8.5062, 1e-4) << "class " << c;
+    }
+}
+
+TEST(Step2LoanSharing, CompensatingBalanceRaisesOnlyCommercialRates) {
+    // Both banks quote 0.10; bank 1 asks a compensating balance of 0.2 against an allowance of
+    // 0.1, so its effective commercial rate is 0.10 / 0.9 = 0.11111 and the average 0.105556.
+    // Weights: 10 x (0.105556 / 0.111111)^1.5 = 9.2595, 10 x (0.105556 / 0.1)^1.5 = 10.8448:
+    // shares 20 x 9.2595 / 20.1043 = 9.2114 and 10.7886. Real-estate and consumer loans are
+    // shared by their plain (equal) rates and stay at 10.
+    auto gs = MakeGroup(2);
+    gs->P(281) = gs->P(282) = gs->P(283) = 0.1f;
+    gs->d(1, CompensatingBalance) = 0.2f;
+    gs->d(2, CompensatingBalance) = 0.1f;
+    for (int b = 1; b <= 2; ++b)
+        for (int c = 1; c <= 5; ++c) gs->oo(b, ClassItem(NewLoans, c)) = 10;
+    ShareNewLoans(*gs);
+    for (int c = kPrime; c <= kMedium; ++c) {
+        EXPECT_NEAR(gs->oo(1, ClassItem(NewLoans, c)), 9.2114, 1e-4);
+        EXPECT_NEAR(gs->oo(2, ClassItem(NewLoans, c)), 10.7886, 1e-4);
+    }
+    for (int c : {kRealEstate, kConsumer}) {
+        EXPECT_NEAR(gs->oo(1, ClassItem(NewLoans, c)), 10, 1e-5);
+        EXPECT_NEAR(gs->oo(2, ClassItem(NewLoans, c)), 10, 1e-5);
+    }
+}
+
+TEST(Step2LoanSharing, EdgeGroups) {
+    // One bank: its weight is its own new loans, it keeps them (7 stays 7, 0 stays 0).
+    auto one = MakeGroup(1);
+    one->oo(1, NewLoans) = 7;
+    ShareNewLoans(*one);
+    EXPECT_NEAR(one->oo(1, NewLoans), 7, 1e-5);
+    EXPECT_EQ(one->oo(1, NewLoans + 1), 0);
+
+    // Equal rates: every bank keeps its new loans; a class with no pool stays 0 everywhere.
+    auto equal = MakeGroup(3);
+    equal->oo(1, NewLoans) = 5;
+    equal->oo(2, NewLoans) = 15;
+    equal->oo(3, NewLoans) = 30;
+    ShareNewLoans(*equal);
+    EXPECT_NEAR(equal->oo(1, NewLoans), 5, 1e-5);
+    EXPECT_NEAR(equal->oo(2, NewLoans), 15, 1e-5);
+    EXPECT_NEAR(equal->oo(3, NewLoans), 30, 1e-5);
+    for (int b = 1; b <= 3; ++b) EXPECT_EQ(equal->oo(b, ClassItem(NewLoans, kHigh)), 0);
+}
+
+TEST(Step2LoanSharing, NoGroupsWithoutBanksOrGroupSize) {
+    // A group size or bank count of 0 shares nothing (there would be 0 / 0 groups).
+    for (auto [banks, size] : {std::pair{2, 0}, std::pair{0, 2}, std::pair{2, -1}}) {
+        auto gs = MakeGroup(2);
+        gs->d(1, PrimeLoanRate) = 0.05f;
+        gs->oo(1, NewLoans) = 10;
+        gs->oo(2, NewLoans) = 10;
+        gs->gintparm(kSwitchBanks) = static_cast<int16_t>(banks);
+        gs->gintparm(kSwitchGroupSize) = static_cast<int16_t>(size);
+        gs->gcompfactor(1, 1) = -5;
+        ShareNewLoans(*gs);
+        SpillRefusedLoans(*gs);
+        EXPECT_EQ(gs->oo(1, NewLoans), 10);
+        EXPECT_EQ(gs->oo(2, NewLoans), 10);
+        EXPECT_EQ(gs->gcompfactor(1, 1), -5);
+        EXPECT_EQ(gs->gcompgroups, 0);
+    }
+}
+
+TEST(Step2LoanSharing, GroupsNeverReachPastTheLastBankInPlay) {
+    // Seven banks in groups of two: 3.5 rounds to 4 groups, the last holding bank 7 alone, which
+    // keeps its loans; bank 8 (not in play) is not touched.
+    auto gs = MakeGroup(7);
+    gs->gintparm(kSwitchGroupSize) = 2;
+    for (int b = 1; b <= 8; ++b) gs->oo(b, NewLoans) = 10;
+    gs->d(1, PrimeLoanRate) = 0.09f;
+    gs->d(2, PrimeLoanRate) = 0.11f;
+    gs->d(7, PrimeLoanRate) = 0.05f;
+    ShareNewLoans(*gs);
+    EXPECT_EQ(gs->gcompgroups, 4);
+    EXPECT_NEAR(gs->oo(1, NewLoans), 11.4938, 1e-4);
+    EXPECT_NEAR(gs->oo(2, NewLoans), 8.5062, 1e-4);
+    EXPECT_NEAR(gs->oo(7, NewLoans), 10, 1e-5);
+    EXPECT_EQ(gs->oo(8, NewLoans), 10);
+
+    // Five banks in groups of two: 2.5 rounds (half to even) to 2 groups; bank 5 is in none.
+    auto five = MakeGroup(5);
+    five->gintparm(kSwitchGroupSize) = 2;
+    for (int b = 1; b <= 5; ++b) five->oo(b, NewLoans) = 10;
+    five->d(5, PrimeLoanRate) = 0.05f;
+    ShareNewLoans(*five);
+    EXPECT_EQ(five->gcompgroups, 2);
+    EXPECT_EQ(five->oo(5, NewLoans), 10);
+}
+
+TEST(Step2LoanSharing, SharesOfEveryClassAddUpToThePool) {
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<float> loans(0.0f, 80.0f), rates(0.04f, 0.16f), comp(0.0f, 0.3f);
+    for (int banks = 1; banks <= 8; ++banks) {
+        auto gs = MakeGroup(banks);
+        gs->P(281) = 0.1f;
+        gs->P(282) = 0.12f;
+        gs->P(283) = 0.15f;
+        double pool[6] = {};
+        for (int b = 1; b <= banks; ++b) {
+            gs->d(b, CompensatingBalance) = comp(rng);
+            for (int c = 1; c <= 5; ++c) {
+                gs->d(b, ClassItem(PrimeLoanRate, c)) = rates(rng);
+                gs->oo(b, ClassItem(NewLoans, c)) = loans(rng);
+                pool[c] += gs->oo(b, ClassItem(NewLoans, c));
+            }
+        }
+        ShareNewLoans(*gs);
+        for (int c = 1; c <= 5; ++c) {
+            double shared = 0;
+            for (int b = 1; b <= banks; ++b) shared += gs->oo(b, ClassItem(NewLoans, c));
+            EXPECT_NEAR(shared, pool[c], 1e-5 * pool[c]) << banks << " banks, class " << c;
+        }
+    }
+}
+
+TEST(Step2LoanSharing, RefusedLoansSpillToBanksBelowTheirLimits) {
+    // Prime limits 100 and 999: refused 20 and 0. The group's new loans are 170, so bank 2 gains
+    // 20 x 50 / 170 = 5.882353 and ends at 55.882353; bank 1 keeps 120 (the per-bank pass caps it).
+    auto gs = MakeGroup(2);
+    gs->oo(1, NewLoans) = 120;
+    gs->oo(2, NewLoans) = 50;
+    gs->d(1, MaxNewLoansPrime) = 100;
+    RefuseLoansAboveLimits(*gs);
+    EXPECT_EQ(gs->oo(1, LoansRefused), 20);
+    EXPECT_EQ(gs->oo(2, LoansRefused), 0);
+    SpillRefusedLoans(*gs);
+    EXPECT_EQ(gs->oo(1, NewLoans), 120);
+    EXPECT_NEAR(gs->oo(2, NewLoans), 55.882353, 1e-5);
+}
+
+TEST(Step2LoanSharing, SpillThresholds) {
+    struct Case {
+        float refused1, refused2;  // refused loans of bank 1 and bank 2 (prime)
+        float expected2;           // bank 2's new loans after the spill (it had 50 of 100)
+    };
+    const Case cases[] = {
+        {0.0009f, 0, 50},                   // the group refused less than 0.001: nothing moves
+        {4, 0.01f, 50},                     // bank 2 refused exactly 0.01: at its limit, no share
+        {4, 0.0099f, 50 + 4.0099f * 0.5f},  // just below 0.01: takes (4 + 0.0099) x 50 / 100
+    };
+    for (const Case& k : cases) {
+        auto gs = MakeGroup(2);
+        gs->oo(1, NewLoans) = 50;
+        gs->oo(2, NewLoans) = 50;
+        gs->oo(1, LoansRefused) = k.refused1;
+        gs->oo(2, LoansRefused) = k.refused2;
+        SpillRefusedLoans(*gs);
+        EXPECT_NEAR(gs->oo(2, NewLoans), k.expected2, 1e-5) << k.refused1 << " " << k.refused2;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
