@@ -131,6 +131,13 @@ struct GameState : ModelWork {
     std::string gdecfile;
     Array1<Single, 0, kDecisionValues - 1> gdecbuf;  // the decision-file image, value 0 first
     Array1<DecisionRow, 1, 255> gdecrows;
+    int16_t gdecrowcount = 0;  // rows built, 112
+    int16_t gdecrow = 0;       // the builder's row, one past the last row after a build
+    int16_t gprimeraterow = 0, ghighraterow = 0, gmediumraterow = 0, gconsumerraterow = 0,
+            grealestateraterow = 0, gfuturesboughtrow = 0, gfuturessoldrow = 0;
+    // RateLimits: the loan-rate and money-market limits of the shown quarter, in percent.
+    Single gprimeratemin, gprimeratemax, ghighratemin, ghighratemax, gmediumratemin, gmediumratemax,
+        grealestateratemin, grealestateratemax, gconsumerratemin, gconsumerratemax, gmoneymarketmin;
 
     // 11. Print state and export grids.
     int16_t gpage = 0, gpagebank = 0, gexportbank = 0, gtotalpages = 0, gfirstpage = 0, gprinting = 0,

@@ -1,0 +1,32 @@
+// Locale-free number formatting with the patterns of the decision form and the report pages:
+// "0" a digit always shown, "#" a digit shown only when significant, "," groups thousands in the
+// integer part, "." the decimal point.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "state/single.h"
+
+namespace tlx {
+
+// A pattern with a character other than "0", "#", "," and one ".", or a "," after the point.
+class FormatPatternError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The value is rounded to as many decimals as the pattern has placeholders after the point, half
+// away from zero, on the shortest decimal text that reads back as the same value: a single
+// holding 0.145 shows 0.15 with "0.00", as typed, not 0.14 from its binary expansion.
+// Integer digits beyond the pattern's placeholders are all shown. A value that rounds to zero
+// shows no sign; when nothing is left to show ("#" and a zero) the text is empty. NaN shows as
+// "NaN" and infinities as "Infinity" and "-Infinity".
+std::string FormatNumber(double v, std::string_view pattern);
+std::string FormatNumber(float v, std::string_view pattern);
+inline std::string FormatNumber(Single v, std::string_view pattern) {
+    return FormatNumber(v.f(), pattern);
+}
+
+}  // namespace tlx
