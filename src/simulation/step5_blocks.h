@@ -3,8 +3,18 @@
 #pragma once
 
 #include "state/game_state.h"
+#include "state/items.h"
 
 namespace tlx {
+
+// Elements of the per-class item vectors that the closing computations name one by one.
+constexpr int kPrimeLoans = LoanEndBalance, kHighLoans = LoanEndBalance + 1,
+              kMediumLoans = LoanEndBalance + 2, kRealEstateLoans = LoanEndBalance + 3,
+              kConsumerLoans = LoanEndBalance + 4;
+constexpr int kRealEstatePayments = NextQuarterPayments + 3, kConsumerPayments = NextQuarterPayments + 4;
+// Amounts of the CDs that mature next quarter: the 3-month issue and slot 1 of the 6-month and
+// 1-year ladders (each entry is a rate followed by its amount).
+constexpr int kMaturingCD3M = CD3M + 1, kMaturingCD6M = CD6MSlot1 + 1, kMaturingCD1Y = CD1YSlot1 + 1;
 
 // A ratio whose denominator is 0 counts as 0: used where a bank can lack the balance divided by
 // (no shares, no loans, an empty portfolio), so that such a bank gets a neutral figure, not NaN.

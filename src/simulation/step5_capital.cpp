@@ -27,11 +27,13 @@ void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstR
 void ComputeCapitalAdequacy(GameState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     Single risk = 0.015 * o(FedFundsSold) + 0.015 * o(TotalCash) + 0.01 * o(TreasuryBills) +
-                  0.015 * o(GovtNotesMarketValue) + 0.03 * o(MunicipalSecurities) + 0.04 * o(84) +
-                  0.04 * o(87) + 0.05 * o(85) + 0.06 * o(86) + 0.08 * o(88) +
-                  0.08 * o(CreditCardReceivables) + 0.15 * o(BankPremises) + 0.08 * o(OtherAssets) +
-                  0.5 * (o(774) + o(775) + o(776) + o(777) + o(778) + o(779)) + 0.025 * o(LocEndBalance) +
-                  0.0125 * o(UnusedCommitments);
+                  0.015 * o(GovtNotesMarketValue) + 0.03 * o(MunicipalSecurities) + 0.04 * o(kPrimeLoans) +
+                  0.04 * o(kRealEstateLoans) + 0.05 * o(kHighLoans) + 0.06 * o(kMediumLoans) +
+                  0.08 * o(kConsumerLoans) + 0.08 * o(CreditCardReceivables) + 0.15 * o(BankPremises) +
+                  0.08 * o(OtherAssets) +
+                  0.5 * (o(NonAccruingLoans) + o(NonAccruingLoans + 1) + o(NonAccruingLoans + 2) +
+                         o(NonAccruingLoans + 3) + o(NonAccruingLoans + 4) + o(NonAccruingLoans + 5)) +
+                  0.025 * o(LocEndBalance) + 0.0125 * o(UnusedCommitments);
     risk = 0.04 * double(gs.dd(m, SyndicatedLoans)) + risk;
     risk = risk + gs.dd(m, SpeculativeCapital);
 
@@ -41,19 +43,22 @@ void ComputeCapitalAdequacy(GameState& gs, int m) {
     // deposits, a tenth of demand deposits, the maturing CDs, purchased funds and an eightieth of
     // the capital notes issued.
     const Single a1 = o(OneYearNotePar) + o(FiveYearNotePar) + o(TreasuryBills) + o(MuniBPar) +
-                      o(FedFundsSold) + o(MuniAPar) + o(CommercialLoans) + o(87) + o(101) +
-                      o(CreditCardReceivables) + double(gs.dd(m, SyndicatedAmountLadder + 1));
+                      o(FedFundsSold) + o(MuniAPar) + o(CommercialLoans) + o(kRealEstateLoans) +
+                      o(kConsumerPayments) + o(CreditCardReceivables) +
+                      double(gs.dd(m, SyndicatedAmountLadder + 1));
     const Single l1 = o(MoneyMarketSavings) + o(PublicTimeDeposits) + 0.1 * o(DemandDeposits) +
-                      (o(785) + o(787) + o(789)) + o(FedFundsPurchased) + o(FrbBorrowing) +
-                      0.0125 * (o(158) + o(154) + o(162) + o(166));
+                      (o(kMaturingCD3M) + o(kMaturingCD6M) + o(kMaturingCD1Y)) + o(FedFundsPurchased) +
+                      o(FrbBorrowing) +
+                      0.0125 * (o(158) + o(154) + o(162) + o(166));  // issued amounts of the four note issues
     risk = risk + 0.02 * std::fabs(double(a1) - l1);
     if (gs.gcurcycle == 1.1f) risk = risk + 4.184192;
 
     // Qualifying capital: equity, capital notes and half of all loan-loss reserves.
-    const double capital =
-        o(CommonStock) + o(Surplus) + o(CapitalNotes) +
-        0.5 * (double(gs.dd(m, SyndicatedReserve)) + o(762) + o(763) + o(764) + o(765) + o(766) + o(767)) +
-        o(RetainedEarnings);
+    const double capital = o(CommonStock) + o(Surplus) + o(CapitalNotes) +
+                           0.5 * (double(gs.dd(m, SyndicatedReserve)) + o(LoanLossReserve) +
+                                  o(LoanLossReserve + 1) + o(LoanLossReserve + 2) + o(LoanLossReserve + 3) +
+                                  o(LoanLossReserve + 4) + o(LoanLossReserve + 5)) +
+                           o(RetainedEarnings);
     gs.o(CapitalAdequacyRatio) = RatioOrZero(capital, risk);
 }
 
@@ -68,15 +73,16 @@ void ComputeCompetitorRatios(GameState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     gs.gcompratio(1, m) = o(FedFundsSold) + o(TotalCash);
     gs.gcompratio(2, m) = o(OneYearNotesMarketValue) + o(TreasuryBills) + o(FiveYearNotesMarketValue);
-    gs.gcompratio(3, m) = o(NetLoans) - o(CommercialLoans) + double(gs.dd(m, SyndicatedReserve)) + o(762) +
-                          o(763) + o(764) + o(765) + o(766) + o(767);
+    gs.gcompratio(3, m) = o(NetLoans) - o(CommercialLoans) + double(gs.dd(m, SyndicatedReserve)) +
+                          o(LoanLossReserve) + o(LoanLossReserve + 1) + o(LoanLossReserve + 2) +
+                          o(LoanLossReserve + 3) + o(LoanLossReserve + 4) + o(LoanLossReserve + 5);
     gs.gcompratio(4, m) = o(DueToBanks) + o(PublicDemandDeposits);
     gs.gcompratio(5, m) = o(PrivateCDs);
     const double gains = double(gs.ggainloss(m, 2)) + gs.ggainloss(m, 1) + gs.ggainloss(m, 3) +
                          gs.ggainloss(m, 4) + gs.ggainloss(m, 5);
     gs.gcompratio(6, m) = RatioOrZero(gains, o(SharesIssued));
     gs.gcompratio(7, m) = RatioOrZero(o(DividendDeclared), o(SharesIssued));
-    for (int k = 19; k <= 23; ++k) gs.gcompratio(k, m) = RatioOrZero(o(k + 65), o(NetLoans));
+    for (int k = 19; k <= 23; ++k) gs.gcompratio(k, m) = RatioOrZero(o(LoanEndBalance + k - 19), o(NetLoans));
     gs.gcompratio(24, m) = RatioOrZero(o(CreditCardReceivables), o(NetLoans));
     gs.gcompratio(25, m) = RatioOrZero(gs.dd(m, SyndicatedLoans), o(NetLoans));
 }

@@ -21,8 +21,10 @@ void SetNextQuarterLimits(GameState& gs, int m) {
     }
 
     // CDs: up to 60 % of total resources, the maturing CDs counting as room.
-    gs.o(CDsAvailable) = MaxS(0, o(TotalResources) * 0.6 - o(PrivateCDs) + o(785) + o(787) + o(789));
-    if (o(EarningsPerShare) < 0) gs.o(CDsAvailable) = MinS(gs.o(CDsAvailable), o(787) + o(785) + o(789));
+    gs.o(CDsAvailable) = MaxS(
+        0, o(TotalResources) * 0.6 - o(PrivateCDs) + o(kMaturingCD3M) + o(kMaturingCD6M) + o(kMaturingCD1Y));
+    if (o(EarningsPerShare) < 0)
+        gs.o(CDsAvailable) = MinS(gs.o(CDsAvailable), o(kMaturingCD6M) + o(kMaturingCD3M) + o(kMaturingCD1Y));
     if (gs.o(CapitalAdequacyRatio).f() < 0.849f) gs.o(CDsAvailable) = o(CDsAvailable) / 2;
     if (gs.o(CapitalAdequacyRatio).f() < 0.799f) gs.o(CDsAvailable) = 0;
 

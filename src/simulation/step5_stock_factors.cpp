@@ -52,8 +52,9 @@ Single ComputeStockFactors(GameState& gs, int m) {
         f[2] = -0.5 * double(MaxS(-0.1, double(v) - 0.175));
     }
 
-    v = RatioOrZero(o(775) + o(774) + o(776) + o(777) + o(778) + o(779),
-                    o(87) + o(CommercialLoans) + o(88) + o(CreditCardReceivables));
+    v = RatioOrZero(o(NonAccruingLoans + 1) + o(NonAccruingLoans) + o(NonAccruingLoans + 2) +
+                        o(NonAccruingLoans + 3) + o(NonAccruingLoans + 4) + o(NonAccruingLoans + 5),
+                    o(kRealEstateLoans) + o(CommercialLoans) + o(kConsumerLoans) + o(CreditCardReceivables));
     f[3] = -10 * double(MinS(0.045, double(v) - 0.0175));
 
     f[4] = (RatioOrZero(o(SmoothedTotalAssets) - o(PrevSmoothedTotalAssets), o(PrevSmoothedTotalAssets)) -
@@ -63,8 +64,10 @@ Single ComputeStockFactors(GameState& gs, int m) {
 
     // Liquid assets: free cash, fed funds sold, bills and next quarter's loan payments, less the CDs
     // that mature next quarter. The real-estate payments are still 0 here: they are summed later.
-    const Single q = o(TotalCash) - o(RequiredReserves) + o(FedFundsSold) + o(TreasuryBills) + o(97) + o(98) +
-                     o(99) + o(100) + o(101) - o(785) - o(787) - o(789);
+    const Single q = o(TotalCash) - o(RequiredReserves) + o(FedFundsSold) + o(TreasuryBills) +
+                     o(NextQuarterPayments) + o(NextQuarterPayments + 1) + o(NextQuarterPayments + 2) +
+                     o(kRealEstatePayments) + o(kConsumerPayments) - o(kMaturingCD3M) - o(kMaturingCD6M) -
+                     o(kMaturingCD1Y);
     v = RatioOrZero(q, o(TotalResources));
     f[6] = 0.33 * double(MinS(0.1, double(v) - 0.15));
 
