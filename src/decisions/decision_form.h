@@ -1,0 +1,96 @@
+// The decision form's logic without widgets: one bank's decisions for one quarter shown as rows,
+// bank and quarter switches, keyboard moves, scrolling, save and revert. The window binds its
+// controls to the public texts and flags here and calls the handlers on its events.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "decisions/decision_table.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One bank selector label.
+struct BankLabel {
+    std::string caption;
+    bool visible = true;
+    Rgb text{0, 0, 0};
+    Rgb back{255, 255, 255};
+    bool border = false;
+};
+
+// Where the focus goes after a key in a value box: row 0 means it stays where it is.
+struct FocusMove {
+    int16_t row = 0;
+    bool selectAll = false;
+};
+
+class DecisionForm {
+  public:
+    static constexpr int kWidth = 760, kHeight = 560;
+    static constexpr int kRowHeight = 25;
+    static constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+    static constexpr int kLastCycle = 16;  // 4.4, the last quarter the decision file holds
+    static constexpr Rgb kWhite{255, 255, 255}, kGrey{224, 224, 224}, kGreen{0, 128, 0}, kDarkRed{192, 0, 0};
+
+    explicit DecisionForm(GameState& gs);
+
+    // Form_Load: reads the decision file, loads the banks in play for the current quarter, builds
+    // the table and shows bank 1.
+    void InitDecisionForm();
+    void RefreshDecisionGrid();
+    void CommitDecisionGrid();
+
+    void Blab_Click(int index);
+    void DecYear_Change(const std::string& text);
+    void DecYear_GotFocus();
+    // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
+    bool DecYear_KeyPress(int& keyAscii);
+    FocusMove DecBox_KeyUp(int16_t index, int keyCode);
+    // The validation as the focus is about to leave value box index; true keeps the focus there.
+    bool DecBox_validate(int16_t index);
+    void VScroll1_Change(int value);
+
+    // "&Save to Disk": commits and writes the file; false (and a status text) when it failed.
+    bool Save_Click();
+    // "Save and &Return": as Save; true when the form may close.
+    bool Command1_Click();
+    // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box.
+    void Command3_Click();
+    // "Discard Changes": does nothing.
+    void Discard_Click() {}
+
+    // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
+    // quarters of the decision file.
+    void SwitchQuarter(int cycle);
+    // The cycle shown: the current one, kept within -1..16.
+    int ShownCycle() const;
+
+    // Texts and looks of the controls.
+    DecisionBoxes boxes;
+    std::string decYear;  // the quarter box
+    std::string label1;   // game name
+    std::string label3;   // shown bank's name
+    std::string status;   // what went wrong with the file, empty when all is well
+    std::array<BankLabel, 8> blab;
+    int rowCount = 0;  // rows laid out, 1..rowCount
+    int frameHeight = 0;
+    int frameTop = 0;
+    int scrollValue = 1;
+    static constexpr int kScrollMin = 1, kScrollMax = 112, kSmallChange = 1, kLargeChange = 10;
+
+  private:
+    void ColourBank(int b);
+    std::string CycleText(int cycle) const;
+
+    GameState& gs_;
+};
+
+}  // namespace tlx

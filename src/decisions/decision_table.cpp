@@ -1,0 +1,92 @@
+// Building the decision table from its fixed row definitions and the shown quarter's rate limits.
+#include "decisions/decision_table.h"
+
+#include "decisions/decision_table_data.h"
+#include "decisions/rate_limits.h"
+#include "printing/number_format.h"
+
+namespace tlx {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Remarks show the limits one placeholder shorter than the value box: "#0.00" becomes "0.00".
+std::string RemarkPattern(const DecisionRow& row) {
+    return row.Format.empty() ? "0" : row.Format.substr(1);
+}
+
+std::string ComposeRemark(const DecisionRow& row, RemarkRule rule) {
+    const std::string p = RemarkPattern(row);
+    switch (rule) {
+        case RemarkRule::Range:
+            return RangeRemark(row);
+        case RemarkRule::PercentRange:
+            return Trim(FormatNumber(row.Minimum, p)) + "<->" + Trim(FormatNumber(row.Maximum, p)) +
+                   " percent";
+        case RemarkRule::Minimum:
+            return Trim("Minimum " + FormatNumber(row.Minimum, p));
+        case RemarkRule::Literal:
+            break;
+    }
+    return row.Remark;
+}
+
+}  // namespace
+
+std::string RangeRemark(const DecisionRow& row) {
+    const std::string p = RemarkPattern(row);
+    return Trim("Range " + FormatNumber(row.Minimum, p)) + "<->" + Trim(FormatNumber(row.Maximum, p));
+}
+
+void ClearDecisionRow(GameState& gs, int16_t row) {
+    DecisionRow& r = gs.gdecrows(row);
+    r.Label.clear();
+    r.Kind.clear();
+    r.ValueText.clear();
+    r.Format.clear();
+    r.Remark.clear();
+    r.Scale = 1;
+    r.Value = 0;
+    r.Maximum = 0;
+    r.Minimum = 0;
+}
+
+void ClearDecisionRows(GameState& gs) {
+    for (int row = 1; row <= 255; ++row) ClearDecisionRow(gs, static_cast<int16_t>(row));
+}
+
+void BuildDecisionTable(GameState& gs, DecisionBoxes& boxes) {
+    ClearDecisionRows(gs);
+    ComputeRateLimits(gs);
+    gs.gdecrow = 1;
+    for (const DecisionRowDef& def : kDecisionRowDefs) {
+        const int16_t n = gs.gdecrow;
+        DecisionRow& row = gs.gdecrows(n);
+        row.Label = def.label;
+        boxes.DecLab(n) = row.Label;
+        row.Kind = def.kind;
+        row.Value = def.startValue;
+        boxes.DecBox(n) = def.startValue != 0 ? FormatNumber(def.startValue, "0") : std::string{};
+        row.Remark = def.remark;
+        boxes.DecRem(n) = row.Remark;
+        row.Maximum = def.maximumFrom ? double(gs.*def.maximumFrom) : def.maximum;
+        row.DecisionNumber = def.decision;
+        row.Minimum = def.minimumFrom ? double(gs.*def.minimumFrom) : def.minimum;
+        row.Scale = def.scale;
+        row.Format = def.format;
+        if (def.remarkRule != RemarkRule::Literal) {
+            row.Remark = ComposeRemark(row, def.remarkRule);
+            boxes.DecRem(n) = row.Remark;
+        }
+        if (def.rowNumberIn) gs.*def.rowNumberIn = n;
+        gs.gdecrow = static_cast<int16_t>(n + 1);
+    }
+    gs.gdecrowcount = static_cast<int16_t>(gs.gdecrow - 1);
+}
+
+}  // namespace tlx

@@ -1,0 +1,31 @@
+// The decision form's table: building its 112 rows and clearing them, and the texts of the form's
+// three control arrays (label, value box, remark) that the builder and the form write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/bounded_array.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+// The texts of the form's control arrays DecLab, DecBox and DecRem, elements 0..120; the table
+// uses 1..112. The windows show these texts and hand typed value-box texts back into DecBox.
+struct DecisionBoxes {
+    Array1<std::string, 0, 120> DecLab, DecBox, DecRem;
+};
+
+// Empties the row's texts, Scale 1, Value and limits 0; DecisionNumber keeps its value.
+void ClearDecisionRow(GameState& gs, int16_t row);
+void ClearDecisionRows(GameState& gs);
+
+// Clears the table, computes the shown quarter's rate limits (which reloads E with its economy
+// blocks), writes rows 1..112 and their texts, and sets gdecrow (113), gdecrowcount (112) and
+// the recorded row numbers.
+void BuildDecisionTable(GameState& gs, DecisionBoxes& boxes);
+
+// "Range 7.50<->9.20": both limits in the row's format without its first character.
+std::string RangeRemark(const DecisionRow& row);
+
+}  // namespace tlx

@@ -1,0 +1,100 @@
+// Validation of typed decisions and their store into the decision array.
+#include "decisions/decision_validation.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/tone.h"
+
+namespace tlx {
+
+namespace {
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+}  // namespace
+
+double ReadLeadingNumber(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    std::string num;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') num += '-';
+        ++i;
+    }
+    bool digits = false;
+    while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;
+    if (i < t.size() && t[i] == '.') {
+        num += t[i++];
+        while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;
+    }
+    if (!digits) return 0.0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
+        if (j < t.size() && IsDigit(t[j])) {
+            while (j < t.size() && IsDigit(t[j])) exp += t[j++];
+            num += exp;
+        }
+    }
+    if (num.front() == '.' || (num.size() > 1 && num[0] == '-' && num[1] == '.'))
+        num.insert(num.front() == '-' ? 1 : 0, "0");
+    double v = 0.0;
+    const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Far beyond any decision; from_chars leaves v alone then. Tiny values read as 0.
+        const bool huge = num.find('e') != std::string::npos && num.find("e-") == std::string::npos;
+        v = huge ? (num[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+    }
+    return v;
+}
+
+void UpdateDecisionRow(GameState& gs, int16_t row) {
+    const DecisionRow& r = gs.gdecrows(row);
+    gs.d(gs.gdecbank, r.DecisionNumber) = double(r.Value) / double(r.Scale);
+}
+
+void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel) {
+    const std::string t = boxes.DecBox(index);
+    if (t.empty()) return;
+    const double v = ReadLeadingNumber(t);
+    DecisionRow& row = gs.gdecrows(index);
+
+    // A number no single-precision decision can hold is refused outright and stored nowhere,
+    // so an infinity never reaches the decision array or the file.
+    if (!(std::fabs(v) <= FLT_MAX)) {
+        Tone(kRefusedToneHz, kRefusedToneMs);
+        cancel = true;
+        return;
+    }
+
+    if (row.Kind == "q" || row.Kind == "i" || row.Kind == "r") {
+        const bool low = row.Minimum != 0 && v < double(row.Minimum) - 0.001;
+        const bool high = row.Maximum != 0 && v > double(row.Maximum) + 0.001;
+        if (low || high) {
+            Tone(kRefusedToneHz, kRefusedToneMs);
+            cancel = true;
+        } else {
+            cancel = false;
+        }
+    }
+
+    // Futures are either bought or sold: a whole number of contracts in one clears the other on
+    // the form; the cleared decision reaches d when the grid is committed.
+    const bool contracts = std::nearbyint(v) != 0;
+    int16_t other = 0;
+    if (contracts && index == gs.gfuturesboughtrow) other = gs.gfuturessoldrow;
+    if (contracts && index == gs.gfuturessoldrow) other = gs.gfuturesboughtrow;
+    if (other > 0) {
+        gs.gdecrows(other).Value = 0;
+        boxes.DecBox(other) = "0";
+    }
+
+    row.Value = v;
+    UpdateDecisionRow(gs, index);
+}
+
+}  // namespace tlx

@@ -1,0 +1,31 @@
+// The check and store of a typed decision: the range test with its tone, the futures rule and the
+// move of the shown value into the decision array.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "decisions/decision_table.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+constexpr int kRefusedToneHz = 1000;
+constexpr int kRefusedToneMs = 100;
+
+// The number at the start of a text: leading blanks, a sign, digits with one "." and an optional
+// exponent; reading stops at the first character that cannot continue the number, and a text
+// without a leading number reads 0. The same whatever the desktop's locale.
+double ReadLeadingNumber(std::string_view text);
+
+// d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.
+void UpdateDecisionRow(GameState& gs, int16_t row);
+
+// The validation of value box Index as the focus is about to leave it. An empty box is ignored.
+// A "q", "i" or "r" row outside its limits (0.001 tolerance, a limit of 0 is none) sounds the
+// tone and sets cancel, so the focus stays; in range clears cancel; other kinds leave it. A
+// non-zero whole number of futures bought clears futures sold on the form, and the other way
+// round. The value is stored into the row and into d in every case, out of range included.
+void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel);
+
+}  // namespace tlx
