@@ -1,0 +1,221 @@
+// The decision file at byte level, its image, the moves between image and decision array, and the
+// files that are missing, short, long or cannot be written.
+#include "gamefiles/decision_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/write_failure.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+float FloatAt(const std::string& bytes, int value_number) {
+    const size_t off = 4 * static_cast<size_t>(value_number - 1);
+    uint32_t bits = 0;
+    for (int b = 0; b < 4; ++b) bits |= uint32_t(static_cast<unsigned char>(bytes.at(off + b))) << (8 * b);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+class DecisionFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = test::ScratchDir(std::string("decisions_") + info->name());
+        gs_ = MakeGameState();
+        gs_->gdatadir = dir_.string() + "/";
+        gs_->ggamenumber = 3;
+    }
+    std::filesystem::path File(int n = 3) const { return dir_ / DecisionFileName(n); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_;
+};
+
+TEST(DecisionValueNumberTest, PlacesEveryDecisionOfEveryQuarterAndBank) {
+    const struct {
+        int year, quarter, bank, k, number;
+    } cases[] = {
+        {0, 1, 1, 1, 1},     {0, 1, 1, 38, 38},     {2, 3, 3, 6, 9846},  // bytes 39,380..39,383
+        {3, 1, 2, 1, 11641}, {3, 1, 2, 120, 11760}, {4, 4, 8, 120, 19200}, {1, 1, 1, 1, 3841},
+        {5, 1, 1, 1, 0},     {-1, 4, 1, 1, 0},      {2, 0, 1, 1, 0},       {2, 5, 1, 1, 0},
+        {2, 1, 9, 1, 0},     {2, 1, 0, 1, 0},       {2, 1, 1, 121, 0},     {2, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecisionValueNumber(c.year, c.quarter, c.bank, c.k), c.number)
+            << c.year << "." << c.quarter << " bank " << c.bank << " decision " << c.k;
+}
+
+TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {
+    GameState& gs = *gs_;
+    gs.d(3, 6) = 0.0945;  // decision 6 of bank 3 in quarter 2.3: value 9,846
+    StoreBankDecisions(gs, 3, 2, 3);
+    gs.d(8, 120) = -1.5;  // the last value of the file
+    StoreBankDecisions(gs, 8, 4, 4);
+    ASSERT_TRUE(WriteDecisionFile(gs));
+    EXPECT_EQ(gs.gdecfile, File().string());
+
+    const std::string bytes = ReadAll(File());
+    ASSERT_EQ(bytes.size(), 76800u);
+    const float rate = 0.0945f;
+    uint32_t bits;
+    std::memcpy(&bits, &rate, 4);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(static_cast<unsigned char>(bytes[39380 + b]), (bits >> (8 * b)) & 0xFF)
+            << "byte " << 39380 + b;
+    // -1.5 is 0xBFC00000: least significant byte first.
+    EXPECT_EQ(bytes.substr(76796), std::string("\x00\x00\xC0\xBF", 4));
+    EXPECT_EQ(FloatAt(bytes, 9846), rate);
+    for (int i : {1, 9845, 9847, 19199}) EXPECT_EQ(FloatAt(bytes, i), 0.0f) << i;
+}
+
+TEST_F(DecisionFileTest, ReadsBackWhatWasWritten) {
+    GameState& gs = *gs_;
+    for (int i = 0; i < kDecisionValues; ++i) gs.gdecbuf(i) = i * 0.25 - 7;
+    ASSERT_TRUE(WriteDecisionFile(gs, 3));
+    gs.gdecbuf.fill(Single(5.0));
+    ReadDecisionFile(gs, 3);
+    EXPECT_EQ(gs.gdecstatus, "");
+    for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(gs.gdecbuf(i).f(), float(i * 0.25 - 7)) << i;
+}
+
+TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
+    const struct {
+        const char* name;
+        int bytes;  // -1: no file
+        const char* status;
+        int values_read;
+    } cases[] = {
+        {"missing", -1, "DECIS03.TLX not found in ", 0},
+        {"short", 1200, "DECIS03.TLX has 1200 bytes, expected 76800", 300},
+        {"short with a partial value", 1202, "DECIS03.TLX has 1202 bytes, expected 76800", 300},
+        {"long", 80000, "DECIS03.TLX has 80000 bytes, expected 76800", kDecisionValues},
+        {"empty", 0, "DECIS03.TLX has 0 bytes, expected 76800", 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(File());
+        if (c.bytes >= 0) {
+            std::string bytes(c.bytes, '\0');
+            for (int i = 0; i + 4 <= c.bytes; i += 4) bytes.replace(i, 4, "\x00\x00\x80\x3F", 4);  // 1.0
+            WriteAll(File(), bytes);
+        }
+        GameState& gs = *gs_;
+        gs.gdecbuf.fill(Single(42.0));  // another game's image
+        ReadDecisionFile(gs, 3);
+        EXPECT_EQ(gs.gdecstatus.rfind(c.status, 0), 0u) << c.name << ": " << gs.gdecstatus;
+        for (int i = 0; i < kDecisionValues; ++i)
+            ASSERT_EQ(gs.gdecbuf(i).f(), i < c.values_read ? 1.0f : 0.0f) << c.name << " element " << i;
+        EXPECT_EQ(c.bytes < 0, !std::filesystem::exists(File())) << c.name << ": reading creates no file";
+    }
+}
+
+TEST_F(DecisionFileTest, WritingALongFileShortensIt) {
+    WriteAll(File(), std::string(80000, '\x01'));
+    GameState& gs = *gs_;
+    ReadDecisionFile(gs, 3);
+    ASSERT_TRUE(WriteDecisionFile(gs));
+    EXPECT_EQ(std::filesystem::file_size(File()), 76800u);
+}
+
+TEST_F(DecisionFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(1.0));
+    ASSERT_TRUE(WriteDecisionFile(gs));
+    const std::string before = ReadAll(File());
+    gs.gdecbuf.fill(Single(2.0));
+    {
+        test::FileSizeLimit limit(1000);  // the disk fills up part-way
+        EXPECT_FALSE(WriteDecisionFile(gs));
+    }
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_EQ(test::EntryCount(dir_), 1);
+    EXPECT_EQ(gs.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u) << gs.gdecstatus;
+
+    gs.gdatadir = (dir_ / "DECIS03.TLX").string() + "/";  // a folder that is a file
+    EXPECT_FALSE(WriteDecisionFile(gs));
+}
+
+TEST_F(DecisionFileTest, CreatedFileHoldsLimitsPresetsAndZeros) {
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(42.0));
+    ASSERT_TRUE(CreateDecisionFile(gs, 5));
+    const std::string bytes = ReadAll(File(5));
+    ASSERT_EQ(bytes.size(), 76800u);
+    EXPECT_EQ(FloatAt(bytes, 38), 999.0f);
+    EXPECT_EQ(FloatAt(bytes, 41), 0.0f);
+    EXPECT_EQ(FloatAt(bytes, 45), 999.0f);
+    EXPECT_EQ(FloatAt(bytes, 120), 0.0f);
+    for (int year = 0; year <= 4; ++year)
+        for (int q = 1; q <= 4; ++q)
+            for (int b = 1; b <= 8; ++b)
+                for (int k = 1; k <= 120; ++k) {
+                    const int i = DecisionValueNumber(year, q, b, k);
+                    const float v = FloatAt(bytes, i);
+                    ASSERT_EQ(gs.gdecbuf(i - 1).f(), v) << "the image is the file";
+                    const bool limit = k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45;
+                    const bool history = (year == 1) || (year == 2 && q == 1);
+                    // Presets are checked in their own tests; everything else is a limit or zero.
+                    if (history && !limit && k != 96) continue;
+                    ASSERT_EQ(v, limit ? 999.0f : 0.0f)
+                        << year << "." << q << " bank " << b << " decision " << k;
+                }
+    EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(1, 1, 4, 6)), 0.095f);
+}
+
+TEST_F(DecisionFileTest, LoadAndStoreMoveOneBanksQuarter) {
+    GameState& gs = *gs_;
+    for (int i = 0; i < kDecisionValues; ++i) gs.gdecbuf(i) = i + 1;  // each element holds its value number
+    for (int k = 121; k <= 125; ++k) gs.d(2, k) = 7.0;
+
+    LoadBankDecisions(gs, 2, 3, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(2, k).f(), float(11640 + k)) << k;
+    for (int k = 121; k <= 125; ++k) EXPECT_EQ(gs.d(2, k).f(), 7.0f);
+
+    // Storing bank 2 of 3.1 changes only values 11,641..11,760.
+    for (int k = 1; k <= 125; ++k) gs.d(2, k) = -1.0;
+    StoreBankDecisions(gs, 2, 3, 1);
+    for (int i = 1; i <= kDecisionValues; ++i)
+        ASSERT_EQ(gs.gdecbuf(i - 1).f(), (i >= 11641 && i <= 11760) ? -1.0f : float(i)) << i;
+
+    // Storing and loading again gives back the same values.
+    LoadBankDecisions(gs, 2, 3, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(2, k).f(), -1.0f);
+}
+
+TEST_F(DecisionFileTest, YearOneLoadsClearFuturesBoughtOfEveryBank) {
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(3.0));
+    for (int b = 1; b <= 8; ++b) gs.d(b, 96) = 9.0;
+    LoadBankDecisions(gs, 4, 1, 3);
+    for (int b = 1; b <= 8; ++b) EXPECT_EQ(gs.d(b, 96).f(), 0.0f) << b;
+    EXPECT_EQ(gs.d(4, 95).f(), 3.0f);
+
+    for (int b = 1; b <= 8; ++b) gs.d(b, 96) = 9.0;
+    LoadBankDecisions(gs, 4, 2, 1);
+    EXPECT_EQ(gs.d(4, 96).f(), 3.0f);
+    EXPECT_EQ(gs.d(5, 96).f(), 9.0f);
+}
+
+TEST_F(DecisionFileTest, QuartersAfter44HaveNoSlot) {
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(3.0));
+    for (int k = 1; k <= 120; ++k) gs.d(1, k) = 8.0;
+    LoadBankDecisions(gs, 1, 5, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(1, k).f(), 0.0f) << k;
+
+    for (int k = 1; k <= 120; ++k) gs.d(1, k) = 8.0;
+    StoreBankDecisions(gs, 1, 5, 1);
+    StoreBankDecisions(gs, 1, 4, 5);
+    for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(gs.gdecbuf(i).f(), 3.0f) << i;
+}
+
+}  // namespace
+}  // namespace tlx

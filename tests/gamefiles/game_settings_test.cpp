@@ -1,0 +1,316 @@
+// The settings reader: every key under other spellings, the seven write-backs and nothing else,
+// derived quarter values, corrected out-of-range settings and the options dialog's controls.
+#include "gamefiles/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamefiles/game_catalogue.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/system_printer_profile.h"
+#include "platform/write_failure.h"
+#include "state/period_tables.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class GameSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = test::ScratchDir(std::string("settings_") + info->name());
+        SetProgramFolderForTesting(dir_.string());
+        gs_ = MakeGameState();
+        InitPeriodTables(*gs_);
+        gs_->ginifile = Ini();
+    }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+
+    std::string Ini() const { return (dir_ / "GAMEINI.TLX").string(); }
+
+    // A file with one game, number 3, at list position 1.
+    void OneGame(const std::string& section_lines) {
+        WriteAll(Ini(), "[DATA03]\r\nName=Fall\r\n" + section_lines);
+        gs_->ggamenum(1) = 3;
+        gs_->ggamecount = 1;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_;
+};
+
+TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing) {
+    const std::string fixture = ReadAll(test::DataDir() / "gamefiles" / "spellings.tlx");
+    WriteAll(Ini(), fixture);
+    GameState& gs = *gs_;
+    ScanGames(gs);
+    ASSERT_EQ(gs.ggamecount, 1);
+    ReadGameHeader(gs, 1);
+    ReadGameSettings(gs, 1);
+
+    EXPECT_EQ(gs.ggamenumber, 3);
+    EXPECT_EQ(gs.gsection, "DATA03");
+    EXPECT_EQ(gs.ggamename1, "Fall Term");
+    EXPECT_EQ(gs.ginstructor, "Dr. Ames");
+    EXPECT_EQ(gs.gassistant, "B. Oyelaran");
+    EXPECT_EQ(gs.gcourse, "Fin 430");
+    EXPECT_EQ(gs.gsectionname, "Scheduled");
+    EXPECT_EQ(gs.gdatadir, "/srv/tellerix/fall/");
+    EXPECT_EQ(gs.gcurrentcycle, 9);
+    EXPECT_EQ(gs.gcurcycle.f(), 3.1f);
+    EXPECT_EQ(gs.ghighcycle, 8);
+    EXPECT_EQ(gs.gnumberofbanks, 3);
+    EXPECT_EQ(gs.gbankname(1), "First National");
+    EXPECT_EQ(gs.gbankname(2), "Second Street");
+    EXPECT_EQ(gs.gbankname(3), "Third Coast");
+    EXPECT_EQ(gs.gbankname(4), "Bank4");
+    EXPECT_EQ(gs.gplayers(1), 4);
+    EXPECT_EQ(gs.gplayers(2), 3);
+    EXPECT_EQ(gs.gplayers(3), 2);  // 2.5 rounds to the even 2
+    EXPECT_EQ(gs.geconomy, 5);
+    EXPECT_EQ(gs.gposition, 1);
+    EXPECT_EQ(gs.gcompetitive, "Y");
+    EXPECT_EQ(gs.gcompquarter.f(), 3.1f);
+    EXPECT_EQ(gs.gprintdate, "N");
+    EXPECT_EQ(gs.gprintheader, "N");
+    EXPECT_EQ(gs.gprintreverse, "Y");
+    EXPECT_EQ(gs.gprintcover, "Y");
+    EXPECT_EQ(gs.gonecopyperplayer, "N");
+    EXPECT_EQ(gs.gbreakupbybank, "N");
+    EXPECT_EQ(gs.glowp.f(), 2.1f);
+    EXPECT_EQ(gs.glowd.f(), 2.3f);
+    EXPECT_EQ(gs.gfontname, "Liberation Serif");
+    EXPECT_EQ(gs.gfontsize.f(), 11.0f);
+    EXPECT_EQ(gs.gparms.Check1, 0);
+    EXPECT_EQ(gs.gparms.Gcompflagx, 1);
+    EXPECT_EQ(gs.gparms.CompQtr, "3.1");
+    EXPECT_FALSE(gs.gparms.Option1);
+    EXPECT_EQ(gs.gsettingsnote, "");
+    EXPECT_EQ(ReadAll(Ini()), fixture) << "a complete section must not be written to";
+}
+
+TEST_F(GameSettingsTest, MissingSectionGetsTheSevenWriteBacksInOrderAndNothingElse) {
+    // Position 0 holds game number 0; the file has no DATA00.
+    WriteAll(Ini(), "[DATA]\r\nPattern=\r\n");
+    GameState& gs = *gs_;
+    ReadGameSettings(gs, 0);
+    EXPECT_EQ(ReadAll(Ini()),
+              "[DATA]\r\nPattern=\r\n\r\n[DATA00]\r\n"
+              "printdate=Y\r\nBreakUpByBank=Y\r\nprintHeader=Y\r\nCompetitive=Y\r\n"
+              "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=Y\r\n");
+    EXPECT_EQ(gs.gsection, "DATA00");
+    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(gs.gcurrentcycle, 6);  // a missing current cycle is 2.2
+    EXPECT_EQ(gs.ghighcycle, 5);
+    EXPECT_EQ(gs.gnumberofbanks, 1);
+    EXPECT_EQ(gs.gcompquarter.f(), 2.4f);
+    EXPECT_EQ(gs.glowp.f(), 1.4f);
+    EXPECT_EQ(gs.glowd.f(), 2.2f);
+    EXPECT_EQ(gs.gparms.Check1, 1);
+    EXPECT_EQ(gs.gparms.CompQtr, "2.4");
+    EXPECT_TRUE(gs.gparms.Option1);
+
+    // A second read finds every key and writes nothing.
+    const std::string after = ReadAll(Ini());
+    ReadGameSettings(gs, 0);
+    EXPECT_EQ(ReadAll(Ini()), after);
+}
+
+TEST_F(GameSettingsTest, EmptyFlagsAreRewrittenInPlace) {
+    OneGame(
+        "Printdate=\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\nPrintReverse=\r\n"
+        "PrintCover=N\r\nOneCopyPerPlayer=N\r\n");
+    ReadGameSettings(*gs_, 1);
+    EXPECT_EQ(ReadAll(Ini()),
+              "[DATA03]\r\nName=Fall\r\nPrintdate=Y\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\n"
+              "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=N\r\n");
+    EXPECT_EQ(gs_->gprintdate, "Y");
+    EXPECT_EQ(gs_->gparms.Check1, 1);
+}
+
+TEST_F(GameSettingsTest, PositionsOutsideTheCatalogueDoNothing) {
+    GameState& gs = *gs_;
+    gs.gsection = "DATA07";
+    gs.gcurrentcycle = 9;
+    for (int idx : {-1, 100}) {
+        ReadGameSettings(gs, idx);
+        EXPECT_EQ(gs.gsection, "DATA07");
+        EXPECT_EQ(gs.gcurrentcycle, 9);
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+    }
+}
+
+TEST_F(GameSettingsTest, DataFolderAlwaysEndsInASlash) {
+    const std::string prog = dir_.string();
+    const struct {
+        const char* line;
+        std::string expected;
+    } cases[] = {
+        {"", prog + "/"},
+        {"DATADIRECTORY=\r\n", prog + "/"},  // empty: the program folder, never the root
+        {"DATADIRECTORY=/srv/games\r\n", "/srv/games/"},
+        {"DATADIRECTORY=/srv/games/\r\n", "/srv/games/"},
+        {"DATADIRECTORY=fall\r\n", prog + "/fall/"},
+    };
+    for (const auto& c : cases) {
+        OneGame(c.line);
+        ReadGameSettings(*gs_, 1);
+        EXPECT_EQ(gs_->gdatadir, c.expected) << c.line;
+    }
+}
+
+TEST_F(GameSettingsTest, CurrentCycleGivesTheQuarterAndTheLabelsThatFollow) {
+    OneGame("CurrentCycle=6\r\n");
+    GameState& gs = *gs_;
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(gs.gcuryear, 2);
+    EXPECT_EQ(gs.gcurquarter, 2);
+    EXPECT_EQ(gs.gdecyear, 2);
+    EXPECT_EQ(gs.gdecbank, 1);
+    const float expected[] = {2.3f, 2.4f, 3.1f, 3.2f, 3.3f};
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(gs.gperiodlabel(k).f(), expected[k - 1]) << k;
+    EXPECT_EQ(gs.gperiodlabel(64).f(), 18.2f);
+    EXPECT_EQ(gs.gperiodlabel(0).f(), 0.0f);
+}
+
+TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
+    const struct {
+        const char* line;
+        int cycle, banks, players, economy, high;
+        const char* note;  // part of the note, or "" for none
+    } cases[] = {
+        {"CurrentCycle=99\r\n", 17, 1, 0, 0, 5,
+         "Setting CurrentCycle=99 of game 03 is out of range; using 17"},
+        {"CurrentCycle=-5\r\n", -1, 1, 0, 0, 5, "CurrentCycle=-5 of game 03 is out of range; using -1"},
+        {"CurrentCycle=6.7\r\n", 6, 1, 0, 0, 5, ""},
+        {"CurrentCycle=abc\r\n", 0, 1, 0, 0, 5, ""},
+        {"CurrentCycle=7\r\nNumberofbanks=12\r\n", 7, 8, 0, 0, 5,
+         "Numberofbanks=12 of game 03 is out of range; using 8"},
+        {"CurrentCycle=7\r\nNumberofbanks=-2\r\n", 7, 0, 0, 0, 5, "using 0"},
+        {"Bank1Players=70000\r\n", 6, 1, 32767, 0, 5,
+         "Bank1Players=70000 of game 03 is out of range; using 32767"},
+        {"Economy=-1e9\r\n", 6, 1, 0, -32768, 5, "using -32768"},
+        {"HighCycle=99999\r\n", 6, 1, 0, 0, 32767, "HighCycle=99999"},
+    };
+    for (const auto& c : cases) {
+        OneGame(c.line);
+        GameState& gs = *gs_;
+        ReadGameSettings(gs, 1);
+        EXPECT_EQ(gs.gcurrentcycle, c.cycle) << c.line;
+        EXPECT_EQ(gs.gnumberofbanks, c.banks) << c.line;
+        EXPECT_EQ(gs.gplayers(1), c.players) << c.line;
+        EXPECT_EQ(gs.geconomy, c.economy) << c.line;
+        EXPECT_EQ(gs.ghighcycle, c.high) << c.line;
+        if (*c.note)
+            EXPECT_NE(gs.gsettingsnote.find(c.note), std::string::npos) << gs.gsettingsnote;
+        else
+            EXPECT_EQ(gs.gsettingsnote, "") << c.line;
+    }
+}
+
+TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
+    GameState& gs = *gs_;
+    for (int k = 1; k <= 8; ++k) gs.gbankname(k) = "Old" + std::to_string(k);
+    OneGame("CurrentCycle=5\r\nNumberofbanks=3\r\nBank1=A\r\nBank2=B\r\nBank3=C\r\n");
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gnumberofbanks, 1);
+    EXPECT_EQ(gs.gbankname(1), "A");
+    EXPECT_EQ(gs.gbankname(2), "Old2");
+    EXPECT_EQ(gs.gbankkey(2), "B");
+
+    OneGame("CurrentCycle=6\r\nNumberofbanks=3\r\nBank1=A\r\nBank3=C\r\n");
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gnumberofbanks, 3);
+    EXPECT_EQ(gs.gbankname(2), "");  // missing while in play: empty
+    EXPECT_EQ(gs.gbankname(3), "C");
+    EXPECT_EQ(gs.gbankname(4), "Old4");
+}
+
+TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
+    const struct {
+        const char* lines;
+        int flag;
+        const char* box;
+        float quarter;
+    } cases[] = {
+        {"Competitive=N\r\nCompQuarter=3.1\r\n", 0, "", 9.9f},
+        {"Competitive=y\r\nCompQuarter=3.1\r\n", 0, "", 9.9f},
+        {"Competitive=Y\r\nCompQuarter=3.1\r\n", 1, "3.1", 3.1f},
+        {"CompQuarter=4\r\n", 1, "4.0", 4.0f},
+        {"", 1, "2.4", 2.4f},
+    };
+    for (const auto& c : cases) {
+        OneGame(c.lines);
+        gs_->gcompquarter = 9.9f;
+        ReadGameSettings(*gs_, 1);
+        EXPECT_EQ(gs_->gparms.Gcompflagx, c.flag) << c.lines;
+        EXPECT_EQ(gs_->gparms.CompQtr, c.box) << c.lines;
+        EXPECT_EQ(gs_->gcompquarter.f(), c.quarter) << c.lines;
+    }
+    EXPECT_EQ(GetPrivateProfileString("DATA03", "Competitive", "", Ini()), "Y");
+}
+
+TEST_F(GameSettingsTest, FontIsTakenFromTheCommonSectionOnlyWhenSet) {
+    GameState& gs = *gs_;
+    gs.gfontname = "Earlier";
+    gs.gfontsize = 9.0;
+    OneGame("");
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gfontname, "Earlier");
+    EXPECT_EQ(gs.gfontsize.f(), 9.0f);
+
+    WriteAll(Ini(), "[DATA]\r\nFont=Liberation Sans\r\nFontsize=10.5\r\n[DATA03]\r\nName=Fall\r\n");
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gfontname, "Liberation Sans");
+    EXPECT_EQ(gs.gfontsize.f(), 10.0f);  // an integer read
+}
+
+TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
+    GameState& gs = *gs_;
+    OneGame("");
+    ReadGameSettings(gs, 1);  // no profile yet: both left alone
+    EXPECT_TRUE(gs.gparms.PrnCombo.empty());
+
+    const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
+    SystemPrinterProfile profile(catalog);
+    gs.gprinterprofile = &profile;
+    ReadGameSettings(gs, 1);
+    ReadGameSettings(gs, 1);  // a second fill does not repeat the names
+    EXPECT_EQ(gs.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(gs.gdefaultprinter, "Laser");
+
+    profile.WriteProfileString("windows", "device", "Unknown,tlx,CUPS:");
+    ReadGameSettings(gs, 1);
+    EXPECT_EQ(gs.gdefaultprinter, "");
+
+    // The reset before a run keeps the profile and the dialog's model.
+    ResetGameState(gs);
+    EXPECT_EQ(gs.gprinterprofile, &profile);
+    EXPECT_EQ(gs.gparms.PrnCombo.size(), 3u);
+}
+
+TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
+    OneGame(
+        "Printdate=N\r\nBreakUpByBank=N\r\nPrintHeader=N\r\nCompetitive=N\r\nPrintReverse=N\r\nPrintCover="
+        "N\r\n");
+    const std::string before = ReadAll(Ini());
+    {
+        test::FileSizeLimit limit(20);
+        ReadGameSettings(*gs_, 1);
+    }
+    EXPECT_EQ(ReadAll(Ini()), before);
+    EXPECT_EQ(gs_->gonecopyperplayer, "Y");
+    EXPECT_TRUE(gs_->gparms.Option1);
+    EXPECT_NE(gs_->gsettingsnote.find("Could not write OneCopyPerPlayer=Y of game 03"), std::string::npos)
+        << gs_->gsettingsnote;
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,243 @@
+// The New Game command: the settings section and decision file it writes, the number it takes, the
+// order of its steps, and what it does when no number is free or a file cannot be written.
+#include "gamefiles/new_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "gamefiles/decision_file.h"
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/settings_text.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "state/period_tables.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+// The main window's part: the list selection makes the game current, as its click handler does.
+struct FakeHost : NewGameHost {
+    void AppendAndSelectGame(GameState& gs, const std::string& name, int position) override {
+        appended.push_back(name);
+        positions.push_back(position);
+        section_written_first =
+            !GetPrivateProfileString("DATA" + TwoDigits(gs.ggamenum(position)), "Name", "", gs.ginifile)
+                 .empty();
+        file_written_first = FileExists(gs.gdatadir + DecisionFileName(gs.ggamenum(position)));
+        gs.ggameindex = static_cast<int16_t>(position);
+        ReadGameHeader(gs, position);
+        ReadGameSettings(gs, position);
+    }
+    void ShowGameOptions(GameState& gs) override { options_for.push_back(gs.ggamenumber); }
+
+    std::vector<std::string> appended;
+    std::vector<int> positions;
+    std::vector<int> options_for;
+    bool section_written_first = false, file_written_first = false;
+};
+
+class NewGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = test::ScratchDir(std::string("newgame_") + info->name());
+        SetProgramFolderForTesting(dir_.string());
+        gs_ = MakeGameState();
+        InitPeriodTables(*gs_);
+        gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
+        host_ = FakeHost{};
+    }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+
+    // A settings file listing the given game numbers, and decision files for the other numbers.
+    void Prepare(const std::vector<int>& listed, const std::vector<int>& files) {
+        std::string ini;
+        for (int n : listed) ini += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
+        if (!ini.empty()) WriteAll(gs_->ginifile, ini);
+        for (int n : files) WriteAll(dir_ / DecisionFileName(n), std::string(kDecisionFileBytes, '\0'));
+        ScanGames(*gs_);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_;
+    FakeHost host_;
+};
+
+float FloatAt(const std::string& bytes, int value_number) {
+    float f;
+    std::memcpy(&f, bytes.data() + 4 * (value_number - 1), 4);  // the tests run little-endian
+    return f;
+}
+
+TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
+    GameState& gs = *gs_;
+    ScanGames(gs);
+    ASSERT_EQ(gs.ggamecount, 0);
+    ASSERT_TRUE(CreateNewGame(gs, host_));
+
+    // The section with the new-game keys in order; the first settings read adds "BreakUpByBank".
+    EXPECT_EQ(ReadAll(gs.ginifile),
+              "[Data01]\r\n"
+              "Instructor=Instructor\r\nAssistant=Assistant\r\nCourse=Course\r\nSection=Section\r\n"
+              "Name=New Game 01\r\nPrintdate=N\r\nPrintHeader=Y\r\nCompetitive=Y\r\nCompQuarter=2.4\r\n"
+              "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=Y\r\nNumberofBanks=1\r\nCurrentCycle=6\r\n"
+              "HighCycle=6\r\nBank1=Bank1\r\nBank1Players=1\r\nEconomy=1\r\nPosition=2\r\nAutoFutures=Y\r\n"
+              "BreakUpByBank=Y\r\n");
+
+    const std::string bytes = ReadAll(dir_ / "DECIS01.TLX");
+    ASSERT_EQ(bytes.size(), 76800u);
+    for (int b = 1; b <= 8; ++b)
+        for (int k : {38, 39, 40, 42, 43, 45}) {
+            EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(2, 2, b, k)), 999.0f);
+            EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(0, 1, b, k)), 999.0f);
+        }
+    EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(1, 1, 1, 6)), 0.095f);
+    EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(2, 1, 8, 97)), 367.0f);
+    EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(2, 2, 1, 6)), 0.0f);
+
+    // The catalogue, the list and the current game.
+    EXPECT_EQ(gs.ggamecount, 1);
+    EXPECT_EQ(gs.ggamenum(1), 1);
+    EXPECT_EQ(GetGameName(gs, 1), "New Game 01");
+    EXPECT_EQ(host_.appended, std::vector<std::string>{"New Game 01"});
+    EXPECT_EQ(host_.positions, std::vector<int>{1});
+    EXPECT_TRUE(host_.section_written_first);
+    EXPECT_TRUE(host_.file_written_first);
+    EXPECT_EQ(host_.options_for, std::vector<int>{1});
+    EXPECT_EQ(gs.ginstructor, "Instructor");
+    EXPECT_EQ(gs.gsectionname, "Section");
+    EXPECT_EQ(gs.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(gs.gnumberofbanks, 1);
+    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(gs.gdecfile, (dir_ / "DECIS01.TLX").string());
+    EXPECT_EQ(gs.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
+}
+
+TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
+    const struct {
+        std::vector<int> listed, files;
+        int number;
+    } cases[] = {
+        {{}, {2}, 1},
+        {{1}, {2}, 3},  // DECIS02.TLX left behind blocks 2
+        {{1, 2, 4}, {1, 2, 3, 4}, 5},
+        {{1, 2, 3}, {1, 2}, 4},  // game 3 is listed, its missing file does not free the number
+        {{0}, {}, 1},            // number 0 is never given
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Prepare(c.listed, c.files);
+        GameState& gs = *gs_;
+        const int position = gs.ggamecount + 1;
+        ASSERT_TRUE(CreateNewGame(gs, host_));
+        EXPECT_EQ(gs.ggamenum(position), c.number);
+        EXPECT_EQ(gs.ggamenumber, c.number);
+        EXPECT_EQ(GetGameName(gs, position), "New Game " + TwoDigits(c.number));
+        EXPECT_EQ(gs.ggameindex, position);
+        // The catalogue keeps its order, the new game at the end whatever its number.
+        for (size_t p = 0; p < c.listed.size(); ++p) EXPECT_EQ(gs.ggamenum(p + 1), c.listed[p]);
+    }
+}
+
+TEST_F(NewGameTest, ASecondNewGameTakesTheNextNumberAndPosition) {
+    GameState& gs = *gs_;
+    Prepare({3}, {3});
+    ASSERT_TRUE(CreateNewGame(gs, host_));
+    ASSERT_TRUE(CreateNewGame(gs, host_));
+    EXPECT_EQ(gs.ggamecount, 3);
+    EXPECT_EQ(gs.ggamenum(2), 1);
+    EXPECT_EQ(gs.ggamenum(3), 2);
+    EXPECT_EQ(GetGameName(gs, 3), "New Game 02");
+    EXPECT_EQ(host_.positions, (std::vector<int>{2, 3}));
+
+    // A new scan of the file lists the same games in number order.
+    ScanGames(gs);
+    EXPECT_EQ(gs.ggamecount, 3);
+    EXPECT_EQ(GetGameName(gs, 1), "New Game 01");
+    EXPECT_EQ(GetGameName(gs, 3), "Game 03");
+}
+
+TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
+    std::vector<int> all;
+    for (int n = 1; n <= 99; ++n) all.push_back(n);
+    const struct {
+        const char* name;
+        std::vector<int> listed, files;
+    } cases[] = {
+        {"99 games listed", all, {}},
+        {"every number blocked by a file", {}, all},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Prepare(c.listed, c.files);
+        GameState& gs = *gs_;
+        const std::string ini = std::filesystem::exists(gs.ginifile) ? ReadAll(gs.ginifile) : "";
+        const int entries = test::EntryCount(dir_);
+        const int count = gs.ggamecount;
+        EXPECT_FALSE(CreateNewGame(gs, host_)) << c.name;
+        EXPECT_FALSE(gs.gsettingsnote.empty()) << c.name;
+        EXPECT_EQ(gs.ggamecount, count) << c.name;
+        EXPECT_EQ(test::EntryCount(dir_), entries) << c.name;
+        if (!ini.empty()) {
+            EXPECT_EQ(ReadAll(gs.ginifile), ini) << c.name;
+        }
+        EXPECT_TRUE(host_.appended.empty()) << c.name;
+    }
+}
+
+TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
+    GameState& gs = *gs_;
+    Prepare({4}, {4});
+    ReadGameHeader(gs, 1);
+    ReadGameSettings(gs, 1);
+    const std::string ini = ReadAll(gs.ginifile);
+    {
+        test::FileSizeLimit limit(ini.size() + 10);  // room for the file as it is, not for a new section
+        EXPECT_FALSE(CreateNewGame(gs, host_));
+    }
+    EXPECT_EQ(ReadAll(gs.ginifile), ini);
+    EXPECT_EQ(gs.ggamecount, 1);
+    EXPECT_EQ(gs.gsection, "DATA04");
+    EXPECT_EQ(gs.ggamename1, "Game 04");
+    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
+    EXPECT_NE(gs.gsettingsnote.find("could not be written"), std::string::npos) << gs.gsettingsnote;
+    EXPECT_TRUE(host_.appended.empty());
+}
+
+TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenIsReported) {
+    GameState& gs = *gs_;
+    ScanGames(gs);
+    {
+        test::FileSizeLimit limit(4000);  // room for the settings, not for 76,800 bytes
+        EXPECT_FALSE(CreateNewGame(gs, host_));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
+    EXPECT_EQ(gs.gdecstatus.rfind("DECIS01.TLX could not be saved", 0), 0u) << gs.gdecstatus;
+    // The section is in the settings file, so the game is listed as a rescan would list it.
+    EXPECT_EQ(gs.ggamecount, 1);
+    EXPECT_EQ(host_.appended, std::vector<std::string>{"New Game 01"});
+}
+
+TEST(FileExistsTest, AsksTheFileSystemEveryTime) {
+    const auto dir = test::ScratchDir("file_exists");
+    const auto file = dir / "DECIS01.TLX";
+    EXPECT_FALSE(FileExists(file.string()));
+    WriteAll(file, "");
+    EXPECT_TRUE(FileExists(file.string()));
+    std::filesystem::remove(file);
+    EXPECT_FALSE(FileExists(file.string()));
+    std::filesystem::create_directory(file);
+    EXPECT_TRUE(FileExists(file.string()));  // a folder of that name blocks the number too
+}
+
+}  // namespace
+}  // namespace tlx
