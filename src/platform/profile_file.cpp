@@ -158,7 +158,11 @@ ProfileText::ProfileText(const std::string& bytes) {
     while (start < bytes.size()) {
         const size_t nl = bytes.find('\n', start);
         if (nl == std::string::npos) {
-            lines_.push_back({bytes.substr(start), ""});
+            // The last line may lack its end, or keep only the CR of one.
+            std::string last = bytes.substr(start);
+            const bool cr = last.back() == '\r';
+            if (cr) last.pop_back();
+            lines_.push_back({last, cr ? "\r" : ""});
             break;
         }
         if (nl > start && bytes[nl - 1] == '\r')
@@ -235,7 +239,7 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     if (h < 0) {
         // A new section goes at the end of the file, after a blank line when the file has text.
         if (!lines_.empty()) {
-            if (lines_.back().end.empty()) lines_.back().end = "\r\n";
+            if (lines_.back().end != "\n" && lines_.back().end != "\r\n") lines_.back().end = "\r\n";
             if (!Trim(Visible(lines_.back().text, lines_.size() == 1)).empty())
                 lines_.push_back({"", "\r\n"});
         }
@@ -257,7 +261,7 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     const int end = SectionEnd(h);
     for (int i = h + 1; i < end; ++i)
         if (!Trim(lines_[i].text).empty()) last = i;
-    if (lines_[last].end.empty()) lines_[last].end = "\r\n";
+    if (lines_[last].end != "\n" && lines_[last].end != "\r\n") lines_[last].end = "\r\n";
     lines_.insert(lines_.begin() + last + 1, Line{key + "=" + value, "\r\n"});
     return true;
 }

@@ -125,6 +125,8 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
          "DATA01", "HighCycle", "6", "[DATA01]\r\nName=Fall\r\nHighCycle=6\r\n"},
         {"new section at the end of the file", "[DATA]\r\nPattern=01\r\n", "Data02", "Name", "New Game 02",
          "[DATA]\r\nPattern=01\r\n\r\n[Data02]\r\nName=New Game 02\r\n"},
+        {"new key after a last line that ends in a lone CR", "[A]\r\nK=1\r", "A", "L", "2",
+         "[A]\r\nK=1\r\nL=2\r\n"},
         {"new section after a final blank line", "[DATA]\r\n\r\n", "Data02", "Name", "x",
          "[DATA]\r\n\r\n[Data02]\r\nName=x\r\n"},
         {"a value with = and blanks inside is kept whole", "[A]\r\nK=1\r\n", "A", "K", "x = y",
@@ -136,6 +138,7 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
         WriteAll(file, c.before);
         EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file.string())) << c.name;
         EXPECT_EQ(ReadAll(file), c.after) << c.name;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file.string()), c.value) << c.name;
         EXPECT_EQ(test::EntryCount(dir), 1) << c.name << ": a temporary file was left behind";
     }
 }
