@@ -22,6 +22,13 @@ struct ModelWork {
     // because step 1 passes over every bank before step 2 reads them.
     Array2<Single, 0, 8, 0, 10> glastchargeoff;
 
+    // Model step 1: growth of the branch index of the bank in the pass (a demand factor), and
+    // scratch values of its blocks, each written before it is read.
+    Single gbranchgrowth;
+    Single glowreturnflag;  // 10 when last quarter's return lies within 0..0.02
+    Single gnewloanratio;   // new commercial loans over the open commitments of the class
+    Single gtemp6;
+
     // Model step 6: industry averages and totals over the banks in play.
     Array2<Single, 0, 14, 0, 2> gindustryavg;
     Array1<Single, 0, 16> gindustrytotal;

@@ -1,0 +1,95 @@
+// Model step 1, ladder block: sales of old real estate loans and the quarter's roll of the real
+// estate (80 slots) and consumer (8 slots) ladders of level-payment loans. The last slot of each
+// ladder is left for step 2, which puts the quarter's new loans there.
+#include <cmath>
+
+#include "decisions/decision_numbers.h"
+#include "simulation/step1_blocks.h"
+#include "state/indicators.h"
+#include "state/items.h"
+#include "state/numeric.h"
+
+namespace tlx {
+
+namespace {
+
+// Slot s of a ladder: amount at first + s - 1.
+constexpr int kRealEstate = RealEstateLoanLadder - 1;  // amount of slot s: o(kRealEstate + s)
+constexpr int kRealEstateRate = RealEstateRateLadder - 1;
+constexpr int kConsumer = ConsumerLoanLadder - 1;
+constexpr int kConsumerRate = ConsumerRateLadder - 1;
+
+// Level payment that repays an amount with quarterly rate r in s quarters, given its interest i.
+double LevelPayment(double i, double r, int s) {
+    return i / (1 - 1 / std::pow(1 + r, s));
+}
+
+}  // namespace
+
+void SimulateLadders(GameState& gs, int m) {
+    // Real estate charge-offs are spread over slots 2..25. A ladder without such loans has
+    // nothing to write off.
+    double oldest = 0;
+    for (int s = 2; s <= 25; ++s) oldest += gs.o(kRealEstate + s);
+    const double w = oldest == 0 ? 1.0 : 1 - gs.o(ChargeOffs + 3) / oldest;
+
+    // Sale of old loans (slots 61..80): too small a sale is not executed, and no more than the
+    // saleable book is sold.
+    Single& sale = gs.d(m, SellOldLoans);
+    if (sale < gs.P(227)) sale = 0;
+    double saleable = 0;
+    for (int s = 61; s <= 80; ++s) saleable += gs.o(kRealEstate + s);
+    sale = MinS(sale, saleable);
+    gs.o(RealEstateLoansServiced) = gs.o(RealEstateLoansServiced) + sale;
+    const double gain = (gs.o(RealEstateMarketToBook) - 1) * sale;
+    gs.o(SecuritiesGains) = gs.o(SecuritiesGains) + gain;
+    gs.ggainloss(m, 1) = gs.ggainloss(m, 1) + gain;
+    const double v = saleable == 0 ? 1.0 : 1 - MinS(1, sale / saleable);
+
+    for (int s = 2; s <= 80; ++s) {
+        if (s > 60) gs.o(kRealEstate + s) = gs.o(kRealEstate + s) * v;
+        if (s < 26) gs.o(kRealEstate + s) = gs.o(kRealEstate + s) * w;
+    }
+
+    // Every rate moves with the mortgage market; each slot pays its interest and level payment
+    // and rolls one quarter closer to maturity. Slot 1 is repaid in full.
+    const double rateChange = gs.E(MortgageRateChange, 1) / 100;
+    for (int s = 1; s <= 80; ++s) {
+        const double amount = gs.o(kRealEstate + s);
+        Single& rate = gs.o(kRealEstateRate + s);
+        rate = rateChange + rate;
+        const double interest = rate * amount;
+        gs.o(RealEstateLoanInterest) = gs.o(RealEstateLoanInterest) + interest;
+        const double payment = interest > 0 ? LevelPayment(interest, rate, s) : 0.0;
+        if (s >= 2) {
+            gs.o(RealEstatePortfolioMarket) =
+                gs.o(RealEstatePortfolioMarket) + payment * gs.gmortgageannuity(s);
+            gs.o(kRealEstate + s - 1) = amount - (payment - interest);
+            gs.o(kRealEstateRate + s - 1) = rate;
+            gs.o(LoanEndBalance + 3) = gs.o(LoanEndBalance + 3) + gs.o(kRealEstate + s - 1);
+        }
+        gs.o(LoanPayments + 3) = gs.o(LoanPayments + 3) + (payment - interest);
+    }
+
+    // Consumer: the charge-offs are spread over the whole ladder. A ladder run down to nothing
+    // has nothing to write off.
+    const double beginBalance = gs.o(LoanBeginBalanceLast);
+    const double wc = beginBalance == 0 ? 1.0 : 1 - gs.o(ChargeOffs + 4) / beginBalance;
+    for (int s = 1; s <= 8; ++s) {
+        const double rate = gs.o(kConsumerRate + s);
+        const double balance = wc * gs.o(kConsumer + s);
+        const double interest = balance * rate;
+        gs.o(ConsumerLoanInterest) = gs.o(ConsumerLoanInterest) + interest;
+        const double payment = rate > 0 ? LevelPayment(interest, rate, s) : 0.0;
+        if (s >= 2) {
+            gs.o(kConsumer + s - 1) = balance - (payment - interest);
+            gs.o(kConsumerRate + s - 1) = gs.o(kConsumerRate + s);
+            gs.o(LoanEndBalanceLast) = gs.o(LoanEndBalanceLast) + gs.o(kConsumer + s - 1);
+        }
+        gs.o(LoanPaymentsLast) = gs.o(LoanPaymentsLast) + (payment - interest);
+    }
+
+    gs.o(RealEstateRunoffBase) = (gs.o(LoanEndBalance + 3) + gs.o(RealEstateLoansServiced)) * gs.P(353);
+}
+
+}  // namespace tlx

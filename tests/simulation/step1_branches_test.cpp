@@ -1,0 +1,132 @@
+// Branches, premises and occupancy of model step 1 on a bank set up by hand.
+#include <gtest/gtest.h>
+
+#include "decisions/decision_numbers.h"
+#include "simulation/step1_blocks.h"
+#include "state/indicators.h"
+#include "state/items.h"
+
+namespace tlx {
+namespace {
+
+constexpr int m = 1;
+
+// Premises rate r = P(235) - P(237) = 0.01 and P(310) = 1.5, so the replacement investment is
+// q = (o617 + o618) x (0.5 x 0.01) = (20 + 180) x 0.005 = 1; depreciation 20 + 1 + 1 = 22. With
+// equity 220 the capital limit min(0 + 220 - 0, 1) keeps a = 1: premises 181, index term 0.
+// Occupancy: P(182) = 0 makes the effort factor 1, so it is 0.01 x 181 + P(234) 0.5 + (n + c)/8.
+// Staffing: s = min(1.1, o21 x P(311) / E(31,2) / P(312) / branches) = 10 / branches.
+std::unique_ptr<GameState> MakeBranchBank() {
+    auto gs = MakeGameState();
+    gs->P(235) = 0.01f;
+    gs->P(310) = 1.5f;
+    gs->P(234) = 0.5f;
+    gs->P(311) = 1;
+    gs->P(312) = 1;
+    gs->E(ConsumerPriceIndex, 2) = 1;
+    gs->o(PrevAccumulatedDepreciation) = 20;
+    gs->o(PrevBankPremises) = 180;
+    gs->o(PrevTotalEquity) = 220;
+    gs->o(PrevBranchIndex) = 10;
+    gs->o(Branches) = 10;
+    gs->o(Salaries) = 10;
+    return gs;
+}
+
+TEST(Step1BranchesTest, PremisesCarryForwardWithReplacementInvestment) {
+    auto gs = MakeBranchBank();
+    SimulateBranches(*gs, m);
+    EXPECT_EQ(gs->o(BranchesAtStart), 10);
+    EXPECT_NEAR(gs->o(AccumulatedDepreciation), 22, 1e-5);
+    EXPECT_NEAR(gs->o(BankPremises), 181, 1e-4);
+    EXPECT_NEAR(gs->o(OccupancyExpense), 2.31, 1e-6);
+    // Index: (10 + 0) x 0.6 + 10 x 0.4 x 1 = 10, so no growth.
+    EXPECT_NEAR(gs->o(BranchIndex), 10, 1e-5);
+    EXPECT_NEAR(gs->gbranchgrowth, 0, 1e-6);
+    EXPECT_EQ(gs->o(BranchGrowthOrRealEstateBook), gs->gbranchgrowth);
+    EXPECT_NEAR(gs->gwork(77), 1, 1e-6);  // the premises addition, read again by the last block
+}
+
+TEST(Step1BranchesTest, CapitalCutsTheInvestmentAndTheIndex) {
+    auto gs = MakeBranchBank();
+    gs->o(PrevTotalEquity) = 0.5f;  // a = min(0.5, 1) = 0.5
+    SimulateBranches(*gs, m);
+    EXPECT_NEAR(gs->o(BankPremises), 180.5, 1e-4);
+    // Index before smoothing: (0.5 - 1) x 10 / 180.5 = -0.0277008; then x 0.6 with last
+    // quarter's 10 and + 4: (10 - 0.0277008) x 0.6 + 4 = 9.9833795.
+    EXPECT_NEAR(gs->o(BranchIndex), 9.9833795, 1e-5);
+}
+
+TEST(Step1BranchesTest, OpeningsAndClosingsAsDecided) {
+    struct {
+        const char* name;
+        float close, open, equity;
+        double branches, premises, occupancy, flag;
+    } cases[] = {
+        // Two new branches at 1.5 x 180 / 10 each: q = 54 <= capital 400 - 181.
+        {"open 2", 0, 2, 400, 12, 235, 2.56, 0},
+        // Capital 220 - 181 = 39 < 54: flag, then one branch priced from the premises less that
+        // limit: 1 x 1.5 x (181 - 39) / 10 = 21.3 <= 39.
+        {"open 2, capital for 1", 0, 2, 220, 11, 202.3, 2.56, 1},
+        // Capital 180 - 181 = -1: neither try succeeds.
+        {"open 2, no capital", 0, 2, 180, 10, 181, 2.56, 1},
+        {"open 3 acts as 2", 0, 3, 400, 12, 235, 2.56, 0},
+        {"negative acts as 0", -1, -1, 400, 10, 181, 2.31, 0},
+        // 1.5 branches: q = 1.5 x 1.5 x 18 = 40.5.
+        {"open 1.5", 0, 1.5f, 400, 11.5, 221.5, 2.4975, 0},
+        // Close 1: premises and depreciation shrink by a tenth.
+        {"close 1", 1, 0, 400, 9, 162.9, 2.435, 0},
+        // Opening and closing in one quarter does neither; no branch-change term.
+        {"open 2 and close 1", 1, 2, 400, 10, 181, 2.31, 0},
+    };
+    for (const auto& c : cases) {
+        auto gs = MakeBranchBank();
+        gs->d(m, BranchesClose) = c.close;
+        gs->d(m, BranchesOpen) = c.open;
+        gs->o(PrevTotalEquity) = c.equity;
+        SimulateBranches(*gs, m);
+        EXPECT_NEAR(gs->o(Branches), c.branches, 1e-6) << c.name;
+        EXPECT_NEAR(gs->o(BankPremises), c.premises, 1e-4) << c.name;
+        EXPECT_NEAR(gs->o(OccupancyExpense), c.occupancy, 1e-6) << c.name;
+        EXPECT_EQ(gs->o(BranchFlag), c.flag) << c.name;
+    }
+}
+
+TEST(Step1BranchesTest, ClosingTakesItsShareOfDepreciationAndTheIndex) {
+    auto gs = MakeBranchBank();
+    gs->d(m, BranchesClose) = 1;
+    SimulateBranches(*gs, m);
+    EXPECT_NEAR(gs->o(AccumulatedDepreciation), 19.8, 1e-5);  // 9 x 22 / 10
+    // Index: 0 - 1, then (10 - 1) x 0.6 + 9 x 0.4 x min(1.1, 10 / 9) = 5.4 + 3.96 = 9.36.
+    EXPECT_NEAR(gs->o(BranchIndex), 9.36, 1e-5);
+    EXPECT_NEAR(gs->gbranchgrowth, -0.064, 1e-6);
+}
+
+TEST(Step1BranchesTest, BranchCountBelowOneIsRaisedToOne) {
+    auto gs = MakeBranchBank();
+    gs->o(Branches) = 0;
+    SimulateBranches(*gs, m);
+    EXPECT_EQ(gs->o(Branches), 1);
+    EXPECT_EQ(gs->o(BranchesAtStart), 0);
+}
+
+TEST(Step1BranchesTest, BranchGrowthFromTheSmoothedIndex) {
+    const struct {
+        float lastIndex, salaries;
+        double growth;
+    } cases[] = {
+        {10, 20, 0.04},  // staffing capped at 1.1: 6 + 4.4 = 10.4
+        {1.5f, 10, 1},   // last index below 2: growth 100 %
+        {2, 10, 1.6},    // (2 + 0) x 0.6 + 10 x 0.4 x 1 = 5.2; 5.2 / 2 - 1
+    };
+    for (const auto& c : cases) {
+        auto gs = MakeBranchBank();
+        gs->o(PrevBranchIndex) = c.lastIndex;
+        gs->o(Salaries) = c.salaries;
+        SimulateBranches(*gs, m);
+        EXPECT_NEAR(gs->gbranchgrowth, c.growth, 1e-6) << c.lastIndex;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
