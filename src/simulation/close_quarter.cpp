@@ -1,8 +1,69 @@
-// Model step 6: closes the quarter (to come).
+// Model step 6: closes the quarter for every bank in play. Values the saleable real-estate loans at
+// the market mortgage rate, stamps each vector with its bank number and takes the end-of-quarter
+// copy from which the next quarter starts.
+#include <cmath>
+
+#include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
+#include "simulation/prepare_quarter.h"
+#include "state/indicators.h"
+#include "state/items.h"
 
 namespace tlx {
 
-void CloseQuarter(GameState& gs) { (void)gs; }
+namespace {
+
+// The saleable real-estate loans are the last twenty slots (61..80) of the 80-quarter ladder.
+constexpr int kFirstSaleableSlot = 61;
+constexpr int kLastSaleableSlot = 80;
+constexpr int kSaleQuarters = 40;  // the buyer values them as 40 level quarterly payments
+
+void ValueSaleableRealEstate(GameState& gs, int b) {
+    Single book = 0;
+    Single interest = 0;
+    for (int s = kFirstSaleableSlot; s <= kLastSaleableSlot; ++s) {
+        book += gs.oo(b, RealEstateLoanLadder + s - 1);
+        const Single product =
+            gs.oo(b, RealEstateRateLadder + s - 1) * gs.oo(b, RealEstateLoanLadder + s - 1);
+        interest += product;
+    }
+    // Average annual rate of the saleable loans.
+    Single rate = 0;
+    if (book != 0) rate = (interest / book) * 4;
+
+    // Level payment that repays the book over 40 quarters at the loans' own rate.
+    Single pay = 0;
+    if (rate != 0) {
+        const double q = rate / 4;
+        pay = book * q / (1 - std::pow(1 + q, -kSaleQuarters));
+    }
+
+    // Present value of those payments at the market mortgage rate.
+    const double i = gs.E(MarketMortgageRate, 2) / 4;
+    Single value;
+    if (i != 0) {
+        value = pay * (1 - std::pow(1 + i, -kSaleQuarters)) / i;
+    } else {
+        value = kSaleQuarters * pay;
+    }
+
+    gs.oo(b, RealEstateMarketToBook) = 1;
+    if (book != 0) gs.oo(b, RealEstateMarketToBook) = value / book;
+}
+
+}  // namespace
+
+void CloseQuarter(GameState& gs) {
+    gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));
+    const int n = gs.gintparm(SwitchBanks);
+
+    for (int b = 1; b <= n; ++b) ValueSaleableRealEstate(gs, b);
+
+    for (int b = 1; b <= n; ++b) {
+        gs.oo(b, BankNumber) = b;
+        for (int k = 1; k <= 1000; ++k) gs.oolast(b, k) = gs.oo(b, k);
+        gs.glastbizdev(b) = gs.d(b, BusinessDevelopmentBudget);
+    }
+}
 
 }  // namespace tlx

@@ -1,0 +1,131 @@
+// The cycle runner: the replay loop over the quarters, its settings writes and its failure paths.
+#include "simulation/cycle_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "gamefiles/decision_file.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/history_presets.h"
+#include "platform/profile_file.h"
+#include "simulation/model_steps.h"
+#include "simulation/prepare_quarter.h"
+#include "state/economy.h"
+#include "state/numeric.h"
+#include "state/period_tables.h"
+#include "state/starting_position.h"
+
+namespace tlx {
+
+namespace {
+
+// A quarter as the status line shows it: the label with one decimal.
+std::string QuarterText(const GameState& gs, int c) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(gs.gcyclelabel(c)));
+    return buf;
+}
+
+void Fail(GameState& gs, const std::string& message) {
+    gs.grunfailed = -1;
+    gs.grunmessage = message;
+}
+
+template <typename Row>
+bool AllFinite(const Row& row, int bank, int lo, int hi) {
+    for (int k = lo; k <= hi; ++k) {
+        if (!std::isfinite(double(row(bank, k)))) return false;
+    }
+    return true;
+}
+
+// The first bank in play whose state holds a NaN or an infinity, or 0.
+int FirstBankNotFinite(const GameState& gs) {
+    const int n = BanksInPlay(gs);
+    for (int b = 1; b <= n; ++b) {
+        if (!AllFinite(gs.oo, b, 0, 1000) || !AllFinite(gs.oolast, b, 0, 1000) ||
+            !AllFinite(gs.dd, b, 0, 140) || !AllFinite(gs.d, b, 0, 125)) {
+            return b;
+        }
+    }
+    return 0;
+}
+
+bool WriteCycleKey(GameState& gs, const char* key, int value) {
+    if (WritePrivateProfileString(gs.gsection, key, std::to_string(value), gs.ginifile)) return true;
+    Fail(gs, "Run Failed, could not write the settings file " + gs.ginifile);
+    return false;
+}
+
+// Replays the quarters; returns false when the run failed (grunmessage set).
+bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
+    for (gs.gcurrentcycle = 1; gs.gcurrentcycle <= last; ++gs.gcurrentcycle) {
+        const int c = gs.gcurrentcycle;
+        PrepareQuarter(gs);
+        if (gs.grunfailed != 0) {
+            gs.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(gs.gdecbank) +
+                             " Quarter " + QuarterText(gs, c);
+            return false;
+        }
+        SimulateLoansAndBranches(gs);
+        SimulateDepositsAndServices(gs);
+        SimulateFeesAndPortfolio(gs);
+        SimulateFundingAndValuation(gs);
+        CloseQuarter(gs);
+
+        // A NaN or an infinity would spread into every later quarter and every report: the run
+        // stops at the quarter that produced it.
+        if (const int b = FirstBankNotFinite(gs); b != 0) {
+            Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(b) + " Quarter " +
+                         QuarterText(gs, c));
+            return false;
+        }
+
+        if (!WriteCycleKey(gs, "CurrentCycle", c)) return false;
+        if (gs.gcurrentcycle > gs.ghighcycle) {
+            gs.ghighcycle = gs.gcurrentcycle;
+            if (!WriteCycleKey(gs, "HighCycle", gs.ghighcycle)) return false;
+        }
+        if (observer) observer->QuarterCompleted(gs);
+    }
+    return true;
+}
+
+}  // namespace
+
+void RunCycle(GameState& gs, RunObserver* observer) {
+    gs.grunfailed = 0;
+    gs.grunmessage.clear();
+    bool replaying = false;
+    try {
+        DoNothing();
+        LoadEconomy(gs, gs.geconomy);
+        LoadStartingPosition(gs, gs.gposition);
+        ReadDecisionFile(gs, gs.ggamenumber);
+        LoadNewDec(gs);
+
+        // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
+        // replays up to 4.4 and ends normally.
+        int last = gs.gcurrentcycle;
+        if (last > kLastRunCycle) last = kLastRunCycle;
+        gs.glastruncycle = static_cast<int16_t>(last);
+
+        replaying = true;
+        if (!ReplayQuarters(gs, last, observer)) return;
+        replaying = false;
+
+        gs.gmousemoved = 0;
+        if (observer) observer->RunCompleted(gs);
+        ReadGameSettings(gs, gs.ggameindex);
+    } catch (const std::exception& e) {
+        // An index outside a table or a value that does not fit a counter: the model met a state
+        // it cannot compute. The run fails like any other, in the quarter it had reached.
+        std::string where;
+        if (replaying) where = " in Quarter " + QuarterText(gs, gs.gcurrentcycle);
+        Fail(gs, "Run Failed, model error" + where + " (" + e.what() + ")");
+    }
+}
+
+}  // namespace tlx

@@ -1,0 +1,31 @@
+// The cycle runner: replays every quarter of the open game from 1.1 up to the current quarter,
+// from the prepared economy, the prepared starting position and the decision file.
+#pragma once
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// What the window (or a test) does at the runner's yield points. Nothing called here may change
+// gcurrentcycle or the game state.
+class RunObserver {
+  public:
+    virtual ~RunObserver() = default;
+    // After every completed quarter (its settings keys written): the window handles pending
+    // events here.
+    virtual void QuarterCompleted(const GameState& gs) { (void)gs; }
+    // At the normal end, before the settings are read back: the window enables its timer and
+    // handles pending events.
+    virtual void RunCompleted(const GameState& gs) { (void)gs; }
+};
+
+// Runs the game up to gcurrentcycle. On success grunfailed = 0, the state is that of the close of
+// the last quarter and the settings are read back. On failure grunfailed = -1, gcurrentcycle is the
+// failing quarter and grunmessage says why ("Run Failed, incomplete decisions for Bank 2 Quarter
+// 2.3"); nothing is written for the failing quarter.
+void RunCycle(GameState& gs, RunObserver* observer = nullptr);
+
+// The last quarter a run can simulate (4.4): a game that stands at 5.1 replays up to it.
+constexpr int kLastRunCycle = 16;
+
+}  // namespace tlx

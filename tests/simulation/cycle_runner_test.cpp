@@ -1,0 +1,231 @@
+// The cycle runner over fixture games: the replay, its settings writes and its failure paths, and
+// the whole-run checks.
+#include "simulation/cycle_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "decisions/decision_numbers.h"
+#include "state/items.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+using test::FixtureGame;
+using test::FixtureOptions;
+
+// Notes the game's two cycle keys as they stand after every completed quarter.
+class KeyRecorder : public RunObserver {
+  public:
+    explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
+    void QuarterCompleted(const GameState& gs) override {
+        cycles.push_back(gs.gcurrentcycle);
+        current.push_back(game_.Setting("CurrentCycle"));
+        high.push_back(game_.Setting("HighCycle"));
+    }
+    void RunCompleted(const GameState&) override { completed = true; }
+    std::vector<int> cycles;
+    std::vector<std::string> current, high;
+    bool completed = false;
+
+  private:
+    const FixtureGame& game_;
+};
+
+FixtureOptions Options(int banks, int cycle) {
+    FixtureOptions s;
+    s.banks = banks;
+    s.currentCycle = cycle;
+    return s;
+}
+
+TEST(CycleRunnerTest, RunToTwoPointThreeWritesEveryQuarterAndRaisesTheHighCycle) {
+    FixtureGame game("runner_keys", Options(3, 7));
+    KeyRecorder keys(game);
+    auto gs = game.Run(-1, &keys);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(keys.cycles, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(keys.current, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "7"}));
+    EXPECT_TRUE(keys.completed);
+    EXPECT_EQ(gs->gcurrentcycle, 7);  // read back from the settings
+    EXPECT_EQ(gs->glastruncycle, 7);
+    EXPECT_EQ(gs->ghighcycle, 7);
+    EXPECT_EQ(gs->grunmessage, "");
+
+    // Replaying quarters up to the highest leaves "HighCycle" alone.
+    game.SetSetting("HighCycle", "12");
+    KeyRecorder again(game);
+    gs = game.Run(7, &again);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(again.high, std::vector<std::string>(7, "12"));
+    EXPECT_EQ(gs->ghighcycle, 12);
+}
+
+TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
+    FixtureGame game("runner_incomplete", Options(3, 9));
+    game.SetDecision(3, 7, ConsumerLoanRate, 0);
+    game.SetDecision(2, 7, MediumLoanRate, 0);
+    KeyRecorder keys(game);
+    auto gs = game.Run(-1, &keys);
+    EXPECT_EQ(gs->grunfailed, -1);
+    EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
+    EXPECT_EQ(gs->gcurrentcycle, 7);
+    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "6");
+    EXPECT_EQ(game.Setting("HighCycle"), "6");
+    EXPECT_EQ(keys.cycles.size(), 6u);
+    EXPECT_FALSE(keys.completed);
+}
+
+TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
+    FixtureOptions opts = Options(2, 8);
+    opts.decidedThrough = 5;
+    FixtureGame game("runner_undecided", opts);
+    auto gs = game.Run();
+    EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_EQ(gs->gcurrentcycle, 6);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "5");
+}
+
+TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
+    // The check is made at the close of 1.1 of a game with three banks in play.
+    struct FirstQuarter : RunObserver {
+        void QuarterCompleted(const GameState& gs) override {
+            if (gs.gcurrentcycle == 1) {
+                copy = MakeGameState();
+                *copy = gs;
+            }
+        }
+        std::unique_ptr<GameState> copy;
+    } first;
+    FixtureGame game("runner_first", Options(3, 6));
+    auto gs = game.Run(-1, &first);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(first.copy);
+    const GameState& s = *first.copy;
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_EQ(s.oo(b, BankNumber).f(), b);
+        EXPECT_EQ(s.oolast(b, BankNumber).f(), b);
+    }
+    for (int b = 2; b <= 3; ++b) {
+        for (int k = 2; k <= 1000; ++k) {
+            ASSERT_EQ(s.oo(b, k).f(), s.oo(1, k).f()) << b << "," << k;
+            ASSERT_EQ(s.oolast(b, k).f(), s.oolast(1, k).f()) << b << "," << k;
+        }
+        for (int k = 1; k <= 140; ++k) ASSERT_EQ(s.dd(b, k).f(), s.dd(1, k).f()) << b << "," << k;
+    }
+}
+
+TEST(CycleRunnerTest, NoQuarterBelowCycleOne) {
+    FixtureGame game("runner_none", Options(1, 0));
+    KeyRecorder keys(game);
+    auto gs = game.Run(-1, &keys);
+    EXPECT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(keys.cycles.empty());
+    EXPECT_TRUE(keys.completed);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "0");
+    EXPECT_EQ(game.Setting("HighCycle"), "5");
+    EXPECT_EQ(gs->gcurrentcycle, 0);
+}
+
+TEST(CycleRunnerTest, GameStandingAtFivePointOneReplaysUpToFourPointFour) {
+    FixtureGame game("runner_end", Options(2, 17));
+    KeyRecorder keys(game);
+    auto gs = game.Run(-1, &keys);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(keys.cycles.size(), 16u);
+    EXPECT_EQ(keys.cycles.back(), 16);
+    EXPECT_EQ(gs->glastruncycle, 16);
+    EXPECT_EQ(gs->gcurrentcycle, 16);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "16");
+}
+
+TEST(CycleRunnerTest, EconomyOutsideOneToEightRunsEconomyOne) {
+    FixtureGame game("runner_economy", Options(2, 7));
+    auto reference = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*reference));
+    for (const char* economy : {"0", "9", "-3"}) {
+        game.SetSetting("Economy", economy);
+        auto gs = game.Run();
+        ASSERT_TRUE(test::RunSucceeded(*gs));
+        EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(*reference), test::CaptureModel(*gs)))
+            << economy;
+    }
+    game.SetSetting("Economy", "4");
+    auto other = game.Run();
+    EXPECT_FALSE(test::ImagesIdentical(test::CaptureModel(*reference), test::CaptureModel(*other)));
+}
+
+TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
+    FixtureGame game("runner_nan", Options(3, 9));
+    game.SetDecision(2, 8, 1, std::numeric_limits<float>::quiet_NaN());
+    KeyRecorder keys(game);
+    auto gs = game.Run(-1, &keys);
+    EXPECT_EQ(gs->grunfailed, -1);
+    EXPECT_EQ(gs->grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
+    EXPECT_EQ(gs->gcurrentcycle, 8);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "7");
+    EXPECT_EQ(game.Setting("HighCycle"), "7");
+    EXPECT_FALSE(keys.completed);
+
+    game.SetDecision(2, 8, 1, 1);
+    game.SetDecision(3, 6, 1, std::numeric_limits<float>::infinity());
+    gs = game.Run(9);
+    EXPECT_EQ(gs->grunmessage, "Run Failed, arithmetic error for Bank 3 Quarter 2.2");
+}
+
+TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
+    struct Thrower : RunObserver {
+        void QuarterCompleted(const GameState& gs) override {
+            if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
+        }
+    } thrower;
+    FixtureGame game("runner_throw", Options(1, 4));
+    auto gs = game.Run(-1, &thrower);
+    EXPECT_EQ(gs->grunfailed, -1);
+    EXPECT_EQ(gs->grunmessage.rfind("Run Failed, model error in Quarter 1.2 (", 0), 0u) << gs->grunmessage;
+    EXPECT_EQ(gs->gcurrentcycle, 2);
+}
+
+TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenFailsTheRun) {
+    FixtureGame game("runner_readonly", Options(1, 3));
+    auto gs = game.Open();
+    ResetGameState(*gs);
+    gs->ginifile = (game.Folder() / "missing" / "GAMEINI.TLX").string();
+    RunCycle(*gs);
+    EXPECT_EQ(gs->grunfailed, -1);
+    EXPECT_EQ(gs->grunmessage, "Run Failed, could not write the settings file " + gs->ginifile);
+    EXPECT_EQ(gs->gcurrentcycle, 1);
+}
+
+TEST(CycleRunnerTest, WholeRunIsFiniteRepeatableAndPrefixConsistent) {
+    FixtureGame game("runner_whole", Options(4, 16));
+    auto gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    EXPECT_TRUE(test::RunsBitIdentical(game));
+    EXPECT_TRUE(test::PrefixAgrees(game, 7, 16));
+}
+
+TEST(CycleRunnerTest, CompetitiveWholeRunIsRepeatable) {
+    FixtureOptions opts = Options(5, 12);
+    opts.competitive = "Y";
+    opts.compQuarter = "2.3";
+    FixtureGame game("runner_competitive", opts);
+    EXPECT_TRUE(test::RunsBitIdentical(game));
+    EXPECT_TRUE(test::PrefixAgrees(game, 9, 12));
+}
+
+TEST(CycleRunnerTest, WholeRunBalancesEveryBank) {
+    FixtureGame game("runner_balance", Options(8, 16));
+    auto gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
+}
+
+}  // namespace
+}  // namespace tlx
