@@ -1,0 +1,376 @@
+// The decision form window. Every control sits at its fixed place in the 760 by 560 window; the
+// rows scroll by moving the frame that holds them inside a clipping viewport.
+#include "ui/dec_form.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
+#include <exception>
+
+#include "platform/tone.h"
+
+namespace tlx::ui {
+
+namespace {
+
+constexpr int kRowHeight = DecisionForm::kRowHeight;
+constexpr int kFrameWidth = 625;
+
+QFont FormFont() {
+    QFont f;
+    f.setFamilies({"Arial", "Liberation Sans"});
+    f.setPixelSize(13);  // 9.75 points at 96 dots per inch
+    f.setBold(true);
+    return f;
+}
+
+QString Css(const Rgb& c) {
+    return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A label that reports clicks and never takes the focus, so the value box being typed in is not
+// validated (nor left) when a bank is chosen.
+class ClickLabel : public QLabel {
+  public:
+    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (rect().contains(e->position().toPoint())) onClick_();
+    }
+
+  private:
+    std::function<void()> onClick_;
+};
+
+QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
+    auto* e = new QLineEdit(parent);
+    e->setGeometry(left, top, width, kRowHeight);
+    e->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0 2px; }");
+    return e;
+}
+
+}  // namespace
+
+DecForm::DecForm(GameState& gs, QWidget* parent)
+    : QDialog(parent), gs_(gs), logic_(std::make_unique<DecisionForm>(gs)) {
+    if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
+    setWindowTitle("Tellerix Bank Game XII - Decisions");
+    setModal(true);
+    setFixedSize(DecisionForm::kWidth, DecisionForm::kHeight);
+    setFont(FormFont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(214, 222, 236));
+    setPalette(pal);
+    Run([this] { logic_->InitDecisionForm(); });
+    BuildControls();
+    Sync();
+}
+
+DecForm::~DecForm() = default;
+
+void DecForm::BuildControls() {
+    const QString topLabelCss = "QLabel { background: rgb(192,192,255); padding-left: 2px; }";
+    label1_ = new QLabel(this);
+    label1_->setGeometry(320, 16, 385, 17);
+    label1_->setStyleSheet(topLabelCss);
+    auto* cycle = new QLabel("Cycle", this);
+    cycle->setGeometry(96, 24, 41, 19);
+    decYear_ = new QLineEdit(this);
+    decYear_->setGeometry(144, 24, 33, 19);
+    decYear_->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
+    decYear_->installEventFilter(this);
+    connect(decYear_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Run([this, t] { logic_->DecYear_Change(t.toStdString()); }); });
+    label3_ = new QLabel(this);
+    label3_->setGeometry(320, 48, 385, 17);
+    label3_->setStyleSheet(topLabelCss);
+
+    for (int i = 0; i < 8; ++i) {
+        blab_[i] = new ClickLabel(Q(logic_->blab[i].caption), this, [this, i] {
+            if (blab_[i]->isVisible()) Run([this, i] { logic_->Blab_Click(i); });
+        });
+        blab_[i]->setGeometry(88 + 81 * i, 120, 81, 25);
+        blab_[i]->setAlignment(Qt::AlignCenter);
+    }
+
+    // The viewport clips the frame of rows; the frame moves up and down to scroll.
+    tab_ = new QWidget(this);
+    tab_->setGeometry(88, 144, 649, 297);
+    tab_->setAutoFillBackground(true);
+    tab_->installEventFilter(this);
+    frame_ = new QWidget(tab_);
+    frame_->setGeometry(0, 0, kFrameWidth, logic_->frameHeight);
+    frame_->installEventFilter(this);
+    vscroll_ = new QScrollBar(Qt::Vertical, tab_);
+    vscroll_->setGeometry(624, 0, 25, 297);
+    vscroll_->setRange(DecisionForm::kScrollMin, DecisionForm::kScrollMax);
+    vscroll_->setSingleStep(DecisionForm::kSmallChange);
+    vscroll_->setPageStep(DecisionForm::kLargeChange);
+    vscroll_->setFocusPolicy(Qt::NoFocus);
+    connect(vscroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) Run([this, v] { logic_->VScroll1_Change(v); });
+    });
+
+    const int labWidth = kFrameWidth / 2, boxLeft = labWidth, boxWidth = kFrameWidth * 15 / 100 + 1,
+              remLeft = kFrameWidth * 65 / 100, remWidth = kFrameWidth - remLeft;
+    QFont remarkFont = FormFont();
+    remarkFont.setPixelSize(12);
+    lab_.assign(logic_->rowCount + 1, nullptr);
+    box_.assign(logic_->rowCount + 1, nullptr);
+    rem_.assign(logic_->rowCount + 1, nullptr);
+    for (int r = 1; r <= logic_->rowCount; ++r) {
+        lab_[r] = RowBox(frame_, 0, r * kRowHeight, labWidth);
+        box_[r] = RowBox(frame_, boxLeft, r * kRowHeight, boxWidth);
+        box_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rem_[r] = RowBox(frame_, remLeft, r * kRowHeight, remWidth);
+        // The longest remarks (the futures rows) need a point less to show whole in their box.
+        rem_[r]->setFont(remarkFont);
+        rem_[r]->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
+        // Label and remark boxes take typing that is never read; only clicks give them the focus.
+        lab_[r]->setFocusPolicy(Qt::ClickFocus);
+        rem_[r]->setFocusPolicy(Qt::ClickFocus);
+        box_[r]->installEventFilter(this);
+        connect(box_[r], &QLineEdit::textEdited, this,
+                [this, r](const QString& t) { logic_->boxes.DecBox(r) = t.toStdString(); });
+    }
+
+    auto button = [this](const char* text, int left, int width) {
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(left, 464, width, 33);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    discard_ = button("Discard Changes", 192, 113);
+    revert_ = button("Re&vert to Saved", 320, 105);
+    save_ = button("&Save to Disk", 440, 113);
+    saveReturn_ = button("Save and &Return", 616, 105);
+    connect(discard_, &QPushButton::clicked, this,
+            [this] { ButtonClicked(discard_, [this] { logic_->Discard_Click(); }); });
+    connect(revert_, &QPushButton::clicked, this,
+            [this] { ButtonClicked(revert_, [this] { logic_->Command3_Click(); }); });
+    connect(save_, &QPushButton::clicked, this,
+            [this] { ButtonClicked(save_, [this] { logic_->Save_Click(); }); });
+    connect(saveReturn_, &QPushButton::clicked, this, [this] {
+        ButtonClicked(saveReturn_, [this] {
+            if (logic_->Command1_Click()) QTimer::singleShot(0, this, &QDialog::accept);
+        });
+    });
+
+    status_ = new QLabel(this);
+    status_->setGeometry(88, 506, 649, 34);
+    status_->setWordWrap(true);
+    status_->setStyleSheet("QLabel { color: rgb(192,0,0); }");
+
+    setTabOrder(decYear_, revert_);
+    setTabOrder(revert_, save_);
+    setTabOrder(save_, saveReturn_);
+    setTabOrder(saveReturn_, discard_);
+    QWidget* last = discard_;
+    for (int r = 1; r <= logic_->rowCount; ++r) {
+        setTabOrder(last, box_[r]);
+        last = box_[r];
+    }
+}
+
+void DecForm::Sync() {
+    syncing_ = true;
+    const DecisionForm& f = *logic_;
+    auto setText = [](QLineEdit* e, const std::string& s) {
+        const QString q = Q(s);
+        if (e->text() != q) e->setText(q);
+    };
+    if (decYear_) setText(decYear_, f.decYear);
+    if (label1_) label1_->setText(Q(f.label1));
+    if (label3_) label3_->setText(Q(f.label3));
+    if (status_) status_->setText(Q(f.status));
+    for (int r = 1; r < static_cast<int>(box_.size()); ++r) {
+        setText(lab_[r], f.boxes.DecLab(r));
+        setText(box_[r], f.boxes.DecBox(r));
+        setText(rem_[r], f.boxes.DecRem(r));
+        lab_[r]->setCursorPosition(0);
+        rem_[r]->setCursorPosition(0);
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (!blab_[i]) continue;
+        const BankLabel& b = f.blab[i];
+        blab_[i]->setVisible(b.visible);
+        blab_[i]->setStyleSheet(
+            QString("QLabel { color: %1; background: %2; border: %3; font-weight: bold; }")
+                .arg(Css(b.text), Css(b.back), b.border ? "1px solid rgb(0,0,0)" : "none"));
+    }
+    if (vscroll_) {
+        const QSignalBlocker block(vscroll_);
+        vscroll_->setValue(f.scrollValue);
+    }
+    if (frame_) frame_->move(0, f.frameTop);
+    syncing_ = false;
+}
+
+void DecForm::Run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        logic_->status = std::string("The command failed: ") + e.what();
+    }
+    Sync();
+}
+
+int DecForm::FocusedRow() const {
+    QWidget* w = QApplication::focusWidget();
+    for (int r = 1; r < static_cast<int>(box_.size()); ++r)
+        if (box_[r] == w) return r;
+    return 0;
+}
+
+bool DecForm::LeaveValueBox(QWidget* to) {
+    const int row = FocusedRow();
+    if (row == 0 || box_[row] == to) return true;
+    bool cancel = false;
+    Run([&] { cancel = logic_->DecBox_validate(static_cast<int16_t>(row)); });
+    return !cancel;
+}
+
+void DecForm::MoveFocusTo(int row, bool selectAll) {
+    if (row <= 0 || row >= static_cast<int>(box_.size())) return;
+    if (!LeaveValueBox(box_[row])) return;
+    box_[row]->setFocus(Qt::OtherFocusReason);
+    if (selectAll) box_[row]->selectAll();
+}
+
+void DecForm::ButtonClicked(QPushButton* button, const std::function<void()>& action) {
+    // An access key clicks without moving the focus: the value box is checked all the same.
+    if (!LeaveValueBox(button)) return;
+    Run(action);
+}
+
+bool DecForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The window system gives the focus to the clicked control before the control sees
+            // the click, so the click is caught where it enters the window.
+            if (watched == windowHandle()) {
+                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                QWidget* taker = childAt(at);
+                while (taker && !(taker->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus))) {
+                    if (taker->isWindow()) break;
+                    taker = taker->parentWidget();
+                }
+                if (taker && taker != this && (taker->focusPolicy() & Qt::ClickFocus) &&
+                    taker != QApplication::focusWidget() && !LeaveValueBox(taker))
+                    return true;
+            }
+            break;
+        case QEvent::Wheel:
+            if (w == tab_ || w == frame_ || (w && w->parentWidget() == frame_)) {
+                QApplication::sendEvent(vscroll_, event);
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+            if (w == decYear_) {
+                Run([this] { logic_->DecYear_GotFocus(); });
+                QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
+            }
+            break;
+        case QEvent::KeyPress:
+            if (w == decYear_) {
+                const QString t = static_cast<QKeyEvent*>(event)->text();
+                if (t == "+" || t == "-") {
+                    int key = t.at(0).toLatin1();
+                    Run([this, &key] { logic_->DecYear_KeyPress(key); });
+                    return true;
+                }
+            }
+            break;
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->isAutoRepeat()) break;
+            int row = 0;
+            for (int r = 1; r < static_cast<int>(box_.size()); ++r)
+                if (box_[r] == w) row = r;
+            if (row == 0) break;
+            int code = 0;
+            switch (k->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    code = DecisionForm::kKeyEnter;
+                    break;
+                case Qt::Key_Left:
+                    code = DecisionForm::kKeyLeft;
+                    break;
+                case Qt::Key_Up:
+                    code = DecisionForm::kKeyUp;
+                    break;
+                case Qt::Key_Right:
+                    code = DecisionForm::kKeyRight;
+                    break;
+                case Qt::Key_Down:
+                    code = DecisionForm::kKeyDown;
+                    break;
+                default:
+                    break;
+            }
+            if (code == 0) break;
+            FocusMove move;
+            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), code); });
+            if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
+            return true;
+        }
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool DecForm::focusNextPrevChild(bool next) {
+    if (!LeaveValueBox(nullptr)) return true;
+    return QDialog::focusNextPrevChild(next);
+}
+
+void DecForm::keyPressEvent(QKeyEvent* event) {
+    // Neither Escape nor Enter closes the form: only its buttons and its frame do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DecForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Every control that takes the focus on a click first lets the value box being left check
+    // its value; a refused value swallows the click.
+    if (windowHandle() && !windowFiltered_) {
+        windowHandle()->installEventFilter(this);
+        windowFiltered_ = true;
+    }
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = screen->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    decYear_->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace tlx::ui

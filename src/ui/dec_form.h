@@ -1,0 +1,80 @@
+// The decision form window: binds its controls to the decision form's logic (DecisionForm) and
+// validates a value box as the focus is about to leave it.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "decisions/decision_form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+namespace tlx::ui {
+
+class DecForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Loading the form runs its set-up: the decision file is read and bank 1 of the current
+    // quarter is shown.
+    explicit DecForm(GameState& gs, QWidget* parent = nullptr);
+    ~DecForm() override;
+
+    DecisionForm& logic() { return *logic_; }
+    QLineEdit* valueBox(int row) const { return box_.at(row); }
+    QLineEdit* labelBox(int row) const { return lab_.at(row); }
+    QLineEdit* remarkBox(int row) const { return rem_.at(row); }
+    QLineEdit* quarterBox() const { return decYear_; }
+    QLabel* bankLabel(int index) const { return blab_.at(index); }
+    QLabel* statusLabel() const { return status_; }
+    QScrollBar* scrollBar() const { return vscroll_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* saveAndReturnButton() const { return saveReturn_; }
+    QPushButton* revertButton() const { return revert_; }
+    QPushButton* discardButton() const { return discard_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildControls();
+    void Sync();
+    // Runs a handler of the logic, reports a failure in the status line, and shows the result.
+    void Run(const std::function<void()>& handler);
+    // The row of the value box that has the focus, 0 when none has.
+    int FocusedRow() const;
+    // Validates the focused value box before the focus leaves it; false keeps the focus there.
+    bool LeaveValueBox(QWidget* to);
+    void MoveFocusTo(int row, bool selectAll);
+    void ButtonClicked(QPushButton* button, const std::function<void()>& action);
+
+    GameState& gs_;
+    std::unique_ptr<DecisionForm> logic_;
+    QLabel* label1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLineEdit* decYear_ = nullptr;
+    std::array<QLabel*, 8> blab_{};
+    QWidget* tab_ = nullptr;
+    QWidget* frame_ = nullptr;
+    QScrollBar* vscroll_ = nullptr;
+    std::vector<QLineEdit*> lab_, box_, rem_;  // index = row, 0 unused
+    QPushButton* discard_ = nullptr;
+    QPushButton* revert_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* saveReturn_ = nullptr;
+    bool syncing_ = false;
+    bool windowFiltered_ = false;
+};
+
+}  // namespace tlx::ui
