@@ -1,8 +1,39 @@
-// Model step 4: frame that runs the step's blocks for every bank in play (blocks to come).
+// Model step 4: the frame that runs the fee and portfolio blocks for every bank in play, one bank at
+// a time, in their fixed order (each block reads what the blocks before it left).
 #include "simulation/model_steps.h"
+#include "simulation/step4_blocks.h"
 
 namespace tlx {
 
-void SimulateFeesAndPortfolio(GameState& gs) { (void)gs; }
+void SimulateFeesAndPortfolio(GameState& gs) {
+    // Step 5 runs its bank loop to the bound set here.
+    gs.gintparm(9) = gs.gnumberofbanks;
+    const int banks = gs.gintparm(9);
+    for (int m = 1; m <= banks; ++m) {
+        for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+
+        AddTrustAssetsToDeposits(gs);
+        ComputeServiceCharges(gs, m);
+        ComputeCreditCardsAndFees(gs, m);
+
+        ApplyMuniDefaults(gs, m);
+        ClearTradeTables(gs, m);
+        ApplySaleOrders(gs, m);
+
+        BuySecurities(gs, m);
+        AgeAndPriceLadders(gs, m);
+
+        SimulateSyndicatedLoans(gs, m);
+        CompleteLadderTotals(gs);
+        ComputeDepositTotals(gs);
+
+        ComputeOtherExpenses(gs, m);
+        PledgeSecurities(gs, m);
+
+        ComputeSalaries(gs, m);
+
+        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+    }
+}
 
 }  // namespace tlx

@@ -1,0 +1,129 @@
+// Model step 4: salaries, benefits, the late charges to other expenses and the "IDE" dump.
+#include <gtest/gtest.h>
+
+#include "decisions/decision_numbers.h"
+#include "simulation/step4_blocks.h"
+#include "state/indicators.h"
+#include "state/items.h"
+
+namespace tlx {
+namespace {
+
+constexpr int m = 2;
+
+// Premises of 160 alone give salaries of 160 x 0.25 / 4 = 10; prices flat; no return on equity
+// (cycle 1) and a steady business-development budget.
+std::unique_ptr<GameState> SalaryState(float policy) {
+    auto gs = MakeGameState();
+    gs->o(BankPremises) = 160;
+    gs->E(ConsumerPriceIndex, 1) = 1;
+    gs->E(ConsumerPriceIndex, 2) = 1;
+    gs->d(m, SalaryPolicy) = policy;
+    gs->gcurrentcycle = 1;
+    return gs;
+}
+
+TEST(Step4SalariesTest, SalariesFromVolumes) {
+    auto gs = SalaryState(1);
+    gs->o(PrivateCDs) = 100;               // x 0.005
+    gs->o(PrevTotalSecurities) = 200;      // x 0.0025
+    gs->o(PublicDemandDeposits) = 100;     // x 0.008
+    gs->o(RegularCheckingDeposits) = 100;  // x 0.0125
+    gs->dd(m, SyndicatedLoans) = 1000;     // x 0.00063 after the quarter's division
+    gs->o(PrevSalaries) = 100;             // x 0.00313
+    ComputeSalaries(*gs, m);
+    // (0.5 + 0.5 + 0.8 + 1.25 + 40) / 4 = 10.7625; + 0.63; + 0.313 = 11.7055.
+    EXPECT_FLOAT_EQ(gs->o(Salaries).f(), 11.7055f);
+    EXPECT_EQ(gs->o(Benefits).f(), 0.0f);
+}
+
+TEST(Step4SalariesTest, BenefitsBySalaryPolicy) {
+    // Prices rise 2 % over the quarter: k = 1 / 1.02.
+    const double k = double(float(1 / 1.02f));
+    const double raise = (1 - k + 0.0001) * 10;
+    const struct {
+        float policy;
+        double salaries, benefits;
+    } cases[] = {
+        {0, 10 + raise, 0},  // the raise stays in salaries; no benefits
+        {1, 10, 0},         {2, 10, 0.75}, {3, 10, 1.5}, {4, 10, 0},
+    };
+    for (const auto& c : cases) {
+        auto gs = SalaryState(c.policy);
+        gs->E(ConsumerPriceIndex, 2) = 1.02;
+        gs->o(PrevBenefits) = 0.25;
+        gs->o(PrevSalaries) = 0;
+        ComputeSalaries(*gs, m);
+        EXPECT_FLOAT_EQ(gs->o(Salaries).f(), float(c.salaries)) << "policy " << c.policy;
+        EXPECT_FLOAT_EQ(gs->o(Benefits).f(), float(c.benefits)) << "policy " << c.policy;
+        EXPECT_FLOAT_EQ(gs->o(SalariesAndBenefits).f(), float(c.salaries + c.benefits))
+            << "policy " << c.policy;
+        EXPECT_FLOAT_EQ(gs->o(PrevSalariesAndBenefits).f(), 0.25f);
+    }
+    // Flat prices still raise salaries by 0.0001 under policy 0.
+    auto gs = SalaryState(0);
+    ComputeSalaries(*gs, m);
+    EXPECT_FLOAT_EQ(gs->o(Salaries).f(), 10.001f);
+}
+
+TEST(Step4SalariesTest, CatchUpChargeWhenReturnsRunAboveThePolicy) {
+    // Policy 3 allows 0.5. Returns R = (0 + o(643)) / (0 + 8) x 4 = o(643) / 2; prices rise 2 %,
+    // so 10 x (1 - k) x 0.75 = 0.1470588 per unit of the factor MinS(3, (R - 0.5) x 10 + 1).
+    const double k = double(float(1 / 1.02f));
+    const double unit = 10 * (1 - k) * 0.75;
+    const struct {
+        float netIncome;
+        double charge;
+    } cases[] = {{1.0f, 0},          // R = 0.5: equal to the threshold, nothing
+                 {0.9f, 0},          // below
+                 {1.2f, 2 * unit},   // R = 0.6
+                 {1.4f, 3 * unit},   // R = 0.7: the cap
+                 {2.0f, 3 * unit}};  // R = 1.0
+    for (const auto& c : cases) {
+        auto gs = SalaryState(3);
+        gs->gcurrentcycle = 6;
+        gs->E(ConsumerPriceIndex, 2) = 1.02;
+        gs->o(PrevNetIncome) = c.netIncome;
+        gs->o(PrevTotalEquity) = 8;
+        gs->o(OtherExpenses) = 1;
+        ComputeSalaries(*gs, m);
+        EXPECT_NEAR(gs->o(OtherExpenses), 1 + c.charge, 2e-6) << "net income " << c.netIncome;
+    }
+}
+
+TEST(Step4SalariesTest, ReturnIncludesLastQuartersSecuritiesGainAndIsZeroInTheFirstQuarter) {
+    auto gs = SalaryState(0);
+    gs->gcurrentcycle = 6;
+    gs->gsecgainaftertax(m) = 1;
+    gs->o(PrevNetIncome) = 1;
+    gs->o(PrevTotalEquity) = 9;
+    ComputeSalaries(*gs, m);
+    EXPECT_FLOAT_EQ(gs->gtemp5.f(), 0.8f);  // (1 + 1) / (1 + 9) x 4
+    // Flat prices: no catch-up charge even above the threshold.
+    EXPECT_EQ(gs->o(OtherExpenses).f(), 0.0f);
+
+    gs = SalaryState(0);
+    gs->E(ConsumerPriceIndex, 2) = 1.02;
+    gs->o(PrevNetIncome) = 5;
+    gs->o(PrevTotalEquity) = 1;
+    ComputeSalaries(*gs, m);  // cycle 1
+    EXPECT_EQ(gs->gtemp5.f(), 0.0f);
+    EXPECT_EQ(gs->o(OtherExpenses).f(), 0.0f);
+}
+
+TEST(Step4SalariesTest, SharpBusinessDevelopmentCutIsCharged) {
+    const struct {
+        float last, now;
+        double charge;
+    } cases[] = {{10, 7, 0}, {10, 6.9f, 3.1}, {10, 12, 0}, {0, 0, 0}, {10, 0, 10}};
+    for (const auto& c : cases) {
+        auto gs = SalaryState(1);
+        gs->glastbizdev(m) = c.last;
+        gs->d(m, BusinessDevelopmentBudget) = c.now;
+        ComputeSalaries(*gs, m);
+        EXPECT_NEAR(gs->o(OtherExpenses), c.charge, 1e-6) << c.last << " -> " << c.now;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
