@@ -94,6 +94,7 @@ void DecForm::BuildControls() {
     label1_->setStyleSheet(topLabelCss);
     auto* cycle = new QLabel("Cycle", this);
     cycle->setGeometry(96, 24, 41, 19);
+    cycle->setStyleSheet(topLabelCss);
     decYear_ = new QLineEdit(this);
     decYear_->setGeometry(144, 24, 33, 19);
     decYear_->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
@@ -289,7 +290,11 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusIn:
-            if (w == decYear_) {
+            // Coming back from another window is no entry into the box; the first focus, as the
+            // form is shown, always is.
+            if (w == decYear_ && (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason ||
+                                  !yearEntered_)) {
+                yearEntered_ = true;
                 Run([this] { logic_->DecYear_GotFocus(); });
                 QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
             }

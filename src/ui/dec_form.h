@@ -75,6 +75,7 @@ class DecForm : public QDialog {
     QPushButton* saveReturn_ = nullptr;
     bool syncing_ = false;
     bool windowFiltered_ = false;
+    bool yearEntered_ = false;
 };
 
 }  // namespace tlx::ui

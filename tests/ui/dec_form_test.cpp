@@ -86,6 +86,16 @@ class DecFormTest : public QObject {
             QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form.png"));
     }
 
+    // The quarter box has the focus first, and entering it before the first decided quarter jumps
+    // to 2.2.
+    void opensOnTheFirstDecidedQuarter() {
+        gs->gcurrentcycle = 1;
+        ui::DecForm f(*gs);
+        Show(f);
+        QTRY_COMPARE(f.quarterBox()->text(), QString("2.2"));
+        QCOMPARE(gs->gcurrentcycle, int16_t(6));
+    }
+
     void typeEnterAndSave() {
         ui::DecForm f(*gs);
         Show(f);
