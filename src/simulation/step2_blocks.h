@@ -2,17 +2,11 @@
 // per-bank blocks that run on the working vector o of bank m in the order the frame gives.
 #pragma once
 
+#include "simulation/prepare_quarter.h"
 #include "state/game_state.h"
 #include "state/items.h"
 
 namespace tlx {
-
-// Run-switch elements that model step 2 reads or sets.
-constexpr int kSwitchCycle = 4;
-constexpr int kSwitchBanks = 9;
-constexpr int kSwitchCompetitive = 14;
-constexpr int kSwitchGroupSize = 15;
-constexpr int kSwitchCurrentBank = 18;
 
 // Items 601..750 hold last quarter's items 1..150: last quarter's item k is o(kLastQuarter + k).
 constexpr int kLastQuarter = 600;

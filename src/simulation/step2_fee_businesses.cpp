@@ -79,7 +79,7 @@ void SetBaseFees(GameState& gs, int m) {
     auto& o = gs.o;
     auto& P = gs.P;
     // A base growing by P(233) a simulated quarter, plus the effect of business development.
-    o(FeesAndOtherIncome) = P(232) * std::pow(1 + double(P(233)), double(gs.gintparm(kSwitchCycle))) +
+    o(FeesAndOtherIncome) = P(232) * std::pow(1 + double(P(233)), double(gs.gintparm(SwitchCycle))) +
                             P(231) * o(BusinessDevelopmentStock) + P(230);
 }
 

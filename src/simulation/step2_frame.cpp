@@ -10,17 +10,17 @@ namespace tlx {
 void SimulateDepositsAndServices(GameState& gs) {
     gs.ge48 = gs.E(LoanDemandIndex, 2);
     gs.ge49 = gs.E(DepositGrowthIndex, 2);
-    gs.gintparm(kSwitchBanks) = gs.gnumberofbanks;
+    gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));
 
-    if (gs.gintparm(kSwitchCompetitive) > 0) {
+    if (gs.gintparm(SwitchCompetitive) > 0) {
         ShareNewLoans(gs);
         RefuseLoansAboveLimits(gs);
         SpillRefusedLoans(gs);
     }
 
-    const int banks = gs.gintparm(kSwitchBanks);  // the bound is taken once
+    const int banks = gs.gintparm(SwitchBanks);  // the bound is taken once
     for (int m = 1; m <= banks; ++m) {
-        gs.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
+        gs.gintparm(SwitchCurrentBank) = static_cast<int16_t>(m);
         for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
 
         // Each block reads what the blocks before it left, so the order is part of the model.

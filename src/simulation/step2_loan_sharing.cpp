@@ -16,8 +16,8 @@ namespace {
 // Sets gcompgroups from the bank count and the group size; returns false when either is 0 or
 // negative, in which case there are no groups and nothing is shared (no division by zero).
 bool FormGroups(GameState& gs) {
-    const int banks = gs.gintparm(kSwitchBanks);
-    const int size = gs.gintparm(kSwitchGroupSize);
+    const int banks = gs.gintparm(SwitchBanks);
+    const int size = gs.gintparm(SwitchGroupSize);
     gs.gcompgroups = 0;
     if (banks <= 0 || size <= 0) return false;
     gs.gcompgroups = ToInt16(double(banks) / double(size));  // nearest, halves to even
@@ -28,8 +28,8 @@ bool FormGroups(GameState& gs) {
 // never reaches past the last bank in play: when the group size does not divide the bank count,
 // the last group holds only the banks that are left (and may be empty).
 int SelectGroup(GameState& gs, int g) {
-    const int size = gs.gintparm(kSwitchGroupSize);
-    const int banks = gs.gintparm(kSwitchBanks);
+    const int size = gs.gintparm(SwitchGroupSize);
+    const int banks = gs.gintparm(SwitchBanks);
     gs.ggroupfirst = ToInt16((g - 1) * size + 1);
     gs.ggrouplast = ToInt16(std::min(g * size, banks));
     return std::max(0, gs.ggrouplast - gs.ggroupfirst + 1);
@@ -81,7 +81,7 @@ void ShareNewLoans(GameState& gs) {
 }
 
 void RefuseLoansAboveLimits(GameState& gs) {
-    const int banks = gs.gintparm(kSwitchBanks);
+    const int banks = gs.gintparm(SwitchBanks);
     for (int m = 1; m <= banks; ++m) {
         for (int c = 1; c <= 3; ++c) {
             gs.oo(m, LoansRefused - 1 + c) =

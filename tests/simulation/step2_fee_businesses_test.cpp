@@ -133,7 +133,7 @@ TEST(Step2FeeBusinesses, BaseFeesGrowWithTheCycle) {
     auto gs = MakeGameState();
     gs->P(232) = 2, gs->P(233) = 0.01f, gs->P(231) = 0.5f, gs->P(230) = 1;
     gs->o(BusinessDevelopmentStock) = 2;
-    gs->gintparm(kSwitchCycle) = 4;
+    gs->gintparm(SwitchCycle) = 4;
     SetBaseFees(*gs, m);
     EXPECT_NEAR(gs->o(FeesAndOtherIncome), 4.081208, 1e-6);
 }

@@ -18,9 +18,9 @@ namespace {
 std::unique_ptr<GameState> MakeBanks(int banks, bool competitive) {
     auto gs = MakeGameState();
     gs->gnumberofbanks = static_cast<int16_t>(banks);
-    gs->gintparm(kSwitchCompetitive) = competitive ? 1 : 0;
-    gs->gintparm(kSwitchGroupSize) = competitive ? static_cast<int16_t>(banks) : 0;
-    gs->gintparm(kSwitchCycle) = 9;
+    gs->gintparm(SwitchCompetitive) = competitive ? 1 : 0;
+    gs->gintparm(SwitchGroupSize) = competitive ? static_cast<int16_t>(banks) : 0;
+    gs->gintparm(SwitchCycle) = 9;
     gs->gcurcycle = 3.1f;
     gs->gcpiratio = 1;
     gs->P(313) = 0.5f;
@@ -70,8 +70,8 @@ TEST(Step2Frame, OutsideCompetitiveModeEachBankKeepsItsNewLoans) {
     EXPECT_EQ(gs->oo(1, 0), 9);
     EXPECT_EQ(gs->oo(3, ClassItem(NewLoans, kHigh)), bank3);  // bank 3 is not in play
     EXPECT_EQ(gs->oo(3, CommercialLoans), 0);
-    EXPECT_EQ(gs->gintparm(kSwitchBanks), 2);
-    EXPECT_EQ(gs->gintparm(kSwitchCurrentBank), 2);
+    EXPECT_EQ(gs->gintparm(SwitchBanks), 2);
+    EXPECT_EQ(gs->gintparm(SwitchCurrentBank), 2);
     EXPECT_EQ(gs->ge48, 0.3f);
     EXPECT_EQ(gs->ge49, 0.4f);
 }
@@ -79,7 +79,7 @@ TEST(Step2Frame, OutsideCompetitiveModeEachBankKeepsItsNewLoans) {
 TEST(Step2Frame, CompetitiveModeSharesEveryPoolAndThenCapsAtTheLimits) {
     // Shares of the prime pool of 30 by rates 0.09, 0.10, 0.11, taken from the sharing pass alone.
     auto shares = MakeBanks(3, true);
-    shares->gintparm(kSwitchBanks) = 3;
+    shares->gintparm(SwitchBanks) = 3;
     ShareNewLoans(*shares);
     const double s1 = shares->oo(1, NewLoans), s2 = shares->oo(2, NewLoans), s3 = shares->oo(3, NewLoans);
     ASSERT_GT(s1, 11.2);

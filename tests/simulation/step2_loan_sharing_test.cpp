@@ -16,9 +16,9 @@ namespace {
 std::unique_ptr<GameState> MakeGroup(int banks) {
     auto gs = MakeGameState();
     gs->gnumberofbanks = static_cast<int16_t>(banks);
-    gs->gintparm(kSwitchBanks) = static_cast<int16_t>(banks);
-    gs->gintparm(kSwitchCompetitive) = 1;
-    gs->gintparm(kSwitchGroupSize) = static_cast<int16_t>(banks);
+    gs->gintparm(SwitchBanks) = static_cast<int16_t>(banks);
+    gs->gintparm(SwitchCompetitive) = 1;
+    gs->gintparm(SwitchGroupSize) = static_cast<int16_t>(banks);
     for (int b = 1; b <= banks; ++b) {
         for (int c = 1; c <= 5; ++c) gs->d(b, ClassItem(PrimeLoanRate, c)) = 0.1f;
         for (int c = 1; c <= 3; ++c) gs->d(b, ClassItem(MaxNewLoansPrime, c)) = 999;
@@ -95,8 +95,8 @@ TEST(Step2LoanSharing, NoGroupsWithoutBanksOrGroupSize) {
         gs->d(1, PrimeLoanRate) = 0.05f;
         gs->oo(1, NewLoans) = 10;
         gs->oo(2, NewLoans) = 10;
-        gs->gintparm(kSwitchBanks) = static_cast<int16_t>(banks);
-        gs->gintparm(kSwitchGroupSize) = static_cast<int16_t>(size);
+        gs->gintparm(SwitchBanks) = static_cast<int16_t>(banks);
+        gs->gintparm(SwitchGroupSize) = static_cast<int16_t>(size);
         gs->gcompfactor(1, 1) = -5;
         ShareNewLoans(*gs);
         SpillRefusedLoans(*gs);
@@ -111,7 +111,7 @@ TEST(Step2LoanSharing, GroupsNeverReachPastTheLastBankInPlay) {
     // Seven banks in groups of two: 3.5 rounds to 4 groups, the last holding bank 7 alone, which
     // keeps its loans; bank 8 (not in play) is not touched.
     auto gs = MakeGroup(7);
-    gs->gintparm(kSwitchGroupSize) = 2;
+    gs->gintparm(SwitchGroupSize) = 2;
     for (int b = 1; b <= 8; ++b) gs->oo(b, NewLoans) = 10;
     gs->d(1, PrimeLoanRate) = 0.09f;
     gs->d(2, PrimeLoanRate) = 0.11f;
@@ -125,7 +125,7 @@ TEST(Step2LoanSharing, GroupsNeverReachPastTheLastBankInPlay) {
 
     // Five banks in groups of two: 2.5 rounds (half to even) to 2 groups; bank 5 is in none.
     auto five = MakeGroup(5);
-    five->gintparm(kSwitchGroupSize) = 2;
+    five->gintparm(SwitchGroupSize) = 2;
     for (int b = 1; b <= 5; ++b) five->oo(b, NewLoans) = 10;
     five->d(5, PrimeLoanRate) = 0.05f;
     ShareNewLoans(*five);
