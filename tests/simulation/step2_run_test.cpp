@@ -1,0 +1,93 @@
+// Model step 2 in whole runs of the fixture game, with and without competitive mode (from 2.4):
+// every bank finite and balanced, reruns identical, no competition before 2.4, and in a
+// competitive quarter the new loans of every class shared out exactly from the pool.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simulation/model_steps.h"
+#include "simulation/prepare_quarter.h"
+#include "simulation/step2_blocks.h"
+#include "state/items.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+using test::FixtureGame;
+using test::FixtureOptions;
+
+constexpr int kCycle23 = 7;  // quarter 2.3
+constexpr int kCycle24 = 8;  // quarter 2.4, the first competitive quarter of the fixture
+
+FixtureOptions Spec(const std::string& competitive, int banks) {
+    FixtureOptions spec;
+    spec.banks = banks;
+    spec.competitive = competitive;
+    spec.compQuarter = "2.4";
+    return spec;
+}
+
+TEST(Step2RunTest, BothModesRunFiniteAndBalanced) {
+    for (const std::string mode : {"N", "Y"}) {
+        FixtureGame game("step2_run_" + mode, Spec(mode, 4));
+        auto gs = game.Run();
+        ASSERT_TRUE(test::RunSucceeded(*gs)) << mode;
+        EXPECT_TRUE(test::AllValuesFinite(*gs)) << mode;
+        EXPECT_TRUE(test::BalanceSheetBalances(*gs)) << mode;
+        EXPECT_TRUE(test::RunsBitIdentical(game)) << mode;
+        EXPECT_TRUE(test::PrefixAgrees(game, kCycle24, 16)) << mode;
+        for (int b = 1; b <= 4; ++b) {
+            EXPECT_GT(gs->oo(b, CommercialLoans).f(), 0.0f) << mode << " bank " << b;
+            EXPECT_GT(gs->oo(b, TotalDeposits).f(), 0.0f) << mode << " bank " << b;
+        }
+    }
+}
+
+TEST(Step2RunTest, CompetitionStartsAtItsQuarter) {
+    FixtureGame own("step2_from24_N", Spec("N", 3));
+    FixtureGame shared("step2_from24_Y", Spec("Y", 3));
+    // Up to 2.3 the two games are the same game.
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*own.Run(kCycle23)),
+                                      test::CaptureBankVectors(*shared.Run(kCycle23))));
+    // In 2.4 the banks' different rates move new loans between them.
+    auto a = own.Run(kCycle24);
+    auto b = shared.Run(kCycle24);
+    ASSERT_TRUE(test::RunSucceeded(*a));
+    ASSERT_TRUE(test::RunSucceeded(*b));
+    bool moved = false;
+    for (int bank = 1; bank <= 3; ++bank) {
+        for (int c = 1; c <= 5; ++c) {
+            moved = moved || a->oo(bank, ClassItem(NewLoans, c)) != b->oo(bank, ClassItem(NewLoans, c));
+        }
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(Step2RunTest, SharedNewLoansAddUpToThePool) {
+    // Run to the close of 2.3, then step through 2.4 by hand: the pool of each class is what
+    // model step 1 leaves over all banks; after model step 2 (the fixture's limits are 999) the
+    // banks' new loans of the class add up to it.
+    FixtureGame game("step2_pool", Spec("Y", 4));
+    auto gs = game.Run(kCycle23);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    gs->gcurrentcycle = kCycle24;
+    PrepareQuarter(*gs);
+    ASSERT_EQ(gs->grunfailed, 0);
+    ASSERT_EQ(gs->gintparm(SwitchCompetitive), 1);
+    SimulateLoansAndBranches(*gs);
+    double pool[6] = {};
+    for (int b = 1; b <= 4; ++b)
+        for (int c = 1; c <= 5; ++c) pool[c] += gs->oo(b, ClassItem(NewLoans, c));
+
+    SimulateDepositsAndServices(*gs);
+    for (int c = 1; c <= 5; ++c) {
+        ASSERT_GT(pool[c], 0) << "class " << c;
+        double shared = 0;
+        for (int b = 1; b <= 4; ++b) shared += gs->oo(b, ClassItem(NewLoans, c));
+        EXPECT_NEAR(shared, pool[c], 1e-5 * pool[c]) << "class " << c;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
