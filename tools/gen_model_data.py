@@ -536,20 +536,19 @@ class Position:
         self.v[e] = x
 
 
-def fill_real_estate(s, total_79, newest, rate_now):
-    """Slots 1..79 add up to total_79; slot 80 holds last quarter's new loans.  Older slots are
-    smaller (more of them paid down) and carry older, lower rates."""
+def fill_real_estate(s, total_79, newest, rate_new):
+    """Slots 1..79 add up to total_79; slot 80 holds last quarter's new loans at rate_new.  Older
+    slots are smaller (more of them paid down) and carry the lower mortgage rates of the quarters
+    they were made in (slot j was made 80 - j quarters ago)."""
     weights = [0.6 + 0.8 * j / 79 for j in range(1, 80)]
     scale = total_79 / sum(weights)
     slots = [r(w * scale, 3) for w in weights]
     slots[78] = r(total_79 - sum(slots[:78]), 3)
     for j in range(1, 80):
         s[386 + j] = slots[j - 1]
-        # 20-year loans: slot j was made 80 - j quarters ago, when mortgage rates were lower.
-        age = 80 - j
-        s[467 + j] = r((rate_now - 0.00002 * age - 0.0002 * (j % 3)), 4)
+        s[467 + j] = r(rate_new - 0.0005 * (80 - j) / 79 + 0.0001 * (j % 3), 4)
     s[466] = newest
-    s[547] = r(rate_now + 0.0003, 4)
+    s[547] = rate_new
     s[467] = 0
 
 
@@ -659,7 +658,8 @@ def build_position(i):
     s[carried(781)] = 0 if big else 0.412
 
     # Real-estate ladder: slots 1..79 add to 217 / 0.516, slot 80 the newest loans.
-    fill_real_estate(s, re79, re_new, 0.0243)
+    # The newest slot at last quarter's market mortgage rate, 9.9 % a year, as a quarterly rate.
+    fill_real_estate(s, re79, re_new, r(1.099 ** 0.25 - 1, 4))
     # Consumer ladder (8 slots) adds to 88.
     wts = [1, 1.05, 1.1, 1.15, 1.2, 1.25, 1.3, 1.35]
     sc = s[88] / sum(wts)
@@ -689,8 +689,11 @@ def build_position(i):
         s[carried(item)] = r(cds * cd_share[item], 3)
         acc += s[carried(item)]
     s[carried(800)] = r(cds - acc, 3)
+    # This quarter's issues pay the quarter's new-CD rates (751..753); the older ones the rates of
+    # the quarters they were issued in.  The CD-funded position 2 pays a little more throughout.
+    cd_up = 0 if big else 0.0005
     for item, rate in cd_rate.items():
-        s[carried(item)] = rate if big else r(rate + 0.0006, 4)
+        s[carried(item)] = r(rate + cd_up, 4)
     s[111] = r(sum(s[carried(rt)] * s[carried(rt + 1)] for rt in cd_rate) / 4, 3)
     s[108] = r(g(107) * 0.0765 / 4, 3)
     s[113] = r(g(22) - s[108] - s[111], 3)
@@ -756,7 +759,7 @@ def build_position(i):
     s[carried(859)] = r(s[136] + s[137] - g(13), 3)
     s[carried(801)], s[carried(802)], s[carried(803)] = 412.5, 41.25, 57.75
     s[carried(804)] = r(0.0075 * 412.5 / 4, 3)
-    s[carried(805)] = r((41.25 + 57.75) * 1.1, 3)
+    s[carried(805)] = 0  # the trust pledging is worked out afresh before it is read
     s[carried(806)] = 0.765
     s[carried(807)] = 0.412
     s[carried(851)], s[carried(852)] = 0.758, 0.751
@@ -814,16 +817,15 @@ def build_position(i):
     s[carried(915)] = r(s[carried(913)] * 0.04, 3)
     s[carried(916)] = r(loc - s[carried(913)] + s[carried(914)] + s[carried(915)], 3)
     s[carried(918)] = r(loc * 0.0025 / 4, 3)
-    s[167] = r(loc * 0.0005, 3)
+    s[167] = 0  # worked out afresh from the letters of credit before it is read
     s[168] = 0  # no drawdown turned non-accruing last quarter
     s[169] = 2
 
     # --- Funding, reserves and the rest of the statements.
-    # New-CD rates of the quarter: the market's (the averages the coefficients start from); the
-    # CD-funded position 2 pays a little more.
-    cd_up = 0 if big else 0.0005
-    s[carried(751)], s[carried(752)], s[carried(753)] = (r(0.0731 + cd_up, 4), r(0.0751 + cd_up, 4),
-                                                         r(0.0765 + cd_up, 4))
+    # New-CD rates of the quarter: those of this quarter's issues in the CD ladder (position 1's
+    # are the averages the coefficients start from).
+    s[carried(751)], s[carried(752)], s[carried(753)] = (s[carried(784)], s[carried(791)],
+                                                         s[carried(799)])
     s[carried(782)] = 0
     s[carried(863)], s[carried(864)] = 0, 0
     s[carried(865)] = g(21)
@@ -861,7 +863,9 @@ def build_position(i):
     s[563] = 0
     s[565] = 0
     s[567], s[568] = 0, 0
-    s[569] = 0  # no credit pressure carried in
+    # Last quarter's commercial credit pressure at the first quarter's credit of 37 cents against
+    # the market's 35: (37 - 35) / 35 / 35.
+    s[569] = r((37 - 35) / 35 / 35, 4)
     s[570] = 0.45
     for k in range(571, 587):
         s[k] = 0
@@ -870,7 +874,9 @@ def build_position(i):
     s[588] = 0.04  # last quarter's trust effort
     s[589] = 0  # savings priced at the market
     s[595] = 0  # no earnings trend carried in
-    s[597], s[598], s[599] = 0.0974, 0.0989, 0.1012
+    # Offer rates for capital notes of 5, 10 and 25 million; the better-capitalised position 2 would
+    # place the largest issue a little cheaper.
+    s[597], s[598], s[599] = 0.0974, 0.0989, (0.1012 if big else 0.1008)
     # dd: remaining second-vector items.
     for j in (1, 2, 7, 10, 11, 15, 17, 18):
         s[dd(j)] = 0
@@ -889,7 +895,11 @@ def build_position(i):
         s[dd(65 + y)] = 0 if big else r(0.24 + 0.86 * y, 3)
     for j in range(70, 90):
         s[dd(j)] = 0
-    # The gap-and-duration scratch items are rewritten before they are read; they start at 0.
+    # The gap-and-duration scratch items are rewritten before they are read; they start at 0, all
+    # but the carried ladder value: the market value of every ladder slot beyond the first, which
+    # the first quarter takes as the base of its change in securities value.
+    s[dd(75)] = r(sum(s[k] for k in range(200, 203)) + sum(s[k] for k in range(246, 265)) +
+                  sum(s[carried(k)] for k in range(840, 851)) + sum(s[k] for k in range(348, 387)), 3)
     for j in range(100, 121):
         s[dd(j)] = 0
     for e, vals in GIVEN_SP.items():  # the given values win over anything derived

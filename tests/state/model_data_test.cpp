@@ -305,6 +305,19 @@ TEST(ModelDataTest, EconomyOneBlockOneHoldsTheDictionaryColumn) {
     for (const auto& g : kBlock1) EXPECT_EQ(t(1, 1, g.k), g.value) << Where(1, 1, g.k);
 }
 
+TEST(ModelDataTest, EveryEconomyCarriesTheGivenFactorSeries) {
+    const float factors[22] = {1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0925f,
+                               1.0925f, 1.1025f, 1.0925f, 1.1025f, 1.0925f, 1.1125f, 1.0925f, 1.0925f,
+                               1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f};
+    auto gs = MakeGameState();
+    for (int e = 1; e <= 8; ++e) {
+        LoadEconomy(*gs, e);
+        for (int c = -1; c <= 20; ++c) {
+            EXPECT_EQ(gs->geconfactor(c).f(), factors[c + 1]) << "economy " << e << ", factor of cycle " << c;
+        }
+    }
+}
+
 TEST(ModelDataTest, TheFourTabledIndicatorsHoldTheirValuesInEveryEconomyAndBlock) {
     Economies t;
     struct {
