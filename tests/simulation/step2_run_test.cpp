@@ -20,17 +20,17 @@ using test::FixtureOptions;
 constexpr int kCycle23 = 7;  // quarter 2.3
 constexpr int kCycle24 = 8;  // quarter 2.4, the first competitive quarter of the fixture
 
-FixtureOptions Spec(const std::string& competitive, int banks) {
-    FixtureOptions spec;
-    spec.banks = banks;
-    spec.competitive = competitive;
-    spec.compQuarter = "2.4";
-    return spec;
+FixtureOptions Game(const std::string& competitive, int banks) {
+    FixtureOptions options;
+    options.banks = banks;
+    options.competitive = competitive;
+    options.compQuarter = "2.4";
+    return options;
 }
 
 TEST(Step2RunTest, BothModesRunFiniteAndBalanced) {
     for (const std::string mode : {"N", "Y"}) {
-        FixtureGame game("step2_run_" + mode, Spec(mode, 4));
+        FixtureGame game("step2_run_" + mode, Game(mode, 4));
         auto gs = game.Run();
         ASSERT_TRUE(test::RunSucceeded(*gs)) << mode;
         EXPECT_TRUE(test::AllValuesFinite(*gs)) << mode;
@@ -45,8 +45,8 @@ TEST(Step2RunTest, BothModesRunFiniteAndBalanced) {
 }
 
 TEST(Step2RunTest, CompetitionStartsAtItsQuarter) {
-    FixtureGame own("step2_from24_N", Spec("N", 3));
-    FixtureGame shared("step2_from24_Y", Spec("Y", 3));
+    FixtureGame own("step2_from24_N", Game("N", 3));
+    FixtureGame shared("step2_from24_Y", Game("Y", 3));
     // Up to 2.3 the two games are the same game.
     EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*own.Run(kCycle23)),
                                       test::CaptureBankVectors(*shared.Run(kCycle23))));
@@ -68,7 +68,7 @@ TEST(Step2RunTest, SharedNewLoansAddUpToThePool) {
     // Run to the close of 2.3, then step through 2.4 by hand: the pool of each class is what
     // model step 1 leaves over all banks; after model step 2 (the fixture's limits are 999) the
     // banks' new loans of the class add up to it.
-    FixtureGame game("step2_pool", Spec("Y", 4));
+    FixtureGame game("step2_pool", Game("Y", 4));
     auto gs = game.Run(kCycle23);
     ASSERT_TRUE(test::RunSucceeded(*gs));
     gs->gcurrentcycle = kCycle24;
