@@ -1,7 +1,10 @@
 // Salaries from the bank's volumes with an inflation raise, benefits by salary policy, and two late
 // charges to other expenses: the salary catch-up when returns run above what the salary policy
 // allows, and a sharp cut of the business-development budget. Also the "IDE" developer dump.
+#include <string>
+
 #include "decisions/decision_numbers.h"
+#include "platform/developer_sheet.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -9,6 +12,52 @@
 
 namespace tlx {
 
+namespace {
+
+// One row per bank and quarter of the values that drive salaries, as they stand after the
+// inflation raise. The spreadsheet keeps the labels as text; the sheet stores every cell as text.
+void DumpSalaryDrivers(GameState& gs, int m) {
+    static const char* const kLabels[] = {"m",       "gcurcycle", "o(32)",   "o(612)", "o(84)",  "o(110)",
+                                          "o(83)",   "o(96)",     "o(85)",   "o(90)",  "o(107)", "o(104)",
+                                          "o(87)",   "o(88)",     "o(76)",   "o(89)",  "o(86)",  "o(18)'",
+                                          "o(863)'", "dd(m,9)'",  "o(621)'", "o(21)'"};
+    auto& o = gs.o;
+    const double values[] = {o(FrbBorrowing),
+                             o(PrevTotalSecurities),
+                             o(LoanEndBalance),
+                             o(PrivateCDs),
+                             o(CommercialDemandDeposits),
+                             o(DueToBanks),
+                             o(LoanEndBalance + 1),
+                             o(PublicDemandDeposits),
+                             o(PublicTimeDeposits),
+                             o(MoneyMarketSavings),
+                             o(LoanEndBalance + 3),
+                             o(LoanEndBalance + 4),
+                             o(CreditCardReceivables),
+                             o(RegularCheckingDeposits),
+                             o(LoanEndBalance + 2),
+                             o(BankPremises),
+                             o(Benefits),
+                             gs.dd(m, SyndicatedLoans),
+                             o(PrevSalaries),
+                             o(Salaries)};
+    static_assert(std::size(kLabels) == std::size(values) + 2);
+
+    DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    for (int k = 0; k < static_cast<int>(std::size(kLabels)); ++k) sheet.Cell(2, 2 + k, kLabels[k]);
+    // Rows of different banks and quarters can coincide; the later write wins.
+    const int row = 15 * m + gs.gcurrentcycle - 5;
+    sheet.Cell(row, 2, DumpNumber(m, "00000.00000"));
+    sheet.Cell(row, 3, DumpNumber(gs.gcurcycle, "0.0"));
+    for (int k = 0; k < static_cast<int>(std::size(values)); ++k) {
+        sheet.Cell(row, 4 + k, DumpNumber(values[k], "00000.00000"));
+    }
+    // A developer aid: a sheet that cannot be written leaves the run alone.
+    (void)sheet.Save();
+}
+
+}  // namespace
 
 void ComputeSalaries(GameState& gs, int m) {
     auto& o = gs.o;
@@ -35,6 +84,8 @@ void ComputeSalaries(GameState& gs, int m) {
         o(Benefits) = MaxS(0, (1 - k + 0.0001) * o(Salaries));
         o(Salaries) = o(Salaries) + o(Benefits);
     }
+
+    if (gs.gdevide) DumpSalaryDrivers(gs, m);
 
     if (policy == 0 || policy == 1) {
         o(Benefits) = 0;

@@ -1,10 +1,15 @@
 // Model step 4: salaries, benefits, the late charges to other expenses and the "IDE" dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "decisions/decision_numbers.h"
+#include "platform/developer_sheet.h"
+#include "platform/program_info.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
+#include "support/test_paths.h"
 
 namespace tlx {
 namespace {
@@ -123,6 +128,46 @@ TEST(Step4SalariesTest, SharpBusinessDevelopmentCutIsCharged) {
         ComputeSalaries(*gs, m);
         EXPECT_NEAR(gs->o(OtherExpenses), c.charge, 1e-6) << c.last << " -> " << c.now;
     }
+}
+
+TEST(Step4SalariesTest, DeveloperDumpWritesOneRowPerBankAndQuarter) {
+    const auto dir = test::ScratchDir("step4_ide");
+    SetProgramFolderForTesting(dir.string());
+    auto gs = SalaryState(0);
+    gs->gdevide = -1;
+    gs->gcurrentcycle = 6;
+    gs->gcurcycle = 2.2f;
+    gs->E(ConsumerPriceIndex, 2) = 1.02;
+    gs->o(FrbBorrowing) = 12.5;
+    gs->o(PrevSalaries) = -3;
+    gs->dd(m, SyndicatedLoans) = 7;
+    ComputeSalaries(*gs, m);
+
+    const DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    EXPECT_EQ(sheet.CellText(2, 2), "m");
+    EXPECT_EQ(sheet.CellText(2, 4), "o(32)");
+    EXPECT_EQ(sheet.CellText(2, 23), "o(21)'");
+    const int row = 15 * m + 6 - 5;
+    EXPECT_EQ(sheet.CellText(row, 2), "00002.00000");
+    EXPECT_EQ(sheet.CellText(row, 3), "2.2");
+    EXPECT_EQ(sheet.CellText(row, 4), "00012.50000");
+    EXPECT_EQ(sheet.CellText(row, 21), "00007.00000");
+    EXPECT_EQ(sheet.CellText(row, 22), "-00003.00000");
+    // Salaries and the benefits item as they stand after the inflation raise.
+    // Salaries before the raise: (160 x 0.25 + 12.5 x 0.0025) / 4 + 7 x 0.00063 - 3 x 0.00313 = 10.0028325;
+    // the raise (1 - 1 / 1.02 + 0.0001) x 10.0028325 = 0.19713 is dumped from the benefits item,
+    // which policy 0 then clears.
+    EXPECT_EQ(sheet.CellText(row, 23), DumpNumber(gs->o(Salaries), "00000.00000"));
+    EXPECT_EQ(sheet.CellText(row, 20).substr(0, 9), "00000.197");
+    EXPECT_EQ(gs->o(Benefits).f(), 0.0f);
+    EXPECT_EQ(sheet.CellText(row, 24), "");
+
+    // Without the switch nothing is written.
+    std::filesystem::remove(DeveloperSheet::DefaultPath());
+    gs->gdevide = 0;
+    ComputeSalaries(*gs, m);
+    EXPECT_FALSE(std::filesystem::exists(DeveloperSheet::DefaultPath()));
+    SetProgramFolderForTesting("");
 }
 
 }  // namespace
