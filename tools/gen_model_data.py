@@ -612,24 +612,49 @@ def build_position(i):
     s[dd(16)] = 0  # set with the commitments
     s[dd(19)] = r(sum(s[dd(30 + j)] * s[dd(20 + j)] for j in range(1, 9)) * 0.25 / 100, 3)
 
+    # Real-estate ladder: slots 1..79 add to 217 / 0.516, slot 80 the newest loans.
+    # The newest slot at last quarter's market mortgage rate, 9.9 % a year, as a quarterly rate.
+    fill_real_estate(s, re79, re_new, r(1.099 ** 0.25 - 1, 4))
+    # Consumer ladder (8 slots) adds to 88.
+    wts = [1, 1.05, 1.1, 1.15, 1.2, 1.25, 1.3, 1.35]
+    sc = s[88] / sum(wts)
+    for j in range(1, 9):
+        s[170 + j] = r(wts[j - 1] * sc, 3)
+        s[179 + j] = r(0.0272 + 0.0002 * j, 4)
+    s[178] = r(s[88] - sum(s[170 + j] for j in range(1, 8)), 3)
+    s[170] = 0
+
     # Loan flows of last quarter by class: begin + new - payments - charge-offs = end.
+    # Commercial grades run as cohorts: a quarter's new loans keep 35 % after their first
+    # repayment, 35 % of that after the second and are repaid at the third, so in a steady book the
+    # balance is 1.4725 quarters of new loans and the payments equal the new loans.
     ends = [s[84], s[85], s[86], s[87], s[88]]
-    new_share = [0.34, 0.33, 0.32, 0.0, 0.13]
-    pay_share = [0.31, 0.31, 0.30, 0.0, 0.125]
     loss_rate = [0.0038, 0.0075, 0.011, 0.0035, 0.009]
+    cohort_new, cohort1, cohort2 = [], [], []
     for c in range(5):
         end = ends[c]
-        if c == 3:
-            new, pay = re_new, r(s[87] * 0.024, 3)
-        else:
-            new, pay = r(end * new_share[c], 3), r(end * pay_share[c], 3)
         co = r(end * loss_rate[c] * 0.8, 3)
+        if c < 3:
+            new = r(end / 1.4725, 3)
+            c1 = r(0.35 * new, 3)
+            c2 = r(end - new - c1, 3)
+            cohort_new.append(new)
+            cohort1.append(c1)
+            cohort2.append(c2)
+            pay = new
+            s[97 + c] = r(0.65 * c1 + c2 + 0.65 * new, 3)
+        elif c == 3:
+            new, pay = re_new, r(s[87] * 0.024, 3)
+            s[97 + c] = r(end * 0.025, 3)
+        else:
+            new = s[178]  # the newest consumer slot holds last quarter's new loans
+            pay = r(end * 0.125, 3)
+            s[97 + c] = r(s[171] + 0.01 * end, 3)  # slot 1 falls due, plus level payments
         s[78 + c] = new
         s[68 + c] = pay
         s[carried(756) + c] = co
         s[58 + c] = r(end - new + pay + co, 3)
         s[91 + c] = 0  # nothing refused
-        s[97 + c] = r(end * (0.3 if c < 3 else (0.025 if c == 3 else 0.125)), 3)
     s[carried(761)] = r(s[76] * 0.015 * 0.9, 3)
     s[74] = r(s[76] * 0.985, 3)
     s[73] = r(s[74] * 0.2, 3)
@@ -656,18 +681,6 @@ def build_position(i):
         s[carried(774) + c] = r([s[84], s[85], s[86], s[87], s[88], s[76]][c] * 0.006, 3)
     s[carried(780)] = 0 if big else 1.625
     s[carried(781)] = 0 if big else 0.412
-
-    # Real-estate ladder: slots 1..79 add to 217 / 0.516, slot 80 the newest loans.
-    # The newest slot at last quarter's market mortgage rate, 9.9 % a year, as a quarterly rate.
-    fill_real_estate(s, re79, re_new, r(1.099 ** 0.25 - 1, 4))
-    # Consumer ladder (8 slots) adds to 88.
-    wts = [1, 1.05, 1.1, 1.15, 1.2, 1.25, 1.3, 1.35]
-    sc = s[88] / sum(wts)
-    for j in range(1, 9):
-        s[170 + j] = r(wts[j - 1] * sc, 3)
-        s[179 + j] = r(0.0272 + 0.0002 * j, 4)
-    s[178] = r(s[88] - sum(s[170 + j] for j in range(1, 8)), 3)
-    s[170] = 0
 
     # --- Credit cards and consumer interest.
     s[114] = r(s[76] * 0.165 / 4, 3)
@@ -797,15 +810,16 @@ def build_position(i):
     s[carried(862)] = r(g(138) - begin_total + s[carried(860)] + s[carried(861)], 3)
     s[dd(16)] = r(0.0957 * s[carried(882)], 3)
     s[550] = r(0.015 * g(138), 3)
-    # Commercial cohorts: what is left of the last two quarters' new loans.
+    # Commercial cohorts: what is left of the last two quarters' new loans, and the payments of a
+    # steady book (the quarter's new loans, last quarter's 65 %, the rest of the older cohort).
     for c in range(3):
-        s[carried(873) + c] = r(s[78 + c] * 0.65, 3)
-        s[carried(876) + c] = r(s[78 + c] * 0.3, 3)
-        s[carried(891) + c] = r(s[78 + c] * 0.35, 3)
-        s[carried(894) + c] = r(s[78 + c] * 0.35, 3)
-        s[carried(897) + c] = r(s[78 + c] * 0.3, 3)
-        s[carried(900) + c] = r(0.65 * s[78 + c], 3)
-        s[carried(903) + c] = r(0.3 * s[78 + c], 3)
+        s[carried(873) + c] = cohort1[c]
+        s[carried(876) + c] = cohort2[c]
+        s[carried(891) + c] = r(cohort_new[c] - cohort1[c], 3)
+        s[carried(894) + c] = r(cohort1[c] - cohort2[c], 3)
+        s[carried(897) + c] = cohort2[c]
+        s[carried(900) + c] = r(0.65 * cohort_new[c], 3)
+        s[carried(903) + c] = r(0.65 * cohort1[c], 3)
     s[carried(885)], s[carried(887)] = 0.0005, 0.0012
     s[carried(888)], s[carried(889)], s[carried(890)] = 0.0008, 0.0004, 0.0015
     s[carried(906)] = 0.0002
