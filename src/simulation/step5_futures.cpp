@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decisions/decision_numbers.h"
+#include "platform/developer_sheet.h"
 #include "simulation/step5_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -24,6 +25,37 @@ double FuturesPrice(double y) {
 Single RoundContracts(Single nf) {
     return std::nearbyint(nf.f());
 }
+
+namespace {
+
+// The "kor3" dump: what the hedge rule's duration sums read, one row per year bucket and quarter,
+// one band of twenty columns per bank.
+void DumpHedgeBuckets(GameState& gs, int m) {
+    DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    const int first = (gs.gcurrentcycle - 1) * 50;
+    const int col = (m - 1) * 20;
+    for (int k = 1; k <= 10; ++k) {
+        sheet.Cell(first + k, col + 3, gs.gsellmuni(m, k));
+        sheet.Cell(first + k, col + 4, gs.gbuymuni(m, k));
+        sheet.Cell(first + k, col + 5, gs.gmvmunitotallast(m));
+        sheet.Cell(first + k, col + 6, gs.gmvgovtotallast(m));
+        sheet.Cell(first + k, col + 7, gs.gwdmunilast(m, k));
+        sheet.Cell(first + k, col + 8, gs.gmvmunilast(m, k));
+    }
+    for (int k = 1; k <= 5; ++k) {
+        sheet.Cell(first + k, col + 13, gs.gsellgov(m, k));
+        sheet.Cell(first + k, col + 14, gs.gbuygov(m, k));
+        sheet.Cell(first + k, col + 15, gs.gmvmunitotallast(m));
+        sheet.Cell(first + k, col + 16, gs.gmvgovtotallast(m));
+        sheet.Cell(first + k, col + 17, gs.gwdgovlast(m, k));
+        sheet.Cell(first + k, col + 18, gs.gmvmunilast(m, k));
+        sheet.Cell(first + k, col + 19, gs.gmvgovlast(m, k));
+    }
+    // A developer aid: a sheet that cannot be written leaves the run alone.
+    (void)sheet.Save();
+}
+
+}  // namespace
 
 void SettleFuturesHedge(GameState& gs, int m) {
     const bool firstQuarter = gs.gcurcycle == 1.1f;
@@ -70,7 +102,7 @@ void SettleFuturesHedge(GameState& gs, int m) {
                                     double(gs.gmvmunilast(m, 11)) + gs.gmvgovlast(m, 6));
         }
     }
-    // TODO(kor3 dump)
+    if (gs.gdevflag3 != 0) DumpHedgeBuckets(gs, m);
 
     const Single awd =
         (double(wdm) + wdg) -

@@ -6,10 +6,13 @@
 #include <limits>
 
 #include "decisions/decision_numbers.h"
+#include "platform/developer_sheet.h"
+#include "platform/program_info.h"
 #include "simulation/step5_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"
+#include "support/test_paths.h"
 
 namespace tlx {
 namespace {
@@ -195,6 +198,25 @@ TEST(FuturesHedgeTest, FirstQuarterHasNoGainWhateverTheDecisions) {
     EXPECT_EQ(gs->gfuturespricelast(m).f(), gs->gfuturesprice(m).f());
     EXPECT_EQ(gs->gfuturesdflast(m).f(), gs->gfuturesdf(m).f());
     EXPECT_EQ(gs->gmaturinglast(m).f(), gs->gmaturing(m).f());
+}
+
+TEST(FuturesHedgeTest, Kor3DumpWritesTheBucketInputsOfEveryBucket) {
+    const auto dir = test::ScratchDir("step5_kor3");
+    SetProgramFolderForTesting(dir.string());
+    auto gs = Hedger(4);
+    gs->gcurrentcycle = 7;
+    gs->gsellmuni(m, 10) = 1.25;
+    gs->gmvgovlast(m, 5) = 3.5;
+    for (int flag : {0, -1}) {
+        gs->gdevflag3 = flag;
+        SettleFuturesHedge(*gs, m);
+        DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+        // Quarter 7 starts at row 301; bank 3's band starts after column 40.
+        EXPECT_EQ(sheet.CellText(310, 43), flag ? "1.25" : "");
+        EXPECT_EQ(sheet.CellText(305, 59), flag ? "3.5" : "");
+        EXPECT_EQ(sheet.CellText(301, 56), flag ? "1" : "");  // gmvgovtotallast
+    }
+    SetProgramFolderForTesting("");
 }
 
 }  // namespace
