@@ -10,7 +10,7 @@ namespace tlx {
 
 struct DecisionRow {
     std::string Label;       // text shown left of the box, leading blanks included
-    std::string Kind;        // one kind letter
+    std::string Kind;        // one kind letter, empty for a heading
     Single Value;            // value as shown (decision times Scale)
     Single Scale;            // display scale: 100 for rates typed in percent, else 1
     Single Maximum;          // upper limit in display units; 0 is no limit
