@@ -56,23 +56,37 @@ ECONOMIES (8 economies x 19 quarterly blocks x 64 indicators)
 
 STARTING POSITIONS (2 positions x 888 entries: items 1..600, carried items 751..918, dd 1..120)
   * The given statement values stand as given, even where they do not add up (total securities
-    and total equity of position 1; total equity of position 2).
+    and total equity of position 1; total equity and interest paid of position 2).
   * A statement's totals are the sums of their parts: the parts that are not given are chosen so
     that cash, interest income and expense, provisions, deposits, loans and the balance sheet add
-    up to the given totals (for instance float and due-from-banks are what cash leaves after the
-    required reserves; the commercial loan interest is what loan interest leaves after the ladder
-    classes; savings interest is what deposit interest leaves after CDs and public deposits).
+    up to the given totals.  Cash is required reserves (14.5 % of demand deposits net of float and
+    due-from-banks) plus float and due-from; commercial loan interest is what loan interest leaves
+    after the ladder classes and the syndicated loans; savings interest is what deposit interest
+    leaves after CDs and public time deposits; Treasury-bill interest is what securities interest
+    leaves after the coupons; the syndicated provision is booked as the model books it and the
+    class provisions share the rest of the given total by their loss rates.
   * A ladder's slots add up to its balance: the real-estate, consumer, CD, syndicated,
-    government-note and municipal ladders sum to their balances.  The real-estate book is sized so
-    that it still adds up after the first-quarter recalibration (slots 1..79 x 0.484, bank 1's
-    balance less 217), i.e. slots 1..79 sum to 217 / 0.516.
+    government-note and municipal ladders sum to their balances (par and market value alike).  The
+    real-estate book is sized so that it still adds up after the first-quarter recalibration
+    (slots 1..79 x 0.484, bank 1's balance less 217): slots 1..79 sum to 217 / 0.516.
+  * Commercial loans are a steady book of cohorts: a quarter's new loans keep 35 % after their
+    first repayment and 35 % of that after the second, so the balance is 1.4725 quarters of new
+    loans and payments equal new loans; commitments utilised are those new loans.
   * Rates of existing loans and securities stand near the market of the quarters they were made
-    in: older slots carry the rates of older (lower-rate) quarters, the newest ones today's market.
+    in: older real-estate slots carry lower rates than the newest (last quarter's 9.9 % a year),
+    older note and municipal slots lower coupons than this quarter's yields, the CD ladder the
+    rates of the quarters its CDs were issued in (this quarter's issues pay the new-CD rates).
+  * Carried values are last quarter's as the model would have left them: the net checking charges
+    and credit pressure at the first quarter's pricing, the trust effort, the market value of the
+    ladders beyond their first slot (the base of the first quarter's change in securities value),
+    the dividend history, fee and expense lags.  Work items that the model rewrites before reading
+    them start at 0.
   * The model divides by real-estate ladder slots and rates, note and municipal par slots,
     branches, shares, the stock price and equity: none of them is 0.
   * Position 2 is position 1 with the differences the documentation names (its deposit mix,
-    funding, earnings and stock price) carried through everything derived from them; the
-    counts of equal, different and zero entries are checked at the end.
+    funding, earnings and stock price) carried through everything derived from them; the counts
+    of equal, different and zero entries, the zeros of one position only and the places of the
+    negative values are checked before anything is written.
 """
 
 import math
@@ -603,7 +617,6 @@ def build_position(i):
         s[dd(20 + j)] = r(wts[j - 1] * sc, 3)
     s[dd(28)] = r(synd - sum(s[dd(20 + j)] for j in range(1, 8)), 3)
     s[dd(29)] = r(0.0025 * s[dd(23)], 3)
-    s[dd(20)] = r(g(773) + (synd - g(773)) * 0 - 0, 3)  # overwritten below
     s[dd(8)] = r(s[dd(28)], 3)  # last quarter's purchase sits in the newest slot
     s[dd(6)] = r(g(773) - synd - s[dd(29)] + s[dd(8)], 3)
     s[dd(20)] = s[dd(6)]
@@ -744,7 +757,8 @@ def build_position(i):
     a_mv = r(muni_mv - b_mv, 3)
     a_par = r(a_mv / 0.99, 3)
     muni_int = ladder(265, 40, b_par, b_mv, 0.0625, 0.0002, 0.0625)
-    # Series A sits among the carried items: fill through a shifted view.
+    # Series A sits among the carried items: build it by item number, then store each item at
+    # its entry (item - 150).
     tmp = {}
     saved = s.v
     s.v = tmp
