@@ -67,6 +67,15 @@ void ResetGameState(GameState& gs) {
     n.gdecbuf = gs.gdecbuf;
     n.gdecrows = std::move(gs.gdecrows);
     for (int r = 1; r <= 255; ++r) n.gdecrows(r).ValueText.clear();
+    n.gdecrowcount = gs.gdecrowcount;
+    n.gdecrow = gs.gdecrow;
+    n.gprimeraterow = gs.gprimeraterow;
+    n.ghighraterow = gs.ghighraterow;
+    n.gmediumraterow = gs.gmediumraterow;
+    n.gconsumerraterow = gs.gconsumerraterow;
+    n.grealestateraterow = gs.grealestateraterow;
+    n.gfuturesboughtrow = gs.gfuturesboughtrow;
+    n.gfuturessoldrow = gs.gfuturessoldrow;
 
     // Left: print and window flags, developer switches.
     n.gnumformat = gs.gnumformat;

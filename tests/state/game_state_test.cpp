@@ -55,6 +55,8 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     gs->gdecbuf(19199) = 7;
     gs->gdecrows(5).Label = "  Prime";
     gs->gdecrows(5).ValueText = "9.5";
+    gs->gdecrowcount = 112;
+    gs->gprimeraterow = 2;
     gs->gcurrentcycle = 7;
     gs->gnumberofbanks = 3;
     gs->gfuturesprice(2) = 98;
@@ -86,6 +88,8 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->gdecbuf(19199).f(), 7.0f);
     EXPECT_EQ(gs->gdecrows(5).Label, "  Prime");
     EXPECT_EQ(gs->gdecrows(5).ValueText, "");
+    EXPECT_EQ(gs->gdecrowcount, 112);
+    EXPECT_EQ(gs->gprimeraterow, 2);
     EXPECT_EQ(gs->gcurrentcycle, 7);
     EXPECT_EQ(gs->gnumberofbanks, 3);
     EXPECT_EQ(gs->gfuturesprice(2).f(), 98.0f);
