@@ -116,7 +116,7 @@ def lit(v):
 
 
 def knots(x, pts):
-    """Piecewise-linear monotone line through the points (x0, y0), (x1, y1), (x2, y2), held flat
+    """Monotone line through the points (x0, y0), (x1, y1), (x2, y2), held flat
     beyond the outer points."""
     (x0, y0), (x1, y1), (x2, y2) = pts
     if x <= x0:
