@@ -1,0 +1,148 @@
+// Model step 4 in whole runs of the fixture game: finite, balanced, identical on a rerun and
+// agreeing with a shorter run; the ladders, syndicated loans and salaries as a run leaves them; and
+// the "IDE" dump, which writes a row per bank and quarter and changes no figure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "decisions/decision_numbers.h"
+#include "platform/developer_sheet.h"
+#include "platform/program_info.h"
+#include "simulation/cycle_runner.h"
+#include "simulation/step4_blocks.h"
+#include "state/game_state.h"
+#include "state/items.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+using test::FixtureGame;
+using test::FixtureOptions;
+
+FixtureOptions Options(int banks) {
+    FixtureOptions opts;
+    opts.banks = banks;
+    opts.competitive = "N";
+    return opts;
+}
+
+TEST(Step4RunTest, WholeRunIsFiniteBalancedRepeatableAndPrefixConsistent) {
+    FixtureGame game("step4_run", Options(3));
+    auto gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
+    EXPECT_TRUE(test::RunsBitIdentical(game));
+    EXPECT_TRUE(test::PrefixAgrees(game, 8, 16));
+    EXPECT_EQ(gs->gintparm(9), 3);
+    for (int b = 1; b <= 3; ++b) {
+        // The bills bought this quarter, before any pledging top-up.
+        EXPECT_EQ(gs->dd(b, TreasuryBillsAfterPurchases).f(), gs->d(b, BuyTreasuryBills).f()) << b;
+        EXPECT_GT(gs->oo(b, MunicipalSecurities).f(), 0.0f) << b;
+        EXPECT_GT(gs->oo(b, GovtNotesInterest).f(), 0.0f) << b;
+        EXPECT_GT(gs->oo(b, Salaries).f(), 0.0f) << b;
+        EXPECT_EQ(gs->oo(b, SalariesAndBenefits).f(),
+                  float(double(gs->oo(b, Benefits)) + double(gs->oo(b, Salaries))))
+            << b;
+        EXPECT_GE(gs->oo(b, UnpledgedGovernments).f(), -1e-3f) << b;
+    }
+}
+
+TEST(Step4RunTest, SyndicatedLadderRollsOnceAQuarterWithinTheOffer) {
+    FixtureGame game("step4_syndicated", Options(2));
+    auto before = game.Run(15);
+    auto last = game.Run(16);
+    ASSERT_TRUE(test::RunSucceeded(*before));
+    ASSERT_TRUE(test::RunSucceeded(*last));
+    for (int b = 1; b <= 2; ++b) {
+        // Bought at most what was offered the quarter before.
+        EXPECT_LE(last->d(b, SyndicatedBought).f(), before->dd(b, SyndicatedAvailable).f()) << b;
+        EXPECT_EQ(last->dd(b, SyndicatedNewLoans).f(), last->d(b, SyndicatedBought).f()) << b;
+        // Every slot moved down by one; slot 3 lost the charge-offs to step 1 before the roll.
+        for (int k = 0; k <= 7; ++k) {
+            EXPECT_EQ(last->dd(b, 30 + k).f(), before->dd(b, 31 + k).f()) << b << " rate slot " << k;
+            if (k == 2) continue;
+            EXPECT_EQ(last->dd(b, 20 + k).f(), before->dd(b, 21 + k).f()) << b << " slot " << k;
+        }
+        EXPECT_EQ(last->dd(b, SyndicatedBeginBalance).f(), before->dd(b, SyndicatedLoans).f()) << b;
+    }
+}
+
+TEST(Step4RunTest, MunicipalHoldingsEqualTheLadderValueJustAfterAging) {
+    // The ladders as the fixture game builds them by 3.1, run once more through the step's
+    // portfolio blocks: right after aging o(11) and o(131) hold the same value, bit for bit.
+    FixtureGame game("step4_aging", Options(3));
+    auto gs = game.Run(9);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    for (int m = 1; m <= 3; ++m) {
+        for (int k = 1; k <= 1000; ++k) gs->o(k) = gs->oo(m, k);
+        for (int k = 1; k <= 150; ++k) gs->o(k) = 0;  // the input stage clears the quarter's items
+        ApplyMuniDefaults(*gs, m);
+        ClearTradeTables(*gs, m);
+        ApplySaleOrders(*gs, m);
+        BuySecurities(*gs, m);
+        AgeAndPriceLadders(*gs, m);
+        EXPECT_GT(gs->o(MunicipalSecurities).f(), 0.0f) << m;
+        EXPECT_EQ(gs->o(MunicipalSecurities).f(), gs->o(MunicipalMarketValue).f()) << m;
+    }
+}
+
+TEST(Step4RunTest, SaleOrdersOfAQuarterAreRecordedCountedAndFunded) {
+    // Bank 2 in 3.1 (cycle 9): 5 of 5-year notes maturing in 4.1 (n = 4, year bucket 1), 3 of
+    // Series B maturing in 6.1 (n = 12, bucket 3), and an order with a negative amount, which is
+    // counted but sells nothing.
+    FixtureGame game("step4_sales", Options(3));
+    auto plain = game.Run(9);
+    ASSERT_TRUE(test::RunSucceeded(*plain));
+    const auto order = [&game](int j, float label, float amount, float type) {
+        game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1), label);
+        game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1) + 1, amount);
+        game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1) + 2, type);
+    };
+    order(1, 4.1f, 5, 5);
+    order(2, 6.1f, 3, 9);
+    order(3, 5.2f, -4, 8);
+    auto gs = game.Run(9);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
+    EXPECT_EQ(gs->oo(2, SecuritiesSaleCount).f(), plain->oo(2, SecuritiesSaleCount).f() + 3);
+    EXPECT_NEAR(gs->gsellgov(2, 1), 5, 1e-4);
+    EXPECT_NEAR(gs->gsellgov(2, 11), 5, 1e-4);
+    EXPECT_NEAR(gs->gsellmuni(2, 3), 3, 1e-4);
+    EXPECT_NEAR(gs->gsellmuni(2, 11), 3, 1e-4);
+    // The other banks' trades are their own.
+    for (int b : {1, 3}) {
+        EXPECT_EQ(gs->gsellgov(b, 11).f(), plain->gsellgov(b, 11).f()) << b;
+        EXPECT_EQ(gs->gsellmuni(b, 11).f(), plain->gsellmuni(b, 11).f()) << b;
+    }
+}
+
+TEST(Step4RunTest, DeveloperDumpWritesEveryBankAndQuarterAndChangesNoFigure) {
+    FixtureGame game("step4_ide", Options(2));
+    auto plain = game.Run(7);
+    ASSERT_TRUE(test::RunSucceeded(*plain));
+    std::filesystem::remove(DeveloperSheet::DefaultPath());
+
+    auto dumped = game.Open();
+    ResetGameState(*dumped);
+    dumped->gdevide = -1;
+    RunCycle(*dumped);
+    ASSERT_TRUE(test::RunSucceeded(*dumped));
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*plain), test::CaptureBankVectors(*dumped)));
+
+    const DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    EXPECT_EQ(sheet.CellText(2, 3), "gcurcycle");
+    // Row 15 x m + c - 5: bank 2 in quarter 1.3 (cycle 3) sits in row 28, its last quarter 2.3
+    // (cycle 7) in row 32.
+    EXPECT_EQ(sheet.CellText(28, 2), "00002.00000");
+    EXPECT_EQ(sheet.CellText(28, 3), "1.3");
+    EXPECT_EQ(sheet.CellText(32, 3), "2.3");
+    EXPECT_EQ(sheet.CellText(17, 3), "2.3");  // bank 1, cycle 7
+    EXPECT_EQ(sheet.CellText(33, 3), "");
+    SetProgramFolderForTesting("");
+}
+
+}  // namespace
+}  // namespace tlx
