@@ -1,6 +1,7 @@
 // Salaries from the bank's volumes with an inflation raise, benefits by salary policy, and two late
 // charges to other expenses: the salary catch-up when returns run above what the salary policy
 // allows, and a sharp cut of the business-development budget. Also the "IDE" developer dump.
+#include <iterator>
 #include <string>
 
 #include "decisions/decision_numbers.h"

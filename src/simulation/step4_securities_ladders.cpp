@@ -47,6 +47,10 @@ void BuySecurities(GameState& gs, int m) {
 
 namespace {
 
+// dd item: last quarter's market value of all ladder slots beyond slot 1, recorded by step 5 and
+// moved here by step 1.
+constexpr int kPrevLadderValueBeyondFirst = 74;
+
 // Par less market value over the slots of a ladder: the unrealised loss.
 double UnrealisedLoss(const GameState& gs, const LadderItems& l) {
     double u = 0;
@@ -130,8 +134,8 @@ void AgeAndPriceLadders(GameState& gs, int m) {
         const double total = MarketValueTotal(gs, kMuniA) + MarketValueTotal(gs, kMuniB) +
                              MarketValueTotal(gs, kOneYearNotes) + MarketValueTotal(gs, kFiveYearNotes);
         gs.dd(m, ChangeInSecuritiesValue) =
-            total - (gs.gbuygov(m, 11) + gs.dd(m, 74) /* last quarter's value beyond slot 1 */ -
-                     gs.gsellgov(m, 11) + gs.gbuymuni(m, 11) - gs.gsellmuni(m, 11));
+            total - (gs.gbuygov(m, 11) + gs.dd(m, kPrevLadderValueBeyondFirst) - gs.gsellgov(m, 11) +
+                     gs.gbuymuni(m, 11) - gs.gsellmuni(m, 11));
     } else {
         // The rise in market value over par during the quarter.
         gs.dd(m, ChangeInSecuritiesValue) =
