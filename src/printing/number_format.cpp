@@ -126,7 +126,147 @@ std::string Format(T v, std::string_view pattern) {
     return out;
 }
 
+// Rounds the digit strings half away from zero to keep decimals (fp padded with zeros).
+void RoundDigits(std::string& ip, std::string& fp, size_t keep) {
+    bool up = fp.size() > keep && fp[keep] >= '5';
+    if (fp.size() > keep) fp.resize(keep);
+    fp.append(keep - fp.size(), '0');
+    for (size_t i = fp.size(); up && i-- > 0;) {
+        if (fp[i] == '9') {
+            fp[i] = '0';
+        } else {
+            ++fp[i];
+            up = false;
+        }
+    }
+    for (size_t i = ip.size(); up && i-- > 0;) {
+        if (ip[i] == '9') {
+            ip[i] = '0';
+        } else {
+            ++ip[i];
+            up = false;
+        }
+    }
+    if (up) ip.insert(ip.begin(), '1');
+}
+
+bool IsPlaceholder(char c) {
+    return c == '0' || c == '#';
+}
+
+std::string TrimBlanks(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// Lays the magnitude's digits out in one section of a report pattern.
+std::string LayoutSection(std::string ip, std::string fp, std::string_view sec) {
+    const auto point = sec.find('.');
+    const bool hasPoint = point != std::string_view::npos;
+    const std::string_view is = sec.substr(0, point);
+    const std::string_view fs = hasPoint ? sec.substr(point + 1) : std::string_view{};
+
+    int placeholders = 0, minInt = 0, decimals = 0, minFrac = 0;
+    bool group = false, zeroSeen = false, percent = false;
+    for (char c : sec)
+        if (c == '%') percent = true;
+    for (char c : is) {
+        if (IsPlaceholder(c)) {
+            ++placeholders;
+            if (c == '0') zeroSeen = true;
+            if (zeroSeen) ++minInt;
+        } else if (c == ',' && placeholders > 0) {
+            group = true;
+        }
+    }
+    for (char c : fs) {
+        if (!IsPlaceholder(c)) continue;
+        ++decimals;
+        if (c == '0') minFrac = decimals;
+    }
+    if (percent) {  // times 100: the point moves two digits to the right, exactly
+        for (int k = 0; k < 2; ++k) {
+            ip += fp.empty() ? '0' : fp[0];
+            if (!fp.empty()) fp.erase(0, 1);
+        }
+    }
+    RoundDigits(ip, fp, static_cast<size_t>(decimals));
+    const auto firstNonZero = ip.find_first_not_of('0');
+    ip = firstNonZero == std::string::npos ? std::string{} : ip.substr(firstNonZero);
+    if (static_cast<int>(ip.size()) < minInt) ip.insert(0, static_cast<size_t>(minInt) - ip.size(), '0');
+    while (static_cast<int>(fp.size()) > minFrac && fp.back() == '0') fp.pop_back();
+    if (group && ip.size() > 3) {
+        std::string grouped;
+        for (size_t i = 0; i < ip.size(); ++i) {
+            if (i > 0 && (ip.size() - i) % 3 == 0) grouped += ',';
+            grouped += ip[i];
+        }
+        ip = grouped;
+    }
+
+    std::string out;
+    // Integer part: with grouping every digit goes to the first placeholder; otherwise the digits
+    // fill the placeholders from the right and the first one takes all that are left over.
+    const int n = static_cast<int>(ip.size());
+    const int slotsAfterFirst = group ? 0 : placeholders - 1;
+    int seen = 0;
+    for (char c : is) {
+        if (IsPlaceholder(c)) {
+            ++seen;
+            if (seen == 1) {
+                const int lead = n - slotsAfterFirst;
+                if (lead > 0) out += ip.substr(0, static_cast<size_t>(lead));
+            } else if (!group) {
+                const int idx = n - (placeholders - seen) - 1;  // digit of this slot, from the left
+                if (idx >= 0) out += ip[static_cast<size_t>(idx)];
+            }
+        } else if (c != ',') {
+            out += c;
+        }
+    }
+    if (!hasPoint) return out;
+    if (placeholders == 0) out += ip;  // no integer placeholders: the digits stand before the point
+    out += '.';
+    size_t k = 0;
+    for (char c : fs) {
+        if (IsPlaceholder(c)) {
+            if (k < fp.size()) out += fp[k];
+            ++k;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+template <typename T>
+std::string FormatReport(T v, std::string_view pattern) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    const auto semi = pattern.find(';');
+    const std::string_view first = pattern.substr(0, semi);
+    const std::string_view second =
+        semi == std::string_view::npos ? std::string_view{} : pattern.substr(semi + 1);
+    const bool negative = v < 0;
+    std::string ip, fp;
+    DecimalDigits(std::fabs(v), ip, fp);
+    if (negative && !second.empty()) {
+        // A third section (for zero) is not used by the reports; it is ignored.
+        return TrimBlanks(LayoutSection(ip, fp, second.substr(0, second.find(';'))));
+    }
+    return TrimBlanks((negative ? "-" : "") + LayoutSection(ip, fp, first));
+}
+
 }  // namespace
+
+std::string FormatReportNumber(double v, std::string_view pattern) {
+    return FormatReport(v, pattern);
+}
+std::string FormatReportNumber(float v, std::string_view pattern) {
+    return FormatReport(v, pattern);
+}
 
 std::string FormatNumber(double v, std::string_view pattern) {
     return Format(v, pattern);

@@ -29,4 +29,17 @@ inline std::string FormatNumber(Single v, std::string_view pattern) {
     return FormatNumber(v.f(), pattern);
 }
 
+// The report pages' patterns: up to two ";"-separated sections (the second for negative values,
+// formatted from the absolute value without a sign; with one section a negative value gets a
+// leading "-", also when it rounds to zero). "0" and "#" as above, "," groups the integer digits,
+// "." is always shown when the section has one, "%" multiplies by 100 and stands where written,
+// any other character is shown as written. Integer digits fill the placeholders from the right,
+// extra digits going to the first one. Rounding is half away from zero on the value's shortest
+// decimal text. The result is trimmed of leading and trailing blanks. Never throws.
+std::string FormatReportNumber(double v, std::string_view pattern);
+std::string FormatReportNumber(float v, std::string_view pattern);
+inline std::string FormatReportNumber(Single v, std::string_view pattern) {
+    return FormatReportNumber(v.f(), pattern);
+}
+
 }  // namespace tlx
