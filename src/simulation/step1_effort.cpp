@@ -80,16 +80,21 @@ void SimulateEffort(GameState& gs, int m) {
     for (int k = 1; k <= 13; ++k) gs.d(m, EffortNormCommercialDeposits - 1 + k) = kBizDevShare[k];
 
     // 5. Segment weights and their sums, and the sums of the decisions over the fifteen segments.
-    double weightsOfficer = 0;
-    double weightsBizDev = 0;
+    // The sums are accumulated in items 1, 2, 21 and 33, which get their own values at the end.
+    Single& weightsOfficer = gs.o(BankNumber);
+    Single& weightsBizDev = gs.o(QuarterLabel);
+    Single& sumOfficer = gs.o(Salaries);
+    Single& sumBizDev = gs.o(BusinessDevelopmentExpense);
+    weightsOfficer = 0;
+    weightsBizDev = 0;
     for (int k = 1; k <= 13; ++k) {
         gs.gofficereffect(m, k) = gs.ge48 * gs.P(3 * k + 6) + gs.P(3 * k + 5) + gs.ge49 * gs.P(3 * k + 7);
         gs.gbizdeveffect(m, k) = gs.ge48 * gs.P(3 * k + 6) + gs.P(288 + k) + gs.ge49 * gs.P(3 * k + 7);
         weightsOfficer += gs.gofficereffect(m, k);
         weightsBizDev += gs.gbizdeveffect(m, k);
     }
-    double sumOfficer = 0;
-    double sumBizDev = 0;
+    sumOfficer = 0;
+    sumBizDev = 0;
     for (int k = 1; k <= 15; ++k) {
         sumOfficer += gs.d(m, OfficerEffortCommercialDeposits - 1 + k);
         sumBizDev += gs.d(m, EffortNormCommercialDeposits - 1 + k);
@@ -129,7 +134,7 @@ void SimulateEffort(GameState& gs, int m) {
     gs.d(m, EffortResultLoans) = gs.gofficereffect(m, 13);
     gs.d(m, EffortResultBusinessDevelopment) = gs.gbizdeveffect(m, 13);
 
-    // 10. The quarter's identity items.
+    // 10. The quarter's identity items; items 21 and 33 stop being sums here.
     gs.gintparm(kSwitchReportBank) = ToInt16(gs.o(PrevBankNumber));
     gs.o(BankNumber) = gs.o(PrevBankNumber);
     gs.o(QuarterLabel) = gs.gintparm(kSwitchYear) + gs.gintparm(kSwitchQuarter) / 10.0;

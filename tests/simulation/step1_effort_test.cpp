@@ -166,48 +166,6 @@ TEST(Step1EffortTest, OfficerEffectsAreRescaledAndClampedBySegment) {
     EXPECT_NEAR(gs->o(DueToBanks), (1 - 0.0487555 - 0.09) * 100, 1e-4);
 }
 
-TEST(Step1EffortTest, WeightAndDecisionSumsAreNotRoundedToSingle) {
-    // The weight sums W_o, W_b and the decision sums S_o, S_b are plain intermediate results:
-    // summed without rounding each step to single precision. Uneven weights and efforts make a
-    // single-precision running sum differ from the exact one in its last bits.
-    auto gs = MakeEffortBank();
-    for (int k = 1; k <= 13; ++k) {
-        gs->P(3 * k + 5) = 0.3f + 0.11f * k;
-        gs->P(288 + k) = 0.7f + 0.13f * k;
-    }
-    for (int k = 1; k <= 15; ++k) gs->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.013f * k + 0.01f;
-    auto before = MakeGameState();
-    *before = *gs;
-    SimulateEffort(*gs, m);
-
-    double weightsOfficer = 0, weightsBizDev = 0, sumOfficer = 0, sumBizDev = 0;
-    for (int k = 1; k <= 13; ++k) {
-        weightsOfficer += before->P(3 * k + 5);  // the growth indicators are 0
-        weightsBizDev += before->P(288 + k);
-    }
-    for (int k = 1; k <= 15; ++k) sumOfficer += before->d(m, OfficerEffortCommercialDeposits - 1 + k);
-    // The thirteen business-development shares as the block sets them; 32 and 33 are 0.
-    const double shares[14] = {0,    0.07, 0.16, 0.02, 0.02, 0.02, 0.0001,
-                               0.15, 0.03, 0.07, 0.1,  0.15, 0.16, 0.1};
-    for (int k = 1; k <= 13; ++k) sumBizDev += Single(shares[k]);
-    const double bizStrength = gs->ggap, officerStrength = gs->gwork(51);
-    for (int k = 2; k <= 13; ++k) {  // segment 1 may take a further root
-        const Single officer = before->d(m, OfficerEffortCommercialDeposits - 1 + k) / (sumOfficer - 0.06) *
-                               officerStrength * weightsOfficer / before->P(3 * k + 5);
-        const Single biz =
-            Single(shares[k]) / (sumBizDev - 0.06) * bizStrength * weightsBizDev / before->P(288 + k);
-        EXPECT_EQ(gs->d(m, OfficerEffortCommercialDeposits - 1 + k).f(), officer.f()) << k;
-        EXPECT_EQ(gs->d(m, EffortNormCommercialDeposits - 1 + k).f(), biz.f()) << k;
-    }
-    // S_o = 0.013 x 120 + 0.15 = 1.71: financial services and trust are scaled by it exactly.
-    const Single financial = before->d(m, OfficerEffortFinancialServices) / sumOfficer;
-    EXPECT_EQ(gs->d(m, OfficerEffortFinancialServices).f(), financial.f());
-    EXPECT_EQ(gs->d(m, FinancialServicesEffortRatio).f(), Single(financial / sumBizDev).f());
-    const Single trust = before->d(m, OfficerEffortTrust) / sumOfficer;
-    EXPECT_EQ(gs->d(m, OfficerEffortTrust).f(), trust.f());
-    EXPECT_EQ(gs->d(m, TrustEffortRatio).f(), Single(trust / sumBizDev).f());
-}
-
 TEST(Step1EffortTest, OfficerTotalBelowOneLeavesFinancialServicesAndTrustAlone) {
     auto gs = MakeEffortBank();
     for (int k = 1; k <= 13; ++k) gs->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.05f;
