@@ -143,6 +143,7 @@ struct GameState : ModelWork {
     int16_t gpage = 0, gpagebank = 0, gexportbank = 0, gtotalpages = 0, gfirstpage = 0, gprinting = 0,
             gprintfailed = 0;
     int16_t gleft = 0, gright = 0, gcenter = 0, gdecalign = 0, gfstyle8 = 0, gfstyle16 = 0, gfstyle32 = 0;
+    int16_t gprinterror = 0;  // print error code shown by the About box; only the reset sets it
     Single grow, gcolunit, glineheight, gtextwidth, grulex1, grulex2, gtextcols;
     SingleArr<0, 100> gtab;
     std::string gpagetitle, gproductline, gprintproblem;

@@ -1,0 +1,330 @@
+// The main window's command logic: every status text, button rule and settings write of the
+// commands, with the windows reached only through MainWindowHost.
+#include "gamefiles/main_commands.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/printer_ops.h"
+#include "gamefiles/settings_text.h"
+#include "platform/developer_sheet.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "simulation/cycle_runner.h"
+#include "state/economy.h"
+#include "state/numeric.h"
+#include "state/period_tables.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int kFirstCycle = -1;
+constexpr int kLastTableCycle = 25;
+constexpr float kHighestPeriod = 5.1f;  // label of cycle 17, after the run of 4.4
+constexpr float kLastRunLabel = 4.4f;
+
+// Yields to the window system while the replay runs and starts the idle timer at its end.
+class WindowRunObserver : public RunObserver {
+  public:
+    explicit WindowRunObserver(MainWindowHost& host) : host_(host) {}
+    void QuarterCompleted(const GameState&) override { host_.PumpEvents(); }
+    void RunCompleted(const GameState&) override {
+        host_.StartIdleTimer();
+        host_.PumpEvents();
+    }
+
+  private:
+    MainWindowHost& host_;
+};
+
+}  // namespace
+
+std::string CycleLabelText(const GameState& gs, int cycle) {
+    if (cycle < kFirstCycle || cycle > kLastTableCycle) return "";
+    return OneDecimal(gs.gcyclelabel(cycle));
+}
+
+std::string GeneralNumber(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", value);
+    return buf;
+}
+
+std::string SettingsFilePath() {
+    const std::string folder = ProgramFolder();
+    if (!folder.empty() && folder.back() == '/') return folder + kSettingsFileName;
+    return folder + "/" + kSettingsFileName;
+}
+
+bool ReadDeveloperSwitches(GameState& gs, const std::string& commandLine) {
+    gs.gdevide = commandLine.find("IDE") != std::string::npos ? -1 : 0;
+    if (commandLine.find("kor") == std::string::npos) return false;
+    int16_t* flags[] = {&gs.gdevflag1, &gs.gdevflag2, &gs.gdevflag3, &gs.gdevflag4, &gs.gdevflag5};
+    for (int k = 1; k <= 5; ++k)
+        *flags[k - 1] = commandLine.find("kor" + std::to_string(k)) != std::string::npos ? -1 : 0;
+    return true;
+}
+
+std::string PeriodBoxText(const GameState& gs) {
+    return CycleLabelText(gs, gs.gcurrentcycle);
+}
+
+bool PeriodBoxKeyPress(GameState& gs, char key) {
+    const int c = gs.gcurrentcycle;
+    if (key == '+') {
+        if (c < kLastTableCycle && gs.gcyclelabel(c).f() < kHighestPeriod) ++gs.gcurrentcycle;
+        return true;
+    }
+    if (key == '-') {
+        if (c > kFirstCycle && gs.gcyclelabel(c).f() > gs.glowp.f()) --gs.gcurrentcycle;
+        return true;
+    }
+    return false;
+}
+
+void PeriodBoxLostFocus(GameState& gs, const std::string& text) {
+    const double typed = LeadingNumber(text);
+    // A value beyond single precision is no quarter (and must not be narrowed).
+    if (!std::isfinite(typed) || std::fabs(typed) > 1e30) return;
+    const float v = static_cast<float>(typed);
+    if (v > kHighestPeriod || v < gs.glowp.f()) return;
+    for (int i = 2; i <= kLastTableCycle - 1; ++i) {
+        if (gs.gcyclelabel(i - 1).f() < v && v < gs.gcyclelabel(i + 1).f()) {
+            gs.gcurrentcycle = static_cast<int16_t>(i);
+            return;
+        }
+    }
+}
+
+std::vector<std::string> AboutTitleLines() {
+    std::vector<std::string> lines(19, " ");
+    lines.push_back(std::string(70, ' ') + "The Tellerix Bank Game XII ");
+    return lines;
+}
+
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
+    const std::string indent(70, ' ');
+    std::vector<std::string> lines(19, " ");
+    lines.push_back(indent + ProgramFolder() + " " + ProgramFileName() + " Version " + ProgramVersion());
+    lines.push_back(indent + "Data Directory='" + gs.gdatadir + "'");
+    lines.push_back(indent + "Decision='" + gs.gdecfile + "'");
+    lines.push_back(indent + "Decision Error='" + gs.gdecstatus + "'" + " Print Error='" +
+                    std::to_string(gs.gprinterror) + "'");
+    lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(gs) + "'");
+    lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
+                    GeneralNumber(gs.gcurcycle) + "'");
+    return lines;
+}
+
+MainCommands::MainCommands(GameState& gs, MainWindowHost& host) : gs_(gs), host_(host) {}
+
+std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
+    if (note.empty()) return text;
+    if (text.empty() || text == kEmptyStatus) return note;
+    return text + "; " + note;
+}
+
+bool MainCommands::HasGame() const {
+    return gs_.ggameindex >= 1 && gs_.ggameindex <= gs_.ggamecount;
+}
+
+bool MainCommands::PrintEnabled() const {
+    return lastRunOk_ && !running_ && HasGame() && gs_.ggamenumber == lastRunGame_ &&
+           gs_.gcurrentcycle == lastRunCycle_;
+}
+
+void MainCommands::ShowHeader() {
+    view_.prof = gs_.ginstructor;
+    view_.asst = gs_.gassistant;
+    view_.course = gs_.gcourse;
+    view_.sect = gs_.gsectionname;
+}
+
+void MainCommands::Startup() {
+    ResetGameState(gs_);
+    gs_.greportsreload = -1;
+    gs_.ginifile = SettingsFilePath();
+    InitPeriodTables(gs_);
+    gs_.gsettingsnote.clear();
+    ScanGames(gs_);
+    std::string note = gs_.gsettingsnote;
+
+    view_.games.clear();
+    view_.selected = -1;
+    gs_.ggameindex = 0;
+    host_.PumpEvents();
+    const int count = gs_.ggamecount;
+    for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_, p));
+
+    // No game: a first one is made, and its options dialog opens at once.
+    if (gs_.ggamecount < 1) {
+        gs_.gdecstatus.clear();
+        if (!CreateNewGame(gs_, *this)) note = WithNote(note, gs_.gsettingsnote + gs_.gdecstatus);
+    }
+
+    // The game that "Pattern" names, or else the first listed game (never an unlisted game 00).
+    int number = 0;
+    if (gs_.gpattern.size() >= 2) {
+        try {
+            number = ToInt16(LeadingNumber(gs_.gpattern));
+        } catch (const OverflowError&) {
+            number = -1;  // names no game
+        }
+    }
+    gs_.ggamenumber = static_cast<int16_t>(number < 0 ? 0 : number);
+    int chosen = 0;
+    for (int p = 1; p <= gs_.ggamecount && chosen == 0; ++p)
+        if (gs_.ggamenum(p) == number) chosen = p;
+    if (chosen == 0 && gs_.ggamecount >= 1) chosen = 1;
+    gs_.ggameindex = static_cast<int16_t>(chosen);
+    view_.selected = chosen - 1;
+
+    ReadGameHeader(gs_, gs_.ggameindex);
+    ReadGameSettings(gs_, gs_.ggameindex);
+    note = WithNote(note, gs_.gsettingsnote);
+    LoadEconomy(gs_, gs_.geconomy);
+    ShowHeader();
+    view_.period = PeriodBoxText(gs_);
+    lastRunOk_ = false;
+    view_.status = WithNote(kEmptyStatus, note);
+}
+
+void MainCommands::AppendAndSelectGame(GameState&, const std::string& name, int position) {
+    if (static_cast<int>(view_.games.size()) < position) view_.games.resize(position);
+    view_.games[position - 1] = name;
+    SelectGame(position - 1);
+}
+
+void MainCommands::ShowGameOptions(GameState&) {
+    if (!HasGame()) return;
+    host_.ShowGameOptions(gs_);
+    // The dialog reads the game's settings afresh and may have saved new ones: the header, the
+    // game's name and its quarter are shown as they now stand.
+    ShowHeader();
+    if (HasGame()) view_.games[gs_.ggameindex - 1] = gs_.ggamename(gs_.ggameindex);
+    view_.period = PeriodBoxText(gs_);
+    if (!gs_.gsettingsnote.empty()) view_.status = gs_.gsettingsnote;
+}
+
+void MainCommands::SelectGame(int listIndex) {
+    if (listIndex < 0 || listIndex >= static_cast<int>(view_.games.size())) return;
+    view_.selected = listIndex;
+    gs_.ggameindex = static_cast<int16_t>(listIndex + 1);
+    ReadGameHeader(gs_, gs_.ggameindex);
+    ShowHeader();
+    ReadGameSettings(gs_, gs_.ggameindex);
+    view_.period = PeriodBoxText(gs_);
+    // The decision form's rate limits come from the economy: it must be the chosen game's.
+    LoadEconomy(gs_, gs_.geconomy);
+    if (!gs_.gsettingsnote.empty()) view_.status = gs_.gsettingsnote;
+}
+
+void MainCommands::ChooseGame(int listIndex) {
+    if (running_) return;
+    SelectGame(listIndex);
+}
+
+void MainCommands::NewGame() {
+    if (running_) return;
+    gs_.gsettingsnote.clear();
+    gs_.gdecstatus.clear();
+    if (!CreateNewGame(gs_, *this)) view_.status = WithNote("", gs_.gsettingsnote + gs_.gdecstatus);
+}
+
+void MainCommands::EnterDecisions() {
+    if (!GameCommandsEnabled()) return;
+    view_.status = "Entering Decisions " + CycleLabelText(gs_, gs_.gcurrentcycle);
+    host_.Refresh();
+    gs_.gdecstatus.clear();
+    host_.ShowDecisionForm(gs_);
+    view_.status =
+        WithNote("Finished Entering Decisions " + CycleLabelText(gs_, gs_.gcurrentcycle), gs_.gdecstatus);
+}
+
+void MainCommands::RunButton() {
+    if (!GameCommandsEnabled()) return;
+    view_.period = PeriodBoxText(gs_);
+    FullCycle();
+}
+
+void MainCommands::FullCycle() {
+    if (!GameCommandsEnabled()) return;
+    // The decision file ends with 4.4: a game standing after it has nothing left to run.
+    if (gs_.gcyclelabel(gs_.gcurrentcycle).f() > kLastRunLabel) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_, gs_.gcurrentcycle) + ": " +
+                       OneDecimal(kLastRunLabel) + " is the last quarter that can be run";
+        return;
+    }
+    running_ = true;
+    host_.SetBusy(true);
+    ResetGameState(gs_);
+    view_.status = "Running Cycle " + CycleLabelText(gs_, gs_.gcurrentcycle);
+    host_.Refresh();
+
+    WindowRunObserver observer(host_);
+    RunCycle(gs_, &observer);
+
+    host_.SetBusy(false);
+    running_ = false;
+    if (gs_.grunfailed == -1) {
+        lastRunOk_ = false;
+        view_.status = gs_.grunmessage;
+        return;
+    }
+    std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
+    ++gs_.gcurrentcycle;
+    if (!WritePrivateProfileString(gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle),
+                                   gs_.ginifile))
+        status += "; could not write CurrentCycle to " + gs_.ginifile;
+    view_.period = PeriodBoxText(gs_);
+    view_.status = WithNote(status, gs_.gsettingsnote);
+    lastRunOk_ = true;
+    lastRunGame_ = gs_.ggamenumber;
+    lastRunCycle_ = gs_.gcurrentcycle;
+}
+
+void MainCommands::PrintReports() {
+    if (!PrintEnabled()) return;
+    const std::string label = CycleLabelText(gs_, gs_.gcurrentcycle - 1);
+    view_.status = "Running Reports " + label;
+    host_.Refresh();
+    if (!host_.ShowReportDialog(gs_)) {
+        view_.status = "Reports cannot be printed: this version has no report dialog";
+        return;
+    }
+    view_.status = "Finished Running Reports " + label;
+}
+
+void MainCommands::SetOptions() {
+    if (!GameCommandsEnabled()) return;
+    ShowGameOptions(gs_);
+}
+
+void MainCommands::About() {
+    host_.ShowAbout(gs_);
+}
+
+void MainCommands::Exit() {
+    host_.ExitProgram();
+}
+
+void MainCommands::Utility(const std::string& item) {
+    host_.ShowMessage(kProgramTitle, item + " inactive in this version");
+}
+
+void MainCommands::PeriodKey(char key, bool* swallowed) {
+    *swallowed = key == '+' || key == '-';
+    if (running_ || !HasGame()) return;
+    if (PeriodBoxKeyPress(gs_, key)) view_.period = PeriodBoxText(gs_);
+}
+
+void MainCommands::PeriodLeave(const std::string& text) {
+    if (running_ || !HasGame()) return;
+    PeriodBoxLostFocus(gs_, text);
+    view_.period = PeriodBoxText(gs_);
+}
+
+}  // namespace tlx

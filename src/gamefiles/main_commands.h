@@ -1,0 +1,128 @@
+// The main window's commands without the window: start-up, the game list, New Game, Enter
+// Decisions, Run, Print Reports, Set Options, About, Exit, the Utilities messages and the period
+// box. The Qt window binds its controls to MainCommands and implements MainWindowHost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gamefiles/new_game.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Title of the program, shown in the main window's caption and its message boxes.
+inline const std::string kProgramTitle = "Tellerix Bank Game XII";
+// The status line's text before any command wrote to it: ten blanks.
+inline const std::string kEmptyStatus = "          ";
+
+// The label of cycle c with one decimal ("2.3"); empty for a cycle outside the period tables.
+std::string CycleLabelText(const GameState& gs, int cycle);
+// A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
+std::string GeneralNumber(double value);
+// Path of the settings file in the program folder.
+std::string SettingsFilePath();
+
+// The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
+// gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
+// Returns true when "kor" was found (the developer sheet starts afresh then).
+bool ReadDeveloperSwitches(GameState& gs, const std::string& commandLine);
+
+// The period box: its text, a key typed into it and leaving it.
+std::string PeriodBoxText(const GameState& gs);
+// "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
+// swallowed and the box rewritten); any other key returns false and goes into the box.
+bool PeriodBoxKeyPress(GameState& gs, char key);
+// Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
+// lower one); the box is then rewritten with PeriodBoxText.
+void PeriodBoxLostFocus(GameState& gs, const std::string& text);
+
+// The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
+// (program, data folder, decision file, error fields, printer, current quarter) that a click on
+// its icon prints instead.
+std::vector<std::string> AboutTitleLines();
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs);
+
+// What the main window shows, as plain data.
+struct MainView {
+    std::string status = kEmptyStatus;
+    std::string period;
+    std::string prof, asst, course, sect;
+    std::vector<std::string> games;  // list index i is list position i + 1
+    int selected = -1;               // list index of the selected entry, -1 when none
+};
+
+// What the commands need of the windows; the main window implements it, tests use a fake.
+class MainWindowHost {
+  public:
+    virtual ~MainWindowHost() = default;
+    // Shows MainView now (a status text before a long command).
+    virtual void Refresh() = 0;
+    // The modal windows, shown with the main window hidden; each returns when it is closed.
+    virtual void ShowDecisionForm(GameState& gs) = 0;
+    virtual void ShowGameOptions(GameState& gs) = 0;
+    // Returns false when there is no report dialog to show.
+    virtual bool ShowReportDialog(GameState& gs) = 0;
+    // The About box, not modal.
+    virtual void ShowAbout(GameState& gs) = 0;
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    // Hourglass pointer on or off.
+    virtual void SetBusy(bool busy) = 0;
+    // Lets the window system handle pending events, user input excluded.
+    virtual void PumpEvents() = 0;
+    // The idle timer that the end of a successful run starts.
+    virtual void StartIdleTimer() = 0;
+    virtual void ExitProgram() = 0;
+};
+
+class MainCommands : private NewGameHost {
+  public:
+    MainCommands(GameState& gs, MainWindowHost& host);
+
+    const MainView& View() const { return view_; }
+
+    // Start-up after the splash is shown: reset, settings file, period tables, game list (a first
+    // game when there is none), the start-up game with its economy, header and quarter.
+    void Startup();
+
+    void NewGame();
+    void EnterDecisions();
+    // The button first rewrites the period box with the current quarter; the menu item does not.
+    void RunButton();
+    void FullCycle();
+    void PrintReports();
+    void SetOptions();
+    void About();
+    void Exit();
+    // A list entry chosen by the user (list index from 0).
+    void ChooseGame(int listIndex);
+    // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
+    void Utility(const std::string& item);
+    void PeriodKey(char key, bool* swallowed);
+    void PeriodLeave(const std::string& text);
+
+    // A game is selected: the commands that act on a game may run.
+    bool HasGame() const;
+    bool Running() const { return running_; }
+    bool GameCommandsEnabled() const { return HasGame() && !running_; }
+    // The game and quarter shown are those of the last successful run.
+    bool PrintEnabled() const;
+
+  private:
+    void AppendAndSelectGame(GameState& gs, const std::string& name, int position) override;
+    void ShowGameOptions(GameState& gs) override;
+    void SelectGame(int listIndex);
+    void ShowHeader();
+    // The text with the settings or decision-file warnings after it, when there are any.
+    static std::string WithNote(const std::string& text, const std::string& note);
+
+    GameState& gs_;
+    MainWindowHost& host_;
+    MainView view_;
+    bool running_ = false;
+    bool lastRunOk_ = false;
+    int lastRunGame_ = -1;
+    int lastRunCycle_ = -1;  // the current quarter after the last successful run
+};
+
+}  // namespace tlx

@@ -1,0 +1,368 @@
+// The main window's commands without a window: start-up, runs, reports, decisions, the period box
+// and the rules for which commands may run.
+#include "gamefiles/main_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gamefiles/game_settings.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "state/economy.h"
+#include "state/period_tables.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+class FakeHost : public MainWindowHost {
+  public:
+    void Refresh() override { shown.push_back(commands->View().status); }
+    void ShowDecisionForm(GameState& gs) override {
+        ++decisionForms;
+        if (decisionCycle >= 0) gs.gcurrentcycle = static_cast<int16_t>(decisionCycle);
+    }
+    void ShowGameOptions(GameState&) override { ++optionDialogs; }
+    bool ShowReportDialog(GameState&) override {
+        ++reportDialogs;
+        return hasReports;
+    }
+    void ShowAbout(GameState&) override { ++aboutBoxes; }
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        messages.push_back(title + "|" + text);
+    }
+    void SetBusy(bool b) override { busy.push_back(b); }
+    void PumpEvents() override { ++pumps; }
+    void StartIdleTimer() override { ++timers; }
+    void ExitProgram() override { ++exits; }
+
+    MainCommands* commands = nullptr;
+    std::vector<std::string> shown, messages;
+    std::vector<bool> busy;
+    int decisionForms = 0, optionDialogs = 0, reportDialogs = 0, aboutBoxes = 0, pumps = 0, timers = 0,
+        exits = 0;
+    int decisionCycle = -1;
+    bool hasReports = false;
+};
+
+struct Program {
+    explicit Program(const std::filesystem::path& folder) {
+        SetProgramFolderForTesting(folder.string());
+        host.commands = &commands;
+    }
+    ~Program() { SetProgramFolderForTesting(""); }
+    std::unique_ptr<GameState> gsp = MakeGameState();
+    GameState& gs = *gsp;
+    FakeHost host;
+    MainCommands commands{gs, host};
+};
+
+std::string Key(const std::filesystem::path& folder, const std::string& section, const std::string& key) {
+    return GetPrivateProfileString(section, key, "(missing)", (folder / "GAMEINI.TLX").string());
+}
+
+TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) {
+    const auto folder = test::ScratchDir("main_first_start");
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_EQ(p.host.optionDialogs, 1);
+    ASSERT_EQ(p.commands.View().games, std::vector<std::string>{"New Game 01"});
+    EXPECT_EQ(p.commands.View().selected, 0);
+    EXPECT_EQ(p.gs.ggameindex, 1);
+    EXPECT_EQ(p.commands.View().period, "2.2");
+    EXPECT_TRUE(p.commands.GameCommandsEnabled());
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
+    EXPECT_TRUE(std::filesystem::exists(folder / "DECIS01.TLX"));
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_EQ(p.gs.ginifile, (folder / "GAMEINI.TLX").string());
+}
+
+// Games 2, 7 and 8 at list positions 1, 2 and 3.
+TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
+    struct Case {
+        const char* pattern;
+        int selected;
+    } cases[] = {
+        {"07", 1}, {"7.5", 2}, {"6.5", 0}, {"", 0}, {"7", 0}, {"x7", 0}, {"99999999", 0}, {"08", 2},
+    };
+    for (const Case& c : cases) {
+        const auto folder = test::ScratchDir("main_pattern");
+        const std::string ini = (folder / "GAMEINI.TLX").string();
+        WritePrivateProfileString("DATA", "Pattern", c.pattern, ini);
+        for (int n : {2, 7, 8}) {
+            WritePrivateProfileString("DATA0" + std::to_string(n), "Name", "Game " + std::to_string(n), ini);
+            WritePrivateProfileString("DATA0" + std::to_string(n), "Instructor", "Prof " + std::to_string(n),
+                                      ini);
+        }
+        Program p(folder);
+        p.commands.Startup();
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(p.host.optionDialogs, 0);
+        EXPECT_EQ(p.commands.View().selected, c.selected);
+        EXPECT_EQ(p.gs.ggameindex, c.selected + 1);
+        const int numbers[] = {2, 7, 8};
+        EXPECT_EQ(p.gs.ggamenumber, numbers[c.selected]);
+        EXPECT_EQ(p.commands.View().prof, "Prof " + std::to_string(numbers[c.selected]));
+        EXPECT_TRUE(p.commands.GameCommandsEnabled());
+    }
+}
+
+TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommandsAreOff) {
+    const auto folder = test::ScratchDir("main_no_game");
+    std::filesystem::create_directories(folder / "GAMEINI.TLX");  // a folder in its place
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_TRUE(p.commands.View().games.empty());
+    EXPECT_FALSE(p.commands.HasGame());
+    EXPECT_FALSE(p.commands.GameCommandsEnabled());
+    EXPECT_NE(p.commands.View().status.find("could not be written"), std::string::npos)
+        << p.commands.View().status;
+    // The commands that act on a game do nothing.
+    p.commands.FullCycle();
+    p.commands.EnterDecisions();
+    p.commands.SetOptions();
+    EXPECT_EQ(p.host.decisionForms, 0);
+    EXPECT_EQ(p.host.optionDialogs, 0);
+    EXPECT_TRUE(p.host.busy.empty());
+}
+
+TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
+    test::FixtureGame game("main_run_ok", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "2.3");
+    p.commands.RunButton();
+    ASSERT_FALSE(p.host.shown.empty());
+    EXPECT_EQ(p.host.shown.front(), "Running Cycle 2.3");
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
+    EXPECT_EQ(p.commands.View().period, "2.4");
+    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
+    EXPECT_GE(p.host.pumps, 7);  // after every quarter
+    EXPECT_EQ(p.host.timers, 1);
+
+    // Print goes with the quarter shown: stepping away disables it, stepping back enables it.
+    bool swallowed = false;
+    p.commands.PeriodKey('+', &swallowed);
+    EXPECT_TRUE(swallowed);
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    p.commands.PeriodKey('-', &swallowed);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+
+    // Reports: without a report dialog the command says so; with one it reports quarter 2.3.
+    p.commands.PrintReports();
+    EXPECT_EQ(p.host.reportDialogs, 1);
+    EXPECT_EQ(p.host.shown.back(), "Running Reports 2.3");
+    EXPECT_EQ(p.commands.View().status, "Reports cannot be printed: this version has no report dialog");
+    p.host.hasReports = true;
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+}
+
+TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
+    test::FixtureGame game("main_run_fail", {.banks = 1, .currentCycle = 7, .decidedThrough = 5});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.RunButton();
+    EXPECT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(p.commands.View().period, "2.3");
+    EXPECT_EQ(p.gs.gcurrentcycle, 6);
+    EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(p.commands.GameCommandsEnabled());
+    // The decision form then opens at the failing quarter.
+    p.commands.EnterDecisions();
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.2");
+}
+
+TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
+    test::FixtureGame game("main_run_past", {.banks = 1, .currentCycle = 17});
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "5.1");
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status, "Cannot run Quarter 5.1: 4.4 is the last quarter that can be run");
+    EXPECT_TRUE(p.host.busy.empty());
+    EXPECT_EQ(game.Setting("CurrentCycle"), "17");
+    EXPECT_EQ(p.gs.gcurrentcycle, 17);
+}
+
+TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
+    test::FixtureGame game("main_two_games", {.banks = 1, .currentCycle = 7});
+    const std::string ini = game.SettingsFile();
+    WritePrivateProfileString("DATA02", "Name", "Other", ini);
+    WritePrivateProfileString("DATA02", "CurrentCycle", "8", ini);
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    p.commands.PrintReports();
+    EXPECT_EQ(p.host.reportDialogs, 0);
+    p.commands.ChooseGame(0);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
+TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {
+    test::FixtureGame game("main_choose", {.banks = 1, .currentCycle = 7, .economy = 3});
+    const std::string ini = game.SettingsFile();
+    WritePrivateProfileString("DATA02", "Name", "Other", ini);
+    WritePrivateProfileString("DATA02", "Economy", "5", ini);
+    WritePrivateProfileString("DATA02", "CurrentCycle", "99", ini);
+    Program p(game.Folder());
+    p.commands.Startup();
+    auto expected = MakeGameState();
+    LoadEconomy(*expected, 3);
+    EXPECT_EQ(p.gs.gecontable(100).f(), expected->gecontable(100).f());
+    p.commands.ChooseGame(1);
+    LoadEconomy(*expected, 5);
+    for (int i : {1, 100, 1216}) EXPECT_EQ(p.gs.gecontable(i).f(), expected->gecontable(i).f());
+    EXPECT_NE(p.commands.View().status.find("CurrentCycle"), std::string::npos) << p.commands.View().status;
+    EXPECT_EQ(p.commands.View().period, "5.1");
+}
+
+TEST(MainCommandsTest, EnterDecisionsShowsTheQuarterTheFormLeft) {
+    test::FixtureGame game("main_decisions", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.host.decisionCycle = 8;
+    p.commands.EnterDecisions();
+    EXPECT_EQ(p.host.decisionForms, 1);
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
+    EXPECT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4");
+    EXPECT_EQ(p.commands.View().period, "2.3");  // the box is not rewritten
+}
+
+TEST(MainCommandsTest, UtilitiesSayTheyAreInactive) {
+    test::FixtureGame game("main_utilities", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"}) {
+        p.commands.Utility(item);
+        EXPECT_EQ(p.host.messages.back(),
+                  "Tellerix Bank Game XII|" + std::string(item) + " inactive in this version");
+    }
+    p.commands.About();
+    p.commands.Exit();
+    EXPECT_EQ(p.host.aboutBoxes, 1);
+    EXPECT_EQ(p.host.exits, 1);
+}
+
+struct PeriodState {
+    std::unique_ptr<GameState> gs = MakeGameState();
+    PeriodState() {
+        InitPeriodTables(*gs);
+        gs->glowp = 1.4f;
+    }
+};
+
+TEST(PeriodBoxTest, PlusAndMinusStepBetweenLowPAndFivePointOne) {
+    struct Case {
+        const char* from;
+        char key;
+        const char* to;
+    } cases[] = {
+        {"2.2", '+', "2.3"}, {"2.4", '+', "3.1"}, {"5.1", '+', "5.1"},
+        {"1.4", '-', "1.4"}, {"2.1", '-', "1.4"}, {"3.1", '-', "2.4"},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        PeriodBoxLostFocus(*s.gs, c.from);
+        ASSERT_EQ(PeriodBoxText(*s.gs), c.from);
+        EXPECT_TRUE(PeriodBoxKeyPress(*s.gs, c.key));
+        EXPECT_EQ(PeriodBoxText(*s.gs), c.to) << c.from << " " << c.key;
+    }
+    PeriodState s;
+    EXPECT_FALSE(PeriodBoxKeyPress(*s.gs, '2'));
+}
+
+TEST(PeriodBoxTest, TypedLabelSelectsItsQuarterOrTheLowerOne) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"2.3", "2.3"}, {"2.25", "2.2"}, {"2.05", "1.4"}, {"5.1", "5.1"}, {"4.5", "4.4"},   {"6", "3.2"},
+        {"1.3", "3.2"}, {"x", "3.2"},    {"", "3.2"},     {"2,3", "1.4"}, {"1e300", "3.2"}, {" 2.4", "2.4"},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        s.gs->gcurrentcycle = 10;  // 3.2
+        PeriodBoxLostFocus(*s.gs, c.typed);
+        EXPECT_EQ(PeriodBoxText(*s.gs), c.shown) << "typed " << c.typed;
+    }
+}
+
+TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
+    PeriodState s;
+    s.gs->glowp = 1.0f;
+    s.gs->gcurrentcycle = 10;
+    PeriodBoxLostFocus(*s.gs, "1.15");
+    EXPECT_EQ(PeriodBoxText(*s.gs), "1.2");
+    s.gs->gcurrentcycle = 10;
+    PeriodBoxLostFocus(*s.gs, "1.1");
+    EXPECT_EQ(PeriodBoxText(*s.gs), "3.2");
+}
+
+TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {
+    struct Case {
+        const char* line;
+        bool kor;
+        int flags[5];
+        int ide;
+    } cases[] = {
+        {"kor2", true, {0, -1, 0, 0, 0}, 0},
+        {"KOR2", false, {0, 0, 0, 0, 0}, 0},
+        {"x kor1 kor5 IDE", true, {-1, 0, 0, 0, -1}, -1},
+        {"ide", false, {0, 0, 0, 0, 0}, 0},
+        {"korkor3", true, {0, 0, -1, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        auto gs = MakeGameState();
+        EXPECT_EQ(ReadDeveloperSwitches(*gs, c.line), c.kor) << c.line;
+        const int got[5] = {gs->gdevflag1, gs->gdevflag2, gs->gdevflag3, gs->gdevflag4, gs->gdevflag5};
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.flags[k]) << c.line << " flag " << k + 1;
+        EXPECT_EQ(gs->gdevide, c.ide) << c.line;
+    }
+}
+
+TEST(AboutTextTest, DiagnosticBlock) {
+    const auto folder = test::ScratchDir("about_text");
+    SetProgramFolderForTesting(folder.string());
+    auto gs = MakeGameState();
+    InitPeriodTables(*gs);
+    gs->gcurcycle = gs->gcyclelabel(7);
+    gs->gdatadir = "/data/";
+    const auto title = AboutTitleLines();
+    ASSERT_EQ(title.size(), 20u);
+    EXPECT_EQ(title[0], " ");
+    EXPECT_EQ(title[19], std::string(70, ' ') + "The Tellerix Bank Game XII ");
+    const auto lines = AboutDiagnosticLines(*gs);
+    ASSERT_EQ(lines.size(), 25u);
+    const std::string in(70, ' ');
+    EXPECT_EQ(lines[20], in + "Data Directory='/data/'");
+    EXPECT_EQ(lines[21], in + "Decision=''");
+    EXPECT_EQ(lines[22], in + "Decision Error='' Print Error='0'");
+    EXPECT_EQ(lines[23], in + "Printer=''");
+    EXPECT_EQ(lines[24], in + "Path='" + folder.string() + "' Current Quarter='2.3'");
+    EXPECT_EQ(lines[19].rfind(in + folder.string() + " ", 0), 0u);
+    EXPECT_NE(lines[19].find(" Version 12.0.0"), std::string::npos);
+    SetProgramFolderForTesting("");
+}
+
+TEST(GeneralNumberTest, NoTrailingZeros) {
+    EXPECT_EQ(GeneralNumber(10.0f), "10");
+    EXPECT_EQ(GeneralNumber(10.5f), "10.5");
+    EXPECT_EQ(GeneralNumber(2.3f), "2.3");
+    EXPECT_EQ(GeneralNumber(0.0), "0");
+}
+
+}  // namespace
+}  // namespace tlx
