@@ -174,12 +174,12 @@ TEST_F(YieldTablesTest, DerivedRatesAndCDBaseRates) {
     for (const auto& k : cases) {
         const double expected =
             ((E(8, 2) * y(k.maturity, 2) / y(1, 2)) * k.factor - 0.015 + 1.0 / 200 + E(39, 2)) * 0.5;
-        EXPECT_NEAR(gs_->P(k.p), expected, 1e-8) << k.p;
+        EXPECT_EQ(gs_->P(k.p).f(), static_cast<float>(expected)) << k.p;
     }
     // Without the fall in deposit growth there is no addition.
     gs_->ge49 = -1.5;
     RunBlocks(8);
-    EXPECT_NEAR(gs_->P(329), ((E(8, 2) * y(1, 2) / y(1, 2)) - 0.015 + E(39, 2)) * 0.5, 1e-8);
+    EXPECT_EQ(gs_->P(329).f(), static_cast<float>(((E(8, 2) * y(1, 2) / y(1, 2)) - 0.015 + E(39, 2)) * 0.5));
 }
 
 TEST_F(YieldTablesTest, ZeroMunicipalYieldKeepsTheAnnuityFinite) {
