@@ -17,6 +17,7 @@
 namespace tlx {
 
 class SystemPrinterProfile;
+class PrintDevice;
 
 constexpr int kDecisionValues = 19200;  // values of the decision-file image
 
@@ -142,12 +143,14 @@ struct GameState : ModelWork {
     // 11. Print state and export grids.
     int16_t gpage = 0, gpagebank = 0, gexportbank = 0, gtotalpages = 0, gfirstpage = 0, gprinting = 0,
             gprintfailed = 0;
-    int16_t gleft = 0, gright = 0, gcenter = 0, gdecalign = 0, gfstyle8 = 0, gfstyle16 = 0, gfstyle32 = 0;
     int16_t gprinterror = 0;  // print error code shown by the About box; only the reset sets it
+    int16_t gleft = 0, gright = 0, gcenter = 0, gdecalign = 0, gfstyle8 = 0, gfstyle16 = 0, gfstyle32 = 0;
     Single grow, gcolunit, glineheight, gtextwidth, grulex1, grulex2, gtextcols;
     SingleArr<0, 100> gtab;
     std::string gpagetitle, gproductline, gprintproblem;
     int16_t gnumformat = 0;
+    // The printer the print primitives draw on; the print job runner sets it for its run.
+    PrintDevice* gprinter = nullptr;
     Array2<std::string, 0, 18, 0, 400> gexporthead;
     Array3<std::string, 0, 18, 0, 400, 0, 8> gexportcell;
 

@@ -1,0 +1,47 @@
+// The printer as the report pages' primitives see it: page size, font, text width, text, lines,
+// new sheet and end of document. The Qt printer and the recording device of the tests implement it.
+#pragma once
+
+#include <string>
+
+namespace tlx {
+
+struct PrintFont {
+    std::string name;
+    double size = 10;  // points
+    bool bold = false, italic = false, underline = false;
+};
+
+class PrintDevice {
+  public:
+    virtual ~PrintDevice() = default;
+
+    // Name of the printer that the next document goes to.
+    virtual std::string DeviceName() const = 0;
+    // Starts a job on that printer. The document itself opens with the first drawing, so a job
+    // that draws nothing leaves no sheet and no file behind.
+    virtual void BeginDocument() = 0;
+    // A new sheet.
+    virtual void NewPage() = 0;
+    // Ends the job (nothing happens when nothing was drawn).
+    virtual void EndDocument() = 0;
+    // Printable width and height in the device's own units.
+    virtual double PageWidth() const = 0;
+    virtual double PageHeight() const = 0;
+
+    virtual void SetFont(const PrintFont& font) = 0;
+    virtual PrintFont Font() const = 0;
+    // Width of the text in the current font, in device units.
+    virtual double TextWidth(const std::string& text) = 0;
+    // Draws the text with its top-left corner at (x, y) of the printable area.
+    virtual void DrawText(double x, double y, const std::string& text) = 0;
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+
+    // Lets the window system handle pending events, user input excluded.
+    virtual void PumpEvents() {}
+    // What went wrong in the last job (a file that could not be written, a printer that refused
+    // it); empty when nothing did.
+    virtual std::string Error() const { return {}; }
+};
+
+}  // namespace tlx

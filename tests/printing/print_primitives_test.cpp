@@ -1,0 +1,347 @@
+// The page grid, header, text alignment, numbers, rules and export stores on the recording device.
+#include "printing/print_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include "gamefiles/printer_ops.h"
+#include "platform/profile_file.h"
+#include "platform/system_printer_profile.h"
+#include "printing/recording_device.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+// Recording device: a column unit is 100 units, a row 100 units, a character 0.1 column units.
+class PrimitivesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = test::ScratchDir("print_primitives");
+        gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
+        gs_->gprinter = &dev_;
+        for (int c = -1; c <= 25; ++c) gs_->gcyclelabel(c) = 2.3f;
+        gs_->gprintcycle = 6;
+        InitPrinter(*gs_);
+        gs_->gprinting = -1;
+        gs_->gpage = 1;
+        gs_->gexportbank = 1;
+    }
+    // The last text drawn.
+    const RecordingDevice::Text& Last() const { return dev_.current.texts.back(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_ = MakeGameState();
+    RecordingDevice dev_;
+};
+
+TEST_F(PrimitivesTest, InitPrinterSetsGridAndStyles) {
+    GameState& gs = *gs_;
+    EXPECT_EQ(gs.gproductline, "The Tellerix Bank Game, Version XII ");
+    EXPECT_FLOAT_EQ(gs.gcolunit, 100);
+    EXPECT_FLOAT_EQ(gs.glineheight, 100);
+    EXPECT_EQ(gs.gtab(0), Single(0.0));
+    EXPECT_EQ(gs.gtab(21), Single(21 * 8.0 / 100));
+    EXPECT_EQ(gs.gtab(100), Single(8.0));
+    EXPECT_EQ(gs.gleft + gs.gright + gs.gcenter + gs.gfstyle8 + gs.gfstyle16 + gs.gfstyle32 + gs.gdecalign,
+              127);
+    EXPECT_NE(gs.gfirstpage, 0);
+    EXPECT_EQ(dev_.begins, 1);
+}
+
+TEST_F(PrimitivesTest, FontSettings) {
+    struct Case {
+        const char* font;
+        const char* size;
+        const char* name;
+        double points;
+    } cases[] = {
+        {"", "0", "Times New Roman", 10}, {"Arial", "15", "Arial", 8},      {"Arial", "14", "Arial", 14},
+        {"Arial", "-1", "Arial", 8},      {"Arial", "9.5pt", "Arial", 9.5}, {"Arial", "big", "Arial", 10},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->ginifile));
+        ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->ginifile));
+        InitPrinter(*gs_);
+        EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
+        EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
+    }
+}
+
+TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
+    FixedPrinterCatalog catalog({"Laser", "Inkjet"}, "Laser");
+    SystemPrinterProfile profile(catalog);
+    GameState& gs = *gs_;
+    gs.gprinterprofile = &profile;
+    gs.gdefaultprinter = "Laser";
+
+    // No printer set: the default printer becomes the game's printer and is written back.
+    LoadPrinterSettings(gs);
+    EXPECT_EQ(gs.gprintername, "Laser");
+    EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.ginifile), "Laser");
+
+    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.ginifile));
+    LoadPrinterSettings(gs);
+    EXPECT_EQ(GetSystemDefaultPrinter(gs), kPdfPrinterName);
+    RestoreDefaultPrinter(gs);
+    EXPECT_EQ(GetSystemDefaultPrinter(gs), "Laser");
+}
+
+TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {
+    GameState& gs = *gs_;
+    struct Case {
+        int page, bank;
+        const char* heading;
+    } cases[] = {
+        {5, 3, "Bank no. 3 \xE2\x80\x94 Period 2.3, Page 5"},
+        {8, 0, "Information common to all banks \xE2\x80\x94 Period 2.3, Page 8"},
+        {7, -1, "Instructor's report \xE2\x80\x94 Period 2.3, Page 7"},
+    };
+    for (const Case& c : cases) {
+        gs.gpage = static_cast<int16_t>(c.page);
+        gs.gpagebank = static_cast<int16_t>(c.bank);
+        gs.gpagetitle = "Title";
+        StartPage(gs);
+        EXPECT_EQ(gs.gexporthead(c.page, 4), c.heading);
+        EXPECT_EQ(gs.gexporthead(c.page, 2), "Title");
+        EXPECT_EQ(gs.gexporthead(c.page, 5), "Title");
+        EXPECT_EQ(Last().text, c.heading);
+        // Ends at 7.5 on row 2; the last-text extents describe the heading.
+        EXPECT_NEAR(Last().col + Utf8Length(c.heading) * 0.1, 7.5, 1e-9);
+        EXPECT_DOUBLE_EQ(Last().row, 2);
+        EXPECT_NEAR(gs.grulex2, 7.5, 1e-5);
+        EXPECT_EQ(gs.grow, Single(5.0));
+    }
+    const auto& t = dev_.current.texts;
+    EXPECT_EQ(t[0].text, kProductLine);
+    EXPECT_DOUBLE_EQ(t[0].col, 0.5);
+    EXPECT_EQ(t[1].text, "Title");
+    EXPECT_DOUBLE_EQ(t[1].col, (8 - 0.5) / 2);
+    EXPECT_DOUBLE_EQ(t[1].row, 4);
+}
+
+TEST_F(PrimitivesTest, PageBreaksOnlyBetweenPrintedPages) {
+    GameState& gs = *gs_;
+    // Pages 1 and 2 silent, 3 and 4 printed: page 3 is on the first sheet.
+    gs.gprinting = 0;
+    StartPage(gs);
+    StartPage(gs);
+    EXPECT_EQ(dev_.current.sheets, 0);
+    EXPECT_NE(gs.gfirstpage, 0);
+    gs.gprinting = -1;
+    StartPage(gs);
+    EXPECT_EQ(dev_.current.sheets, 1);
+    EXPECT_EQ(gs.gfirstpage, 0);
+    gs.gprinting = 0;
+    StartPage(gs);
+    gs.gprinting = -1;
+    StartPage(gs);
+    EXPECT_EQ(dev_.current.sheets, 2);
+}
+
+TEST_F(PrimitivesTest, RowOverflowStartsANewSheet) {
+    GameState& gs = *gs_;
+    StartPage(gs);
+    gs.grow = 70;
+    PrintText(gs, "last", gs.grow, 1, 0, gs.gleft, 10);
+    EXPECT_DOUBLE_EQ(Last().row, 70);
+    EXPECT_EQ(Last().sheet, 1);
+    gs.grow = 70.5;
+    PrintText(gs, "next", gs.grow, 1, 0, gs.gleft, 11);
+    EXPECT_DOUBLE_EQ(Last().row, 5);
+    EXPECT_EQ(Last().sheet, 2);
+    EXPECT_EQ(gs.grow, Single(5.0));
+    EXPECT_EQ(gs.gexporthead(1, 11), "next");
+}
+
+TEST_F(PrimitivesTest, Alignment) {
+    GameState& gs = *gs_;
+    const int R = gs.gright, C = gs.gcenter, D = gs.gdecalign;
+    struct Case {
+        const char* text;
+        float col, colEnd;
+        int style;
+        double x;  // left edge, column units
+    } cases[] = {
+        {"abc", 2.0f, 0, gs.gleft, 2.0},   {"abc", 2.9f, 0, R, 2.6},
+        {"12.345", 2.9f, 0, R + D, 2.6},    // "12." ends at 2.9
+        {"(12.345)", 2.9f, 0, R + D, 2.5},  // "(12." ends at 2.9
+        {"12345", 2.9f, 0, R + D, 2.4},     // no point: plain right alignment
+        {"12.345", 2.9f, 0, D, 2.9},        // decimal alignment alone does nothing
+        {"abcd", 5.0f, 0, C, 3.8},          // centred on the page, col ignored
+        {"abcd", 2.0f, 3.0f, C, 2.3},       // centred between 2 and 3
+        {"1.5", 2.4f, 2.9f, C + D, 2.55},   // "." begins at 2.65
+        {".5", 2.4f, 2.9f, C + D, 2.65},    // the text starts at 2.65
+        {"15", 2.4f, 2.9f, C + D, 2.55},    // no point: plain centring
+        {"abcd", 2.0f, -1.0f, C, 2.0},      // negative end: stays at the column
+        {"abcd", 2.9f, 0, R + C, 3.8},      // centring wins over right alignment
+    };
+    for (const Case& c : cases) {
+        PrintText(gs, c.text, 10.0, c.col, c.colEnd, c.style, 0);
+        EXPECT_NEAR(Last().col, c.x, 1e-5) << c.text << " style " << c.style;
+        EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.text;
+        EXPECT_NEAR(gs.grulex2, c.x + Utf8Length(c.text) * 0.1, 1e-5) << c.text;
+        EXPECT_NEAR(gs.gtextcols, Utf8Length(c.text) * 0.1, 1e-6) << c.text;
+        const TextExtent e = MeasureText(gs, c.text, c.col, c.colEnd, c.style);
+        EXPECT_NEAR(e.left, c.x, 1e-5) << c.text;
+    }
+}
+
+TEST_F(PrimitivesTest, StyleBitsSetTheFontAndTheNextTextResetsThem) {
+    GameState& gs = *gs_;
+    PrintText(gs, "Heading", 9.0, 0.5, 0, gs.gleft + gs.gfstyle16, 7);
+    EXPECT_TRUE(Last().font.bold);
+    EXPECT_FALSE(Last().font.italic);
+    PrintText(gs, "plain", 10.0, 0.5, 0, gs.gleft, 8);
+    EXPECT_FALSE(Last().font.bold);
+    PrintText(gs, "u", 10.0, 0.5, 0, gs.gfstyle8 + gs.gfstyle32, 8);
+    EXPECT_TRUE(Last().font.underline);
+    EXPECT_TRUE(Last().font.italic);
+}
+
+TEST_F(PrimitivesTest, SilentPassStoresWhatAPrintedPassStores) {
+    GameState& gs = *gs_;
+    auto page = [&] {
+        gs.gpage = 3;
+        gs.gpagebank = 1;
+        gs.gpagetitle = "Bank1 \xE2\x80\x94 Notes";
+        StartPage(gs);
+        PrintText(gs, "Label", gs.grow, 0.5, 0, gs.gleft, 12);
+        PrintAmount(gs, -4.25f, gs.grow, 2.9, 0, gs.gright, 12);
+        PrintTextLines(gs, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 13);
+        PrintNumber(gs, 0.1234f, gs.grow, 5, 0, gs.gright, "#0.00%", 14);
+        DrawRule(gs, 20, 1, 2);
+        DrawUnderline(gs, 20, 1, 2);
+        DrawDoubleUnderline(gs, 20, 1, 2);
+    };
+    gs.gprinting = 0;
+    page();
+    EXPECT_TRUE(dev_.current.texts.empty());
+    EXPECT_TRUE(dev_.current.lines.empty());
+    auto heads = gs.gexporthead;
+    auto cells = gs.gexportcell;
+    const Single rx1 = gs.grulex1, rx2 = gs.grulex2;
+    gs.gexporthead = {};
+    gs.gexportcell = {};
+    gs.gprinting = -1;
+    page();
+    EXPECT_FALSE(dev_.current.texts.empty());
+    EXPECT_EQ(dev_.current.lines.size(), 4u);
+    for (int c = 0; c <= 400; ++c) {
+        EXPECT_EQ(gs.gexporthead(3, c), heads(3, c)) << c;
+        EXPECT_EQ(gs.gexportcell(3, c, 1), cells(3, c, 1)) << c;
+    }
+    EXPECT_EQ(gs.grulex1, rx1);
+    EXPECT_EQ(gs.grulex2, rx2);
+    EXPECT_EQ(gs.gexporthead(3, 12), "Label");
+    EXPECT_EQ(gs.gexportcell(3, 12, 1), "-4.250");
+    EXPECT_EQ(gs.gexporthead(3, 13), "of period");
+    EXPECT_EQ(gs.gexportcell(3, 14, 1), "0.123");
+}
+
+TEST_F(PrimitivesTest, TextLines) {
+    GameState& gs = *gs_;
+    gs.grow = 12;
+    PrintTextLines(gs, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 20);
+    ASSERT_EQ(dev_.current.texts.size(), 3u);
+    EXPECT_DOUBLE_EQ(dev_.current.texts[0].row, 12);
+    EXPECT_DOUBLE_EQ(dev_.current.texts[2].row, 14);
+    EXPECT_EQ(dev_.current.texts[2].text, "of period");
+    EXPECT_EQ(gs.grow, Single(12.0));
+    EXPECT_EQ(gs.gexporthead(1, 20), "of period");
+    EXPECT_EQ(gs.gexporthead(1, 0), "at start");
+
+    StoreTextLines(gs, "Matures|at start|of period", 21);
+    EXPECT_EQ(gs.gexporthead(1, 21), "Matures at start of period");
+
+    // "Bank|No." centred between two tab stops: the widest line gives both edges.
+    const TextExtent e = MeasureTextLines(gs, "Bank|No.", gs.gtab(10), gs.gtab(20), gs.gcenter);
+    EXPECT_NEAR(e.left, 1.2 - 0.2, 1e-5);
+    EXPECT_NEAR(e.right, 1.2 + 0.2, 1e-5);
+    EXPECT_EQ(dev_.current.texts.size(), 3u);  // measuring draws nothing
+}
+
+TEST_F(PrimitivesTest, NumbersAndTheirExportCopies) {
+    GameState& gs = *gs_;
+    const int R = gs.gright;
+    struct Case {
+        float value;
+        const char* pattern;  // nullptr: PrintAmount
+        const char* printed;
+        const char* stored;
+        double x;  // left edge when right-aligned at 2.9
+    } cases[] = {
+        {-12.5f, nullptr, "(12.500)", "-12.500", 2.2},  // bracket hangs right of 2.9
+        {12.5f, nullptr, "12.500", "12.500", 2.3},
+        {0.0f, nullptr, ".000", "0.000", 2.5},
+        {-0.0001f, nullptr, "(.000)", "-0.000", 2.4},
+        {0.1234f, "#0.00%", "12.34%", "0.123", 2.3},
+        {0.0f, "###", "", "0.", 2.9},
+        {12.4f, "###0.", "12.", "12.", 2.6},
+        {-3.456f, "####.00;(####.00)", "(3.46)", "-3.456", 2.4},
+        {2.3f, "0.0", "2.3", "2.3", 2.6},
+    };
+    for (const Case& c : cases) {
+        if (c.pattern)
+            PrintNumber(gs, c.value, gs.grow, 2.9, 0, R, c.pattern, 30);
+        else
+            PrintAmount(gs, c.value, gs.grow, 2.9, 0, R, 30);
+        EXPECT_EQ(gs.gexporthead(1, 0), c.printed);
+        EXPECT_EQ(gs.gexportcell(1, 30, 1), c.stored) << c.printed;
+        EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.printed;
+        EXPECT_EQ(gs.gexporthead(1, 30), "");  // the value's cell gets no label
+    }
+    // The next output at the same column is not shifted by a bracket before it.
+    PrintText(gs, "1.0", gs.grow, 2.9, 0, R, 0);
+    EXPECT_NEAR(gs.grulex1, 2.6, 1e-5);
+}
+
+TEST_F(PrimitivesTest, StoresOnly) {
+    GameState& gs = *gs_;
+    struct Case {
+        const char* pattern;
+        float value;
+        const char* stored;
+    } cases[] = {
+        {"###0", 12.4f, "12.4000"},
+        {"0.00", 1.5f, "1.50"},
+        {"#0.00%", 0.1234f, "0.123"},
+        {"0", 7.0f, "7.0"},
+    };
+    for (const Case& c : cases) {
+        StoreNumber(gs, c.value, gs.grow, 1, 0, 0, c.pattern, 40);
+        EXPECT_EQ(gs.gexportcell(1, 40, 1), c.stored) << c.pattern;
+    }
+    StoreAmount(gs, -2.0f, 41);
+    EXPECT_EQ(gs.gexportcell(1, 41, 1), "-2.000");
+    StoreText(gs, "Reserved 1", 357);
+    EXPECT_EQ(gs.gexporthead(1, 357), "Reserved 1");
+    EXPECT_TRUE(dev_.current.texts.empty());
+}
+
+TEST_F(PrimitivesTest, Rules) {
+    GameState& gs = *gs_;
+    PrintText(gs, "123456789", 16.0, 2.0, 0, gs.gleft, 0);  // from 2.0 to 2.9
+    DrawRule(gs, 16, 1.5, 0);
+    DrawUnderline(gs, 16, 0, 0);
+    DrawDoubleUnderline(gs, 16, 1.5, 0);
+    const auto& l = dev_.current.lines;
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_NEAR(l[0].col1, 1.5, 1e-6);
+    EXPECT_NEAR(l[0].col2, 2.9, 1e-5);
+    EXPECT_NEAR(l[0].row, 16, 1e-9);
+    EXPECT_NEAR(l[1].col1, 2.0, 1e-5);
+    EXPECT_NEAR(l[1].row, 17, 1e-9);
+    // The double underline keeps 0 as column 0.
+    EXPECT_NEAR(l[2].col2, 0, 1e-9);
+    EXPECT_NEAR(l[2].row, 17, 1e-9);
+    EXPECT_NEAR(l[3].row, 17.15, 1e-9);
+}
+
+TEST_F(PrimitivesTest, AnIndexOutsideTheGridsIsRefused) {
+    EXPECT_THROW(StoreText(*gs_, "x", 401), IndexError);
+    gs_->gexportbank = 9;
+    EXPECT_THROW(StoreAmount(*gs_, 1.0f, 1), IndexError);
+}
+
+}  // namespace
+}  // namespace tlx
