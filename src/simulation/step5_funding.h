@@ -12,8 +12,9 @@ namespace tlx {
 constexpr int kFundingLoopPassCap = 10000;
 
 // Balances bank m's working vector o: places a surplus in fed funds sold and funds a shortfall
-// from the chain of sources. Throws ArithmeticError on a gap that is not a number or when the
-// loop has not settled after kFundingLoopPassCap measurements.
+// from the chain of sources. A gap that is not a number ends the loop with the bank's totals left
+// not finite (the run's check after the quarter reports it); a loop that has not settled after
+// kFundingLoopPassCap measurements throws ArithmeticError.
 void RunFundingLoop(GameState& gs, int m);
 
 // Recomputes every statement total of o from its components and returns the funding gap in gap

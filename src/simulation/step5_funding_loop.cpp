@@ -17,7 +17,7 @@ namespace {
 enum class Stage { Surplus, F1, F2, F3, F4, F5, F6, F7, M2, F8, M3, F9, F10, Done };
 
 class FundingLoop {
-public:
+  public:
     FundingLoop(GameState& gs, int m) : gs_(gs), o_(gs.o), g_(gs.ggap), m_(m) {}
 
     void Run() {
@@ -25,15 +25,16 @@ public:
         while (s != Stage::Done) s = Step(s);
     }
 
-private:
+  private:
     // Measures the gap with the roll-up and dispatches: a surplus is placed, a zero gap ends the
     // loop, a shortfall goes to the stage the measuring point names.
     Stage Measure(Stage onShortfall) {
         if (++passes_ > kFundingLoopPassCap)
             throw ArithmeticError("the funding loop of bank " + std::to_string(m_) + " did not settle");
         RollUpStatements(gs_, g_, m_);
-        if (std::isnan(double(g_)))
-            throw ArithmeticError("the funding gap of bank " + std::to_string(m_) + " is not a number");
+        // A gap that is not a number cannot be funded: the loop stops and leaves the bank's totals
+        // as they are, so the check after the quarter fails the run with the bank and the quarter.
+        if (std::isnan(double(g_))) return Stage::Done;
         if (g_ < 0) return Stage::Surplus;
         if (g_ == 0) return Stage::Done;
         return onShortfall;
@@ -43,8 +44,9 @@ private:
         const auto& E = gs_.E;
         switch (s) {
             case Stage::Surplus:
-                o_(FedFundsSold) = o_(FedFundsSold) -
-                                   (1 + (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * 0.125) * (g_ * 0.95);
+                o_(FedFundsSold) =
+                    o_(FedFundsSold) -
+                    (1 + (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * 0.125) * (g_ * 0.95);
                 return Measure(Stage::F1);
             case Stage::F1:
                 o_(FedFundsAvailable) = MinS(o_(FedFundsAvailable), gs_.d(m_, MaxFedFundsPurchased));
@@ -81,7 +83,8 @@ private:
             case Stage::F10:
                 // The last resort: borrow the rest from the FRB, with no limit and no collateral, and
                 // leave whatever the final roll-up reports in the statements.
-                o_(FrbBorrowing) = o_(FrbBorrowing) + (1 + E(FedFundsBorrowingRate, 1) * gs_.P(120) * 0.25) * g_;
+                o_(FrbBorrowing) =
+                    o_(FrbBorrowing) + (1 + E(FedFundsBorrowingRate, 1) * gs_.P(120) * 0.25) * g_;
                 RollUpStatements(gs_, g_, m_);
                 return Stage::Done;
             case Stage::Done:
@@ -156,6 +159,8 @@ private:
 
 }  // namespace
 
-void RunFundingLoop(GameState& gs, int m) { FundingLoop(gs, m).Run(); }
+void RunFundingLoop(GameState& gs, int m) {
+    FundingLoop(gs, m).Run();
+}
 
 }  // namespace tlx

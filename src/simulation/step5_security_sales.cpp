@@ -52,16 +52,17 @@ bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series) {
         const double fa = 1 - o(cpn) / 4.0;
         const Single a = Min3S(o(UnpledgedMunicipals), fa * g, o(par));
         if (a < 0.003) return false;
-        const double ratio = double(o(mv)) / o(par);  // market to par before the slot changes
+        // The market value moves by a x market / par, taken in that order (so selling the whole
+        // slot leaves exactly 0) with the slot's values before it changes.
         o(SecuritiesGains) -= a * 0.005;
         gs.ggainloss(m, 4) -= a * 0.005;
         o(MunicipalInterest) -= o(cpn) * a * 0.25;
-        o(MunicipalMarketValue) -= a * ratio;
+        o(MunicipalMarketValue) -= a * o(mv) / o(par);
         o(MunicipalSecurities) -= a;
         o(PrevPrimeLoansOrMuniAParTotal) -= a;
-        o(PrevHighLoansOrMuniAMarketTotal) -= a * ratio;
+        o(PrevHighLoansOrMuniAMarketTotal) -= a * o(mv) / o(par);
         o(UnpledgedMunicipals) -= a;
-        o(mv) -= a * ratio;
+        o(mv) -= a * o(mv) / o(par);
         o(par) -= a;
         g = g - a;
         return true;
@@ -71,13 +72,12 @@ bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series) {
     const double fb = 1 - o(cpn) / 4.0;
     const Single a = Min3S(o(UnpledgedMunicipals), fb * g, o(par));
     if (a < 0.003) return false;
-    const double ratio = double(o(mv)) / o(par);
     o(SecuritiesGains) -= a * 0.005;
     gs.ggainloss(m, 4) -= a * 0.005;
     o(MunicipalInterest) -= a * o(cpn) / 4;
-    o(MunicipalMarketValue) -= a * ratio;
+    o(MunicipalMarketValue) -= a * o(mv) / o(par);
     o(MunicipalSecurities) -= a;
-    o(mv) -= a * ratio;
+    o(mv) -= a * o(mv) / o(par);
     o(par) -= a;
     o(UnpledgedMunicipals) -= a;
     o(PrevRealEstateLoansOrMuniBBook) -= a;

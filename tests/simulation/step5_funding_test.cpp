@@ -1,12 +1,13 @@
 // The funding loop, the statement roll-up, the security sales and the loan refusal, on small banks
 // set up by hand. Expected values are worked out in the comments.
+#include "simulation/step5_funding.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "decisions/decision_numbers.h"
-#include "simulation/step5_funding.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"
@@ -32,7 +33,8 @@ std::unique_ptr<GameState> Bank(double assets, double capital) {
 TEST(RollUpTest, GapsOfHalfAMillionOrLessAreAbsorbed) {
     struct {
         double assets, capital, reported;
-    } cases[] = {{100.5, 100, 0}, {99.5, 100, 0}, {100.5078125, 100, 0.5078125}, {99.4921875, 100, -0.5078125}};
+    } cases[] = {
+        {100.5, 100, 0}, {99.5, 100, 0}, {100.5078125, 100, 0.5078125}, {99.4921875, 100, -0.5078125}};
     for (const auto& c : cases) {
         auto gs = Bank(c.assets, c.capital);
         Single gap;
@@ -61,11 +63,16 @@ TEST(RollUpTest, FedFundsAreNettedOnlyWhenSoldExceedTheThreshold) {
     EXPECT_NEAR(double(gs->o(TotalResources)), 100.0, 1e-4);
     EXPECT_EQ(gs->o(TotalLiabilitiesAndCapital).f(), gs->o(TotalResources).f());
 
+    // Just below 0.001 (the largest single below it), with the gap absorbed: no netting.
+    const float below = std::nextafter(0.001f, 0.0f);
     auto at = Bank(100, 100);
-    at->o(FedFundsSold) = 0.001;
+    at->o(FedFundsSold) = below;
     at->o(FedFundsPurchased) = 5;
+    at->o(OtherAssets) = 100 - double(below) - double(below) / 19 + 5;
     RollUpStatements(*at, gap, m);
-    EXPECT_EQ(at->o(FedFundsPurchased).f(), 5.0f);  // 0.001 is not above the threshold
+    EXPECT_EQ(double(gap), 0.0);
+    EXPECT_EQ(at->o(FedFundsSold).f(), below);
+    EXPECT_EQ(at->o(FedFundsPurchased).f(), 5.0f);
 }
 
 TEST(RollUpTest, MunicipalInterestIsTaxExemptAndLossesEarnACredit) {
@@ -154,10 +161,18 @@ TEST(FundingLoopTest, WithNothingToSellTheFinalBorrowingFundsTheRest) {
     EXPECT_FLOAT_EQ(gs->o(FrbBorrowing).f(), 10.005f);
 }
 
-TEST(FundingLoopTest, AGapThatIsNotANumberFailsInsteadOfLooping) {
+TEST(FundingLoopTest, AGapThatIsNotANumberEndsTheLoopInsteadOfLooping) {
+    // The loop stops at once and funds nothing; the totals stay not finite, which the run's check
+    // after the quarter reports as an arithmetic error of the bank.
     auto gs = Bank(110, 100);
     gs->o(OtherAssets) = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_THROW(RunFundingLoop(*gs, m), ArithmeticError);
+    gs->o(FedFundsAvailable) = 50;
+    gs->o(CDsAvailable) = 50;
+    RunFundingLoop(*gs, m);
+    EXPECT_TRUE(std::isnan(gs->ggap.f()));
+    EXPECT_TRUE(std::isnan(gs->o(TotalResources).f()));
+    EXPECT_EQ(gs->o(FedFundsPurchased).f(), 0.0f);
+    EXPECT_EQ(gs->o(FrbBorrowing).f(), 0.0f);
 }
 
 TEST(SecuritySalesTest, TreasuryBillsAreSoldUpToTheGap) {
@@ -220,6 +235,31 @@ TEST(SecuritySalesTest, MunicipalSalesFollowTheSlotsMarketToPar) {
     EXPECT_EQ(small->o(MuniAParLast).f(), 0.0029f);
 }
 
+TEST(SecuritySalesTest, SellingAWholeMunicipalSlotLeavesNoMarketValue) {
+    // The market value moves by a x market / par in that order: with a = par that is the whole
+    // market value, so nothing is left in the slot (a ratio taken first leaves a crumb here).
+    struct {
+        float par, mv;
+    } cases[] = {{47.186f, 98.952f}, {9.05f, 94.811f}, {76.449f, 28.271f}, {91.81f, 7.47f}};
+    for (const auto& c : cases) {
+        for (MuniSeries series : {MuniSeries::A, MuniSeries::B}) {
+            const bool a = series == MuniSeries::A;
+            const int par = a ? MuniAParLast : MuniBParLast,
+                      mv = a ? MuniAMarketValueLast : MuniBMarketValueLast;
+            auto gs = Bank(0, 0);
+            gs->o(UnpledgedMunicipals) = 1000;
+            gs->o(par) = c.par;
+            gs->o(mv) = c.mv;
+            gs->o(MunicipalMarketValue) = c.mv;
+            gs->ggap = 1000;
+            ASSERT_TRUE(SellLongestMunicipals(*gs, m, series));
+            EXPECT_EQ(gs->o(par).f(), 0.0f) << c.par;
+            EXPECT_EQ(gs->o(mv).f(), 0.0f) << c.par << (a ? " A" : " B");
+            EXPECT_EQ(gs->o(MunicipalMarketValue).f(), 0.0f) << c.par << (a ? " A" : " B");
+        }
+    }
+}
+
 TEST(SecuritySalesTest, OlderNoteSlotsChargeTheirDiscountToSecuritiesGains) {
     // A 5-year slot with par 10 at market 9.5 sold in full: (0.05 + 0.0015) x 10 = 0.515.
     auto gs = Bank(0, 0);
@@ -234,7 +274,7 @@ TEST(SecuritySalesTest, OlderNoteSlotsChargeTheirDiscountToSecuritiesGains) {
     EXPECT_EQ(gs->o(FiveYearNotePar + 4).f(), 0.0f);
     EXPECT_EQ(gs->o(OneYearNotePar + 1).f(), 0.0f);
     EXPECT_FLOAT_EQ(gs->o(SecuritiesGains).f(), -(0.515f + 0.0045f));
-    EXPECT_EQ(gs->ggainloss(m, 4).f(), 0.0f);  // older slots reach income only through o(148)
+    EXPECT_EQ(gs->ggainloss(m, 4).f(), 0.0f);                // older slots reach income only through o(148)
     EXPECT_FLOAT_EQ(gs->o(GovtNotesMarketValue).f(), 7.0f);  // par sold from both ladders
     EXPECT_FLOAT_EQ(gs->ggap.f(), 7.0f);
 }
@@ -269,7 +309,7 @@ TEST(LoanRefusalTest, RefusesTheSameFractionOfEveryClass) {
             EXPECT_EQ(gs->o(LapsedCommitments).f(), 0.0f);
         } else {
             EXPECT_FLOAT_EQ(gs->o(UnusedCommitments).f(), 15.0f);  // 1 refused per class
-            EXPECT_FLOAT_EQ(gs->o(LapsedCommitments).f(), 6.0f);    // twice the refused amount
+            EXPECT_FLOAT_EQ(gs->o(LapsedCommitments).f(), 6.0f);   // twice the refused amount
         }
     }
     auto none = Bank(0, 0);
