@@ -53,8 +53,11 @@ int FirstBankNotFinite(const GameState& gs) {
     return 0;
 }
 
-bool WriteCycleKey(GameState& gs, const char* key, int value) {
-    if (WritePrivateProfileString(gs.gsection, key, std::to_string(value), gs.ginifile)) return true;
+bool WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer) {
+    const std::string text = std::to_string(value);
+    const bool written = observer ? observer->WriteSetting(gs, key, text)
+                                  : WritePrivateProfileString(gs.gsection, key, text, gs.ginifile);
+    if (written) return true;
     Fail(gs, "Run Failed, could not write the settings file " + gs.ginifile);
     return false;
 }
@@ -83,10 +86,10 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
             return false;
         }
 
-        if (!WriteCycleKey(gs, "CurrentCycle", c)) return false;
+        if (!WriteCycleKey(gs, "CurrentCycle", c, observer)) return false;
         if (gs.gcurrentcycle > gs.ghighcycle) {
             gs.ghighcycle = gs.gcurrentcycle;
-            if (!WriteCycleKey(gs, "HighCycle", gs.ghighcycle)) return false;
+            if (!WriteCycleKey(gs, "HighCycle", gs.ghighcycle, observer)) return false;
         }
         if (observer) observer->QuarterCompleted(gs);
     }
@@ -94,6 +97,10 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
 }
 
 }  // namespace
+
+bool RunObserver::WriteSetting(const GameState& gs, const std::string& key, const std::string& value) {
+    return WritePrivateProfileString(gs.gsection, key, value, gs.ginifile);
+}
 
 void RunCycle(GameState& gs, RunObserver* observer) {
     gs.grunfailed = 0;

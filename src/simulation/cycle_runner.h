@@ -2,6 +2,8 @@
 // from the prepared economy, the prepared starting position and the decision file.
 #pragma once
 
+#include <string>
+
 #include "state/game_state.h"
 
 namespace tlx {
@@ -17,6 +19,10 @@ class RunObserver {
     // At the normal end, before the settings are read back: the window enables its timer and
     // handles pending events.
     virtual void RunCompleted(const GameState& gs) { (void)gs; }
+    // Writes one of the run's keys ("CurrentCycle", "HighCycle") of the game's section; false when
+    // it could not be written. The default writes the settings file; a benchmark keeps the keys in
+    // memory to time the model without the disk.
+    virtual bool WriteSetting(const GameState& gs, const std::string& key, const std::string& value);
 };
 
 // Runs the game up to gcurrentcycle. On success grunfailed = 0, the state is that of the close of

@@ -1,0 +1,164 @@
+// A whole game of the end-to-end fixtures (eight banks, 1.1 to 4.4) in both modes: the model
+// replay with the run's settings keys kept in memory, the same run as the program does it (the
+// settings file written after every quarter), one settings write on its own, and the memory the
+// game state takes. A replaced operator new counts the heap allocations of each.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "../tests/endtoend/fixture_games.h"
+#include "platform/profile_file.h"
+#include "simulation/cycle_runner.h"
+#include "state/game_state.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_allocatedBytes{0};
+}  // namespace
+
+// The replacements pair malloc with free; GCC cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_allocatedBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using tlx::endtoend::FixtureGame;
+using tlx::endtoend::GameSpec;
+
+std::filesystem::path BenchFolder(const GameSpec& spec) {
+    return std::filesystem::temp_directory_path() /
+           ("tlx_bench_game_" + std::to_string(::getpid()) + "_" + spec.Name());
+}
+
+GameSpec Spec(bool competitive) {
+    GameSpec spec;
+    spec.economy = 3;
+    spec.competitive = competitive;
+    return spec;
+}
+
+// The run's settings keys go to a profile held in memory.
+class MemoryProfile : public tlx::RunObserver {
+  public:
+    bool WriteSetting(const tlx::GameState& gs, const std::string& key, const std::string& value) override {
+        return text_.Set(gs.gsection, key, value);
+    }
+
+  private:
+    tlx::ProfileText text_;
+};
+
+// Reset and run to 4.4, as the Run command does; observer null writes the settings file.
+void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
+    const GameSpec spec = Spec(competitive);
+    FixtureGame game(BenchFolder(spec), spec);
+    auto gs = game.Open();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        gs->gcurrentcycle = tlx::endtoend::kLastCycle;
+        tlx::ResetGameState(*gs);
+        tlx::RunCycle(*gs, observer);
+        allocations += g_allocations.load() - before;
+        if (gs->grunfailed != 0) {
+            state.SkipWithError(gs->grunmessage.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(gs->oo(8, 20));
+    }
+    state.counters["allocs_per_run"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    tlx::SetProgramFolderForTesting("");
+    std::filesystem::remove_all(game.Folder());
+}
+
+void BM_ModelReplay(benchmark::State& state) {
+    MemoryProfile memory;
+    ReplayGame(state, state.range(0) != 0, &memory);
+}
+BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgramRun(benchmark::State& state) {
+    ReplayGame(state, state.range(0) != 0, nullptr);
+}
+BENCHMARK(BM_ProgramRun)
+    ->ArgName("competitive")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One write of "CurrentCycle", replacing the settings file: a run makes one per quarter (and one
+// more per quarter beyond the game's highest), so the program's run is about 16 of these plus the
+// model replay.
+void BM_SettingsWrite(benchmark::State& state) {
+    const GameSpec spec = Spec(false);
+    FixtureGame game(BenchFolder(spec), spec);
+    int cycle = 1;
+    for (auto _ : state) {
+        const bool ok = tlx::WritePrivateProfileString(game.Section(), "CurrentCycle", std::to_string(cycle),
+                                                       game.SettingsFile());
+        if (!ok) {
+            state.SkipWithError("settings write failed");
+            break;
+        }
+        cycle = cycle % 16 + 1;
+    }
+    tlx::SetProgramFolderForTesting("");
+    std::filesystem::remove_all(game.Folder());
+}
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the Run command does before the replay: the reset of the whole game state.
+void BM_ResetGameState(benchmark::State& state) {
+    auto gs = tlx::MakeGameState();
+    for (auto _ : state) {
+        tlx::ResetGameState(*gs);
+        benchmark::DoNotOptimize(gs.get());
+    }
+}
+BENCHMARK(BM_ResetGameState)->Unit(benchmark::kMicrosecond);
+
+// The game state's size: the struct itself, and what making one allocates in all.
+void BM_GameStateMemory(benchmark::State& state) {
+    long bytes = 0, allocations = 0;
+    for (auto _ : state) {
+        const long b0 = g_allocatedBytes.load(), a0 = g_allocations.load();
+        auto gs = tlx::MakeGameState();
+        bytes = g_allocatedBytes.load() - b0;
+        allocations = g_allocations.load() - a0;
+        benchmark::DoNotOptimize(gs.get());
+    }
+    state.counters["sizeof_GameState_MiB"] = static_cast<double>(sizeof(tlx::GameState)) / (1 << 20);
+    state.counters["allocated_MiB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_GameStateMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
