@@ -49,18 +49,18 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 using tlx::endtoend::FixtureGame;
-using tlx::endtoend::GameSpec;
+using tlx::endtoend::GameSetup;
 
-std::filesystem::path BenchFolder(const GameSpec& spec) {
+std::filesystem::path BenchFolder(const GameSetup& setup) {
     return std::filesystem::temp_directory_path() /
-           ("tlx_bench_game_" + std::to_string(::getpid()) + "_" + spec.Name());
+           ("tlx_bench_game_" + std::to_string(::getpid()) + "_" + setup.Name());
 }
 
-GameSpec Spec(bool competitive) {
-    GameSpec spec;
-    spec.economy = 3;
-    spec.competitive = competitive;
-    return spec;
+GameSetup Setup(bool competitive) {
+    GameSetup setup;
+    setup.economy = 3;
+    setup.competitive = competitive;
+    return setup;
 }
 
 // The run's settings keys go to a profile held in memory.
@@ -76,8 +76,8 @@ class MemoryProfile : public tlx::RunObserver {
 
 // Reset and run to 4.4, as the Run command does; observer null writes the settings file.
 void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
-    const GameSpec spec = Spec(competitive);
-    FixtureGame game(BenchFolder(spec), spec);
+    const GameSetup setup = Setup(competitive);
+    FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
     long allocations = 0;
     for (auto _ : state) {
@@ -118,8 +118,8 @@ BENCHMARK(BM_ProgramRun)
 // more per quarter beyond the game's highest), so the program's run is about 16 of these plus the
 // model replay.
 void BM_SettingsWrite(benchmark::State& state) {
-    const GameSpec spec = Spec(false);
-    FixtureGame game(BenchFolder(spec), spec);
+    const GameSetup setup = Setup(false);
+    FixtureGame game(BenchFolder(setup), setup);
     int cycle = 1;
     for (auto _ : state) {
         const bool ok = tlx::WritePrivateProfileString(game.Section(), "CurrentCycle", std::to_string(cycle),

@@ -67,16 +67,16 @@ class AllocationCounter : public RunObserver {
 
 TEST(AllocationTest, NoQuarterAllocatesOnTheHeapInEitherMode) {
     for (bool competitive : {false, true}) {
-        endtoend::GameSpec spec;
-        spec.economy = 7;
-        spec.competitive = competitive;
-        endtoend::FixtureGame game(test::ScratchDir("endtoend_alloc_" + spec.Name()), spec);
+        endtoend::GameSetup setup;
+        setup.economy = 7;
+        setup.competitive = competitive;
+        endtoend::FixtureGame game(test::ScratchDir("endtoend_alloc_" + setup.Name()), setup);
         AllocationCounter counter;
         auto gs = game.Run(endtoend::kLastCycle, &counter);
         ASSERT_TRUE(test::RunSucceeded(*gs));
         ASSERT_EQ(counter.perQuarter.size(), size_t(endtoend::kLastCycle - 1));
         for (const auto& q : counter.perQuarter)
-            EXPECT_EQ(q.allocations, 0) << spec.Name() << " cycle " << q.cycle;
+            EXPECT_EQ(q.allocations, 0) << setup.Name() << " cycle " << q.cycle;
     }
 }
 

@@ -118,7 +118,7 @@ inline float TeamDecision(const GameState& gs, const TeamRow& row, int bank, int
 }
 
 // A fixture game: one economy, one starting position, one mode.
-struct GameSpec {
+struct GameSetup {
     int economy = 1;
     int position = 1;
     bool competitive = false;
@@ -135,15 +135,15 @@ struct GameSpec {
 // while the game is open.
 class FixtureGame {
   public:
-    FixtureGame(const std::filesystem::path& folder, const GameSpec& spec,
+    FixtureGame(const std::filesystem::path& folder, const GameSetup& setup,
                 const std::vector<TeamRow>& teams = ReadTeamTable())
-        : folder_(folder), spec_(spec) {
+        : folder_(folder), setup_(setup) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         WriteSettings();
         auto gs = Open();
-        LoadEconomy(*gs, spec_.economy);
-        if (!CreateDecisionFile(*gs, spec_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        LoadEconomy(*gs, setup_.economy);
+        if (!CreateDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
         for (int c = kFirstDecidedCycle; c <= kLastCycle; ++c) {
             for (int b = 1; b <= kTeams; ++b) {
                 LoadBankDecisions(*gs, b, gs->gcycleyear(c), gs->gcyclequarter(c));
@@ -151,15 +151,15 @@ class FixtureGame {
                 StoreBankDecisions(*gs, b, gs->gcycleyear(c), gs->gcyclequarter(c));
             }
         }
-        if (!WriteDecisionFile(*gs, spec_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
     }
 
     const std::filesystem::path& Folder() const { return folder_; }
-    const GameSpec& Spec() const { return spec_; }
+    const GameSetup& Setup() const { return setup_; }
     std::string SettingsFile() const { return (folder_ / kSettingsFileName).string(); }
     std::string Section() const {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "DATA%02d", spec_.gameNumber);
+        std::snprintf(buf, sizeof buf, "DATA%02d", setup_.gameNumber);
         return buf;
     }
 
@@ -170,7 +170,7 @@ class FixtureGame {
         SetProgramFolderForTesting(folder_.string());
         gs->ginifile = SettingsFile();
         gs->ggamecount = 1;
-        gs->ggamenum(1) = static_cast<int16_t>(spec_.gameNumber);
+        gs->ggamenum(1) = static_cast<int16_t>(setup_.gameNumber);
         gs->ggameindex = 1;
         ReadGameSettings(*gs, 1);
         return gs;
@@ -189,13 +189,13 @@ class FixtureGame {
     // written back through the decision-file image).
     void SetDecision(int bank, int from, int to, int k, float value) const {
         auto gs = Open();
-        ReadDecisionFile(*gs, spec_.gameNumber);
+        ReadDecisionFile(*gs, setup_.gameNumber);
         for (int c = from; c <= to; ++c) {
             LoadBankDecisions(*gs, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
             gs->d(bank, k) = value;
             StoreBankDecisions(*gs, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
         }
-        if (!WriteDecisionFile(*gs, spec_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
     }
 
   private:
@@ -203,15 +203,15 @@ class FixtureGame {
         ProfileText ini;
         const std::string sec = Section();
         const std::pair<std::string, std::string> keys[] = {
-            {"Name", "End to end " + spec_.Name()},
+            {"Name", "End to end " + setup_.Name()},
             {"DATADIRECTORY", folder_.string()},
             {"CurrentCycle", std::to_string(kLastCycle)},
             {"HighCycle", "5"},
-            {"Numberofbanks", std::to_string(spec_.banks)},
-            {"Economy", std::to_string(spec_.economy)},
-            {"Position", std::to_string(spec_.position)},
-            {"Competitive", spec_.competitive ? "Y" : "N"},
-            {"CompQuarter", spec_.compQuarter},
+            {"Numberofbanks", std::to_string(setup_.banks)},
+            {"Economy", std::to_string(setup_.economy)},
+            {"Position", std::to_string(setup_.position)},
+            {"Competitive", setup_.competitive ? "Y" : "N"},
+            {"CompQuarter", setup_.compQuarter},
             {"Printdate", "N"},
             {"PrintHeader", "Y"},
             {"PrintReverse", "N"},
@@ -220,14 +220,14 @@ class FixtureGame {
             {"BreakUpByBank", "Y"},
         };
         for (const auto& [key, value] : keys) ini.Set(sec, key, value);
-        for (int b = 1; b <= spec_.banks; ++b)
+        for (int b = 1; b <= setup_.banks; ++b)
             ini.Set(sec, "Bank" + std::to_string(b), "Bank " + std::to_string(b));
         std::string error;
         if (!ReplaceFileContents(SettingsFile(), ini.Bytes(), &error)) throw std::runtime_error(error);
     }
 
     std::filesystem::path folder_;
-    GameSpec spec_;
+    GameSetup setup_;
 };
 
 }  // namespace tlx::endtoend

@@ -15,7 +15,7 @@ namespace tlx {
 namespace {
 
 using endtoend::FixtureGame;
-using endtoend::GameSpec;
+using endtoend::GameSetup;
 
 constexpr int kChangedBank = 3;
 
@@ -54,10 +54,10 @@ void MakeBankReckless(const FixtureGame& game) {
 class IndependenceTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(IndependenceTest, OtherBanksDoNotNoticeAChangedTeamOutsideCompetitiveMode) {
-    GameSpec spec;
-    spec.economy = GetParam();
-    spec.position = GetParam() % 2 + 1;
-    FixtureGame game(test::ScratchDir("endtoend_indep_" + spec.Name()), spec);
+    GameSetup setup;
+    setup.economy = GetParam();
+    setup.position = GetParam() % 2 + 1;
+    FixtureGame game(test::ScratchDir("endtoend_indep_" + setup.Name()), setup);
     auto before = game.Run();
     ASSERT_TRUE(test::RunSucceeded(*before));
     MakeBankReckless(game);
@@ -65,7 +65,7 @@ TEST_P(IndependenceTest, OtherBanksDoNotNoticeAChangedTeamOutsideCompetitiveMode
     ASSERT_TRUE(test::RunSucceeded(*after));
 
     EXPECT_FALSE(BankIdentical(*before, *after, kChangedBank)) << "the change must reach bank 3";
-    for (int b = 1; b <= spec.banks; ++b) {
+    for (int b = 1; b <= setup.banks; ++b) {
         if (b == kChangedBank) continue;
         EXPECT_TRUE(BankIdentical(*before, *after, b)) << "bank " << b;
     }
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(AllEconomies, IndependenceTest, ::testing::Range(1, 9),
                          [](const auto& info) { return "e" + std::to_string(info.param); });
 
 TEST(IndependenceTest, CompetitiveBanksShareTheMarketOnlyFromTheCompetitiveQuarter) {
-    GameSpec spec;
-    spec.economy = 2;
-    spec.competitive = true;  // from 2.4
-    FixtureGame game(test::ScratchDir("endtoend_indep_" + spec.Name()), spec);
+    GameSetup setup;
+    setup.economy = 2;
+    setup.competitive = true;  // from 2.4
+    FixtureGame game(test::ScratchDir("endtoend_indep_" + setup.Name()), setup);
     constexpr int kBeforeCompetition = 7;  // 2.3
     auto early = game.Run(kBeforeCompetition);
     auto full = game.Run();
@@ -91,13 +91,13 @@ TEST(IndependenceTest, CompetitiveBanksShareTheMarketOnlyFromTheCompetitiveQuart
     ASSERT_TRUE(test::RunSucceeded(*fullChanged));
 
     int banksMoved = 0;
-    for (int b = 1; b <= spec.banks; ++b) {
+    for (int b = 1; b <= setup.banks; ++b) {
         if (b == kChangedBank) continue;
         EXPECT_TRUE(BankIdentical(*early, *earlyChanged, b)) << "bank " << b << " before 2.4";
         if (!BankIdentical(*full, *fullChanged, b)) ++banksMoved;
     }
     // Bank 3's cheap loans draw new loans away from the others once they compete.
-    EXPECT_EQ(banksMoved, spec.banks - 1);
+    EXPECT_EQ(banksMoved, setup.banks - 1);
 }
 
 }  // namespace
