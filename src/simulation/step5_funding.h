@@ -3,18 +3,33 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "state/game_state.h"
+#include "state/numeric.h"
 
 namespace tlx {
 
 // Passes of the funding loop after which a bank that still has not settled fails the run.
 constexpr int kFundingLoopPassCap = 10000;
 
+// A funding loop that has not settled after kFundingLoopPassCap measurements: an arithmetic
+// failure of the bank it names, which the run reports like a value that is not finite.
+class FundingLoopNotSettled : public ArithmeticError {
+  public:
+    explicit FundingLoopNotSettled(int bank)
+        : ArithmeticError("the funding loop of bank " + std::to_string(bank) + " did not settle"),
+          bank_(bank) {}
+    int bank() const { return bank_; }
+
+  private:
+    int bank_;
+};
+
 // Balances bank m's working vector o: places a surplus in fed funds sold and funds a shortfall
 // from the chain of sources. A gap that is not a number ends the loop with the bank's totals left
 // not finite (the run's check after the quarter reports it); a loop that has not settled after
-// kFundingLoopPassCap measurements throws ArithmeticError.
+// kFundingLoopPassCap measurements throws FundingLoopNotSettled.
 void RunFundingLoop(GameState& gs, int m);
 
 // Recomputes every statement total of o from its components and returns the funding gap in gap

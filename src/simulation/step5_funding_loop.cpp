@@ -29,8 +29,7 @@ class FundingLoop {
     // Measures the gap with the roll-up and dispatches: a surplus is placed, a zero gap ends the
     // loop, a shortfall goes to the stage the measuring point names.
     Stage Measure(Stage onShortfall) {
-        if (++passes_ > kFundingLoopPassCap)
-            throw ArithmeticError("the funding loop of bank " + std::to_string(m_) + " did not settle");
+        if (++passes_ > kFundingLoopPassCap) throw FundingLoopNotSettled(m_);
         RollUpStatements(gs_, g_, m_);
         // A gap that is not a number cannot be funded: the loop stops and leaves the bank's totals
         // as they are, so the check after the quarter fails the run with the bank and the quarter.
