@@ -1,0 +1,83 @@
+// Lines of the comma-separated file of a bank, their code page, and the file's atomic write.
+#include "printing/csv_export.h"
+
+#include "platform/profile_file.h"
+#include "printing/pdf_naming.h"
+
+namespace tlx {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F of Windows-1252 (0 where the byte is unassigned).
+constexpr char32_t kHighTable[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char ByteOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHighTable[i] != 0 && kHighTable[i] == cp) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+}  // namespace
+
+std::string ToWindows1252(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
+            ok = false;  // an over-long form is no character
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += ByteOf(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string BankExportText(const GameState& gs, int b) {
+    std::string out;
+    for (int p = 1; p <= 18; ++p) {
+        for (int c = 1; c <= 400; ++c) {
+            const std::string& label = gs.gexporthead(p, c);
+            if (label.empty()) continue;
+            out += "\"\xA0";
+            out += ToWindows1252(label);
+            out += "\",\"";
+            out += ToWindows1252(gs.gexportcell(p, c, b));
+            out += "\"\r\n";
+        }
+    }
+    return out;
+}
+
+bool WriteBankExportFile(const GameState& gs, int b, std::string* error) {
+    const std::string path = BankCsvFileName(gs, b);
+    std::string reason;
+    if (ReplaceFileContents(path, BankExportText(gs, b), &reason)) return true;
+    if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
+    return false;
+}
+
+}  // namespace tlx

@@ -1,0 +1,21 @@
+// The comma-separated file of a bank: every exported label of its pages with the bank's value, in
+// page and cell order, in the Windows-1252 code page a spreadsheet of the classroom expects.
+#pragma once
+
+#include <string>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// The file's bytes from the export grids for bank b.
+std::string BankExportText(const GameState& gs, int b);
+// Writes the file of bank b for the printed quarter into the program folder, replacing any file
+// of that name atomically. Returns false, with a reason in error when given, when it cannot.
+bool WriteBankExportFile(const GameState& gs, int b, std::string* error = nullptr);
+
+// UTF-8 text in Windows-1252, one byte per character; a character the code page lacks (or a byte
+// that is not UTF-8) becomes "?".
+std::string ToWindows1252(const std::string& utf8);
+
+}  // namespace tlx

@@ -1,0 +1,89 @@
+// File names of a print run and the naming of the PDF printer's next file.
+#include "printing/pdf_naming.h"
+
+#include "platform/program_info.h"
+#include "printing/number_format.h"
+
+namespace tlx {
+
+std::string SafeFileNamePart(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            out += '_';
+        else
+            out += static_cast<char>(c);
+    }
+    const auto first = out.find_first_not_of('.');
+    out = first == std::string::npos ? std::string{} : out.substr(first);
+    constexpr size_t kMaxBytes = 160;  // leaves room for the rest of the name within 255 bytes
+    if (out.size() > kMaxBytes) {
+        size_t cut = kMaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out;
+}
+
+std::string QuarterFileText(const GameState& gs) {
+    const Single tenfold = gs.gcyclelabel(gs.gprintcycle) * 10;
+    return FormatReportNumber(tenfold, "0-0");
+}
+
+std::string GameFileNamePart(const GameState& gs) {
+    if (gs.ggameindex < 1 || gs.ggameindex > 100) return {};
+    return SafeFileNamePart(gs.ggamename(gs.ggameindex));
+}
+
+namespace {
+
+std::string BankFileName(const GameState& gs, int bank, const std::string& extension) {
+    return ProgramFolder() + "/" + GameFileNamePart(gs) + " Bank " + std::to_string(bank) + " Quarter " +
+           QuarterFileText(gs) + extension;
+}
+
+}  // namespace
+
+std::string BankPdfFileName(const GameState& gs, int bank) {
+    return BankFileName(gs, bank, ".pdf");
+}
+
+std::string BankCsvFileName(const GameState& gs, int bank) {
+    return BankFileName(gs, bank, ".csv");
+}
+
+std::string InstructorPdfFileName(const GameState& gs, int group) {
+    const std::string pages = group == 1 ? " Instructor pp1-3 " : " Instructor pp4-7 ";
+    return ProgramFolder() + "/" + GameFileNamePart(gs) + pages + " Quarter " + QuarterFileText(gs) + ".pdf";
+}
+
+void SetPdfDriverOptions(RegistryStore& registry) {
+    for (const std::string& key : {kPdfDriverDataKey, kPdfPrinterKey}) {
+        SetRegValue(registry, kPdfDriverRoot, key, "ShowDlg", "D", "2");
+        SetRegValue(registry, kPdfDriverRoot, key, "PdfAction", "D", "0");
+    }
+}
+
+void NameNextPdfFile(RegistryStore& registry, const std::string& name, bool yieldWhileWaiting,
+                     const std::function<void()>& pump, const std::function<void(int ms)>& pause) {
+    for (int i = 0; i < 60; ++i) {
+        RegValue waiting;
+        if (GetRegValue(registry, kPdfDriverRoot, kPdfOutputKey, kPdfOutputValue, "S", std::string{},
+                        waiting) == kRegNotFound)
+            break;
+        if (yieldWhileWaiting && pump) pump();
+        if (pause) pause(1000);
+    }
+    SetRegValue(registry, kPdfDriverRoot, kPdfOutputKey, kPdfOutputValue, "S", name);
+}
+
+std::string TakeNextPdfFileName(RegistryStore& registry) {
+    RegValue name;
+    if (GetRegValue(registry, kPdfDriverRoot, kPdfOutputKey, kPdfOutputValue, "S", std::string{}, name) !=
+        kRegOk)
+        return {};
+    DeleteRegValue(registry, kPdfDriverRoot, kPdfOutputKey, kPdfOutputValue);
+    return std::get<std::string>(name);
+}
+
+}  // namespace tlx

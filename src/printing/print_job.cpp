@@ -1,0 +1,187 @@
+// The print job runner over the report dialog's cells, the page table and the print device.
+#include "printing/print_job.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "platform/printer_catalog.h"
+#include "printing/csv_export.h"
+#include "printing/number_format.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_primitives.h"
+
+namespace tlx {
+
+void PrintRunHost::Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+constexpr int16_t kTrue = -1;
+
+class PrintRun {
+  public:
+    PrintRun(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx)
+        : gs_(gs), dialog_(dialog), ctx_(ctx) {}
+
+    void Run() {
+        PrintDevice* previous = gs_.gprinter;
+        gs_.gprinter = &ctx_.device;
+        try {
+            Passes();
+        } catch (const std::exception& e) {
+            Problem("Printing stopped at " + where_ + ": " + e.what());
+            if (documentOpen_) EndDocument();
+        }
+        try {
+            RestoreDefaultPrinter(gs_);
+        } catch (const std::exception& e) {
+            Problem(std::string("The default printer could not be restored: ") + e.what());
+        }
+        gs_.gprinter = previous;
+    }
+
+  private:
+    void Problem(const std::string& text) {
+        if (!gs_.gprintfailed) gs_.gprintproblem = text;
+        gs_.gprintfailed = kTrue;
+    }
+
+    void EndDocument() {
+        documentOpen_ = false;
+        ctx_.device.EndDocument();
+        const std::string error = ctx_.device.Error();
+        if (!error.empty()) Problem(error);
+    }
+
+    void InitJob() {
+        InitPrinter(gs_);
+        documentOpen_ = true;
+    }
+
+    bool OnPdfPrinter() const { return ctx_.device.DeviceName() == kPdfPrinterName; }
+
+    void ShowToGo() {
+        dialog_.toGo = "To Go\n" + std::to_string(toGo_);
+        ctx_.host.PumpEvents();
+    }
+
+    void Passes() {
+        GameState& gs = gs_;
+        gs.gprinting = 0;
+        gs.gprintfailed = 0;
+        gs.gprintproblem.clear();
+        gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+        where_ = "the start";
+        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
+
+        long long total = 0;
+        const int banks = std::min<int>(gs.gnumberofbanks, dialog_.banks);
+        for (int b = 1; b <= banks; ++b)
+            for (int p = 1; p <= kBankPages; ++p)
+                total += CaptionNumber(dialog_.vis[dialog_.CellIndex(b, p)]);
+        const int instructorCount = (dialog_.printInstr ? 3 : 0) + (dialog_.printInstr2 ? 4 : 0);
+        total += instructorCount;
+        gs.gtotalpages = static_cast<int16_t>(std::clamp<long long>(total, -32768, 32767));
+        toGo_ = gs.gtotalpages;
+        dialog_.total = "Total\n" + std::to_string(gs.gtotalpages);
+
+        // The job's printer is made the default before the first bank asks which printer it is,
+        // so that the first bank's PDF file is named like every other.
+        LoadPrinterSettings(gs);
+
+        for (int b = 1; b <= banks; ++b) {
+            where_ = "bank " + std::to_string(b);
+            gs.gexportbank = static_cast<int16_t>(b);
+            if (OnPdfPrinter()) {
+                SetPdfDriverOptions(ctx_.registry);
+                if (toGo_ - instructorCount > 0)
+                    NameNextPdfFile(ctx_.registry, BankPdfFileName(gs, b), false, nullptr,
+                                    [this](int ms) { ctx_.host.Sleep(ms); });
+            }
+            InitJob();
+            bool repeat = true;
+            while (repeat) {
+                for (int p = 1; p <= kBankPages; ++p) {
+                    where_ = "bank " + std::to_string(b) + ", page " + std::to_string(p);
+                    const int cell = dialog_.CellIndex(b, p);
+                    int copies = CaptionNumber(dialog_.vis[cell]);
+                    if (copies > 0) {
+                        --copies;
+                        --toGo_;
+                        gs.gprinting = kTrue;
+                    }
+                    if (PageProc page = ctx_.pages.bank[static_cast<size_t>(p)])
+                        page(gs, static_cast<int16_t>(b));
+                    SetCell(dialog_, cell, std::to_string(copies));
+                    if (copies <= 0) dialog_.visCountedDown[cell] = true;
+                    ShowToGo();
+                    gs.gprinting = 0;
+                }
+                repeat = false;
+                for (int p = 1; p <= kBankPages; ++p)
+                    if (CaptionNumber(dialog_.vis[dialog_.CellIndex(b, p)]) > 0) repeat = true;
+            }
+            where_ = "bank " + std::to_string(b);
+            EndDocument();
+            if (dialog_.createSpreadsheets) {
+                std::string error;
+                if (!WriteBankExportFile(gs, b, &error)) Problem(error);
+            }
+            gs.gmousemoved = 0;
+            dialog_.timerEnabled = true;
+            ctx_.host.PumpEvents();
+        }
+
+        gs.gprinting = kTrue;
+        if (dialog_.printInstr) InstructorJob(1, 1, 3);
+        if (dialog_.printInstr2) InstructorJob(2, 4, 7);
+    }
+
+    void InstructorJob(int group, int first, int last) {
+        GameState& gs = gs_;
+        where_ = "the instructor's pages " + std::to_string(first) + "-" + std::to_string(last);
+        if (OnPdfPrinter())
+            NameNextPdfFile(
+                ctx_.registry, InstructorPdfFileName(gs, group), true, [this] { ctx_.host.PumpEvents(); },
+                [this](int ms) { ctx_.host.Sleep(ms); });
+        InitJob();
+        for (int p = first; p <= last; ++p) {
+            where_ = "instructor page " + std::to_string(p);
+            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(gs, 1);
+            --toGo_;
+            ShowToGo();
+        }
+        where_ = "the instructor's pages " + std::to_string(first) + "-" + std::to_string(last);
+        EndDocument();
+    }
+
+    GameState& gs_;
+    ReportDialogModel& dialog_;
+    PrintJobContext& ctx_;
+    int toGo_ = 0;
+    bool documentOpen_ = false;
+    std::string where_;
+};
+
+}  // namespace
+
+void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    PrintRun(gs, dialog, ctx).Run();
+}
+
+void MenuPrintClick(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    if (!dialog.buttonsEnabled) return;  // a run is under way
+    dialog.buttonsEnabled = false;
+    dialog.busy = true;
+    ctx.host.PumpEvents();
+    PrintReports(gs, dialog, ctx);
+    dialog.busy = false;
+    dialog.buttonsEnabled = true;
+    ctx.host.PumpEvents();
+}
+
+}  // namespace tlx

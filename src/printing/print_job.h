@@ -1,0 +1,55 @@
+// The print run: every bank's eleven pages as one job, collated by passes with the pages of no
+// copy left run silently, the bank's comma-separated file, then the two instructor jobs; each job
+// becomes one PDF file on the PDF printer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/registry_store.h"
+#include "printing/print_device.h"
+#include "printing/report_dialog_logic.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+// A page procedure: a bank page takes the bank number, an instructor page the number 1.
+using PageProc = void (*)(GameState& gs, int16_t n);
+
+// The page procedures by page number; an empty entry is a page that prints and stores nothing.
+struct ReportPages {
+    std::array<PageProc, kBankPages + 1> bank{};  // 1..11
+    std::array<PageProc, 8> instructor{};         // 1..7
+};
+
+// The report pages of the program. Each page procedure is entered in this table when it is
+// written (src/printing/report_pages.cpp).
+ReportPages StandardReportPages();
+
+// What the run needs of the windows around it.
+class PrintRunHost {
+  public:
+    virtual ~PrintRunHost() = default;
+    // Shows the dialog model's counters and cells, then lets pending events run (no user input).
+    virtual void PumpEvents() {}
+    // The pause of the PDF file naming.
+    virtual void Sleep(int ms);
+};
+
+struct PrintJobContext {
+    PrintDevice& device;
+    RegistryStore& registry;
+    const ReportPages& pages;
+    PrintRunHost& host;
+};
+
+// The print run of the report dialog's Print command for the quarter before the current one. It
+// reads and counts down the dialog's cells. A page that fails (an index outside the state's
+// bounds) stops the run; a printer or file failure is noted and the run goes on; either sets
+// gprintfailed with the first problem in gprintproblem.
+void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
+
+// The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.
+void MenuPrintClick(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
+
+}  // namespace tlx

@@ -1,0 +1,126 @@
+// The report dialog's cells, counters and handlers.
+#include "printing/report_dialog_logic.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "printing/number_format.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int16_t kTrue = -1;
+
+std::string CycleCaption(const GameState& gs) {
+    if (gs.gprintcycle < -1 || gs.gprintcycle > 25) return "Quarter";
+    return "Quarter " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
+}
+
+std::string DefaultCopies(const GameState& gs, int bank) {
+    if (gs.gonecopyperplayer == "Y" && gs.gplayers(bank) >= 1) return std::to_string(gs.gplayers(bank));
+    return "1";
+}
+
+// The cells of a bank or page flipped together: 0 or less becomes 1, anything else 0.
+void Flip(ReportDialogModel& m, int index) {
+    SetCell(m, index, CaptionNumber(m.vis[static_cast<size_t>(index)]) <= 0 ? "1" : "0");
+}
+
+}  // namespace
+
+int CaptionNumber(const std::string& caption) {
+    size_t i = caption.find_first_not_of(" \t");
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (caption[i] == '+' || caption[i] == '-') negative = caption[i++] == '-';
+    long long n = 0;
+    while (i < caption.size() && std::isdigit(static_cast<unsigned char>(caption[i]))) {
+        n = std::min<long long>(n * 10 + (caption[i] - '0'), 1000000);
+        ++i;
+    }
+    return static_cast<int>(negative ? -n : n);
+}
+
+void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
+    m.vis.at(static_cast<size_t>(index)) = std::to_string(CaptionNumber(caption));
+}
+
+void SetupReportsForm(GameState& gs, ReportDialogModel& m) {
+    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+    m.reportyrqtr = CycleCaption(gs);
+    // The cells and row labels follow the banks in play (at most eight).
+    m.banks = std::clamp<int>(gs.gnumberofbanks, 0, 8);
+    if (gs.greportsreload) gs.greportsreload = 0;
+    m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
+    m.visCountedDown.assign(m.vis.size(), false);
+    for (int b = 1; b <= m.banks; ++b)
+        for (int p = 1; p <= kBankPages; ++p) SetCell(m, m.CellIndex(b, p), DefaultCopies(gs, b));
+    m.bankLabels.clear();
+    for (int b = 1; b <= m.banks; ++b) m.bankLabels.push_back("Bank " + std::to_string(b));
+    m.pageLabels.clear();
+    for (int p = 1; p <= kBankPages; ++p) m.pageLabels.push_back("Page " + std::to_string(p));
+}
+
+void CountSelectedPages(GameState& gs, ReportDialogModel& m) {
+    long long total = 0;
+    for (const std::string& cell : m.vis) total += CaptionNumber(cell);
+    if (m.printInstr) total += 3;
+    if (m.printInstr2) total += 4;
+    total = std::clamp<long long>(total, -32768, 32767);
+    gs.gtotalpages = static_cast<int16_t>(total);
+    m.total = "Total\n" + std::to_string(total);
+}
+
+void ReportsFormLoad(GameState& gs, ReportDialogModel& m) {
+    SetupReportsForm(gs, m);
+    CountSelectedPages(gs, m);
+}
+
+void VisClick(GameState& gs, ReportDialogModel& m, int index) {
+    SetCell(m, index, CaptionNumber(m.vis.at(static_cast<size_t>(index))) != 0 ? "0" : "1");
+    CountSelectedPages(gs, m);
+}
+
+void BankClick(GameState& gs, ReportDialogModel& m, int index) {
+    if (index < 0 || index >= m.banks) return;
+    for (int p = 1; p <= kBankPages; ++p) Flip(m, m.CellIndex(index + 1, p));
+    CountSelectedPages(gs, m);
+}
+
+void RptClick(GameState& gs, ReportDialogModel& m, int index) {
+    if (index < 0 || index >= kBankPages) return;
+    for (int b = 1; b <= m.banks; ++b) Flip(m, m.CellIndex(b, index + 1));
+    CountSelectedPages(gs, m);
+}
+
+void MenuResetClick(GameState& gs, ReportDialogModel& m) {
+    if (m.resetCaption != "Reset") {
+        for (size_t i = 0; i < m.vis.size(); ++i) SetCell(m, static_cast<int>(i), "0");
+        CountSelectedPages(gs, m);
+        m.resetCaption = "Reset";
+    } else {
+        SetupReportsForm(gs, m);
+        CountSelectedPages(gs, m);
+        m.resetCaption = "Zero";
+    }
+}
+
+void PrintInstrClick(GameState& gs, ReportDialogModel& m) {
+    if (gs.greportsreload && m.banks > 1) return;
+    CountSelectedPages(gs, m);
+}
+
+void ReportsFormClose(GameState& gs, ReportDialogModel& m) {
+    gs.greportsreload = kTrue;
+    m.closed = true;
+}
+
+bool Timer1Timer(GameState& gs, ReportDialogModel& m) {
+    if (!gs.gmousemoved) return false;
+    m.timerEnabled = false;
+    return true;
+}
+
+}  // namespace tlx

@@ -1,0 +1,64 @@
+// The report dialog without the window: the copy cells of every page of every bank, the
+// instructor and spreadsheet boxes, the counters, and the handlers of its controls and commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+constexpr int kBankPages = 11;
+
+struct ReportDialogModel {
+    int banks = 0;                        // rows of cells, gnumberofbanks at set-up
+    std::vector<std::string> vis;         // copy cells: index (b - 1) x 11 + (p - 1)
+    std::vector<bool> visCountedDown;     // counted down to 0 by a run: in the dialog's own colours
+    std::vector<std::string> bankLabels;  // "Bank 1" ..
+    std::vector<std::string> pageLabels;  // "Page 1" .. "Page 11"
+    std::string reportyrqtr = "Quarter 2.2";
+    std::string total = "Total";  // numpages(0)
+    std::string toGo;             // numpages(1), set during a run only
+    bool printInstr = false;
+    bool printInstr2 = false;
+    bool createSpreadsheets = true;
+    bool preview = false;  // read by nothing
+    std::string resetCaption = "&Reset";
+    bool buttonsEnabled = true;  // the four command buttons
+    bool busy = false;           // hourglass pointer
+    bool timerEnabled = true;
+    bool closed = false;
+
+    int CellIndex(int bank, int page) const { return (bank - 1) * kBankPages + (page - 1); }
+};
+
+// The whole number a caption begins with (0 when it begins with none).
+int CaptionNumber(const std::string& caption);
+// Sets a cell's caption as its number's decimal text (an empty caption becomes "0").
+void SetCell(ReportDialogModel& m, int index, const std::string& caption);
+
+// Form_Load: SetupReportsForm and CountSelectedPages.
+void ReportsFormLoad(GameState& gs, ReportDialogModel& m);
+// The quarter caption and every cell at the default copies of its bank.
+void SetupReportsForm(GameState& gs, ReportDialogModel& m);
+// Total of the cells plus the ticked instructor pages, into gtotalpages and the "Total" counter.
+void CountSelectedPages(GameState& gs, ReportDialogModel& m);
+
+// A cell showing anything but 0 becomes 0, a cell showing 0 becomes 1.
+void VisClick(GameState& gs, ReportDialogModel& m, int index);
+// All cells of bank index + 1: those at 0 or less become 1, the others 0.
+void BankClick(GameState& gs, ReportDialogModel& m, int index);
+// The cell of page index + 1 of every bank, the same way.
+void RptClick(GameState& gs, ReportDialogModel& m, int index);
+// Reset alternates between clearing every cell and restoring the default copies.
+void MenuResetClick(GameState& gs, ReportDialogModel& m);
+// The instructor boxes recount the total.
+void PrintInstrClick(GameState& gs, ReportDialogModel& m);
+// Close, File > Exit or the close box: the next load builds the cells anew.
+void ReportsFormClose(GameState& gs, ReportDialogModel& m);
+// The timer: true when it stopped because the mouse moved over the main window (the caller then
+// lets pending events run).
+bool Timer1Timer(GameState& gs, ReportDialogModel& m);
+
+}  // namespace tlx

@@ -1,0 +1,115 @@
+// The comma-separated file of a bank: exact bytes, cells left out, the code page and the rewrite.
+#include "printing/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/program_info.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CsvExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = test::ScratchDir("csv_export");
+        SetProgramFolderForTesting(dir_.string());
+        GameState& gs = *gs_;
+        gs.ggamename(1) = "Spring Game";
+        gs.ggameindex = 1;
+        gs.gcyclelabel(6) = 2.3f;
+        gs.gprintcycle = 6;
+    }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+
+    // A small export grid: labels with and without values, values without labels, cell 0, a
+    // label with quotes and a comma, characters in and out of the code page, other banks' values.
+    void FillGrids() {
+        GameState& gs = *gs_;
+        gs.gexporthead(1, 0) = "scratch";
+        gs.gexportcell(1, 0, 2) = "5.000";
+        gs.gexporthead(1, 2) = "Bank2 \xE2\x80\x94 Statements";
+        gs.gexporthead(1, 4) = "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 1";
+        gs.gexporthead(1, 7) = "Balance Sheet";
+        gs.gexporthead(1, 10) = "Cash and due from banks";
+        gs.gexportcell(1, 10, 2) = "12.500";
+        gs.gexportcell(1, 10, 1) = "99.000";
+        gs.gexportcell(1, 20, 2) = "7.000";  // no label: not written
+        gs.gexporthead(1, 50) = "He said \"hi\", ok";
+        gs.gexportcell(1, 50, 2) = "-0.000";
+        gs.gexporthead(2, 3) = "Caf\xC3\xA9 \xE2\x82\xAC and \xCE\xA9";
+        gs.gexporthead(3, 357) = "Reserved 1";
+        gs.gexporthead(11, 400) = "Last";
+        gs.gexportcell(11, 400, 2) = "1.";
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_ = MakeGameState();
+};
+
+TEST_F(CsvExportTest, FileBytesMatchTheFixture) {
+    FillGrids();
+    std::string error;
+    ASSERT_TRUE(WriteBankExportFile(*gs_, 2, &error)) << error;
+    const auto path = dir_ / "Spring Game Bank 2 Quarter 2-3.csv";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(test::DataDir() / "printing" / "bank2_quarter_2-3.csv"));
+}
+
+TEST_F(CsvExportTest, SecondRunReplacesTheFile) {
+    FillGrids();
+    ASSERT_TRUE(WriteBankExportFile(*gs_, 2));
+    gs_->gexportcell(1, 10, 2) = "13.000";
+    ASSERT_TRUE(WriteBankExportFile(*gs_, 2));
+    const std::string bytes = ReadBytes(dir_ / "Spring Game Bank 2 Quarter 2-3.csv");
+    EXPECT_NE(bytes.find("\"13.000\""), std::string::npos);
+    EXPECT_EQ(bytes.find("\"12.500\""), std::string::npos);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(CsvExportTest, EmptyGridsGiveAnEmptyFile) {
+    ASSERT_TRUE(WriteBankExportFile(*gs_, 1));
+    EXPECT_EQ(ReadBytes(dir_ / "Spring Game Bank 1 Quarter 2-3.csv"), "");
+}
+
+TEST_F(CsvExportTest, AFailedWriteIsReported) {
+    SetProgramFolderForTesting((dir_ / "missing" / "folder").string());
+    std::string error;
+    EXPECT_FALSE(WriteBankExportFile(*gs_, 1, &error));
+    EXPECT_NE(error.find("Bank 1 Quarter 2-3.csv"), std::string::npos);
+}
+
+TEST(Windows1252Test, Characters) {
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xE2\x80\x94", "\x97"},  // em dash
+        {"\xC2\xA0", "\xA0"},      // no-break space
+        {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},
+        {"\xE2\x82\xAC", "\x80"},  // euro sign
+        {"\xE4\xB8\xAD", "?"},     // not in the code page
+        {"\xF0\x9F\x98\x80", "?"},
+        {"a\xE9z", "a?z"},   // not UTF-8
+        {"\xC0\x80", "??"},  // over-long form
+        {"\xE2\x80", "??"},  // cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToWindows1252(c.utf8), c.bytes) << c.utf8;
+}
+
+}  // namespace
+}  // namespace tlx
