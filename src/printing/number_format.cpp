@@ -241,10 +241,23 @@ std::string LayoutSection(std::string ip, std::string fp, std::string_view sec) 
     return out;
 }
 
+// The general number form of an empty pattern: as many digits as the value needs, a "0" before
+// the point of a value below 1, a "-" before a negative one (5.25, 0.05, -12).
+template <typename T>
+std::string GeneralNumber(T v) {
+    std::string ip, fp;
+    DecimalDigits(std::fabs(v), ip, fp);
+    std::string out = v < 0 ? "-" : "";
+    out += ip.empty() ? "0" : ip;
+    if (!fp.empty()) out += '.' + fp;
+    return out;
+}
+
 template <typename T>
 std::string FormatReport(T v, std::string_view pattern) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    if (pattern.empty()) return GeneralNumber(v);
     const auto semi = pattern.find(';');
     const std::string_view first = pattern.substr(0, semi);
     const std::string_view second =

@@ -35,7 +35,8 @@ inline std::string FormatNumber(Single v, std::string_view pattern) {
 // "." is always shown when the section has one, "%" multiplies by 100 and stands where written,
 // any other character is shown as written. Integer digits fill the placeholders from the right,
 // extra digits going to the first one. Rounding is half away from zero on the value's shortest
-// decimal text. The result is trimmed of leading and trailing blanks. Never throws.
+// decimal text. The result is trimmed of leading and trailing blanks. An empty pattern gives the
+// general number form: every digit of the value's shortest decimal text. Never throws.
 std::string FormatReportNumber(double v, std::string_view pattern);
 std::string FormatReportNumber(float v, std::string_view pattern);
 inline std::string FormatReportNumber(Single v, std::string_view pattern) {

@@ -72,5 +72,16 @@ TEST(ReportNumberFormatTest, ValueTakenAsItsShortestDecimal) {
     EXPECT_EQ(FormatReportNumber(0.1234, "0.000"), "0.123");
 }
 
+TEST(ReportNumberFormatTest, EmptyPatternIsTheGeneralForm) {
+    const Case cases[] = {
+        {"", 5.25f, "5.25"}, {"", 5.0f, "5"},     {"", 0.0f, "0"},
+        {"", 0.05f, "0.05"}, {"", -12.0f, "-12"}, {"", 1234567.0f, "1234567"},
+        {"", 0.1f, "0.1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatReportNumber(c.value, c.pattern), c.expected) << c.value;
+    // The rate of the decision echo: 100 times a stored 0.0525, rounded to single.
+    EXPECT_EQ(FormatReportNumber(Single(100 * double(Single(0.0525))), ""), "5.25");
+}
+
 }  // namespace
 }  // namespace tlx
