@@ -1,0 +1,112 @@
+// The About box's window, its text box and the program icon.
+#include "ui/about_form.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+
+#include "gamefiles/main_commands.h"
+#include "ui/ui_common.h"
+
+namespace tlx::ui {
+
+QPixmap ProgramIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0, 70, 140));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+    p.setPen(QColor(255, 215, 0));
+    QFont f("Liberation Serif");
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, "T");
+    return pm;
+}
+
+AboutText::AboutText(QWidget* parent) : QWidget(parent) {}
+
+void AboutText::Print(const std::vector<std::string>& lines) {
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    update();
+}
+
+void AboutText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient bg(0, 0, 0, height());
+    bg.setColorAt(0, QColor(120, 160, 210));
+    bg.setColorAt(1, QColor(235, 242, 250));
+    p.fillRect(rect(), bg);
+    p.setPen(Qt::black);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    int y = fm.ascent();
+    for (const std::string& line : lines_) {
+        const QString text = QString::fromStdString(line);
+        int lead = 0;
+        while (lead < text.size() && text[lead] == ' ') ++lead;
+        const int indent = fm.horizontalAdvance(text.left(lead));
+        QString rest = text.mid(lead);
+        const int room = std::max(40, width() - indent - 4);
+        do {
+            int n = rest.size();
+            while (n > 1 && fm.horizontalAdvance(rest.left(n)) > room) --n;
+            p.drawText(indent, y, rest.left(n));
+            rest = rest.mid(n);
+            y += fm.lineSpacing();
+        } while (!rest.isEmpty());
+    }
+}
+
+AboutForm::AboutForm(GameState& gs, QWidget* parent)
+    : QDialog(parent),
+      gs_(gs),
+      abouttext_(new AboutText(this)),
+      picture3_(new QLabel(this)),
+      command1_(new QPushButton("OK", this)) {
+    setWindowTitle("The Tellerix Bank Game XII");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(WindowFont());
+    setFixedSize(kWindowWidth, kWindowHeight);
+
+    abouttext_->setGeometry(12, 12, kWindowWidth - 24, 470);
+    QFont tf = WindowFont();
+    tf.setPixelSize(13);
+    tf.setBold(true);
+    abouttext_->setFont(tf);
+    picture3_->setPixmap(ProgramIcon());
+    picture3_->setGeometry(24, 496, 32, 32);
+    picture3_->setCursor(Qt::PointingHandCursor);
+    picture3_->installEventFilter(this);
+    command1_->setGeometry(kWindowWidth - 112, 496, 96, 32);
+    connect(command1_, &QPushButton::clicked, this, &QDialog::close);
+
+    CentreOnScreen(this);
+    show();
+    abouttext_->Cls();
+    abouttext_->Print(AboutTitleLines());
+}
+
+bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture3_ && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Picture3_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutForm::Picture3_Click() {
+    abouttext_->Cls();
+    abouttext_->Print(AboutDiagnosticLines(gs_));
+}
+
+}  // namespace tlx::ui

@@ -1,0 +1,57 @@
+// The About box: the program's title over a background, and the diagnostic block that a click on
+// the program's icon prints instead. Not modal.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "state/game_state.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tlx::ui {
+
+// The picture box that texts are printed into, line under line from its top left corner; a line
+// too long for the box continues on the next line at the same indent, so nothing is cut off.
+class AboutText : public QWidget {
+    Q_OBJECT
+  public:
+    explicit AboutText(QWidget* parent = nullptr);
+    void Cls() { lines_.clear(), update(); }
+    void Print(const std::vector<std::string>& lines);
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+class AboutForm : public QDialog {
+    Q_OBJECT
+  public:
+    // Loading the box shows it with the title text.
+    explicit AboutForm(GameState& gs, QWidget* parent = nullptr);
+
+    void Picture3_Click();
+    AboutText* aboutText() const { return abouttext_; }
+    QLabel* icon() const { return picture3_; }
+    QPushButton* okButton() const { return command1_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    GameState& gs_;
+    AboutText* abouttext_;
+    QLabel* picture3_;
+    QPushButton* command1_;
+};
+
+// The program's 32 by 32 icon.
+QPixmap ProgramIcon();
+
+}  // namespace tlx::ui

@@ -1,0 +1,401 @@
+// The main window: controls at their design places, menus, the status line, the splash, the
+// start-up sequence and the windows the commands open.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include "gamefiles/main_commands.h"
+#include "platform/developer_sheet.h"
+#include "platform/profile_file.h"
+#include "ui/about_form.h"
+#include "ui/dec_form.h"
+#include "ui/options_dialog.h"
+
+namespace tlx::ui {
+
+namespace {
+
+const char* kHeadingStyle = "QLabel { background: rgb(192,192,192); padding-left: 2px; }";
+
+QLabel* HeaderLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    l->setStyleSheet(kHeadingStyle);
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(x, y, w, h);
+    return b;
+}
+
+}  // namespace
+
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle(" ");
+    setFixedSize(kWindowWidth, kWindowHeight);
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+    // The logo picture, stretched over the whole window.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, height());
+    bg.setColorAt(0, QColor(0, 50, 110));
+    bg.setColorAt(1, QColor(0, 110, 170));
+    p.fillRect(rect(), bg);
+    p.drawPixmap(QRect(width() / 2 - 48, 120, 96, 96), ProgramIcon());
+    p.setPen(QColor(255, 215, 0));
+    QFont title("Liberation Serif");
+    title.setPixelSize(46);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, 240, width(), 70), Qt::AlignCenter, "Tellerix Bank Game XII");
+    QFont sub("Liberation Sans");
+    sub.setPixelSize(20);
+    p.setFont(sub);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 320, width(), 40), Qt::AlignCenter, "A simulation of commercial bank management");
+}
+
+void PeriodBox::keyPressEvent(QKeyEvent* event) {
+    const QString t = event->text();
+    if (t.size() == 1 && onKey && onKey(t[0])) return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void PeriodBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // After the click that brought the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void PeriodBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Opening a menu or another window does not leave the box: a label being typed stays typed.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (onLeave) onLeave(text());
+}
+
+TlxMain::TlxMain(GameState& gs, QWidget* parent) : QMainWindow(parent), gs_(gs), commands_(gs, *this) {
+    setWindowTitle(Q(kProgramTitle));
+    setFont(WindowFont());
+    Build();
+}
+
+TlxMain::~TlxMain() {
+    if (about_) delete about_;
+}
+
+void TlxMain::Build() {
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    central->setPalette(pal);
+    central->setMouseTracking(true);
+    central->installEventFilter(this);
+    setCentralWidget(central);
+
+    HeaderLabel(central, "Professor", 2, 0, 337, 17);
+    prof_ = HeaderLabel(central, "", 2, 16, 337, 19);
+    HeaderLabel(central, "Assistant", 354, 0, 369, 17);
+    asst_ = HeaderLabel(central, "", 354, 16, 369, 19);
+    HeaderLabel(central, "Course", 3, 48, 337, 17);
+    course_ = HeaderLabel(central, "", 3, 64, 337, 19);
+    HeaderLabel(central, "Scheduled", 352, 48, 369, 17);
+    sect_ = HeaderLabel(central, "", 352, 64, 369, 19);
+    for (QLabel* l : {prof_, asst_, course_, sect_}) l->setFont(WindowFont());
+
+    auto* label1 = HeaderLabel(central, "Select Game", 16, 104, 704, 193);
+    label1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    label1->setContentsMargins(4, 6, 0, 0);
+    gameList_ = new QListWidget(central);
+    gameList_->setGeometry(40, 136, 640, 132);
+    gameList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    gameList_->viewport()->installEventFilter(this);
+
+    auto* label2 = HeaderLabel(central, "Period", 368, 344, 81, 25);
+    label2->setAlignment(Qt::AlignCenter);
+    tlxmainYear_ = new PeriodBox(central);
+    tlxmainYear_->setGeometry(456, 344, 36, 24);
+
+    newGame_ = Button(central, "&New Game", 16, 387, 80, 33);
+    tlxSetUp_ = Button(central, "Set &Options", 120, 387, 92, 33);
+    tlxPrint_ = Button(central, "&Print Reports", 248, 387, 96, 33);
+    tlxDecision_ = Button(central, "Enter &Decisions", 360, 387, 110, 33);
+    tlxmainRun_ = Button(central, "Run A &Cycle", 496, 387, 96, 33);
+    tlxmainExit_ = Button(central, "E&xit", 656, 392, 56, 33);
+
+    tlxMessage_ = new QLabel(Q(kEmptyStatus), central);
+    tlxMessage_->setGeometry(0, 440, 744, 25);
+    tlxMessage_->setStyleSheet("QLabel { background: rgb(224,224,224); padding-left: 4px; }");
+
+    // The keyboard order: New Game first, so it holds the focus when the window opens.
+    QWidget::setTabOrder(newGame_, tlxmainYear_);
+    QWidget::setTabOrder(tlxmainYear_, gameList_);
+    QWidget::setTabOrder(gameList_, tlxmainRun_);
+    QWidget::setTabOrder(tlxmainRun_, tlxPrint_);
+    QWidget::setTabOrder(tlxPrint_, tlxmainExit_);
+    QWidget::setTabOrder(tlxmainExit_, tlxSetUp_);
+    QWidget::setTabOrder(tlxSetUp_, tlxDecision_);
+
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(15000);
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        if (gs_.gmousemoved == 0) return;
+        timer1_->stop();
+        PumpEvents();
+    });
+
+    // Menus; each command is one action, which its button shares.
+    QMenu* file = menuBar()->addMenu("&File");
+    tlxNew_ = file->addAction("&New Game");
+    tlxClose_ = file->addAction("&Close");
+    tlxExit_ = file->addAction("E&xit");
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    editDecisions_ = edit->addAction("&Decisions");
+    tlxParam_ = edit->addAction("&Options");
+    QMenu* run = menuBar()->addMenu("&Run");
+    tlxFull_ = run->addAction("&Full Cycle");
+    tlxReports_ = run->addAction("&Reports");
+    QMenu* util = menuBar()->addMenu("&Utilities");
+    for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"}) {
+        QAction* a = util->addAction(QString("&") + item);
+        a->setObjectName(item);
+        const std::string name = item;
+        connect(a, &QAction::triggered, this,
+                [this, name] { Do([this, name] { commands_.Utility(name); }); });
+    }
+    QMenu* help = menuBar()->addMenu("&Help");
+    tlxAbout_ = help->addAction("&About The Tellerix Bank Game");
+    help->addAction("&Contents");
+    help->addAction("&Search for Help on...");
+
+    connect(tlxNew_, &QAction::triggered, this, [this] { Do([this] { commands_.NewGame(); }); });
+    connect(tlxExit_, &QAction::triggered, this, [this] { commands_.Exit(); });
+    connect(editDecisions_, &QAction::triggered, this,
+            [this] { Do([this] { commands_.EnterDecisions(); }); });
+    connect(tlxParam_, &QAction::triggered, this, [this] { Do([this] { commands_.SetOptions(); }); });
+    connect(tlxFull_, &QAction::triggered, this, [this] { Do([this] { commands_.FullCycle(); }); });
+    connect(tlxReports_, &QAction::triggered, this, [this] { Do([this] { commands_.PrintReports(); }); });
+    connect(tlxAbout_, &QAction::triggered, this, [this] { Do([this] { commands_.About(); }); });
+
+    Bind(newGame_, tlxNew_, [this] { Do([this] { commands_.NewGame(); }); });
+    Bind(tlxSetUp_, tlxParam_, [this] { Do([this] { commands_.SetOptions(); }); });
+    Bind(tlxPrint_, tlxReports_, [this] { Do([this] { commands_.PrintReports(); }); });
+    Bind(tlxDecision_, editDecisions_, [this] { Do([this] { commands_.EnterDecisions(); }); });
+    Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }); });
+    Bind(tlxmainExit_, tlxExit_, [this] { commands_.Exit(); });
+
+    connect(gameList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (syncing_ || row < 0) return;
+        Do([this, row] { commands_.ChooseGame(row); });
+    });
+    connect(gameList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on the entry already chosen reads the game again.
+        const int row = gameList_->row(item);
+        if (row == pressRow_) Do([this, row] { commands_.ChooseGame(row); });
+    });
+
+    tlxmainYear_->onKey = [this](QChar c) {
+        if (c != '+' && c != '-') return false;
+        bool swallowed = false;
+        commands_.PeriodKey(c.toLatin1(), &swallowed);
+        Sync(true);
+        return swallowed;
+    };
+    tlxmainYear_->onLeave = [this](const QString& text) {
+        if (syncing_) return;
+        commands_.PeriodLeave(S(text));
+        Sync(true);
+    };
+}
+
+void TlxMain::Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick) {
+    button->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(button, &QPushButton::clicked, this, onClick);
+}
+
+QAction* TlxMain::utilityAction(const QString& item) const {
+    return menuBar()->findChild<QAction*>(item);
+}
+
+void TlxMain::Do(const std::function<void()>& command) {
+    command();
+    Sync();
+}
+
+void TlxMain::Sync(bool rewritePeriod) {
+    syncing_ = true;
+    const MainView& v = commands_.View();
+    if (tlxMessage_->text() != Q(v.status)) {
+        tlxMessage_->setText(Q(v.status));
+        emit statusShown(tlxMessage_->text());
+    }
+    prof_->setText(Q(v.prof));
+    asst_->setText(Q(v.asst));
+    course_->setText(Q(v.course));
+    sect_->setText(Q(v.sect));
+
+    bool same = gameList_->count() == static_cast<int>(v.games.size());
+    for (int i = 0; same && i < gameList_->count(); ++i) same = gameList_->item(i)->text() == Q(v.games[i]);
+    if (!same) {
+        gameList_->clear();
+        for (const std::string& g : v.games) gameList_->addItem(Q(g));
+    }
+    if (gameList_->currentRow() != v.selected) gameList_->setCurrentRow(v.selected);
+
+    // The box keeps what is being typed until a command rewrites it.
+    if (rewritePeriod || v.period != periodShown_) tlxmainYear_->setText(Q(v.period));
+    periodShown_ = v.period;
+
+    const bool game = commands_.GameCommandsEnabled();
+    editDecisions_->setEnabled(game);
+    tlxParam_->setEnabled(game);
+    tlxFull_->setEnabled(game);
+    tlxReports_->setEnabled(commands_.PrintEnabled());
+    tlxmainYear_->setEnabled(commands_.HasGame());
+    syncing_ = false;
+}
+
+void TlxMain::main(const StartupOptions& options) {
+    hide();
+    QElapsedTimer started;
+    started.start();
+    std::unique_ptr<SplashWindow> splash;
+    if (options.showSplash) {
+        splash = std::make_unique<SplashWindow>();
+        CentreOnScreen(splash.get());
+        splash->show();
+    }
+    PumpEvents();
+
+    commands_.Startup();
+    Sync(true);
+    resize(kWindowWidth, kWindowHeight);
+    CentreOnScreen(this);
+
+    while (started.elapsed() < options.splashMilliseconds) {
+        PumpEvents();
+        QThread::msleep(10);
+    }
+
+    // With "kor" the developer dumps go to a fresh sheet, as a new workbook would.
+    if (ReadDeveloperSwitches(gs_, options.commandLine))
+        ReplaceFileContents(DeveloperSheet::DefaultPath(), "");
+
+    splash.reset();
+    show();
+    newGame_->setFocus();
+}
+
+void TlxMain::Refresh() {
+    Sync();
+    PumpEvents();
+}
+
+void TlxMain::ShowDecisionForm(GameState& gs) {
+    hide();
+    {
+        DecForm form(gs, this);
+        RunDialog(dialogRunner_, form);
+    }
+    show();
+}
+
+void TlxMain::ShowGameOptions(GameState& gs) {
+    Sync();
+    hide();
+    {
+        Parms parms(gs, this);
+        RunDialog(dialogRunner_, parms);
+    }
+    show();
+}
+
+bool TlxMain::ShowReportDialog(GameState& gs) {
+    if (!reportOpener_) return false;
+    hide();
+    reportOpener_(gs, this);
+    show();
+    return true;
+}
+
+void TlxMain::ShowAbout(GameState& gs) {
+    if (about_) delete about_;
+    about_ = new AboutForm(gs, this);
+}
+
+void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
+    if (messageShow_) {
+        messageShow_(title, text);
+        return;
+    }
+    QMessageBox::information(this, Q(title), Q(text));
+}
+
+void TlxMain::SetBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    // While a run goes on, only the window's own repaints are handled: no click or key can start
+    // another command or change the game under the replay.
+    Sync();
+}
+
+void TlxMain::PumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TlxMain::StartIdleTimer() {
+    timer1_->start();
+}
+
+void TlxMain::ExitProgram() {
+    if (exitHandler_) {
+        exitHandler_();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
+    if (gameList_ && watched == gameList_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            // The options open for the current game, whichever entry is under the mouse.
+            Do([this] { commands_.SetOptions(); });
+            return true;
+        }
+        pressRow_ = gameList_->currentRow();
+    } else if (watched == centralWidget() && event->type() == QEvent::MouseMove) {
+        gs_.gmousemoved = -1;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TlxMain::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program, as Exit does; an open About box goes with it.
+    event->accept();
+    if (about_) about_->close();
+    ExitProgram();
+}
+
+}  // namespace tlx::ui

@@ -1,0 +1,149 @@
+// The main window tlxmain: its controls, menus and status line bound to the command logic
+// (MainCommands), the splash shown during start-up, and the modal windows it opens.
+#pragma once
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gamefiles/main_commands.h"
+#include "ui/about_form.h"
+#include "ui/ui_common.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace tlx::ui {
+
+class Parms;
+
+// The frameless start-up picture, centred, 760 by 560.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The period box: "+" and "-" step the quarter, a typed label is taken when the focus leaves.
+class PeriodBox : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+    std::function<bool(QChar)> onKey;  // true: the key is swallowed
+    std::function<void(QString)> onLeave;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+struct StartupOptions {
+    int splashMilliseconds = 3000;  // the splash stays at least this long
+    bool showSplash = true;
+    std::string commandLine;  // the program's arguments, joined by blanks
+};
+
+class TlxMain : public QMainWindow, private MainWindowHost {
+    Q_OBJECT
+
+  public:
+    explicit TlxMain(GameState& gs, QWidget* parent = nullptr);
+    ~TlxMain() override;
+
+    // The whole start-up: splash, game list, start-up game, then the window is shown.
+    void main(const StartupOptions& options = {});
+
+    MainCommands& commands() { return commands_; }
+
+    // Hooks: how modal dialogs run (tests drive them without a nested loop), the report dialog
+    // (absent until printing is built), message boxes and the end of the program.
+    void setDialogRunner(DialogRunner r) { dialogRunner_ = std::move(r); }
+    using ReportOpener = std::function<void(GameState&, QWidget* parent)>;
+    void setReportOpener(ReportOpener r) { reportOpener_ = std::move(r); }
+    using MessageShow = std::function<void(const std::string& title, const std::string& text)>;
+    void setMessageShow(MessageShow m) { messageShow_ = std::move(m); }
+    void setExitHandler(std::function<void()> e) { exitHandler_ = std::move(e); }
+
+    QLabel* statusLine() const { return tlxMessage_; }
+    PeriodBox* periodBox() const { return tlxmainYear_; }
+    QListWidget* gameList() const { return gameList_; }
+    QLabel* profLabel() const { return prof_; }
+    QLabel* asstLabel() const { return asst_; }
+    QLabel* courseLabel() const { return course_; }
+    QLabel* sectLabel() const { return sect_; }
+    QPushButton* newGameButton() const { return newGame_; }
+    QPushButton* optionsButton() const { return tlxSetUp_; }
+    QPushButton* printButton() const { return tlxPrint_; }
+    QPushButton* decisionButton() const { return tlxDecision_; }
+    QPushButton* runButton() const { return tlxmainRun_; }
+    QPushButton* exitButton() const { return tlxmainExit_; }
+    QAction* reportsAction() const { return tlxReports_; }
+    QAction* fullCycleAction() const { return tlxFull_; }
+    QAction* decisionsAction() const { return editDecisions_; }
+    QAction* optionsAction() const { return tlxParam_; }
+    QAction* aboutAction() const { return tlxAbout_; }
+    QAction* utilityAction(const QString& item) const;
+    AboutForm* aboutForm() const { return about_; }
+    QTimer* timer1() const { return timer1_; }
+
+  signals:
+    // Every text the status line shows, as it is shown.
+    void statusShown(const QString& text);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // MainWindowHost
+    void Refresh() override;
+    void ShowDecisionForm(GameState& gs) override;
+    void ShowGameOptions(GameState& gs) override;
+    bool ShowReportDialog(GameState& gs) override;
+    void ShowAbout(GameState& gs) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    void SetBusy(bool busy) override;
+    void PumpEvents() override;
+    void StartIdleTimer() override;
+    void ExitProgram() override;
+
+    void Build();
+    void Sync(bool rewritePeriod = false);
+    // Runs a command, then shows what it left.
+    void Do(const std::function<void()>& command);
+    // One action per command: the button shares its enabled state and triggers the command.
+    void Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick);
+
+    GameState& gs_;
+    MainCommands commands_;
+    DialogRunner dialogRunner_;
+    ReportOpener reportOpener_;
+    MessageShow messageShow_;
+    std::function<void()> exitHandler_;
+    QPointer<AboutForm> about_;
+    std::string periodShown_;
+    int pressRow_ = -1;
+    bool syncing_ = false;
+
+    QLabel *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr;
+    QListWidget* gameList_ = nullptr;
+    PeriodBox* tlxmainYear_ = nullptr;
+    QPushButton *newGame_ = nullptr, *tlxSetUp_ = nullptr, *tlxPrint_ = nullptr, *tlxDecision_ = nullptr,
+                *tlxmainRun_ = nullptr, *tlxmainExit_ = nullptr;
+    QLabel* tlxMessage_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QAction *tlxNew_ = nullptr, *tlxClose_ = nullptr, *tlxExit_ = nullptr, *editDecisions_ = nullptr,
+            *tlxParam_ = nullptr, *tlxFull_ = nullptr, *tlxReports_ = nullptr, *tlxAbout_ = nullptr;
+};
+
+}  // namespace tlx::ui

@@ -1,0 +1,290 @@
+// The options dialog's controls at their places on the four tabs, bound to the options logic.
+#include "ui/options_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "gamefiles/printer_ops.h"
+#include "ui/printer_font_choice.h"
+
+namespace tlx::ui {
+
+namespace {
+
+constexpr int kMenuHeight = 24;
+constexpr int kTabHeight = 452;
+// Places inside a tab are measured from the top of the tab control, tab strip included.
+constexpr int kTabStrip = 24;
+
+class ClickLabel : public QLabel {
+  public:
+    ClickLabel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+    }
+
+  private:
+    std::function<void()> onClick_;
+};
+
+QLabel* Caption(QWidget* page, const QString& text, int x, int y, int w = 200) {
+    auto* l = new QLabel(text, page);
+    l->setGeometry(x, y - kTabStrip, w, 20);
+    return l;
+}
+
+QLineEdit* Box(QWidget* page, int x, int y, int w, int h = 25) {
+    auto* e = new QLineEdit(page);
+    e->setGeometry(x, y - kTabStrip, w, h);
+    return e;
+}
+
+}  // namespace
+
+Parms::Parms(GameState& gs, QWidget* parent) : QDialog(parent), gs_(gs) {
+    setWindowTitle("The Tellerix Bank Game XII - Options");
+    setModal(true);
+    setFont(WindowFont());
+    setFixedSize(kWindowWidth, kWindowHeight);
+    Build();
+    form_ = LoadOptionsForm(gs_);
+    ShowForm();
+    tabs_->setCurrentIndex(kGameOptionsTab);
+}
+
+void Parms::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    tabs_->setCurrentIndex(kGameOptionsTab);
+    CentreOnScreen(this);
+}
+
+void Parms::Build() {
+    auto* menu = new QMenuBar(this);
+    menu->setGeometry(0, 0, kWindowWidth, kMenuHeight);
+    QMenu* file = menu->addMenu("&File");
+    file->addAction("&Cancel", this, [this] { Command1_Click(); });
+    file->addAction("&Save and Return", this, [this] { Command2_Click(); });
+    menu->addMenu("&Help");
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setGeometry(0, kMenuHeight, kWindowWidth, kTabHeight);
+
+    // Course identification (the tab's caption is the program's own, spelling included).
+    auto* course = new QWidget;
+    Caption(course, "Professor", 56, 40);
+    prof_ = Box(course, 52, 72, 281);
+    Caption(course, "Assistant", 392, 40);
+    asst_ = Box(course, 392, 72, 281);
+    Caption(course, "Course", 48, 136);
+    course_ = Box(course, 48, 168, 281);
+    Caption(course, "Scheduled", 392, 128);
+    sect_ = Box(course, 392, 168, 281);
+    Caption(course, "Game", 56, 272);
+    gamename_ = Box(course, 48, 320, 625);
+    tabs_->addTab(course, "Course Identificarton");
+
+    // Banks, their names and players.
+    auto* banks = new QWidget;
+    Caption(banks, "Number", 48, 48, 80);
+    Caption(banks, "Bank Name", 176, 48);
+    Caption(banks, "Players", 624, 48, 80);
+    const int tops[] = {0, 88, 134, 179, 225, 271, 316, 362, 408};
+    for (int k = 1; k <= 8; ++k) {
+        auto* n = Caption(banks, QString::number(k), 80, tops[k] + 3, 30);
+        n->setObjectName(QString("BankNumber%1").arg(k));
+        banks_[k] = Box(banks, 144, tops[k], 481);
+        banks_[k]->setObjectName(QString("Banks%1").arg(k));
+        players_[k] = Box(banks, 664, tops[k], 33);
+        players_[k]->setObjectName(QString("Players%1").arg(k));
+    }
+    tabs_->addTab(banks, "Bank Names");
+
+    // Economy, starting position and competitive mode.
+    auto* game = new QWidget;
+    auto* econ = new QGroupBox("Choose an Economy", game);
+    econ->setGeometry(56, 40 - kTabStrip, 649, 169);
+    const int lefts[] = {32, 184, 360, 536};
+    for (int k = 1; k <= 8; ++k) {
+        economy_[k] = new QRadioButton(QString("Economy %1").arg(k), econ);
+        economy_[k]->setGeometry(lefts[(k - 1) % 4], k <= 4 ? 24 : 104, 97, 49);
+    }
+    auto* pos = new QGroupBox("Choose a Starting Position", game);
+    pos->setGeometry(56, 240 - kTabStrip, 649, 65);
+    position1_ = new QRadioButton("Position1", pos);
+    position1_->setGeometry(8, 20, 113, 33);
+    position2_ = new QRadioButton("Position2", pos);
+    position2_->setGeometry(184, 20, 113, 33);
+    gcompflagx_ = new QCheckBox("Competitive Mode", game);
+    // Wide enough for the caption that names the starting quarter.
+    gcompflagx_->setGeometry(56, 336 - kTabStrip, 420, 33);
+    Caption(game, "Competitive Quarter", 64, 396, 150);
+    compQtr_ = Box(game, 216, 392, 49);
+    tabs_->addTab(game, "Game Options");
+
+    // Print options: date, cover, copies, printer and font.
+    auto* print = new QWidget;
+    check1_ = new QCheckBox("Print Date and Time on Reports", print);
+    check1_->setGeometry(64, 56 - kTabStrip, 425, 33);
+    check2_ = new QCheckBox("Print Cover Sheet", print);
+    check2_->setGeometry(64, 109 - kTabStrip, 425, 33);
+    auto* copies = new QGroupBox("Number of Copies", print);
+    copies->setGeometry(64, 176 - kTabStrip, 297, 73);
+    option0_ = new QRadioButton("One per Bank", copies);
+    option0_->setGeometry(32, 20, 200, 22);
+    option1_ = new QRadioButton("One per Player", copies);
+    option1_->setGeometry(32, 44, 200, 22);
+    prnCombo_ = new QComboBox(print);
+    prnCombo_->setGeometry(48, 264 - kTabStrip, 297, 25);
+    Caption(print, "Printer", 48, 336);
+    defaultPrinter_ = new ClickLabel(print, [this] { DefaultPrinter_Click(); });
+    defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
+    Caption(print, "Font", 48, 384);
+    defaultFont_ = new ClickLabel(print, [this] { DefaultFont_Click(); });
+    defaultFont_->setGeometry(64, 404 - kTabStrip, 320, 20);
+    Caption(print, "Font Size", 392, 344);
+    defaultFontSize_ = new QLabel(print);
+    defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
+    for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
+        l->setStyleSheet("QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }");
+    }
+    tabs_->addTab(print, "Print Options");
+
+    command1_ = new QPushButton("&Cancel", this);
+    command1_->setGeometry(528, kMenuHeight + kTabHeight + 8, 57, 33);
+    command2_ = new QPushButton("&Save and Return", this);
+    command2_->setGeometry(640, kMenuHeight + kTabHeight + 8, 113, 33);
+
+    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
+        form_.Gcompflagx = ticked ? 1 : 0;
+        CompetitiveClick(gs_, form_);
+        gcompflagx_->setText(Q(form_.compCaption));
+    });
+    connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
+        PrnComboClick(gs_, form_, index);
+        defaultPrinter_->setText(Q(form_.DefaultPrinter));
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (const int id = TabHelpContext(index); id >= 0) helpContext_ = id;
+    });
+}
+
+void Parms::ShowForm() {
+    prof_->setText(Q(form_.Prof));
+    asst_->setText(Q(form_.asst));
+    course_->setText(Q(form_.course));
+    sect_->setText(Q(form_.sect));
+    gamename_->setText(Q(form_.Gamename));
+    for (int k = 1; k <= 8; ++k) {
+        banks_[k]->setText(Q(form_.Banks[k]));
+        players_[k]->setText(Q(form_.Players[k]));
+    }
+    economy_[form_.economy]->setChecked(true);
+    (form_.position == 1 ? position1_ : position2_)->setChecked(true);
+    gcompflagx_->setChecked(form_.Gcompflagx != 0);
+    gcompflagx_->setText(Q(form_.compCaption));
+    compQtr_->setText(Q(form_.CompQtr));
+    check1_->setChecked(form_.Check1 != 0);
+    check2_->setChecked(form_.Check2 != 0);
+    (form_.Option1 ? option1_ : option0_)->setChecked(true);
+    prnCombo_->clear();
+    for (const std::string& p : form_.PrnCombo) prnCombo_->addItem(Q(p));
+    prnCombo_->setCurrentIndex(form_.prnIndex);
+    defaultPrinter_->setText(Q(form_.DefaultPrinter));
+    defaultFont_->setText(Q(form_.DefaultFont));
+    defaultFontSize_->setText(Q(form_.Defaultfontsize));
+}
+
+void Parms::CollectForm() {
+    form_.Prof = S(prof_->text());
+    form_.asst = S(asst_->text());
+    form_.course = S(course_->text());
+    form_.sect = S(sect_->text());
+    form_.Gamename = S(gamename_->text());
+    for (int k = 1; k <= 8; ++k) {
+        form_.Banks[k] = S(banks_[k]->text());
+        form_.Players[k] = S(players_[k]->text());
+        if (economy_[k]->isChecked()) form_.economy = k;
+    }
+    form_.position = position1_->isChecked() ? 1 : 2;
+    form_.Gcompflagx = gcompflagx_->isChecked() ? 1 : 0;
+    form_.CompQtr = S(compQtr_->text());
+    form_.Check1 = check1_->isChecked() ? 1 : 0;
+    form_.Check2 = check2_->isChecked() ? 1 : 0;
+    form_.Option1 = option1_->isChecked();
+}
+
+void Parms::Command2_Click() {
+    CollectForm();
+    std::string message;
+    if (!SaveOptions(gs_, form_, &message)) {
+        if (messageShow_)
+            messageShow_(message);
+        else
+            QMessageBox::warning(this, windowTitle(), Q(message));
+        return;
+    }
+    // A settings write that failed is told on the main window's status line.
+    gs_.gsettingsnote = message;
+    accept();
+}
+
+void Parms::Command1_Click() {
+    reject();
+}
+
+void Parms::DefaultPrinter_Click() {
+    std::vector<std::string> printers;
+    if (gs_.gprinterprofile) printers = gs_.gprinterprofile->InstalledPrinters();
+    const std::string current = GetSystemDefaultPrinter(gs_);
+    std::string chosen;
+    bool ok = false;
+    if (printerPick_) {
+        ok = printerPick_(printers, current, &chosen);
+    } else {
+        PrinterChooser chooser(printers, current, this);
+        ok = chooser.exec() == QDialog::Accepted;
+        chosen = chooser.chosen();
+    }
+    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, chosen);
+}
+
+void Parms::DefaultFont_Click() {
+    const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
+    const std::string preset = FontDialogPreset(gs_, fonts);
+    std::string face;
+    double size = 0;
+    bool ok = false;
+    if (fontPick_) {
+        ok = fontPick_(fonts, preset, &face, &size);
+    } else {
+        FontChooser chooser(fonts, preset, this);
+        ok = chooser.exec() == QDialog::Accepted;
+        face = chooser.face();
+        size = chooser.size();
+    }
+    if (!ok) return;
+    if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
+    if (ApplyFontChoice(gs_, form_, fonts, face, size)) {
+        defaultFont_->setText(Q(form_.DefaultFont));
+        defaultFontSize_->setText(Q(form_.Defaultfontsize));
+    }
+}
+
+}  // namespace tlx::ui

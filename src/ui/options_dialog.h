@@ -1,0 +1,105 @@
+// The options dialog Parms: four tabs bound to the options logic (OptionsForm); it loads the
+// current game when it is created and always opens on "Game Options".
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gamefiles/options_logic.h"
+#include "ui/ui_common.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tlx::ui {
+
+class Parms : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Creating the dialog runs its load step for the current game (ggameindex).
+    explicit Parms(GameState& gs, QWidget* parent = nullptr);
+
+    const OptionsForm& form() const { return form_; }
+
+    // Test hooks: the choosers and message boxes the dialog opens. A chooser returns false when
+    // it was cancelled.
+    using PrinterPick = std::function<bool(const std::vector<std::string>& printers,
+                                           const std::string& current, std::string* chosen)>;
+    using FontPick = std::function<bool(const std::vector<std::string>& fonts, const std::string& preset,
+                                        std::string* face, double* size)>;
+    using MessageShow = std::function<void(const std::string& text)>;
+    void setPrinterPick(PrinterPick f) { printerPick_ = std::move(f); }
+    void setFontPick(FontPick f) { fontPick_ = std::move(f); }
+    void setMessageShow(MessageShow f) { messageShow_ = std::move(f); }
+    void setPrinterFonts(std::vector<std::string> fonts) { fonts_ = std::move(fonts); }
+
+    // The handlers, as the controls and menu items call them.
+    void Command2_Click();  // "&Save and Return"
+    void Command1_Click();  // "&Cancel"
+    void DefaultPrinter_Click();
+    void DefaultFont_Click();
+
+    QTabWidget* tabs() const { return tabs_; }
+    QLineEdit* profBox() const { return prof_; }
+    QLineEdit* asstBox() const { return asst_; }
+    QLineEdit* courseBox() const { return course_; }
+    QLineEdit* sectBox() const { return sect_; }
+    QLineEdit* gameNameBox() const { return gamename_; }
+    QLineEdit* bankBox(int k) const { return banks_.at(k); }
+    QLineEdit* playersBox(int k) const { return players_.at(k); }
+    QRadioButton* economyButton(int k) const { return economy_.at(k); }
+    QRadioButton* positionButton(int k) const { return k == 1 ? position1_ : position2_; }
+    QCheckBox* competitiveBox() const { return gcompflagx_; }
+    QLineEdit* compQtrBox() const { return compQtr_; }
+    QCheckBox* printDateBox() const { return check1_; }
+    QCheckBox* coverBox() const { return check2_; }
+    QRadioButton* onePerBankButton() const { return option0_; }
+    QRadioButton* onePerPlayerButton() const { return option1_; }
+    QComboBox* printerCombo() const { return prnCombo_; }
+    QLabel* printerLabel() const { return defaultPrinter_; }
+    QLabel* fontLabel() const { return defaultFont_; }
+    QLabel* fontSizeLabel() const { return defaultFontSize_; }
+    QPushButton* saveButton() const { return command2_; }
+    QPushButton* cancelButton() const { return command1_; }
+    int helpContext() const { return helpContext_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void Build();
+    void ShowForm();
+    void CollectForm();
+
+    GameState& gs_;
+    OptionsForm form_;
+    PrinterPick printerPick_;
+    FontPick fontPick_;
+    MessageShow messageShow_;
+    std::vector<std::string> fonts_;
+    int helpContext_ = 19;
+
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr, *gamename_ = nullptr;
+    std::array<QLineEdit*, 9> banks_{}, players_{};
+    std::array<QRadioButton*, 9> economy_{};
+    QRadioButton *position1_ = nullptr, *position2_ = nullptr;
+    QCheckBox* gcompflagx_ = nullptr;
+    QLineEdit* compQtr_ = nullptr;
+    QCheckBox *check1_ = nullptr, *check2_ = nullptr;
+    QRadioButton *option0_ = nullptr, *option1_ = nullptr;
+    QComboBox* prnCombo_ = nullptr;
+    QLabel *defaultPrinter_ = nullptr, *defaultFont_ = nullptr, *defaultFontSize_ = nullptr;
+    QPushButton *command1_ = nullptr, *command2_ = nullptr;
+};
+
+}  // namespace tlx::ui

@@ -1,0 +1,36 @@
+// Small helpers the windows share: text conversion, the windows' font, centring, and the hook
+// through which a modal dialog is run (tests replace it so no nested event loop blocks them).
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace tlx::ui {
+
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+// Every window's size.
+constexpr int kWindowWidth = 760;
+constexpr int kWindowHeight = 560;
+
+// The font of the windows' controls.
+QFont WindowFont();
+
+// Places a top-level window at the centre of the screen it is on.
+void CentreOnScreen(QWidget* w);
+
+// Runs a modal dialog and returns its result; by default QDialog::exec().
+using DialogRunner = std::function<int(QDialog&)>;
+int RunDialog(const DialogRunner& runner, QDialog& dialog);
+
+}  // namespace tlx::ui

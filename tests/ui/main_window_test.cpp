@@ -1,0 +1,286 @@
+// The main window offscreen: first start, runs, the period box, the commands' windows and the
+// rule that a button and its menu item are one command.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+#include "ui/about_form.h"
+#include "ui/dec_form.h"
+#include "ui/options_dialog.h"
+#include "ui_test_game.h"
+
+using namespace tlx;
+using namespace tlx::ui;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    static StartupOptions Quick() {
+        StartupOptions o;
+        o.splashMilliseconds = 0;
+        o.showSplash = false;
+        return o;
+    }
+
+    // Clicks a button as a user does: the button takes the focus first.
+    static void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+  private slots:
+    void firstStartCreatesAGameAndOpensItsOptions() {
+        test::UiProgram p;
+        TlxMain w(*p.gs);
+        int dialogs = 0;
+        QString tab;
+        bool mainVisible = true;
+        w.setDialogRunner([&](QDialog& d) {
+            auto* parms = qobject_cast<Parms*>(&d);
+            if (parms) {
+                ++dialogs;
+                tab = parms->tabs()->tabText(parms->tabs()->currentIndex());
+                mainVisible = w.isVisible();
+            }
+            return int(QDialog::Rejected);
+        });
+        w.main(Quick());
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(tab, QString("Game Options"));
+        QVERIFY(!mainVisible);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.size(), QSize(760, 560));
+        QCOMPARE(w.windowTitle(), QString("Tellerix Bank Game XII"));
+        QCOMPARE(w.gameList()->count(), 1);
+        QCOMPARE(w.gameList()->item(0)->text(), QString("New Game 01"));
+        QCOMPARE(w.gameList()->currentRow(), 0);
+        QCOMPARE(w.periodBox()->text(), QString("2.2"));
+        QVERIFY(!w.printButton()->isEnabled());
+        QVERIFY(!w.reportsAction()->isEnabled());
+        QVERIFY(w.runButton()->isEnabled());
+        QVERIFY(w.decisionButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("          "));
+        QCOMPARE(p.Key("DATA01", "Name"), std::string("New Game 01"));
+    }
+
+    void successfulRunAtTwoPointThree() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        QSignalSpy spy(&w, &TlxMain::statusShown);
+        bool disabledDuringRun = false;
+        connect(&w, &TlxMain::statusShown, this, [&](const QString& s) {
+            if (s.startsWith("Running Cycle"))
+                disabledDuringRun = !w.runButton()->isEnabled() && !w.optionsButton()->isEnabled() &&
+                                    !w.decisionButton()->isEnabled() && !w.printButton()->isEnabled();
+        });
+        Click(w.runButton());
+        QVERIFY(spy.count() >= 2);
+        QCOMPARE(spy.first().at(0).toString(), QString("Running Cycle 2.3"));
+        QVERIFY(disabledDuringRun);
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        QVERIFY(w.printButton()->isEnabled());
+        QVERIFY(w.reportsAction()->isEnabled());
+        QVERIFY(w.runButton()->isEnabled());
+        QVERIFY(w.timer1()->isActive());
+
+        // Print Reports without a report dialog says so, and the window stays usable.
+        Click(w.printButton());
+        QCOMPARE(w.statusLine()->text(),
+                 QString("Reports cannot be printed: this version has no report dialog"));
+        bool opened = false;
+        w.setReportOpener([&](GameState&, QWidget*) { opened = true; });
+        w.reportsAction()->trigger();
+        QVERIFY(opened);
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Reports 2.3"));
+    }
+
+    void failedRunNamesBankAndQuarter() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 0);
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        w.fullCycleAction()->trigger();
+        QCOMPARE(w.statusLine()->text(), QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2"));
+        QVERIFY(!w.printButton()->isEnabled());
+        QVERIFY(!w.reportsAction()->isEnabled());
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        QVERIFY(w.runButton()->isEnabled());
+    }
+
+    void periodBoxSteps() {
+        test::UiProgram p;
+        test::WriteGame(p, 8, 0);
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PeriodBox* box = w.periodBox();
+        QCOMPARE(box->text(), QString("2.4"));
+        box->setFocus();
+        QTest::keyClick(box, '+');
+        QCOMPARE(box->text(), QString("3.1"));
+        QCOMPARE(p.gs->gcurrentcycle, int16_t(9));
+
+        // A typed label is taken when the focus leaves the box.
+        auto type = [&](const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            w.gameList()->setFocus();
+        };
+        type("5.1");
+        QCOMPARE(box->text(), QString("5.1"));
+        box->setFocus();
+        QTest::keyClick(box, '+');
+        QCOMPARE(box->text(), QString("5.1"));
+        type("1.4");
+        QCOMPARE(box->text(), QString("1.4"));
+        box->setFocus();
+        QTest::keyClick(box, '-');
+        QCOMPARE(box->text(), QString("1.4"));
+        type("6");
+        QCOMPARE(box->text(), QString("1.4"));
+        type("2.25");
+        QCOMPARE(box->text(), QString("2.2"));
+        // Nothing of it reaches the settings file.
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+    }
+
+    void enterDecisionsHidesTheWindowWhileTheFormIsOpen() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs);
+        bool hidden = false, sawForm = false;
+        QString during;
+        w.setDialogRunner([&](QDialog& d) {
+            if (qobject_cast<DecForm*>(&d)) {
+                sawForm = true;
+                hidden = !w.isVisible();
+                during = w.statusLine()->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        w.main(Quick());
+        Click(w.decisionButton());
+        QVERIFY(sawForm);
+        QVERIFY(hidden);
+        QCOMPARE(during, QString("Entering Decisions 2.2"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+    }
+
+    void optionsOpenFromButtonMenuAndRightClick() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs);
+        int opened = 0;
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* parms = qobject_cast<Parms*>(&d)) {
+                ++opened;
+                parms->profBox()->setText("Dr Who");
+                parms->Command2_Click();
+                return d.result();
+            }
+            return int(QDialog::Rejected);
+        });
+        w.main(Quick());
+        Click(w.optionsButton());
+        QCOMPARE(opened, 1);
+        QCOMPARE(w.profLabel()->text(), QString("Dr Who"));
+        w.optionsAction()->trigger();
+        QCOMPARE(opened, 2);
+        const QRect r = w.gameList()->visualItemRect(w.gameList()->item(0));
+        QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {}, r.center());
+        QCOMPARE(opened, 3);
+        QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Who"));
+    }
+
+    void utilitiesAndAbout() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 0);
+        TlxMain w(*p.gs);
+        std::vector<std::string> messages;
+        w.setMessageShow(
+            [&](const std::string& t, const std::string& m) { messages.push_back(t + "|" + m); });
+        w.main(Quick());
+        w.utilityAction("Import")->trigger();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(messages[0]),
+                 QString("Tellerix Bank Game XII|Import inactive in this version"));
+
+        w.aboutAction()->trigger();
+        QPointer<AboutForm> first = w.aboutForm();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->windowTitle(), QString("The Tellerix Bank Game XII"));
+        QCOMPARE(first->size(), QSize(760, 560));
+        QCOMPARE(first->aboutText()->lines().size(), size_t(20));
+        w.aboutAction()->trigger();
+        QVERIFY(!first);  // the earlier box was unloaded
+        AboutForm* about = w.aboutForm();
+        QTest::mouseClick(about->icon(), Qt::LeftButton);
+        const auto& lines = about->aboutText()->lines();
+        QCOMPARE(lines.size(), size_t(25));
+        QVERIFY(QString::fromStdString(lines[24]).endsWith("Current Quarter='2.3'"));
+        QVERIFY(QString::fromStdString(lines[23]).endsWith("Printer='Ink'"));
+        QVERIFY(w.isVisible());
+        Click(about->okButton());
+        QTRY_VERIFY(!w.aboutForm());
+    }
+
+    void exitEndsTheProgram() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 0);
+        TlxMain w(*p.gs);
+        int exits = 0;
+        w.setExitHandler([&] { ++exits; });
+        w.main(Quick());
+        Click(w.exitButton());
+        QCOMPARE(exits, 1);
+    }
+
+    // Pictures of the windows for a look (TLX_SHOTS names the folder; nothing is written without).
+    void pictures() {
+        const QString dir = qEnvironmentVariable("TLX_SHOTS");
+        if (dir.isEmpty()) QSKIP("TLX_SHOTS not set");
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("Data01", "Instructor", "Professor Maria Gonzalez-Whitfield", p.Ini());
+        WritePrivateProfileString("Data01", "Assistant", "Jonathan Appleseed", p.Ini());
+        WritePrivateProfileString("Data01", "Course", "FIN 4410 Commercial Bank Management", p.Ini());
+        WritePrivateProfileString("Data01", "Section", "Tuesday and Thursday 9:30", p.Ini());
+        TlxMain w(*p.gs);
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* parms = qobject_cast<Parms*>(&d)) {
+                for (int t = 0; t < 4; ++t) {
+                    parms->tabs()->setCurrentIndex(t);
+                    parms->grab().save(dir + QString("/options_tab%1.png").arg(t));
+                }
+            }
+            if (auto* dec = qobject_cast<DecForm*>(&d)) dec->grab().save(dir + "/decisions.png");
+            return int(QDialog::Rejected);
+        });
+        SplashWindow splash;
+        splash.grab().save(dir + "/splash.png");
+        w.main(Quick());
+        Click(w.runButton());
+        w.grab().save(dir + "/main.png");
+        Click(w.optionsButton());
+        w.aboutAction()->trigger();
+        w.aboutForm()->grab().save(dir + "/about.png");
+        QTest::mouseClick(w.aboutForm()->icon(), Qt::LeftButton);
+        w.aboutForm()->grab().save(dir + "/about_diagnostics.png");
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

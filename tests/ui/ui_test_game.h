@@ -1,0 +1,70 @@
+// Games for the window tests, written through the game-files functions into a scratch program
+// folder: a new game, optionally with bank 1's decisions of the first decided quarters.
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "gamefiles/decision_file.h"
+#include "gamefiles/new_game.h"
+#include "platform/printer_catalog.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/system_printer_profile.h"
+#include "state/game_state.h"
+#include "state/period_tables.h"
+
+namespace tlx::test {
+
+// A scratch program folder with its printers; the game state points at both.
+struct UiProgram {
+    UiProgram() : catalog({"Laser", "Ink"}, "Ink"), profile(catalog) {
+        SetProgramFolderForTesting(dir.path().toStdString());
+        gs->gprinterprofile = &profile;
+    }
+    ~UiProgram() { SetProgramFolderForTesting(""); }
+    std::string Folder() const { return dir.path().toStdString(); }
+    std::string Ini() const { return Folder() + "/GAMEINI.TLX"; }
+    std::string Key(const std::string& section, const std::string& key) const {
+        return GetPrivateProfileString(section, key, "(missing)", Ini());
+    }
+
+    QTemporaryDir dir;
+    FixedPrinterCatalog catalog;
+    SystemPrinterProfile profile;
+    std::unique_ptr<GameState> gs = MakeGameState();
+};
+
+// Writes game 1 as a new game standing at cycle; with decidedThrough >= 6 bank 1 has plausible
+// decisions for the quarters 2.2 up to that cycle.
+inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
+    auto gs = MakeGameState();
+    InitPeriodTables(*gs);
+    gs->ginifile = p.Ini();
+    gs->gdatadir = p.Folder() + "/";
+    WriteNewGameIni(*gs, 1);
+    WritePrivateProfileString("Data01", "CurrentCycle", std::to_string(cycle), p.Ini());
+    CreateDecisionFile(*gs, 1);
+    for (int c = 6; c <= decidedThrough; ++c) {
+        const int year = gs->gcycleyear(c), quarter = gs->gcyclequarter(c);
+        LoadBankDecisions(*gs, 1, year, quarter);
+        const double dv = 0.00025 * ((c - 6) % 3);
+        const std::pair<int, double> values[] = {
+            {1, 1},          {2, 2},         {3, 1},          {4, 0.078 + dv},   {6, 0.1005 + dv},
+            {7, 0.107 + dv}, {8, 0.12 + dv}, {9, 0.101 + dv}, {10, 0.1197 + dv}, {12, 0.032},
+            {13, 4.5},       {14, 35},       {15, 6},         {16, 18},          {17, 3.2},
+            {18, 0.5},       {49, 100},      {50, 50},        {51, 75},          {82, 5},
+            {83, 5},         {84, 10},       {85, 10},        {90, 1.1},         {95, 100},
+            {97, 300},       {118, 1},       {119, 2},        {120, 2},
+        };
+        for (const auto& [k, v] : values) gs->d(1, k) = v;
+        const double effort[15] = {0.15, 0.08, 0.03, 0.03, 0.06, 0.04, 0.09, 0.14,
+                                   0.12, 0.08, 0.1,  0.02, 0.02, 0.02, 0.02};
+        for (int k = 0; k < 15; ++k) gs->d(1, 99 + k) = effort[k];
+        StoreBankDecisions(*gs, 1, year, quarter);
+    }
+    WriteDecisionFile(*gs, 1);
+}
+
+}  // namespace tlx::test
