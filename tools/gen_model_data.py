@@ -25,7 +25,11 @@ ECONOMIES (8 economies x 19 quarterly blocks x 64 indicators)
     demand deposits earn interest (64) only when the prime rate is above 11 %.
   * The yield curve follows the level of rates: its level (50) is a three-point line of the prime
     rate, its spread (51) shrinks as rates rise (a flat curve when money is tight, a steep one when
-    it is cheap) and its decay (52) grows from 0.3 to 0.4 above the block-1 prime rate.  The
+    it is cheap) and its decay (52) grows from 0.3 to 0.4 above the block-1 prime rate.  Long rates
+    move at most 4.28 points a year in one quarter: where the prime rate jumps further (economies
+    5 and 7 in block 10) the curve lags it by a quarter, since the banks mark their securities to
+    market through net income and a six-point fall of long rates in one quarter would book years
+    of revaluation at once.  The
     tabled yields (11, 12, 13, 17, 21, 25) are that curve at 40, 1, 2, 4, 20 and 40 quarters,
     annualised, plus the term premium that block 1 shows over the fitted curve.
   * Prices: service-charge benchmarks (15, 23) and the card fee (20) step up with the price index.
@@ -283,6 +287,37 @@ def prime_line(k, p):
     return knots(p, [(P_LO, lo), (P_A, BLOCK1[k]), (P_HI, hi)])
 
 
+CURVE_LEVEL = [(P_LO, 0.0104), (P_A, 0.02), (P_HI, 0.0312)]
+# Most the curve's level (50) moves in one quarter: 4.28 points a year.
+CURVE_STEP = 0.0107
+
+
+def curve_prime(e, b):
+    """The prime rate at which block b's yield curve is priced.  Long rates price the expected
+    path of short rates, so they follow the prime rate but never fall or rise by more than
+    CURVE_STEP in one quarter: when the prime rate jumps further (economies 5 and 7 drop it by
+    four to five points in quarter 3.1), the curve prices the prime rate at which its level moves
+    by CURVE_STEP, and catches up in the quarters after.  Slower moves, the shared history and the
+    extremes of the range (economy 7's trough, the peaks of economies 3, 4 and 8) are untouched."""
+    pc = PRIME[e][0]
+    for i in range(1, b + 1):
+        p = PRIME[e][i]
+        last = knots(pc, CURVE_LEVEL)
+        move = knots(p, CURVE_LEVEL) - last
+        if abs(move) > CURVE_STEP:
+            p = knots_inverse(last + math.copysign(CURVE_STEP, move), CURVE_LEVEL)
+        pc = p
+    return pc
+
+
+def knots_inverse(y, pts):
+    """The x at which the rising line of knots() reaches y."""
+    (x0, y0), (x1, y1), (x2, y2) = pts
+    if y <= y1:
+        return x0 + (x1 - x0) * (y - y0) / (y1 - y0)
+    return x1 + (x2 - x1) * (y - y1) / (y2 - y1)
+
+
 def build_economies():
     E = {e: [[0.0] * 65 for _ in BLOCKS] for e in ECONOMIES}
     for e in ECONOMIES:
@@ -298,10 +333,11 @@ def build_economies():
             v[24] = r(0.165 - 0.01 * min(2, max(0, math.floor(r((0.09 - p) * 100, 6)))), 4)
             v[26] = max(16, 17 + r(3 * (p - P_A) / (P_HI - P_A), 0))
             v[64] = 0.0 if p <= 0.11 else r(min(0.006, 0.006 * (p - 0.11) / (P_HI - 0.11)), 3)
-            # Yield curve.
-            v[50] = r(knots(p, [(P_LO, 0.0104), (P_A, 0.02), (P_HI, 0.0312)]), 4)
-            v[51] = r(knots(p, [(P_LO, 0.007), (P_A, 0.004), (P_HI, 0.0007)]), 4)
-            v[52] = r(knots(p, [(P_LO, 0.3), (P_A, 0.3), (P_HI, 0.4)]), 4)
+            # Yield curve, priced at the curve's own prime rate (see curve_prime).
+            pc = curve_prime(e, b)
+            v[50] = r(knots(pc, CURVE_LEVEL), 4)
+            v[51] = r(knots(pc, [(P_LO, 0.007), (P_A, 0.004), (P_HI, 0.0007)]), 4)
+            v[52] = r(knots(pc, [(P_LO, 0.3), (P_A, 0.3), (P_HI, 0.4)]), 4)
             if e == 8 and b >= 7:  # economy 8's bond market: lower, steeper, slower curve
                 v[50] = r(v[50] - 0.0008, 4)
                 v[51] = r(v[51] + 0.0004, 4)
