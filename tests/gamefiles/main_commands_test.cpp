@@ -81,6 +81,22 @@ TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) 
     EXPECT_EQ(p.gs.ginifile, (folder / "GAMEINI.TLX").string());
 }
 
+TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {
+    test::FixtureGame game("main_new_game", {.banks = 1, .currentCycle = 9});
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "3.1");
+    const std::string status = p.commands.View().status;
+    p.commands.NewGame();
+    EXPECT_EQ(p.commands.View().games, (std::vector<std::string>{"Fixture main_new_game", "New Game 02"}));
+    EXPECT_EQ(p.commands.View().selected, 1);
+    EXPECT_EQ(p.gs.ggameindex, 2);
+    EXPECT_EQ(p.gs.ggamenumber, 2);
+    EXPECT_EQ(p.commands.View().period, "2.2");
+    EXPECT_EQ(p.host.optionDialogs, 1);
+    EXPECT_EQ(p.commands.View().status, status);  // New Game writes no status text
+}
+
 // Games 2, 7 and 8 at list positions 1, 2 and 3.
 TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
     struct Case {

@@ -177,6 +177,26 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
     }
 
+    // Without the test hook the decision form runs its own modal loop; closing it returns to the
+    // main window.
+    void decisionFormRunsModally() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        bool closed = false;
+        QTimer::singleShot(200, [&] {
+            if (auto* form = qobject_cast<DecForm*>(QApplication::activeModalWidget())) {
+                closed = true;
+                form->reject();
+            }
+        });
+        w.decisionsAction()->trigger();
+        QVERIFY(closed);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+    }
+
     void optionsOpenFromButtonMenuAndRightClick() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
