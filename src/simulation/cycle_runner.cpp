@@ -126,6 +126,15 @@ void RunCycle(GameState& gs, RunObserver* observer) {
         gs.gmousemoved = 0;
         if (observer) observer->RunCompleted(gs);
         ReadGameSettings(gs, gs.ggameindex);
+    } catch (const ArithmeticError& e) {
+        // A bank whose figures cannot be computed (a funding loop that never settles) fails the
+        // run like a value that is not finite.
+        if (e.bank() != 0 && replaying) {
+            Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(e.bank()) + " Quarter " +
+                         QuarterText(gs, gs.gcurrentcycle));
+        } else {
+            Fail(gs, std::string("Run Failed, arithmetic error (") + e.what() + ")");
+        }
     } catch (const std::exception& e) {
         // An index outside a table or a value that does not fit a counter: the model met a state
         // it cannot compute. The run fails like any other, in the quarter it had reached.

@@ -18,12 +18,7 @@ constexpr int kFundingLoopPassCap = 10000;
 class FundingLoopNotSettled : public ArithmeticError {
   public:
     explicit FundingLoopNotSettled(int bank)
-        : ArithmeticError("the funding loop of bank " + std::to_string(bank) + " did not settle"),
-          bank_(bank) {}
-    int bank() const { return bank_; }
-
-  private:
-    int bank_;
+        : ArithmeticError("the funding loop of bank " + std::to_string(bank) + " did not settle", bank) {}
 };
 
 // Balances bank m's working vector o: places a surplus in fed funds sold and funds a shortfall

@@ -90,7 +90,7 @@ void RollUpStatements(GameState& gs, Single& gap, int m) {
         o(TotalResources) = o(TotalResources) - gap;
         o(TotalLiabilitiesAndCapital) = o(TotalResources);
         gap = 0.0;
-        if (o(FedFundsSold) > 0.001) {
+        if (o(FedFundsSold) > 0.001f) {  // a stored 0.001 does not net
             o(FedFundsSold) = o(FedFundsSold) - o(FedFundsPurchased);
             o(TotalResources) = o(TotalResources) - o(FedFundsPurchased);
             o(TotalLiabilitiesAndCapital) = o(TotalLiabilitiesAndCapital) - o(FedFundsPurchased);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "state/single.h"
 
@@ -19,7 +20,11 @@ public:
 // the run that meets one stops and reports it.
 class ArithmeticError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ArithmeticError(const std::string& what, int bank = 0) : std::runtime_error(what), bank_(bank) {}
+    int bank() const { return bank_; }  // the bank whose figures failed, 0 when not one bank's
+
+private:
+    int bank_;
 };
 
 // Rounds half to even and refuses values outside -32768..32767 (and NaN) with OverflowError.

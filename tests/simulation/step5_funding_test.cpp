@@ -63,16 +63,20 @@ TEST(RollUpTest, FedFundsAreNettedOnlyWhenSoldExceedTheThreshold) {
     EXPECT_NEAR(double(gs->o(TotalResources)), 100.0, 1e-4);
     EXPECT_EQ(gs->o(TotalLiabilitiesAndCapital).f(), gs->o(TotalResources).f());
 
-    // Just below 0.001 (the largest single below it), with the gap absorbed: no netting.
-    const float below = std::nextafter(0.001f, 0.0f);
-    auto at = Bank(100, 100);
-    at->o(FedFundsSold) = below;
-    at->o(FedFundsPurchased) = 5;
-    at->o(OtherAssets) = 100 - double(below) - double(below) / 19 + 5;
-    RollUpStatements(*at, gap, m);
-    EXPECT_EQ(double(gap), 0.0);
-    EXPECT_EQ(at->o(FedFundsSold).f(), below);
-    EXPECT_EQ(at->o(FedFundsPurchased).f(), 5.0f);
+    // Fed funds sold of exactly 0.001 (as stored) and just below: no netting; just above: netting.
+    struct {
+        float sold;
+        bool nets;
+    } cases[] = {{0.001f, false}, {std::nextafter(0.001f, 0.0f), false}, {std::nextafter(0.001f, 1.0f), true}};
+    for (const auto& c : cases) {
+        auto at = Bank(100, 100);
+        at->o(FedFundsSold) = c.sold;
+        at->o(FedFundsPurchased) = 5;
+        at->o(OtherAssets) = 100 - double(c.sold) - double(c.sold) / 19 + 5;
+        RollUpStatements(*at, gap, m);
+        EXPECT_EQ(double(gap), 0.0);
+        EXPECT_EQ(at->o(FedFundsPurchased).f(), c.nets ? 0.0f : 5.0f) << c.sold;
+    }
 }
 
 TEST(RollUpTest, MunicipalInterestIsTaxExemptAndLossesEarnACredit) {
