@@ -246,6 +246,8 @@ void TlxMain::Sync(bool rewritePeriod) {
     const MainView& v = commands_.View();
     if (tlxMessage_->text() != Q(v.status)) {
         tlxMessage_->setText(Q(v.status));
+        // A long warning may not fit the line: the whole text is at hand under the pointer.
+        tlxMessage_->setToolTip(Q(v.status));
         emit statusShown(tlxMessage_->text());
     }
     prof_->setText(Q(v.prof));
@@ -286,10 +288,12 @@ void TlxMain::main(const StartupOptions& options) {
     }
     PumpEvents();
 
-    commands_.Startup();
-    Sync(true);
+    // Sized and centred before the games are read: at a first start the options dialog of the new
+    // game closes onto the main window.
     resize(kWindowWidth, kWindowHeight);
     CentreOnScreen(this);
+    commands_.Startup();
+    Sync(true);
 
     while (started.elapsed() < options.splashMilliseconds) {
         PumpEvents();
