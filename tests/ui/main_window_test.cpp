@@ -13,6 +13,7 @@
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
 #include "ui/options_dialog.h"
+#include "ui/printer_font_choice.h"
 #include "ui_test_game.h"
 
 using namespace tlx;
@@ -291,6 +292,10 @@ class MainWindowTest : public QObject {
         });
         SplashWindow splash;
         splash.grab().save(dir + "/splash.png");
+        FontChooser fonts(PrinterFonts(), "Liberation Serif");
+        fonts.grab().save(dir + "/font_chooser.png");
+        PrinterChooser printers({"Laser", "Ink", "PDF File"}, "Ink");
+        printers.grab().save(dir + "/printer_chooser.png");
         w.main(Quick());
         Click(w.runButton());
         w.grab().save(dir + "/main.png");
