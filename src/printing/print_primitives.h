@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "printing/number_format.h"
 #include "state/game_state.h"
 
 namespace tlx {

@@ -1,0 +1,367 @@
+// The print run on the recording device: collation by passes, silent pages, counters, the
+// comma-separated files, the PDF naming of each job and the failures a run reports.
+#include "printing/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "gamefiles/printer_ops.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/system_printer_profile.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+// Every call of a page: page (instructor pages as 100 + page), bank, printed or silent.
+struct Call {
+    int page, bank;
+    bool printed;
+};
+std::vector<Call> calls;
+
+// A bank page: header, one label and one amount at cell 10.
+template <int P>
+void BankPage(GameState& gs, int16_t b) {
+    calls.push_back({P, b, gs.gprinting != 0});
+    gs.gpage = P;
+    gs.gpagebank = b;
+    gs.gpagetitle = "Title " + std::to_string(P);
+    StartPage(gs);
+    PrintText(gs, "P" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 10);
+    PrintAmount(gs, b * 100 + P, gs.grow, 2.9, 0, gs.gright, 10);
+}
+
+template <int P>
+void InstructorPage(GameState& gs, int16_t n) {
+    calls.push_back({100 + P, n, gs.gprinting != 0});
+    gs.gpage = P;
+    gs.gpagebank = -1;
+    gs.gpagetitle = "";
+    StartPage(gs);
+    PrintText(gs, "I" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 0);
+}
+
+void FailingPage(GameState& gs, int16_t b) {
+    calls.push_back({3, b, gs.gprinting != 0});
+    gs.oo(b, 1001) = 1;  // outside the bank vector
+}
+
+ReportPages TestPages() {
+    ReportPages p;
+    p.bank = {nullptr,     BankPage<1>, BankPage<2>, BankPage<3>, BankPage<4>,  BankPage<5>,
+              BankPage<6>, BankPage<7>, BankPage<8>, BankPage<9>, BankPage<10>, BankPage<11>};
+    p.instructor = {nullptr,           InstructorPage<1>, InstructorPage<2>, InstructorPage<3>,
+                    InstructorPage<4>, InstructorPage<5>, InstructorPage<6>, InstructorPage<7>};
+    return p;
+}
+
+class TestHost : public PrintRunHost {
+  public:
+    void PumpEvents() override { ++pumps; }
+    void Sleep(int ms) override { sleeps.push_back(ms); }
+    int pumps = 0;
+    std::vector<int> sleeps;
+};
+
+// A device that, like the program's PDF printer, takes the waiting file name when a job starts.
+class NamingDevice : public RecordingDevice {
+  public:
+    NamingDevice(GameState& gs, RegistryStore& reg) : gs_(gs), reg_(reg) {}
+    std::string DeviceName() const override {
+        const std::string d = GetSystemDefaultPrinter(gs_);
+        return d.empty() ? "Recorder" : d;
+    }
+    void BeginDocument() override {
+        RecordingDevice::BeginDocument();
+        if (DeviceName() == kPdfPrinterName) taken.push_back(TakeNextPdfFileName(reg_));
+    }
+    std::vector<std::string> taken;
+
+  private:
+    GameState& gs_;
+    RegistryStore& reg_;
+};
+
+class PrintJobTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calls.clear();
+        dir_ = test::ScratchDir("print_job");
+        SetProgramFolderForTesting(dir_.string());
+        GameState& gs = *gs_;
+        gs.ginifile = (dir_ / "GAMEINI.TLX").string();
+        gs.ggamename(1) = "Game";
+        gs.ggameindex = 1;
+        gs.gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) gs.gcyclelabel(c) = 2.3f;
+        gs.gonecopyperplayer = "N";
+    }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+
+    // The dialog for n banks with every cell at 0.
+    void Dialog(int banks) {
+        gs_->gnumberofbanks = static_cast<int16_t>(banks);
+        ReportsFormLoad(*gs_, dialog_);
+        for (auto& c : dialog_.vis) c = "0";
+    }
+    void Run(PrintDevice& device) {
+        PrintJobContext ctx{device, registry_, pages_, host_};
+        PrintReports(*gs_, dialog_, ctx);
+    }
+    // The pages drawn in a document, in order.
+    static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
+        std::vector<std::string> out;
+        for (const auto& t : d.texts)
+            if (t.text.size() <= 3 && (t.text[0] == 'P' || t.text[0] == 'I')) out.push_back(t.text);
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> gs_ = MakeGameState();
+    ReportDialogModel dialog_;
+    RegistryStore registry_;
+    ReportPages pages_ = TestPages();
+    TestHost host_;
+    RecordingDevice device_;
+};
+
+TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
+    Dialog(1);
+    Run(device_);
+    ASSERT_EQ(calls.size(), 11u);
+    for (int p = 1; p <= 11; ++p) {
+        EXPECT_EQ(calls[p - 1].page, p);
+        EXPECT_FALSE(calls[p - 1].printed);
+    }
+    ASSERT_EQ(device_.documents.size(), 1u);
+    EXPECT_EQ(device_.documents[0].sheets, 0);
+    EXPECT_EQ(dialog_.total, "Total\n0");
+    EXPECT_EQ(gs_->gtotalpages, 0);
+    EXPECT_EQ(gs_->gprintfailed, 0);
+    const auto csv = dir_ / "Game Bank 1 Quarter 2-3.csv";
+    ASSERT_TRUE(std::filesystem::exists(csv));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(csv.string(), &bytes));
+    EXPECT_NE(bytes.find("\"\xA0P11\",\"111.000\"\r\n"), std::string::npos);
+    EXPECT_NE(gs_->gprinting, 0);  // left on for the pages that follow a run
+}
+
+TEST_F(PrintJobTest, NoFileWithoutCreateSpreadsheets) {
+    Dialog(1);
+    dialog_.createSpreadsheets = false;
+    Run(device_);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Game Bank 1 Quarter 2-3.csv"));
+}
+
+TEST_F(PrintJobTest, CopiesAreCollatedByPasses) {
+    struct Case {
+        std::vector<std::pair<int, int>> copies;  // page, copies
+        std::vector<std::string> sheets;
+        int passes;
+    } cases[] = {
+        {{{1, 2}, {5, 1}}, {"P1", "P5", "P1"}, 2},
+        {{{3, 1}}, {"P3"}, 1},
+        {{{11, 3}, {2, 1}}, {"P2", "P11", "P11", "P11"}, 3},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        device_.documents.clear();
+        Dialog(1);
+        for (auto [page, n] : c.copies) dialog_.vis[dialog_.CellIndex(1, page)] = std::to_string(n);
+        Run(device_);
+        ASSERT_EQ(device_.documents.size(), 1u);
+        EXPECT_EQ(Drawn(device_.documents[0]), c.sheets);
+        EXPECT_EQ(device_.documents[0].sheets, static_cast<int>(c.sheets.size()));
+        EXPECT_EQ(calls.size(), static_cast<size_t>(11 * c.passes));
+        EXPECT_EQ(dialog_.toGo, "To Go\n0");
+        for (size_t i = 0; i < dialog_.vis.size(); ++i) {
+            EXPECT_EQ(dialog_.vis[i], "0");
+            EXPECT_TRUE(dialog_.visCountedDown[i]);
+        }
+    }
+}
+
+TEST_F(PrintJobTest, TwoCopiesOfEveryPage) {
+    Dialog(1);
+    for (auto& c : dialog_.vis) c = "2";
+    Run(device_);
+    std::vector<std::string> expected;
+    for (int k = 0; k < 2; ++k)
+        for (int p = 1; p <= 11; ++p) expected.push_back("P" + std::to_string(p));
+    EXPECT_EQ(Drawn(device_.documents.at(0)), expected);
+    EXPECT_EQ(dialog_.total, "Total\n22");
+    EXPECT_EQ(dialog_.toGo, "To Go\n0");
+    // A second run from the same dialog prints nothing.
+    Run(device_);
+    EXPECT_EQ(device_.documents.at(1).sheets, 0);
+}
+
+TEST_F(PrintJobTest, EveryBankIsAJobWithItsOwnValues) {
+    Dialog(3);
+    dialog_.vis[dialog_.CellIndex(2, 4)] = "1";
+    Run(device_);
+    ASSERT_EQ(device_.documents.size(), 3u);
+    EXPECT_EQ(device_.documents[0].sheets, 0);
+    EXPECT_EQ(Drawn(device_.documents[1]), std::vector<std::string>{"P4"});
+    EXPECT_EQ(device_.documents[2].sheets, 0);
+    for (int b = 1; b <= 3; ++b)
+        for (int p = 1; p <= 11; ++p)
+            EXPECT_EQ(gs_->gexportcell(p, 10, b), std::to_string(b * 100 + p) + ".000");
+    for (int b = 1; b <= 3; ++b)
+        EXPECT_TRUE(std::filesystem::exists(dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv")));
+}
+
+TEST_F(PrintJobTest, InstructorJobs) {
+    struct Case {
+        bool first, second;
+        std::vector<std::vector<std::string>> jobs;
+    } cases[] = {
+        {false, true, {{"I4", "I5", "I6", "I7"}}},
+        {true, false, {{"I1", "I2", "I3"}}},
+        {true, true, {{"I1", "I2", "I3"}, {"I4", "I5", "I6", "I7"}}},
+    };
+    for (const Case& c : cases) {
+        device_.documents.clear();
+        calls.clear();
+        Dialog(1);
+        dialog_.printInstr = c.first;
+        dialog_.printInstr2 = c.second;
+        CountSelectedPages(*gs_, dialog_);
+        Run(device_);
+        ASSERT_EQ(device_.documents.size(), 1 + c.jobs.size());
+        for (size_t j = 0; j < c.jobs.size(); ++j) {
+            const auto& doc = device_.documents[j + 1];
+            EXPECT_EQ(Drawn(doc), c.jobs[j]);
+            EXPECT_EQ(doc.sheets, static_cast<int>(c.jobs[j].size()));  // no break before the first
+        }
+        for (const Call& call : calls)
+            if (call.page > 100) EXPECT_TRUE(call.printed && call.bank == 1);
+        EXPECT_EQ(dialog_.toGo, "To Go\n0");
+    }
+}
+
+TEST_F(PrintJobTest, PdfPrinterNamesEveryJob) {
+    device_.SetDeviceName(kPdfPrinterName);
+    Dialog(2);
+    dialog_.vis[dialog_.CellIndex(1, 1)] = "1";
+    dialog_.vis[dialog_.CellIndex(2, 1)] = "1";
+    dialog_.printInstr = true;
+    // The recorder never takes a name: each naming waits the whole minute for the last one.
+    Run(device_);
+    EXPECT_EQ(host_.sleeps.size(), 120u);
+    EXPECT_EQ(TakeNextPdfFileName(registry_), (dir_ / "Game Instructor pp1-3  Quarter 2-3.pdf").string());
+    RegValue v;
+    EXPECT_EQ(GetRegValue(registry_, "HKCU", kPdfDriverDataKey, "ShowDlg", "D", int32_t{0}, v), kRegOk);
+}
+
+TEST_F(PrintJobTest, ABankWithoutCopiesMakesTheNextWait) {
+    device_.SetDeviceName(kPdfPrinterName);
+    Dialog(2);
+    dialog_.vis[dialog_.CellIndex(2, 1)] = "1";
+    Run(device_);
+    // Bank 1 names a file no page uses; bank 2 waits 60 pauses of a second, then names its own.
+    EXPECT_EQ(host_.sleeps, std::vector<int>(60, 1000));
+    EXPECT_EQ(TakeNextPdfFileName(registry_), (dir_ / "Game Bank 2 Quarter 2-3.pdf").string());
+}
+
+TEST_F(PrintJobTest, NoPdfNameWhenOnlyInstructorPagesRemain) {
+    device_.SetDeviceName(kPdfPrinterName);
+    Dialog(1);
+    dialog_.printInstr2 = true;
+    Run(device_);
+    // The bank prints nothing and is not named; the instructor job is.
+    EXPECT_TRUE(host_.sleeps.empty());
+    EXPECT_EQ(TakeNextPdfFileName(registry_), (dir_ / "Game Instructor pp4-7  Quarter 2-3.pdf").string());
+}
+
+TEST_F(PrintJobTest, APrinterNameDifferingInCaseIsNotThePdfPrinter) {
+    device_.SetDeviceName("pdf file");
+    Dialog(1);
+    dialog_.vis[0] = "1";
+    Run(device_);
+    EXPECT_FALSE(registry_.KeyExists(RegistryRoot::CurrentUser, kPdfOutputKey));
+    EXPECT_FALSE(registry_.KeyExists(RegistryRoot::CurrentUser, kPdfDriverDataKey));
+}
+
+TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
+    FixedPrinterCatalog catalog({"Laser"}, "Laser");
+    SystemPrinterProfile profile(catalog);
+    gs_->gprinterprofile = &profile;
+    gs_->gdefaultprinter = "Laser";
+    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->ginifile));
+    NamingDevice dev(*gs_, registry_);
+    Dialog(2);
+    for (auto& c : dialog_.vis) c = "1";
+    Run(dev);
+    ASSERT_EQ(dev.taken.size(), 2u);
+    EXPECT_EQ(dev.taken[0], (dir_ / "Game Bank 1 Quarter 2-3.pdf").string());
+    EXPECT_EQ(dev.taken[1], (dir_ / "Game Bank 2 Quarter 2-3.pdf").string());
+    EXPECT_TRUE(host_.sleeps.empty());
+    // The user's default is the program's default again after the run.
+    EXPECT_EQ(GetSystemDefaultPrinter(*gs_), "Laser");
+}
+
+TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {
+    pages_.bank[3] = FailingPage;
+    Dialog(2);
+    dialog_.vis[0] = "1";
+    Run(device_);
+    EXPECT_NE(gs_->gprintfailed, 0);
+    EXPECT_NE(gs_->gprintproblem.find("bank 1, page 3"), std::string::npos) << gs_->gprintproblem;
+    ASSERT_EQ(device_.documents.size(), 1u);  // the open job is ended
+    EXPECT_FALSE(device_.open);
+    EXPECT_EQ(calls.back().page, 3);
+    EXPECT_EQ(gs_->gprinter, nullptr);
+}
+
+TEST_F(PrintJobTest, PrinterAndFileFailuresAreReportedAndTheRunGoesOn) {
+    device_.error = "The printer refused the job";
+    Dialog(2);
+    SetProgramFolderForTesting((dir_ / "no" / "such").string());
+    Run(device_);
+    EXPECT_NE(gs_->gprintfailed, 0);
+    EXPECT_EQ(gs_->gprintproblem, "The printer refused the job");
+    EXPECT_EQ(device_.documents.size(), 2u);
+    EXPECT_EQ(calls.size(), 22u);
+
+    device_.error.clear();
+    Run(device_);
+    EXPECT_NE(gs_->gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << gs_->gprintproblem;
+}
+
+TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
+    Dialog(1);
+    dialog_.vis[0] = "1";
+    PrintJobContext ctx{device_, registry_, pages_, host_};
+    dialog_.buttonsEnabled = false;
+    MenuPrintClick(*gs_, dialog_, ctx);
+    EXPECT_TRUE(calls.empty());
+    dialog_.buttonsEnabled = true;
+    MenuPrintClick(*gs_, dialog_, ctx);
+    EXPECT_EQ(calls.size(), 11u);
+    EXPECT_TRUE(dialog_.buttonsEnabled);
+    EXPECT_FALSE(dialog_.busy);
+}
+
+TEST_F(PrintJobTest, UnwrittenPagesPrintNothing) {
+    pages_ = ReportPages{};
+    Dialog(1);
+    for (auto& c : dialog_.vis) c = "1";
+    dialog_.printInstr = dialog_.printInstr2 = true;
+    Run(device_);
+    EXPECT_EQ(device_.documents.size(), 3u);
+    for (const auto& d : device_.documents) EXPECT_EQ(d.sheets, 0);
+    EXPECT_EQ(dialog_.toGo, "To Go\n0");
+    EXPECT_EQ(gs_->gprintfailed, 0);
+}
+
+}  // namespace
+}  // namespace tlx

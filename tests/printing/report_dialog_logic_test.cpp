@@ -1,0 +1,138 @@
+// The report dialog's cells and counters: default copies, clicks on cells, banks and pages, the
+// Reset button's two states, the instructor boxes and the timer.
+#include "printing/report_dialog_logic.h"
+
+#include <gtest/gtest.h>
+
+namespace tlx {
+namespace {
+
+class ReportDialogLogicTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GameState& gs = *gs_;
+        gs.gnumberofbanks = 3;
+        gs.gonecopyperplayer = "Y";
+        gs.gplayers(1) = 2;
+        gs.gplayers(2) = 0;
+        gs.gplayers(3) = 1;
+        gs.gcurrentcycle = 7;
+        gs.gcyclelabel(6) = 2.3f;
+        gs.greportsreload = -1;
+        ReportsFormLoad(gs, m_);
+    }
+    std::vector<std::string> BankCells(int b) const {
+        return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
+    }
+    std::unique_ptr<GameState> gs_ = MakeGameState();
+    ReportDialogModel m_;
+};
+
+TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
+    EXPECT_EQ(m_.reportyrqtr, "Quarter 2.3");
+    EXPECT_EQ(gs_->gprintcycle, 6);
+    EXPECT_EQ(gs_->greportsreload, 0);
+    ASSERT_EQ(m_.vis.size(), 33u);
+    EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
+    EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
+    EXPECT_EQ(BankCells(3), std::vector<std::string>(11, "1"));
+    EXPECT_EQ(m_.total, "Total\n44");
+    EXPECT_EQ(gs_->gtotalpages, 44);
+    EXPECT_EQ(m_.bankLabels, (std::vector<std::string>{"Bank 1", "Bank 2", "Bank 3"}));
+    EXPECT_EQ(m_.pageLabels.front(), "Page 1");
+    EXPECT_EQ(m_.pageLabels.back(), "Page 11");
+    EXPECT_TRUE(m_.createSpreadsheets);
+    EXPECT_FALSE(m_.printInstr || m_.printInstr2);
+
+    gs_->gonecopyperplayer = "N";
+    ReportsFormLoad(*gs_, m_);
+    EXPECT_EQ(m_.total, "Total\n33");
+}
+
+TEST_F(ReportDialogLogicTest, InstructorBoxesAddTheirPages) {
+    m_.printInstr = true;
+    PrintInstrClick(*gs_, m_);
+    EXPECT_EQ(m_.total, "Total\n47");
+    m_.printInstr2 = true;
+    PrintInstrClick(*gs_, m_);
+    EXPECT_EQ(m_.total, "Total\n51");
+    // While the dialog is still loading its cells the boxes do not count.
+    gs_->greportsreload = -1;
+    m_.printInstr2 = false;
+    PrintInstrClick(*gs_, m_);
+    EXPECT_EQ(m_.total, "Total\n51");
+}
+
+TEST_F(ReportDialogLogicTest, CellBankAndPageClicks) {
+    VisClick(*gs_, m_, 0);
+    EXPECT_EQ(m_.vis[0], "0");
+    VisClick(*gs_, m_, 0);
+    EXPECT_EQ(m_.vis[0], "1");
+    EXPECT_EQ(m_.total, "Total\n43");
+
+    for (int p = 1; p <= 11; ++p) m_.vis[m_.CellIndex(2, p)] = "2";
+    BankClick(*gs_, m_, 1);
+    EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "0"));
+    BankClick(*gs_, m_, 1);
+    EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
+
+    RptClick(*gs_, m_, 4);  // page 5: 2, 1, 1 -> 0, 0, 0
+    for (int b = 1; b <= 3; ++b) EXPECT_EQ(m_.vis[m_.CellIndex(b, 5)], "0");
+    RptClick(*gs_, m_, 4);
+    for (int b = 1; b <= 3; ++b) EXPECT_EQ(m_.vis[m_.CellIndex(b, 5)], "1");
+    // Clicks outside the grid change nothing.
+    const auto before = m_.vis;
+    BankClick(*gs_, m_, 3);
+    RptClick(*gs_, m_, 11);
+    EXPECT_EQ(m_.vis, before);
+}
+
+TEST_F(ReportDialogLogicTest, CaptionsAreWholeNumbers) {
+    struct Case {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"", "0"}, {"3", "3"}, {"12abc", "12"}, {" 4", "4"}, {"x", "0"}, {"-2", "-2"}};
+    for (const Case& c : cases) {
+        SetCell(m_, 0, c.caption);
+        EXPECT_EQ(m_.vis[0], c.shown) << c.caption;
+    }
+}
+
+TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
+    m_.printInstr = m_.printInstr2 = true;
+    MenuResetClick(*gs_, m_);
+    EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
+    EXPECT_EQ(m_.total, "Total\n7");
+    EXPECT_EQ(m_.resetCaption, "Reset");
+    MenuResetClick(*gs_, m_);
+    EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
+    EXPECT_EQ(m_.total, "Total\n51");
+    EXPECT_EQ(m_.resetCaption, "Zero");
+    MenuResetClick(*gs_, m_);
+    EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
+    EXPECT_EQ(m_.resetCaption, "Reset");
+}
+
+TEST_F(ReportDialogLogicTest, CloseAndTimer) {
+    ReportsFormClose(*gs_, m_);
+    EXPECT_NE(gs_->greportsreload, 0);
+    EXPECT_FALSE(Timer1Timer(*gs_, m_));
+    EXPECT_TRUE(m_.timerEnabled);
+    gs_->gmousemoved = -1;
+    EXPECT_TRUE(Timer1Timer(*gs_, m_));
+    EXPECT_FALSE(m_.timerEnabled);
+}
+
+TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
+    auto gs = MakeGameState();
+    gs->gnumberofbanks = 12;
+    gs->gcurrentcycle = 40;  // beyond the period tables: no label, no fault
+    ReportDialogModel m;
+    ReportsFormLoad(*gs, m);
+    EXPECT_EQ(m.banks, 8);
+    EXPECT_EQ(m.vis.size(), 88u);
+    EXPECT_EQ(m.reportyrqtr, "Quarter");
+}
+
+}  // namespace
+}  // namespace tlx
