@@ -272,7 +272,11 @@ void TlxMain::Sync(bool rewritePeriod) {
     tlxParam_->setEnabled(game);
     tlxFull_->setEnabled(game);
     tlxReports_->setEnabled(commands_.PrintEnabled());
-    tlxmainYear_->setEnabled(commands_.HasGame());
+    // While a run replays the game, neither another game nor another quarter can be chosen.
+    const bool idle = !commands_.Running();
+    tlxNew_->setEnabled(idle);
+    gameList_->setEnabled(idle);
+    tlxmainYear_->setEnabled(commands_.HasGame() && idle);
     syncing_ = false;
 }
 

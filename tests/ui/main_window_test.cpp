@@ -78,7 +78,9 @@ class MainWindowTest : public QObject {
         connect(&w, &TlxMain::statusShown, this, [&](const QString& s) {
             if (s.startsWith("Running Cycle"))
                 disabledDuringRun = !w.runButton()->isEnabled() && !w.optionsButton()->isEnabled() &&
-                                    !w.decisionButton()->isEnabled() && !w.printButton()->isEnabled();
+                                    !w.decisionButton()->isEnabled() && !w.printButton()->isEnabled() &&
+                                    !w.newGameButton()->isEnabled() && !w.gameList()->isEnabled() &&
+                                    !w.periodBox()->isEnabled();
         });
         Click(w.runButton());
         QVERIFY(spy.count() >= 2);
@@ -91,6 +93,7 @@ class MainWindowTest : public QObject {
         QVERIFY(w.reportsAction()->isEnabled());
         QVERIFY(w.runButton()->isEnabled());
         QVERIFY(w.timer1()->isActive());
+        QVERIFY(w.newGameButton()->isEnabled() && w.gameList()->isEnabled() && w.periodBox()->isEnabled());
 
         // Print Reports without a report dialog says so, and the window stays usable.
         Click(w.printButton());
