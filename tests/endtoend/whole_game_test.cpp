@@ -1,0 +1,348 @@
+// Whole games of eight banks, 1.1 to 4.4, in every economy from both starting positions and in both
+// modes: the run completes, every value stays finite, the statements balance, every figure of
+// every quarter is one a banking instructor finds plausible, reruns are bit-identical and a
+// shorter run agrees with a longer one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "endtoend/fixture_games.h"
+#include "simulation/prepare_quarter.h"
+#include "state/items.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx::endtoend {
+// A game's name in the test's messages.
+void PrintTo(const GameSetup& setup, std::ostream* os) {
+    *os << setup.Name();
+}
+}  // namespace tlx::endtoend
+
+namespace tlx {
+namespace {
+
+using endtoend::FixtureGame;
+using endtoend::GameSetup;
+
+// ---------------------------------------------------------------------------------------------
+// Plausibility bounds. A quarter's flows are annualised (times 4) before they are compared.
+
+// A commercial bank earns about 1 % on its assets in a good year; a loss or a profit of 3 % of
+// assets in a year is already the mark of a failing or a reckless bank, and no team's decisions
+// within the form's limits should get there in a three-year game. The year is the four quarters
+// ending with the quarter checked (fewer in the first three quarters, annualised), as a bank
+// reports its return: the model marks the securities to market through net income, so a quarter
+// in which long rates fall by several points books a year's revaluation at once, and that one
+// quarter times four is no return a bank earns in a year.
+constexpr double kRoaLow = -0.03, kRoaHigh = 0.03;
+constexpr int kRoaQuarters = 4;
+// Equity to assets: below 2 % a bank is insolvent in all but name (regulators close it); above
+// 15 % it holds far more capital than any commercial bank of this size keeps. The starting banks
+// hold 5.5 %.
+constexpr double kEquityLow = 0.02, kEquityHigh = 0.15;
+// The stock price of a going bank stays positive, and in three years of ordinary management it
+// neither loses four fifths of its value nor grows fivefold.
+constexpr double kPriceLow = 0.2, kPriceHigh = 5.0;
+// Net interest margin (interest income less interest paid, over earning assets): a commercial
+// bank lends dearer than it borrows, by about 3 to 4.5 points; under 1 point it pays nearly what
+// it earns, over 7 it earns like a credit-card lender, not like this bank.
+constexpr double kNimLow = 0.01, kNimHigh = 0.07;
+
+// Balances that are amounts held: a bank cannot hold a negative loan, deposit or security.
+struct NamedItem {
+    int item;
+    const char* name;
+};
+constexpr NamedItem kNeverNegative[] = {
+    {NetLoans, "NetLoans"},
+    {LoanEndBalance, "LoanEndBalance prime"},
+    {LoanEndBalance + 1, "LoanEndBalance high"},
+    {LoanEndBalance + 2, "LoanEndBalance medium"},
+    {LoanEndBalance + 3, "LoanEndBalance real estate"},
+    {LoanEndBalance + 4, "LoanEndBalance consumer"},
+    {CreditCardReceivables, "CreditCardReceivables"},
+    {CommercialLoans, "CommercialLoans"},
+    {TotalDeposits, "TotalDeposits"},
+    {DemandDeposits, "DemandDeposits"},
+    {TimeDeposits, "TimeDeposits"},
+    {CommercialDemandDeposits, "CommercialDemandDeposits"},
+    {RegularCheckingDeposits, "RegularCheckingDeposits"},
+    {PublicDemandDeposits, "PublicDemandDeposits"},
+    {DueToBanks, "DueToBanks"},
+    {MoneyMarketSavings, "MoneyMarketSavings"},
+    {PublicTimeDeposits, "PublicTimeDeposits"},
+    {PrivateCDs, "PrivateCDs"},
+    {TotalSecurities, "TotalSecurities"},
+    {TreasuryBills, "TreasuryBills"},
+    {GovtNotesMarketValue, "GovtNotesMarketValue"},
+    {MunicipalSecurities, "MunicipalSecurities"},
+    {OneYearNotesPar, "OneYearNotesPar"},
+    {FiveYearNotesPar, "FiveYearNotesPar"},
+};
+
+// Places where a bound fails because of the model, not the data: the model's payout penalty
+// (dividend-payout factor of the stock price) divides the dividend per share by the quarter's first
+// smoothed operating earnings per share without a bound, so when those earnings come close to 0
+// from above the factor falls far below -1, the price multiplier turns negative and the
+// capitalised-earnings half of the price goes below zero. Each entry must still occur, with that
+// cause, so that the list empties when the model changes.
+struct KnownFault {
+    const char* game;
+    int cycle;
+    int bank;
+};
+constexpr KnownFault kPayoutPenaltyFaults[] = {
+    {"e3p1c", 12, 4},  // 3.4: first smoothed EPS 0.016, payout 70 times it, factor -1.75, price x0.17
+};
+constexpr double kPayoutPenaltyFloor = -1.0;
+
+struct Figures {
+    double roa, equity, price, nim;
+};
+
+// The bank's net income and total resources of the quarters run so far.
+struct History {
+    std::vector<double> income, assets;
+};
+
+Figures FiguresOf(const GameState& gs, int b, const History& h) {
+    const double assets = gs.oo(b, TotalResources);
+    const double earning = double(gs.oo(b, NetLoans)) + gs.oo(b, TotalSecurities) + gs.oo(b, FedFundsSold);
+    const size_t n = std::min<size_t>(kRoaQuarters, h.income.size());
+    double income = 0, average = 0;
+    for (size_t i = h.income.size() - n; i < h.income.size(); ++i) {
+        income += h.income[i];
+        average += h.assets[i] / n;
+    }
+    Figures f;
+    f.roa = income * 4.0 / n / average;
+    f.equity = gs.oo(b, TotalEquity) / assets;
+    f.price = gs.oo(b, StockPrice) / gs.gstarttable(1, StockPrice);
+    f.nim = 4.0 * (double(gs.oo(b, TotalInterestIncome)) - gs.oo(b, TotalInterestPaid)) / earning;
+    return f;
+}
+
+// Everything a whole run is measured by, quarter by quarter, collected while it runs.
+class QuarterChecker : public RunObserver {
+  public:
+    explicit QuarterChecker(std::string game) : game_(std::move(game)) {}
+
+    void QuarterCompleted(const GameState& gs) override {
+        const int n = BanksInPlay(gs);
+        ++quarters_;
+        if (auto ok = test::AllValuesFinite(gs); !ok) Fail(gs, 0, ok.message());
+        for (int b = 1; b <= n; ++b) {
+            const double gap = double(gs.oo(b, TotalResources)) - gs.oo(b, TotalLiabilitiesAndCapital);
+            if (std::fabs(gap) > 0.01) {
+                // Only the funding loop's last resort, unlimited FRB borrowing, may leave a gap.
+                ++remainders;
+                remainderPlaces += Place(gs, b) + "gap " + Num(gap) + "\n";
+                maxRemainder = std::max(maxRemainder, std::fabs(gap));
+                if (!(gs.oo(b, FrbBorrowing) > 0))
+                    Fail(gs, b, "unbalanced by " + Num(gap) + " without the final FRB borrowing");
+            }
+            auto& h = history_[b];
+            h.income.push_back(gs.oo(b, NetIncome));
+            h.assets.push_back(gs.oo(b, TotalResources));
+            const Figures f = FiguresOf(gs, b, h);
+            peakQuarterRoa =
+                std::max(peakQuarterRoa, std::fabs(4.0 * gs.oo(b, NetIncome) / gs.oo(b, TotalResources)));
+            Bound(gs, b, "return on assets", f.roa, kRoaLow, kRoaHigh);
+            Bound(gs, b, "equity to assets", f.equity, kEquityLow, kEquityHigh);
+            if (IsKnownFault(gs, b) && !(f.price >= kPriceLow && f.price <= kPriceHigh)) {
+                ++knownFaultsSeen;
+                if (!(gs.gstockfactor(10, b) < kPayoutPenaltyFloor))
+                    Fail(gs, b, "stock price out of bounds, but not by the payout penalty");
+            } else {
+                Bound(gs, b, "stock price to its start", f.price, kPriceLow, kPriceHigh);
+            }
+            if (!(gs.oo(b, StockPrice) > 0)) Fail(gs, b, "stock price " + Num(gs.oo(b, StockPrice)));
+            Bound(gs, b, "net interest margin", f.nim, kNimLow, kNimHigh);
+            for (const auto& [item, name] : kNeverNegative) {
+                if (gs.oo(b, item) < 0) Fail(gs, b, std::string(name) + " = " + Num(gs.oo(b, item)));
+            }
+            if (gs.dd(b, 9) < 0) Fail(gs, b, "syndicated loans = " + Num(gs.dd(b, 9)));
+            auto& r = range_[b];
+            r.lo = Min(r.lo, f);
+            r.hi = Max(r.hi, f);
+        }
+    }
+
+    std::vector<std::string> failures;
+    std::string remainderPlaces;
+    int knownFaultsSeen = 0;
+    int KnownFaultsListed() const {
+        int n = 0;
+        for (const auto& k : kPayoutPenaltyFaults) n += game_ == k.game;
+        return n;
+    }
+    double peakQuarterRoa = 0;  // the largest one quarter's return times four, for the record
+    int remainders = 0;
+    double maxRemainder = 0;
+    int quarters() const { return quarters_; }
+
+    // The range of every figure per bank over the run, for the record of the test's output.
+    std::string Summary() const {
+        std::ostringstream s;
+        for (const auto& [b, r] : range_) {
+            char buf[200];
+            std::snprintf(buf, sizeof buf,
+                          "  %s bank %d: ROA %+.2f..%+.2f %%  E/A %.2f..%.2f %%  price x%.2f..%.2f  NIM "
+                          "%.2f..%.2f %%\n",
+                          game_.c_str(), b, 100 * r.lo.roa, 100 * r.hi.roa, 100 * r.lo.equity,
+                          100 * r.hi.equity, r.lo.price, r.hi.price, 100 * r.lo.nim, 100 * r.hi.nim);
+            s << buf;
+        }
+        return s.str();
+    }
+
+  private:
+    struct Range {
+        Figures lo{1e9, 1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9, -1e9};
+    };
+    static Figures Min(Figures a, Figures b) {
+        return {std::min(a.roa, b.roa), std::min(a.equity, b.equity), std::min(a.price, b.price),
+                std::min(a.nim, b.nim)};
+    }
+    static Figures Max(Figures a, Figures b) {
+        return {std::max(a.roa, b.roa), std::max(a.equity, b.equity), std::max(a.price, b.price),
+                std::max(a.nim, b.nim)};
+    }
+    static std::string Num(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4g", v);
+        return buf;
+    }
+    void Bound(const GameState& gs, int b, const char* what, double v, double lo, double hi) {
+        if (!(v >= lo && v <= hi))
+            Fail(gs, b, std::string(what) + " " + Num(v) + " outside " + Num(lo) + ".." + Num(hi));
+    }
+    bool IsKnownFault(const GameState& gs, int b) const {
+        for (const auto& k : kPayoutPenaltyFaults) {
+            if (game_ == k.game && gs.gcurrentcycle == k.cycle && b == k.bank) return true;
+        }
+        return false;
+    }
+    std::string Place(const GameState& gs, int b) const {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s quarter %.1f bank %d: ", game_.c_str(),
+                      double(gs.gcyclelabel(gs.gcurrentcycle)), b);
+        return buf;
+    }
+    void Fail(const GameState& gs, int b, const std::string& what) {
+        failures.push_back(Place(gs, b) + what);
+    }
+
+    std::string game_;
+    int quarters_ = 0;
+    std::map<int, Range> range_;
+    std::map<int, History> history_;
+};
+
+// Totals over every game of the run, printed at the end: how often a remainder was left.
+struct RemainderTally {
+    int games = 0, bankQuarters = 0, remainders = 0;
+    double maxRemainder = 0;
+    std::string places;
+    double peakQuarterRoa = 0;
+    std::string peakGame;
+};
+RemainderTally& Tally() {
+    static RemainderTally t;
+    return t;
+}
+class TallyPrinter : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        const auto& t = Tally();
+        if (t.games == 0) return;
+        std::printf(
+            "[ balance  ] %d games, %d bank-quarters: %d left a remainder after the final FRB "
+            "borrowing (largest %.4g)\n",
+            t.games, t.bankQuarters, t.remainders, t.maxRemainder);
+        std::printf("%s", t.places.c_str());
+        std::printf("[ ROA      ] largest single quarter's return on assets times four: %.2f %% (%s)\n",
+                    100 * t.peakQuarterRoa, t.peakGame.c_str());
+    }
+};
+const auto* const kTallyPrinter = ::testing::AddGlobalTestEnvironment(new TallyPrinter);
+
+std::vector<GameSetup> AllGames() {
+    std::vector<GameSetup> games;
+    for (int economy = 1; economy <= 8; ++economy) {
+        for (int position = 1; position <= 2; ++position) {
+            for (bool competitive : {false, true}) {
+                GameSetup g;
+                g.economy = economy;
+                g.position = position;
+                g.competitive = competitive;
+                games.push_back(g);
+            }
+        }
+    }
+    return games;
+}
+
+class WholeGameTest : public ::testing::TestWithParam<GameSetup> {};
+
+TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
+    const GameSetup setup = GetParam();
+    FixtureGame game(test::ScratchDir("endtoend_" + setup.Name()), setup);
+
+    QuarterChecker checker(setup.Name());
+    test::SnapshotRecorder snapshots;
+    struct Both : RunObserver {
+        RunObserver *a, *b;
+        void QuarterCompleted(const GameState& gs) override {
+            a->QuarterCompleted(gs);
+            b->QuarterCompleted(gs);
+        }
+    } both;
+    both.a = &checker;
+    both.b = &snapshots;
+
+    auto gs = game.Run(endtoend::kLastCycle, &both);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(checker.quarters(), endtoend::kLastCycle);
+    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    for (const auto& f : checker.failures) ADD_FAILURE() << f;
+    if (HasFailure()) std::printf("%s", checker.Summary().c_str());
+    auto& t = Tally();
+    if (checker.peakQuarterRoa > t.peakQuarterRoa) {
+        t.peakQuarterRoa = checker.peakQuarterRoa;
+        t.peakGame = setup.Name();
+    }
+    ++t.games;
+    t.bankQuarters += endtoend::kLastCycle * setup.banks;
+    t.remainders += checker.remainders;
+    t.maxRemainder = std::max(t.maxRemainder, checker.maxRemainder);
+    t.places += checker.remainderPlaces;
+    EXPECT_EQ(checker.knownFaultsSeen, checker.KnownFaultsListed())
+        << "a listed model fault no longer occurs: take it off the list";
+
+    // The same files give the same bits.
+    auto again = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*again));
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(*gs), test::CaptureModel(*again)));
+
+    // A run to 3.2 ends where the full run stood after 3.2: nothing of a later quarter leaks back.
+    constexpr int kShorter = 10;
+    auto part = game.Run(kShorter);
+    ASSERT_TRUE(test::RunSucceeded(*part));
+    ASSERT_GE(snapshots.snapshots.size(), size_t(kShorter));
+    EXPECT_EQ(snapshots.cycles[kShorter - 1], kShorter);
+    EXPECT_TRUE(test::ImagesIdentical(snapshots.snapshots[kShorter - 1], test::CaptureModel(*part)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEconomies, WholeGameTest, ::testing::ValuesIn(AllGames()),
+                         [](const auto& info) { return info.param.Name(); });
+
+}  // namespace
+}  // namespace tlx
