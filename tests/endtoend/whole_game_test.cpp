@@ -332,13 +332,17 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     ASSERT_TRUE(test::RunSucceeded(*again));
     EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(*gs), test::CaptureModel(*again)));
 
-    // A run to 3.2 ends where the full run stood after 3.2: nothing of a later quarter leaks back.
-    constexpr int kShorter = 10;
-    auto part = game.Run(kShorter);
-    ASSERT_TRUE(test::RunSucceeded(*part));
-    ASSERT_GE(snapshots.snapshots.size(), size_t(kShorter));
-    EXPECT_EQ(snapshots.cycles[kShorter - 1], kShorter);
-    EXPECT_TRUE(test::ImagesIdentical(snapshots.snapshots[kShorter - 1], test::CaptureModel(*part)));
+    // A run to 2.3 (before the banks compete) or to 3.2 ends where the full run stood after that
+    // quarter: nothing of a later quarter leaks back. (A game standing before 2.2 simulates bank
+    // 1 alone, so its runs are no prefix of a game of eight banks.)
+    ASSERT_EQ(snapshots.snapshots.size(), size_t(endtoend::kLastCycle));
+    for (int shorter : {7, 10}) {
+        auto part = game.Run(shorter);
+        ASSERT_TRUE(test::RunSucceeded(*part));
+        EXPECT_EQ(snapshots.cycles[shorter - 1], shorter);
+        EXPECT_TRUE(test::ImagesIdentical(snapshots.snapshots[shorter - 1], test::CaptureModel(*part)))
+            << "run to cycle " << shorter;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEconomies, WholeGameTest, ::testing::ValuesIn(AllGames()),
