@@ -1,0 +1,211 @@
+// Bank page 10: the asset, deposit and funding tables of every bank the last run simulated, each
+// closed by an Average row over the banks in play.
+#include "reports/bank/page10.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "decisions/decision_numbers.h"
+#include "printing/print_primitives.h"
+#include "simulation/prepare_quarter.h"
+#include "state/items.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int kValueColumns = 18;
+
+// Items of gcompratio that this page reads.
+constexpr int CompTotalCash = 1;
+constexpr int CompGovernments = 2;
+constexpr int CompOtherLoans = 3;
+constexpr int CompOtherDDs = 4;
+constexpr int CompCDs = 5;
+// The six-month member of the next quarter's CD rates.
+constexpr int CDRate6M = CDRate + 1;
+
+int HeadCell(int j) {
+    return 10 * j + 6;
+}
+int AverageCell(int j) {
+    return 10 * j + 15;
+}
+
+enum class Placement { DecimalCentred, Right };
+
+struct ValueColumn {
+    const char* head;   // printed head, lines separated by "|"
+    const char* label;  // export label source (the printed head unless it differs)
+    double firstRow;
+    const char* format;
+    int endStop;  // right-aligned values end here (unused for decimal-centred ones)
+    bool rate;    // a fraction shown in percent
+    Single (*value)(const GameState& gs, int m);
+};
+
+struct Table {
+    int headRow;  // last head row; bank m prints on headRow + m
+    Placement placement;
+    int firstColumn;  // value column j of the first column
+    const ValueColumn* columns;
+    int count;
+};
+
+// Every value column spans 11 stops, one more than the length of "Commercial".
+constexpr int kFirstSpanEnd = 13;  // the "Bank No." column: 7 plus the length of "Average", less 1
+constexpr int kSpanWidth = 11;
+
+const ValueColumn kAssets[] = {
+    {"Total|Cash", nullptr, 8, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.gcompratio(CompTotalCash, m); }},
+    {"Government|Bills and|Notes", nullptr, 7, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.gcompratio(CompGovernments, m); }},
+    {"State|and|Local", nullptr, 7, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.oo(m, MunicipalSecurities); }},
+    {"Commercial|Loans", nullptr, 8, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.oo(m, CommercialLoans); }},
+    {"Other|Loans", nullptr, 8, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.gcompratio(CompOtherLoans, m); }},
+    {"Net|Premises", nullptr, 8, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.oo(m, BankPremises); }},
+    {"Total|Assets", nullptr, 8, "###0.0", 0, false,
+     [](const GameState& gs, int m) { return gs.oo(m, TotalResources); }},
+};
+
+const ValueColumn kDeposits[] = {
+    {"Commercial|Demand|Deposits", nullptr, 28, "###0.0", 21, false,
+     [](const GameState& gs, int m) { return gs.oo(m, CommercialDemandDeposits); }},
+    {"Reg.|DD's", nullptr, 29, "###0.0", 34, false,
+     [](const GameState& gs, int m) { return gs.oo(m, RegularCheckingDeposits); }},
+    {"Other|DD's", nullptr, 29, "###0.0", 45, false,
+     [](const GameState& gs, int m) { return gs.gcompratio(CompOtherDDs, m); }},
+    {"M.M.|Time|Deposits", nullptr, 28, "###0.0", 54, false,
+     [](const GameState& gs, int m) { return gs.oo(m, MoneyMarketSavings); }},
+    {"Rate|on|MM's", nullptr, 28, "#0.00", 67, true,
+     [](const GameState& gs, int m) { return gs.d(m, MoneyMarketRate); }},
+    {"Next|6 Mo|CD|Rate", nullptr, 27, "#0.00", 78, true,
+     [](const GameState& gs, int m) { return gs.oo(m, CDRate6M); }},
+    {"Other|TD's", nullptr, 29, "###0.0", 89, false,
+     [](const GameState& gs, int m) {
+         return Single(gs.oo(m, PublicTimeDeposits) + gs.gcompratio(CompCDs, m));
+     }},
+};
+
+const ValueColumn kFunding[] = {
+    {"Fed|Funds|Bought", nullptr, 48, "###0.0", 23, false,
+     [](const GameState& gs, int m) { return gs.oo(m, FedFundsPurchased); }},
+    {"FRB|Borr-|owing", "FRB|Borrowing", 48, "###0.0", 33, false,
+     [](const GameState& gs, int m) { return gs.oo(m, FrbBorrowing); }},
+    {"Capital|Notes", nullptr, 49, "###0.0", 43, false,
+     [](const GameState& gs, int m) { return gs.oo(m, CapitalNotes); }},
+    {"Total|Equity", nullptr, 49, "###0.0", 55, false,
+     [](const GameState& gs, int m) { return gs.oo(m, TotalEquity); }},
+};
+
+template <size_t N>
+constexpr Table MakeTable(int headRow, Placement p, int firstColumn, const ValueColumn (&cols)[N]) {
+    return Table{headRow, p, firstColumn, cols, static_cast<int>(N)};
+}
+const Table kAssetTable = MakeTable(9, Placement::DecimalCentred, 1, kAssets);
+const Table kDepositTable = MakeTable(30, Placement::Right, 8, kDeposits);
+const Table kFundingTable = MakeTable(50, Placement::Right, 15, kFunding);
+
+void PrintHead(GameState& gs, const std::string& text, double firstRow, int lastRow, int s, int e) {
+    gs.grow = firstRow;
+    PrintTextLines(gs, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
+    DrawUnderline(gs, lastRow, gs.gtab(s + 1), gs.gtab(e - 1));
+}
+
+void PrintHeads(GameState& gs, const Table& t) {
+    PrintHead(gs, "Bank|No.", t.headRow - 1, t.headRow, 6, kFirstSpanEnd);
+    for (int i = 0; i < t.count; ++i) {
+        const ValueColumn& c = t.columns[i];
+        const int s = kFirstSpanEnd + kSpanWidth * i;
+        PrintHead(gs, c.head, c.firstRow, t.headRow, s, s + kSpanWidth);
+        StoreTextLines(gs, c.label ? c.label : c.head, HeadCell(t.firstColumn + i));
+    }
+}
+
+// One value of a table at its column's placement.
+void PrintValue(GameState& gs, const Table& t, int i, Single value, int cell) {
+    const ValueColumn& c = t.columns[i];
+    const int s = kFirstSpanEnd + kSpanWidth * i;
+    if (t.placement == Placement::DecimalCentred)
+        PrintNumber(gs, value, gs.grow, gs.gtab(s), gs.gtab(s + kSpanWidth), gs.gdecalign + gs.gcenter,
+                    c.format, cell);
+    else
+        PrintNumber(gs, value, gs.grow, gs.gtab(c.endStop), gs.gtab(s + kSpanWidth), gs.gright, c.format,
+                    cell);
+}
+
+// Bank m's row of a table; each value also goes, divided by the banks in play, into its
+// column's running sum.
+void PrintBankRow(GameState& gs, const Table& t, int m, double share,
+                  std::array<Single, kValueColumns + 1>& sums) {
+    gs.grow = t.headRow + m;
+    PrintNumber(gs, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, "0", 0);
+    for (int i = 0; i < t.count; ++i) {
+        const ValueColumn& c = t.columns[i];
+        const int j = t.firstColumn + i;
+        const Single raw = c.value(gs, m);
+        if (c.rate) {
+            PrintValue(gs, t, i, raw * 100, HeadCell(j) + m);
+            sums[j] += raw * share * 100;
+        } else {
+            PrintValue(gs, t, i, raw, HeadCell(j) + m);
+            sums[j] += raw * share;
+        }
+    }
+}
+
+void PrintAverageRow(GameState& gs, const Table& t, int banks,
+                     const std::array<Single, kValueColumns + 1>& sums) {
+    gs.grow = banks + t.headRow + 2;
+    PrintText(gs, "Average", gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, 0);
+    for (int i = 0; i < t.count; ++i) {
+        const int j = t.firstColumn + i;
+        PrintValue(gs, t, i, sums[j], AverageCell(j));
+    }
+}
+
+}  // namespace
+
+void PrintBankPage10(GameState& gs, int16_t bank) {
+    gs.gpage = 10;
+    gs.gpagebank = 0;
+    gs.gpagetitle = "Bank positions at end of period for " + gs.gbankname(bank);
+    StartPage(gs);
+
+    // Every value cell is named for its bank, and the average cell of every column.
+    for (int m = 1; m <= 8; ++m) {
+        for (int j = 1; j <= kValueColumns; ++j) {
+            StoreText(gs, "Bank " + std::to_string(m), HeadCell(j) + m);
+            StoreText(gs, "Average", AverageCell(j));
+        }
+    }
+
+    PrintHeads(gs, kAssetTable);
+    PrintHeads(gs, kDepositTable);
+
+    // The rows cover the banks the last run simulated; the averages divide by the banks in play.
+    // With no bank in play there is nothing to average over: the averages stay 0.
+    const int rows = std::clamp<int>(gs.gintparm(SwitchBanks), 0, 8);
+    const double share = gs.gnumberofbanks > 0 ? 1.0 / gs.gnumberofbanks : 0.0;
+    std::array<Single, kValueColumns + 1> sums{};
+    for (int m = 1; m <= rows; ++m) {
+        PrintBankRow(gs, kAssetTable, m, share, sums);
+        PrintBankRow(gs, kDepositTable, m, share, sums);
+        PrintBankRow(gs, kFundingTable, m, share, sums);
+    }
+    PrintAverageRow(gs, kAssetTable, rows, sums);
+    PrintAverageRow(gs, kDepositTable, rows, sums);
+    PrintAverageRow(gs, kFundingTable, rows, sums);
+
+    PrintHeads(gs, kFundingTable);
+
+    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+}
+
+}  // namespace tlx

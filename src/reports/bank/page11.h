@@ -1,0 +1,20 @@
+// Bank report page 11, "Decision Data for ...": the decisions the bank entered for the reported
+// quarter, in two columns.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// The value page 11 shows for decision k of bank: the entered copy for the decisions the model
+// rewrites while it simulates the quarter (80 and 99..113), else the decision as the run left it.
+Single EchoValue(const GameState& gs, int bank, int k);
+
+// Produces page 11 of bank's report (1..8) in the current pass: prints it when gs.gprinting is
+// set and in every pass fills page 11 of the export grids. Writes no game state, so every page
+// printed after it reads the decisions as the model left them.
+void PrintBankPage11(GameState& gs, int16_t bank);
+
+}  // namespace tlx
