@@ -1,0 +1,37 @@
+// Small helpers shared by bank report pages 1 to 4: the reserved export labels that close a page,
+// blank trimming of names and composed texts, and the running left edge of a group of amounts.
+#pragma once
+
+#include <string>
+
+#include "printing/print_primitives.h"
+#include "state/game_state.h"
+#include "state/numeric.h"
+
+namespace tlx::bankpage {
+
+// Cells 357..381 carry the labels "Reserved 1" .. "Reserved 25" and no values, so every page's
+// block of the comma-separated file has the same length.
+inline void StoreReservedLabels(GameState& gs) {
+    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+}
+
+// The text without leading and trailing blanks (blanks only: a bank name keeps its other
+// characters as typed).
+inline std::string TrimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+// The leftmost start of the amounts printed in one column of a group: a rule above or under the
+// group's total spans from it to the column's right edge, so it covers the widest amount.
+struct RuleEdge {
+    Single x;
+    void Reset(Single rightEdge) { x = rightEdge; }
+    // After an amount of the group: the start of the text just printed may lie further left.
+    void Track(const GameState& gs) { x = MinS(x, gs.grulex1); }
+};
+
+}  // namespace tlx::bankpage

@@ -1,0 +1,127 @@
+// What the tests of bank pages 1 to 4 share: a state after a real run of a small fixture game with
+// the recording device set up for a print pass, and lookups of what a page drew and stored.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printing/number_format.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "state/game_state.h"
+#include "support/run_checks.h"
+
+namespace tlx::test {
+
+// The recording device's character width in column units.
+constexpr double kCharCols = 0.1;
+
+// A fixture game of three banks run through 3.2 (the state bank pages are printed from); each
+// test gets its own copy of the finished state.
+inline const GameState& RunPagesGame() {
+    static const std::unique_ptr<GameState> state = [] {
+        FixtureOptions opts;
+        opts.banks = 3;
+        opts.currentCycle = 11;
+        static FixtureGame game("bank_pages", opts);
+        return game.Run();
+    }();
+    return *state;
+}
+
+// A copy of the run's state, with the device set up for a printed (or silent) pass of bank b's
+// pages for the quarter before the current one.
+inline std::unique_ptr<GameState> PrintableState(RecordingDevice& dev, int16_t bank, bool printing = true) {
+    auto gs = std::make_unique<GameState>(RunPagesGame());
+    gs->gprinter = &dev;
+    InitPrinter(*gs);
+    gs->gprinting = printing ? -1 : 0;
+    gs->gexportbank = bank;
+    gs->gprintcycle = gs->gcurrentcycle - 1;
+    return gs;
+}
+
+inline bool Near(double a, double b) {
+    return std::fabs(a - b) < 1e-4;
+}
+
+// The texts drawn on a row.
+inline std::vector<RecordingDevice::Text> TextsOnRow(const RecordingDevice& dev, double row) {
+    std::vector<RecordingDevice::Text> out;
+    for (const auto& t : dev.AllTexts())
+        if (Near(t.row, row)) out.push_back(t);
+    return out;
+}
+
+// Left and right edge of a drawn text, in column units.
+inline double Left(const RecordingDevice::Text& t) {
+    return t.col;
+}
+inline double Right(const RecordingDevice::Text& t) {
+    return t.col + Utf8Length(t.text) * kCharCols;
+}
+
+// The text drawn at row starting at column left; fails the test when there is none.
+inline ::testing::AssertionResult TextAt(const RecordingDevice& dev, double row, double left,
+                                         const std::string& text) {
+    std::string seen;
+    for (const auto& t : TextsOnRow(dev, row)) {
+        if (Near(Left(t), left) && t.text == text) return ::testing::AssertionSuccess();
+        seen += " [" + t.text + " @" + std::to_string(Left(t)) + "]";
+    }
+    return ::testing::AssertionFailure()
+           << "no \"" << text << "\" at row " << row << " col " << left << "; row holds:" << seen;
+}
+
+// A text drawn at row so that it ends at right (a negative amount's closing bracket hangs one
+// character further right).
+inline ::testing::AssertionResult TextEndingAt(const RecordingDevice& dev, double row, double right,
+                                               const std::string& text) {
+    const double digitsEnd = !text.empty() && text.back() == ')' ? right + kCharCols : right;
+    std::string seen;
+    for (const auto& t : TextsOnRow(dev, row)) {
+        if (Near(Right(t), digitsEnd) && t.text == text) return ::testing::AssertionSuccess();
+        seen += " [" + t.text + " ..." + std::to_string(Right(t)) + "]";
+    }
+    return ::testing::AssertionFailure()
+           << "no \"" << text << "\" ending at " << right << " on row " << row << "; row holds:" << seen;
+}
+
+// An amount as the reports print it.
+inline std::string AmountText(Single v) {
+    return FormatReportNumber(v, kAmountPattern);
+}
+// An amount as the export grid holds it.
+inline std::string AmountExport(Single v) {
+    return ExportText(v, 3);
+}
+
+// A line drawn at row y (in rows) from x1 to x2 (column units).
+inline bool HasLine(const RecordingDevice& dev, double y, double x1, double x2) {
+    for (const auto& l : dev.current.lines)
+        if (Near(l.row, y) && Near(l.col1, x1) && Near(l.col2, x2)) return true;
+    for (const auto& d : dev.documents)
+        for (const auto& l : d.lines)
+            if (Near(l.row, y) && Near(l.col1, x1) && Near(l.col2, x2)) return true;
+    return false;
+}
+
+// Every label and value a page stored for one bank, to compare passes.
+struct PageExport {
+    std::vector<std::string> heads, cells;
+    bool operator==(const PageExport&) const = default;
+};
+inline PageExport CaptureExport(const GameState& gs, int page, int bank) {
+    PageExport e;
+    for (int c = 0; c <= 400; ++c) {
+        e.heads.push_back(c == 0 ? std::string() : gs.gexporthead(page, c));
+        e.cells.push_back(c == 0 ? std::string() : gs.gexportcell(page, c, bank));
+    }
+    return e;
+}
+
+}  // namespace tlx::test
