@@ -1,0 +1,59 @@
+// The print device of the program: QPainter on a QPrinter, either an installed (CUPS) printer or
+// the built-in PDF printer, which writes each job to the file named in the registry store.
+#pragma once
+
+#include <QFont>
+#include <memory>
+#include <string>
+
+#include "platform/registry_store.h"
+#include "platform/system_printer_profile.h"
+#include "printing/print_device.h"
+
+class QPainter;
+class QPrinter;
+
+namespace tlx::ui {
+
+class QtPrintDevice : public PrintDevice {
+  public:
+    // The printer of a job is the program's default printer of the profile (none or not
+    // installed: the PDF printer).
+    QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry);
+    ~QtPrintDevice() override;
+
+    std::string DeviceName() const override;
+    // On the PDF printer the job takes the waiting file name at once, so a job that prints nothing
+    // leaves no name behind for the next one to wait on.
+    void BeginDocument() override;
+    void NewPage() override;
+    void EndDocument() override;
+    double PageWidth() const override;
+    double PageHeight() const override;
+    void SetFont(const PrintFont& font) override;
+    PrintFont Font() const override { return font_; }
+    double TextWidth(const std::string& text) override;
+    void DrawText(double x, double y, const std::string& text) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void PumpEvents() override;
+    std::string Error() const override { return error_; }
+
+    // The PDF file of the last PDF job, empty when it printed nothing.
+    std::string LastPdfFile() const { return lastPdf_; }
+
+  private:
+    bool Painting();  // opens the document on first use; false when it cannot
+    const SystemPrinterProfile* profile_;
+    RegistryStore& registry_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    PrintFont font_;
+    QFont qfont_;
+    std::string printerName_, pdfFile_, partFile_, lastPdf_, error_;
+    bool failed_ = false;
+};
+
+// The face a report font name is drawn in: the classic faces map to their metric twins.
+QString ReportFace(const std::string& name);
+
+}  // namespace tlx::ui

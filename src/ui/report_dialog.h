@@ -1,0 +1,80 @@
+// The report dialog: copies of every page of every bank, the instructor and spreadsheet boxes,
+// the counters, and the Print command that runs the print job. Bound to ReportDialogModel.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "platform/registry_store.h"
+#include "printing/print_job.h"
+#include "printing/report_dialog_logic.h"
+#include "state/game_state.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tlx::ui {
+
+class ReportDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& registry, const ReportPages& pages,
+                 QWidget* parent = nullptr);
+    ~ReportDialog() override;
+
+    ReportDialogModel& Model() { return model_; }
+    // Shows the model in the controls.
+    void Refresh();
+    bool Running() const { return running_; }
+
+  public slots:
+    void Print();
+    void Reset();
+    void Exit();
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    class Host;
+    void Build();
+    void Command(int index);
+
+    GameState& gs_;
+    PrintDevice& device_;
+    RegistryStore& registry_;
+    const ReportPages& pages_;
+    ReportDialogModel model_;
+    std::unique_ptr<Host> host_;
+    bool running_ = false;
+    bool cursorSet_ = false;
+
+    QLabel* quarter_ = nullptr;
+    std::vector<QLabel*> cells_, bankLabels_, pageLabels_;
+    QLabel* total_ = nullptr;
+    QLabel* toGo_ = nullptr;
+    QCheckBox* printInstr_ = nullptr;
+    QCheckBox* printInstr2_ = nullptr;
+    QCheckBox* createSpreadsheets_ = nullptr;
+    QCheckBox* preview_ = nullptr;
+    QPushButton* buttons_[4] = {};
+    QAction* printAction_ = nullptr;
+    QAction* resetAction_ = nullptr;
+    QAction* setupAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QTimer* timer_ = nullptr;
+};
+
+// The main window's Print Reports command: shows the report dialog modally for the current game,
+// printing on the program's printers; registry is the program's registry store (none: one for
+// this dialog only).
+void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, RegistryStore* registry = nullptr);
+
+}  // namespace tlx::ui

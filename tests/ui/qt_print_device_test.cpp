@@ -1,0 +1,110 @@
+// A page printed through the Qt device on the built-in PDF printer: the file is named through the
+// registry, written whole, and its text reads back with pdftotext.
+#include "ui/qt_print_device.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include "gamefiles/printer_ops.h"
+#include "platform/program_info.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_primitives.h"
+
+using namespace tlx;
+
+class QtPrintDeviceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    void PrintPage(GameState& gs) {
+        InitPrinter(gs);
+        gs.gprinting = -1;
+        gs.gpage = 1;
+        gs.gpagebank = 3;
+        gs.gexportbank = 3;
+        gs.gpagetitle = "Bank3 \xE2\x80\x94 Statements of Financial Condition ";
+        StartPage(gs);
+        PrintText(gs, "Balance Sheet", 7.0, 2.5, 0, gs.gright + gs.gfstyle16, 7);
+        PrintText(gs, "Cash and due from banks", 10.0, 0.5, 0, gs.gleft, 10);
+        PrintAmount(gs, -12.5f, 10.0, 2.9, 0, gs.gright, 10);
+        DrawUnderline(gs, 10, 0, 0);
+        gs.grow = 71;
+        PrintText(gs, "Second sheet", gs.grow, 0.5, 0, gs.gleft, 11);
+    }
+
+  private slots:
+    void init() { SetProgramFolderForTesting(dir.path().toStdString()); }
+    void cleanup() { SetProgramFolderForTesting(""); }
+
+    void pdfPage() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+        auto gs = MakeGameState();
+        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->gcyclelabel(6) = 2.3f;
+        gs->gprintcycle = 6;
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);  // no installed printers: the PDF printer
+        QCOMPARE(QString::fromStdString(device.DeviceName()), QString::fromStdString(kPdfPrinterName));
+        const std::string file = dir.path().toStdString() + "/Game Bank 3 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, file, false, nullptr, nullptr);
+        gs->gprinter = &device;
+        PrintPage(*gs);
+        QVERIFY(gs->gcolunit > 0);
+        QCOMPARE(QString::fromStdString(gs->gexportcell(1, 10, 3)), QString("-12.500"));
+        device.EndDocument();
+        QCOMPARE(QString::fromStdString(device.Error()), QString());
+        QVERIFY(QFile::exists(QString::fromStdString(file)));
+        QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());  // taken
+        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+
+        QProcess p;
+        p.start(pdftotext, {"-layout", QString::fromStdString(file), "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("The Tellerix Bank Game, Version XII"), qPrintable(text));
+        QVERIFY2(text.contains("Bank no. 3 \u2014 Period 2.3, Page 1"), qPrintable(text));
+        QVERIFY2(text.contains("Bank3 \u2014 Statements of Financial Condition"), qPrintable(text));
+        QVERIFY2(text.contains("(12.500)"), qPrintable(text));
+        QVERIFY2(text.contains("Cash and due from banks"), qPrintable(text));
+        QVERIFY2(text.contains("\f"), "the page overflow starts a second sheet");
+        QVERIFY2(text.section('\f', 1).contains("Second sheet"), qPrintable(text));
+
+        // A job that prints nothing writes no file and leaves no name waiting.
+        NameNextPdfFile(registry, dir.path().toStdString() + "/unused.pdf", false, nullptr, nullptr);
+        device.BeginDocument();
+        device.EndDocument();
+        QVERIFY(!QFile::exists(dir.path() + "/unused.pdf"));
+        QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());
+    }
+
+    void unwritableFileIsReported() {
+        auto gs = MakeGameState();
+        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->gcyclelabel(6) = 2.3f;
+        gs->gprintcycle = 6;
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        NameNextPdfFile(registry, dir.path().toStdString() + "/no/such/folder/x.pdf", false, nullptr,
+                        nullptr);
+        gs->gprinter = &device;
+        PrintPage(*gs);
+        device.EndDocument();
+        QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write"));
+    }
+
+    void classicFaces() {
+        QCOMPARE(ui::ReportFace("Times New Roman"), QString("Liberation Serif"));
+        QCOMPARE(ui::ReportFace("arial"), QString("Liberation Sans"));
+        QCOMPARE(ui::ReportFace("Courier New"), QString("Liberation Mono"));
+        QCOMPARE(ui::ReportFace("DejaVu Sans"), QString("DejaVu Sans"));
+    }
+};
+
+QTEST_MAIN(QtPrintDeviceTest)
+#include "qt_print_device_test.moc"

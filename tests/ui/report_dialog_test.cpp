@@ -1,0 +1,142 @@
+// The report dialog offscreen: size and place, default cells, clicks on cells, banks and pages,
+// the instructor boxes, Reset, a print run on the recording device, and closing.
+#include "ui/report_dialog.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include "platform/program_info.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+
+using namespace tlx;
+
+namespace {
+
+void Page1(GameState& gs, int16_t b) {
+    gs.gpage = 1;
+    gs.gpagebank = b;
+    gs.gpagetitle = "Statements";
+    StartPage(gs);
+    PrintAmount(gs, -12.5f, gs.grow, 2.9, 0, gs.gright, 10);
+}
+
+}  // namespace
+
+class ReportDialogTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<GameState> gs;
+    RecordingDevice device;
+    RegistryStore registry;
+    ReportPages pages;
+
+    QLabel* Label(QWidget& d, const QString& name) { return d.findChild<QLabel*>(name); }
+
+  private slots:
+    void init() {
+        SetProgramFolderForTesting(dir.path().toStdString());
+        gs = MakeGameState();
+        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->gnumberofbanks = 3;
+        gs->gonecopyperplayer = "Y";
+        gs->gplayers(1) = 2;
+        gs->gplayers(2) = 0;
+        gs->gplayers(3) = 1;
+        gs->gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) gs->gcyclelabel(c) = 2.3f;
+        gs->ggamename(1) = "Game";
+        gs->ggameindex = 1;
+        gs->greportsreload = -1;
+        pages = ReportPages{};
+        pages.bank[1] = Page1;
+        device = RecordingDevice();
+    }
+    void cleanup() { SetProgramFolderForTesting(""); }
+
+    void layoutAndDefaults() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        QCOMPARE(d.size(), QSize(760, 560));
+        QCOMPARE(d.windowTitle(), QString("Tellerix Bank Game XII - Reports"));
+        QVERIFY(d.isModal());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(d.geometry().center().x() - screen.center().x()) <= 1);
+        QCOMPARE(Label(d, "Reportyrqtr")->text(), QString("Quarter 2.3"));
+        QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
+        QCOMPARE(Label(d, "vis_11")->text(), QString("1"));
+        QCOMPARE(Label(d, "vis_32")->text(), QString("1"));
+        QVERIFY(!Label(d, "vis_33"));
+        QCOMPARE(Label(d, "Bank_2")->text(), QString("Bank 3"));
+        QCOMPARE(Label(d, "Rpt_10")->text(), QString("Page 11"));
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n44"));
+        QVERIFY(d.findChild<QCheckBox*>("CreateSpreadsheets")->isChecked());
+        QVERIFY(!d.findChild<QCheckBox*>("PrintInstr")->isChecked());
+    }
+
+    void clicks() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);
+        QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
+        QTest::mouseClick(Label(d, "Bank_0"), Qt::LeftButton);  // 0 and 2s -> 1 and 0s
+        QCOMPARE(Label(d, "vis_0")->text(), QString("1"));
+        QCOMPARE(Label(d, "vis_1")->text(), QString("0"));
+        QTest::mouseClick(Label(d, "Rpt_1"), Qt::LeftButton);  // page 2: 0, 1, 1 -> 1, 0, 0
+        QCOMPARE(Label(d, "vis_1")->text(), QString("1"));
+        QCOMPARE(Label(d, "vis_12")->text(), QString("0"));
+        d.findChild<QCheckBox*>("PrintInstr")->click();
+        d.findChild<QCheckBox*>("PrintInstr2")->click();
+        QVERIFY(d.Model().printInstr && d.Model().printInstr2);
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n") + QString::number(gs->gtotalpages));
+        auto* reset = d.findChild<QPushButton*>("Command1_1");
+        reset->click();
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n7"));
+        QCOMPARE(reset->text(), QString("Reset"));
+        reset->click();
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n51"));
+        QCOMPARE(reset->text(), QString("Zero"));
+    }
+
+    void printRun() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.findChild<QPushButton*>("Command1_0")->click();
+        QCOMPARE(int(device.documents.size()), 3);
+        QCOMPARE(device.documents[0].sheets, 2);  // page 1 of bank 1, two copies
+        QCOMPARE(device.documents[1].sheets, 1);
+        QCOMPARE(Label(d, "numpages_1")->text(), QString("To Go\n0"));
+        QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
+        QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
+        QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
+        QCOMPARE(gs->gprintfailed, int16_t(0));
+    }
+
+    void closing() {
+        gs->greportsreload = 0;
+        {
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            d.findChild<QPushButton*>("Command1_2")->click();
+            QVERIFY(!d.isVisible());
+        }
+        QVERIFY(gs->greportsreload != 0);
+        gs->greportsreload = 0;
+        {
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            d.close();
+        }
+        QVERIFY(gs->greportsreload != 0);
+    }
+};
+
+QTEST_MAIN(ReportDialogTest)
+#include "report_dialog_test.moc"
