@@ -1,0 +1,22 @@
+// Bank report page 5, "Static Gap Analysis": the repricing gap table with the interest-rate-risk
+// capital requirement, the securities by years to maturity, the futures hedge worksheet and the
+// quarter's gains on securities and futures.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Prints (in a silent pass only exports) page 5 for bank b. Besides the print state and the export
+// grids it writes only the bank's futures duration and price, recomputed from the quarter's end
+// yield exactly as the model stored them.
+void PrintBankPage5(GameState& gs, int16_t b);
+
+// The futures contract's note (20 quarters, coupon 2% a quarter) at quarterly yield y: its
+// modified duration in years and its price per unit of par. y must not be 0.
+double FuturesNoteDuration(double y);
+double FuturesNotePrice(double y);
+
+}  // namespace tlx
