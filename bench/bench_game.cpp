@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -63,15 +64,26 @@ GameSetup Setup(bool competitive) {
     return setup;
 }
 
-// The run's settings keys go to a profile held in memory.
+// The run's settings keys go to a profile held in memory; the time between completed quarters is
+// summed (the input stage, the model steps and the runner's checks of quarters 1.2 to 4.4).
 class MemoryProfile : public tlx::RunObserver {
   public:
+    void QuarterCompleted(const tlx::GameState&) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (quarters_ > 0) quarterSeconds += std::chrono::duration<double>(now - last_).count();
+        ++quarters_;
+        last_ = now;
+    }
+    void RunCompleted(const tlx::GameState&) override { quarters_ = 0; }
+    double quarterSeconds = 0;
     bool WriteSetting(const tlx::GameState& gs, const std::string& key, const std::string& value) override {
         return text_.Set(gs.gsection, key, value);
     }
 
   private:
     tlx::ProfileText text_;
+    int quarters_ = 0;
+    std::chrono::steady_clock::time_point last_;
 };
 
 // Reset and run to 4.4, as the Run command does; observer null writes the settings file.
@@ -101,6 +113,8 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
 void BM_ModelReplay(benchmark::State& state) {
     MemoryProfile memory;
     ReplayGame(state, state.range(0) != 0, &memory);
+    state.counters["us_per_quarter"] = benchmark::Counter(
+        memory.quarterSeconds * 1e6 / (tlx::endtoend::kLastCycle - 1), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
