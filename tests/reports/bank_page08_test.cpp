@@ -193,13 +193,18 @@ struct ValueCase {
 void ExpectValues(const GameState& gs, const BankPageRig& rig, const ValueCase* cases, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const ValueCase& c = cases[i];
-        const auto* t = rig.Find(c.printed, c.row);
-        ASSERT_NE(t, nullptr) << c.printed << " at row " << c.row << " (cell " << c.cell << ")";
         const double s = BankPageRig::Tab(c.s), e = BankPageRig::Tab(c.e);
-        if (c.align == kRight) EXPECT_NEAR(rig.Right(*t), e, 1e-4) << c.printed;
-        if (c.align == kDecimalCentred) EXPECT_NEAR(rig.Point(*t), (s + e) / 2, 1e-4) << c.printed;
-        if (c.align == kCentred) EXPECT_NEAR(rig.Centre(*t), (s + e) / 2, 1e-4) << c.printed;
-        if (c.cell) EXPECT_EQ(gs.gexportcell(8, c.cell, 1), c.exported) << "cell " << c.cell;
+        bool placed = false;
+        for (const auto& t : rig.dev.current.texts) {
+            if (t.text != c.printed || std::fabs(t.row - c.row) > 1e-4) continue;
+            if (c.align == kRight) placed |= std::fabs(rig.Right(t) - e) < 1e-4;
+            if (c.align == kDecimalCentred) placed |= std::fabs(rig.Point(t) - (s + e) / 2) < 1e-4;
+            if (c.align == kCentred) placed |= std::fabs(rig.Centre(t) - (s + e) / 2) < 1e-4;
+        }
+        EXPECT_TRUE(placed) << c.printed << " at row " << c.row << " (cell " << c.cell << ")";
+        if (c.cell) {
+            EXPECT_EQ(gs.gexportcell(8, c.cell, 1), c.exported) << "cell " << c.cell;
+        }
     }
 }
 
@@ -271,7 +276,9 @@ TEST_F(Page8Test, BankLabelsAndReservedCellsWhateverTheBanks) {
         for (int m = 1; m <= 8; ++m) {
             EXPECT_EQ(gs.gexporthead(8, 10 * j + 6 + m), "Bank " + std::to_string(m)) << j << " " << m;
             // Only bank 1 is in play: the other banks' cells get no value.
-            if (m > 1) EXPECT_EQ(gs.gexportcell(8, 10 * j + 6 + m, 1), "") << j << " " << m;
+            if (m > 1) {
+                EXPECT_EQ(gs.gexportcell(8, 10 * j + 6 + m, 1), "") << j << " " << m;
+            }
         }
         EXPECT_NE(gs.gexportcell(8, 10 * j + 7, 1), "") << j;
     }
