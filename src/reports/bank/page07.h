@@ -1,0 +1,16 @@
+// Bank report page 7, "Economic and Statistical Information": the market and competitive
+// conditions, the economy, yields and rates, and the bank's performance measures.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Produces page 7 for bank (1..8) in the current pass: prints it when gs.gprinting is set and in
+// every pass fills page 7 of the export grids. Reads the game state the last run left; writes
+// only the print state and the grids.
+void PrintBankPage7(GameState& gs, int16_t bank);
+
+}  // namespace tlx

@@ -1,0 +1,132 @@
+// Bank page 7: the averages of the decided rates and charges over the banks in play, and the
+// beta, weighted average cost of capital and corporate return of each bank and of their average.
+#include <cmath>
+
+#include "decisions/decision_numbers.h"
+#include "reports/bank/page07_blocks.h"
+#include "state/indicators.h"
+#include "state/items.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int kNotesOffer25M = CapitalNotesOfferRate + 2;  // rate for 25 million of new notes
+constexpr double kAfterTax = 0.52;
+
+// Loan-loss reserves summed from the items, syndicated reserve first, unrounded.
+double EndReserves(const GameState& gs, int m) {
+    double r = gs.dd(m, SyndicatedReserve);
+    for (int c = 0; c < 6; ++c) r += double(gs.oo(m, LoanLossReserve + c));
+    return r;
+}
+double BeginReserves(const GameState& gs, int m) {
+    double r = gs.dd(m, SyndicatedReserveBegin);
+    for (int c = 0; c < 6; ++c) r += double(gs.oo(m, LoanLossReserveBegin + c));
+    return r;
+}
+
+// The share price over four quarters' weighted earnings per share.
+double BetaPE(const GameState& gs, int m) {
+    return Page7Quotient(gs.oo(m, StockPrice) / 4.0, gs.dd(m, WeightedStockEPS));
+}
+
+// Beta rises by 0.025 for each unit the bank's price/earnings ratio lies away from 7.8.
+double BetaTerm(const GameState& gs, int m) {
+    return std::fabs(7.8 - BetaPE(gs, m)) / 40.0;
+}
+
+struct Wacc {
+    Single notes, reserves, equity;
+};
+
+// The three pieces of the WACC: capital notes at their after-tax cost, half the reserves and the
+// equity at the cost of equity, each by its share of the capital base.
+Wacc WaccPieces(const GameState& gs, int m, double beta) {
+    const double endReserves = EndReserves(gs, m);
+    const Single capitalbase = endReserves * 0.5 + double(gs.oo(m, CapitalNotesAndEquity));
+    Wacc w;
+    w.notes = Page7Quotient(gs.oo(m, CapitalNotes), capitalbase) * (gs.oo(m, kNotesOffer25M) * kAfterTax);
+    const Single costofequity = beta * 0.059 + double(gs.E(Yield10Y, 2));
+    w.equity = Page7Quotient(gs.oo(m, TotalEquity), capitalbase) * costofequity;
+    w.reserves = Page7Quotient(endReserves / 2, capitalbase) * costofequity;
+    return w;
+}
+
+// Net income, after-tax interest on capital notes and half the growth of the reserves over the
+// capital base at the start of the quarter, in percent a year.
+double CorporateReturn(const GameState& gs, int m) {
+    const Single beginningcapitalbase =
+        BeginReserves(gs, m) * 0.5 + double(gs.oo(m, PrevCapitalNotesAndEquity));
+    const Single aftertaxnotesinterest = gs.oo(m, CapitalNotesInterest) * kAfterTax;
+    const Single beginningreserves = BeginReserves(gs, m);
+    const Single endingreserves = EndReserves(gs, m);
+    return Page7Quotient((endingreserves - beginningreserves) * 0.5 +
+                             (double(aftertaxnotesinterest) + gs.oo(m, NetIncome)),
+                         beginningcapitalbase) *
+           400;
+}
+
+}  // namespace
+
+Page7CostOfCapital ComputePage7CostOfCapital(const GameState& gs, int b) {
+    Single prime, high, medium, realestate, consumer, moneymarket, cd3m, cd6m, cd1y;
+    Single commercialcharge, commercialcredit, regularcharge, regularcredit, creditcardfee;
+    Single betasum, waccsum, returnsum;
+
+    const int n = gs.gnumberofbanks;
+    for (int m = 1; m <= n; ++m) {
+        prime += gs.d(m, PrimeLoanRate);
+        high += gs.d(m, HighLoanRate);
+        medium += gs.d(m, MediumLoanRate);
+        realestate += gs.d(m, RealEstateLoanRate);
+        consumer += gs.d(m, ConsumerLoanRate);
+        moneymarket += gs.d(m, MoneyMarketRate);
+        cd3m += gs.oo(m, CD3M);
+        cd6m += gs.oo(m, CD6M);
+        cd1y += gs.oo(m, CD1Y);
+        commercialcharge += gs.d(m, CommercialChargePerItem);
+        commercialcredit += gs.d(m, CommercialCreditPer100);
+        regularcharge += gs.d(m, RegularChargePerItem);
+        regularcredit += gs.d(m, RegularCreditPer100);
+        creditcardfee += gs.d(m, CreditCardFee);
+
+        const double term = BetaTerm(gs, m);
+        betasum = (term + betasum) + 1.0825;
+
+        returnsum = CorporateReturn(gs, m) + returnsum;
+
+        const Wacc w = WaccPieces(gs, m, term + 1.0825);
+        waccsum = ((double(w.notes) + waccsum) + w.reserves) + w.equity;
+    }
+
+    const Single banks = Single(n);
+    auto average = [&](Single sum, double scale) -> Single { return Page7Quotient(sum * scale, banks); };
+    Page7CostOfCapital c;
+    c.avgprimerate = average(prime, 100);
+    c.avghighrate = average(high, 100);
+    c.avgmediumrate = average(medium, 100);
+    c.avgrealestaterate = average(realestate, 100);
+    c.avgconsumerrate = average(consumer, 100);
+    c.avgmoneymarketrate = average(moneymarket, 100);
+    c.avgcd3mrate = average(cd3m, 100);
+    c.avgcd6mrate = average(cd6m, 100);
+    c.avgcd1yrate = average(cd1y, 100);
+    c.avgcommercialchargeperitem = average(commercialcharge, 1);
+    c.avgcommercialcreditper100 = average(commercialcredit, 1);
+    c.avgregularchargeperitem = average(regularcharge, 1);
+    c.avgregularcreditper100 = average(regularcredit, 1);
+    c.avgcreditcardfee = average(creditcardfee, 100);
+    c.avgbeta = average(betasum, 1);
+    c.avgwacc = average(waccsum, 1);
+    c.avgcorporatereturn = average(returnsum, 1);
+
+    const double beta = BetaTerm(gs, b) + 1.0825;
+    const Wacc w = WaccPieces(gs, b, beta);
+    c.bankwacc = (double(w.notes) + w.reserves) + w.equity;
+    c.bankcorporatereturn = CorporateReturn(gs, b);
+    c.bankbeta = beta;
+    return c;
+}
+
+}  // namespace tlx

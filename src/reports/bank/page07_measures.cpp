@@ -1,0 +1,152 @@
+// Bank page 7: the performance measures of return and risk of the bank and their average over all
+// banks in play, and the section at the foot of the page that prints them.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "printing/number_format.h"
+#include "printing/print_primitives.h"
+#include "reports/bank/page07_blocks.h"
+#include "state/items.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int kCD3MAmount = CD3M + 1;  // 3-month CDs issued this quarter
+
+// Loan-loss reserves of bank x at the end of the quarter, the syndicated reserve first.
+double Reserves(const GameState& gs, int x) {
+    double r = gs.dd(x, SyndicatedReserve);
+    for (int c = 0; c < 6; ++c) r += double(gs.oo(x, LoanLossReserve + c));
+    return r;
+}
+
+// The measures of bank x, each with the factor f where the average puts 1/n (f = 1 for the bank
+// itself: multiplying by 1 changes no bit). t[k] is measure k.
+std::array<double, 15> Measures(const GameState& gs, int x, const Page7GapCells& gap, double f) {
+    auto oo = [&](int item) -> double { return gs.oo(x, item); };
+    const double assets = oo(TotalResources);
+    const double equity = oo(TotalEquity);
+    const double earning = (oo(FedFundsSold) + oo(TotalSecurities)) + oo(NetLoans);
+    const double reserves = Reserves(gs, x);
+    const Single grossLoans = reserves + oo(NetLoans);
+    const Single rsa1 = ((double(gap(64)) + gap(63)) + gap(65)) + gap(66);
+    const Single rsl1 = ((double(gap(124)) + gap(123)) + gap(125)) + gap(126);
+
+    std::array<double, 15> t{};
+    t[1] = Page7Quotient(((oo(TotalInterestIncome) - oo(TotalInterestPaid)) * 4) * f, earning);
+    t[2] = Page7Quotient(
+               (((oo(FedFundsSold) + oo(TotalCash)) + oo(TreasuryBills)) + oo(OneYearNotesMarketValue)) +
+                   oo(FiveYearNotesMarketValue),
+               assets) *
+           f;
+    t[3] = Page7Quotient(oo(NetIncome), oo(GrossOperatingIncome)) * f;
+    t[4] = Page7Quotient(
+        ((((oo(DemandDeposits) * 0.1) + oo(kCD3MAmount)) + oo(FedFundsPurchased)) + oo(FrbBorrowing)) * f,
+        assets);
+    t[5] = Page7Quotient(oo(GrossOperatingIncome) * 4, assets) * f;
+    t[6] = Page7Quotient(equity, assets) * f;
+    t[7] = Page7Quotient((oo(NetIncome) * 4) * f, assets);
+    t[8] = Page7Quotient(rsa1, rsl1) * f;
+    t[9] = Page7Quotient(assets, equity) * f;
+    t[10] = Page7Quotient(reserves * f, grossLoans);
+    t[11] = Page7Quotient((oo(NetIncome) * 4) * f, equity);
+    t[13] = Page7Quotient(oo(StockPrice) / 4, gs.dd(x, StockEPS)) * f;
+    return t;
+}
+
+constexpr int kMeasureRows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
+
+}  // namespace
+
+void ComputePage7Measures(const GameState& gs, int b, const Page7GapCells& gapcell, Page7Measures& measure) {
+    const std::array<double, 15> own = Measures(gs, b, gapcell, 1.0);
+    for (int k : kMeasureRows) measure(k, 2) = own[k];
+
+    for (int k = 1; k <= 14; ++k) measure(k, 1) = 0;
+    const int n = gs.gnumberofbanks;
+    const double f = Page7Quotient(1.0, n);
+    // Every bank's own ratio of one-year rate-sensitive assets to liabilities goes into the
+    // average, so the column is the average its heading promises, not the bank's ratio again.
+    auto gap = std::make_unique<Page7GapCells>();
+    for (int m = 1; m <= n; ++m) {
+        *gap = Page7GapCells{};
+        FillPage7GapTable(gs, m, *gap);
+        const std::array<double, 15> t = Measures(gs, m, *gap, f);
+        for (int k : kMeasureRows) measure(k, 1) = t[k] + measure(k, 1);
+    }
+}
+
+namespace {
+
+enum class Way { Plain, Percent };
+
+struct MeasureRow {
+    int k;
+    bool risk;  // the Risk block on the right, else the Return block
+    const char* label;
+    int averageCell, bankCell;
+    Way way;
+    const char* format;
+};
+
+// In page order: each Return entry starts a row, the Risk entry after it shares that row.
+constexpr MeasureRow kRows[] = {
+    {1, false, "Net Interest Margin", 267, 277, Way::Plain, "###0.0000"},
+    {2, true, "Liquid Assets / Total Assets", 297, 307, Way::Percent, nullptr},
+    {3, false, "Profit Margin", 268, 278, Way::Percent, nullptr},
+    {4, true, "Net Volatile Liabilities / Total Assets", 298, 308, Way::Percent, nullptr},
+    {5, false, "Asset Utilization", 269, 279, Way::Plain, "###0.0000"},
+    {6, true, "Capital Risk (Tot Equity / Tot Assets) ", 299, 309, Way::Plain, "###0.0000"},
+    {7, false, "Return on Assets", 270, 280, Way::Percent, nullptr},
+    {8, true, "IRR (1yr RSA / 1yr RSL)", 300, 310, Way::Plain, "###0.0000"},
+    {9, false, "Equity Multiplier", 271, 281, Way::Plain, "###0.00"},
+    {10, true, "Credit Risk (Loan Reserves / Loans)", 301, 311, Way::Percent, nullptr},
+    {11, false, "Return on Equity", 272, 282, Way::Percent, nullptr},
+    {13, false, "Price / Earnings", 273, 283, Way::Plain, "###0.0"},
+};
+
+// One value in its column: plain values are printed and exported as they are; a percent is
+// printed once as a percent and only its hundredfold is exported, without the sign.
+void PrintMeasureValue(GameState& gs, Single value, int col, int colEnd, Way way, const char* format,
+                       int cell) {
+    const int style = gs.gdecalign + gs.gcenter;
+    if (way == Way::Plain) {
+        PrintNumber(gs, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, format, cell);
+    } else {
+        PrintNumber(gs, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00%", 0);
+        StoreNumber(gs, value * 100, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00", cell);
+    }
+}
+
+}  // namespace
+
+void PrintPage7Measures(GameState& gs, int b, const Page7Measures& measure) {
+    gs.grow += 3;
+    PrintText(gs, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", gs.grow, 0,
+              0, gs.gfstyle16 + gs.gcenter, 255);
+
+    gs.grow += 2;
+    const std::string bankHead = "Bank " + FormatReportNumber(gs.oo(b, BankNumber), "0");
+    const int head = gs.gfstyle16 + gs.gcenter;
+    PrintText(gs, "Return", gs.grow, gs.gtab(12), 0, gs.gleft + gs.gfstyle16, 256);
+    PrintText(gs, "Avg", gs.grow, gs.gtab(28), gs.gtab(33), head, 266);
+    PrintText(gs, bankHead, gs.grow, gs.gtab(33), gs.gtab(40), head, 0);
+    StoreText(gs, "This Bank ", 276);
+    PrintText(gs, "Risk", gs.grow, gs.gtab(52), 0, gs.gleft + gs.gfstyle16, 286);
+    PrintText(gs, "Avg", gs.grow, gs.gtab(78), gs.gtab(83), head, 296);
+    PrintText(gs, bankHead, gs.grow, gs.gtab(83), gs.gtab(90), head, 0);
+
+    for (const MeasureRow& r : kRows) {
+        if (!r.risk) gs.grow += 1;
+        const int label = r.risk ? 50 : 10;
+        const int avgCol = r.risk ? 78 : 28;
+        PrintText(gs, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.averageCell);
+        StoreText(gs, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.bankCell);
+        PrintMeasureValue(gs, measure(r.k, 1), avgCol, avgCol + 5, r.way, r.format, r.averageCell);
+        PrintMeasureValue(gs, measure(r.k, 2), avgCol + 5, avgCol + 12, r.way, r.format, r.bankCell);
+    }
+}
+
+}  // namespace tlx
