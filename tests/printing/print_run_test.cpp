@@ -1,0 +1,69 @@
+// A whole print run of the program's report pages after a run of the fixture game: every bank's
+// job and file, and the same file whether a bank's pages were printed or only run silently.
+#include <gtest/gtest.h>
+
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+class QuietHost : public PrintRunHost {
+  public:
+    void Sleep(int) override {}
+};
+
+TEST(PrintRunTest, ReportPagesOfARunGame) {
+    test::FixtureGame game("print_run", {});
+    auto gs = game.Run();
+    ASSERT_EQ(gs->grunfailed, 0) << gs->grunmessage;
+    gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);  // as the main window leaves it
+    SetProgramFolderForTesting(game.Folder().string());
+    gs->ggamename(1) = "Fixture";
+    gs->ggameindex = 1;
+
+    const ReportPages pages = StandardReportPages();
+    int written = 0;
+    for (int p = 1; p <= kBankPages; ++p) written += pages.bank[static_cast<size_t>(p)] != nullptr;
+
+    RegistryStore registry;
+    QuietHost host;
+    auto printRun = [&](bool printBank2, RecordingDevice& device) {
+        ReportDialogModel dialog;
+        ReportsFormLoad(*gs, dialog);
+        for (auto& c : dialog.vis) c = "0";
+        if (printBank2)
+            for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
+        PrintJobContext ctx{device, registry, pages, host};
+        PrintReports(*gs, dialog, ctx);
+        EXPECT_EQ(gs->gprintfailed, 0) << gs->gprintproblem;
+        std::string bytes;
+        EXPECT_TRUE(ReadFileContents(BankCsvFileName(*gs, 2), &bytes));
+        return bytes;
+    };
+
+    RecordingDevice silent;
+    const std::string silentFile = printRun(false, silent);
+    RecordingDevice printed;
+    const std::string printedFile = printRun(true, printed);
+    SetProgramFolderForTesting("");
+
+    ASSERT_EQ(printed.documents.size(), 3u);
+    EXPECT_EQ(printed.documents[0].sheets, 0);
+    EXPECT_EQ(printed.documents[1].sheets, written);
+    EXPECT_EQ(printed.documents[2].sheets, 0);
+    EXPECT_EQ(silentFile, printedFile);
+    if (pages.bank[1]) {
+        EXPECT_NE(printedFile.find("\"\xA0"
+                                   "Bank no. 2 \x97 Period 4.4, Page 1\",\"\"\r\n"),
+                  std::string::npos);
+        EXPECT_NE(printedFile.find("\"\xA0Reserved 25\",\"\"\r\n"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tlx
