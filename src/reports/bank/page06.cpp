@@ -1,0 +1,270 @@
+// Bank page 6: the two municipal ladders and the two government note ladders with par, coupon and
+// market value per quarter of maturity, their totals, the treasury bills and next quarter's
+// maturities, and the developer dump of the ladders.
+#include "reports/bank/page06.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/developer_sheet.h"
+#include "printing/number_format.h"
+#include "printing/print_primitives.h"
+#include "simulation/prepare_quarter.h"
+#include "state/indicators.h"
+#include "state/items.h"
+#include "state/numeric.h"
+
+namespace tlx {
+
+namespace {
+
+const std::string kEmDash = "\xE2\x80\x94";
+constexpr std::string_view kValuePattern = "##0.000";
+constexpr std::string_view kRatePattern = "##0.00";
+
+// Export cells of the series B columns, slot k = 1..40: one cell per slot, each column numbered
+// on from its head (par 55, coupon 105, market value 155).
+int MuniBParCell(int k) {
+    return 56 + k;
+}
+int MuniBCouponCell(int k) {
+    return 105 + k;
+}
+int MuniBMarketCell(int k) {
+    return 156 + k;
+}
+
+// One ladder of the page: the first item of its par, coupon and market-value ranges.
+struct Ladder {
+    int par, coupon, market;
+};
+constexpr Ladder kMuniA = {MuniAPar, MuniACoupon, MuniAMarketValue};
+constexpr Ladder kMuniB = {MuniBPar, MuniBCoupon, MuniBMarketValue};
+constexpr Ladder kOneYear = {OneYearNotePar, OneYearNoteCoupon, OneYearNoteMarketValue};
+constexpr Ladder kFiveYear = {FiveYearNotePar, FiveYearNoteCoupon, FiveYearNoteMarketValue};
+
+// A value right-aligned so that it ends at tab stop `tab`.
+void PrintAtTab(GameState& gs, Single value, int tab, std::string_view pattern, int cell) {
+    PrintNumber(gs, value, gs.grow, gs.gtab(tab), gs.gtab(tab + 2), gs.gright, pattern, cell);
+}
+
+// Par and market value to the thousand, the coupon in percent to the hundredth.
+void PrintSlot(GameState& gs, int b, const Ladder& ladder, int s, int tab, std::array<int, 3> cells) {
+    PrintAtTab(gs, Round3(gs.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
+    PrintAtTab(gs, Round2(gs.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
+    PrintAtTab(gs, Round3(gs.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
+}
+
+void StoreLabelIn(GameState& gs, const std::string& text, std::array<int, 3> cells) {
+    for (int cell : cells) StoreText(gs, text, cell);
+}
+
+// A ladder total with a rule above exactly the printed figure.
+void PrintTotal(GameState& gs, Single value, int tab, int cell) {
+    PrintAtTab(gs, Round3(value), tab, kValuePattern, cell);
+    DrawRule(gs, gs.grow, gs.grulex1, gs.gtab(tab));
+}
+
+struct Head {
+    const char* text;
+    int from, to, cell;
+};
+
+// Two-line column heads; a head with an export cell is exported whole, "|" read as a blank.
+void PrintHeads(GameState& gs, const Head* heads, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Head& h = heads[i];
+        PrintTextLines(gs, h.text, gs.grow, gs.gtab(h.from), gs.gtab(h.to), gs.gcenter, h.cell);
+        if (h.cell != 0) StoreTextLines(gs, h.text, h.cell);
+    }
+}
+
+void PrintMaturityLabel(GameState& gs, Single label) {
+    PrintNumber(gs, label, gs.grow, gs.gtab(6), gs.gtab(11), gs.gdecalign + gs.gcenter, "#0.0", 0);
+}
+
+void PrintMunicipalTable(GameState& gs, int b, int n) {
+    const int heading = gs.gfstyle16 + gs.gcenter;
+    gs.grow += 2;
+    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(12), gs.gtab(35), heading, 7);
+    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(35), gs.gtab(58), heading, 53);
+    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
+    gs.grow += 1;
+    PrintText(gs, "Series A", gs.grow, gs.gtab(12), gs.gtab(35), heading, 8);
+    PrintText(gs, "Series B", gs.grow, gs.gtab(35), gs.gtab(58), heading, 54);
+    PrintText(gs, "Series B", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
+    gs.grow += 1;
+    const Head heads[] = {
+        {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 9},    {"Coupon|Rate", 20, 28, 23},
+        {"Market|Value", 28, 36, 37},  {"Par|Value", 36, 43, 55},   {"Coupon|Rate", 43, 51, 105},
+        {"Market|Value", 51, 59, 155}, {"Matures|In", 59, 69, 0},   {"Par|Value", 69, 76, 0},
+        {"Coupon|Rate", 76, 84, 0},    {"Market|Value", 84, 92, 0},
+    };
+    PrintHeads(gs, heads, 11);
+    gs.grow += 1;
+    const int rules[][2] = {{7, 10},  {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50},
+                            {52, 58}, {60, 68}, {70, 75}, {77, 83}, {85, 91}};
+    for (const auto& r : rules) DrawUnderline(gs, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+
+    // Series A and the first half of series B on the left, the second half of series B (five years
+    // later) on the right; every exported value carries the label of its quarter of maturity.
+    for (int s = 1; s <= 20; ++s) {
+        gs.grow += 1;
+        const Single label = MaturityLabel(n, s);
+        PrintMaturityLabel(gs, label);
+        const std::string text = FormatReportNumber(label, "#0.0");
+        StoreLabelIn(gs, text, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+        if (s <= 12) {
+            StoreLabelIn(gs, text, {9 + s, 23 + s, 37 + s});
+            PrintSlot(gs, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
+        }
+        PrintSlot(gs, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+
+        const int k = s + 20;
+        const Single later = label + 5.0;
+        PrintNumber(gs, later, gs.grow, gs.gtab(59), gs.gtab(69), gs.gcenter, "0.0", MuniBParCell(k));
+        StoreLabelIn(gs, FormatReportNumber(later, "0.0"),
+                     {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
+        PrintSlot(gs, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
+    }
+
+    gs.grow += 1;
+    PrintText(gs, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 23);
+    for (int cell : {52, 104, 204}) StoreText(gs, "Totals", cell);
+    PrintTotal(gs, gs.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
+    PrintTotal(gs, gs.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
+    PrintTotal(gs, gs.oo(b, MuniBParTotal), 74, 104);
+    PrintTotal(gs, gs.oo(b, MuniBMarketTotal), 90, 204);
+}
+
+void PrintGovernmentTable(GameState& gs, int b, int n) {
+    const int heading = gs.gfstyle16 + gs.gcenter;
+    gs.grow += 2;
+    PrintText(gs, "One Year U.S. Bonds", gs.grow, gs.gtab(13), gs.gtab(36), heading, 206);
+    PrintText(gs, "Five Year U.S. Bonds", gs.grow, gs.gtab(36), gs.gtab(59), heading, 236);
+    gs.grow += 1;
+    const Head heads[] = {
+        {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 207}, {"Coupon|Rate", 20, 28, 217},
+        {"Market|Value", 28, 36, 227}, {"Par|Value", 36, 43, 237}, {"Coupon|Rate", 43, 51, 267},
+        {"Market|Value", 51, 59, 297},
+    };
+    PrintHeads(gs, heads, 7);
+    gs.grow += 1;
+    const int rules[][2] = {{7, 10}, {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50}, {52, 58}};
+    for (const auto& r : rules) DrawUnderline(gs, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+
+    for (int s = 1; s <= 20; ++s) {
+        gs.grow += 1;
+        const Single label = MaturityLabel(n, s);
+        PrintMaturityLabel(gs, label);
+        const std::string text = FormatReportNumber(label, "0.0");
+        StoreLabelIn(gs, text, {237 + s, 267 + s, 297 + s});
+        if (s <= 4) {
+            StoreLabelIn(gs, text, {208 + s, 218 + s, 228 + s});
+            PrintSlot(gs, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
+        }
+        PrintSlot(gs, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
+    }
+
+    gs.grow += 1;
+    PrintText(gs, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 217);
+    for (int cell : {235, 266, 319}) StoreText(gs, "Totals", cell);
+    PrintTotal(gs, gs.oo(b, OneYearNotesPar), 18, 217);
+    PrintTotal(gs, gs.oo(b, OneYearNotesMarketValue), 34, 235);
+    PrintTotal(gs, gs.oo(b, FiveYearNotesPar), 41, 266);
+    PrintTotal(gs, gs.oo(b, FiveYearNotesMarketValue), 57, 319);
+}
+
+// The number a printed figure reads as (the export keeps what the reader sees).
+Single ReadBack(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+void PrintBillsAndMaturities(GameState& gs, int b) {
+    gs.grow += 2;
+    const std::string par = FormatReportNumber(gs.oo(b, TreasuryBills), kValuePattern);
+    const Single yieldPercent = gs.E(TBillYield, 1) * 100;
+    const std::string yield = FormatReportNumber(yieldPercent, kRatePattern);
+    PrintText(gs, "Par value of treasury bills held " + par + " (Yield " + yield + ")", gs.grow, gs.gtab(6),
+              0, gs.gleft, 0);
+    StoreText(gs, "Par value of treasury bills held ", 321);
+    StoreAmount(gs, ReadBack(par), 321);
+    StoreText(gs, "Yield", 322);
+    StoreAmount(gs, ReadBack(yield), 322);
+
+    // Treasury bills and slot 1 of every ladder, added one at a time in single precision.
+    gs.grow += 2;
+    Single maturing = gs.oo(b, TreasuryBills);
+    maturing += gs.oo(b, OneYearNotePar);
+    maturing += gs.oo(b, FiveYearNotePar);
+    maturing += gs.oo(b, MuniBPar);
+    maturing += gs.oo(b, MuniAPar);
+    const std::string figure = FormatReportNumber(maturing, kValuePattern);
+    PrintText(gs, "Securities maturing next period " + figure, gs.grow, gs.gtab(6), 0, gs.gleft, 0);
+    StoreText(gs, "Securities maturing next period ", 323);
+    StoreAmount(gs, ReadBack(figure), 323);
+}
+
+// The developer's view of the ladders: one block of fifty rows per quarter and twenty columns per
+// bank. A developer aid only: a sheet that cannot be written leaves the report alone.
+void DumpLadders(const GameState& gs, int b) {
+    DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    const int r = (gs.gcurrentcycle - 2) * 50;
+    const int c = (b - 1) * 20;
+    auto coupon = [&](const Ladder& l, int s) { return Single(gs.oo(b, l.coupon + s - 1) * 100); };
+    auto market = [&](const Ladder& l, int s) { return gs.oo(b, l.market + s - 1); };
+    for (int s = 1; s <= 4; ++s) {
+        sheet.Cell(r + s, c + 3, coupon(kOneYear, s));
+        sheet.Cell(r + s, c + 13, market(kOneYear, s));
+    }
+    for (int s = 1; s <= 20; ++s) {
+        sheet.Cell(r + s, c + 4, coupon(kFiveYear, s));
+        sheet.Cell(r + s, c + 14, market(kFiveYear, s));
+    }
+    for (int s = 1; s <= 12; ++s) {
+        sheet.Cell(r + s, c + 5, coupon(kMuniA, s));
+        sheet.Cell(r + s, c + 15, gs.oo(b, MuniAPar + s - 1));
+    }
+    for (int s = 1; s <= 20; ++s) {
+        sheet.Cell(r + s, c + 6, coupon(kMuniB, s));
+        sheet.Cell(r + s + 20, c + 6, coupon(kMuniB, s + 20));
+        sheet.Cell(r + s, c + 16, market(kMuniB, s));
+        sheet.Cell(r + s + 20, c + 16, market(kMuniB, s + 20));
+    }
+    (void)sheet.Save();
+}
+
+}  // namespace
+
+Single MaturityLabel(int n, int s) {
+    const int q = n - 1 + s;
+    const double year = std::floor(q / 4.0);
+    const double quarter = q - 4 * year;
+    return year + 1 + (quarter + 1) * 0.1;
+}
+
+void PrintBankPage6(GameState& gs, int16_t bank) {
+    const int b = bank;
+    gs.gpage = 6;
+    gs.gpagebank = bank;
+    gs.gpagetitle = "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown";
+    StartPage(gs);
+
+    gs.grow = 6;
+    PrintText(gs, gs.gbankname(b), gs.grow, 0, 0, gs.gcenter, 0);
+
+    // The ladders' slots count from the quarter last simulated, the one reported.
+    const int n = gs.gintparm(SwitchCycle);
+    PrintMunicipalTable(gs, b, n);
+    PrintGovernmentTable(gs, b, n);
+    PrintBillsAndMaturities(gs, b);
+
+    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+
+    if (gs.gdevflag2 != 0) DumpLadders(gs, b);
+}
+
+}  // namespace tlx

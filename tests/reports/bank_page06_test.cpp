@@ -1,0 +1,372 @@
+// Bank page 6: maturity labels, the ladder values with their export cells, totals and rules, the
+// treasury bill and maturity lines, a silent pass and the developer dump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/developer_sheet.h"
+#include "platform/program_info.h"
+#include "printing/number_format.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "reports/bank/page06.h"
+#include "simulation/prepare_quarter.h"
+#include "state/indicators.h"
+#include "state/items.h"
+#include "state/numeric.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+constexpr int kPage = 6;
+
+class Page6Test : public ::testing::Test {
+  protected:
+    void SetUp() override { Reset(); }
+    void Reset() {
+        gs_ = MakeGameState();
+        dev_ = RecordingDevice();
+        GameState& gs = *gs_;
+        gs.ginifile = (test::ScratchDir("bank_page06") / "GAMEINI.TLX").string();
+        gs.gprinter = &dev_;
+        gs.gbankname(kBank) = "Second Test";
+        gs.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
+        gs.gcurrentcycle = 8;
+        InitPrinter(gs);
+        gs.gprinting = -1;
+        gs.gexportbank = kBank;
+    }
+    void Print() { PrintBankPage6(*gs_, kBank); }
+    std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
+    std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
+    std::vector<RecordingDevice::Text> Row(double row) const {
+        std::vector<RecordingDevice::Text> out;
+        for (const auto& t : dev_.current.texts)
+            if (std::fabs(t.row - row) < 1e-6) out.push_back(t);
+        return out;
+    }
+    // The text on a row that ends at column x (a right-aligned value).
+    std::string EndingAt(double row, double x) const {
+        for (const auto& t : Row(row))
+            if (std::fabs(t.col + 0.1 * Utf8Length(t.text) - x) < 1e-5) return t.text;
+        return "<none>";
+    }
+    double Tab(int k) const { return gs_->gtab(k); }
+
+    static constexpr int16_t kBank = 3;
+    std::unique_ptr<GameState> gs_;
+    RecordingDevice dev_;
+};
+
+TEST(MaturityLabelTest, CountsQuartersFromTheReportedOne) {
+    struct Case {
+        int cycle, slot;
+        float label;
+    } cases[] = {{7, 1, 2.4f},  {7, 2, 3.1f},   {7, 20, 7.3f}, {1, 1, 1.2f},
+                 {16, 1, 5.1f}, {16, 20, 9.4f}, {4, 1, 2.1f}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MaturityLabel(c.cycle, c.slot).f(), c.label) << c.cycle << " " << c.slot;
+}
+
+TEST_F(Page6Test, MaturityColumnsLeftAndRight) {
+    struct Case {
+        int cycle;
+        const char *firstLeft, *lastLeft, *firstRight, *lastRight;
+    } cases[] = {{7, "2.4", "7.3", "7.4", "12.3"}, {16, "5.1", "9.4", "10.1", "14.4"}};
+    for (const Case& c : cases) {
+        Reset();
+        gs_->gintparm(SwitchCycle) = static_cast<int16_t>(c.cycle);
+        Print();
+        for (double row : {12.0, 37.0}) {
+            const auto first = Row(row);
+            EXPECT_EQ(first.front().text, c.firstLeft) << c.cycle;
+            // The left label's point sits at the centre of tabs 6..11.
+            EXPECT_NEAR(first.front().col + 0.1 * (first.front().text.find('.')), (Tab(6) + Tab(11)) / 2,
+                        1e-5);
+            EXPECT_EQ(Row(row + 19).front().text, c.lastLeft) << c.cycle;
+        }
+        auto rightLabel = [&](double row) {
+            for (const auto& t : Row(row))
+                if (t.col > Tab(59) && t.col < Tab(69)) return t.text;
+            return std::string("<none>");
+        };
+        EXPECT_EQ(rightLabel(12), c.firstRight);
+        EXPECT_EQ(rightLabel(31), c.lastRight);
+        EXPECT_EQ(rightLabel(37), "<none>");  // the government table has no right half
+    }
+}
+
+TEST_F(Page6Test, LadderValuesPrintedAndExportedUnderTheirMaturity) {
+    GameState& gs = *gs_;
+    const int b = kBank;
+    gs.oo(b, MuniAPar) = 12.3456f;
+    gs.oo(b, MuniACoupon) = 0.08125f;
+    gs.oo(b, MuniAMarketValue) = 12.0f;
+    gs.oo(b, MuniBPar + 19) = 4;  // slot 20
+    gs.oo(b, MuniBPar + 20) = 5;  // slot 21
+    gs.oo(b, MuniBCoupon + 20) = 0.05f;
+    gs.oo(b, MuniBMarketValue + 20) = 5.5f;
+    gs.oo(b, MuniBMarketValue + 39) = 1.25f;      // slot 40
+    gs.oo(b, OneYearNotePar + 3) = 7;             // slot 4
+    gs.oo(b, FiveYearNoteCoupon + 19) = 0.0625f;  // slot 20
+    Print();
+
+    // Series A slot 1 on row 12: par, coupon in percent, market value, each ending at its tab.
+    EXPECT_EQ(EndingAt(12, Tab(18)), "12.346");
+    EXPECT_EQ(EndingAt(12, Tab(26)), "8.13");
+    EXPECT_EQ(EndingAt(12, Tab(34)), "12.000");
+    EXPECT_EQ(Value(10), "12.346");
+    EXPECT_EQ(Value(24), "8.13");
+    EXPECT_EQ(Value(38), "12.000");
+    for (int cell : {10, 24, 38}) EXPECT_EQ(Label(cell), "2.4");
+    // An empty slot: zero with three decimals, the coupon with two.
+    EXPECT_EQ(EndingAt(13, Tab(18)), "0.000");
+    EXPECT_EQ(EndingAt(13, Tab(26)), "0.00");
+    // Series A stops after twelve rows, the one-year notes after four.
+    EXPECT_EQ(EndingAt(23, Tab(18)), "0.000");
+    EXPECT_EQ(EndingAt(24, Tab(18)), "<none>");
+    EXPECT_EQ(EndingAt(40, Tab(18)), "7.000");
+    EXPECT_EQ(EndingAt(41, Tab(18)), "<none>");
+    EXPECT_EQ(Value(212), "7.000");
+    EXPECT_EQ(Label(212), "3.3");
+    EXPECT_EQ(Value(287), "6.25");
+    EXPECT_EQ(Label(287), "7.3");
+
+    // Series B: slots 20 and 21 keep cells of their own, each under its own maturity.
+    EXPECT_EQ(EndingAt(31, Tab(41)), "4.000");
+    EXPECT_EQ(EndingAt(12, Tab(74)), "5.000");
+    EXPECT_EQ(EndingAt(12, Tab(82)), "5.00");
+    EXPECT_EQ(EndingAt(12, Tab(90)), "5.500");
+    EXPECT_EQ(Value(76), "4.000");
+    EXPECT_EQ(Label(76), "7.3");
+    EXPECT_EQ(Value(77), "5.000");  // the par replaces the maturity label's value
+    EXPECT_EQ(Label(77), "7.4");
+    EXPECT_EQ(Value(126), "5.00");
+    EXPECT_EQ(Label(126), "7.4");
+    EXPECT_EQ(Value(177), "5.500");
+    EXPECT_EQ(Label(177), "7.4");
+    EXPECT_EQ(Value(196), "1.250");
+    EXPECT_EQ(Label(196), "12.3");
+    // Every slot of every series-B column has a cell of its own between its head and its total.
+    for (int first : {57, 106, 157}) {
+        std::set<std::string> labels;
+        for (int k = 0; k < 40; ++k) {
+            EXPECT_FALSE(Value(first + k).empty()) << first + k;
+            labels.insert(Label(first + k));
+        }
+        EXPECT_EQ(labels.size(), 40u) << first;
+    }
+}
+
+TEST_F(Page6Test, HeadingsHeadsAndUnderlines) {
+    Print();
+    const GameState& gs = *gs_;
+    EXPECT_EQ(gs.gpagetitle, "Trading and Available for Sale \xE2\x80\x94 Securities Portfolio Breakdown");
+    const auto name = Row(6);
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_EQ(name[0].text, "Second Test");
+    EXPECT_NEAR(name[0].col + 0.05 * 11, 4.0, 1e-5);
+
+    struct Cell {
+        int cell;
+        const char* label;
+    } cells[] = {{7, "State and Muni Bonds"},
+                 {53, "State and Muni Bonds"},
+                 {8, "Series A"},
+                 {54, "Series B"},
+                 {9, "Par Value"},
+                 {37, "Market Value"},
+                 {55, "Par Value"},
+                 {105, "Coupon Rate"},
+                 {155, "Market Value"},
+                 {206, "One Year U.S. Bonds"},
+                 {236, "Five Year U.S. Bonds"},
+                 {207, "Par Value"},
+                 {227, "Market Value"},
+                 {237, "Par Value"},
+                 {267, "Coupon Rate"},
+                 {297, "Market Value"},
+                 {23, "Totals"},
+                 {52, "Totals"},
+                 {104, "Totals"},
+                 {204, "Totals"},
+                 {217, "Totals"},
+                 {235, "Totals"},
+                 {266, "Totals"},
+                 {319, "Totals"}};
+    for (const Cell& c : cells) EXPECT_EQ(Label(c.cell), c.label) << c.cell;
+
+    // Heads on two rows; "State and Muni Bonds" three times in bold.
+    int bold = 0;
+    for (const auto& t : Row(8)) bold += t.font.bold && t.text == "State and Muni Bonds";
+    EXPECT_EQ(bold, 3);
+    EXPECT_EQ(Row(10).size(), 11u);
+    EXPECT_EQ(Row(11).size(), 11u);
+    EXPECT_EQ(Row(35).size(), 7u);
+    EXPECT_EQ(Row(36).size(), 7u);
+    int under12 = 0, under37 = 0;
+    for (const auto& l : dev_.current.lines) {
+        under12 += std::fabs(l.row - 12) < 1e-6;
+        under37 += std::fabs(l.row - 37) < 1e-6;
+    }
+    EXPECT_EQ(under12, 11);
+    EXPECT_EQ(under37, 7);
+}
+
+TEST_F(Page6Test, TotalsCarryRulesAsWideAsTheFigure) {
+    GameState& gs = *gs_;
+    const int b = kBank;
+    gs.oo(b, PrevPrimeLoansOrMuniAParTotal) = 123.4567f;
+    gs.oo(b, PrevHighLoansOrMuniAMarketTotal) = 5;
+    gs.oo(b, MuniBParTotal) = 10;
+    gs.oo(b, MuniBMarketTotal) = 11;
+    gs.oo(b, OneYearNotesPar) = 1;
+    gs.oo(b, OneYearNotesMarketValue) = 2;
+    gs.oo(b, FiveYearNotesPar) = 30;
+    gs.oo(b, FiveYearNotesMarketValue) = 31.5f;
+    Print();
+    struct Total {
+        double row;
+        int tab, cell;
+        const char* text;
+    } totals[] = {{32, 18, 23, "123.457"}, {32, 34, 52, "5.000"},  {32, 74, 104, "10.000"},
+                  {32, 90, 204, "11.000"}, {57, 18, 217, "1.000"}, {57, 34, 235, "2.000"},
+                  {57, 41, 266, "30.000"}, {57, 57, 319, "31.500"}};
+    for (const Total& t : totals) {
+        EXPECT_EQ(EndingAt(t.row, Tab(t.tab)), t.text) << t.cell;
+        EXPECT_EQ(Value(t.cell), t.text) << t.cell;
+        bool ruled = false;
+        for (const auto& l : dev_.current.lines)
+            if (std::fabs(l.row - t.row) < 1e-6 && std::fabs(l.col2 - Tab(t.tab)) < 1e-6 &&
+                std::fabs(l.col1 - (Tab(t.tab) - 0.1 * std::string(t.text).size())) < 1e-5)
+                ruled = true;
+        EXPECT_TRUE(ruled) << t.cell;
+    }
+    EXPECT_EQ(Row(32).front().text, "Totals");
+    EXPECT_EQ(Row(57).front().text, "Totals");
+}
+
+TEST_F(Page6Test, TreasuryBillsAndSecuritiesMaturingNextPeriod) {
+    GameState& gs = *gs_;
+    const int b = kBank;
+    gs.oo(b, TreasuryBills) = 12.5f;
+    gs.E(TBillYield, 1) = 0.0567f;
+    gs.oo(b, OneYearNotePar) = 1;
+    gs.oo(b, FiveYearNotePar) = 2;
+    gs.oo(b, MuniBPar) = 0.25f;
+    gs.oo(b, MuniAPar) = 0.0004f;
+    Print();
+    const auto bills = Row(59);
+    ASSERT_EQ(bills.size(), 1u);
+    EXPECT_EQ(bills[0].text, "Par value of treasury bills held 12.500 (Yield 5.67)");
+    EXPECT_NEAR(bills[0].col, Tab(6), 1e-6);
+    EXPECT_EQ(Label(321), "Par value of treasury bills held ");
+    EXPECT_EQ(Value(321), "12.500");
+    EXPECT_EQ(Label(322), "Yield");
+    EXPECT_EQ(Value(322), "5.670");
+
+    const auto maturing = Row(61);
+    ASSERT_EQ(maturing.size(), 1u);
+    EXPECT_EQ(maturing[0].text, "Securities maturing next period 15.750");
+    EXPECT_EQ(Label(323), "Securities maturing next period ");
+    EXPECT_EQ(Value(323), "15.750");
+
+    for (int i = 1; i <= 25; ++i) {
+        EXPECT_EQ(Label(356 + i), "Reserved " + std::to_string(i));
+        EXPECT_EQ(Value(356 + i), "");
+    }
+}
+
+// Everything the page put into the export grids of one bank.
+std::vector<std::string> ExportOf(const GameState& gs, int bank) {
+    std::vector<std::string> out;
+    for (int c = 0; c <= 400; ++c) {
+        out.push_back(gs.gexporthead(kPage, c));
+        out.push_back(gs.gexportcell(kPage, c, bank));
+    }
+    return out;
+}
+
+class Page6DumpTest : public Page6Test {
+  protected:
+    void SetUp() override {
+        Page6Test::SetUp();
+        folder_ = test::ScratchDir("bank_page06_dump");
+        SetProgramFolderForTesting(folder_.string());
+    }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+    std::filesystem::path folder_;
+};
+
+TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
+    auto fill = [](GameState& gs) {
+        gs.gdevflag2 = -1;
+        gs.oo(kBank, OneYearNoteCoupon + 1) = 0.045f;
+        gs.oo(kBank, MuniBCoupon + 25) = 0.07f;
+        gs.oo(kBank, MuniBMarketValue + 25) = 3.25f;
+        gs.oo(kBank, MuniAPar + 2) = 9.5f;
+        gs.oo(kBank, TreasuryBills) = 4;
+    };
+    fill(*gs_);
+    Print();
+    const auto printed = ExportOf(*gs_, kBank);
+
+    std::filesystem::remove(DeveloperSheet::DefaultPath());
+    Reset();
+    RecordingDevice quiet;
+    gs_->gprinter = &quiet;
+    InitPrinter(*gs_);
+    gs_->gprinting = 0;
+    fill(*gs_);
+    Print();
+    EXPECT_EQ(ExportOf(*gs_, kBank), printed);
+    EXPECT_TRUE(quiet.current.texts.empty());
+    EXPECT_TRUE(quiet.current.lines.empty());
+
+    // Cycle 8 gives rows from 300, bank 3 columns from 40.
+    DeveloperSheet sheet(DeveloperSheet::DefaultPath());
+    EXPECT_EQ(sheet.CellText(302, 43), "4.5");
+    EXPECT_EQ(sheet.CellText(326, 46), "7");  // series B slot 26 is the sixth of the second half
+    EXPECT_EQ(sheet.CellText(326, 56), "3.25");
+    EXPECT_EQ(sheet.CellText(303, 55), "9.5");
+    EXPECT_EQ(sheet.CellText(301, 44), "0");
+    EXPECT_EQ(sheet.CellText(305, 43), "");  // the one-year ladder has four slots
+}
+
+TEST_F(Page6DumpTest, WithoutTheSwitchNoSheetIsWritten) {
+    Print();
+    EXPECT_FALSE(std::filesystem::exists(DeveloperSheet::DefaultPath()));
+}
+
+// A run game: the ladders print as the model left them, totals included, with nothing undefined.
+TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
+    test::FixtureGame game("bank_page06_run", {});
+    auto gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    RecordingDevice dev;
+    gs->gprinter = &dev;
+    InitPrinter(*gs);
+    gs->gprinting = -1;
+    const std::string firstLabel = FormatReportNumber(gs->gcyclelabel(gs->gintparm(SwitchCycle) + 1), "0.0");
+    for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
+        gs->gexportbank = b;
+        PrintBankPage6(*gs, b);
+        auto value = [&](int cell) { return gs->gexportcell(kPage, cell, b); };
+        EXPECT_EQ(gs->gexporthead(kPage, 57), firstLabel);
+        EXPECT_EQ(value(23), FormatReportNumber(Round3(gs->oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
+        EXPECT_EQ(value(319), FormatReportNumber(Round3(gs->oo(b, FiveYearNotesMarketValue)), "0.000"));
+        EXPECT_EQ(value(238), FormatReportNumber(Round3(gs->oo(b, FiveYearNotePar)), "0.000"));
+        for (int c = 1; c <= 400; ++c)
+            EXPECT_EQ(value(c).find_first_of("NI"), std::string::npos) << "bank " << b << " cell " << c;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
