@@ -3,6 +3,7 @@
 // Header only, so that the game benchmark builds the same games as the tests.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,8 +100,11 @@ inline float TeamDecision(const GameState& gs, const TeamRow& row, int bank, int
         return (cycle == kFirstDecidedCycle || quarter == 1) ? static_cast<float>(v) : 0.0f;
     if (row.rule == "ahead") {
         if (v == 0) return 0.0f;
+        // The label as typed ("4.3"), read as the form reads it, whatever the locale.
         const std::string label = std::to_string(year + static_cast<int>(v)) + "." + std::to_string(quarter);
-        return std::stof(label);
+        float value = 0;
+        std::from_chars(label.data(), label.data() + label.size(), value);
+        return value;
     }
     // A rate near the market of the quarter's start, with two decimals in percent.
     const int n = std::stoi(row.rule.substr(1));
