@@ -56,6 +56,21 @@ std::string ToWindows1252(const std::string& utf8) {
     return out;
 }
 
+namespace {
+
+// A field's text inside its quotes: a quote in it is doubled, so that a spreadsheet reads the
+// field whole instead of ending it there.
+std::string QuotedField(const std::string& text) {
+    std::string out;
+    for (char c : ToWindows1252(text)) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string BankExportText(const GameState& gs, int b) {
     std::string out;
     for (int p = 1; p <= 18; ++p) {
@@ -63,9 +78,9 @@ std::string BankExportText(const GameState& gs, int b) {
             const std::string& label = gs.gexporthead(p, c);
             if (label.empty()) continue;
             out += "\"\xA0";
-            out += ToWindows1252(label);
+            out += QuotedField(label);
             out += "\",\"";
-            out += ToWindows1252(gs.gexportcell(p, c, b));
+            out += QuotedField(gs.gexportcell(p, c, b));
             out += "\"\r\n";
         }
     }

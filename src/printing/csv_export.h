@@ -8,7 +8,8 @@
 
 namespace tlx {
 
-// The file's bytes from the export grids for bank b.
+// The file's bytes from the export grids for bank b: one line per labelled cell of pages 1..18,
+// "<no-break space><label>","<value>" and CR LF, a quote inside a field doubled.
 std::string BankExportText(const GameState& gs, int b);
 // Writes the file of bank b for the printed quarter into the program folder, replacing any file
 // of that name atomically. Returns false, with a reason in error when given, when it cannot.

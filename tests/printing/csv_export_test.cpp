@@ -34,7 +34,8 @@ class CsvExportTest : public ::testing::Test {
     void TearDown() override { SetProgramFolderForTesting(""); }
 
     // A small export grid: labels with and without values, values without labels, cell 0, a
-    // label with quotes and a comma, characters in and out of the code page, other banks' values.
+    // label with quotes (doubled in the file) and a comma, characters in and out of the code
+    // page, other banks' values.
     void FillGrids() {
         GameState& gs = *gs_;
         gs.gexporthead(1, 0) = "scratch";
