@@ -4,6 +4,8 @@
 #include "reports/bank/page01.h"
 #include "reports/bank/page02.h"
 #include "reports/bank/page05.h"
+#include "reports/bank/page06.h"
+#include "reports/bank/page07.h"
 #include "reports/bank/page08.h"
 #include "reports/bank/page09.h"
 #include "reports/bank/page10.h"
@@ -16,6 +18,8 @@ ReportPages StandardReportPages() {
     pages.bank[1] = PrintBankPage1;
     pages.bank[2] = PrintBankPage2;
     pages.bank[5] = PrintBankPage5;
+    pages.bank[6] = PrintBankPage6;
+    pages.bank[7] = PrintBankPage7;
     pages.bank[8] = PrintBankPage8;
     pages.bank[9] = PrintBankPage9;
     pages.bank[10] = PrintBankPage10;
