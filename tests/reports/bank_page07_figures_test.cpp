@@ -59,8 +59,13 @@ TEST_F(Page7FiguresTest, ConsumerBandsTakeThePaymentsWhileTheBookLasts) {
         float c42, c43, c44, c45, c46;
     } cases[] = {
         // A third of a payment is held back from the book besides the first quarter's payment.
-        {10, 3, 1, 3, 3, 3, 0},       {2, 3, 1, 3, 0, 0, 0}, {100, 3, 1, 3, 3, 3, 3},
-        {11.5f, 3, 1, 3, 3, 3, 1.5f}, {0, 0, 0, 0, 0, 0, 0},
+        {10, 3, 1, 3, 3, 3, 0},
+        {2, 3, 1, 3, 0, 0, 0},
+        {100, 3, 1, 3, 3, 3, 3},
+        {11.5f, 3, 1, 3, 3, 3, 1.5f},
+        {0, 0, 0, 0, 0, 0, 0},
+        // 0.045 x 0.3333 rounds to one cent where a true third would round to two.
+        {100, 0.045f, 0.01f, 0.05f, 0.05f, 0.05f, 0.05f},
     };
     for (const Case& c : cases) {
         gs_ = MakeGameState();

@@ -7,7 +7,6 @@
 
 #include "printing/print_primitives.h"
 #include "reports/bank/page07_blocks.h"
-#include "state/numeric.h"
 
 namespace tlx {
 

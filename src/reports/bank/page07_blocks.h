@@ -10,7 +10,7 @@
 namespace tlx {
 
 // Interest-rate-risk work table of one bank: rate-sensitive assets of the four quarterly bands
-// of the coming year in cells 63..66, liabilities in cells 123..126, the pieces elsewhere.
+// of the coming year in cells 63..66, liabilities in cells 123..126, the amounts feeding them elsewhere.
 using Page7GapCells = Array1<Single, 1, 300>;
 // Performance measures: row k is measure k, column 1 the average of all banks, column 2 the bank.
 using Page7Measures = Array2<Single, 0, 14, 0, 2>;

@@ -40,9 +40,9 @@ struct Wacc {
     Single notes, reserves, equity;
 };
 
-// The three pieces of the WACC: capital notes at their after-tax cost, half the reserves and the
+// The three components of the WACC: capital notes at their after-tax cost, half the reserves and the
 // equity at the cost of equity, each by its share of the capital base.
-Wacc WaccPieces(const GameState& gs, int m, double beta) {
+Wacc WaccComponents(const GameState& gs, int m, double beta) {
     const double endReserves = EndReserves(gs, m);
     const Single capitalbase = endReserves * 0.5 + double(gs.oo(m, CapitalNotesAndEquity));
     Wacc w;
@@ -96,7 +96,7 @@ Page7CostOfCapital ComputePage7CostOfCapital(const GameState& gs, int b) {
 
         returnsum = CorporateReturn(gs, m) + returnsum;
 
-        const Wacc w = WaccPieces(gs, m, term + 1.0825);
+        const Wacc w = WaccComponents(gs, m, term + 1.0825);
         waccsum = ((double(w.notes) + waccsum) + w.reserves) + w.equity;
     }
 
@@ -122,7 +122,7 @@ Page7CostOfCapital ComputePage7CostOfCapital(const GameState& gs, int b) {
     c.avgcorporatereturn = average(returnsum, 1);
 
     const double beta = BetaTerm(gs, b) + 1.0825;
-    const Wacc w = WaccPieces(gs, b, beta);
+    const Wacc w = WaccComponents(gs, b, beta);
     c.bankwacc = (double(w.notes) + w.reserves) + w.equity;
     c.bankcorporatereturn = CorporateReturn(gs, b);
     c.bankbeta = beta;
