@@ -637,6 +637,32 @@ TEST_F(Page5Test, ReservedLabelsAndPageIdentity) {
     }
 }
 
+// The cells of the bank's comma-separated file: every labelled cell, and no value without a label.
+TEST_F(Page5Test, ExportCellsOfThePage) {
+    gs_->d(kBank, FuturesSold) = -1;
+    Print();
+    std::vector<int> expected = {2, 4, 5, 7};
+    auto range = [&](int from, int to) {
+        for (int c = from; c <= to; ++c) expected.push_back(c);
+    };
+    range(8, 15);
+    range(17, 71);
+    range(73, 121);
+    range(123, 191);
+    range(196, 221);
+    range(257, 263);
+    range(266, 276);
+    range(286, 294);
+    range(358, 367);
+    range(369, 381);
+    std::vector<int> labelled;
+    for (int c = 1; c <= 400; ++c) {
+        if (!Label(c).empty()) labelled.push_back(c);
+        if (!Value(c).empty()) EXPECT_FALSE(Label(c).empty()) << "value without a label in cell " << c;
+    }
+    EXPECT_EQ(labelled, expected);
+}
+
 // Everything a page puts into the export grids of one bank.
 std::vector<std::string> ExportOf(const GameState& gs, int bank) {
     std::vector<std::string> out;

@@ -284,6 +284,47 @@ TEST_F(Page6Test, TreasuryBillsAndSecuritiesMaturingNextPeriod) {
     }
 }
 
+// The cells of the bank's comma-separated file: one cell per printed value, each with its label.
+TEST_F(Page6Test, ExportCellsOfThePage) {
+    Print();
+    std::vector<int> expected = {2, 4, 5};
+    auto range = [&](int from, int to) {
+        for (int c = from; c <= to; ++c) expected.push_back(c);
+    };
+    range(7, 21);     // headings, series A par
+    range(23, 35);    // totals, series A coupon
+    range(37, 49);    // series A market value
+    range(52, 55);    // total, headings, series B par head
+    range(57, 96);    // series B par, slots 1..40
+    range(104, 145);  // total, coupon head, series B coupon
+    range(155, 155);
+    range(157, 196);  // series B market value
+    range(204, 204);
+    range(206, 207);
+    range(209, 212);
+    range(217, 217);
+    range(219, 222);
+    range(227, 227);
+    range(229, 232);
+    range(235, 257);
+    range(266, 287);
+    range(297, 317);
+    range(319, 319);
+    range(321, 323);
+    range(357, 381);
+    std::vector<int> labelled;
+    int values = 0;
+    for (int c = 1; c <= 400; ++c) {
+        if (!Label(c).empty()) labelled.push_back(c);
+        if (Value(c).empty()) continue;
+        ++values;
+        EXPECT_FALSE(Label(c).empty()) << "value without a label in cell " << c;
+    }
+    EXPECT_EQ(labelled, expected);
+    // 12 x 3 series A, 40 x 3 series B, 4 x 3 one-year, 20 x 3 five-year, 8 totals, 3 lines.
+    EXPECT_EQ(values, 36 + 120 + 12 + 60 + 8 + 3);
+}
+
 // Everything the page put into the export grids of one bank.
 std::vector<std::string> ExportOf(const GameState& gs, int bank) {
     std::vector<std::string> out;
