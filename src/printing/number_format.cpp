@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <type_traits>
 
 namespace tlx {
 
@@ -241,14 +243,35 @@ std::string LayoutSection(std::string ip, std::string fp, std::string_view sec) 
     return out;
 }
 
-// The general number form of an empty pattern: as many digits as the value needs, a "0" before
-// the point of a value below 1, a "-" before a negative one (5.25, 0.05, -12).
+// The general number form of an empty pattern: the value to the significant digits its precision
+// holds (7 for a single, 15 for a double), trailing zeros dropped, a "0" before the point of a
+// value below 1 and a "-" before a negative one (5.25, 0.05, -12; a single holding
+// 7.90000057... shows 7.900001).
 template <typename T>
 std::string GeneralNumber(T v) {
+    constexpr int kDigits = std::is_same_v<T, float> ? 7 : 15;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", kDigits - 1, static_cast<double>(std::fabs(v)));
+    const std::string_view text(buf);
+    const auto e = text.find('e');
+    std::string mant;
+    for (char c : text.substr(0, e))
+        if (c != '.') mant += c;
+    const int pointPos = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
     std::string ip, fp;
-    DecimalDigits(std::fabs(v), ip, fp);
-    std::string out = v < 0 ? "-" : "";
-    out += ip.empty() ? "0" : ip;
+    if (pointPos <= 0) {
+        fp = std::string(static_cast<size_t>(-pointPos), '0') + mant;
+    } else if (pointPos >= static_cast<int>(mant.size())) {
+        ip = mant + std::string(static_cast<size_t>(pointPos) - mant.size(), '0');
+    } else {
+        ip = mant.substr(0, static_cast<size_t>(pointPos));
+        fp = mant.substr(static_cast<size_t>(pointPos));
+    }
+    while (!fp.empty() && fp.back() == '0') fp.pop_back();
+    const auto firstNonZero = ip.find_first_not_of('0');
+    ip = firstNonZero == std::string::npos ? "0" : ip.substr(firstNonZero);
+    std::string out = v < 0 && (ip != "0" || !fp.empty()) ? "-" : "";
+    out += ip;
     if (!fp.empty()) out += '.' + fp;
     return out;
 }

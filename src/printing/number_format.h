@@ -36,7 +36,8 @@ inline std::string FormatNumber(Single v, std::string_view pattern) {
 // any other character is shown as written. Integer digits fill the placeholders from the right,
 // extra digits going to the first one. Rounding is half away from zero on the value's shortest
 // decimal text. The result is trimmed of leading and trailing blanks. An empty pattern gives the
-// general number form: every digit of the value's shortest decimal text. Never throws.
+// general number form: the value to the 7 significant digits of a single (15 of a double),
+// without trailing zeros. Never throws.
 std::string FormatReportNumber(double v, std::string_view pattern);
 std::string FormatReportNumber(float v, std::string_view pattern);
 inline std::string FormatReportNumber(Single v, std::string_view pattern) {

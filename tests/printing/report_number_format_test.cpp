@@ -79,8 +79,13 @@ TEST(ReportNumberFormatTest, EmptyPatternIsTheGeneralForm) {
         {"", 0.1f, "0.1"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatReportNumber(c.value, c.pattern), c.expected) << c.value;
-    // The rate of the decision echo: 100 times a stored 0.0525, rounded to single.
+    // Rates of the decision echo: 100 times a stored rate, rounded to single, shown to the seven
+    // digits a single holds.
     EXPECT_EQ(FormatReportNumber(Single(100 * double(Single(0.0525))), ""), "5.25");
+    EXPECT_EQ(FormatReportNumber(Single(100 * double(Single(0.079))), ""), "7.900001");
+    EXPECT_EQ(FormatReportNumber(12345678.0f, ""), "12345680");
+    EXPECT_EQ(FormatReportNumber(0.1, ""), "0.1");
+    EXPECT_EQ(FormatReportNumber(-0.0f, ""), "0");
 }
 
 }  // namespace
