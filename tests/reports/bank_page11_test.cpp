@@ -3,7 +3,7 @@
 // export cells, silent passes, and a real run in which the model changed decision 80.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "bank_page_rig.h"
