@@ -1,0 +1,15 @@
+// Instructor page I2: every bank's expense, fee and service-charge income against last quarter,
+// the net change of its deposits and the factors of its stock price, side by side.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Prints page I2 from the state the last run left (the reported quarter); the argument is not
+// read. Writes only the print state and export cell 0 of page 2.
+void PrintInstructorPage2(GameState& gs, int16_t n);
+
+}  // namespace tlx

@@ -1,0 +1,15 @@
+// Instructor page I3: the decomposition of every bank's profitability into performance ratios,
+// interest costs of its liabilities and its liabilities in percent of total assets.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Prints page I3 from the state the last run left (the reported quarter); the argument is not
+// read. Writes only the print state and export cell 0 of page 3.
+void PrintInstructorPage3(GameState& gs, int16_t n);
+
+}  // namespace tlx
