@@ -1,0 +1,14 @@
+// Bank report page 4: footnotes 21 and 22, the commercial loan payments and outstandings by
+// quarter of origin, and selected data of the real estate, consumer and syndicated loans.
+#pragma once
+
+#include <cstdint>
+
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Prints (in a silent pass only exports) page 4 for bank b.
+void PrintBankPage4(GameState& gs, int16_t b);
+
+}  // namespace tlx
