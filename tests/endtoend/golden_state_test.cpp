@@ -1,0 +1,151 @@
+// Golden hashes of the model: every byte of the numeric tables after every quarter of each
+// fixture game (eight economies, two starting positions, both modes), folded into one 64-bit hash
+// per game. A speed-up of the model must leave every hash as it stands; a change that is meant
+// to move a figure records the new hashes and says why in its commit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "endtoend/fixture_games.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using endtoend::FixtureGame;
+using endtoend::GameSetup;
+
+// FNV-1a over raw bytes: a NaN hashes as its bits, -0 differs from 0.
+class Fnv {
+  public:
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 0x100000001b3ULL;
+    }
+    template <typename A>
+    void Table(const A& a) {
+        Bytes(a.data(), sizeof(*a.data()) * A::size);
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    uint64_t value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+// Every numeric table and scalar the model reads or writes.
+void HashModel(const GameState& gs, Fnv& h) {
+#define TLX_T(x) h.Table(gs.x)
+    TLX_T(o), TLX_T(oo), TLX_T(oolast), TLX_T(dd), TLX_T(d), TLX_T(E), TLX_T(P), TLX_T(geconfactor);
+    TLX_T(glastbizdev), TLX_T(gintparm);
+    TLX_T(gstockfactor), TLX_T(gcompratio), TLX_T(ggainloss), TLX_T(gcompetitors), TLX_T(gcompfactor);
+    TLX_T(gsecgainaftertax);
+    TLX_T(gyield), TLX_T(gyieldlast), TLX_T(gmuniyield), TLX_T(gannuity), TLX_T(gdiscount);
+    TLX_T(gslotqcpna), TLX_T(gslotcpna), TLX_T(gslotdura), TLX_T(gslotmva), TLX_T(gslotsharea);
+    TLX_T(gslotqcpnb), TLX_T(gslotcpnb), TLX_T(gslotdurb), TLX_T(gslotmvb), TLX_T(gslotshareb);
+    TLX_T(gslotqcpng1), TLX_T(gslotcpng1), TLX_T(gslotdurg1), TLX_T(gslotmvg1), TLX_T(gslotshareg1);
+    TLX_T(gslotqcpng5), TLX_T(gslotcpng5), TLX_T(gslotdurg5), TLX_T(gslotmvg5), TLX_T(gslotshareg5);
+    TLX_T(gslotyieldgov), TLX_T(gslotyieldmuni), TLX_T(gslotweightg5), TLX_T(gslotweightb);
+    TLX_T(gslotwyieldb), TLX_T(gwyieldb);
+    TLX_T(gmvmuni), TLX_T(gwdmuni), TLX_T(gmvmunilast), TLX_T(gwdmunilast);
+    TLX_T(gmvgov), TLX_T(gwdgov), TLX_T(gmvgovlast), TLX_T(gwdgovlast);
+    TLX_T(gmvmunitotal), TLX_T(gmvgovtotal), TLX_T(gmvmunitotallast), TLX_T(gmvgovtotallast);
+    TLX_T(gmunibucket), TLX_T(gmunibucketwd), TLX_T(ggovbucket), TLX_T(ggovbucketwd);
+    TLX_T(gbuymuni), TLX_T(gsellmuni), TLX_T(gbuygov), TLX_T(gsellgov);
+    TLX_T(gmaturing), TLX_T(gmaturinglast);
+    TLX_T(gmatwdg1), TLX_T(gmatwdg5), TLX_T(gmatwda), TLX_T(gmatwdb);
+    TLX_T(gmatwdg1last), TLX_T(gmatwdg5last), TLX_T(gmatwdalast), TLX_T(gmatwdblast);
+    TLX_T(gyieldratio), TLX_T(gyieldratiolast), TLX_T(gfuturesdf), TLX_T(gfuturesdflast);
+    TLX_T(gfuturesgen), TLX_T(gfuturesprice), TLX_T(gfuturespricelast), TLX_T(gfuturesgain);
+    TLX_T(gwork), TLX_T(gperiodlabel);
+    // The steps' work areas.
+    TLX_T(gmortgageannuity), TLX_T(gofficereffect), TLX_T(gbizdeveffect), TLX_T(glastchargeoff);
+    TLX_T(gindustryavg), TLX_T(gindustrytotal), TLX_T(gdecisionsum), TLX_T(gpoolsum), TLX_T(gratesum);
+    TLX_T(gsecloss), TLX_T(glatedividend);
+#undef TLX_T
+    for (const Single* s : {&gs.gcompcount, &gs.ge48, &gs.ge49, &gs.ggap, &gs.gtemp1, &gs.gtemp2, &gs.gtemp3,
+                            &gs.gtemp4, &gs.gtemp5, &gs.gcurcycle, &gs.glowp, &gs.glowd, &gs.gcpiratio,
+                            &gs.gbranchgrowth, &gs.glowreturnflag, &gs.gnewloanratio, &gs.gtemp6})
+        h.Value(s->f());
+    for (const int16_t* i : {&gs.gcurrentcycle, &gs.gcuryear, &gs.gcurquarter, &gs.glastruncycle,
+                             &gs.grunfailed, &gs.gcompgroups, &gs.ggroupfirst, &gs.ggrouplast})
+        h.Value(*i);
+    h.Bytes(gs.grunmessage.data(), gs.grunmessage.size());
+}
+
+class QuarterHasher : public RunObserver {
+  public:
+    explicit QuarterHasher(Fnv& h) : h_(h) {}
+    void QuarterCompleted(const GameState& gs) override { HashModel(gs, h_); }
+    bool WriteSetting(const GameState&, const std::string&, const std::string&) override { return true; }
+
+  private:
+    Fnv& h_;
+};
+
+// The hashes of the model as it stood when they were recorded, by game name.
+const std::map<std::string, uint64_t> kGolden = {
+    {"e1p1n", 0xf2e089b5b8f7e901ULL}, {"e1p1c", 0xac37220281627972ULL}, {"e1p2n", 0x39e2ab7c114ba0d7ULL},
+    {"e1p2c", 0x82c294ab0ab0435bULL}, {"e2p1n", 0x7a64fe661e770f8cULL}, {"e2p1c", 0x3aac4428f56f80caULL},
+    {"e2p2n", 0xd56cd2d5a0fc7b3cULL}, {"e2p2c", 0xd6d12f35484ca13bULL}, {"e3p1n", 0x2e282dab85e9c9a1ULL},
+    {"e3p1c", 0x5abeb817ba1cc78eULL}, {"e3p2n", 0x66a8ea8f498351baULL}, {"e3p2c", 0x0e4390b6665a1866ULL},
+    {"e4p1n", 0x4ae844a6044489c0ULL}, {"e4p1c", 0x4b30519d712df329ULL}, {"e4p2n", 0xa405ea145eebebd0ULL},
+    {"e4p2c", 0x324f9b51f4ac833eULL}, {"e5p1n", 0xe0af8c368beabaccULL}, {"e5p1c", 0x9a18676faaf012b3ULL},
+    {"e5p2n", 0xdcea8ca03a640439ULL}, {"e5p2c", 0x1c489b9fbd59c338ULL}, {"e6p1n", 0x7087f5e54fe453cdULL},
+    {"e6p1c", 0x74ce1bd69992fa35ULL}, {"e6p2n", 0xf6596004f3f9bed3ULL}, {"e6p2c", 0x2c3b05cda1d048bdULL},
+    {"e7p1n", 0xcf2e528cdc0f169eULL}, {"e7p1c", 0xbf0bbe5baacc6ae8ULL}, {"e7p2n", 0xcb8c68fbe77a7f54ULL},
+    {"e7p2c", 0xa5ed62ef3231589bULL}, {"e8p1n", 0xbb88588f6ecdd634ULL}, {"e8p1c", 0x6c325cc2a248d0ecULL},
+    {"e8p2n", 0x326fc7eceff3c9b4ULL}, {"e8p2c", 0xbdccade7abe57894ULL},
+};
+
+TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {
+    std::vector<std::string> changed;
+    std::string table;
+    for (int economy = 1; economy <= 8; ++economy) {
+        for (int position = 1; position <= 2; ++position) {
+            for (bool competitive : {false, true}) {
+                GameSetup setup;
+                setup.economy = economy;
+                setup.position = position;
+                setup.competitive = competitive;
+                FixtureGame game(test::ScratchDir("golden_" + setup.Name()), setup);
+                Fnv h;
+                QuarterHasher hasher(h);
+                auto gs = game.Run(endtoend::kLastCycle, &hasher);
+                ASSERT_TRUE(test::RunSucceeded(*gs)) << setup.Name();
+                HashModel(*gs, h);
+                char line[64];
+                std::snprintf(line, sizeof line, "    {\"%s\", 0x%016llxULL},\n", setup.Name().c_str(),
+                              static_cast<unsigned long long>(h.value()));
+                table += line;
+                const auto it = kGolden.find(setup.Name());
+                if (it == kGolden.end() || it->second != h.value()) changed.push_back(setup.Name());
+
+                // The Run command again on the same state: the reset leaves nothing of the first run
+                // that the second could see.
+                Fnv again;
+                QuarterHasher againHasher(again);
+                gs->gcurrentcycle = endtoend::kLastCycle;
+                ResetGameState(*gs);
+                RunCycle(*gs, &againHasher);
+                ASSERT_TRUE(test::RunSucceeded(*gs)) << setup.Name();
+                HashModel(*gs, again);
+                EXPECT_EQ(again.value(), h.value()) << setup.Name() << ": a second run on the same state";
+            }
+        }
+    }
+    EXPECT_TRUE(changed.empty()) << changed.size() << " games end in other bits, first " << changed.front()
+                                 << "; the hashes of this build:\n"
+                                 << table;
+}
+
+}  // namespace
+}  // namespace tlx
