@@ -114,6 +114,7 @@ TEST_F(BankPage1Test, EveryItemLineAtItsPlaceWithThisQuarterExported) {
     // A real run, not an empty state.
     EXPECT_TRUE(RunSucceeded(RunPagesGame()));
     EXPECT_GT(gs.oo(kBank, TotalResources), 0);
+    EXPECT_EQ(gs.gcyclelabel(gs.gprintcycle), gs.oo(kBank, QuarterLabel));  // the quarter run is reported
 }
 
 TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {

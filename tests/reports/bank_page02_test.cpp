@@ -6,6 +6,7 @@
 
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page02.h"
+#include "reports/bank/page11.h"
 #include "reports/bank_page_test_common.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -541,8 +542,13 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
 // Page 11 echoes the sale as entered; page 2 keeps printing what the simulation sold.
 TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
     const Single sold = gs.d(kBank, SellOldLoans);
+    // The entered amount differs from what the run sold, so an echo that wrote it back would show.
+    gs.dd(1, SellOldLoansEntered) = sold + 7;
+    gs.dd(kBank, SellOldLoansEntered) = sold + 5;
+    PrintBankPage11(gs, 1);
     Print();
     const std::string first = gs.gexportcell(2, 55, kBank);
+    PrintBankPage11(gs, kBank);
     Print();
     EXPECT_EQ(gs.gexportcell(2, 55, kBank), first);
     EXPECT_EQ(first, AmountExport(sold));

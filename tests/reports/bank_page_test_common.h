@@ -34,9 +34,11 @@ inline const GameState& RunPagesGame() {
 }
 
 // A copy of the run's state, with the device set up for a printed (or silent) pass of bank b's
-// pages for the quarter before the current one.
+// pages. As after the main window's run, the current quarter stands one past the quarter run, which
+// is the one reported.
 inline std::unique_ptr<GameState> PrintableState(RecordingDevice& dev, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
+    ++gs->gcurrentcycle;
     gs->gprinter = &dev;
     InitPrinter(*gs);
     gs->gprinting = printing ? -1 : 0;
