@@ -1,0 +1,147 @@
+// What the tests of the instructor pages share: a game state with the recording printer set up
+// for the instructor jobs, lookups of a label, a column heading or a value cell of a page, and
+// the seven pages with their identities.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "reports/instructor/i1.h"
+#include "reports/instructor/i2.h"
+#include "reports/instructor/i3.h"
+#include "reports/instructor/i4.h"
+#include "reports/instructor/i5.h"
+#include "reports/instructor/i6.h"
+#include "reports/instructor/i7.h"
+#include "state/game_state.h"
+#include "support/test_paths.h"
+
+namespace tlx::test {
+
+using InstructorPage = void (*)(GameState&, int16_t);
+
+struct InstructorPageInfo {
+    InstructorPage print;
+    int page;
+    const char* title;
+    double deepestRow;
+    int valueRows;     // rows with a value in every bank column
+    int averagedRows;  // of them, rows with an average under "TLX"
+    int labelRows;     // every row of the page (each prints its label once)
+};
+
+inline const std::vector<InstructorPageInfo>& InstructorPages() {
+    static const std::vector<InstructorPageInfo> pages = {
+        {PrintInstructorPage1, 1, "", 58.0, 26, 26, 30},
+        {PrintInstructorPage2, 2, "", 59.0, 30, 12, 32},
+        {PrintInstructorPage3, 3, "Decomposition Analysis of Bank Profitability", 63.5, 31, 31, 35},
+        {PrintInstructorPage4, 4, "Decomposition Analysis of Bank Profitability", 64.0, 28, 28, 36},
+        {PrintInstructorPage5, 5, "Decomposition Analysis of Bank Profitability", 34.5, 16, 16, 17},
+        {PrintInstructorPage6, 6, "Decomposition Analysis of Bank Profitability", 55.5, 14, 14, 30},
+        {PrintInstructorPage7, 7, "Decomposition Analysis of Bank Profitability", 65.0, 18, 18, 36},
+    };
+    return pages;
+}
+
+// Characters half a tenth of a column unit wide, so that a value fits its column.
+constexpr double kRigCharCols = 0.05;
+
+// Tab stop i in column units, as the pages use it.
+inline double Tab(int i) {
+    return Single(i * 8.0 / 100.0);
+}
+// The middle of column b (bank b, or the average column when b = n + 1).
+inline double ColumnMiddle(int b) {
+    return (Tab((b - 1) * 8 + 28) - Tab((b - 1) * 8 + 21)) / 2.0 + Tab((b - 1) * 8 + 21);
+}
+
+class InstructorRig {
+  public:
+    // An empty state with n banks in play, the report quarter 2.3, a printed pass.
+    explicit InstructorRig(int banks, bool printing = true) : state_(MakeGameState()), gs(*state_) {
+        gs.gnumberofbanks = static_cast<int16_t>(banks);
+        for (int c = -1; c <= 25; ++c) gs.gcyclelabel(c) = 2.3f;
+        SetUp(printing);
+    }
+    // A copy of a state the last run left (its own banks in play and report quarter).
+    explicit InstructorRig(const GameState& from, bool printing = true)
+        : state_(std::make_unique<GameState>(from)), gs(*state_) {
+        gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+        SetUp(printing);
+    }
+
+    void Print(InstructorPage page) { page(gs, 1); }
+
+    const std::vector<RecordingDevice::Text>& Texts() const { return dev.current.texts; }
+    // Every text drawn at the row.
+    std::vector<RecordingDevice::Text> TextsAt(double row) const {
+        std::vector<RecordingDevice::Text> out;
+        for (const auto& t : Texts())
+            if (std::fabs(t.row - row) < 1e-4) out.push_back(t);
+        return out;
+    }
+    static bool IsLabel(const RecordingDevice::Text& t) { return std::fabs(t.col - Tab(6)) < 1e-6; }
+    static double Right(const RecordingDevice::Text& t) { return t.col + Utf8Length(t.text) * kRigCharCols; }
+    // Where the first "." of a text begins.
+    static double Point(const RecordingDevice::Text& t) {
+        return t.col + static_cast<double>(t.text.find('.')) * kRigCharCols;
+    }
+    // The label printed at tab stop 6 on the row; nullptr when there is none.
+    const RecordingDevice::Text* Label(double row) const {
+        for (const auto& t : Texts())
+            if (std::fabs(t.row - row) < 1e-4 && IsLabel(t)) return &t;
+        return nullptr;
+    }
+    // The texts of column b at the row (those that are not labels and cover the column's middle).
+    std::vector<const RecordingDevice::Text*> CellTexts(double row, int b) const {
+        std::vector<const RecordingDevice::Text*> out;
+        const double mid = ColumnMiddle(b);
+        for (const auto& t : Texts())
+            if (std::fabs(t.row - row) < 1e-4 && !IsLabel(t) && t.col <= mid + 1e-6 && Right(t) >= mid - 1e-6)
+                out.push_back(&t);
+        return out;
+    }
+    // The one text of column b at the row, "<none>" when there is none, "<several>" when more.
+    std::string Cell(double row, int b) const {
+        const auto texts = CellTexts(row, b);
+        if (texts.empty()) return "<none>";
+        if (texts.size() > 1) return "<several>";
+        return texts[0]->text;
+    }
+
+  private:
+    void SetUp(bool printing) {
+        gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
+        gs.gprinter = &dev;
+        InitPrinter(gs);
+        gs.gprinting = printing ? -1 : 0;
+        gs.gexportbank = 1;
+    }
+    std::unique_ptr<GameState> state_;
+
+  public:
+    GameState& gs;
+    RecordingDevice dev{"Recorder", 800, 7000, 5};
+};
+
+// Sets items of bank m of a hand-filled state.
+using BankSetter = std::function<void(GameState& gs, int m)>;
+
+// The text of bank 1's cell (b = 1) or of the average (b = n + 1) on the row of a page printed
+// with n banks, each set by set.
+inline std::string PrintedCell(InstructorPage page, double row, const BankSetter& set, int n = 1, int b = 1) {
+    InstructorRig rig(n);
+    for (int m = 1; m <= n; ++m) set(rig.gs, m);
+    rig.Print(page);
+    return rig.Cell(row, b);
+}
+
+}  // namespace tlx::test
