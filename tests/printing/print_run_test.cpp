@@ -1,5 +1,6 @@
 // A whole print run of the program's report pages after a run of the fixture game: every bank's
-// job and file, and the same file whether a bank's pages were printed or only run silently.
+// job and file, the instructor jobs, and the same file whether a bank's pages were printed or
+// only run silently.
 #include <gtest/gtest.h>
 
 #include "platform/profile_file.h"
@@ -36,8 +37,10 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
         ReportDialogModel dialog;
         ReportsFormLoad(*gs, dialog);
         for (auto& c : dialog.vis) c = "0";
-        if (printBank2)
+        if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
+            dialog.printInstr = dialog.printInstr2 = true;
+        }
         PrintJobContext ctx{device, registry, pages, host};
         PrintReports(*gs, dialog, ctx);
         EXPECT_EQ(gs->gprintfailed, 0) << gs->gprintproblem;
@@ -52,10 +55,15 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     const std::string printedFile = printRun(true, printed);
     SetProgramFolderForTesting("");
 
-    ASSERT_EQ(printed.documents.size(), 3u);
+    ASSERT_EQ(printed.documents.size(), 5u);
     EXPECT_EQ(printed.documents[0].sheets, 0);
     EXPECT_EQ(printed.documents[1].sheets, written);
     EXPECT_EQ(printed.documents[2].sheets, 0);
+    // The instructor jobs: one sheet per page written.
+    int firstGroup = 0, secondGroup = 0;
+    for (int p = 1; p <= 7; ++p) (p <= 3 ? firstGroup : secondGroup) += pages.instructor[p] != nullptr;
+    EXPECT_EQ(printed.documents[3].sheets, firstGroup);
+    EXPECT_EQ(printed.documents[4].sheets, secondGroup);
     EXPECT_EQ(silentFile, printedFile);
     if (pages.bank[1]) {
         EXPECT_NE(printedFile.find("\"\xA0"
