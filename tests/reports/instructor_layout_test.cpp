@@ -54,7 +54,8 @@ TEST(InstructorLayout, IdentityHeaderAndBankNumberRow) {
         EXPECT_EQ(rig.gs.gpage, p.page);
         EXPECT_EQ(rig.gs.gpagebank, -1);
         EXPECT_EQ(rig.gs.gpagetitle, p.title);
-        const std::string heading = "Instructor's report \xE2\x80\x94 Period 2.3, Page " + std::to_string(p.page);
+        const std::string heading =
+            "Instructor's report \xE2\x80\x94 Period 2.3, Page " + std::to_string(p.page);
         EXPECT_EQ(rig.gs.gexporthead(p.page, 4), heading);
         bool headingDrawn = false, productLine = false;
         for (const auto& t : rig.TextsAt(2)) {
@@ -146,7 +147,8 @@ TEST(InstructorLayout, HeadingFace) {
     const std::map<int, std::set<std::string>> headings = {
         {1, {"Annualized growth rates %", "Pertinent ratios", "Interest income", "Interest expense"}},
         {2, {"Net change", "Stock pricing factors"}},
-        {3, {"Performance Ratios", "Expense Control: PM Components", "Liabilities (Percent of Total Assets)"}},
+        {3,
+         {"Performance Ratios", "Expense Control: PM Components", "Liabilities (Percent of Total Assets)"}},
         {4, {"Overhead Expenses (Percent of Total Revenue)", "Gross Income: AU Components"}},
         {5, {"Assets (Percent of Total Assets)"}},
         {6, {"Credit Risk Ratios", "Liquidity Risk Ratios"}},
@@ -192,7 +194,8 @@ TEST(InstructorLayout, SilentPassStoresWithoutDrawing) {
         EXPECT_TRUE(silent.Texts().empty());
         EXPECT_EQ(silent.dev.current.sheets, 0);
         EXPECT_FALSE(printed.Texts().empty());
-        for (int c : {0, 2, 4, 5}) EXPECT_EQ(silent.gs.gexporthead(p.page, c), printed.gs.gexporthead(p.page, c));
+        for (int c : {0, 2, 4, 5})
+            EXPECT_EQ(silent.gs.gexporthead(p.page, c), printed.gs.gexporthead(p.page, c));
         EXPECT_EQ(silent.gs.gexportcell(p.page, 0, 1), printed.gs.gexportcell(p.page, 0, 1));
         EXPECT_FLOAT_EQ(silent.gs.grow, printed.gs.grow);
     }
@@ -228,9 +231,9 @@ TEST(InstructorLayout, PagesAfterARealRun) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(*state);
         rig.Print(p.print);
-        EXPECT_EQ(rig.gs.gexporthead(p.page, 4),
-                  "Instructor's report \xE2\x80\x94 Period " + FormatReportNumber(state->gcyclelabel(10), "0.0") +
-                      ", Page " + std::to_string(p.page));
+        EXPECT_EQ(rig.gs.gexporthead(p.page, 4), "Instructor's report \xE2\x80\x94 Period " +
+                                                     FormatReportNumber(state->gcyclelabel(10), "0.0") +
+                                                     ", Page " + std::to_string(p.page));
         int averaged = 0;
         for (double row : LabelRows(rig)) {
             if (rig.CellTexts(row, 1).empty()) continue;
