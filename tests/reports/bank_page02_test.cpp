@@ -397,6 +397,18 @@ TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
     EXPECT_EQ(RowOf("6. Loan account activity"), 41);
 }
 
+// A holding defaulted in full cannot be scaled back up from what is left of it: the line shows
+// no loss of its own rather than an infinite one.
+TEST_F(BankPage2Test, DefaultInFullPrintsAFiniteLoss) {
+    gs.E(57, 2) = 3;
+    gs.E(58, 2) = 1;
+    for (int k = SecuritiesSale; k <= SecuritiesSaleLast; ++k) gs.d(kBank, k) = 0;
+    Print();
+    EXPECT_TRUE(TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(gs.gperiodlabel(2), "#0.0")));
+    EXPECT_TRUE(TextAt(dev, 40, 5.25, "0.000 million defaulted"));
+    EXPECT_EQ(gs.gexportcell(2, 189, kBank), "0.000");
+}
+
 TEST_F(BankPage2Test, NoDefaultsThisQuarter) {
     Print();
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Defaults: No defaults this quarter "));

@@ -202,8 +202,8 @@ void PrintCapitalNoteIssue(GameState& gs, int16_t b, int issue, const int (&tabs
     PrintAmount(gs, gs.oo(b, first + 3), gs.grow, from(3), to(3), gs.gcenter, cells[3]);
 }
 
-// One maturity row of the CD portfolio: rate in percent and amount per column that still holds
-// CDs maturing then.
+// A column of the CD portfolio on one maturity row: the rate in percent and the amount of the CDs
+// of one term that mature then.
 struct CdColumn {
     const char* head;  // the export label of both cells on the later rows
     int rateItem;      // the amount is the next item
@@ -228,7 +228,7 @@ DefaultLine DefaultEvent(GameState& gs, int16_t b, int k) {
     if (s == 0) {
         // The holding that matured at the quarter's end: the loss was kept when it was booked.
         line.loss = gs.oo(b, MuniDefaultLoss);
-    } else if (1 - double(f) != 0) {
+    } else if (1 - double(f) != 0) {  // a holding defaulted in full leaves nothing to scale up
         // The holding stands written down in slot s; the loss is what was taken off it.
         line.loss = gs.oo(b, MuniBPar + s - 1) * f / (1 - double(f));
     }
@@ -243,10 +243,10 @@ DefaultLine DefaultEvent(GameState& gs, int16_t b, int k) {
 }  // namespace
 
 void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
-    const int H = gs.gleft + gs.gfstyle16;
+    const int heading = gs.gleft + gs.gfstyle16;
 
     // Footnote 8: the capital notes account, up to four issues.
-    PrintText(gs, "8. Capital notes account", gs.grow, 3.0, 0, H, 145);
+    PrintText(gs, "8. Capital notes account", gs.grow, 3.0, 0, heading, 145);
     gs.grow += 1;
     int tabs[5];
     tabs[0] = kCapitalNoteFirstTab;
@@ -271,7 +271,7 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
     if (gs.oo(b, CapitalNotesTable + 12) < 0.0001) gs.grow += 1;
 
     // Footnote 9: service charge income.
-    PrintText(gs, "9. Service charge income", gs.grow, 3.0, 0, H, 163);
+    PrintText(gs, "9. Service charge income", gs.grow, 3.0, 0, heading, 163);
     gs.grow += 1;
     bankpage::RuleEdge edge{7.0};
     const struct {
@@ -293,7 +293,7 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
     }
 
     // Footnote 10: the CD portfolio by quarter of maturity.
-    PrintText(gs, "10. CD portfolio", gs.grow, 3.0, 0, H, 168);
+    PrintText(gs, "10. CD portfolio", gs.grow, 3.0, 0, heading, 168);
     gs.grow += 1;
     PrintTextLines(gs, "Matures|in", gs.grow, 3.5, 4.0, gs.gcenter, 0);
     StoreTextLines(gs, "Matures|in", 169);
@@ -363,7 +363,7 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
     const Single slots =
         double(gs.E(MuniDefaultEvent, 2)) + gs.E(MuniDefaultEvent + 2, 2) + gs.E(MuniDefaultEvent + 4, 2);
     if (slots > 0) {
-        PrintText(gs, "11. Default losses:", gs.grow, 3.0, 0, H, 0);
+        PrintText(gs, "11. Default losses:", gs.grow, 3.0, 0, heading, 0);
         gs.grow += 1;
         PrintText(gs, "Losses due to default were experienced in the following municipals.", gs.grow, 3.0, 0,
                   gs.gleft, 0);
@@ -379,7 +379,7 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
             StoreAmount(gs, line.loss, labelCells[e] + 1);
         }
     } else {
-        PrintText(gs, "11. Defaults: No defaults this quarter ", gs.grow, 3.0, 0, H, 0);
+        PrintText(gs, "11. Defaults: No defaults this quarter ", gs.grow, 3.0, 0, heading, 0);
     }
 }
 
