@@ -295,7 +295,9 @@ void MainCommands::PrintReports() {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
     }
-    view_.status = "Finished Running Reports " + label;
+    // A page, printer or file that failed is reported, never a silent success.
+    view_.status = gs_.gprintfailed != 0 && !gs_.gprintproblem.empty() ? gs_.gprintproblem
+                                                                      : "Finished Running Reports " + label;
 }
 
 void MainCommands::SetOptions() {

@@ -12,6 +12,9 @@ namespace tlx {
 namespace {
 
 // Each slot of the ladder is a pair of items: the rate, then the amount.
+// The label of the quarter in which the first slots of the ladder mature.
+constexpr int CDMaturityLabel = 783;
+
 constexpr int Amount(int slot) {
     return slot + 1;
 }
@@ -22,7 +25,9 @@ void SimulateCertificatesOfDeposit(GameState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
 
-    // Age the ladder; the CDs that mature this quarter drop out as they are overwritten.
+    // Age the ladder; the CDs that mature this quarter drop out as they are overwritten. The
+    // amounts now in the first slots mature next quarter, whose label the ladder carries.
+    o(CDMaturityLabel) = gs.gcyclelabel(gs.gcurrentcycle + 1);
     o(CD6MSlot1) = o(CD6M);
     o(CD1YSlot1) = o(CD1YSlot2);
     o(CD1YSlot2) = o(CD1YSlot3);

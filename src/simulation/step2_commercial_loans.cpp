@@ -34,6 +34,11 @@ void SimulateCommercialLoans(GameState& gs, int m) {
     Single& spread2 = d(m, EffortResultBusinessDevelopment);
     static constexpr int kInterestItem[4] = {0, PrimeLoanInterest, HighLoanInterest, MediumLoanInterest};
 
+    // The quarters of origin move back with the cohorts: one, two and three quarters back.
+    o(CohortLabel + 2) = o(CohortLabel + 1);
+    o(CohortLabel + 1) = o(CohortLabel);
+    o(CohortLabel) = o(PrevQuarterLabel);
+
     for (int c = 1; c <= 3; ++c) {
         const int newLoans = NewLoans - 1 + c;
         const int refused = LoansRefused - 1 + c;

@@ -89,5 +89,19 @@ TEST(Step2RunTest, SharedNewLoansAddUpToThePool) {
     }
 }
 
+TEST(Step2RunTest, CohortAndCdLabelsFollowTheQuarter) {
+    // After a run to 3.3 the cohorts were made in 3.2, 3.1 and 2.4 and the first CD slots mature
+    // in 3.4; reports print these labels beside the figures.
+    FixtureGame game("step2_labels", Game("N", 2));
+    auto gs = game.Run(11);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    for (int b = 1; b <= 2; ++b) {
+        EXPECT_EQ(gs->oo(b, CohortLabel).f(), 3.2f) << b;
+        EXPECT_EQ(gs->oo(b, CohortLabel + 1).f(), 3.1f) << b;
+        EXPECT_EQ(gs->oo(b, CohortLabel + 2).f(), 2.4f) << b;
+        EXPECT_EQ(gs->oo(b, 783).f(), 3.4f) << b;
+    }
+}
+
 }  // namespace
 }  // namespace tlx
