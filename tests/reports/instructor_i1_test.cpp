@@ -16,10 +16,7 @@ using test::InstructorRig;
 using test::PrintedCell;
 
 TEST(InstructorPage1, Labels) {
-    const struct {
-        double row;
-        const char* label;
-    } lines[] = {
+    const test::LabelLine lines[] = {
         {10.5, "Stock price"},
         {12.0, "Percent change"},
         {13.5, "Price/earnings"},
@@ -51,33 +48,12 @@ TEST(InstructorPage1, Labels) {
         {56.5, "% Chg interest income"},
         {58.0, "% Chg interest expense"},
     };
-    InstructorRig rig(1);
-    rig.Print(PrintInstructorPage1);
-    for (const auto& l : lines) {
-        const auto* t = rig.Label(l.row);
-        ASSERT_NE(t, nullptr) << l.label;
-        EXPECT_EQ(t->text, l.label) << "row " << l.row;
-    }
-}
-
-struct Case {
-    const char* what;
-    double row;
-    BankSetter set;
-    const char* expected;
-};
-
-void CheckCases(const Case* cases, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(PrintedCell(PrintInstructorPage1, c.row, c.set), c.expected);
-    }
+    test::CheckLabels(PrintInstructorPage1, lines);
 }
 
 // Every item a line reads, and the worked examples of the page.
 TEST(InstructorPage1, Values) {
-    const Case cases[] = {
+    const test::ValueCase cases[] = {
         {"stock price", 10.5, [](GameState& gs, int m) { gs.oo(m, StockPrice) = 30.04f; }, "30.0"},
         {"price up from 25 to 30", 12.0,
          [](GameState& gs, int m) {
@@ -199,13 +175,13 @@ TEST(InstructorPage1, Values) {
          },
          "-25.00"},
     };
-    CheckCases(cases, std::size(cases));
+    test::CheckValueCases(PrintInstructorPage1, cases);
 }
 
 // The zero guards: below 0.0009 in absolute value gives 0, exactly 0.0009 (as a single) the ratio;
 // the scaled guards of price/earnings, EPS and the portfolio yields in double precision.
 TEST(InstructorPage1, Guards) {
-    const Case cases[] = {
+    const test::ValueCase cases[] = {
         {"last price 0", 12.0, [](GameState& gs, int m) { gs.oo(m, StockPrice) = 30; }, "0.0"},
         {"last price -0.00089", 12.0,
          [](GameState& gs, int m) {
@@ -297,7 +273,7 @@ TEST(InstructorPage1, Guards) {
         {"no interest expense last quarter", 58.0,
          [](GameState& gs, int m) { gs.oo(m, TotalInterestPaid) = 9; }, "0.00"},
     };
-    CheckCases(cases, std::size(cases));
+    test::CheckValueCases(PrintInstructorPage1, cases);
 }
 
 // The average divides the sum of the printed values, a guarded 0 included, by the banks in play.

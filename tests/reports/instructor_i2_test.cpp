@@ -16,12 +16,7 @@ using test::BankSetter;
 using test::InstructorRig;
 using test::PrintedCell;
 
-struct Line {
-    double row;
-    const char* label;
-};
-
-const Line kLines[] = {
+const test::LabelLine kLines[] = {
     {10.5, "Total other expense"},
     {12.0, "% Change tot. oth. exp."},
     {13.5, "Total fee income"},
@@ -57,24 +52,11 @@ const Line kLines[] = {
 };
 
 TEST(InstructorPage2, Labels) {
-    InstructorRig rig(1);
-    rig.Print(PrintInstructorPage2);
-    for (const auto& l : kLines) {
-        const auto* t = rig.Label(l.row);
-        ASSERT_NE(t, nullptr) << l.label;
-        EXPECT_EQ(t->text, l.label) << "row " << l.row;
-    }
+    test::CheckLabels(PrintInstructorPage2, kLines);
 }
 
-struct Case {
-    const char* what;
-    double row;
-    BankSetter set;
-    const char* expected;
-};
-
 TEST(InstructorPage2, IncomeExpenseAndDeposits) {
-    const Case cases[] = {
+    const test::ValueCase cases[] = {
         {"other expense", 10.5, [](GameState& gs, int m) { gs.oo(m, OtherExpenses) = 2.5; }, "2.500"},
         {"other expense up from 2 to 2.5", 12.0,
          [](GameState& gs, int m) {
@@ -160,10 +142,7 @@ TEST(InstructorPage2, IncomeExpenseAndDeposits) {
          },
          "-2.000"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(PrintedCell(PrintInstructorPage2, c.row, c.set), c.expected);
-    }
+    test::CheckValueCases(PrintInstructorPage2, cases);
 }
 
 TEST(InstructorPage2, AveragesOfChangesAndDeposits) {

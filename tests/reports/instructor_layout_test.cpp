@@ -175,7 +175,9 @@ TEST(InstructorLayout, ExportCellZeroOnly) {
         FillAllBanks(rig.gs, 3);
         rig.Print(p.print);
         for (int c = 1; c <= 400; ++c) {
-            if (c != 2 && c != 4 && c != 5) EXPECT_EQ(rig.gs.gexporthead(p.page, c), "") << c;
+            if (c != 2 && c != 4 && c != 5) {
+                EXPECT_EQ(rig.gs.gexporthead(p.page, c), "") << c;
+            }
             for (int b = 0; b <= 8; ++b) EXPECT_EQ(rig.gs.gexportcell(p.page, c, b), "") << c;
         }
         EXPECT_NE(rig.gs.gexportcell(p.page, 0, 1), "");

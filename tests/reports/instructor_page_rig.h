@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,37 @@ inline std::string PrintedCell(InstructorPage page, double row, const BankSetter
     for (int m = 1; m <= n; ++m) set(rig.gs, m);
     rig.Print(page);
     return rig.Cell(row, b);
+}
+
+// One value of a page: bank 1's cell on the row of a page printed with one bank set by set.
+struct ValueCase {
+    const char* what;
+    double row;
+    BankSetter set;
+    const char* expected;
+};
+
+inline void CheckValueCases(InstructorPage page, std::span<const ValueCase> cases) {
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintedCell(page, c.row, c.set), c.expected);
+    }
+}
+
+// Every label of a page at its row.
+struct LabelLine {
+    double row;
+    const char* label;
+};
+
+inline void CheckLabels(InstructorPage page, std::span<const LabelLine> lines) {
+    InstructorRig rig(1);
+    rig.Print(page);
+    for (const LabelLine& l : lines) {
+        const auto* t = rig.Label(l.row);
+        ASSERT_NE(t, nullptr) << l.label;
+        EXPECT_EQ(t->text, l.label) << "row " << l.row;
+    }
 }
 
 }  // namespace tlx::test
