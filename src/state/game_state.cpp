@@ -1,97 +1,100 @@
 // Creation and reset of the game state.
 #include "state/game_state.h"
 
-#include <utility>
-
 namespace tlx {
 
-std::unique_ptr<GameState> MakeGameState() { return std::make_unique<GameState>(); }
+std::unique_ptr<GameState> MakeGameState() {
+    return std::make_unique<GameState>();
+}
 
+namespace {
+
+template <typename... Tables>
+void Zero(Tables&... tables) {
+    (tables.fill({}), ...);
+}
+
+template <typename... Values>
+void Clear(Values&... values) {
+    ((values = {}), ...);
+}
+
+// Empties every text of a grid. Most cells of an export grid are empty already; only the ones a
+// print run filled are written, so a reset after a run without printing only reads the grid.
+template <typename Grid>
+void ClearTexts(Grid& grid) {
+    std::string* cell = grid.data();
+    for (int k = 0; k < Grid::size; ++k) {
+        if (!cell[k].empty()) cell[k].clear();
+    }
+}
+
+}  // namespace
+
+// Clears, in place, every member that a fresh store holds empty, and leaves alone the members a
+// reset keeps (the lists below name both). The Run command resets before every replay; building a
+// new store of several megabytes each time cost more than the replay of a quarter.
 void ResetGameState(GameState& gs) {
-    // Start from a fresh store (everything zero or empty, gbreakupbybank one blank) and carry over
-    // only what survives a reset: the kept arrays and the members a reset leaves alone.
-    auto fresh = std::make_unique<GameState>();
-    GameState& n = *fresh;
+    // The steps' private work areas hold nothing but numbers: all of them start over.
+    static_cast<ModelWork&>(gs) = ModelWork{};
 
-    // Kept arrays.
-    n.gbankname = gs.gbankname;
-    n.gbankkey = gs.gbankkey;
-    n.gplayers = gs.gplayers;
-    n.ggamename = gs.ggamename;
-    n.ggamenum = gs.ggamenum;
-    n.gcycleyear = gs.gcycleyear;
-    n.gcyclequarter = gs.gcyclequarter;
-    n.gcyclelabel = gs.gcyclelabel;
-    n.gfuturesprice = gs.gfuturesprice;
-    n.gfuturespricelast = gs.gfuturespricelast;
-    n.gfuturesgain = gs.gfuturesgain;
-
-    // Left: cycle state.
-    n.gcurrentcycle = gs.gcurrentcycle;
-    n.gcuryear = gs.gcuryear;
-    n.gcurquarter = gs.gcurquarter;
-    n.glastruncycle = gs.glastruncycle;
-    n.gprintcycle = gs.gprintcycle;
-    n.glowp = gs.glowp;
-    n.glowd = gs.glowd;
-
-    // Left: game settings, header, files and printers.
-    n.gnumberofbanks = gs.gnumberofbanks;
-    n.geconomy = gs.geconomy;
-    n.gposition = gs.gposition;
-    n.ghighcycle = gs.ghighcycle;
-    n.gcompetitive = std::move(gs.gcompetitive);
-    n.gcompquarter = gs.gcompquarter;
-    n.ggamename1 = std::move(gs.ggamename1);
-    n.ginstructor = std::move(gs.ginstructor);
-    n.gassistant = std::move(gs.gassistant);
-    n.gcourse = std::move(gs.gcourse);
-    n.gsectionname = std::move(gs.gsectionname);
-    n.gdatadir = std::move(gs.gdatadir);
-    n.ginifile = std::move(gs.ginifile);
-    n.gsection = std::move(gs.gsection);
-    n.gprintername = std::move(gs.gprintername);
-    n.gdefaultprinter = std::move(gs.gdefaultprinter);
-    n.gparms = std::move(gs.gparms);
-    n.gprinterprofile = gs.gprinterprofile;
-
-    // Left: catalogue scalars.
-    n.ggamecount = gs.ggamecount;
-    n.ggameindex = gs.ggameindex;
-    n.ggamenumber = gs.ggamenumber;
-
-    // Left: decision editing, the decision image and the decision table without its value texts.
-    n.gdecyear = gs.gdecyear;
-    n.gdecquarter = gs.gdecquarter;
-    n.gdecfile = std::move(gs.gdecfile);
-    n.gdecbuf = gs.gdecbuf;
-    n.gdecrows = std::move(gs.gdecrows);
-    for (int r = 1; r <= 255; ++r) n.gdecrows(r).ValueText.clear();
-    n.gdecrowcount = gs.gdecrowcount;
-    n.gdecrow = gs.gdecrow;
-    n.gprimeraterow = gs.gprimeraterow;
-    n.ghighraterow = gs.ghighraterow;
-    n.gmediumraterow = gs.gmediumraterow;
-    n.gconsumerraterow = gs.gconsumerraterow;
-    n.grealestateraterow = gs.grealestateraterow;
-    n.gfuturesboughtrow = gs.gfuturesboughtrow;
-    n.gfuturessoldrow = gs.gfuturessoldrow;
-
-    // Left: print and window flags, developer switches.
-    n.gnumformat = gs.gnumformat;
-    n.greportsreload = gs.greportsreload;
-    n.gdevflag1 = gs.gdevflag1;
-    n.gdevflag2 = gs.gdevflag2;
-    n.gdevflag3 = gs.gdevflag3;
-    n.gdevflag4 = gs.gdevflag4;
-    n.gdevflag5 = gs.gdevflag5;
-    n.gdevide = gs.gdevide;
-
-    // Left: the model data tables, which their loaders fill before every use.
-    n.gecontable = gs.gecontable;
-    n.gstarttable = gs.gstarttable;
-
-    gs = std::move(n);
+    // 1. Bank state and model inputs.
+    Zero(gs.o, gs.oo, gs.oolast, gs.dd, gs.d, gs.E, gs.P, gs.geconfactor, gs.glastbizdev);
+    // 2. Run switches.
+    Zero(gs.gintparm);
+    // 3. Competition, stock and gain tables.
+    Zero(gs.gstockfactor, gs.gcompratio, gs.ggainloss, gs.gcompetitors, gs.gcompfactor, gs.gsecgainaftertax);
+    Clear(gs.gcompcount, gs.ge48, gs.ge49);
+    // 4. Yield tables.
+    Zero(gs.gyield, gs.gyieldlast, gs.gmuniyield, gs.gannuity, gs.gdiscount);
+    // 5. Securities tables; the futures prices and gains are kept.
+    Zero(gs.gslotqcpna, gs.gslotcpna, gs.gslotdura, gs.gslotmva, gs.gslotsharea);
+    Zero(gs.gslotqcpnb, gs.gslotcpnb, gs.gslotdurb, gs.gslotmvb, gs.gslotshareb);
+    Zero(gs.gslotqcpng1, gs.gslotcpng1, gs.gslotdurg1, gs.gslotmvg1, gs.gslotshareg1);
+    Zero(gs.gslotqcpng5, gs.gslotcpng5, gs.gslotdurg5, gs.gslotmvg5, gs.gslotshareg5);
+    Zero(gs.gslotyieldgov, gs.gslotyieldmuni, gs.gslotweightg5, gs.gslotweightb, gs.gslotwyieldb,
+         gs.gwyieldb);
+    Zero(gs.gmvmuni, gs.gwdmuni, gs.gmvmunilast, gs.gwdmunilast);
+    Zero(gs.gmvgov, gs.gwdgov, gs.gmvgovlast, gs.gwdgovlast);
+    Zero(gs.gmvmunitotal, gs.gmvgovtotal, gs.gmvmunitotallast, gs.gmvgovtotallast);
+    Zero(gs.gmunibucket, gs.gmunibucketwd, gs.ggovbucket, gs.ggovbucketwd);
+    Zero(gs.gbuymuni, gs.gsellmuni, gs.gbuygov, gs.gsellgov, gs.gmaturing, gs.gmaturinglast);
+    Zero(gs.gmatwdg1, gs.gmatwdg5, gs.gmatwda, gs.gmatwdb, gs.gmatwdg1last, gs.gmatwdg5last, gs.gmatwdalast,
+         gs.gmatwdblast);
+    Zero(gs.gyieldratio, gs.gyieldratiolast, gs.gfuturesdf, gs.gfuturesdflast, gs.gfuturesgen);
+    // 6. Work scalars.
+    Clear(gs.ggap, gs.gtemp1, gs.gtemp2, gs.gtemp3, gs.gtemp4, gs.gtemp5);
+    Zero(gs.gwork);
+    // 7. Period tables and cycle state: the period tables and the cycle counters are kept.
+    Zero(gs.gperiodlabel);
+    Clear(gs.gcurcycle);
+    // 8. Game settings: all kept but the print switches, the font and the pattern.
+    Clear(gs.gprintdate, gs.gprintheader, gs.gprintreverse, gs.gprintcover, gs.gonecopyperplayer,
+          gs.gnumberofbankstext, gs.gfontname, gs.gpattern);
+    gs.gbreakupbybank = " ";
+    Clear(gs.gfontsize);
+    // 9. Game catalogue: kept.
+    // 10. Decision editing: the decision image and table are kept, the table without its value
+    // texts; the bank in the form, the year lock and the rate limits start over.
+    for (int r = 1; r <= 255; ++r) gs.gdecrows(r).ValueText.clear();
+    Clear(gs.gdecbank, gs.gdecyearlock);
+    Clear(gs.gprimeratemin, gs.gprimeratemax, gs.ghighratemin, gs.ghighratemax, gs.gmediumratemin,
+          gs.gmediumratemax, gs.grealestateratemin, gs.grealestateratemax, gs.gconsumerratemin,
+          gs.gconsumerratemax, gs.gmoneymarketmin);
+    // 11. Print state and export grids; the number format is kept.
+    Clear(gs.gpage, gs.gpagebank, gs.gexportbank, gs.gtotalpages, gs.gfirstpage, gs.gprinting,
+          gs.gprintfailed, gs.gprinterror);
+    Clear(gs.gleft, gs.gright, gs.gcenter, gs.gdecalign, gs.gfstyle8, gs.gfstyle16, gs.gfstyle32);
+    Clear(gs.grow, gs.gcolunit, gs.glineheight, gs.gtextwidth, gs.grulex1, gs.grulex2, gs.gtextcols);
+    Zero(gs.gtab);
+    Clear(gs.gpagetitle, gs.gproductline, gs.gprintproblem);
+    gs.gprinter = nullptr;
+    ClearTexts(gs.gexporthead);
+    ClearTexts(gs.gexportcell);
+    // 12. Run and window flags: the reports-reload flag and the developer switches are kept.
+    Clear(gs.grunfailed, gs.gmousemoved);
+    Clear(gs.grunmessage, gs.gdecstatus, gs.gsettingsnote);
+    // The model data tables are kept: their loaders fill them before every use.
 }
 
 }  // namespace tlx

@@ -11,8 +11,9 @@ namespace {
 TEST(PeriodTablesTest, EveryCycleHasItsYearQuarterAndLabel) {
     auto gs = MakeGameState();
     InitPeriodTables(*gs);
-    const float labels[] = {0.3f, 0.4f, 1.1f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f, 2.4f, 3.1f, 3.2f, 3.3f, 3.4f,
-                            4.1f, 4.2f, 4.3f, 4.4f, 5.1f, 5.2f, 5.3f, 5.4f, 6.1f, 6.2f, 6.3f, 6.4f, 7.1f};
+    const float labels[] = {0.3f, 0.4f, 1.1f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f,
+                            2.4f, 3.1f, 3.2f, 3.3f, 3.4f, 4.1f, 4.2f, 4.3f, 4.4f,
+                            5.1f, 5.2f, 5.3f, 5.4f, 6.1f, 6.2f, 6.3f, 6.4f, 7.1f};
     for (int c = -1; c <= 25; ++c) {
         const int year = (c + 3 + 4) / 4 - 1;  // floor((c + 3) / 4) for c >= -1
         const int quarter = ((c - 1) % 4 + 4) % 4 + 1;
@@ -96,6 +97,42 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->gdevflag3, 1);
     EXPECT_EQ(gs->gecontable(1216).f(), 0.5f);
     EXPECT_EQ(gs->gstarttable(8, 888).f(), 0.25f);
+}
+
+// The reset clears the store in place, member by member (the steps' work areas as a whole). A
+// member added to GameState changes its size: put it on the reset's clear list or say that it is
+// kept, then record the new size here.
+TEST(ResetGameStateTest, EveryMemberIsOnTheResetLists) {
+    EXPECT_EQ(sizeof(GameState) - sizeof(ModelWork), size_t{2724392})
+        << "GameState has a new member: ResetGameState must clear it or keep it";
+}
+
+// A reset of a store that a run and a print run filled empties every table, text and grid cell.
+TEST(ResetGameStateTest, EmptiesAFilledStore) {
+    auto dirty = MakeGameState();
+    auto fresh = MakeGameState();
+    for (auto* gs : {dirty.get(), fresh.get()}) InitPeriodTables(*gs);
+    for (int b = 0; b <= 8; ++b) {
+        for (int k = 0; k <= 1000; ++k) dirty->oo(b, k) = b + k;
+        for (int k = 0; k <= 125; ++k) dirty->d(b, k) = k;
+    }
+    dirty->gexportcell(3, 7, 2) = std::string(100, 'x');
+    dirty->gexporthead(0, 0) = "Assets";
+    dirty->gdecrows(255).ValueText = "12.5";
+    dirty->gofficereffect(15, 16) = 3;
+    dirty->gprintproblem = "out of paper";
+    ResetGameState(*dirty);
+    ResetGameState(*fresh);
+    for (int b = 0; b <= 8; ++b) {
+        for (int k = 0; k <= 1000; ++k) ASSERT_EQ(dirty->oo(b, k).f(), 0.0f);
+        for (int k = 0; k <= 125; ++k) ASSERT_EQ(dirty->d(b, k).f(), 0.0f);
+    }
+    EXPECT_EQ(dirty->gexportcell(3, 7, 2), "");
+    EXPECT_EQ(dirty->gexporthead(0, 0), "");
+    EXPECT_EQ(dirty->gdecrows(255).ValueText, "");
+    EXPECT_EQ(dirty->gofficereffect(15, 16).f(), 0.0f);
+    EXPECT_EQ(dirty->gprintproblem, "");
+    EXPECT_EQ(dirty->gbreakupbybank, fresh->gbreakupbybank);
 }
 
 }  // namespace
