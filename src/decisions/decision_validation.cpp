@@ -26,6 +26,18 @@ double ReadLeadingNumber(std::string_view t) {
     }
     bool digits = false;
     while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;
+    // Grouping commas as the form shows amounts ("1,500", "12,345.500"): a first group of one to
+    // three digits not starting with 0, then groups of exactly three. Anything else ends the
+    // number at the comma, so "7,5" still reads 7 and "1500,000" reads 1500.
+    const size_t sign = num.empty() || num[0] != '-' ? 0 : 1;
+    const size_t lead = num.size() - sign;
+    if (lead >= 1 && lead <= 3 && num[sign] != '0') {
+        while (i + 3 < t.size() && t[i] == ',' && IsDigit(t[i + 1]) && IsDigit(t[i + 2]) &&
+               IsDigit(t[i + 3]) && !(i + 4 < t.size() && IsDigit(t[i + 4]))) {
+            num.append(t.substr(i + 1, 3));
+            i += 4;
+        }
+    }
     if (i < t.size() && t[i] == '.') {
         num += t[i++];
         while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;

@@ -15,7 +15,9 @@ constexpr int kRefusedToneMs = 100;
 
 // The number at the start of a text: leading blanks, a sign, digits with one "." and an optional
 // exponent; reading stops at the first character that cannot continue the number, and a text
-// without a leading number reads 0. The same whatever the desktop's locale.
+// without a leading number reads 0. The integer digits may be grouped by commas in threes, as the
+// form shows amounts ("1,500.250"), so a shown value reads back as itself. The same whatever the
+// desktop's locale.
 double ReadLeadingNumber(std::string_view text);
 
 // d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
@@ -272,6 +273,26 @@ TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
             ASSERT_EQ(after[i], before[i]) << i;
         }
     }
+}
+
+// Amounts of a thousand and more are shown with grouping commas; stepping through their boxes
+// validates the shown text, which must give back the same decisions.
+TEST_F(DecisionFormTest, SteppingThroughShownValuesChangesNoDecision) {
+    Put(2, 2, 1, 49, 1200);     // 90-day CDs, row 22
+    Put(2, 2, 1, 53, 1500.25);  // amount of sale 1, row 82
+    Put(2, 2, 1, 97, 1500);     // futures sold, row 53
+    Put(2, 2, 1, 65, 12345.5);  // amount of sale 5, row 98
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    auto f = Open();
+    EXPECT_EQ(f->boxes.DecBox(22), "1,200");
+    EXPECT_EQ(f->boxes.DecBox(82), "1,500.250");
+    EXPECT_EQ(f->boxes.DecBox(53), "1,500");
+    EXPECT_EQ(f->boxes.DecBox(98), "12,345.500");
+    std::vector<float> before;
+    for (int k = 0; k <= 125; ++k) before.push_back(gs->d(1, k).f());
+    for (int r = 2; r < gs->gdecrowcount; ++r)
+        if (!gs->gdecrows(r).Kind.empty()) Enter(*f, r, f->boxes.DecBox(r));
+    for (int k = 1; k <= 125; ++k) EXPECT_EQ(gs->d(1, k).f(), before[k]) << "decision " << k;
 }
 
 TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
