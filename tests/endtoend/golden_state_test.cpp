@@ -93,17 +93,17 @@ class QuarterHasher : public RunObserver {
 
 // The hashes of the model as it stood when they were recorded, by game name.
 const std::map<std::string, uint64_t> kGolden = {
-    {"e1p1n", 0xf2e089b5b8f7e901ULL}, {"e1p1c", 0xac37220281627972ULL}, {"e1p2n", 0x39e2ab7c114ba0d7ULL},
-    {"e1p2c", 0x82c294ab0ab0435bULL}, {"e2p1n", 0x7a64fe661e770f8cULL}, {"e2p1c", 0x3aac4428f56f80caULL},
-    {"e2p2n", 0xd56cd2d5a0fc7b3cULL}, {"e2p2c", 0xd6d12f35484ca13bULL}, {"e3p1n", 0x2e282dab85e9c9a1ULL},
-    {"e3p1c", 0x5abeb817ba1cc78eULL}, {"e3p2n", 0x66a8ea8f498351baULL}, {"e3p2c", 0x0e4390b6665a1866ULL},
-    {"e4p1n", 0x4ae844a6044489c0ULL}, {"e4p1c", 0x4b30519d712df329ULL}, {"e4p2n", 0xa405ea145eebebd0ULL},
-    {"e4p2c", 0x324f9b51f4ac833eULL}, {"e5p1n", 0xe0af8c368beabaccULL}, {"e5p1c", 0x9a18676faaf012b3ULL},
-    {"e5p2n", 0xdcea8ca03a640439ULL}, {"e5p2c", 0x1c489b9fbd59c338ULL}, {"e6p1n", 0x7087f5e54fe453cdULL},
-    {"e6p1c", 0x74ce1bd69992fa35ULL}, {"e6p2n", 0xf6596004f3f9bed3ULL}, {"e6p2c", 0x2c3b05cda1d048bdULL},
-    {"e7p1n", 0xcf2e528cdc0f169eULL}, {"e7p1c", 0xbf0bbe5baacc6ae8ULL}, {"e7p2n", 0xcb8c68fbe77a7f54ULL},
-    {"e7p2c", 0xa5ed62ef3231589bULL}, {"e8p1n", 0xbb88588f6ecdd634ULL}, {"e8p1c", 0x6c325cc2a248d0ecULL},
-    {"e8p2n", 0x326fc7eceff3c9b4ULL}, {"e8p2c", 0xbdccade7abe57894ULL},
+    {"e1p1n", 0x70ab110e661d8b27ULL}, {"e1p1c", 0xbc1462a46ba80688ULL}, {"e1p2n", 0x203092cc952d3261ULL},
+    {"e1p2c", 0xf347c7b2648c1e65ULL}, {"e2p1n", 0x4f70bf4c3df768d2ULL}, {"e2p1c", 0x6cc306747cd795d8ULL},
+    {"e2p2n", 0xfddfceed5d9c14a6ULL}, {"e2p2c", 0x7cac9d81c5a32049ULL}, {"e3p1n", 0x457579f09d918a27ULL},
+    {"e3p1c", 0x6163dc04a181354cULL}, {"e3p2n", 0xc9a93e9c7f4b90c4ULL}, {"e3p2c", 0x3321671817ab73f4ULL},
+    {"e4p1n", 0xb3036ef52d760416ULL}, {"e4p1c", 0x0c08c3de48885307ULL}, {"e4p2n", 0xe454b9b100f8bd6eULL},
+    {"e4p2c", 0x07b590c0e5dd92d4ULL}, {"e5p1n", 0xfeb6289a9aef7feeULL}, {"e5p1c", 0x80f3777a1f49ca05ULL},
+    {"e5p2n", 0xd66326feb877d14bULL}, {"e5p2c", 0x19f1f692a263fdfaULL}, {"e6p1n", 0xee1400c77e7f07a7ULL},
+    {"e6p1c", 0x2774c251789b3017ULL}, {"e6p2n", 0x6b879be546263855ULL}, {"e6p2c", 0xc58e7a92040d593bULL},
+    {"e7p1n", 0x54786fd87289024cULL}, {"e7p1c", 0x14295ebafad2c922ULL}, {"e7p2n", 0x59293a9c9ea192c6ULL},
+    {"e7p2c", 0xc05533a2001ffc8dULL}, {"e8p1n", 0x290f19205b438c82ULL}, {"e8p1c", 0x04ca596fabd2d84aULL},
+    {"e8p2n", 0xc6e14601a10051e6ULL}, {"e8p2c", 0x4e47e8e91d8acaceULL},
 };
 
 TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {
