@@ -143,12 +143,14 @@ def render(presets):
         "",
         "namespace tlx {",
         "",
+        "// One preset per line, as generated; clang-format would pack them and break --check.",
+        "// clang-format off",
         "const HistoryPreset kHistoryPresets[kHistoryPresetCount] = {",
     ]
     for qi, k, text in presets:
         year, quarter = QUARTERS[qi]
         out.append("    {%d, %d, %d, %s}," % (year, quarter, k, literal(text)))
-    out += ["};", "", "}  // namespace tlx", ""]
+    out += ["};", "// clang-format on", "", "}  // namespace tlx", ""]
     return "\n".join(out)
 
 
