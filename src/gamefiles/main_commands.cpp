@@ -132,8 +132,10 @@ bool MainCommands::HasGame() const {
 }
 
 bool MainCommands::PrintEnabled() const {
+    // The reports print banks 1..gnumberofbanks: a bank count changed in the options since the run
+    // would print banks the run never simulated.
     return lastRunOk_ && !running_ && HasGame() && gs_.ggamenumber == lastRunGame_ &&
-           gs_.gcurrentcycle == lastRunCycle_;
+           gs_.gcurrentcycle == lastRunCycle_ && gs_.gnumberofbanks == lastRunBanks_;
 }
 
 void MainCommands::ShowHeader() {
@@ -269,9 +271,11 @@ void MainCommands::FullCycle() {
 
     host_.SetBusy(false);
     running_ = false;
+    // A missing or short decision file leaves the run with zeros in place of decisions: the
+    // status line says so after the outcome, whether the run failed on them or got through.
     if (gs_.grunfailed == -1) {
         lastRunOk_ = false;
-        view_.status = gs_.grunmessage;
+        view_.status = WithNote(gs_.grunmessage, gs_.gdecstatus);
         return;
     }
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
@@ -280,10 +284,11 @@ void MainCommands::FullCycle() {
                                    gs_.ginifile))
         status += "; could not write CurrentCycle to " + gs_.ginifile;
     view_.period = PeriodBoxText(gs_);
-    view_.status = WithNote(status, gs_.gsettingsnote);
+    view_.status = WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote);
     lastRunOk_ = true;
     lastRunGame_ = gs_.ggamenumber;
     lastRunCycle_ = gs_.gcurrentcycle;
+    lastRunBanks_ = gs_.gnumberofbanks;
 }
 
 void MainCommands::PrintReports() {
@@ -297,7 +302,7 @@ void MainCommands::PrintReports() {
     }
     // A page, printer or file that failed is reported, never a silent success.
     view_.status = gs_.gprintfailed != 0 && !gs_.gprintproblem.empty() ? gs_.gprintproblem
-                                                                      : "Finished Running Reports " + label;
+                                                                       : "Finished Running Reports " + label;
 }
 
 void MainCommands::SetOptions() {

@@ -105,7 +105,7 @@ class MainCommands : private NewGameHost {
     bool HasGame() const;
     bool Running() const { return running_; }
     bool GameCommandsEnabled() const { return HasGame() && !running_; }
-    // The game and quarter shown are those of the last successful run.
+    // The game, quarter and banks in play are those of the last successful run.
     bool PrintEnabled() const;
 
   private:
@@ -123,6 +123,7 @@ class MainCommands : private NewGameHost {
     bool lastRunOk_ = false;
     int lastRunGame_ = -1;
     int lastRunCycle_ = -1;  // the current quarter after the last successful run
+    int lastRunBanks_ = -1;  // the banks in play that the last successful run simulated
 };
 
 }  // namespace tlx

@@ -227,11 +227,14 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
         write(sec, "NUMBEROFBANKS", std::to_string(highest));
     }
 
-    // 3. Names and players, each compared with what the dialog showed.
+    // 3. Names and players. The name in use takes the box's name, also for a bank beyond those in
+    // play, whose name in use may still be a default or another game's; the file gets it when it
+    // differs from the entry read there.
     for (int k = 1; k <= 8; ++k) {
         const std::string name = Trim(f.Banks[k]);
+        g.gbankname[k] = name;
         if (name != gs.gbankkey(k)) {
-            g.gbankkey[k] = g.gbankname[k] = name;
+            g.gbankkey[k] = name;
             write(sec, "Bank" + std::to_string(k), name);
         }
         if (players[k] != gs.gplayers(k)) {

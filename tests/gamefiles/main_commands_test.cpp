@@ -197,6 +197,52 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.2");
 }
 
+// A run whose decision file is missing or short works on zeros: the status line says so after the
+// outcome, whether the run got through (the history quarters need no decisions) or failed.
+TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
+    struct Case {
+        const char* name;
+        int cycle;
+        long bytes;  // -1: no file
+        const char* status;
+        const char* note;
+    } cases[] = {
+        {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4", "DECIS01.TLX not found in "},
+        {"main_run_short_ok", 4, 400, "Finished Running Cycle 1.4",
+         "DECIS01.TLX has 400 bytes, expected 76800"},
+        {"main_run_short_fail", 7, 400, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2",
+         "DECIS01.TLX has 400 bytes, expected 76800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(c.name, {.banks = 1, .currentCycle = c.cycle});
+        if (c.bytes < 0)
+            std::filesystem::remove(game.DecisionFile());
+        else
+            std::filesystem::resize_file(game.DecisionFile(), c.bytes);
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        const std::string status = p.commands.View().status;
+        EXPECT_EQ(status.rfind(std::string(c.status) + "; ", 0), 0u) << status;
+        EXPECT_NE(status.find(c.note), std::string::npos) << status;
+    }
+}
+
+// The reports print the banks in play: after the options changed their number, the figures of the
+// last run no longer cover them, and Print Reports waits for the next run.
+TEST(MainCommandsTest, PrintWaitsForARunAfterTheBanksInPlayChanged) {
+    test::FixtureGame game("main_banks_changed", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    p.gs.gnumberofbanks = 2;  // as a saved options dialog leaves it
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    p.gs.gnumberofbanks = 1;
+    EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
 TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
     test::FixtureGame game("main_run_past", {.banks = 1, .currentCycle = 17});
     Program p(game.Folder());

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -179,6 +181,28 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
     EXPECT_EQ(f.gs.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
+}
+
+// A bank brought into play keeps its name from the box, not a default or another game's name
+// that the name in use still held; an unchanged entry is not written again.
+TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
+    OptionsFixture f("opt_bank_names");
+    WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
+    f.gs.gbankname(3) = "Another game's bank";
+    ReadGameSettings(f.gs, 1);
+    OptionsForm form = LoadOptionsForm(f.gs);
+    ASSERT_EQ(form.Banks[3], "Third");
+    form.Players[3] = "2";
+    const auto keys = f.Keys(PlanOptionsSave(f.gs, form));
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                            [](const std::string& k) { return k.rfind("Bank3=", 0) == 0; }),
+              0);
+    std::string msg;
+    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+    EXPECT_EQ(f.gs.gnumberofbanks, 3);
+    EXPECT_EQ(f.gs.gbankname(1), "Bank1");
+    EXPECT_EQ(f.gs.gbankname(3), "Third");
+    EXPECT_EQ(f.Key("Bank3"), "Third");
 }
 
 TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
