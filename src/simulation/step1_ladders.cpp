@@ -20,8 +20,9 @@ constexpr int kConsumer = ConsumerLoanLadder - 1;
 constexpr int kConsumerRate = ConsumerRateLadder - 1;
 
 // Level payment that repays an amount with quarterly rate r in s quarters, given its interest i.
-double LevelPayment(double i, double r, int s) {
-    return i / (1 - 1 / std::pow(1 + r, s));
+// The banks' ladders share most of their rates: the memo computes each power once.
+double LevelPayment(GameState& gs, double i, double r, int s) {
+    return i / (1 - 1 / gs.gladderpower.Pow(1 + r, s));
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void SimulateLadders(GameState& gs, int m) {
         rate = rateChange + rate;
         const double interest = rate * amount;
         gs.o(RealEstateLoanInterest) = gs.o(RealEstateLoanInterest) + interest;
-        const double payment = interest > 0 ? LevelPayment(interest, rate, s) : 0.0;
+        const double payment = interest > 0 ? LevelPayment(gs, interest, rate, s) : 0.0;
         if (s >= 2) {
             gs.o(RealEstatePortfolioMarket) =
                 gs.o(RealEstatePortfolioMarket) + payment * gs.gmortgageannuity(s);
@@ -80,7 +81,7 @@ void SimulateLadders(GameState& gs, int m) {
         const double balance = wc * gs.o(kConsumer + s);
         const double interest = balance * rate;
         gs.o(ConsumerLoanInterest) = gs.o(ConsumerLoanInterest) + interest;
-        const double payment = rate > 0 ? LevelPayment(interest, rate, s) : 0.0;
+        const double payment = rate > 0 ? LevelPayment(gs, interest, rate, s) : 0.0;
         if (s >= 2) {
             gs.o(kConsumer + s - 1) = balance - (payment - interest);
             gs.o(kConsumerRate + s - 1) = gs.o(kConsumerRate + s);

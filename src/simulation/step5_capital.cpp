@@ -11,7 +11,7 @@ void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstR
     for (int i = 1; i <= slots; ++i) {
         const Single p = gs.o(firstPrincipal + i - 1);
         const Single r = gs.o(firstRate + i - 1);
-        const Single a = std::pow(1 + double(r), i);
+        const Single a = gs.gladderpower.Pow(1 + double(r), i);
         const Single b = 1 - 1 / double(a);
         if (double(b) == 0.0) {
             // No interest over the slot's term (a zero rate, or one too small to show in single

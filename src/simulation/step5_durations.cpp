@@ -8,13 +8,22 @@
 
 namespace tlx {
 
+namespace {
+
+// The duration of a slot with a yield other than 0, given power = (1 + y)^n.
+double DurationOfPower(double n, double y, double c, double power) {
+    const double onePlusY = 1 + y;
+    return (onePlusY / y - (onePlusY + n * (c - y)) / (c * (power - 1) + y)) / (4 * onePlusY);
+}
+
+}  // namespace
+
 double SlotDuration(double n, double y, double c) {
     if (y == 0.0) {
         // Cash flows c at t = 1..n and 1 at n, undiscounted: the sum of t is n(n + 1) / 2.
         return (c * n * (n + 1) / 2 + n) / (c * n + 1) / 4;
     }
-    const double onePlusY = 1 + y;
-    return (onePlusY / y - (onePlusY + n * (c - y)) / (c * (std::pow(onePlusY, n) - 1) + y)) / (4 * onePlusY);
+    return DurationOfPower(n, y, c, std::pow(1 + y, n));
 }
 
 namespace {
@@ -32,8 +41,10 @@ void LadderSlots(GameState& gs, int m, bool municipal, int firstCoupon, Table& c
         const Single coupon = gs.o(firstCoupon + s - 1);
         cpn(m, s) = coupon * 100;
         qcpn(m, s) = coupon * 100 / 400;
-        const Single y = municipal ? gs.gslotyieldmuni(m, s) : gs.gslotyieldgov(m, s);
-        dur(m, s) = SlotDuration(s, y, qcpn(m, s));
+        const double y = municipal ? gs.gslotyieldmuni(m, s) : gs.gslotyieldgov(m, s);
+        const double c = qcpn(m, s);
+        // Every bank's slots carry the quarter's yields: the power of a slot is computed once.
+        dur(m, s) = y == 0.0 ? SlotDuration(s, y, c) : DurationOfPower(s, y, c, gs.gslotpower.Pow(1 + y, s));
         const Single bucket = municipal ? gs.gmvmuni(m, Bucket(s)) : gs.gmvgov(m, Bucket(s));
         share(m, s) = double(bucket) != 0.0 ? mv(m, s) / bucket : 0.0;
     }

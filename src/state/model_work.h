@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "state/bounded_array.h"
+#include "state/power_memo.h"
 #include "state/single.h"
 
 namespace tlx {
@@ -47,6 +48,11 @@ struct ModelWork {
     // gains per share and the later carried items.
     Array1<Single, 0, 8> gsecloss;
     Array2<Single, 0, 8, 16, 25> glatedividend;
+
+    // Model steps 1 and 5: the powers (1 + rate)^slots of the level payments of the loan ladders,
+    // and the powers (1 + yield)^slots of the security slot durations.
+    PowerMemo<80, 4> gladderpower;
+    PowerMemo<40, 2> gslotpower;
 
     // Further members are added by the steps that own them, each under its step's heading.
 };
