@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "gamefiles/main_commands.h"
 #include "platform/developer_sheet.h"
@@ -27,6 +28,11 @@
 namespace tlx::ui {
 
 namespace {
+
+// The status line's place.
+constexpr int kStatusTop = 440, kStatusWidth = 744, kStatusHeight = 25;
+// Room below it, above the window's lower edge (the menu bar takes the rest of the 560).
+constexpr int kStatusMaxHeight = 92;
 
 const char* kHeadingStyle = "QLabel { background: rgb(192,192,192); padding-left: 2px; }";
 
@@ -142,8 +148,10 @@ void TlxMain::Build() {
     tlxmainExit_ = Button(central, "E&xit", 656, 392, 56, 33);
 
     tlxMessage_ = new QLabel(Q(kEmptyStatus), central);
-    tlxMessage_->setGeometry(0, 440, 744, 25);
+    tlxMessage_->setGeometry(0, kStatusTop, kStatusWidth, kStatusHeight);
     tlxMessage_->setStyleSheet("QLabel { background: rgb(224,224,224); padding-left: 4px; }");
+    // A status with a warning after it (a long folder name) wraps onto further lines below.
+    tlxMessage_->setWordWrap(true);
 
     // The keyboard order: New Game first, so it holds the focus when the window opens.
     QWidget::setTabOrder(newGame_, tlxmainYear_);
@@ -246,7 +254,10 @@ void TlxMain::Sync(bool rewritePeriod) {
     const MainView& v = commands_.View();
     if (tlxMessage_->text() != Q(v.status)) {
         tlxMessage_->setText(Q(v.status));
-        // A long warning may not fit the line: the whole text is at hand under the pointer.
+        // One line as laid out; a longer text takes the lines it needs, down to the window's edge.
+        const int lines = std::max(kStatusHeight, tlxMessage_->heightForWidth(kStatusWidth));
+        tlxMessage_->setGeometry(0, kStatusTop, kStatusWidth, std::min(lines, kStatusMaxHeight));
+        // Should a warning still not fit, the whole text is at hand under the pointer.
         tlxMessage_->setToolTip(Q(v.status));
         emit statusShown(tlxMessage_->text());
     }

@@ -119,6 +119,27 @@ class MainWindowTest : public QObject {
         QVERIFY(w.runButton()->isEnabled());
     }
 
+    // A run that found no decision file says so after its outcome, in full: the status line takes
+    // the lines a long folder name needs.
+    void runWithoutADecisionFileIsToldInFull() {
+        test::UiProgram p;
+        test::WriteGame(p, 4, 0);
+        const std::string data =
+            p.Folder() + "/Fall Term Section Two, Tuesday and Thursday Mornings/Bank Game Data/";
+        WritePrivateProfileString("Data01", "DataDirectory", data, p.Ini());
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        w.fullCycleAction()->trigger();
+        const QString status = w.statusLine()->text();
+        QVERIFY2(status.startsWith("Finished Running Cycle 1.4; DECIS01.TLX not found in "),
+                 qPrintable(status));
+        QVERIFY(status.endsWith("; the decisions start empty"));
+        QVERIFY(w.statusLine()->height() > 25);
+        QVERIFY(w.statusLine()->height() >= w.statusLine()->heightForWidth(w.statusLine()->width()));
+        const QString dir = qEnvironmentVariable("TLX_SHOTS");
+        if (!dir.isEmpty()) w.grab().save(dir + "/main_long_status.png");
+    }
+
     void periodBoxSteps() {
         test::UiProgram p;
         test::WriteGame(p, 8, 0);
