@@ -161,6 +161,7 @@ void Parms::Build() {
     defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
         l->setStyleSheet("QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }");
+        l->setFont(WindowFont());  // a style sheet of its own would else put the default font back
     }
     tabs_->addTab(print, "Print Options");
 

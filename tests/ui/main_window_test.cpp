@@ -303,6 +303,8 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("Data01", "Assistant", "Jonathan Appleseed", p.Ini());
         WritePrivateProfileString("Data01", "Course", "FIN 4410 Commercial Bank Management", p.Ini());
         WritePrivateProfileString("Data01", "Section", "Tuesday and Thursday 9:30", p.Ini());
+        WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
+        WritePrivateProfileString("DATA", "fontsize", "10.5", p.Ini());
         TlxMain w(*p.gs);
         w.setDialogRunner([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
