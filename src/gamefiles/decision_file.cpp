@@ -89,6 +89,15 @@ bool WriteDecisionFile(GameState& gs) {
 
 bool WriteDecisionFile(GameState& gs, int gamenumber) {
     gs.gdecfile = DecisionFilePath(gs, gamenumber);
+    // A file that is there but cannot be read was never in the image: replacing it would lose
+    // every other bank's and quarter's decisions.
+    std::string old;
+    bool missing = false;
+    if (!ReadFileContents(gs.gdecfile, &old, &missing) && !missing) {
+        gs.gdecstatus =
+            DecisionFileName(gamenumber) + " exists but could not be read; it was not overwritten";
+        return false;
+    }
     std::string error;
     if (ReplaceFileContents(gs.gdecfile, EncodeDecisionImage(gs), &error)) return true;
     gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + error + ")";

@@ -27,8 +27,8 @@ std::string DecisionFilePath(const GameState& gs, int gamenumber);
 void ReadDecisionFile(GameState& gs, int gamenumber);
 
 // Sets gdecfile and writes the whole image to the game's file, replacing it atomically. On failure
-// returns false, keeps the old file and reports in gs.gdecstatus. The first form writes the current
-// game's file (ggamenumber).
+// returns false, keeps the old file and reports in gs.gdecstatus; a file that is there but cannot
+// be read is never replaced. The first form writes the current game's file (ggamenumber).
 bool WriteDecisionFile(GameState& gs);
 bool WriteDecisionFile(GameState& gs, int gamenumber);
 

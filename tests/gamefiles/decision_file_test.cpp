@@ -3,6 +3,7 @@
 #include "gamefiles/decision_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -115,6 +116,21 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
             ASSERT_EQ(gs.gdecbuf(i).f(), i < c.values_read ? 1.0f : 0.0f) << c.name << " element " << i;
         EXPECT_EQ(c.bytes < 0, !std::filesystem::exists(File())) << c.name << ": reading creates no file";
     }
+}
+
+// Something in place of the file that cannot be read as one (here a named pipe, which would also
+// block a plain open): the read reports it at once, and a save never replaces it.
+TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(42.0));
+    ReadDecisionFile(gs, 3);
+    EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
+    EXPECT_EQ(gs.gdecbuf(0).f(), 0.0f);
+    EXPECT_FALSE(WriteDecisionFile(gs));
+    EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX exists but could not be read; it was not overwritten");
+    EXPECT_TRUE(std::filesystem::is_fifo(File()));
+    EXPECT_EQ(test::EntryCount(dir_), 1);
 }
 
 TEST_F(DecisionFileTest, WritingALongFileShortensIt) {

@@ -3,6 +3,7 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -205,6 +206,14 @@ TEST(ProfileFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     std::filesystem::create_directory(dir / "folder.tlx");
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", (dir / "folder.tlx").string()));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.tlx"));
+
+    // A named pipe at the path: reads give the defaults at once instead of waiting for a writer.
+    const auto pipe = dir / "pipe.tlx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "none", pipe.string()), "none");
+    EXPECT_EQ(GetPrivateProfileInt("DATA01", "CurrentCycle", 6, pipe.string()), 6);
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", pipe.string()));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
     // A folder without write permission (not an obstacle for root, so only checked for others).
     if (::geteuid() != 0) {
