@@ -67,6 +67,9 @@ void CopyClosingItems(GameState& gs, int m) {
     gs.o(CapitalNotesInterest) = gs.o(InterestOnCapitalNotes);
     gs.o(OperatingIncomeLag + 1) = gs.o(OperatingIncomeLag);
     gs.o(OperatingIncomeLag) = gs.o(PrevOperatingIncomeAfterTax);
+    // Item 133 has served steps 1 and 2 as the branch growth; from here on it holds the book
+    // value of the real-estate loans, which the report prints beside their market value.
+    gs.o(BranchGrowthOrRealEstateBook) = gs.o(LoanEndBalance + 3);
 }
 
 void ComputeCompetitorRatios(GameState& gs, int m) {
@@ -88,7 +91,7 @@ void ComputeCompetitorRatios(GameState& gs, int m) {
 }
 
 void StoreWorkingVector(GameState& gs, int m) {
-    for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+    CopyToRow(gs.oo, m, gs.o, 1, 1000);
 }
 
 }  // namespace tlx

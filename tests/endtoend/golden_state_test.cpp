@@ -93,17 +93,17 @@ class QuarterHasher : public RunObserver {
 
 // The hashes of the model as it stood when they were recorded, by game name.
 const std::map<std::string, uint64_t> kGolden = {
-    {"e1p1n", 0x70ab110e661d8b27ULL}, {"e1p1c", 0xbc1462a46ba80688ULL}, {"e1p2n", 0x203092cc952d3261ULL},
-    {"e1p2c", 0xf347c7b2648c1e65ULL}, {"e2p1n", 0x4f70bf4c3df768d2ULL}, {"e2p1c", 0x6cc306747cd795d8ULL},
-    {"e2p2n", 0xfddfceed5d9c14a6ULL}, {"e2p2c", 0x7cac9d81c5a32049ULL}, {"e3p1n", 0x457579f09d918a27ULL},
-    {"e3p1c", 0x6163dc04a181354cULL}, {"e3p2n", 0xc9a93e9c7f4b90c4ULL}, {"e3p2c", 0x3321671817ab73f4ULL},
-    {"e4p1n", 0xb3036ef52d760416ULL}, {"e4p1c", 0x0c08c3de48885307ULL}, {"e4p2n", 0xe454b9b100f8bd6eULL},
-    {"e4p2c", 0x07b590c0e5dd92d4ULL}, {"e5p1n", 0xfeb6289a9aef7feeULL}, {"e5p1c", 0x80f3777a1f49ca05ULL},
-    {"e5p2n", 0xd66326feb877d14bULL}, {"e5p2c", 0x19f1f692a263fdfaULL}, {"e6p1n", 0xee1400c77e7f07a7ULL},
-    {"e6p1c", 0x2774c251789b3017ULL}, {"e6p2n", 0x6b879be546263855ULL}, {"e6p2c", 0xc58e7a92040d593bULL},
-    {"e7p1n", 0x54786fd87289024cULL}, {"e7p1c", 0x14295ebafad2c922ULL}, {"e7p2n", 0x59293a9c9ea192c6ULL},
-    {"e7p2c", 0xc05533a2001ffc8dULL}, {"e8p1n", 0x290f19205b438c82ULL}, {"e8p1c", 0x04ca596fabd2d84aULL},
-    {"e8p2n", 0xc6e14601a10051e6ULL}, {"e8p2c", 0x4e47e8e91d8acaceULL},
+    {"e1p1n", 0x200ff193aaa60c9fULL}, {"e1p1c", 0xf8caaaf43300c07aULL}, {"e1p2n", 0x4de9fac6455ea601ULL},
+    {"e1p2c", 0xce3cb6bde07fac12ULL}, {"e2p1n", 0x226601d3cebb0561ULL}, {"e2p1c", 0x242aea6dff98ad5aULL},
+    {"e2p2n", 0x9af033544566de15ULL}, {"e2p2c", 0x4e34772f8f4a92e6ULL}, {"e3p1n", 0x987b081380390bdaULL},
+    {"e3p1c", 0x2cac03143478da6aULL}, {"e3p2n", 0x70ba0270a258b542ULL}, {"e3p2c", 0x2862ca0fe4bbb563ULL},
+    {"e4p1n", 0xfeacc95f6a8fc9b4ULL}, {"e4p1c", 0x67f723854123dc3bULL}, {"e4p2n", 0x648a625c34f7e5aeULL},
+    {"e4p2c", 0xc155dcf90a3b576aULL}, {"e5p1n", 0x2c67e5f86dfee626ULL}, {"e5p1c", 0x9b2a7afe4d1829f2ULL},
+    {"e5p2n", 0x90e5b47dca4d963fULL}, {"e5p2c", 0x9f870f0dfde32b55ULL}, {"e6p1n", 0xd901722f3784cf15ULL},
+    {"e6p1c", 0xd597cdb6e456c682ULL}, {"e6p2n", 0x0db3923bf35090f4ULL}, {"e6p2c", 0xcb9fe5298af395f5ULL},
+    {"e7p1n", 0xeeac01035fa4882cULL}, {"e7p1c", 0x4cb679103abbf1a5ULL}, {"e7p2n", 0xfb071b5e3ecb4597ULL},
+    {"e7p2c", 0xb3f6307b5a937e73ULL}, {"e8p1n", 0x9acea9060fc72051ULL}, {"e8p1c", 0xa82f7b617eb4b37cULL},
+    {"e8p2n", 0xc54bc7f822cb4a7bULL}, {"e8p2c", 0xc5ea41da32c7ebcaULL},
 };
 
 TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {

@@ -263,5 +263,15 @@ TEST(CompetitorRatiosTest, LoanSharesAndPerShareFigures) {
     for (int k : {6, 7, 19, 24, 25}) EXPECT_EQ(double(empty->gcompratio(k, m)), 0.0) << k;
 }
 
+TEST(ClosingItemsTest, RealEstateBookReplacesBranchGrowthAtTheClose) {
+    // Steps 1 and 2 read item 133 as branch growth; the quarter closes with the real-estate loans
+    // in it, which page 4 prints as the portfolio's book value.
+    auto gs = MakeGameState();
+    gs->o(BranchGrowthOrRealEstateBook) = 0.00022;
+    gs->o(LoanEndBalance + 3) = 558.737;
+    CopyClosingItems(*gs, 1);
+    EXPECT_EQ(gs->o(BranchGrowthOrRealEstateBook).f(), 558.737f);
+}
+
 }  // namespace
 }  // namespace tlx
