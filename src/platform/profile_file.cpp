@@ -305,7 +305,14 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         if (error) *error = what + ": " + std::strerror(err);
         return false;
     };
-    const fs::path target(path);
+    fs::path target(path);
+    // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
+    // renaming over the link would leave the real file behind, stale.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path real = fs::canonical(target, ec);
+        if (!ec) target = real;
+    }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
     if (base.empty()) return fail(path, EISDIR);
@@ -322,7 +329,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     if (fd < 0) return fail(path, EEXIST);
 
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
 
     size_t done = 0;
     while (done < bytes.size()) {
@@ -347,7 +354,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         ::unlink(tmp.c_str());
         return fail(path, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         return fail(path, err);

@@ -244,6 +244,19 @@ TEST(ProfileFileTest, ReplaceKeepsTheFileModeAndReportsWhy) {
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
+TEST(ProfileFileTest, WriteThroughALinkReplacesTheLinkedFile) {
+    const auto dir = test::ScratchDir("profile_link");
+    std::filesystem::create_directory(dir / "shared");
+    const auto real = dir / "shared" / "GAMEINI.TLX";
+    const auto link = dir / "GAMEINI.TLX";
+    WriteAll(real, "[DATA01]\r\nName=Fall\r\n");
+    std::filesystem::create_symlink(real, link);
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), "[DATA01]\r\nName=Fall\r\nCourse=Finance\r\n");
+    EXPECT_EQ(test::EntryCount(dir / "shared"), 1);
+}
+
 TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     const ProfileText text(
         "[PrinterPorts]\r\nLaser=a\r\n;comment\r\nPDF File=b\r\nlaser=c\r\n[windows]\r\ndevice=x\r\n");
