@@ -187,7 +187,7 @@ TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
         {8, 13, "12", "12."},  // as entered, not the model's 30
         {9, 14, "25", "25."},         {11, 16.5, "2", "2."},
         {16, 22, "0.0", "0.0"},       {17, 23, "3.0", "3.0"},
-        {22, 28.5, "1,234", "1234."}, {26, 33, "5.25", "5."},
+        {22, 28.5, "1,234", "1234."}, {26, 33, "5.25", "5.25"},
         {27, 34, "0.000", "0.000"},   {34, 41.5, "10", "10."},
         {35, 42.5, "", "0."},  // a share left at 0 prints nothing
         {43, 50.5, "25", "25."},      {53, 61.5, "-1", "-1."},
@@ -224,10 +224,24 @@ TEST_F(Page11Test, ExportCellsAndNoStateWritten) {
     }
 }
 
+// The one row without a format prints the general number form, and its export copy keeps the
+// decimals printed: a rate of 5.25 must not reach the bank's file as 5.
 TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
-    gs.d(2, MoneyMarketRate) = 0.05;
-    PrintBankPage11(gs, 2);
-    EXPECT_NE(rig.Find("5", 33), nullptr);
+    struct Case {
+        float rate;
+        const char* printed;
+        const char* exported;
+    } cases[] = {
+        {0.0525f, "5.25", "5.25"}, {0.05f, "5", "5."},           {0.0375f, "3.75", "3.75"},
+        {0.1f, "10", "10."},       {0.04125f, "4.125", "4.125"}, {0, "0", "0."},
+    };
+    for (const Case& c : cases) {
+        rig.dev.current.texts.clear();
+        gs.d(2, MoneyMarketRate) = c.rate;
+        PrintBankPage11(gs, 2);
+        EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.rate;
+        EXPECT_EQ(gs.gexportcell(11, 26 + 6, 1), c.exported) << c.rate;
+    }
 }
 
 TEST_F(Page11Test, SilentPassStoresTheSameAndDrawsNothing) {

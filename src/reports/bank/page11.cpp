@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decisions/decision_numbers.h"
+#include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/decision_echo.h"
 #include "state/items.h"
@@ -35,6 +36,15 @@ void PrintEchoRow(GameState& gs, int bank, DecisionRow& row, int r, const EchoCo
     row.Value = EchoValue(gs, bank, row.DecisionNumber);
     const Single shown = row.Scale * row.Value;
     PrintNumber(gs, shown, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright, row.Format, r + 6);
+    // A row without a format prints the general number form (the money-market rate: 5.25). Its
+    // export copy keeps the decimals printed; by the rule for a pattern without a point it would
+    // keep none, and a rate of 5.25 would reach the bank's file as 5.
+    if (row.Format.empty()) {
+        const std::string printed = FormatReportNumber(shown, "");
+        const auto point = printed.find('.');
+        const size_t decimals = point == std::string::npos ? 0 : printed.size() - point - 1;
+        StoreNumber(gs, shown, "0." + std::string(decimals, '0'), r + 6);
+    }
 }
 
 }  // namespace
