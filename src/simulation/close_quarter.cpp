@@ -61,7 +61,7 @@ void CloseQuarter(GameState& gs) {
 
     for (int b = 1; b <= n; ++b) {
         gs.oo(b, BankNumber) = b;
-        for (int k = 1; k <= 1000; ++k) gs.oolast(b, k) = gs.oo(b, k);
+        CopyRow(gs.oolast, b, gs.oo, b, 1, 1000);
         gs.glastbizdev(b) = gs.d(b, BusinessDevelopmentBudget);
     }
 }

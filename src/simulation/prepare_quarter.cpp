@@ -84,7 +84,7 @@ void CarryOverFirstStage(GameState& gs, int c, int n) {
         return;
     }
     for (int b = 1; b <= n; ++b) {
-        for (int k = 1; k <= 1000; ++k) gs.oo(b, k) = gs.oolast(b, k);
+        CopyRow(gs.oo, b, gs.oolast, b, 1, 1000);
         for (int k = 1; k <= kPersistentItems; ++k) gs.oo(b, 600 + k) = gs.oo(b, 750 + k);
         // Last quarter's securities totals 950..974 are kept at 925..949.
         for (int k = 0; k <= 24; ++k) gs.oo(b, 925 + k) = gs.oo(b, 950 + k);
@@ -128,9 +128,9 @@ void ApplyDecisionRules(GameState& gs, int c, int n) {
         // included.
         const float label = gs.gcyclelabel(c).f();
         if (label > 0.4f && label < 1.2f && b > 1) {
-            for (int k = 1; k <= 1000; ++k) gs.oo(b, k) = gs.oo(1, k);
-            for (int k = 1; k <= 140; ++k) gs.dd(b, k) = gs.dd(1, k);
-            for (int k = 1; k <= 125; ++k) gs.d(b, k) = gs.d(1, k);
+            CopyRow(gs.oo, b, gs.oo, 1, 1, 1000);
+            CopyRow(gs.dd, b, gs.dd, 1, 1, 140);
+            CopyRow(gs.d, b, gs.d, 1, 1, 125);
         }
 
         // No futures in year 1 but the one fixed contract sold in quarter 1.4.

@@ -13,7 +13,7 @@ using namespace step1;
 void StartBankPass(GameState& gs, int m) {
     gs.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
     for (int k = 1; k <= 5; ++k) gs.ggainloss(m, k) = 0;
-    for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+    CopyFromRow(gs.o, gs.oo, m, 1, 1000);
 
     // The change in securities value after a 48 % tax.
     gs.gsecgainaftertax(m) = gs.dd(m, ChangeInSecuritiesValue) * 0.52;
@@ -53,7 +53,7 @@ void SimulateLoansAndBranches(GameState& gs) {
         SimulateLadders(gs, m);
         SimulateNewLoans(gs, m);
         SimulateLettersOfCredit(gs, m);
-        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+        CopyToRow(gs.oo, m, gs.o, 1, 1000);
     }
 }
 

@@ -21,7 +21,7 @@ void SimulateDepositsAndServices(GameState& gs) {
     const int banks = gs.gintparm(SwitchBanks);  // the bound is taken once
     for (int m = 1; m <= banks; ++m) {
         gs.gintparm(SwitchCurrentBank) = static_cast<int16_t>(m);
-        for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
 
         // Each block reads what the blocks before it left, so the order is part of the model.
         SellCurrentRealEstateLoans(gs, m);
@@ -37,7 +37,7 @@ void SimulateDepositsAndServices(GameState& gs) {
         SetBaseFees(gs, m);
         RestoreEffortResults(gs, m);
 
-        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+        CopyToRow(gs.oo, m, gs.o, 1, 1000);
     }
 }
 

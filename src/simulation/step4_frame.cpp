@@ -10,7 +10,7 @@ void SimulateFeesAndPortfolio(GameState& gs) {
     gs.gintparm(9) = gs.gnumberofbanks;
     const int banks = gs.gintparm(9);
     for (int m = 1; m <= banks; ++m) {
-        for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
 
         AddTrustAssetsToDeposits(gs);
         ComputeServiceCharges(gs, m);
@@ -32,7 +32,7 @@ void SimulateFeesAndPortfolio(GameState& gs) {
 
         ComputeSalaries(gs, m);
 
-        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = gs.o(k);
+        CopyToRow(gs.oo, m, gs.o, 1, 1000);
     }
 }
 

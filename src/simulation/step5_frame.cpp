@@ -12,7 +12,7 @@ void SimulateFundingAndValuation(GameState& gs) {
     // Step 5 keeps the bank count that model step 4 set.
     const int banks = gs.gintparm(9);
     for (int m = 1; m <= banks; ++m) {
-        for (int k = 1; k <= 1000; ++k) gs.o(k) = gs.oo(m, k);
+        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
 
         ChargeSaleCosts(gs, m);
         ValueSecuritySlots(gs, m);
