@@ -1,7 +1,9 @@
 // The cycle runner: the replay loop over the quarters, its settings writes and its failure paths.
 #include "simulation/cycle_runner.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -33,20 +35,30 @@ void Fail(GameState& gs, const std::string& message) {
     gs.grunmessage = message;
 }
 
-template <typename Row>
-bool AllFinite(const Row& row, int bank, int lo, int hi) {
-    for (int k = lo; k <= hi; ++k) {
-        if (!std::isfinite(double(row(bank, k)))) return false;
+// Whether every value of a bank's whole row is finite. A single value is a NaN or an infinity
+// exactly when its exponent bits are all set. The runner checks every value of every bank after
+// every quarter, so a row is tested without a branch per value, eight values at a time.
+template <typename Table>
+bool AllFinite(const Table& table, int bank) {
+    constexpr uint32_t kExponent = 0x7f800000u;
+    constexpr int n = Table::n2;
+    const Single* v = table.row(bank);
+    uint32_t bad = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint32_t lanes = 0;
+        for (int j = 0; j < 8; ++j) lanes |= (std::bit_cast<uint32_t>(v[k + j].f()) & kExponent) == kExponent;
+        bad |= lanes;
     }
-    return true;
+    for (; k < n; ++k) bad |= (std::bit_cast<uint32_t>(v[k].f()) & kExponent) == kExponent;
+    return bad == 0;
 }
 
 // The first bank in play whose state holds a NaN or an infinity, or 0.
 int FirstBankNotFinite(const GameState& gs) {
     const int n = BanksInPlay(gs);
     for (int b = 1; b <= n; ++b) {
-        if (!AllFinite(gs.oo, b, 0, 1000) || !AllFinite(gs.oolast, b, 0, 1000) ||
-            !AllFinite(gs.dd, b, 0, 140) || !AllFinite(gs.d, b, 0, 125)) {
+        if (!AllFinite(gs.oo, b) || !AllFinite(gs.oolast, b) || !AllFinite(gs.dd, b) || !AllFinite(gs.d, b)) {
             return b;
         }
     }
