@@ -316,6 +316,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
     if (base.empty()) return fail(path, EISDIR);
+    // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
+    // only need the folder to be writable.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(path, errno);
 
     // A fresh temporary name in the same folder, so the rename cannot cross file systems.
     std::string tmp;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -242,6 +243,41 @@ TEST(ProfileFileTest, ReplaceKeepsTheFileModeAndReportsWhy) {
     std::string error;
     EXPECT_FALSE(ReplaceFileContents((dir / "no" / "such" / "file").string(), "x", &error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+// A read-only file is refused although its folder is writable. Root may write any file, so as
+// root the check runs in a child process that has given up its privileges.
+TEST(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
+    const auto dir = test::ScratchDir("profile_readonly");
+    const auto file = dir / "GAMEINI.TLX";
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    WriteAll(file, before);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    auto attempt = [&] {
+        std::string error;
+        const bool wrote = ReplaceFileContents(file.string(), "x", &error);
+        return !wrote && error.find("Permission denied") != std::string::npos &&
+               !WritePrivateProfileString("DATA01", "Course", "Finance", file.string());
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(attempt());
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(attempt() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(test::EntryCount(dir), 1);
 }
 
 TEST(ProfileFileTest, WriteThroughALinkReplacesTheLinkedFile) {
