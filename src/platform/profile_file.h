@@ -57,7 +57,8 @@ class ProfileText {
 bool HasLineBreakOrNul(const std::string& s);
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
-// disk and renamed over the old one, so a failure leaves the old file whole. On failure returns
+// disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
+// symbolic link replaces the file it points to; a read-only file is refused. On failure returns
 // false and, when error is given, a short reason.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
