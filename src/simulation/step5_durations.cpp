@@ -28,8 +28,10 @@ double SlotDuration(double n, double y, double c) {
 
 namespace {
 
+// The year bucket of slot s (1 = slots 1..4): Int((s - 1) / 4) + 1, in whole numbers since the
+// slots count from 1.
 int Bucket(int s) {
-    return static_cast<int>(Int((s - 1) / 4.0)) + 1;
+    return (s - 1) / 4 + 1;
 }
 
 // The slot tables of one ladder (all four share one shape); municipal ladders take the municipal

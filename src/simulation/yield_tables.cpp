@@ -24,12 +24,15 @@ void BuildYieldCurve(GameState& gs, YieldTable& y) {
     // Every element is first the curve's level less its decaying spread; then the small term
     // P(74) x 0.1 x (t - (1 + y(1, 1))^(P(73) t)) is added. Element (1, 1) takes its own first
     // two terms for that; every later element the finished (1, 1).
+    // Both columns of a later row take the same power of the finished (1, 1): it is computed once.
     for (int t = 1; t <= kMaturities; ++t) {
         const Single ts = t;
+        double power = 0;
         for (int j = 1; j <= 2; ++j) {
             y(t, j) = gs.E(YieldCurveLevel, j) -
                       gs.E(YieldCurveSpread, j) * std::exp(-gs.E(YieldCurveDecay, j) * ts);
-            y(t, j) = y(t, j) + (ts - std::pow(1 + y(1, 1), gs.P(73) * ts)) * gs.P(74) * 0.1;
+            if (t == 1 || j == 1) power = std::pow(1 + y(1, 1), gs.P(73) * ts);
+            y(t, j) = y(t, j) + (ts - power) * gs.P(74) * 0.1;
         }
     }
 }
