@@ -25,6 +25,9 @@ class PrintDevice {
     virtual void NewPage() = 0;
     // Ends the job (nothing happens when nothing was drawn).
     virtual void EndDocument() = 0;
+    // Ends a job that stopped part way: what it drew is dropped where the device can drop it, so
+    // that a file the job would have replaced stays as it was.
+    virtual void AbortDocument() { EndDocument(); }
     // Printable width and height in the device's own units.
     virtual double PageWidth() const = 0;
     virtual double PageHeight() const = 0;

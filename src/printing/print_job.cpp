@@ -34,7 +34,12 @@ class PrintRun {
             Passes();
         } catch (const std::exception& e) {
             Problem("Printing stopped at " + where_ + ": " + e.what());
-            if (documentOpen_) EndDocument();
+            // The job is dropped rather than finished: a half-printed bank must not take the place
+            // of the file an earlier run left whole.
+            if (documentOpen_) {
+                documentOpen_ = false;
+                ctx_.device.AbortDocument();
+            }
         }
         try {
             RestoreDefaultPrinter(gs_);

@@ -45,8 +45,8 @@ struct PrintJobContext {
 
 // The print run of the report dialog's Print command for the quarter before the current one. It
 // reads and counts down the dialog's cells. A page that fails (an index outside the state's
-// bounds) stops the run; a printer or file failure is noted and the run goes on; either sets
-// gprintfailed with the first problem in gprintproblem.
+// bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
+// either sets gprintfailed with the first problem in gprintproblem.
 void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.

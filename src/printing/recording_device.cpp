@@ -34,6 +34,11 @@ void RecordingDevice::EndDocument() {
     open = false;
 }
 
+void RecordingDevice::AbortDocument() {
+    current.aborted = true;
+    EndDocument();
+}
+
 double RecordingDevice::TextWidth(const std::string& text) {
     return Utf8Length(text) * charWidth_;
 }

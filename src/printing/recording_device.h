@@ -25,6 +25,7 @@ class RecordingDevice : public PrintDevice {
     };
     struct Document {
         int sheets = 0;  // 0 when nothing was drawn
+        bool aborted = false;
         std::vector<Text> texts;
         std::vector<Line> lines;
     };
@@ -38,6 +39,7 @@ class RecordingDevice : public PrintDevice {
     void BeginDocument() override;
     void NewPage() override;
     void EndDocument() override;
+    void AbortDocument() override;
     double PageWidth() const override { return width_; }
     double PageHeight() const override { return height_; }
     void SetFont(const PrintFont& font) override { font_ = font; }

@@ -2,6 +2,9 @@
 // over the named file when complete.
 #include "ui/qt_print_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +24,20 @@
 #include "printing/pdf_naming.h"
 
 namespace tlx::ui {
+
+namespace {
+
+// The part file reaches the disk before it takes the place of the named file, so a crash leaves
+// either the old file or the whole new one.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
 
 QString ReportFace(const std::string& name) {
     const QString n = QString::fromStdString(name);
@@ -110,7 +127,7 @@ void QtPrintDevice::EndDocument() {
     painter_.reset();
     printer_.reset();
     if (!partFile_.empty()) {
-        if (ok && std::rename(partFile_.c_str(), pdfFile_.c_str()) == 0) {
+        if (ok && SyncFile(partFile_) && std::rename(partFile_.c_str(), pdfFile_.c_str()) == 0) {
             lastPdf_ = pdfFile_;
         } else {
             QFile::remove(QString::fromStdString(partFile_));
@@ -119,6 +136,17 @@ void QtPrintDevice::EndDocument() {
     } else if (!ok && error_.empty()) {
         error_ = "The printer " + printerName_ + " did not take the job";
     }
+}
+
+void QtPrintDevice::AbortDocument() {
+    if (!painter_ || partFile_.empty()) {
+        EndDocument();
+        return;
+    }
+    painter_->end();
+    painter_.reset();
+    printer_.reset();
+    QFile::remove(QString::fromStdString(partFile_));
 }
 
 double QtPrintDevice::PageWidth() const {

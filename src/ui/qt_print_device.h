@@ -28,6 +28,9 @@ class QtPrintDevice : public PrintDevice {
     void BeginDocument() override;
     void NewPage() override;
     void EndDocument() override;
+    // A PDF job's part file is removed and the named file left as it was; a printer's job, once
+    // spooled, cannot be called back and is ended as usual.
+    void AbortDocument() override;
     double PageWidth() const override;
     double PageHeight() const override;
     void SetFont(const PrintFont& font) override;

@@ -315,7 +315,8 @@ TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {
     Run(device_);
     EXPECT_NE(gs_->gprintfailed, 0);
     EXPECT_NE(gs_->gprintproblem.find("bank 1, page 3"), std::string::npos) << gs_->gprintproblem;
-    ASSERT_EQ(device_.documents.size(), 1u);  // the open job is ended
+    ASSERT_EQ(device_.documents.size(), 1u);  // the open job is dropped, not finished
+    EXPECT_TRUE(device_.documents[0].aborted);
     EXPECT_FALSE(device_.open);
     EXPECT_EQ(calls.back().page, 3);
     EXPECT_EQ(gs_->gprinter, nullptr);

@@ -98,6 +98,36 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write"));
     }
 
+    void abortedJobLeavesTheEarlierFile() {
+        auto gs = MakeGameState();
+        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->gcyclelabel(6) = 2.3f;
+        gs->gprintcycle = 6;
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        gs->gprinter = &device;
+        const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        device.EndDocument();
+        QFile whole(file);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray before = whole.readAll();
+        whole.close();
+        QVERIFY(before.startsWith("%PDF"));
+
+        // A second job of the same name stops part way: the first file stays as it was.
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        InitPrinter(*gs);
+        gs->gprinting = -1;
+        StartPage(*gs);
+        PrintText(*gs, "Half a page", 10.0, 0.5, 0, gs->gleft, 10);
+        device.AbortDocument();
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(whole.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+    }
+
     void classicFaces() {
         QCOMPARE(ui::ReportFace("Times New Roman"), QString("Liberation Serif"));
         QCOMPARE(ui::ReportFace("arial"), QString("Liberation Sans"));
