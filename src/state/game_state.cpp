@@ -19,16 +19,6 @@ void Clear(Values&... values) {
     ((values = {}), ...);
 }
 
-// Empties every text of a grid. Most cells of an export grid are empty already; only the ones a
-// print run filled are written, so a reset after a run without printing only reads the grid.
-template <typename Grid>
-void ClearTexts(Grid& grid) {
-    std::string* cell = grid.data();
-    for (int k = 0; k < Grid::size; ++k) {
-        if (!cell[k].empty()) cell[k].clear();
-    }
-}
-
 }  // namespace
 
 // Clears, in place, every member that a fresh store holds empty, and leaves alone the members a
@@ -89,8 +79,8 @@ void ResetGameState(GameState& gs) {
     Zero(gs.gtab);
     Clear(gs.gpagetitle, gs.gproductline, gs.gprintproblem);
     gs.gprinter = nullptr;
-    ClearTexts(gs.gexporthead);
-    ClearTexts(gs.gexportcell);
+    gs.gexporthead.ClearTexts();
+    gs.gexportcell.ClearTexts();
     // 12. Run and window flags: the reports-reload flag and the developer switches are kept.
     Clear(gs.grunfailed, gs.gmousemoved);
     Clear(gs.grunmessage, gs.gdecstatus, gs.gsettingsnote);

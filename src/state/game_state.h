@@ -151,8 +151,8 @@ struct GameState : ModelWork {
     int16_t gnumformat = 0;
     // The printer the print primitives draw on; the print job runner sets it for its run.
     PrintDevice* gprinter = nullptr;
-    Array2<std::string, 0, 18, 0, 400> gexporthead;
-    Array3<std::string, 0, 18, 0, 400, 0, 8> gexportcell;
+    TextGrid<Array2<std::string, 0, 18, 0, 400>> gexporthead;
+    TextGrid<Array3<std::string, 0, 18, 0, 400, 0, 8>> gexportcell;
 
     // 12. Run and window flags.
     int16_t grunfailed = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -103,7 +105,7 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
 // member added to GameState changes its size: put it on the reset's clear list or say that it is
 // kept, then record the new size here.
 TEST(ResetGameStateTest, EveryMemberIsOnTheResetLists) {
-    EXPECT_EQ(sizeof(GameState) - sizeof(ModelWork), size_t{2724392})
+    EXPECT_EQ(sizeof(GameState) - sizeof(ModelWork), size_t{2724408})
         << "GameState has a new member: ResetGameState must clear it or keep it";
 }
 
@@ -133,6 +135,18 @@ TEST(ResetGameStateTest, EmptiesAFilledStore) {
     EXPECT_EQ(dirty->gofficereffect(15, 16).f(), 0.0f);
     EXPECT_EQ(dirty->gprintproblem, "");
     EXPECT_EQ(dirty->gbreakupbybank, fresh->gbreakupbybank);
+
+    // A grid written through its data or put back from a copy is emptied by the next reset too.
+    dirty->gexporthead.data()[7] = "Loans";
+    ResetGameState(*dirty);
+    EXPECT_EQ(dirty->gexporthead(0, 7), "");
+    dirty->gexportcell(18, 400, 8) = "last";
+    const auto saved = dirty->gexportcell;
+    ResetGameState(*dirty);
+    dirty->gexportcell = saved;
+    EXPECT_EQ(std::as_const(*dirty).gexportcell(18, 400, 8), "last");
+    ResetGameState(*dirty);
+    EXPECT_EQ(std::as_const(*dirty).gexportcell(18, 400, 8), "");
 }
 
 }  // namespace
