@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -37,32 +38,24 @@ void Fail(GameState& gs, const std::string& message) {
 
 // Whether every value of a bank's whole row is finite. A single value is a NaN or an infinity
 // exactly when its exponent bits are all set. The runner checks every value of every bank after
-// every quarter, so a row is tested without a branch per value, eight values at a time.
+// every quarter, so a row is tested four values to an instruction, without a branch per value.
 template <typename Table>
 bool AllFinite(const Table& table, int bank) {
+    using Lanes = uint32_t __attribute__((vector_size(16)));
     constexpr uint32_t kExponent = 0x7f800000u;
+    constexpr Lanes kExponents = {kExponent, kExponent, kExponent, kExponent};
     constexpr int n = Table::n2;
     const Single* v = table.row(bank);
-    uint32_t bad = 0;
+    Lanes bad = {0, 0, 0, 0};
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        uint32_t lanes = 0;
-        for (int j = 0; j < 8; ++j) lanes |= (std::bit_cast<uint32_t>(v[k + j].f()) & kExponent) == kExponent;
-        bad |= lanes;
+    for (; k + 4 <= n; k += 4) {
+        Lanes bits;
+        std::memcpy(&bits, v + k, sizeof bits);
+        bad |= (Lanes)((bits & kExponents) == kExponents);
     }
-    for (; k < n; ++k) bad |= (std::bit_cast<uint32_t>(v[k].f()) & kExponent) == kExponent;
-    return bad == 0;
-}
-
-// The first bank in play whose state holds a NaN or an infinity, or 0.
-int FirstBankNotFinite(const GameState& gs) {
-    const int n = BanksInPlay(gs);
-    for (int b = 1; b <= n; ++b) {
-        if (!AllFinite(gs.oo, b) || !AllFinite(gs.oolast, b) || !AllFinite(gs.dd, b) || !AllFinite(gs.d, b)) {
-            return b;
-        }
-    }
-    return 0;
+    uint32_t any = bad[0] | bad[1] | bad[2] | bad[3];
+    for (; k < n; ++k) any |= (std::bit_cast<uint32_t>(v[k].f()) & kExponent) == kExponent;
+    return any == 0;
 }
 
 bool WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer) {
@@ -109,6 +102,16 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
 }
 
 }  // namespace
+
+int FirstBankNotFinite(const GameState& gs) {
+    const int n = BanksInPlay(gs);
+    for (int b = 1; b <= n; ++b) {
+        if (!AllFinite(gs.oo, b) || !AllFinite(gs.oolast, b) || !AllFinite(gs.dd, b) || !AllFinite(gs.d, b)) {
+            return b;
+        }
+    }
+    return 0;
+}
 
 bool RunObserver::WriteSetting(const GameState& gs, const std::string& key, const std::string& value) {
     return WritePrivateProfileString(gs.gsection, key, value, gs.ginifile);

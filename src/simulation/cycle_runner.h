@@ -31,6 +31,10 @@ class RunObserver {
 // 2.3"); nothing is written for the failing quarter.
 void RunCycle(GameState& gs, RunObserver* observer = nullptr);
 
+// The first bank in play (1..gnumberofbanks) whose oo, oolast, dd or d row holds a NaN or an
+// infinity anywhere, or 0 when all are finite. The runner asks after every quarter.
+int FirstBankNotFinite(const GameState& gs);
+
 // The last quarter a run can simulate (4.4): a game that stands at 5.1 replays up to it.
 constexpr int kLastRunCycle = 16;
 

@@ -227,5 +227,40 @@ TEST(CycleRunnerTest, WholeRunBalancesEveryBank) {
     EXPECT_TRUE(test::BalanceSheetBalances(*gs));
 }
 
+// The finite check sees a bad value in every place of every row of the banks in play (the rows
+// are read four values at a time, the last values one by one), and only there; the extreme finite
+// values pass.
+TEST(CycleRunnerTest, FiniteCheckSeesEveryPlaceOfEveryRow) {
+    auto gs = MakeGameState();
+    gs->gnumberofbanks = 5;
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::signaling_NaN()};
+    int seen = 0;
+    auto each = [&](auto& table, const char* name) {
+        for (int k = 0; k <= table.hi2; ++k) {
+            const int bank = 1 + k % 5;
+            table(bank, k) = bad[k % 4];
+            ASSERT_EQ(FirstBankNotFinite(*gs), bank) << name << " " << k;
+            table(bank, k) = 0;
+            table(6, k) = bad[k % 4];  // a bank out of play is not checked
+            ASSERT_EQ(FirstBankNotFinite(*gs), 0) << name << " " << k;
+            table(6, k) = 0;
+            ++seen;
+        }
+    };
+    for (float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::denorm_min(), -0.0f}) {
+        gs->oo(5, 1000) = v;
+        gs->d(1, 0) = v;
+        EXPECT_EQ(FirstBankNotFinite(*gs), 0) << v;
+    }
+    each(gs->oo, "oo");
+    each(gs->oolast, "oolast");
+    each(gs->dd, "dd");
+    each(gs->d, "d");
+    EXPECT_EQ(seen, 1001 + 1001 + 141 + 126);
+}
+
 }  // namespace
 }  // namespace tlx
