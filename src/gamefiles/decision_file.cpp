@@ -56,12 +56,15 @@ std::string EncodeDecisionImage(const GameState& gs) {
 void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
     gs.gdecbuf.fill(Single(0.0));
     const int values = static_cast<int>(std::min<size_t>(bytes.size() / 4, kDecisionValues));
-    for (int i = 0; i < values; ++i) {
-        uint32_t bits = 0;
-        for (int b = 0; b < 4; ++b) bits |= uint32_t(static_cast<unsigned char>(bytes[4 * i + b])) << (8 * b);
+    // values <= the image's size: the whole image is written through one pointer.
+    Single* image = gs.gdecbuf.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (int i = 0; i < values; ++i, in += 4) {
+        const uint32_t bits =
+            uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
         float f;
         std::memcpy(&f, &bits, 4);
-        gs.gdecbuf(i) = f;
+        image[i] = f;
     }
 }
 
