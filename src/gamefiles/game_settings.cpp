@@ -23,10 +23,21 @@ constexpr int kHighestCycle = 17;
 
 class SettingsReader {
   public:
-    SettingsReader(GameState& gs) : gs_(gs), ini_(gs.ginifile), sec_(gs.gsection) {}
+    // The file is read once for all the keys (and again after a write-back): a run reads the
+    // settings back after its last quarter, and reading the file for each of some thirty keys
+    // took longer than simulating a quarter.
+    SettingsReader(GameState& gs) : gs_(gs), ini_(gs.ginifile), sec_(gs.gsection), file_(ini_) {}
 
     std::string Text(const std::string& key, const std::string& def = "") {
-        return GetPrivateProfileString(sec_, key, def, ini_);
+        return file_.GetString(sec_, key, def);
+    }
+
+    // A key of another section of the same file.
+    std::string Text(const std::string& section, const std::string& key, const std::string& def) {
+        return file_.GetString(section, key, def);
+    }
+    int Int(const std::string& section, const std::string& key, int def) {
+        return file_.GetInt(section, key, def);
     }
 
     // A print or mode flag: when missing or empty its default is written back (under the
@@ -36,6 +47,7 @@ class SettingsReader {
         if (v.empty()) {
             if (!WritePrivateProfileString(sec_, write_key, def, ini_))
                 Note("Could not write " + write_key + "=" + def + " of game " + Game() + " to " + ini_);
+            file_.Reread();
             v = def;
         }
         return v;
@@ -43,7 +55,7 @@ class SettingsReader {
 
     // A whole number kept within lo..hi; a correction is noted.
     int Whole(const std::string& key, int def, int lo, int hi) {
-        const int v = GetPrivateProfileInt(sec_, key, def, ini_);
+        const int v = file_.GetInt(sec_, key, def);
         if (v >= lo && v <= hi) return v;
         const int used = std::clamp(v, lo, hi);
         OutOfRange(key, used);
@@ -81,6 +93,7 @@ class SettingsReader {
     GameState& gs_;
     const std::string ini_;
     const std::string sec_;
+    ProfileSnapshot file_;
     std::vector<std::string> notes_;
 };
 
@@ -118,8 +131,8 @@ void ReadGameSettings(GameState& gs, int index) {
     }
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
-    gs.glowp = LeadingNumber(GetPrivateProfileString("Data", "LowP", "1.4", gs.ginifile));
-    gs.glowd = LeadingNumber(GetPrivateProfileString("Data", "LowD", "2.2", gs.ginifile));
+    gs.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
+    gs.glowd = LeadingNumber(r.Text("Data", "LowD", "2.2"));
 
     // 7..13. Print and mode flags, written back when missing.
     gs.gprintdate = r.Flag("Printdate", "printdate", "Y");
@@ -165,10 +178,10 @@ void ReadGameSettings(GameState& gs, int index) {
     for (int k = 1; k <= gs.gnumberofbanks; ++k) gs.gbankname(k) = gs.gbankkey(k);
 
     // 20. Report font of the common section, when one is set.
-    const std::string font = GetPrivateProfileString("DATA", "Font", "", gs.ginifile);
+    const std::string font = r.Text("DATA", "Font", "");
     if (!font.empty()) {
         gs.gfontname = font;
-        gs.gfontsize = GetPrivateProfileInt("DATA", "Fontsize", 0, gs.ginifile);
+        gs.gfontsize = r.Int("DATA", "Fontsize", 0);
     }
 
     // 21. Printer list and default printer of the system profile.

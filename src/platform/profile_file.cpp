@@ -373,19 +373,26 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 
 // ---- The private-profile functions ----
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& def, const std::string& file) {
-    std::string bytes, value;
-    if (ReadFileContents(file, &bytes) && ProfileText(bytes).Find(section, key, &value))
-        return CutChars(value, kProfileValueChars);
+ProfileSnapshot::ProfileSnapshot(const std::string& file) : file_(file) {
+    Reread();
+}
+
+void ProfileSnapshot::Reread() {
+    std::string bytes;
+    read_ = ReadFileContents(file_, &bytes);
+    text_ = read_ ? ProfileText(bytes) : ProfileText();
+}
+
+std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,
+                                       const std::string& def) const {
+    std::string value;
+    if (read_ && text_.Find(section, key, &value)) return CutChars(value, kProfileValueChars);
     return CutChars(def, kProfileValueChars);
 }
 
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
-                         const std::string& file) {
-    std::string bytes, value;
-    if (!ReadFileContents(file, &bytes) || !ProfileText(bytes).Find(section, key, &value) || value.empty())
-        return def;
+int ProfileSnapshot::GetInt(const std::string& section, const std::string& key, int def) const {
+    std::string value;
+    if (!read_ || !text_.Find(section, key, &value) || value.empty()) return def;
     size_t i = 0;
     bool negative = false;
     if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
@@ -398,6 +405,16 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
     if (n > INT_MAX) return INT_MAX;
     if (n < INT_MIN) return INT_MIN;
     return static_cast<int>(n);
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& def, const std::string& file) {
+    return ProfileSnapshot(file).GetString(section, key, def);
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
+                         const std::string& file) {
+    return ProfileSnapshot(file).GetInt(section, key, def);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,

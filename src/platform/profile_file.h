@@ -53,6 +53,22 @@ class ProfileText {
     std::vector<Line> lines_;
 };
 
+// A settings file read once, for a reader that asks for many keys in a row: each answer is the
+// one GetPrivateProfileString or GetPrivateProfileInt gives for the file as it was read (a missing
+// or unreadable file answers every key with its default). Reread after writing to the file.
+class ProfileSnapshot {
+  public:
+    explicit ProfileSnapshot(const std::string& file);
+    void Reread();
+    std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
+    int GetInt(const std::string& section, const std::string& key, int def) const;
+
+  private:
+    std::string file_;
+    bool read_ = false;
+    ProfileText text_;
+};
+
 // Text with CR, LF or NUL cannot be written as one profile value or name.
 bool HasLineBreakOrNul(const std::string& s);
 

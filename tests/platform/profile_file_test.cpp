@@ -293,6 +293,38 @@ TEST(ProfileFileTest, WriteThroughALinkReplacesTheLinkedFile) {
     EXPECT_EQ(test::EntryCount(dir / "shared"), 1);
 }
 
+// A file read once answers every key as the one-key reads do, keeps its answers until it is read
+// again, and a missing file answers every key with its default.
+TEST(ProfileFileTest, SnapshotAnswersAsTheOneKeyReads) {
+    const auto dir = test::ScratchDir("profile_snapshot");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA01]\r\nName = Fall \r\nCurrentCycle=+12x\r\nEmpty=\r\n[Data]\nLowP=1.3\nLong=" +
+                       std::string(600, 'v'));
+    const ProfileSnapshot snapshot(file);
+    const char* keys[][2] = {{"data01", "NAME"},    {"DATA01", "CurrentCycle"}, {"DATA01", "Empty"},
+                             {"DATA01", "Missing"}, {"DATA", "lowp"},           {"Data", "Long"},
+                             {"Nowhere", "Name"}};
+    for (const auto& [section, key] : keys) {
+        EXPECT_EQ(snapshot.GetString(section, key, "def"), GetPrivateProfileString(section, key, "def", file))
+            << section << " " << key;
+        EXPECT_EQ(snapshot.GetInt(section, key, -7), GetPrivateProfileInt(section, key, -7, file))
+            << section << " " << key;
+    }
+    EXPECT_EQ(snapshot.GetString("DATA01", "Name", ""), "Fall");
+    EXPECT_EQ(snapshot.GetInt("DATA01", "CurrentCycle", 0), 12);
+    EXPECT_EQ(snapshot.GetString("Data", "Long", "").size(), size_t(kProfileValueChars));
+
+    ProfileSnapshot reread(file);
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Spring", file));
+    EXPECT_EQ(reread.GetString("DATA01", "Name", ""), "Fall");
+    reread.Reread();
+    EXPECT_EQ(reread.GetString("DATA01", "Name", ""), "Spring");
+
+    const ProfileSnapshot missing((dir / "NONE.TLX").string());
+    EXPECT_EQ(missing.GetString("DATA01", "Name", "def"), "def");
+    EXPECT_EQ(missing.GetInt("DATA01", "CurrentCycle", 6), 6);
+}
+
 TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     const ProfileText text(
         "[PrinterPorts]\r\nLaser=a\r\n;comment\r\nPDF File=b\r\nlaser=c\r\n[windows]\r\ndevice=x\r\n");
