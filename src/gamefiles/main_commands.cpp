@@ -260,6 +260,13 @@ void MainCommands::FullCycle() {
                        OneDecimal(kLastRunLabel) + " is the last quarter that can be run";
         return;
     }
+    // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
+    // on a quarter and offer reports of an empty state.
+    if (gs_.gcurrentcycle < 1) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_, gs_.gcurrentcycle) + ": " +
+                       OneDecimal(gs_.gcyclelabel(1)) + " is the first quarter that can be run";
+        return;
+    }
     running_ = true;
     host_.SetBusy(true);
     ResetGameState(gs_);

@@ -255,6 +255,18 @@ TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
     EXPECT_EQ(p.gs.gcurrentcycle, 17);
 }
 
+TEST(MainCommandsTest, RunIsRefusedBeforeTheFirstQuarter) {
+    // A period box stepped below 1.1 (a low "LowP" in the settings file) has nothing to run.
+    test::FixtureGame game("main_run_before", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.gs.gcurrentcycle = 0;
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status, "Cannot run Quarter 0.4: 1.1 is the first quarter that can be run");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(game.Setting("CurrentCycle"), "7");
+}
+
 TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
     test::FixtureGame game("main_two_games", {.banks = 1, .currentCycle = 7});
     const std::string ini = game.SettingsFile();
