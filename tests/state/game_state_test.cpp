@@ -102,11 +102,22 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
 }
 
 // The reset clears the store in place, member by member (the steps' work areas as a whole). A
-// member added to GameState changes its size: put it on the reset's clear list or say that it is
-// kept, then record the new size here.
+// member added to GameState changes its layout: put it on the reset's clear list or say that it is
+// kept, then record the new sizes here. The members are measured from o, the first, and from
+// gyield, the first with 8-byte alignment; the part before gyield may move by 4 bytes when only
+// the work areas change size.
 TEST(ResetGameStateTest, EveryMemberIsOnTheResetLists) {
-    EXPECT_EQ(sizeof(GameState) - sizeof(ModelWork), size_t{2724408})
-        << "GameState has a new member: ResetGameState must clear it or keep it";
+    constexpr size_t kHead = 91548, kTail = 2632856;
+    auto gs = MakeGameState();
+    const auto at = [&](const void* member) {
+        return static_cast<size_t>(static_cast<const char*>(member) -
+                                   reinterpret_cast<const char*>(gs.get()));
+    };
+    const size_t head = at(&gs->gyield) - at(&gs->o);
+    const size_t tail = sizeof(GameState) - at(&gs->gyield);
+    EXPECT_EQ(tail, kTail) << "GameState has a new member: ResetGameState must clear it or keep it";
+    EXPECT_LE(head, kHead + 4) << "GameState has a new member: ResetGameState must clear it or keep it";
+    EXPECT_GE(head + 4, kHead) << "GameState has a new member: ResetGameState must clear it or keep it";
 }
 
 // A reset of a store that a run and a print run filled empties every table, text and grid cell.
