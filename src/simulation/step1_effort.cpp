@@ -112,14 +112,12 @@ void SimulateEffort(GameState& gs, int m) {
             if (officer > 1) officer = std::pow(officer, 0.5);
         }
         gs.gbizdeveffect(m, k) = Effect(std::pow(biz, 0.5), gs.P(264 + k), -0.09, 0.08);
-        gs.gofficereffect(m, k) = Effect(std::pow(std::fabs(officer), 0.5), gs.P(250 + k), -0.09, 0.08);
+        const double officerRoot = std::pow(std::fabs(officer), 0.5);
+        gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(250 + k), -0.09, 0.08);
         // Commercial deposits and prime and high loans respond more widely to officer effort.
-        if (k == 1)
-            gs.gofficereffect(m, k) = Effect(std::pow(std::fabs(officer), 0.5), gs.P(251), -0.12, 0.11);
-        if (k == 8)
-            gs.gofficereffect(m, k) = Effect(std::pow(std::fabs(officer), 0.5), gs.P(258), -0.12, 0.11);
-        if (k == 9)
-            gs.gofficereffect(m, k) = Effect(std::pow(std::fabs(officer), 0.5), gs.P(259), -0.11, 0.10);
+        if (k == 1) gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(251), -0.12, 0.11);
+        if (k == 8) gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(258), -0.12, 0.11);
+        if (k == 9) gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(259), -0.11, 0.10);
     }
 
     // 7, 8. An officer-effort total above 1 scales the financial-services and trust efforts down.

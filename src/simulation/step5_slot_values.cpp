@@ -59,11 +59,12 @@ void ValueSecuritySlots(GameState& gs, int m) {
         gs.gmvmuni(m, 11) += v;
     }
 
-    // An empty municipal portfolio leaves its weights at 0.
+    // An empty municipal portfolio leaves its weights at 0. The slot values are the rounded
+    // market values just stored.
     if (double(gs.gmvmunitotal(m)) != 0.0) {
         for (int s = 1; s <= 40; ++s) {
-            double mv = Round3(gs.o(MuniBMarketValue + s - 1));
-            if (s <= 12) mv += Round3(gs.o(MuniAMarketValue + s - 1));
+            double mv = gs.gslotmvb(m, s);
+            if (s <= 12) mv += gs.gslotmva(m, s);
             gs.gslotweightb(m, s) = mv / gs.gmvmunitotal(m);
         }
     }
@@ -91,8 +92,8 @@ void ValueSecuritySlots(GameState& gs, int m) {
     // An empty government portfolio leaves its weights at 0.
     if (double(gs.gmvgovtotal(m)) != 0.0) {
         for (int s = 1; s <= 20; ++s) {
-            double mv = Round3(gs.o(FiveYearNoteMarketValue + s - 1));
-            if (s <= 4) mv += Round3(gs.o(OneYearNoteMarketValue + s - 1));
+            double mv = gs.gslotmvg5(m, s);
+            if (s <= 4) mv += gs.gslotmvg1(m, s);
             gs.gslotweightg5(m, s) = mv / gs.gmvgovtotal(m);
         }
     }
