@@ -3,6 +3,7 @@
 #include "simulation/yield_tables.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/developer_sheet.h"
@@ -21,6 +22,24 @@ constexpr double kMuniYieldRatio = 2.99;  // municipal yield per unit of governm
 }  // namespace
 
 void BuildYieldCurve(GameState& gs, YieldTable& y) {
+    // The curve depends on these eight values alone: built from the same bits, it is the curve
+    // built last time.
+    const Single inputs[8] = {gs.E(YieldCurveLevel, 1),
+                              gs.E(YieldCurveLevel, 2),
+                              gs.E(YieldCurveSpread, 1),
+                              gs.E(YieldCurveSpread, 2),
+                              gs.E(YieldCurveDecay, 1),
+                              gs.E(YieldCurveDecay, 2),
+                              gs.P(73),
+                              gs.P(74)};
+    if (gs.gcurvebuilt != 0 && std::memcmp(inputs, gs.gcurveinputs.data(), sizeof inputs) == 0) {
+        for (int t = 1; t <= kMaturities; ++t) {
+            y(t, 1) = gs.gcurverows(t, 1);
+            y(t, 2) = gs.gcurverows(t, 2);
+        }
+        return;
+    }
+
     // Every element is first the curve's level less its decaying spread; then the small term
     // P(74) x 0.1 x (t - (1 + y(1, 1))^(P(73) t)) is added. Element (1, 1) takes its own first
     // two terms for that; every later element the finished (1, 1).
@@ -35,6 +54,12 @@ void BuildYieldCurve(GameState& gs, YieldTable& y) {
             y(t, j) = y(t, j) + (ts - power) * gs.P(74) * 0.1;
         }
     }
+    for (int k = 1; k <= 8; ++k) gs.gcurveinputs(k) = inputs[k - 1];
+    for (int t = 1; t <= kMaturities; ++t) {
+        gs.gcurverows(t, 1) = y(t, 1);
+        gs.gcurverows(t, 2) = y(t, 2);
+    }
+    gs.gcurvebuilt = 1;
 }
 
 MortgageRateNotes LoadEconomyAndYields(GameState& gs) {

@@ -54,6 +54,13 @@ struct ModelWork {
     PowerMemo<80, 4> gladderpower;
     PowerMemo<40, 2> gslotpower;
 
+    // Input stage: the last yield curve built (columns 1 and 2) and the eight indicators and
+    // coefficients it was built from; a quarter's curve of last quarter is the curve built the
+    // quarter before.
+    Array1<Single, 1, 8> gcurveinputs;
+    Array2<double, 1, 40, 1, 2> gcurverows;
+    int16_t gcurvebuilt = 0;
+
     // Further members are added by the steps that own them, each under its step's heading.
 };
 
