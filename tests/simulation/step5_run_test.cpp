@@ -14,17 +14,17 @@ namespace {
 using test::FixtureGame;
 using test::FixtureOptions;
 
-FixtureOptions Spec(const std::string& competitive, int banks) {
-    FixtureOptions spec;
-    spec.banks = banks;
-    spec.competitive = competitive;
-    spec.compQuarter = "2.3";
-    return spec;
+FixtureOptions Game(const std::string& competitive, int banks) {
+    FixtureOptions options;
+    options.banks = banks;
+    options.competitive = competitive;
+    options.compQuarter = "2.3";
+    return options;
 }
 
 TEST(Step5RunTest, EveryBankBalancesAndStaysFiniteInBothModes) {
     for (const std::string mode : {"N", "Y"}) {
-        FixtureGame game("step5_run_" + mode, Spec(mode, 4));
+        FixtureGame game("step5_run_" + mode, Game(mode, 4));
         auto gs = game.Run();
         ASSERT_TRUE(test::RunSucceeded(*gs)) << mode;
         EXPECT_TRUE(test::AllValuesFinite(*gs)) << mode;
@@ -41,7 +41,7 @@ TEST(Step5RunTest, EveryBankBalancesAndStaysFiniteInBothModes) {
 
 TEST(Step5RunTest, RerunsAreIdenticalAndShorterRunsAgree) {
     for (const std::string mode : {"N", "Y"}) {
-        FixtureGame game("step5_rerun_" + mode, Spec(mode, 3));
+        FixtureGame game("step5_rerun_" + mode, Game(mode, 3));
         EXPECT_TRUE(test::RunsBitIdentical(game)) << mode;
         EXPECT_TRUE(test::PrefixAgrees(game, 9, 16)) << mode;
     }
@@ -49,7 +49,7 @@ TEST(Step5RunTest, RerunsAreIdenticalAndShorterRunsAgree) {
 
 TEST(Step5RunTest, LastQuarterSmoothsTheSecuritiesGainsPerShareFromTheQuarterBefore) {
     // Quarter 4.4's dividend must not land on the smoothed gains per share, which the price reads.
-    FixtureGame game("step5_run_44", Spec("N", 3));
+    FixtureGame game("step5_run_44", Game("N", 3));
     auto before = game.Run(15);
     auto last = game.Run(16);
     ASSERT_TRUE(test::RunSucceeded(*last));
