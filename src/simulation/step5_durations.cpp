@@ -37,16 +37,19 @@ int Bucket(int s) {
 // The slot tables of one ladder (all four share one shape); municipal ladders take the municipal
 // slot yields and buckets, note ladders the government ones.
 template <typename Table>
-void LadderSlots(GameState& gs, int m, bool municipal, int firstCoupon, Table& cpn, Table& qcpn, Table& dur,
-                 Table& share, const Table& mv) {
+void LadderSlots(GameState& gs, int m, bool municipal, int firstCoupon, int firstMemoSlot, Table& cpn,
+                 Table& qcpn, Table& dur, Table& share, const Table& mv) {
     for (int s = Table::lo2; s <= Table::hi2; ++s) {
         const Single coupon = gs.o(firstCoupon + s - 1);
         cpn(m, s) = coupon * 100;
         qcpn(m, s) = coupon * 100 / 400;
         const double y = municipal ? gs.gslotyieldmuni(m, s) : gs.gslotyieldgov(m, s);
         const double c = qcpn(m, s);
-        // Every bank's slots carry the quarter's yields: the power of a slot is computed once.
-        dur(m, s) = y == 0.0 ? SlotDuration(s, y, c) : DurationOfPower(s, y, c, gs.gslotpower.Pow(1 + y, s));
+        // Every bank's slots carry the quarter's yields and mostly the same coupons: a slot's
+        // duration, and the power of its yield, are computed once for all of them.
+        dur(m, s) = gs.gslotduration.Get(firstMemoSlot + s - Table::lo2, y, c, [&] {
+            return y == 0.0 ? SlotDuration(s, y, c) : DurationOfPower(s, y, c, gs.gslotpower.Pow(1 + y, s));
+        });
         const Single bucket = municipal ? gs.gmvmuni(m, Bucket(s)) : gs.gmvgov(m, Bucket(s));
         share(m, s) = double(bucket) != 0.0 ? mv(m, s) / bucket : 0.0;
     }
@@ -55,13 +58,13 @@ void LadderSlots(GameState& gs, int m, bool municipal, int firstCoupon, Table& c
 }  // namespace
 
 void ComputeSlotDurations(GameState& gs, int m) {
-    LadderSlots(gs, m, true, MuniACoupon, gs.gslotcpna, gs.gslotqcpna, gs.gslotdura, gs.gslotsharea,
+    LadderSlots(gs, m, true, MuniACoupon, 0, gs.gslotcpna, gs.gslotqcpna, gs.gslotdura, gs.gslotsharea,
                 gs.gslotmva);
-    LadderSlots(gs, m, true, MuniBCoupon, gs.gslotcpnb, gs.gslotqcpnb, gs.gslotdurb, gs.gslotshareb,
+    LadderSlots(gs, m, true, MuniBCoupon, 12, gs.gslotcpnb, gs.gslotqcpnb, gs.gslotdurb, gs.gslotshareb,
                 gs.gslotmvb);
-    LadderSlots(gs, m, false, OneYearNoteCoupon, gs.gslotcpng1, gs.gslotqcpng1, gs.gslotdurg1,
+    LadderSlots(gs, m, false, OneYearNoteCoupon, 52, gs.gslotcpng1, gs.gslotqcpng1, gs.gslotdurg1,
                 gs.gslotshareg1, gs.gslotmvg1);
-    LadderSlots(gs, m, false, FiveYearNoteCoupon, gs.gslotcpng5, gs.gslotqcpng5, gs.gslotdurg5,
+    LadderSlots(gs, m, false, FiveYearNoteCoupon, 56, gs.gslotcpng5, gs.gslotqcpng5, gs.gslotdurg5,
                 gs.gslotshareg5, gs.gslotmvg5);
 
     for (int s = 1; s <= 40; ++s) {

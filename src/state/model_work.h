@@ -53,6 +53,7 @@ struct ModelWork {
     // and the powers (1 + yield)^slots of the security slot durations.
     PowerMemo<80, 4> gladderpower;
     PowerMemo<40, 2> gslotpower;
+    SlotMemo<76> gslotduration;  // by ladder slot: municipal A 0..11, B 12..51, notes 52..55, 56..75
 
     // Input stage: the last yield curve built (columns 1 and 2) and the eight indicators and
     // coefficients it was built from; a quarter's curve of last quarter is the curve built the

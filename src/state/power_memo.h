@@ -42,4 +42,32 @@ class PowerMemo {
     std::array<Entry, N + 1> entries_{};
 };
 
+// One remembered result per slot of a computation from two numbers, looked up by their exact bits:
+// the banks' ladders mostly hold the same coupons at the same yields, slot by slot.
+template <int N>
+class SlotMemo {
+  public:
+    // The result of compute() for slot (0..N-1) with inputs a and b: computed when the slot last
+    // saw other inputs (or none), else the result then.
+    template <typename Compute>
+    double Get(int slot, double a, double b, Compute compute) {
+        Entry& e = entries_.at(static_cast<size_t>(slot));
+        const uint64_t ka = std::bit_cast<uint64_t>(a), kb = std::bit_cast<uint64_t>(b);
+        if (e.filled && e.a == ka && e.b == kb) return e.value;
+        e.value = compute();
+        e.a = ka;
+        e.b = kb;
+        e.filled = true;
+        return e.value;
+    }
+
+  private:
+    struct Entry {
+        uint64_t a = 0, b = 0;
+        double value = 0;
+        bool filled = false;
+    };
+    std::array<Entry, N> entries_{};
+};
+
 }  // namespace tlx
