@@ -52,7 +52,7 @@ namespace {
 constexpr int kPrevLadderValueBeyondFirst = 74;
 
 // Par less market value over the slots of a ladder: the unrealised loss.
-double UnrealisedLoss(const GameState& gs, const LadderItems& l) {
+inline double UnrealisedLoss(const GameState& gs, const LadderItems& l) {
     double u = 0;
     for (int i = 1; i <= l.slots; ++i) u += double(gs.o(l.Par(i))) - double(gs.o(l.Value(i)));
     return u;
@@ -65,13 +65,13 @@ double MarketValueTotal(const GameState& gs, const LadderItems& l) {
 }
 
 // Slot i takes what slot i + 1 held (the slot past the last is the inlet of the purchase).
-void Roll(GameState& gs, const LadderItems& l, int i) {
+inline void Roll(GameState& gs, const LadderItems& l, int i) {
     gs.o(l.Par(i)) = gs.o(l.Par(i + 1));
     gs.o(l.Coupon(i)) = gs.o(l.Coupon(i + 1));
 }
 
 // Market value of slot i from its coupon for i quarters and the par repaid after them.
-Single PriceSlot(GameState& gs, const LadderItems& l, int i, double annuity, double discount) {
+inline Single PriceSlot(GameState& gs, const LadderItems& l, int i, double annuity, double discount) {
     auto& o = gs.o;
     o(l.Value(i)) = Round3((o(l.Coupon(i)) * 0.25 * annuity + discount) * o(l.Par(i)));
     return o(l.Value(i));
