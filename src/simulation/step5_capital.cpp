@@ -8,9 +8,15 @@
 namespace tlx {
 
 void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstRate, int slots) {
+    if (slots < 1) return;
+    // Both ladders' last items are checked once; the slots are then read in place.
+    (void)gs.o(firstPrincipal + slots - 1);
+    (void)gs.o(firstRate + slots - 1);
+    const Single* principal = &gs.o(firstPrincipal);
+    const Single* rate = &gs.o(firstRate);
     for (int i = 1; i <= slots; ++i) {
-        const Single p = gs.o(firstPrincipal + i - 1);
-        const Single r = gs.o(firstRate + i - 1);
+        const Single p = principal[i - 1];
+        const Single r = rate[i - 1];
         const Single a = gs.gladderpower.Pow(1 + double(r), i);
         const Single b = 1 - 1 / double(a);
         if (double(b) == 0.0) {
