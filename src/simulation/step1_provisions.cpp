@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "decisions/decision_numbers.h"
+#include "simulation/credit_policy.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -10,24 +11,11 @@
 
 namespace tlx {
 
-namespace {
-
-// Policy factor of the general credit policy: looser policies book more losses.
-double CreditPolicyFactor(double policy) {
-    if (policy == 1) return -0.1;
-    if (policy == 2) return -0.045;
-    if (policy == 3) return 0.055;
-    if (policy == 4) return 0.225;
-    return 0;
-}
-
-}  // namespace
-
 void SimulateProvisions(GameState& gs, int m) {
     // Credit-policy factor g (gwork89) and effort factor f: a push for new business below 0.4
     // counts as 0.4.
     Single& g = gs.gwork(89);
-    g = CreditPolicyFactor(gs.d(m, GeneralCreditPolicy));
+    g = GeneralCreditPolicyFactor(gs.d(m, GeneralCreditPolicy));
     const double effort = MaxS(0.4, gs.d(m, NewBusinessEffort));
     const double f = std::pow((effort + gs.P(228)) * gs.P(229) + 1, 2);
 

@@ -4,25 +4,13 @@
 #include <cmath>
 
 #include "decisions/decision_numbers.h"
+#include "simulation/credit_policy.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
 namespace tlx {
-
-namespace {
-
-// Non-accruing loans rise with a looser credit policy (decision 120, 1 tight .. 4 loose).
-double NonAccrualPolicyFactor(double policy) {
-    if (policy == 1) return -0.1;
-    if (policy == 2) return -0.045;
-    if (policy == 3) return 0.055;
-    if (policy == 4) return 0.225;
-    return 0;
-}
-
-}  // namespace
 
 void SimulateCommercialLoans(GameState& gs, int m) {
     auto& o = gs.o;
@@ -84,7 +72,7 @@ void SimulateCommercialLoans(GameState& gs, int m) {
                         o(ChargeOffs - 1 + c) + o(newLoans);
 
         // Non-accruing loans follow the grade's loss rate, scaled by effort, growth and policy.
-        const double k = NonAccrualPolicyFactor(d(m, GeneralCreditPolicy));
+        const double k = GeneralCreditPolicyFactor(d(m, GeneralCreditPolicy));
         const double sq = MaxS(0.4, d(m, NewBusinessEffort)) / P(313);
         const double a = MaxS(0.8, sq * sq);
         double x;
