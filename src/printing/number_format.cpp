@@ -48,13 +48,9 @@ Pattern ParsePattern(std::string_view p) {
     return r;
 }
 
-// Splits the shortest scientific text of a non-negative finite value into integer and fraction
-// digits ("1.25e+03" -> "1250", "").
-template <typename T>
-void DecimalDigits(T v, std::string& intDigits, std::string& fracDigits) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+// Splits the scientific text of a non-negative value into integer and fraction digits
+// ("1.25e+03" -> "1250", "").
+void SplitScientific(std::string_view text, std::string& intDigits, std::string& fracDigits) {
     const auto e = text.find('e');
     std::string mant;
     for (char c : text.substr(0, e))
@@ -73,59 +69,12 @@ void DecimalDigits(T v, std::string& intDigits, std::string& fracDigits) {
     }
 }
 
+// The digits of the shortest text that reads back as the non-negative finite value v.
 template <typename T>
-std::string Format(T v, std::string_view pattern) {
-    const Pattern pat = ParsePattern(pattern);
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    const bool negative = std::signbit(v);
-    std::string ip, fp;
-    DecimalDigits(std::fabs(v), ip, fp);
-
-    // Round half away from zero at the pattern's number of decimals.
-    const size_t keep = static_cast<size_t>(pat.decimals);
-    bool up = fp.size() > keep && fp[keep] >= '5';
-    if (fp.size() > keep) fp.resize(keep);
-    fp.append(keep - fp.size(), '0');
-    for (size_t i = fp.size(); up && i-- > 0;) {
-        if (fp[i] == '9') {
-            fp[i] = '0';
-        } else {
-            ++fp[i];
-            up = false;
-        }
-    }
-    for (size_t i = ip.size(); up && i-- > 0;) {
-        if (ip[i] == '9') {
-            ip[i] = '0';
-        } else {
-            ++ip[i];
-            up = false;
-        }
-    }
-    if (up) ip.insert(ip.begin(), '1');
-
-    const auto firstNonZero = ip.find_first_not_of('0');
-    ip = firstNonZero == std::string::npos ? std::string{} : ip.substr(firstNonZero);
-    const bool zero = ip.empty() && fp.find_first_not_of('0') == std::string::npos;
-    if (static_cast<int>(ip.size()) < pat.minInt)
-        ip.insert(0, static_cast<size_t>(pat.minInt) - ip.size(), '0');
-    while (static_cast<int>(fp.size()) > pat.minFrac && fp.back() == '0') fp.pop_back();
-
-    if (pat.group && ip.size() > 3) {
-        std::string grouped;
-        for (size_t i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0) grouped += ',';
-            grouped += ip[i];
-        }
-        ip = grouped;
-    }
-    if (ip.empty() && fp.empty()) return {};
-    std::string out;
-    if (negative && !zero) out += '-';
-    out += ip;
-    if (!fp.empty()) out += '.' + fp;
-    return out;
+void DecimalDigits(T v, std::string& intDigits, std::string& fracDigits) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    SplitScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), intDigits, fracDigits);
 }
 
 // Rounds the digit strings half away from zero to keep decimals (fp padded with zeros).
@@ -150,6 +99,45 @@ void RoundDigits(std::string& ip, std::string& fp, size_t keep) {
         }
     }
     if (up) ip.insert(ip.begin(), '1');
+}
+
+// Drops leading zeros of the integer digits and pads them back to minInt, drops trailing zeros
+// of the fraction beyond minFrac, and puts a comma between thousands when group is set.
+void ShapeDigits(std::string& ip, std::string& fp, int minInt, int minFrac, bool group) {
+    const auto firstNonZero = ip.find_first_not_of('0');
+    ip = firstNonZero == std::string::npos ? std::string{} : ip.substr(firstNonZero);
+    if (static_cast<int>(ip.size()) < minInt) ip.insert(0, static_cast<size_t>(minInt) - ip.size(), '0');
+    while (static_cast<int>(fp.size()) > minFrac && fp.back() == '0') fp.pop_back();
+    if (group && ip.size() > 3) {
+        std::string grouped;
+        for (size_t i = 0; i < ip.size(); ++i) {
+            if (i > 0 && (ip.size() - i) % 3 == 0) grouped += ',';
+            grouped += ip[i];
+        }
+        ip = grouped;
+    }
+}
+
+template <typename T>
+std::string Format(T v, std::string_view pattern) {
+    const Pattern pat = ParsePattern(pattern);
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    const bool negative = std::signbit(v);
+    std::string ip, fp;
+    DecimalDigits(std::fabs(v), ip, fp);
+
+    // Round half away from zero at the pattern's number of decimals.
+    RoundDigits(ip, fp, static_cast<size_t>(pat.decimals));
+    const bool zero =
+        ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
+    ShapeDigits(ip, fp, pat.minInt, pat.minFrac, pat.group);
+    if (ip.empty() && fp.empty()) return {};
+    std::string out;
+    if (negative && !zero) out += '-';
+    out += ip;
+    if (!fp.empty()) out += '.' + fp;
+    return out;
 }
 
 bool IsPlaceholder(char c) {
@@ -195,18 +183,7 @@ std::string LayoutSection(std::string ip, std::string fp, std::string_view sec) 
         }
     }
     RoundDigits(ip, fp, static_cast<size_t>(decimals));
-    const auto firstNonZero = ip.find_first_not_of('0');
-    ip = firstNonZero == std::string::npos ? std::string{} : ip.substr(firstNonZero);
-    if (static_cast<int>(ip.size()) < minInt) ip.insert(0, static_cast<size_t>(minInt) - ip.size(), '0');
-    while (static_cast<int>(fp.size()) > minFrac && fp.back() == '0') fp.pop_back();
-    if (group && ip.size() > 3) {
-        std::string grouped;
-        for (size_t i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0) grouped += ',';
-            grouped += ip[i];
-        }
-        ip = grouped;
-    }
+    ShapeDigits(ip, fp, minInt, minFrac, group);
 
     std::string out;
     // Integer part: with grouping every digit goes to the first placeholder; otherwise the digits
@@ -252,21 +229,8 @@ std::string GeneralNumber(T v) {
     constexpr int kDigits = std::is_same_v<T, float> ? 7 : 15;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", kDigits - 1, static_cast<double>(std::fabs(v)));
-    const std::string_view text(buf);
-    const auto e = text.find('e');
-    std::string mant;
-    for (char c : text.substr(0, e))
-        if (c != '.') mant += c;
-    const int pointPos = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
     std::string ip, fp;
-    if (pointPos <= 0) {
-        fp = std::string(static_cast<size_t>(-pointPos), '0') + mant;
-    } else if (pointPos >= static_cast<int>(mant.size())) {
-        ip = mant + std::string(static_cast<size_t>(pointPos) - mant.size(), '0');
-    } else {
-        ip = mant.substr(0, static_cast<size_t>(pointPos));
-        fp = mant.substr(static_cast<size_t>(pointPos));
-    }
+    SplitScientific(buf, ip, fp);
     while (!fp.empty() && fp.back() == '0') fp.pop_back();
     const auto firstNonZero = ip.find_first_not_of('0');
     ip = firstNonZero == std::string::npos ? "0" : ip.substr(firstNonZero);
