@@ -1,4 +1,4 @@
-// Small helpers shared by bank report pages 1 to 4: the reserved export labels that close a page,
+// Small helpers shared by the bank report pages: the reserved export labels that close a page,
 // blank trimming of names and composed texts, and the running left edge of a group of amounts.
 #pragma once
 
@@ -11,9 +11,10 @@
 namespace tlx::bankpage {
 
 // Cells 357..381 carry the labels "Reserved 1" .. "Reserved 25" and no values, so every page's
-// block of the comma-separated file has the same length.
-inline void StoreReservedLabels(GameState& gs) {
-    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+// block of the comma-separated file has the same length. A page that keeps figures of its own in
+// the first of those cells stores the labels from "Reserved <first>" on.
+inline void StoreReservedLabels(GameState& gs, int first = 1) {
+    for (int i = first; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
 }
 
 // The text without leading and trailing blanks (blanks only: a bank name keeps its other

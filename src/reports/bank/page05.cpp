@@ -11,6 +11,7 @@
 #include "decisions/decision_numbers.h"
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "reports/bank/gap_analysis.h"
 #include "state/items.h"
 #include "state/numeric.h"
@@ -453,7 +454,7 @@ void PrintBankPage5(GameState& gs, int16_t bank) {
     PrintGains(gs, b, headingRow);
 
     // Cells 358..367 carry gap values of this page, so only the last reserved labels are stored.
-    for (int k = 13; k <= 25; ++k) StoreText(gs, "Reserved " + std::to_string(k), 356 + k);
+    bankpage::StoreReservedLabels(gs, 13);
 }
 
 }  // namespace tlx

@@ -12,6 +12,7 @@
 #include "platform/developer_sheet.h"
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -262,7 +263,7 @@ void PrintBankPage6(GameState& gs, int16_t bank) {
     PrintGovernmentTable(gs, b, n);
     PrintBillsAndMaturities(gs, b);
 
-    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+    bankpage::StoreReservedLabels(gs);
 
     if (gs.gdevflag2 != 0) DumpLadders(gs, b);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "reports/bank/page07_blocks.h"
 
 namespace tlx {
@@ -37,7 +38,7 @@ void PrintBankPage7(GameState& gs, int16_t bank) {
     PrintPage7Measures(gs, b, *measure);
 
     // Reserved lines of the export, labels without values.
-    for (int n = 1; n <= 25; ++n) StoreText(gs, "Reserved " + std::to_string(n), 356 + n);
+    bankpage::StoreReservedLabels(gs);
 }
 
 }  // namespace tlx

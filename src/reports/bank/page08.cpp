@@ -8,6 +8,7 @@
 
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -281,7 +282,7 @@ void PrintBankPage8(GameState& gs, int16_t bank) {
         PrintTableRow(gs, kTable4, m);
     }
 
-    for (int c = 1; c <= 25; ++c) StoreText(gs, "Reserved " + std::to_string(c), 356 + c);
+    bankpage::StoreReservedLabels(gs);
 }
 
 }  // namespace tlx

@@ -7,6 +7,7 @@
 
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "simulation/prepare_quarter.h"
 #include "state/items.h"
 
@@ -188,7 +189,7 @@ void PrintBankPage9(GameState& gs, int16_t bank) {
         PrintText(gs, line, 2.0 * n + 45, gs.gtab(10), 0, gs.gleft, 0);
     }
 
-    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+    bankpage::StoreReservedLabels(gs);
 }
 
 }  // namespace tlx

@@ -8,6 +8,7 @@
 
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "simulation/prepare_quarter.h"
 #include "state/items.h"
 
@@ -205,7 +206,7 @@ void PrintBankPage10(GameState& gs, int16_t bank) {
 
     PrintHeads(gs, kFundingTable);
 
-    for (int i = 1; i <= 25; ++i) StoreText(gs, "Reserved " + std::to_string(i), 356 + i);
+    bankpage::StoreReservedLabels(gs);
 }
 
 }  // namespace tlx

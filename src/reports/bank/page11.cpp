@@ -8,6 +8,7 @@
 #include "decisions/decision_numbers.h"
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
+#include "reports/bank/bank_page_common.h"
 #include "reports/bank/decision_echo.h"
 #include "state/items.h"
 
@@ -71,7 +72,7 @@ void PrintBankPage11(GameState& gs, int16_t bank) {
     for (int r = table->columnBreak + 1; r <= table->lastRow; ++r)
         PrintEchoRow(gs, bank, table->rows(r), r, kRight);
 
-    for (int n = 1; n <= 25; ++n) StoreText(gs, "Reserved " + std::to_string(n), 356 + n);
+    bankpage::StoreReservedLabels(gs);
 }
 
 }  // namespace tlx
