@@ -127,12 +127,8 @@ TEST_F(Page8Test, HeadingsAndLabels) {
         {"Income", 50, 39, 46},
     };
     for (const Case& c : lines) {
-        bool found = false;
-        for (const auto& t : rig.dev.current.texts)
-            if (t.text == c.text && std::fabs(t.row - c.row) < 1e-4 &&
-                std::fabs(rig.Centre(t) - (BankPageRig::Tab(c.s) + BankPageRig::Tab(c.e)) / 2) < 1e-4)
-                found = true;
-        EXPECT_TRUE(found) << c.text << " at row " << c.row << " over " << c.s << ".." << c.e;
+        EXPECT_TRUE(rig.HasCentred(c.text, c.row, c.s, c.e))
+            << c.text << " at row " << c.row << " over " << c.s << ".." << c.e;
     }
     struct Label {
         int cell;

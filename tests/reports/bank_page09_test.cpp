@@ -107,12 +107,7 @@ TEST_F(Page9Test, HeadingsLabelsAndUnderlines) {
         {"Share", 43, 72, 78},
     };
     for (const Line& c : lines) {
-        bool found = false;
-        for (const auto& t : rig.dev.current.texts)
-            if (t.text == c.text && std::fabs(t.row - c.row) < 1e-4 &&
-                std::fabs(rig.Centre(t) - (BankPageRig::Tab(c.s) + BankPageRig::Tab(c.e)) / 2) < 1e-4)
-                found = true;
-        EXPECT_TRUE(found) << c.text << " at row " << c.row;
+        EXPECT_TRUE(rig.HasCentred(c.text, c.row, c.s, c.e)) << c.text << " at row " << c.row;
     }
     struct Label {
         int cell;

@@ -52,6 +52,14 @@ class BankPageRig {
     double Point(const RecordingDevice::Text& t) const {
         return t.col + static_cast<double>(t.text.find('.')) * charCols_;
     }
+    // Whether this text is drawn at row, centred between tab stops s and e.
+    bool HasCentred(const std::string& text, double row, int s, int e) const {
+        for (const auto& t : dev.current.texts)
+            if (t.text == text && std::fabs(t.row - row) < 1e-4 &&
+                std::fabs(Centre(t) - (Tab(s) + Tab(e)) / 2) < 1e-4)
+                return true;
+        return false;
+    }
     // A rule under the text of row (at row + 1) from c1 to c2.
     bool HasUnderline(double row, double c1, double c2) const {
         for (const auto& l : dev.current.lines)
