@@ -21,6 +21,15 @@ class QtPrintDeviceTest : public QObject {
 
     QTemporaryDir dir;
 
+    // An empty game whose settings file lies in the scratch folder, printing quarter 2.3.
+    std::unique_ptr<GameState> PrintState() {
+        auto gs = MakeGameState();
+        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->gcyclelabel(6) = 2.3f;
+        gs->gprintcycle = 6;
+        return gs;
+    }
+
     void PrintPage(GameState& gs) {
         InitPrinter(gs);
         gs.gprinting = -1;
@@ -44,10 +53,7 @@ class QtPrintDeviceTest : public QObject {
     void pdfPage() {
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
         if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
-        auto gs = MakeGameState();
-        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->gcyclelabel(6) = 2.3f;
-        gs->gprintcycle = 6;
+        auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);  // no installed printers: the PDF printer
         QCOMPARE(QString::fromStdString(device.DeviceName()), QString::fromStdString(kPdfPrinterName));
@@ -84,10 +90,7 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void unwritableFileIsReported() {
-        auto gs = MakeGameState();
-        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->gcyclelabel(6) = 2.3f;
-        gs->gprintcycle = 6;
+        auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
         NameNextPdfFile(registry, dir.path().toStdString() + "/no/such/folder/x.pdf", false, nullptr,
@@ -99,10 +102,7 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void abortedJobLeavesTheEarlierFile() {
-        auto gs = MakeGameState();
-        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->gcyclelabel(6) = 2.3f;
-        gs->gprintcycle = 6;
+        auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
         gs->gprinter = &device;
