@@ -18,14 +18,6 @@ using namespace test;
 
 constexpr int16_t kBank = 3;
 
-struct NoteLine {
-    double row;
-    const char* label;
-    double x;
-    int cell;
-    int item;  // 0: a label alone
-};
-
 const NoteLine kLeftColumn[] = {
     {6, "1. Accounting Policies.", 0.5, 7, 0},
     {12, "2. Demand deposit accounts", 0.5, 8, 0},
@@ -104,14 +96,7 @@ class BankPage2Test : public ::testing::Test {
         SetUp();
     }
 
-    void ExpectLine(const NoteLine& l, double right) {
-        SCOPED_TRACE(l.label);
-        EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
-        if (l.cell) EXPECT_EQ(gs.gexporthead(2, l.cell), l.label);
-        if (!l.item) return;
-        EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(kBank, l.item))));
-        EXPECT_EQ(gs.gexportcell(2, l.cell, kBank), AmountExport(gs.oo(kBank, l.item)));
-    }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, 2, kBank, l, right); }
     // The row of the first text drawn with that content.
     double RowOf(const std::string& text) const {
         for (const auto& t : dev.AllTexts())

@@ -13,16 +13,8 @@ using namespace test;
 
 constexpr int16_t kBank = 1;
 
-struct Line {
-    double row;
-    const char* label;
-    double x;
-    int cell;
-    int item;  // of oo; 0: a label alone
-};
-
 // The left half, amounts ending at 3.75.
-const Line kLeft[] = {
+const NoteLine kLeft[] = {
     {7, "12. Trust activities", 0.5, 7, 0},
     {9, "Trust assets managed", 0.75, 8, TrustAssets},
     {10, "Trust assets held in TD's", 1.0, 9, TrustTimeDeposits},
@@ -58,7 +50,7 @@ const Line kLeft[] = {
 };
 
 // The right half, amounts ending at 7.0 (the two figures formed on the page are checked apart).
-const Line kRight[] = {
+const NoteLine kRight[] = {
     {7, "18. Fees and other income", 4.0, 64, 0},
     {9, "Trust fees", 4.25, 65, TrustFeeIncome},
     {10, "Real estate servicing income", 4.25, 66, RealEstateServicingIncome},
@@ -92,14 +84,7 @@ const Line kRight[] = {
 class BankPage3Test : public ::testing::Test {
   protected:
     void Print() { PrintBankPage3(gs, kBank); }
-    void ExpectLine(const Line& l, double right) {
-        SCOPED_TRACE(l.label);
-        EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
-        EXPECT_EQ(gs.gexporthead(3, l.cell), l.label);
-        if (!l.item) return;
-        EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(kBank, l.item))));
-        EXPECT_EQ(gs.gexportcell(3, l.cell, kBank), AmountExport(gs.oo(kBank, l.item)));
-    }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, 3, kBank, l, right); }
 
     RecordingDevice dev;
     std::unique_ptr<GameState> owner = PrintableState(dev, kBank);
@@ -110,8 +95,8 @@ TEST_F(BankPage3Test, EveryLineOfBothHalves) {
     Print();
     EXPECT_EQ(gs.gexporthead(3, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
     EXPECT_EQ(gs.gexporthead(3, 4).substr(0, 10), "Bank no. 1");
-    for (const Line& l : kLeft) ExpectLine(l, 3.75);
-    for (const Line& l : kRight) ExpectLine(l, 7.0);
+    for (const NoteLine& l : kLeft) ExpectLine(l, 3.75);
+    for (const NoteLine& l : kRight) ExpectLine(l, 7.0);
     EXPECT_TRUE(TextEndingAt(dev, 27, 7.0, AmountText(gs.dd(kBank, HedgingCost))));
     EXPECT_EQ(gs.gexporthead(3, 81), "Hedging costs");
     EXPECT_EQ(gs.gexportcell(3, 81, kBank), AmountExport(gs.dd(kBank, HedgingCost)));

@@ -1,5 +1,6 @@
 // What the tests of bank pages 1 to 4 share: a state after a real run of a small fixture game with
-// the recording device set up for a print pass, and lookups of what a page drew and stored.
+// the recording device set up for a print pass, lookups of what a page drew and stored, and the
+// check of a footnote line.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -100,6 +101,27 @@ inline std::string AmountText(Single v) {
 // An amount as the export grid holds it.
 inline std::string AmountExport(Single v) {
     return ExportText(v, 3);
+}
+
+// A footnote line: its label at (row, x), stored as the label of export cell `cell` of the page
+// (0: none), and the amount of item (of oo; 0: a label alone).
+struct NoteLine {
+    double row;
+    const char* label;
+    double x;
+    int cell;
+    int item;
+};
+
+// The footnote line as drawn on the page, its amount ending at right, and its export cell.
+inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, int page, int bank,
+                           const NoteLine& l, double right) {
+    SCOPED_TRACE(l.label);
+    EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
+    if (l.cell) EXPECT_EQ(gs.gexporthead(page, l.cell), l.label);
+    if (!l.item) return;
+    EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(bank, l.item))));
+    EXPECT_EQ(gs.gexportcell(page, l.cell, bank), AmountExport(gs.oo(bank, l.item)));
 }
 
 // A line drawn at row y (in rows) from x1 to x2 (column units).
