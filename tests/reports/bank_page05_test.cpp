@@ -14,6 +14,7 @@
 #include "printing/recording_device.h"
 #include "reports/bank/gap_analysis.h"
 #include "reports/bank/page05.h"
+#include "reports/bank_page_test_common.h"
 #include "state/items.h"
 #include "state/numeric.h"
 #include "support/run_checks.h"
@@ -46,12 +47,7 @@ class Page5Test : public ::testing::Test {
     std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
 
     // The texts drawn on a row, left to right as drawn.
-    std::vector<RecordingDevice::Text> Row(double row) const {
-        std::vector<RecordingDevice::Text> out;
-        for (const auto& t : dev_.current.texts)
-            if (std::fabs(t.row - row) < 1e-6) out.push_back(t);
-        return out;
-    }
+    std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     const RecordingDevice::Text* Find(const std::string& text) const {
         for (const auto& t : dev_.current.texts)
             if (t.text == text) return &t;

@@ -15,6 +15,7 @@
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/bank/page06.h"
+#include "reports/bank_page_test_common.h"
 #include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -46,12 +47,7 @@ class Page6Test : public ::testing::Test {
     void Print() { PrintBankPage6(*gs_, kBank); }
     std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
     std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
-    std::vector<RecordingDevice::Text> Row(double row) const {
-        std::vector<RecordingDevice::Text> out;
-        for (const auto& t : dev_.current.texts)
-            if (std::fabs(t.row - row) < 1e-6) out.push_back(t);
-        return out;
-    }
+    std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     // The text on a row that ends at column x (a right-aligned value).
     std::string EndingAt(double row, double x) const {
         for (const auto& t : Row(row))

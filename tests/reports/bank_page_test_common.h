@@ -1,6 +1,6 @@
-// What the tests of bank pages 1 to 4 share: a state after a real run of a small fixture game with
-// the recording device set up for a print pass, lookups of what a page drew and stored, and the
-// check of a footnote line.
+// What the tests of bank pages 1 to 6 share: lookups of what a page drew and stored, the check of
+// a footnote line, and (for pages 1 to 4) a state after a real run of a small fixture game with the
+// recording device set up for a print pass.
 #pragma once
 
 #include <gtest/gtest.h>
