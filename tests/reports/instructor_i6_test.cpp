@@ -14,6 +14,7 @@ namespace {
 using test::BankSetter;
 using test::InstructorRig;
 using test::PrintedCell;
+using test::SetItems;
 
 TEST(InstructorPage6, Labels) {
     const test::LabelLine lines[] = {
@@ -49,10 +50,6 @@ TEST(InstructorPage6, Labels) {
         {55.5, "  / Total Deposits"},
     };
     test::CheckLabels(PrintInstructorPage6, lines);
-}
-
-void SetItems(GameState& gs, int m, int first, int last, float value) {
-    for (int k = first; k <= last; ++k) gs.oo(m, k) = value;
 }
 
 // Reserves 10 (4 syndicated, 1 per loan class) on net loans of 990: gross loans 1,000; at the

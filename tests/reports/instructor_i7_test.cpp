@@ -14,6 +14,7 @@ namespace {
 using test::BankSetter;
 using test::InstructorRig;
 using test::PrintedCell;
+using test::SetItems;
 
 TEST(InstructorPage7, Labels) {
     const test::LabelLine lines[] = {
@@ -55,10 +56,6 @@ TEST(InstructorPage7, Labels) {
         {65.0, "  / Number of branches"},
     };
     test::CheckLabels(PrintInstructorPage7, lines);
-}
-
-void SetItems(GameState& gs, int m, int first, int last, float value) {
-    for (int k = first; k <= last; ++k) gs.oo(m, k) = value;
 }
 
 constexpr int ConsumerPayments = NextQuarterPayments + 4;  // item 101

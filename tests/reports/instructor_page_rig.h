@@ -136,6 +136,11 @@ class InstructorRig {
 // Sets items of bank m of a hand-filled state.
 using BankSetter = std::function<void(GameState& gs, int m)>;
 
+// Items first..last of bank m set to one value (a run of per-class or per-slot items).
+inline void SetItems(GameState& gs, int m, int first, int last, float value) {
+    for (int k = first; k <= last; ++k) gs.oo(m, k) = value;
+}
+
 // The text of bank 1's cell (b = 1) or of the average (b = n + 1) on the row of a page printed
 // with n banks, each set by set.
 inline std::string PrintedCell(InstructorPage page, double row, const BankSetter& set, int n = 1, int b = 1) {
