@@ -14,6 +14,7 @@ namespace {
 using instructor::BankView;
 using instructor::GuardedRatio;
 using instructor::Negligible;
+using instructor::OfAssets;
 using F = instructor::RowsOf<BankView>;
 
 // Federal funds sold, securities and net loans.
@@ -30,11 +31,6 @@ double NoninterestIncome(const BankView& v) {
 double OverheadExpenses(const BankView& v) {
     return double(v.o(OccupancyExpense)) + v.o(SalariesAndBenefits) + v.o(BusinessDevelopmentExpense) +
            v.o(OtherExpenses);
-}
-
-// A balance of the bank over its total assets.
-Single OfAssets(const BankView& v, double balance) {
-    return GuardedRatio(balance, v.o(TotalResources));
 }
 
 // The yield on earning assets less the cost of interest-bearing liabilities, for the quarter. It

@@ -10,11 +10,8 @@ namespace tlx {
 namespace {
 
 using instructor::BankView;
+using instructor::OfAssets;
 using F = instructor::RowsOf<BankView>;
-
-Single OfAssets(const BankView& v, double amount) {
-    return instructor::GuardedRatio(amount, v.o(TotalResources));
-}
 
 // The syndicated reserve and the six loan-loss reserves: gross loans less net loans.
 double Reserves(const BankView& v) {

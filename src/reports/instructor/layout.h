@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "state/game_state.h"
+#include "state/items.h"
 #include "state/single.h"
 
 namespace tlx::instructor {
@@ -51,6 +52,11 @@ inline bool Negligible(double denominator) {
 inline Single GuardedRatio(double numerator, double denominator) {
     if (Negligible(denominator)) return 0.0;
     return numerator / denominator;
+}
+
+// An amount of the bank over its total assets, or 0 under the guard.
+inline Single OfAssets(const BankView& v, double amount) {
+    return GuardedRatio(amount, v.o(TotalResources));
 }
 
 // The change from a figure before to one now, times scale, over the figure before (scale 100 for
