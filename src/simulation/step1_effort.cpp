@@ -111,8 +111,13 @@ void SimulateEffort(GameState& gs, int m) {
             if (biz > 1) biz = std::pow(biz, 0.5);
             if (officer > 1) officer = std::pow(officer, 0.5);
         }
-        gs.gbizdeveffect(m, k) = Effect(std::pow(biz, 0.5), gs.P(264 + k), -0.09, 0.08);
-        const double officerRoot = std::pow(std::fabs(officer), 0.5);
+        // Banks that decide alike have the same shares: each segment's roots are remembered.
+        const double bizShare = biz, officerShare = std::fabs(officer);
+        const double bizRoot =
+            gs.geffortroot.Get(k - 1, bizShare, 0.5, [&] { return std::pow(bizShare, 0.5); });
+        const double officerRoot =
+            gs.geffortroot.Get(12 + k, officerShare, 0.5, [&] { return std::pow(officerShare, 0.5); });
+        gs.gbizdeveffect(m, k) = Effect(bizRoot, gs.P(264 + k), -0.09, 0.08);
         gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(250 + k), -0.09, 0.08);
         // Commercial deposits and prime and high loans respond more widely to officer effort.
         if (k == 1) gs.gofficereffect(m, k) = Effect(officerRoot, gs.P(251), -0.12, 0.11);

@@ -53,6 +53,7 @@ struct ModelWork {
     // and the powers (1 + yield)^slots of the security slot durations.
     PowerMemo<80, 4> gladderpower;
     PowerMemo<40, 2> gslotpower;
+    SlotMemo<26> geffortroot;    // by segment: business development 0..12, officer effort 13..25
     SlotMemo<76> gslotduration;  // by ladder slot: municipal A 0..11, B 12..51, notes 52..55, 56..75
 
     // Input stage: the last yield curve built (columns 1 and 2) and the eight indicators and
