@@ -117,8 +117,16 @@ bool CreateDecisionFile(GameState& gs, int gamenumber) {
 
 void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
     const int start = BlockStart(year, quarter, m);
-    for (int k = 1; k <= kDecisionsPerBank; ++k)
-        gs.d(m, k) = start < 0 ? Single(0.0) : gs.gdecbuf(start + k - 1);
+    // The bank's block and row are checked at both ends, then copied value by value as stored.
+    Single* row = &gs.d(m, 1);
+    (void)gs.d(m, kDecisionsPerBank);
+    if (start < 0) {
+        std::fill(row, row + kDecisionsPerBank, Single(0.0));
+    } else {
+        const Single* block = &gs.gdecbuf(start);
+        (void)gs.gdecbuf(start + kDecisionsPerBank - 1);
+        std::copy(block, block + kDecisionsPerBank, row);
+    }
     // No futures are bought in the first year.
     if (year < 2)
         for (int b = 1; b <= 8; ++b) gs.d(b, FuturesBought) = 0.0;
@@ -127,7 +135,11 @@ void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
 void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
     const int start = BlockStart(year, quarter, m);
     if (start < 0) return;
-    for (int k = 1; k <= kDecisionsPerBank; ++k) gs.gdecbuf(start + k - 1) = gs.d(m, k);
+    const Single* row = &gs.d(m, 1);
+    (void)gs.d(m, kDecisionsPerBank);
+    Single* block = &gs.gdecbuf(start);
+    (void)gs.gdecbuf(start + kDecisionsPerBank - 1);
+    std::copy(row, row + kDecisionsPerBank, block);
 }
 
 }  // namespace tlx
