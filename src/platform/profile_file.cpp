@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace tlx {
 
@@ -21,7 +22,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trim(const std::string& s) {
+// Views into the line: a settings read looks at every line of the file for every key, so the
+// parser copies only the names and values it returns.
+std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
@@ -40,29 +43,29 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // The text of a line as the parser sees it: the byte-order mark of the first line is not part of it.
-std::string Visible(const std::string& text, bool first) {
-    if (first && text.compare(0, 3, kBom) == 0) return text.substr(3);
+std::string_view Visible(std::string_view text, bool first) {
+    if (first && text.substr(0, 3) == std::string_view(kBom)) return text.substr(3);
     return text;
 }
 
 // The section name when the line is a header "[name]".
-bool HeaderName(const std::string& line, std::string* name) {
-    const std::string t = Trim(line);
+bool HeaderName(std::string_view line, std::string* name) {
+    const std::string_view t = Trim(line);
     if (t.empty() || t[0] != '[') return false;
     const size_t close = t.find(']');
-    if (close == std::string::npos) return false;
-    *name = Trim(t.substr(1, close - 1));
+    if (close == std::string_view::npos) return false;
+    *name = std::string(Trim(t.substr(1, close - 1)));
     return true;
 }
 
 // Key and value when the line is "key=value" (comment lines starting with ";" are not keys).
-bool KeyLine(const std::string& line, std::string* key, std::string* value) {
-    const std::string t = Trim(line);
+bool KeyLine(std::string_view line, std::string* key, std::string* value) {
+    const std::string_view t = Trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '[') return false;
     const size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
-    *key = Trim(line.substr(0, eq));
-    if (value) *value = Trim(line.substr(eq + 1));
+    if (eq == std::string_view::npos) return false;
+    *key = std::string(Trim(line.substr(0, eq)));
+    if (value) *value = std::string(Trim(line.substr(eq + 1)));
     return true;
 }
 
