@@ -299,14 +299,7 @@ TEST_F(Page8Test, EightBanksFitOneSheet) {
 
 TEST_F(Page8Test, SilentPassStoresTheSameAndDrawsNothing) {
     Print(3);
-    const auto printed = test::PageGrids::Of(gs, 8, 1);
-    test::ClearPage(gs, 8);
-    InitPrinter(gs);
-    gs.gprinting = 0;
-    PrintBankPage8(gs, 2);
-    EXPECT_TRUE(test::PageGrids::Of(gs, 8, 1) == printed);
-    EXPECT_TRUE(rig.dev.current.texts.empty());
-    EXPECT_TRUE(rig.dev.current.lines.empty());
+    test::ExpectSilentPassStoresTheSame(rig, gs, 8, PrintBankPage8, 2);
     EXPECT_EQ(rig.dev.current.sheets, 0);
 }
 

@@ -269,14 +269,7 @@ TEST_F(Page9Test, OneBankStillLabelsEveryBankCell) {
 
 TEST_F(Page9Test, SilentPassStoresTheSameAndDrawsNothing) {
     Print(4, 1);
-    const auto printed = test::PageGrids::Of(gs, 9, 1);
-    test::ClearPage(gs, 9);
-    InitPrinter(gs);
-    gs.gprinting = 0;
-    PrintBankPage9(gs, 3);
-    EXPECT_TRUE(test::PageGrids::Of(gs, 9, 1) == printed);
-    EXPECT_TRUE(rig.dev.current.texts.empty());
-    EXPECT_TRUE(rig.dev.current.lines.empty());
+    test::ExpectSilentPassStoresTheSame(rig, gs, 9, PrintBankPage9, 3);
 }
 
 }  // namespace

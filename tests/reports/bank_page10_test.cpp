@@ -199,14 +199,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
 
 TEST_F(Page10Test, SilentPassStoresTheSameAndDrawsNothing) {
     Print(3, 3);
-    const auto printed = test::PageGrids::Of(gs, 10, 1);
-    test::ClearPage(gs, 10);
-    InitPrinter(gs);
-    gs.gprinting = 0;
-    PrintBankPage10(gs, 1);
-    EXPECT_TRUE(test::PageGrids::Of(gs, 10, 1) == printed);
-    EXPECT_TRUE(rig.dev.current.texts.empty());
-    EXPECT_TRUE(rig.dev.current.lines.empty());
+    test::ExpectSilentPassStoresTheSame(rig, gs, 10, PrintBankPage10, 1);
 }
 
 }  // namespace

@@ -246,13 +246,7 @@ TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
 
 TEST_F(Page11Test, SilentPassStoresTheSameAndDrawsNothing) {
     PrintBankPage11(gs, 2);
-    const auto printed = test::PageGrids::Of(gs, 11, 1);
-    test::ClearPage(gs, 11);
-    InitPrinter(gs);
-    gs.gprinting = 0;
-    PrintBankPage11(gs, 2);
-    EXPECT_TRUE(test::PageGrids::Of(gs, 11, 1) == printed);
-    EXPECT_TRUE(rig.dev.current.texts.empty());
+    test::ExpectSilentPassStoresTheSame(rig, gs, 11, PrintBankPage11, 2);
 }
 
 TEST_F(Page11Test, EmptyBankName) {

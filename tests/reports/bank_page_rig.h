@@ -97,4 +97,18 @@ inline void ClearPage(GameState& gs, int page) {
     }
 }
 
+// A silent pass of page `page` of bank `bank` after a printed one: with the page's grids cleared
+// and printing off, the pass stores the same grids for the export bank (1) and draws nothing.
+inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int page,
+                                          void (*print)(GameState&, int16_t), int16_t bank) {
+    const auto printed = PageGrids::Of(gs, page, 1);
+    ClearPage(gs, page);
+    InitPrinter(gs);
+    gs.gprinting = 0;
+    print(gs, bank);
+    EXPECT_TRUE(PageGrids::Of(gs, page, 1) == printed);
+    EXPECT_TRUE(rig.dev.current.texts.empty());
+    EXPECT_TRUE(rig.dev.current.lines.empty());
+}
+
 }  // namespace tlx::test
