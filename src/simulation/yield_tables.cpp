@@ -120,14 +120,15 @@ MortgageRateNotes LoadEconomyAndYields(GameState& gs) {
     for (int t = 1; t <= kMaturities; ++t) {
         const double m = gs.gyield(t, 2) * kMuniYieldRatio / 4;
         gs.gmuniyield(t) = m;
+        const double power = std::pow(1 + m, t - 1);  // both factors take it
         if (m != 0) {
-            gs.gannuity(t) = (1 - 1 / std::pow(1 + m, t - 1)) / m;
+            gs.gannuity(t) = (1 - 1 / power) / m;
         } else {
             // At a zero yield the annuity factor is its limit, the number of payments, rather than
             // the 0/0 of the closed form.
             gs.gannuity(t) = t - 1;
         }
-        gs.gdiscount(t) = 1 / std::pow(1 + m, t - 1);
+        gs.gdiscount(t) = 1 / power;
     }
 
     // From here on E(30, 2) is the growth factor that model steps 2 and 4 use; E(30, 1) keeps the
