@@ -19,7 +19,8 @@ double FuturesDurationFactor(double y) {
 
 double FuturesPrice(double y) {
     if (y == 0.0) return (100 + 2 * 20) / 100.0;  // undiscounted par plus twenty coupons
-    return (100 / std::pow(1 + y, 20) + 2 * (1 - 1 / std::pow(1 + y, 20)) / y) / 100;
+    const double power = std::pow(1 + y, 20);
+    return (100 / power + 2 * (1 - 1 / power) / y) / 100;
 }
 
 Single RoundContracts(Single nf) {
