@@ -19,6 +19,24 @@ constexpr int kRealEstateRate = RealEstateRateLadder - 1;
 constexpr int kConsumer = ConsumerLoanLadder - 1;
 constexpr int kConsumerRate = ConsumerRateLadder - 1;
 
+// The running sums of the roll are none of the ladders' items (they are kept apart while it runs).
+constexpr bool Outside(int item, int first, int count) {
+    return item < first || item >= first + count;
+}
+static_assert(Outside(RealEstateLoanInterest, kRealEstate + 1, 80) &&
+              Outside(RealEstateLoanInterest, kRealEstateRate + 1, 80));
+static_assert(Outside(RealEstatePortfolioMarket, kRealEstate + 1, 80) &&
+              Outside(RealEstatePortfolioMarket, kRealEstateRate + 1, 80));
+static_assert(Outside(LoanEndBalance + 3, kRealEstate + 1, 80) &&
+              Outside(LoanEndBalance + 3, kRealEstateRate + 1, 80));
+static_assert(Outside(LoanPayments + 3, kRealEstate + 1, 80) &&
+              Outside(LoanPayments + 3, kRealEstateRate + 1, 80));
+static_assert(Outside(ConsumerLoanInterest, kConsumer + 1, 8) &&
+              Outside(ConsumerLoanInterest, kConsumerRate + 1, 8));
+static_assert(Outside(LoanEndBalanceLast, kConsumer + 1, 8) &&
+              Outside(LoanEndBalanceLast, kConsumerRate + 1, 8));
+static_assert(Outside(LoanPaymentsLast, kConsumer + 1, 8) && Outside(LoanPaymentsLast, kConsumerRate + 1, 8));
+
 // Level payment that repays an amount with quarterly rate r in s quarters, given its interest i.
 // The banks' ladders share most of their rates: the memo computes each power once.
 double LevelPayment(GameState& gs, double i, double r, int s) {
@@ -54,41 +72,56 @@ void SimulateLadders(GameState& gs, int m) {
 
     // Every rate moves with the mortgage market; each slot pays its interest and level payment
     // and rolls one quarter closer to maturity. Slot 1 is repaid in full.
+    // The four sums are kept in local Singles, rounded after every slot as the items would be,
+    // and stored after the loop: none of them is a ladder item.
     const double rateChange = gs.E(MortgageRateChange, 1) / 100;
+    Single interestSum = gs.o(RealEstateLoanInterest);
+    Single marketSum = gs.o(RealEstatePortfolioMarket);
+    Single endBalance = gs.o(LoanEndBalance + 3);
+    Single principalPaid = gs.o(LoanPayments + 3);
     for (int s = 1; s <= 80; ++s) {
         const double amount = gs.o(kRealEstate + s);
         Single& rate = gs.o(kRealEstateRate + s);
         rate = rateChange + rate;
         const double interest = rate * amount;
-        gs.o(RealEstateLoanInterest) = gs.o(RealEstateLoanInterest) + interest;
+        interestSum = interestSum + interest;
         const double payment = interest > 0 ? LevelPayment(gs, interest, rate, s) : 0.0;
         if (s >= 2) {
-            gs.o(RealEstatePortfolioMarket) =
-                gs.o(RealEstatePortfolioMarket) + payment * gs.gmortgageannuity(s);
+            marketSum = marketSum + payment * gs.gmortgageannuity(s);
             gs.o(kRealEstate + s - 1) = amount - (payment - interest);
             gs.o(kRealEstateRate + s - 1) = rate;
-            gs.o(LoanEndBalance + 3) = gs.o(LoanEndBalance + 3) + gs.o(kRealEstate + s - 1);
+            endBalance = endBalance + gs.o(kRealEstate + s - 1);
         }
-        gs.o(LoanPayments + 3) = gs.o(LoanPayments + 3) + (payment - interest);
+        principalPaid = principalPaid + (payment - interest);
     }
+    gs.o(RealEstateLoanInterest) = interestSum;
+    gs.o(RealEstatePortfolioMarket) = marketSum;
+    gs.o(LoanEndBalance + 3) = endBalance;
+    gs.o(LoanPayments + 3) = principalPaid;
 
     // Consumer: the charge-offs are spread over the whole ladder. A ladder run down to nothing
     // has nothing to write off.
     const double beginBalance = gs.o(LoanBeginBalanceLast);
     const double wc = beginBalance == 0 ? 1.0 : 1 - gs.o(ChargeOffs + 4) / beginBalance;
+    Single consumerInterest = gs.o(ConsumerLoanInterest);
+    Single consumerBalance = gs.o(LoanEndBalanceLast);
+    Single consumerPaid = gs.o(LoanPaymentsLast);
     for (int s = 1; s <= 8; ++s) {
         const double rate = gs.o(kConsumerRate + s);
         const double balance = wc * gs.o(kConsumer + s);
         const double interest = balance * rate;
-        gs.o(ConsumerLoanInterest) = gs.o(ConsumerLoanInterest) + interest;
+        consumerInterest = consumerInterest + interest;
         const double payment = rate > 0 ? LevelPayment(gs, interest, rate, s) : 0.0;
         if (s >= 2) {
             gs.o(kConsumer + s - 1) = balance - (payment - interest);
             gs.o(kConsumerRate + s - 1) = gs.o(kConsumerRate + s);
-            gs.o(LoanEndBalanceLast) = gs.o(LoanEndBalanceLast) + gs.o(kConsumer + s - 1);
+            consumerBalance = consumerBalance + gs.o(kConsumer + s - 1);
         }
-        gs.o(LoanPaymentsLast) = gs.o(LoanPaymentsLast) + (payment - interest);
+        consumerPaid = consumerPaid + (payment - interest);
     }
+    gs.o(ConsumerLoanInterest) = consumerInterest;
+    gs.o(LoanEndBalanceLast) = consumerBalance;
+    gs.o(LoanPaymentsLast) = consumerPaid;
 
     gs.o(RealEstateRunoffBase) = (gs.o(LoanEndBalance + 3) + gs.o(RealEstateLoansServiced)) * gs.P(353);
 }

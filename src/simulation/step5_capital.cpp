@@ -14,7 +14,14 @@ void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstR
     (void)gs.o(firstRate + slots - 1);
     const Single* principal = &gs.o(firstPrincipal);
     const Single* rate = &gs.o(firstRate);
+    // The sum is kept in a local Single, rounded after every slot as the item would be, and
+    // stored at the end; a target that is itself one of the slots is read and written in place.
+    Single& item = gs.o(target);
+    const bool apart = (target < firstPrincipal || target >= firstPrincipal + slots) &&
+                       (target < firstRate || target >= firstRate + slots);
+    Single sum = item;
     for (int i = 1; i <= slots; ++i) {
+        if (!apart) sum = item;
         const Single p = principal[i - 1];
         const Single r = rate[i - 1];
         const Single a = gs.gladderpower.Pow(1 + double(r), i);
@@ -22,12 +29,14 @@ void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstR
         if (double(b) == 0.0) {
             // No interest over the slot's term (a zero rate, or one too small to show in single
             // precision): the level payment is all principal, repaid evenly.
-            gs.o(target) = double(p) / i + gs.o(target);
-            continue;
+            sum = double(p) / i + sum;
+        } else {
+            const Single c = 1 / double(b) - 1;
+            sum = (double(r) * p) * c + sum;
         }
-        const Single c = 1 / double(b) - 1;
-        gs.o(target) = (double(r) * p) * c + gs.o(target);
+        if (!apart) item = sum;
     }
+    item = sum;
 }
 
 void ComputeCapitalAdequacy(GameState& gs, int m) {
