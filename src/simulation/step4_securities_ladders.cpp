@@ -47,6 +47,22 @@ void BuySecurities(GameState& gs, int m) {
 
 namespace {
 
+// The totals of the pass lie outside every ladder (slots and inlet).
+constexpr bool OutsideLadders(int item) {
+    for (const LadderItems& l : {kOneYearNotes, kFiveYearNotes, kMuniA, kMuniB}) {
+        for (int first : {l.par1, l.coupon1, l.value1})
+            if (item >= first && item <= first + l.slots) return false;
+    }
+    return true;
+}
+static_assert(OutsideLadders(MunicipalSecurities) && OutsideLadders(MunicipalMarketValue) &&
+              OutsideLadders(MunicipalInterest) && OutsideLadders(PrevPrimeLoansOrMuniAParTotal) &&
+              OutsideLadders(PrevHighLoansOrMuniAMarketTotal) && OutsideLadders(MuniBParTotal) &&
+              OutsideLadders(MuniBMarketTotal) && OutsideLadders(GovtNotesMarketValue) &&
+              OutsideLadders(GovtNotesInterest) && OutsideLadders(FiveYearNotesPar) &&
+              OutsideLadders(FiveYearNotesMarketValue) && OutsideLadders(OneYearNotesPar) &&
+              OutsideLadders(OneYearNotesMarketValue));
+
 // dd item: last quarter's market value of all ladder slots beyond slot 1, recorded by step 5 and
 // moved here by step 1.
 constexpr int kPrevLadderValueBeyondFirst = 74;
@@ -85,10 +101,14 @@ void AgeAndPriceLadders(GameState& gs, int m) {
     const double lossB = UnrealisedLoss(gs, kMuniB);
     const double loss1 = UnrealisedLoss(gs, kOneYearNotes);
     const double loss5 = UnrealisedLoss(gs, kFiveYearNotes);
-    o(PrevPrimeLoansOrMuniAParTotal) = 0;
-    o(PrevHighLoansOrMuniAMarketTotal) = 0;
-    o(MuniBParTotal) = 0;
-    o(MuniBMarketTotal) = 0;
+    // The totals are kept in local Singles (each += rounds as the item's own would) and stored
+    // after the pass: none of them is a ladder item.
+    Single muniSecurities = o(MunicipalSecurities), muniMarket = o(MunicipalMarketValue),
+           muniInterest = o(MunicipalInterest);
+    Single muniAPar = 0, muniAMarket = 0, muniBPar = 0, muniBMarket = 0;
+    Single govtMarket = o(GovtNotesMarketValue), govtInterest = o(GovtNotesInterest);
+    Single fivePar = o(FiveYearNotesPar), fiveMarket = o(FiveYearNotesMarketValue);
+    Single onePar = o(OneYearNotesPar), oneMarket = o(OneYearNotesMarketValue);
 
     // One pass over the maturities; within each the ladders roll and price in a fixed order, which
     // fixes the order of the additions into the totals.
@@ -97,37 +117,51 @@ void AgeAndPriceLadders(GameState& gs, int m) {
         if (i <= 12) {
             Roll(gs, kMuniA, i);
             const Single mv = PriceSlot(gs, kMuniA, i, gs.gannuity(i), gs.gdiscount(i));
-            o(MunicipalSecurities) += mv;
-            o(MunicipalMarketValue) += mv;
-            o(MunicipalInterest) += o(kMuniA.Coupon(i)) * o(kMuniA.Par(i));
-            o(PrevPrimeLoansOrMuniAParTotal) += o(kMuniA.Par(i));
-            o(PrevHighLoansOrMuniAMarketTotal) += mv;
+            muniSecurities += mv;
+            muniMarket += mv;
+            muniInterest += o(kMuniA.Coupon(i)) * o(kMuniA.Par(i));
+            muniAPar += o(kMuniA.Par(i));
+            muniAMarket += mv;
         }
         {
             const Single mv = PriceSlot(gs, kMuniB, i, gs.gannuity(i), gs.gdiscount(i));
-            o(MunicipalSecurities) += mv;
-            o(MuniBParTotal) += o(kMuniB.Par(i));
-            o(MuniBMarketTotal) += mv;
-            o(MunicipalMarketValue) += mv;
-            o(MunicipalInterest) += o(kMuniB.Coupon(i)) * o(kMuniB.Par(i));
+            muniSecurities += mv;
+            muniBPar += o(kMuniB.Par(i));
+            muniBMarket += mv;
+            muniMarket += mv;
+            muniInterest += o(kMuniB.Coupon(i)) * o(kMuniB.Par(i));
         }
         if (i <= 20) {
             Roll(gs, kFiveYearNotes, i);
             const Single mv = PriceSlot(gs, kFiveYearNotes, i, gs.gyield(i, 5), gs.gyield(i + 20, 5));
-            o(GovtNotesMarketValue) += mv;
-            o(GovtNotesInterest) += o(kFiveYearNotes.Coupon(i)) * o(kFiveYearNotes.Par(i));
-            o(FiveYearNotesPar) += o(kFiveYearNotes.Par(i));
-            o(FiveYearNotesMarketValue) += mv;
+            govtMarket += mv;
+            govtInterest += o(kFiveYearNotes.Coupon(i)) * o(kFiveYearNotes.Par(i));
+            fivePar += o(kFiveYearNotes.Par(i));
+            fiveMarket += mv;
         }
         if (i <= 4) {
             Roll(gs, kOneYearNotes, i);
             const Single mv = PriceSlot(gs, kOneYearNotes, i, gs.gyield(i, 5), gs.gyield(i + 20, 5));
-            o(GovtNotesMarketValue) += mv;
-            o(GovtNotesInterest) += o(kOneYearNotes.Coupon(i)) * o(kOneYearNotes.Par(i));
-            o(OneYearNotesPar) += o(kOneYearNotes.Par(i));
-            o(OneYearNotesMarketValue) += mv;
+            govtMarket += mv;
+            govtInterest += o(kOneYearNotes.Coupon(i)) * o(kOneYearNotes.Par(i));
+            onePar += o(kOneYearNotes.Par(i));
+            oneMarket += mv;
         }
     }
+
+    o(MunicipalSecurities) = muniSecurities;
+    o(MunicipalMarketValue) = muniMarket;
+    o(MunicipalInterest) = muniInterest;
+    o(PrevPrimeLoansOrMuniAParTotal) = muniAPar;
+    o(PrevHighLoansOrMuniAMarketTotal) = muniAMarket;
+    o(MuniBParTotal) = muniBPar;
+    o(MuniBMarketTotal) = muniBMarket;
+    o(GovtNotesMarketValue) = govtMarket;
+    o(GovtNotesInterest) = govtInterest;
+    o(FiveYearNotesPar) = fivePar;
+    o(FiveYearNotesMarketValue) = fiveMarket;
+    o(OneYearNotesPar) = onePar;
+    o(OneYearNotesMarketValue) = oneMarket;
 
     if (gs.gcurcycle < 2.2f) {
         // History quarters: the market value against last quarter's value and the net trades.
