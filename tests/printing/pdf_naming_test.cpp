@@ -88,7 +88,9 @@ TEST(PdfDriverTest, NamingWaitsUntilTheLastNameIsTaken) {
             reg, "/prog/new.pdf", true, [&] { ++pumps; },
             [&](int ms) {
                 EXPECT_EQ(ms, 1000);
-                if (++pauses == c.takenAfter) EXPECT_EQ(TakeNextPdfFileName(reg), "/prog/old.pdf");
+                if (++pauses == c.takenAfter) {
+                    EXPECT_EQ(TakeNextPdfFileName(reg), "/prog/old.pdf");
+                }
             });
         EXPECT_EQ(pauses, c.pauses);
         EXPECT_EQ(pumps, c.pauses);

@@ -242,7 +242,9 @@ TEST_F(PrintJobTest, InstructorJobs) {
             EXPECT_EQ(doc.sheets, static_cast<int>(c.jobs[j].size()));  // no break before the first
         }
         for (const Call& call : calls)
-            if (call.page > 100) EXPECT_TRUE(call.printed && call.bank == 1);
+            if (call.page > 100) {
+                EXPECT_TRUE(call.printed && call.bank == 1);
+            }
         EXPECT_EQ(dialog_.toGo, "To Go\n0");
     }
 }

@@ -88,10 +88,14 @@ class BankPage1Test : public ::testing::Test {
     void ExpectLine(double row, const char* label, double x, int cell, Single now, Single last,
                     double rightNow, double rightLast) {
         SCOPED_TRACE(label);
-        if (*label) EXPECT_TRUE(TextAt(dev, row, x, label));
+        if (*label) {
+            EXPECT_TRUE(TextAt(dev, row, x, label));
+        }
         EXPECT_TRUE(TextEndingAt(dev, row, rightNow, AmountText(now)));
         EXPECT_TRUE(TextEndingAt(dev, row, rightLast, AmountText(last)));
-        if (*label) EXPECT_EQ(gs.gexporthead(1, cell), label);
+        if (*label) {
+            EXPECT_EQ(gs.gexporthead(1, cell), label);
+        }
         EXPECT_EQ(gs.gexportcell(1, cell, kBank), AmountExport(now));
     }
 
@@ -196,7 +200,9 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
                           t.text == "Resources" || t.text == "Liabilities and equities" ||
                           t.text == "Capital notes and equity funds" || t.text == "Operating Income" ||
                           t.text == "Operating Expenses";
-        if (t.row > 5) EXPECT_EQ(t.font.bold, bold) << t.text;
+        if (t.row > 5) {
+            EXPECT_EQ(t.font.bold, bold) << t.text;
+        }
     }
     EXPECT_EQ(gs.gexporthead(1, 7), "Balance Sheet");
     EXPECT_EQ(gs.gexporthead(1, 41), "Income Statement");

@@ -115,7 +115,9 @@ TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
     for (const NoteLine& l : kLeftColumn) ExpectLine(l, 2.6);
     for (double row : {6.0, 12.0, 20.0, 27.0, 35.0}) {
         for (const auto& t : TextsOnRow(dev, row))
-            if (t.col < 2.9) EXPECT_TRUE(t.font.bold) << t.text;
+            if (t.col < 2.9) {
+                EXPECT_TRUE(t.font.bold) << t.text;
+            }
     }
     EXPECT_TRUE(TextAt(dev, 7, 0.5, "Standard accrual accounting, as set out"));
     EXPECT_TRUE(TextAt(dev, 8, 0.5, "in the players manual, has been used in"));
@@ -502,7 +504,9 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         EXPECT_TRUE(TextAt(dev, r + row.row, 0.9, row.label));
-        if (row.labelCell) EXPECT_EQ(gs.gexporthead(2, row.labelCell), row.label);
+        if (row.labelCell) {
+            EXPECT_EQ(gs.gexporthead(2, row.labelCell), row.label);
+        }
         int cell = row.firstCell;
         size_t shown = 0;
         for (int c = 0; c < 7; ++c) {

@@ -142,7 +142,9 @@ TEST_F(BankPage3Test, FourBranchesPrintNothingButExportTheCount) {
     Print();
     EXPECT_TRUE(TextAt(dev, 44, 4.25, "Current number of branches"));
     for (const auto& t : TextsOnRow(dev, 44))
-        if (t.col > 4.25) EXPECT_EQ(t.text, "");
+        if (t.col > 4.25) {
+            EXPECT_EQ(t.text, "");
+        }
     EXPECT_EQ(gs.gexporthead(3, 94), "Current number of branches");
     EXPECT_EQ(gs.gexportcell(3, 94, kBank), "0.");
 }

@@ -145,8 +145,9 @@ TEST_F(BankPage4Test, CohortTablesPrintAndExportEveryQuarterOfOrigin) {
         EXPECT_EQ(TextAt(dev, r.row, 1.0, "from"), r.from);
         EXPECT_EQ(gs.gexportcell(4, r.quarterCell, kBank), ExportText(quarter, 1));
         for (int i = 0; i < 10; ++i)
-            if (r.labels[i])
+            if (r.labels[i]) {
                 EXPECT_EQ(gs.gexporthead(4, r.quarterCell + i), r.labels[i]) << r.quarterCell + i;
+            }
         for (int g = 0; g < 3; ++g) {
             SCOPED_TRACE(kGrades[g]);
             const Single amount = oo(r.amountItem + g);
@@ -226,7 +227,9 @@ TEST_F(BankPage4Test, HeadingsAndAmountRows) {
         EXPECT_TRUE(TextAt(dev, r.row, 1.0, r.label));
         EXPECT_EQ(gs.gexporthead(4, r.labelCell), r.label);
         for (int i = 0; i < 6; ++i)
-            if (r.stored[i]) EXPECT_EQ(gs.gexporthead(4, r.labelCell + 1 + i), r.stored[i]) << i;
+            if (r.stored[i]) {
+                EXPECT_EQ(gs.gexporthead(4, r.labelCell + 1 + i), r.stored[i]) << i;
+            }
         for (int g = 0; g < 3; ++g) {
             const Single v = oo(r.item + g);
             EXPECT_TRUE(TextEndingAt(dev, r.row, kAmountRight[g], FormatReportNumber(v, "###0.000")));

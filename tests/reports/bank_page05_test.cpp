@@ -551,7 +551,9 @@ TEST_F(Page5Test, FuturesWorksheetLines) {
         const auto* t = Find(l.text);
         ASSERT_NE(t, nullptr) << l.text;
         EXPECT_DOUBLE_EQ(t->row, l.row) << l.text;
-        if (l.tab >= 0) EXPECT_NEAR(t->col, gs.gtab(l.tab), 1e-6) << l.text;
+        if (l.tab >= 0) {
+            EXPECT_NEAR(t->col, gs.gtab(l.tab), 1e-6) << l.text;
+        }
         EXPECT_EQ(t->font.bold, l.bold) << l.text;
         EXPECT_EQ(Label(l.cell), l.text);
         if (l.sign) {
@@ -654,7 +656,9 @@ TEST_F(Page5Test, ExportCellsOfThePage) {
     std::vector<int> labelled;
     for (int c = 1; c <= 400; ++c) {
         if (!Label(c).empty()) labelled.push_back(c);
-        if (!Value(c).empty()) EXPECT_FALSE(Label(c).empty()) << "value without a label in cell " << c;
+        if (!Value(c).empty()) {
+            EXPECT_FALSE(Label(c).empty()) << "value without a label in cell " << c;
+        }
     }
     EXPECT_EQ(labelled, expected);
 }

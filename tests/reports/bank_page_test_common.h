@@ -118,7 +118,9 @@ inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, int 
                            const NoteLine& l, double right) {
     SCOPED_TRACE(l.label);
     EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
-    if (l.cell) EXPECT_EQ(gs.gexporthead(page, l.cell), l.label);
+    if (l.cell) {
+        EXPECT_EQ(gs.gexporthead(page, l.cell), l.label);
+    }
     if (!l.item) return;
     EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(bank, l.item))));
     EXPECT_EQ(gs.gexportcell(page, l.cell, bank), AmountExport(gs.oo(bank, l.item)));

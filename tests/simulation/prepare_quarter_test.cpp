@@ -68,7 +68,9 @@ TEST_F(PrepareQuarterTest, FirstQuarterEveryBankIsACopyOfBankOne) {
     // The quarter's items are cleared but for the label of the quarter before; last quarter's items
     // are the starting position's.
     for (int k = 1; k <= 150; ++k) {
-        if (k != QuarterLabel) ASSERT_EQ(gs_->oo(1, k).f(), 0.0f) << k;
+        if (k != QuarterLabel) {
+            ASSERT_EQ(gs_->oo(1, k).f(), 0.0f) << k;
+        }
     }
     EXPECT_EQ(gs_->oo(1, QuarterLabel).f(), 0.4f);
     EXPECT_EQ(gs_->oo(1, 601).f(), 1.0f);
@@ -101,7 +103,9 @@ TEST_F(PrepareQuarterTest, LaterQuarterCarriesTheCloseOfTheQuarterBefore) {
     for (int b = 1; b <= 3; ++b) {
         for (int k = 1; k <= 150; ++k) {
             ASSERT_EQ(gs_->oo(b, 600 + k).f(), gs_->oolast(b, k).f()) << b << "," << k;
-            if (k != QuarterLabel) ASSERT_EQ(gs_->oo(b, k).f(), 0.0f) << b << "," << k;
+            if (k != QuarterLabel) {
+                ASSERT_EQ(gs_->oo(b, k).f(), 0.0f) << b << "," << k;
+            }
         }
         EXPECT_EQ(gs_->oo(b, QuarterLabel).f(), 2.2f);
         for (int k = 151; k <= 600; ++k) ASSERT_EQ(gs_->oo(b, k).f(), gs_->oolast(b, k).f()) << b << "," << k;
