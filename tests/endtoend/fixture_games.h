@@ -28,9 +28,10 @@ constexpr int kTeams = 8;
 constexpr int kFirstDecidedCycle = 6;  // 2.2
 constexpr int kLastCycle = 16;         // 4.4
 
-// The team table beside the tests' other fixtures, found from this header's own place.
+// The team table beside the tests' other fixtures. The folder comes from the build (TLX_TEST_DATA),
+// not from __FILE__, which a compiler cache or a relative build may shorten to a relative path.
 inline std::filesystem::path TeamTablePath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "endtoend" / "teams.txt";
+    return std::filesystem::path(TLX_TEST_DATA) / "endtoend" / "teams.txt";
 }
 
 // One line of the team table: decision k, its rule and one value per bank.
