@@ -78,13 +78,19 @@ void ComputeCapitalAdequacy(GameState& gs, int m) {
 }
 
 void CopyClosingItems(GameState& gs, int m) {
-    (void)m;
     gs.o(CapitalNotesInterest) = gs.o(InterestOnCapitalNotes);
     gs.o(OperatingIncomeLag + 1) = gs.o(OperatingIncomeLag);
     gs.o(OperatingIncomeLag) = gs.o(PrevOperatingIncomeAfterTax);
     // Item 133 has served steps 1 and 2 as the branch growth; from here on it holds the book
     // value of the real-estate loans, which the report prints beside their market value.
     gs.o(BranchGrowthOrRealEstateBook) = gs.o(LoanEndBalance + 3);
+    // The reserves the bank actually holds are its cash and FRB reserves as the funding loop left
+    // them; the report prints them beside the required reserves.
+    gs.o(ActualReserves) = gs.o(CashAndReserves);
+    // Market value of what matures next quarter in the four securities ladders: slot 1 of the
+    // 5-year notes, the 1-year notes, Series B and Series A.
+    gs.dd(m, FuturesItem77) = double(gs.o(FiveYearNoteMarketValue)) + gs.o(OneYearNoteMarketValue) +
+                              gs.o(MuniBMarketValue) + gs.o(MuniAMarketValue);
 }
 
 void ComputeCompetitorRatios(GameState& gs, int m) {

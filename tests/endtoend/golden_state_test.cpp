@@ -93,17 +93,17 @@ class QuarterHasher : public RunObserver {
 
 // The hashes of the model as it stood when they were recorded, by game name.
 const std::map<std::string, uint64_t> kGolden = {
-    {"e1p1n", 0x200ff193aaa60c9fULL}, {"e1p1c", 0xf8caaaf43300c07aULL}, {"e1p2n", 0x4de9fac6455ea601ULL},
-    {"e1p2c", 0xce3cb6bde07fac12ULL}, {"e2p1n", 0x226601d3cebb0561ULL}, {"e2p1c", 0x242aea6dff98ad5aULL},
-    {"e2p2n", 0x9af033544566de15ULL}, {"e2p2c", 0x4e34772f8f4a92e6ULL}, {"e3p1n", 0x987b081380390bdaULL},
-    {"e3p1c", 0x2cac03143478da6aULL}, {"e3p2n", 0x70ba0270a258b542ULL}, {"e3p2c", 0x2862ca0fe4bbb563ULL},
-    {"e4p1n", 0xfeacc95f6a8fc9b4ULL}, {"e4p1c", 0x67f723854123dc3bULL}, {"e4p2n", 0x648a625c34f7e5aeULL},
-    {"e4p2c", 0xc155dcf90a3b576aULL}, {"e5p1n", 0x2c67e5f86dfee626ULL}, {"e5p1c", 0x9b2a7afe4d1829f2ULL},
-    {"e5p2n", 0x90e5b47dca4d963fULL}, {"e5p2c", 0x9f870f0dfde32b55ULL}, {"e6p1n", 0xd901722f3784cf15ULL},
-    {"e6p1c", 0xd597cdb6e456c682ULL}, {"e6p2n", 0x0db3923bf35090f4ULL}, {"e6p2c", 0xcb9fe5298af395f5ULL},
-    {"e7p1n", 0xeeac01035fa4882cULL}, {"e7p1c", 0x4cb679103abbf1a5ULL}, {"e7p2n", 0xfb071b5e3ecb4597ULL},
-    {"e7p2c", 0xb3f6307b5a937e73ULL}, {"e8p1n", 0x9acea9060fc72051ULL}, {"e8p1c", 0xa82f7b617eb4b37cULL},
-    {"e8p2n", 0xc54bc7f822cb4a7bULL}, {"e8p2c", 0xc5ea41da32c7ebcaULL},
+    {"e1p1n", 0x64c308490c14a94bULL}, {"e1p1c", 0x33a37f7aa4cd09a0ULL}, {"e1p2n", 0xde03d5a791b6c367ULL},
+    {"e1p2c", 0xcb7c04792ee798d0ULL}, {"e2p1n", 0x943a7b65a4021369ULL}, {"e2p1c", 0x947d490d66df95acULL},
+    {"e2p2n", 0xe66da7dfd6d1741dULL}, {"e2p2c", 0x914758e39ebdaf91ULL}, {"e3p1n", 0xbd1217f7847471c6ULL},
+    {"e3p1c", 0x5b133817be9b25e7ULL}, {"e3p2n", 0xe0068bce99291336ULL}, {"e3p2c", 0xc35d689887bf78cbULL},
+    {"e4p1n", 0x4a6ff48bba06b990ULL}, {"e4p1c", 0x855dbd53d5eb0a75ULL}, {"e4p2n", 0x9962efa65eee48c9ULL},
+    {"e4p2c", 0x91e7ab43306cb8ccULL}, {"e5p1n", 0xd87a9f8f476af737ULL}, {"e5p1c", 0xb650960ed408b472ULL},
+    {"e5p2n", 0x563ed35aec9935a6ULL}, {"e5p2c", 0xe8f4a44fe4b13d27ULL}, {"e6p1n", 0xd5606deae49bb9f9ULL},
+    {"e6p1c", 0x305cf661062786e3ULL}, {"e6p2n", 0x5e34f95b51dc5acfULL}, {"e6p2c", 0x3d5b389cee28cc76ULL},
+    {"e7p1n", 0x77751e49dc12710bULL}, {"e7p1c", 0x69ff2b8b194f0112ULL}, {"e7p2n", 0x3634d52be17709d0ULL},
+    {"e7p2c", 0xc526735e9eb2943eULL}, {"e8p1n", 0xf751429aadf0f383ULL}, {"e8p1c", 0xcefa4d794967d00bULL},
+    {"e8p2n", 0x71a0c18555ef9f9fULL}, {"e8p2c", 0x8a194feb619cd0ddULL},
 };
 
 TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {

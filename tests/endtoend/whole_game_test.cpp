@@ -169,6 +169,19 @@ class QuarterChecker : public RunObserver {
                 if (gs.oo(b, item) < 0) Fail(gs, b, std::string(name) + " = " + Num(gs.oo(b, item)));
             }
             if (gs.dd(b, 9) < 0) Fail(gs, b, "syndicated loans = " + Num(gs.dd(b, 9)));
+            // The reserves the bank holds are its cash and FRB reserves at the close, every quarter.
+            if (gs.oo(b, ActualReserves).f() != gs.oo(b, CashAndReserves).f() ||
+                !(gs.oo(b, ActualReserves) > 0))
+                Fail(gs, b,
+                     "actual reserves " + Num(gs.oo(b, ActualReserves)) + ", cash and FRB reserves " +
+                         Num(gs.oo(b, CashAndReserves)));
+            // What matures next quarter at market: slot 1 of the four securities ladders.
+            const Single maturing = double(gs.oo(b, FiveYearNoteMarketValue)) +
+                                    gs.oo(b, OneYearNoteMarketValue) + gs.oo(b, MuniBMarketValue) +
+                                    gs.oo(b, MuniAMarketValue);
+            if (gs.dd(b, FuturesItem77).f() != maturing.f())
+                Fail(gs, b, "dd 77 " + Num(gs.dd(b, FuturesItem77)) + ", slot 1 at market " + Num(maturing));
+            if (maturing > 0) ++maturingSeen;
             auto& r = range_[b];
             r.lo = Min(r.lo, f);
             r.hi = Max(r.hi, f);
@@ -178,6 +191,7 @@ class QuarterChecker : public RunObserver {
     std::vector<std::string> failures;
     std::string remainderPlaces;
     int knownFaultsSeen = 0;
+    int maturingSeen = 0;  // bank-quarters with securities maturing next quarter
     int KnownFaultsListed() const {
         int n = 0;
         for (const auto& k : kPayoutPenaltyFaults) n += game_ == k.game;
@@ -324,6 +338,8 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     t.remainders += checker.remainders;
     t.maxRemainder = std::max(t.maxRemainder, checker.maxRemainder);
     t.places += checker.remainderPlaces;
+    // dd 77 is checked against something: most bank-quarters hold securities maturing next quarter.
+    EXPECT_GT(checker.maturingSeen, endtoend::kLastCycle * setup.banks / 2);
     EXPECT_EQ(checker.knownFaultsSeen, checker.KnownFaultsListed())
         << "a listed model fault no longer occurs: take it off the list";
 

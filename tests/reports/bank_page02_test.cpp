@@ -133,6 +133,18 @@ TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
     for (int i = 1; i <= 25; ++i) EXPECT_EQ(gs.gexporthead(2, 356 + i), "Reserved " + std::to_string(i));
 }
 
+// Under the required reserves the page shows the reserves the bank holds: its cash and FRB
+// reserves as the quarter closed, the figure of footnote 5, never an empty ".000".
+TEST_F(BankPage2Test, ActualReservesShowTheCashAndFrbReservesHeld) {
+    Print();
+    const Single held = gs.oo(kBank, CashAndReserves);
+    ASSERT_GT(held, 0);
+    EXPECT_NE(AmountText(held), AmountText(0));
+    EXPECT_TRUE(TextEndingAt(dev, 29, 2.6, AmountText(held)));
+    EXPECT_TRUE(TextEndingAt(dev, 36, 2.6, AmountText(held)));
+    EXPECT_EQ(gs.gexportcell(2, 21, kBank), AmountExport(held));
+}
+
 TEST_F(BankPage2Test, FootnoteSevenSideBySide) {
     Print();
     for (const NoteLine& l : kInterestPaid) ExpectLine(l, 4.8);
