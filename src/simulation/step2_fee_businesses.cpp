@@ -29,8 +29,8 @@ void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
     auto& P = gs.P;
     // The officer-effort decisions on financial services and trust trade places before 2.1.
     const bool early = gs.gcurcycle.f() < 2.1f;
-    const double effortServices = early ? d(m, OfficerEffortTrust) : d(m, OfficerEffortFinancialServices);
-    const double effortTrust = early ? d(m, OfficerEffortFinancialServices) : d(m, OfficerEffortTrust);
+    const Single effortServices = early ? d(m, OfficerEffortTrust) : d(m, OfficerEffortFinancialServices);
+    const Single effortTrust = early ? d(m, OfficerEffortFinancialServices) : d(m, OfficerEffortTrust);
     const double trustRatio = d(m, TrustEffortRatio);
 
     // Financial services.
@@ -50,10 +50,13 @@ void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
                                        E(MarketMortgageRate, 1) - d(m, RealEstateLoanRate) +
                                        E(MarketConsumerLoanRate, 1) - d(m, ConsumerLoanRate))));
     o(FinancialServicesFees) = z * o(FinancialServicesFees);
-    if (effortServices <= 0.001) {
+    // The effort thresholds are boundaries of typed percentages: each is compared as the single
+    // value a typed 0.1 %, 1 % or 1.5 % is held as, so a team that types the threshold itself
+    // lands on the side the rule names for it (typed 1 % is 0.0099999998, below the double 0.01).
+    if (effortServices.f() <= 0.001f) {
         o(FinancialServicesFees) = 0.52 * o(FinancialServicesFees);
         o(FinancialServicesExpenses) = 0.4 * o(FinancialServicesExpenses);
-        if (o(TrustEffort) <= 0.001) o(FinancialServicesFees) = 0.5 * o(FinancialServicesFees);
+        if (o(TrustEffort).f() <= 0.001f) o(FinancialServicesFees) = 0.5 * o(FinancialServicesFees);
     }
     if (o(FinancialServicesFees) <= 0) o(FinancialServicesExpenses) = 0;
     o(TrustEffort) = d(m, OfficerEffortTrust);
@@ -62,7 +65,7 @@ void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
     const double target = MinS(0.15, o(NewBusinessEffortStock) * effortTrust * P(340) + effortTrust - P(341) +
                                          o(BranchGrowthOrRealEstateBook) + d(m, OfficerEffortTrust) / 40);
     o(TrustGrowthRate) = P(338) * o(TrustGrowthRate) + (1 - P(338)) * target;
-    if (effortTrust < 0.01) o(TrustGrowthRate) = 0.5 * o(TrustGrowthRate) - 0.005;
+    if (effortTrust.f() < 0.01f) o(TrustGrowthRate) = 0.5 * o(TrustGrowthRate) - 0.005;
     o(TrustAssets) = (1 + P(339) * o(TrustGrowthRate)) * o(TrustAssets);
     o(TrustTimeDeposits) = (effortTrust / 10 + P(346)) * o(TrustAssets);
     o(TrustDemandDeposits) = (effortTrust / 10 + P(347)) * o(TrustAssets);
@@ -71,7 +74,7 @@ void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
     o(TrustExpenses) = (P(313) + MinS(0.15, MaxS(-0.1, o(NewBusinessEffortStock) - 0.5))) * o(TrustFeeIncome);
     o(TrustFeeIncome) = o(TrustFeeIncome) + MinS(0.3, 3 * effortTrust);
     // Without effort the trust department earns less than it costs.
-    if (effortTrust < 0.015) o(TrustFeeIncome) = 0.8 * o(TrustExpenses);
+    if (effortTrust.f() < 0.015f) o(TrustFeeIncome) = 0.8 * o(TrustExpenses);
 }
 
 void SetBaseFees(GameState& gs, int m) {

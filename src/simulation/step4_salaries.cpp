@@ -116,8 +116,11 @@ void ComputeSalaries(GameState& gs, int m) {
     }
     o(OtherExpenses) = o(OtherExpenses) + catchUp;
 
-    // A budget cut by more than 30 % is charged whole.
-    if (gs.glastbizdev(m) * 0.7 > gs.d(m, BusinessDevelopmentBudget)) {
+    // A budget cut by more than 30 % is charged whole. The 70 % mark is rounded to a single value
+    // before the comparison, as the typed budget is, so that a budget typed at exactly 70 % of the
+    // last one (2.1 after 3) is not taken as a deeper cut.
+    const Single mark = gs.glastbizdev(m) * 0.7;
+    if (mark.f() > gs.d(m, BusinessDevelopmentBudget).f()) {
         o(OtherExpenses) = o(OtherExpenses) + gs.glastbizdev(m) - gs.d(m, BusinessDevelopmentBudget);
     }
 }

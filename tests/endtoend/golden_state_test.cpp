@@ -93,17 +93,17 @@ class QuarterHasher : public RunObserver {
 
 // The hashes of the model as it stood when they were recorded, by game name.
 const std::map<std::string, uint64_t> kGolden = {
-    {"e1p1n", 0x64c308490c14a94bULL}, {"e1p1c", 0x33a37f7aa4cd09a0ULL}, {"e1p2n", 0xde03d5a791b6c367ULL},
-    {"e1p2c", 0xcb7c04792ee798d0ULL}, {"e2p1n", 0x943a7b65a4021369ULL}, {"e2p1c", 0x947d490d66df95acULL},
-    {"e2p2n", 0xe66da7dfd6d1741dULL}, {"e2p2c", 0x914758e39ebdaf91ULL}, {"e3p1n", 0xbd1217f7847471c6ULL},
-    {"e3p1c", 0x5b133817be9b25e7ULL}, {"e3p2n", 0xe0068bce99291336ULL}, {"e3p2c", 0xc35d689887bf78cbULL},
-    {"e4p1n", 0x4a6ff48bba06b990ULL}, {"e4p1c", 0x855dbd53d5eb0a75ULL}, {"e4p2n", 0x9962efa65eee48c9ULL},
-    {"e4p2c", 0x91e7ab43306cb8ccULL}, {"e5p1n", 0xd87a9f8f476af737ULL}, {"e5p1c", 0xb650960ed408b472ULL},
-    {"e5p2n", 0x563ed35aec9935a6ULL}, {"e5p2c", 0xe8f4a44fe4b13d27ULL}, {"e6p1n", 0xd5606deae49bb9f9ULL},
-    {"e6p1c", 0x305cf661062786e3ULL}, {"e6p2n", 0x5e34f95b51dc5acfULL}, {"e6p2c", 0x3d5b389cee28cc76ULL},
-    {"e7p1n", 0x77751e49dc12710bULL}, {"e7p1c", 0x69ff2b8b194f0112ULL}, {"e7p2n", 0x3634d52be17709d0ULL},
-    {"e7p2c", 0xc526735e9eb2943eULL}, {"e8p1n", 0xf751429aadf0f383ULL}, {"e8p1c", 0xcefa4d794967d00bULL},
-    {"e8p2n", 0x71a0c18555ef9f9fULL}, {"e8p2c", 0x8a194feb619cd0ddULL},
+    {"e1p1n", 0xc924150cb37619caULL}, {"e1p1c", 0x307ae8c79d4ae15cULL}, {"e1p2n", 0x1a2b3650e1acf769ULL},
+    {"e1p2c", 0x1e6c35bdccc42be5ULL}, {"e2p1n", 0xea46e573bbda92c1ULL}, {"e2p1c", 0x15883276bdfd3531ULL},
+    {"e2p2n", 0x9161ea4076f86924ULL}, {"e2p2c", 0x12853182f38a8d40ULL}, {"e3p1n", 0x26b44b4fdce6dd8eULL},
+    {"e3p1c", 0xefc9fb738eba1ccaULL}, {"e3p2n", 0xa91a523ed302d66eULL}, {"e3p2c", 0xd7ef60e17df1bc97ULL},
+    {"e4p1n", 0x521ea18499f8a973ULL}, {"e4p1c", 0xe8da21bd3328da59ULL}, {"e4p2n", 0x62a7b081db2b3948ULL},
+    {"e4p2c", 0x49d4db1332585880ULL}, {"e5p1n", 0xc531221dbf193b21ULL}, {"e5p1c", 0x45cdda769df46c61ULL},
+    {"e5p2n", 0x7189b0a16fc2fe38ULL}, {"e5p2c", 0x641cd70996475942ULL}, {"e6p1n", 0xa490ed31b250bb25ULL},
+    {"e6p1c", 0xc75aa4d98c3b8dc7ULL}, {"e6p2n", 0xb77309e860a602f3ULL}, {"e6p2c", 0x162d5c4f027f3ba2ULL},
+    {"e7p1n", 0x7677a695dc1a7bbbULL}, {"e7p1c", 0x3c88475a12299edbULL}, {"e7p2n", 0xb434fd2cc005a8d5ULL},
+    {"e7p2c", 0x7d639dcb90267f57ULL}, {"e8p1n", 0xa66c05e4cc03ab34ULL}, {"e8p1c", 0x394eb0c20833df7dULL},
+    {"e8p2n", 0x4e931489197e78edULL}, {"e8p2c", 0x2aa05f1db42d6351ULL},
 };
 
 TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {

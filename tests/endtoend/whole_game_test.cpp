@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -98,9 +99,9 @@ struct KnownFault {
     int cycle;
     int bank;
 };
-constexpr KnownFault kPayoutPenaltyFaults[] = {
-    {"e3p1c", 12, 4},  // 3.4: first smoothed EPS 0.016, payout 70 times it, factor -1.75, price x0.17
-};
+// Empty: the one place listed (e3p1c, bank 4 in 3.4, whose first smoothed EPS fell to 0.016) no
+// longer occurs since that bank's typed 1 % trust effort no longer halves its trust growth.
+constexpr std::array<KnownFault, 0> kPayoutPenaltyFaults{};
 constexpr double kPayoutPenaltyFloor = -1.0;
 
 struct Figures {

@@ -128,6 +128,54 @@ TEST(Step2FeeBusinesses, Trust) {
     }
 }
 
+// An effort as the decision form stores it: the typed percentage over 100, held as a single value
+// (1 % is 0.0099999998, just below the double 0.01).
+float TypedPercent(double percent) {
+    return float(double(float(percent)) / 100);
+}
+
+TEST(Step2FeeBusinesses, TrustEffortTypedAtAThresholdIsNotBelowIt) {
+    // With P(338) = 1 the smoothed growth keeps last quarter's 0.05 unless the effort is below 1 %,
+    // which makes it 0.5 x 0.05 - 0.005 = 0.02. Below 1.5 % the fees are 0.8 x the expenses.
+    const struct {
+        double percent;
+        bool growthCut, feesCut;
+    } cases[] = {
+        {0.99, true, true},  {1.0, false, true},  {1.01, false, true},
+        {1.49, false, true}, {1.5, false, false}, {1.51, false, false},
+    };
+    for (const auto& c : cases) {
+        auto gs = MakeFeeBank(2.2f);
+        gs->P(338) = 1;
+        gs->d(m, OfficerEffortTrust) = TypedPercent(c.percent);
+        SimulateFinancialServicesAndTrust(*gs, m);
+        EXPECT_FLOAT_EQ(gs->o(TrustGrowthRate), c.growthCut ? 0.02f : 0.05f) << c.percent << " %";
+        const float cutFees = Single(0.8 * gs->o(TrustExpenses)).f();
+        EXPECT_EQ(gs->o(TrustFeeIncome).f() == cutFees, c.feesCut) << c.percent << " %";
+    }
+}
+
+TEST(Step2FeeBusinesses, FinancialServicesEffortTypedAtAThresholdCountsAsNone) {
+    // An effort of at most 0.1 % cuts fees to 0.52 (and expenses to 0.4) of their value, and to
+    // 0.26 when last quarter's trust effort was at most 0.1 % too. Uncut fees at market rates:
+    // ((e + 0.2) / 20 + 1.05) x 10 + 0.05.
+    const struct {
+        double percent, storedTrustPercent, feeFactor;
+    } cases[] = {
+        {0.09, 30, 0.52},  {0.1, 30, 0.52},  {0.11, 30, 1.0},
+        {0.1, 0.09, 0.26}, {0.1, 0.1, 0.26}, {0.1, 0.11, 0.52},
+    };
+    for (const auto& c : cases) {
+        auto gs = MakeFeeBank(2.2f);
+        gs->d(m, OfficerEffortFinancialServices) = TypedPercent(c.percent);
+        gs->o(TrustEffort) = TypedPercent(c.storedTrustPercent);
+        SimulateFinancialServicesAndTrust(*gs, m);
+        const double uncut = ((TypedPercent(c.percent) + 0.2) / 20 + 1.05) * 10 + 0.05;
+        EXPECT_NEAR(gs->o(FinancialServicesFees), uncut * c.feeFactor, 1e-5)
+            << c.percent << " % after " << c.storedTrustPercent << " %";
+    }
+}
+
 TEST(Step2FeeBusinesses, BaseFeesGrowWithTheCycle) {
     // Cycle 4: 2 x 1.01^4 + 0.5 x 2 + 1 = 4.081208.
     auto gs = MakeGameState();

@@ -117,10 +117,13 @@ TEST(Step4SalariesTest, ReturnIncludesLastQuartersSecuritiesGainAndIsZeroInTheFi
 }
 
 TEST(Step4SalariesTest, SharpBusinessDevelopmentCutIsCharged) {
+    // A budget typed at exactly 70 % of the last one is no sharp cut, also where 70 % of the
+    // last budget is no whole number (3 -> 2.1, 3.2 -> 2.24); a cent below it is.
     const struct {
         float last, now;
         double charge;
-    } cases[] = {{10, 7, 0}, {10, 6.9f, 3.1}, {10, 12, 0}, {0, 0, 0}, {10, 0, 10}};
+    } cases[] = {{10, 7, 0},   {10, 6.9f, 3.1},  {10, 12, 0},      {0, 0, 0},          {10, 0, 10},
+                 {3, 2.1f, 0}, {3, 2.09f, 0.91}, {3.2f, 2.24f, 0}, {3.2f, 2.23f, 0.97}};
     for (const auto& c : cases) {
         auto gs = SalaryState(1);
         gs->glastbizdev(m) = c.last;
