@@ -30,7 +30,7 @@ void DecisionForm::InitDecisionForm() {
     frameTop = -(scrollValue * kRowHeight);
 
     ReadDecisionFile(gs_, gs_.ggamenumber);
-    status = gs_.gdecstatus;
+    ShowFileStatus(gs_.gdecstatus);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
     // in the decision file.
@@ -93,8 +93,20 @@ void DecisionForm::CommitDecisionGrid() {
     StoreBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
 }
 
+void DecisionForm::DropRefusal() {
+    if (!refusalShown_) return;
+    status.clear();
+    refusalShown_ = false;
+}
+
+void DecisionForm::ShowFileStatus(const std::string& text) {
+    status = text;
+    refusalShown_ = false;
+}
+
 void DecisionForm::Blab_Click(int index) {
     if (index < 0 || index > 7) return;
+    DropRefusal();
     StoreBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     gs_.gdecbank = static_cast<int16_t>(index + 1);
     label3 = gs_.gbankkey(gs_.gdecbank);
@@ -111,6 +123,7 @@ void DecisionForm::Blab_Click(int index) {
 
 void DecisionForm::SwitchQuarter(int cycle) {
     const int c = std::clamp(cycle, -1, kLastCycle);
+    DropRefusal();
     gs_.gcurrentcycle = static_cast<int16_t>(c);
     gs_.gdecyearlock = 1;
     decYear = CycleText(c);
@@ -165,8 +178,17 @@ bool DecisionForm::DecYear_KeyPress(int& keyAscii) {
 }
 
 bool DecisionForm::DecBox_validate(int16_t index) {
+    // The tone alone is often silent on a desktop: the status line says why the focus stays.
     bool cancel = false;
-    tlx::DecBox_validate(gs_, boxes, index, cancel);
+    std::string why;
+    const bool typed = !boxes.DecBox(index).empty();
+    tlx::DecBox_validate(gs_, boxes, index, cancel, &why);
+    if (cancel) {
+        status = why;
+        refusalShown_ = true;
+    } else if (typed) {
+        DropRefusal();
+    }
     return cancel;
 }
 
@@ -201,7 +223,7 @@ void DecisionForm::VScroll1_Change(int value) {
 bool DecisionForm::Save_Click() {
     CommitDecisionGrid();
     const bool ok = WriteDecisionFile(gs_, gs_.ggamenumber);
-    status = ok ? std::string{} : gs_.gdecstatus;
+    ShowFileStatus(ok ? std::string{} : gs_.gdecstatus);
     return ok;
 }
 
@@ -219,7 +241,7 @@ void DecisionForm::Command3_Click() {
         gs_.gdecquarter = static_cast<int16_t>(quarter);
     }
     ReadDecisionFile(gs_, gs_.ggamenumber);
-    status = gs_.gdecstatus;
+    ShowFileStatus(gs_.gdecstatus);
     LoadBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
 }

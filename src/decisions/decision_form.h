@@ -78,7 +78,9 @@ class DecisionForm {
     std::string decYear;  // the quarter box
     std::string label1;   // game name
     std::string label3;   // shown bank's name
-    std::string status;   // what went wrong with the file, empty when all is well
+    // What went wrong with the file, or why the value in the focused box is refused; empty when
+    // all is well.
+    std::string status;
     std::array<BankLabel, 8> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;
@@ -88,9 +90,13 @@ class DecisionForm {
 
   private:
     void ColourBank(int b);
+    // A refusal names a box whose text is about to be rewritten: it goes with it.
+    void DropRefusal();
+    void ShowFileStatus(const std::string& text);
     std::string CycleText(int cycle) const;
 
     GameState& gs_;
+    bool refusalShown_ = false;  // status holds a refusal, not a file message
 };
 
 }  // namespace tlx

@@ -7,12 +7,39 @@
 #include <string>
 
 #include "platform/tone.h"
+#include "printing/number_format.h"
 
 namespace tlx {
 
 namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+size_t Indent(const std::string& label) {
+    const size_t n = label.find_first_not_of(' ');
+    return n == std::string::npos ? label.size() : n;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+int Words(const std::string& s) {
+    int n = 0;
+    bool in = false;
+    for (char c : s) {
+        if (c != ' ' && !in) ++n;
+        in = c != ' ';
+    }
+    return n;
+}
+
+// A limit as the row's box shows a value, so the message and the box agree.
+std::string Limit(const DecisionRow& row, Single v) {
+    return Trim(FormatNumber(v, row.Format.empty() ? std::string_view("0.###") : row.Format));
 }
 }  // namespace
 
@@ -69,7 +96,30 @@ void UpdateDecisionRow(GameState& gs, int16_t row) {
     gs.d(gs.gdecbank, r.DecisionNumber) = double(r.Value) / double(r.Scale);
 }
 
-void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel) {
+std::string DecisionRowName(const GameState& gs, int16_t row) {
+    const std::string& label = gs.gdecrows(row).Label;
+    const std::string name = Trim(label);
+    int uses = 0;
+    for (int r = 1; r <= gs.gdecrowcount; ++r) uses += Trim(gs.gdecrows(r).Label) == name ? 1 : 0;
+    if (Words(name) >= 3 && uses <= 1) return name;
+    // The heading is the nearest row above that stands further left.
+    for (int r = row - 1; r >= 1; --r) {
+        const std::string& above = gs.gdecrows(r).Label;
+        if (Indent(above) < Indent(label) && !Trim(above).empty()) return Trim(above) + ", " + name;
+    }
+    return name;
+}
+
+std::string OutOfRangeText(const GameState& gs, int16_t row) {
+    const DecisionRow& r = gs.gdecrows(row);
+    const std::string name = DecisionRowName(gs, row);
+    if (r.Minimum != 0 && r.Maximum != 0)
+        return name + " must lie within " + Limit(r, r.Minimum) + " and " + Limit(r, r.Maximum);
+    if (r.Minimum != 0) return name + ": Minimum " + Limit(r, r.Minimum);
+    return name + ": Maximum " + Limit(r, r.Maximum);
+}
+
+void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
     const std::string t = boxes.DecBox(index);
     if (t.empty()) return;
     const double v = ReadLeadingNumber(t);
@@ -80,6 +130,7 @@ void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& c
     if (!(std::fabs(v) <= FLT_MAX)) {
         Tone(kRefusedToneHz, kRefusedToneMs);
         cancel = true;
+        if (refusal) *refusal = DecisionRowName(gs, index) + ": the number is too large";
         return;
     }
 
@@ -89,6 +140,7 @@ void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& c
         if (low || high) {
             Tone(kRefusedToneHz, kRefusedToneMs);
             cancel = true;
+            if (refusal) *refusal = OutOfRangeText(gs, index);
         } else {
             cancel = false;
         }

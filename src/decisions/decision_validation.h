@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "decisions/decision_table.h"
@@ -23,11 +24,22 @@ double ReadLeadingNumber(std::string_view text);
 // d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.
 void UpdateDecisionRow(GameState& gs, int16_t row);
 
+// The row's name as the players know it: its label, led by its heading when the label alone is
+// short or appears more than once ("Sale 3, Amount", "Futures Contracts, Bought").
+std::string DecisionRowName(const GameState& gs, int16_t row);
+
+// Why a value of the row is refused, in the row's own terms and with its limits shown as the
+// row shows its value: "Prime Loans Interest Rate must lie within 8.00 and 9.70",
+// "Money Market Savings Rate: Minimum 5.55", "Credit Card Fee: Maximum 99.99".
+std::string OutOfRangeText(const GameState& gs, int16_t row);
+
 // The validation of value box Index as the focus is about to leave it. An empty box is ignored.
 // A "q", "i" or "r" row outside its limits (0.001 tolerance, a limit of 0 is none) sounds the
 // tone and sets cancel, so the focus stays; in range clears cancel; other kinds leave it. A
 // non-zero whole number of futures bought clears futures sold on the form, and the other way
 // round. The value is stored into the row and into d in every case, out of range included.
-void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel);
+// When the value is refused and refusal is given, it receives why; otherwise it is left alone.
+void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel,
+                     std::string* refusal = nullptr);
 
 }  // namespace tlx

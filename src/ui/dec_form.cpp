@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "platform/tone.h"
+#include "ui/ui_common.h"
 
 namespace tlx::ui {
 
@@ -35,10 +36,6 @@ QFont FormFont() {
 
 QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
-}
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 // A label that reports clicks and never takes the focus, so the value box being typed in is not
@@ -90,6 +87,7 @@ DecForm::~DecForm() = default;
 void DecForm::BuildControls() {
     const QString topLabelCss = "QLabel { background: rgb(192,192,255); padding-left: 2px; }";
     label1_ = new QLabel(this);
+    label1_->setObjectName("Label1");
     label1_->setGeometry(320, 16, 385, 17);
     label1_->setStyleSheet(topLabelCss);
     auto* cycle = new QLabel("Cycle", this);
@@ -102,6 +100,7 @@ void DecForm::BuildControls() {
     connect(decYear_, &QLineEdit::textEdited, this,
             [this](const QString& t) { Run([this, t] { logic_->DecYear_Change(t.toStdString()); }); });
     label3_ = new QLabel(this);
+    label3_->setObjectName("Label3");
     label3_->setGeometry(320, 48, 385, 17);
     label3_->setStyleSheet(topLabelCss);
 
@@ -201,8 +200,9 @@ void DecForm::Sync() {
         if (e->text() != q) e->setText(q);
     };
     if (decYear_) setText(decYear_, f.decYear);
-    if (label1_) label1_->setText(Q(f.label1));
-    if (label3_) label3_->setText(Q(f.label3));
+    // Game and bank names of any length are shown whole, smaller if need be, or in the tooltip.
+    if (label1_) SetFittedText(label1_, Q(f.label1));
+    if (label3_) SetFittedText(label3_, Q(f.label3));
     if (status_) status_->setText(Q(f.status));
     for (int r = 1; r < static_cast<int>(box_.size()); ++r) {
         setText(lab_[r], f.boxes.DecLab(r));

@@ -1,7 +1,12 @@
 // The windows' shared helpers.
 #include "ui/ui_common.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -19,6 +24,64 @@ void CentreOnScreen(QWidget* w) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+}
+
+void NoDefaultButtons(QDialog* dialog) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            event->accept();
+            QWidget* focus = dialog->focusWidget();
+            if (auto* button = qobject_cast<QPushButton*>(focus)) {
+                if (button->isEnabled()) button->click();
+                return true;
+            }
+            // Tab on through the focused control, so its own rules for leaving apply, and past
+            // the buttons: a second Enter must not land on "Cancel" and click it.
+            QWidget* from = focus ? focus : dialog;
+            for (int step = 0; step < 200; ++step) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(from, &tab);
+                QWidget* now = dialog->focusWidget();
+                if (!now || now == from || now == focus || !qobject_cast<QPushButton*>(now)) break;
+                from = now;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SetFittedText(QLabel* label, const QString& text, int minPixelSize) {
+    // The label's own font is kept aside the first time, so a shorter name later gets it back.
+    QVariant base = label->property("tlxFittedFont");
+    if (!base.isValid()) {
+        base = label->font();
+        label->setProperty("tlxFittedFont", base);
+    }
+    QFont font = base.value<QFont>();
+    const int room = label->contentsRect().width() - 2 * label->margin() - 4;
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    bool fits = QFontMetrics(font).horizontalAdvance(text) <= room;
+    const bool whole = fits;
+    while (!fits && pixels > minPixelSize) {
+        font.setPixelSize(--pixels);
+        fits = QFontMetrics(font).horizontalAdvance(text) <= room;
+    }
+    label->setFont(font);
+    label->setText(fits ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+    label->setToolTip(whole ? QString() : text);
 }
 
 int RunDialog(const DialogRunner& runner, QDialog& dialog) {

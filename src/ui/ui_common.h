@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
+class QLabel;
 class QWidget;
 
 namespace tlx::ui {
@@ -28,6 +30,20 @@ QFont WindowFont();
 
 // Places a top-level window at the centre of the screen it is on.
 void CentreOnScreen(QWidget* w);
+
+// A dialog that holds typed work has no default button, so no key can close it by surprise.
+void NoDefaultButtons(QDialog* dialog);
+
+// The keys of such a dialog, from its keyPressEvent: Escape does nothing; Enter clicks the push
+// button that has the focus and otherwise moves the focus on to the next control that is not a
+// push button, as Tab does.
+// Returns true when the key was one of these and was handled.
+bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event);
+
+// Shows a text whole in a label of fixed size: the font steps down to minPixelSize until the text
+// fits, and only then is the text cut with an ellipsis. Whenever it is shown smaller or cut, the
+// label's tooltip holds the whole text.
+void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
 
 // Runs a modal dialog and returns its result; by default QDialog::exec().
 using DialogRunner = std::function<int(QDialog&)>;

@@ -258,6 +258,36 @@ TEST_F(DecisionFormTest, RefusedValueKeepsTheFocusWithATone) {
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.12)));  // stored all the same
 }
 
+// The tone is often silent: the status line says why the focus stays, until a valid value is
+// entered. A file message is not lost to typing, and rows rewritten by a bank switch take the
+// refusal with them.
+TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
+    auto f = Open();
+    const DecisionRow& prime = gs->gdecrows(2);
+    const std::string range =
+        FormatNumber(prime.Minimum, "0.00") + " and " + FormatNumber(prime.Maximum, "0.00");
+    EXPECT_EQ(Enter(*f, 2, "25").row, 0);
+    EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_EQ(Enter(*f, 2, "").row, 3);  // an emptied box is not a valid value: the line stays
+    EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_EQ(Enter(*f, 3, "0.00").row, 0);  // the next rate row, still at 0.00
+    EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
+    Enter(*f, 3, FormatNumber(gs->gdecrows(3).Maximum, "0.00"));
+    EXPECT_EQ(f->status, "");
+
+    gs->gdatadir = (dir / "missing").string() + "/";
+    EXPECT_FALSE(f->Save_Click());
+    const std::string failed = f->status;
+    EXPECT_NE(failed.find("could not be saved"), std::string::npos);
+    Enter(*f, 4, FormatNumber(gs->gdecrows(4).Maximum, "0.00"));
+    EXPECT_EQ(f->status, failed);
+
+    Enter(*f, 5, "99");
+    EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
+    f->Blab_Click(1);
+    EXPECT_EQ(f->status, "");
+}
+
 TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
     const std::string before = FileBytes(path);
     auto f = Open();

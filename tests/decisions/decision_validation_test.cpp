@@ -122,6 +122,65 @@ TEST_F(DecisionValidationTest, NumberBeyondSingleRangeIsRefusedAndNotStored) {
     }
 }
 
+struct RefusalCase {
+    int row;
+    const char* text;
+    const char* why;  // "" when the value is taken
+};
+
+// A refused value says why in the row's own terms: its name (led by its heading where the label
+// alone is short or repeated) and its limits as the row shows its values. A taken value leaves
+// the text alone.
+TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
+    // Economy 1 in 1.1: prime 8.00..9.70, money market at least 5.55.
+    // clang-format off
+    const RefusalCase cases[] = {
+        {2, "25", "Prime Loans Interest Rate must lie within 8.00 and 9.70"},
+        {2, "abc", "Prime Loans Interest Rate must lie within 8.00 and 9.70"},
+        {2, "9.7", ""},
+        {26, "5.5", "Money Market Savings Rate: Minimum 5.55"},
+        {14, "100", "Credit Card Fee: Maximum 99.99"},
+        {16, "10", "Commercial Checking, Charge per Item: Maximum 9.9"},
+        {19, "10", "Regular Checking, Charge per Item: Maximum 9.9"},
+        {17, "100", "Credit each $100 average balance: Maximum 99"},
+        {9, "81", "Sell Current Loans: Maximum 80"},
+        {50, "1000", "Syndicated Loans, Bought: Maximum 999"},
+        {52, "10000", "Futures Contracts, Bought: Maximum 9,999"},
+        {58, "100", "Stock, Amount: Maximum 99"},
+        {86, "100000", "Sale 2, Amount: Maximum 99,999.000"},
+        {22, "1e39", "90 Day CD's: the number is too large"},
+        {31, "7", ""},  // salary policy: no range test
+    };
+    // clang-format on
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        boxes.DecBox(c.row) = c.text;
+        bool cancel = false;
+        std::string why = "untouched";
+        DecBox_validate(*gs, boxes, static_cast<int16_t>(c.row), cancel, &why);
+        EXPECT_EQ(cancel, *c.why != 0);
+        EXPECT_EQ(why, *c.why ? std::string(c.why) : std::string("untouched"));
+    }
+}
+
+// The real-estate rate's limits follow the quarter's market; the message names them as the
+// row's remark does.
+TEST_F(DecisionValidationTest, RefusalAgreesWithTheRowsRemark) {
+    for (int row : {3, 4, 5, 7}) {
+        const std::string remark = boxes.DecRem(row);  // "Range a<->b"
+        ASSERT_EQ(remark.rfind("Range ", 0), 0u) << row;
+        const size_t arrow = remark.find("<->");
+        const std::string expected = remark.substr(6, arrow - 6) + " and " + remark.substr(arrow + 3);
+        boxes.DecBox(row) = "0";
+        bool cancel = false;
+        std::string why;
+        DecBox_validate(*gs, boxes, static_cast<int16_t>(row), cancel, &why);
+        EXPECT_TRUE(cancel) << row;
+        EXPECT_NE(why.find(" must lie within " + expected), std::string::npos) << why;
+    }
+    EXPECT_EQ(DecisionRowName(*gs, 7), "Real Estate Loans, Interest Rate");
+}
+
 struct FuturesCase {
     int row;
     const char* text;

@@ -13,6 +13,7 @@
 
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
+#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 
@@ -139,6 +140,59 @@ class DecFormTest : public QObject {
         float prime;
         std::memcpy(&prime, ValueBytes(2, 2, 1, 6).data(), 4);
         QCOMPARE(prime, 0.09f);
+    }
+
+    // The tone is often silent: the status line says which limits the value broke, and clears
+    // when a valid value is entered.
+    void refusedValueIsExplainedOnTheStatusLine() {
+        const std::string before = FileBytes();
+        gs->gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
+        ui::DecForm f(*gs);
+        Show(f);
+        const QString range = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00") + " and " +
+                                                     FormatNumber(gs->gdecrows(2).Maximum, "0.00"));
+        TypeInto(f, f.valueBox(2), "25");
+        Click(f, f.saveButton());
+        QCOMPARE(f.statusLabel()->text(), "Prime Loans Interest Rate must lie within " + range);
+        QVERIFY(f.statusLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        QVERIFY(FileBytes() == before);
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form_refused.png"));
+        // A valid rate clears the line, and the next rate row, still at 0.00, says its own limits.
+        TypeInto(f, f.valueBox(2), QString::fromStdString(FormatNumber(gs->gdecrows(2).Maximum, "0.00")));
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.saveButton());
+        QVERIFY(f.statusLabel()->text().startsWith("High Loans Interest Rate must lie within "));
+        QVERIFY(FileBytes() == before);
+    }
+
+    // A long game or bank name is shown whole, in a smaller type if need be; when even that is
+    // too narrow, the label is cut with an ellipsis and its tooltip holds the whole name.
+    void longNamesAreReadable() {
+        const std::string longName = "First National Bank and Trust Company of Greater Springfield, Illinois";
+        const std::string veryLong = longName + " and its Savings and Loan Subsidiaries, Incorporated";
+        gs->gbankname(1) = gs->gbankkey(1) = longName;
+        gs->gbankkey(2) = veryLong;
+        ui::DecForm f(*gs);
+        Show(f);
+        QLabel* name = f.findChild<QLabel*>("Label3");
+        QVERIFY(name);
+        // The name is wider than the label in the form's own type.
+        QVERIFY(QFontMetrics(f.font()).horizontalAdvance(QString::fromStdString(longName)) >
+                name->contentsRect().width());
+        QCOMPARE(name->text(), QString::fromStdString(longName));
+        QVERIFY(QFontMetrics(name->font()).horizontalAdvance(name->text()) <= name->contentsRect().width());
+        QVERIFY(name->font().pixelSize() < f.font().pixelSize());  // shown smaller, so whole
+        QCOMPARE(name->toolTip(), QString::fromStdString(longName));
+        Click(f, f.bankLabel(1));
+        QCOMPARE(name->toolTip(), QString::fromStdString(veryLong));
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
+        Click(f, f.bankLabel(0));
+        QCOMPARE(name->text(), QString::fromStdString(longName));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form_long_name.png"));
     }
 
     void quarterBoxAndBankLabels() {
