@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -71,6 +72,13 @@ void Parms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     tabs_->setCurrentIndex(kGameOptionsTab);
     CentreOnScreen(this);
+}
+
+// Neither Enter nor Escape closes the dialog: what was typed is kept until "&Cancel", the
+// window's close box or "&Save and Return" decides.
+void Parms::keyPressEvent(QKeyEvent* event) {
+    if (KeepOpenOnKey(this, event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 void Parms::Build() {
@@ -169,6 +177,8 @@ void Parms::Build() {
     command1_->setGeometry(528, kMenuHeight + kTabHeight + 8, 57, 33);
     command2_ = new QPushButton("&Save and Return", this);
     command2_->setGeometry(640, kMenuHeight + kTabHeight + 8, 113, 33);
+
+    NoDefaultButtons(this);
 
     connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });

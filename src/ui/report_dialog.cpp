@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt_print_device.h"
+#include "ui/ui_common.h"
 
 namespace tlx::ui {
 
@@ -26,10 +28,6 @@ namespace {
 
 const char* const kCellStyle = "QLabel { background: white; color: black; border: 1px solid gray; }";
 const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 }  // namespace
 
@@ -192,7 +190,11 @@ void ReportDialog::Refresh() {
         cells_[i]->setText(Q(model_.vis[i]));
         cells_[i]->setStyleSheet(model_.visCountedDown[i] ? kCountedStyle : kCellStyle);
     }
-    for (size_t b = 0; b < bankLabels_.size(); ++b) bankLabels_[b]->setText(Q(model_.bankLabels[b]));
+    for (size_t b = 0; b < bankLabels_.size(); ++b) {
+        bankLabels_[b]->setText(Q(model_.bankLabels[b]));
+        // The row says only the bank's number; its name, however long, is one pointer away.
+        if (b < 8) bankLabels_[b]->setToolTip(Q(gs_.gbankname(static_cast<int>(b) + 1)));
+    }
     for (size_t p = 0; p < pageLabels_.size(); ++p) pageLabels_[p]->setText(Q(model_.pageLabels[p]));
     total_->setText(Q(model_.total));
     toGo_->setText(Q(model_.toGo));
@@ -291,6 +293,13 @@ void ReportDialog::closeEvent(QCloseEvent* event) {
     }
     ReportsFormClose(gs_, model_);
     QDialog::closeEvent(event);
+}
+
+// The chosen copies stay until Close, File > Exit or the close box: Escape does not throw them
+// away, and Enter only clicks the button that has the focus.
+void ReportDialog::keyPressEvent(QKeyEvent* event) {
+    if (KeepOpenOnKey(this, event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, RegistryStore* registry) {

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -127,6 +128,77 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(FileText(p.Ini()), saved);
     }
 
+    // Enter in a text box moves on and Escape does nothing: only "&Cancel", the close box and
+    // "&Save and Return" end the dialog, so a typed name is never thrown away by a key.
+    void enterAndEscapeKeepWhatWasTyped() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->text()));
+        }
+        d.tabs()->setCurrentIndex(0);
+        d.profBox()->setFocus();
+        d.profBox()->selectAll();
+        QTest::keyClicks(d.profBox(), "Dr Ada Lovelace");
+        QTest::keyClick(d.profBox(), Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(QApplication::focusWidget(), d.asstBox());
+        QTest::keyClick(d.asstBox(), Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.profBox()->text(), QString("Dr Ada Lovelace"));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_dialog.png"));
+
+        // Every kind of control on every tab: Enter and Escape leave the dialog open.
+        const std::pair<int, QWidget*> controls[] = {
+            {0, d.gameNameBox()},    {1, d.bankBox(8)},         {1, d.playersBox(8)},
+            {2, d.economyButton(3)}, {2, d.competitiveBox()},   {2, d.compQtrBox()},
+            {3, d.printDateBox()},   {3, d.onePerBankButton()}, {3, d.printerCombo()},
+        };
+        for (const auto& [tab, w] : controls) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                d.tabs()->setCurrentIndex(tab);
+                w->setFocus();
+                QTest::keyClick(w, key);
+                const QString where = QString("tab %1, %2").arg(tab).arg(w->metaObject()->className());
+                QVERIFY2(d.isVisible(), qPrintable(where));
+                // Enter moves on, and never onto a button a second Enter would click.
+                QVERIFY2(!qobject_cast<QPushButton*>(QApplication::focusWidget()), qPrintable(where));
+            }
+        }
+        // A second Enter after the last box of a tab still closes nothing.
+        d.tabs()->setCurrentIndex(0);
+        d.gameNameBox()->setFocus();
+        QTest::keyClick(d.gameNameBox(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+
+        // "&Save and Return" writes the typed name.
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Ada Lovelace"));
+
+        // Enter on a button the user tabbed to clicks that button; the close box discards.
+        const std::string saved = FileText(p.Ini());
+        Parms again(*p.gs);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        again.profBox()->setText("Someone Else");
+        again.cancelButton()->setFocus();
+        QTest::keyClick(again.cancelButton(), Qt::Key_Return);
+        QCOMPARE(again.result(), int(QDialog::Rejected));
+        Parms third(*p.gs);
+        third.show();
+        third.profBox()->setText("Someone Else");
+        third.close();
+        QCOMPARE(third.result(), int(QDialog::Rejected));
+        QCOMPARE(FileText(p.Ini()), saved);
+    }
+
     void refusesABlankNameWithAMessage() {
         test::UiProgram p;
         Open(p);
@@ -215,6 +287,28 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
         d.DefaultFont_Click();
         QCOMPARE(preset, std::string("Liberation Sans"));
+    }
+
+    // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
+    // their Cancel.
+    void choosersTakeThePickOnEnter() {
+        FontChooser font({"A", "B"}, "A");
+        font.show();
+        QVERIFY(QTest::qWaitForWindowActive(&font));
+        font.sizeBox()->setFocus();
+        font.sizeBox()->selectAll();
+        QTest::keyClicks(font.sizeBox(), "12");
+        QTest::keyClick(font.sizeBox(), Qt::Key_Return);
+        QCOMPARE(font.result(), int(QDialog::Accepted));
+        QCOMPARE(font.size(), 12.0);
+        PrinterChooser printer({"Laser", "Ink"}, "Ink");
+        printer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&printer));
+        printer.list()->setFocus();
+        QTest::keyClick(printer.list(), Qt::Key_Up);
+        QTest::keyClick(printer.list(), Qt::Key_Return);
+        QCOMPARE(printer.result(), int(QDialog::Accepted));
+        QCOMPARE(printer.chosen(), std::string("Laser"));
     }
 
     void fontChooserOffersSizesFourToFourteen() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest/QtTest>
 
 #include "platform/program_info.h"
@@ -117,6 +118,49 @@ class ReportDialogTest : public QObject {
         QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
         QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
         QCOMPARE(gs->gprintfailed, int16_t(0));
+    }
+
+    // The chosen copies are not thrown away by a key: Escape and Enter leave the dialog open,
+    // and only Close, File > Exit or the close box end it.
+    void keysKeepTheChosenCopies() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);
+        for (const char* name : {"PrintInstr", "CreateSpreadsheets"}) {
+            auto* box = d.findChild<QCheckBox*>(name);
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+                box->setFocus();
+                QTest::keyClick(box, key);
+                QVERIFY2(d.isVisible(), name);
+            }
+        }
+        QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
+        QVERIFY(gs->greportsreload == 0);
+        auto* close = d.findChild<QPushButton*>("Command1_2");
+        close->setFocus();
+        QTest::keyClick(close, Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+    }
+
+    // The rows name banks by number; a bank's name, however long, is on the row's tooltip.
+    void bankNamesOnTheRows() {
+        gs->gbankname(2) =
+            "First National Bank and Trust Company of Springfield and its Savings Subsidiaries";
+        ui::ReportDialog d(*gs, device, registry, pages);
+        QCOMPARE(Label(d, "Bank_1")->text(), QString("Bank 2"));
+        QCOMPARE(Label(d, "Bank_1")->toolTip(), QString::fromStdString(gs->gbankname(2)));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty()) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QLabel* row = Label(d, "Bank_1");
+            QToolTip::showText(row->mapToGlobal(row->rect().center()), row->toolTip(), row);
+            QTest::qWait(300);
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const QRect at = d.geometry();  // the screen with the tooltip over the dialog
+            QVERIFY(screen->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                        .save(QString::fromLocal8Bit(grab) + "/report_dialog.png"));
+        }
     }
 
     void closing() {
