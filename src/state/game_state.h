@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "decisions/decision_row.h"
-#include "gamefiles/options_model.h"
 #include "state/bounded_array.h"
+#include "state/decision_row.h"
 #include "state/model_work.h"
+#include "state/options_model.h"
 #include "state/single.h"
 
 namespace tlx {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {

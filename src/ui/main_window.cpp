@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
 #include "ui/about_form.h"

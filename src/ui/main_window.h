@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 #include "ui/about_form.h"
 #include "ui/ui_common.h"
 

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 #include "ui/printer_font_choice.h"
 
 namespace tlx::ui {

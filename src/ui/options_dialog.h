@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gamefiles/options_logic.h"
+#include "commands/options_logic.h"
 #include "ui/ui_common.h"
 
 class QCheckBox;

@@ -18,7 +18,7 @@
 #include <QPrinterInfo>
 #include <cstdio>
 
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 #include "platform/printer_catalog.h"
 #include "platform/program_info.h"
 #include "printing/pdf_naming.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"

@@ -13,9 +13,9 @@
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
+#include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
-#include "gamefiles/printer_ops.h"
 #include "ui/printer_font_choice.h"
 #include "ui_test_game.h"
 

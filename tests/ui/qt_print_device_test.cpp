@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 #include "platform/program_info.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"

@@ -1,5 +1,5 @@
 // Printer list and default printer over the in-memory system printer profile.
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 
 namespace tlx {
 

@@ -1,6 +1,6 @@
 // The options dialog's logic: what it loads, what saving writes and refuses, the printer and font
 // choices.
-#include "gamefiles/options_logic.h"
+#include "commands/options_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
-#include "gamefiles/printer_ops.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"

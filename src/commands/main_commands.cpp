@@ -1,13 +1,13 @@
 // The main window's command logic: every status text, button rule and settings write of the
 // commands, with the windows reached only through MainWindowHost.
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
-#include "gamefiles/printer_ops.h"
 #include "gamefiles/settings_text.h"
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"

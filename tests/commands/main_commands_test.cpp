@@ -1,6 +1,6 @@
 // The main window's commands without a window: start-up, runs, reports, decisions, the period box
 // and the rules for which commands may run.
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 
 #include <gtest/gtest.h>
 

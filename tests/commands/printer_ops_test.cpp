@@ -1,5 +1,5 @@
 // The printer list and default-printer operations over the program's system printer profile.
-#include "gamefiles/printer_ops.h"
+#include "commands/printer_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The options dialog's logic: what it shows for a game, and what saving it writes and sets.
-#include "gamefiles/options_logic.h"
+#include "commands/options_logic.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "commands/main_commands.h"
+#include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
-#include "gamefiles/main_commands.h"
-#include "gamefiles/printer_ops.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "state/economy.h"
