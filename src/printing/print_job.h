@@ -17,14 +17,11 @@ namespace tlx {
 using PageProc = void (*)(GameState& gs, int16_t n);
 
 // The page procedures by page number; an empty entry is a page that prints and stores nothing.
+// The program's own table is StandardReportPages (reports/report_pages.h).
 struct ReportPages {
     std::array<PageProc, kBankPages + 1> bank{};  // 1..11
     std::array<PageProc, 8> instructor{};         // 1..7
 };
-
-// The report pages of the program. Each page procedure is entered in this table when it is
-// written (src/printing/report_pages.cpp).
-ReportPages StandardReportPages();
 
 // What the run needs of the windows around it.
 class PrintRunHost {

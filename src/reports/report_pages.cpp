@@ -1,6 +1,7 @@
 // The table of report page procedures that the print run calls: bank pages 1 to 11 and the
 // instructor pages I1 to I7. A page left out of the table prints and stores nothing.
-#include "printing/print_job.h"
+#include "reports/report_pages.h"
+
 #include "reports/bank/page01.h"
 #include "reports/bank/page02.h"
 #include "reports/bank/page03.h"

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "reports/report_pages.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
 

@@ -8,6 +8,7 @@
 #include "printing/pdf_naming.h"
 #include "printing/print_job.h"
 #include "printing/recording_device.h"
+#include "reports/report_pages.h"
 #include "support/run_checks.h"
 
 namespace tlx {
