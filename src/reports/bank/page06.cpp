@@ -13,10 +13,10 @@
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
-#include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
+#include "state/run_switches.h"
 
 namespace tlx {
 

@@ -9,10 +9,10 @@
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
-#include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
+#include "state/run_switches.h"
 
 namespace tlx {
 

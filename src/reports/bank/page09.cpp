@@ -8,8 +8,8 @@
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
-#include "simulation/prepare_quarter.h"
 #include "state/items.h"
+#include "state/run_switches.h"
 
 namespace tlx {
 
