@@ -1,13 +1,14 @@
 // The printer operations of the options dialog over the program's own system printer profile: the
-// printer list of "PrinterPorts", the default printer of "windows"/"device", and making a printer
-// the default for the running program (the user's real default printer is never touched).
+// printer list of "PrinterPorts", and (from platform/default_printer.h, which the print run shares)
+// the default printer of "windows"/"device" and making a printer the default for the running
+// program (the user's real default printer is never touched).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/default_printer.h"
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
 
 namespace tlx {
 
@@ -19,24 +20,5 @@ int ProfileLoadWinIniList(const SystemPrinterProfile& profile, std::vector<std::
 // The part of startstr before its first NUL; startstr loses that part and the NUL. Without a NUL
 // the result is empty and startstr stays as it was.
 std::string StripNulls(std::string& startstr);
-
-// Device name of the installed printer that "windows"/"device" names (exact, case counted), or
-// empty when there is no such printer.
-std::string GetSystemDefaultPrinter(const SystemPrinterProfile& profile);
-
-// Splits a "PrinterPorts" value at its first two commas into driver and port (empty when missing).
-void GetDriverAndPort(const std::string& buffer, std::string& driverName, std::string& printerPort);
-
-// Makes the printer the default when its "PrinterPorts" value yields a driver and a port;
-// otherwise nothing changes.
-void SetDefaultPrinterWinNT(SystemPrinterProfile& profile, const std::string& deviceName);
-
-// Writes "Device" of "windows" as name,driver,port.
-void SetDefaultPrinter(SystemPrinterProfile& profile, const std::string& printerName,
-                       const std::string& driverName, const std::string& printerPort);
-
-// The same over the program's profile in gs.gprinterprofile (none set: no printers, nothing done).
-std::string GetSystemDefaultPrinter(const GameState& gs);
-void SetDefaultPrinterWinNT(GameState& gs, const std::string& deviceName);
 
 }  // namespace tlx

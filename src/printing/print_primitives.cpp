@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "commands/printer_ops.h"
+#include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "printing/number_format.h"
 #include "printing/print_device.h"

@@ -1,4 +1,4 @@
-// The printer list and default-printer operations over the program's system printer profile.
+// The printer list over the program's system printer profile.
 #include "commands/printer_ops.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +17,6 @@ TEST(PrinterOpsTest, StripNulls) {
     EXPECT_EQ(plain, "no nul");
 }
 
-TEST(PrinterOpsTest, GetDriverAndPort) {
-    struct Case {
-        const char *value, *driver, *port;
-    } cases[] = {
-        {"drv,port,15,45", "drv", "port"},
-        {"drv,port", "drv", ""},
-        {"drv", "", ""},
-        {",port,x", "", "port"},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        std::string d = "old", p = "old";
-        GetDriverAndPort(c.value, d, p);
-        EXPECT_EQ(d, c.driver) << c.value;
-        EXPECT_EQ(p, c.port) << c.value;
-    }
-}
-
 TEST(PrinterOpsTest, ListAppendsEveryNameEachTime) {
     FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
     SystemPrinterProfile profile(catalog);
@@ -44,37 +26,6 @@ TEST(PrinterOpsTest, ListAppendsEveryNameEachTime) {
     EXPECT_EQ(combo, (std::vector<std::string>{"kept", "Laser", "Ink", kPdfPrinterName, "Laser", "Ink",
                                                kPdfPrinterName}));
     EXPECT_EQ(ProfileLoadWinIniList(profile, combo, "Nothing"), 7);
-}
-
-TEST(PrinterOpsTest, DefaultPrinterIsFoundByExactName) {
-    FixedPrinterCatalog catalog({"Laser", "Ink"}, "Ink");
-    SystemPrinterProfile profile(catalog);
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Ink");
-    profile.WriteProfileString("windows", "device", "ink,tlx,CUPS:");
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "");
-    profile.WriteProfileString("windows", "device", "");
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "");
-}
-
-TEST(PrinterOpsTest, MakingAPrinterTheDefault) {
-    FixedPrinterCatalog catalog({"Laser", "Ink"}, "Ink");
-    SystemPrinterProfile profile(catalog);
-    SetDefaultPrinterWinNT(profile, "Laser");
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
-    EXPECT_EQ(profile.GetProfileString("windows", "device", ""), "Laser,tlx,CUPS:");
-    // A value with only a driver and a port (no comma after the port) changes nothing.
-    profile.WriteProfileString("PrinterPorts", "Ink", "drv,port");
-    SetDefaultPrinterWinNT(profile, "Ink");
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
-    // A printer the list does not name changes nothing.
-    SetDefaultPrinterWinNT(profile, "Nowhere");
-    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
-    SetDefaultPrinter(profile, "P", "D", "X");
-    EXPECT_EQ(profile.GetProfileString("windows", "Device", ""), "P,D,X");
-    // Without a profile there are no printers and nothing to change.
-    auto gs = MakeGameState();
-    EXPECT_EQ(GetSystemDefaultPrinter(*gs), "");
-    SetDefaultPrinterWinNT(*gs, "Laser");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "commands/printer_ops.h"
+#include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/printer_ops.h"
+#include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/system_printer_profile.h"
 #include "printing/recording_device.h"
