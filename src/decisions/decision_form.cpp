@@ -3,17 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
-#include "gamefiles/decision_file.h"
 #include "printing/number_format.h"
 #include "state/economy.h"
 
 namespace tlx {
 
-DecisionForm::DecisionForm(GameState& gs) : gs_(gs) {
+DecisionForm::DecisionForm(GameState& gs, DecisionFileAccess file) : gs_(gs), file_(std::move(file)) {
     for (int i = 0; i < 8; ++i) blab[i].caption = "Bank " + std::to_string(i + 1);
 }
 
@@ -29,7 +29,7 @@ void DecisionForm::InitDecisionForm() {
     scrollValue = kScrollMin;
     frameTop = -(scrollValue * kRowHeight);
 
-    ReadDecisionFile(gs_, gs_.ggamenumber);
+    file_.Read(gs_, gs_.ggamenumber);
     ShowFileStatus(gs_.gdecstatus);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
@@ -40,7 +40,7 @@ void DecisionForm::InitDecisionForm() {
     gs_.gdecquarter = gs_.gcyclequarter(cycle);
     // Bank 1 is loaded last, and always: with no bank in play it still shows its own decisions.
     const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, 8);
-    for (int b = banks; b >= 1; --b) LoadBankDecisions(gs_, b, gs_.gdecyear, gs_.gdecquarter);
+    for (int b = banks; b >= 1; --b) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
 
     BuildDecisionTable(gs_, boxes);
 
@@ -90,7 +90,7 @@ void DecisionForm::CommitDecisionGrid() {
         if (row.DecisionNumber <= 0) continue;
         gs_.d(gs_.gdecbank, row.DecisionNumber) = double(row.Value) / double(row.Scale);
     }
-    StoreBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
 }
 
 void DecisionForm::DropRefusal() {
@@ -107,10 +107,10 @@ void DecisionForm::ShowFileStatus(const std::string& text) {
 void DecisionForm::Blab_Click(int index) {
     if (index < 0 || index > 7) return;
     DropRefusal();
-    StoreBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     gs_.gdecbank = static_cast<int16_t>(index + 1);
     label3 = gs_.gbankkey(gs_.gdecbank);
-    LoadBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
     for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) {
         ColourBank(b);
@@ -131,7 +131,7 @@ void DecisionForm::SwitchQuarter(int cycle) {
     gs_.gdecquarter = gs_.gcyclequarter(c);
     // The shown bank's typed values are not stored first: what was typed since the last bank
     // switch or save is left behind with the quarter.
-    LoadBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     LoadEconomyBlocks(gs_, ShownQuarterBlock(gs_));
     RefreshDecisionGrid();
     gs_.gdecyearlock = 0;
@@ -222,7 +222,7 @@ void DecisionForm::VScroll1_Change(int value) {
 
 bool DecisionForm::Save_Click() {
     CommitDecisionGrid();
-    const bool ok = WriteDecisionFile(gs_, gs_.ggamenumber);
+    const bool ok = file_.Write(gs_, gs_.ggamenumber);
     ShowFileStatus(ok ? std::string{} : gs_.gdecstatus);
     return ok;
 }
@@ -240,9 +240,9 @@ void DecisionForm::Command3_Click() {
         gs_.gdecyear = static_cast<int16_t>(year);
         gs_.gdecquarter = static_cast<int16_t>(quarter);
     }
-    ReadDecisionFile(gs_, gs_.ggamenumber);
+    file_.Read(gs_, gs_.ggamenumber);
     ShowFileStatus(gs_.gdecstatus);
-    LoadBankDecisions(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
 }
 

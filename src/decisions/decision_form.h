@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_table.h"
 #include "state/game_state.h"
 
@@ -40,7 +41,9 @@ class DecisionForm {
     static constexpr int kLastCycle = 16;  // 4.4, the last quarter the decision file holds
     static constexpr Rgb kWhite{255, 255, 255}, kGrey{224, 224, 224}, kGreen{0, 128, 0}, kDarkRed{192, 0, 0};
 
-    explicit DecisionForm(GameState& gs);
+    // file reads and writes the game's decision file and moves a bank's quarter in and out of
+    // its image.
+    DecisionForm(GameState& gs, DecisionFileAccess file);
 
     // Form_Load: reads the decision file, loads the banks in play for the current quarter, builds
     // the table and shows bank 1.
@@ -97,6 +100,7 @@ class DecisionForm {
 
     GameState& gs_;
     bool refusalShown_ = false;  // status holds a refusal, not a file message
+    DecisionFileAccess file_;
 };
 
 }  // namespace tlx

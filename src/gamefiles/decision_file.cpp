@@ -142,4 +142,13 @@ void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
     std::copy(row, row + kDecisionsPerBank, block);
 }
 
+DecisionFileAccess GameDecisionFileAccess() {
+    DecisionFileAccess a;
+    a.Read = ReadDecisionFile;
+    a.Write = [](GameState& gs, int gamenumber) { return WriteDecisionFile(gs, gamenumber); };
+    a.LoadBank = LoadBankDecisions;
+    a.StoreBank = StoreBankDecisions;
+    return a;
+}
+
 }  // namespace tlx

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "decisions/decision_file_access.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -46,5 +47,8 @@ void StoreBankDecisions(GameState& gs, int m, int year, int quarter);
 // The image as the file's bytes, and back (bytes beyond the image are ignored, missing ones read 0).
 std::string EncodeDecisionImage(const GameState& gs);
 void DecodeDecisionImage(GameState& gs, const std::string& bytes);
+
+// The file operations above as the decision form takes them.
+DecisionFileAccess GameDecisionFileAccess();
 
 }  // namespace tlx

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <exception>
 
+#include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "ui/ui_common.h"
 
@@ -67,7 +68,7 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 }  // namespace
 
 DecForm::DecForm(GameState& gs, QWidget* parent)
-    : QDialog(parent), gs_(gs), logic_(std::make_unique<DecisionForm>(gs)) {
+    : QDialog(parent), gs_(gs), logic_(std::make_unique<DecisionForm>(gs, GameDecisionFileAccess())) {
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);

@@ -58,7 +58,7 @@ class DecisionFormTest : public ::testing::Test {
         gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(*gs);
+        auto f = std::make_unique<DecisionForm>(*gs, GameDecisionFileAccess());
         f->InitDecisionForm();
         return f;
     }
