@@ -6,9 +6,9 @@
 namespace tlx {
 
 void RecordLadderMarketValue(GameState& gs, int m) {
-    // dd(m, 75) is the carried value; model step 1 moves it to dd(m, 74) next quarter. Each slot
+    // DurationScratch is the carried value; model step 1 moves it to dd(m, 74) next quarter. Each slot
     // is added to the running value and the sum stored in single precision, slot by slot.
-    Single& carried = gs.dd(m, 75);
+    Single& carried = gs.dd(m, DurationScratch);
     for (int s = 2; s <= 4; ++s) carried = gs.o(OneYearNoteMarketValue + s - 1) + carried;
     for (int s = 2; s <= 20; ++s) carried = gs.o(FiveYearNoteMarketValue + s - 1) + carried;
     for (int s = 2; s <= 12; ++s) carried = gs.o(MuniAMarketValue + s - 1) + carried;

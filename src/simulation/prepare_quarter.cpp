@@ -10,6 +10,7 @@
 #include "platform/developer_sheet.h"
 #include "simulation/yield_tables.h"
 #include "state/indicators.h"
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/model_parameters.h"
 #include "state/starting_position.h"
@@ -85,9 +86,11 @@ void CarryOverFirstStage(GameState& gs, int c, int n) {
     }
     for (int b = 1; b <= n; ++b) {
         CopyRow(gs.oo, b, gs.oolast, b, 1, 1000);
-        for (int k = 1; k <= kPersistentItems; ++k) gs.oo(b, 600 + k) = gs.oo(b, 750 + k);
+        for (int k = 1; k <= kPersistentItems; ++k)
+            gs.oo(b, CarriedItemAtStart(k)) = gs.oo(b, CarriedItem(k));
         // Last quarter's securities totals 950..974 are kept at 925..949.
-        for (int k = 0; k <= 24; ++k) gs.oo(b, 925 + k) = gs.oo(b, 950 + k);
+        for (int k = SecuritiesTotals; k <= SecuritiesTotalsLast; ++k)
+            gs.oo(b, LastQuarterSecuritiesTotal(k)) = gs.oo(b, k);
     }
 }
 
@@ -96,11 +99,12 @@ void CarryOverFirstStage(GameState& gs, int c, int n) {
 void CarryOverSecondStage(GameState& gs, int n) {
     for (int b = 1; b <= n; ++b) {
         // The block moves up by 150 over itself, so its upper 30 places go first.
-        for (int k = 1; k <= 30; ++k) gs.oo(b, 888 + k) = gs.oo(b, 738 + k);
+        for (int k = 139; k <= kPersistentItems; ++k)
+            gs.oo(b, CarriedItem(k)) = gs.oo(b, CarriedItemAtStart(k));
         gs.d(b, CompensatingBalance) = gs.E(CompensatingBalanceRatio, 1);
-        for (int k = 1; k <= 138; ++k) gs.oo(b, 750 + k) = gs.oo(b, 600 + k);
+        for (int k = 1; k <= 138; ++k) gs.oo(b, CarriedItem(k)) = gs.oo(b, CarriedItemAtStart(k));
         for (int k = 1; k <= kQuarterItems; ++k) {
-            gs.oo(b, 600 + k) = gs.oo(b, k);
+            gs.oo(b, LastQuarterItem(k)) = gs.oo(b, k);
             gs.oo(b, k) = 0;
         }
     }

@@ -21,8 +21,8 @@ void StartBankPass(GameState& gs, int m) {
 
     // The ladder value beyond the first slot that step 5 recorded last quarter becomes last
     // quarter's; dd 74 and 75 carry it between quarters.
-    gs.dd(m, 74) = gs.dd(m, 75);
-    gs.dd(m, 75) = 0;
+    gs.dd(m, 74) = gs.dd(m, DurationScratch);
+    gs.dd(m, DurationScratch) = 0;
 
     // Municipal default losses count from zero in every quarter: step 4 adds this quarter's.
     gs.dd(m, MuniDefaultLosses) = 0;

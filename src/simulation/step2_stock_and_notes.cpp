@@ -3,27 +3,13 @@
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
 namespace tlx {
 
 namespace {
-
-// The capital-notes table: four rows of maturity label, rate, outstanding and issued amount.
-// Row 1 holds the notes of the starting position; new issues go to rows 2 to 4.
-constexpr int NoteLabel(int row) {
-    return CapitalNotesTable + 4 * (row - 1);
-}
-constexpr int NoteRate(int row) {
-    return NoteLabel(row) + 1;
-}
-constexpr int NoteOutstanding(int row) {
-    return NoteLabel(row) + 2;
-}
-constexpr int NoteIssued(int row) {
-    return NoteLabel(row) + 3;
-}
 
 void IssueOrRepurchaseStock(GameState& gs, int m) {
     auto& o = gs.o;
@@ -57,15 +43,15 @@ void IssueNotes(GameState& gs, int m) {
     auto& o = gs.o;
     int row = 0;
     for (int r = 2; r <= 4 && row == 0; ++r) {
-        if (o(NoteLabel(r)) == 0) row = r;
+        if (o(CapitalNoteLabel(r)) == 0) row = r;
     }
     if (row == 0) return;  // every row in use: nothing is issued
     Single& amount = gs.d(m, NotesAmount);
-    o(NoteLabel(row)) = o(QuarterLabel) + 20;  // matures in 20 years
+    o(CapitalNoteLabel(row)) = o(QuarterLabel) + 20;  // matures in 20 years
     // Notes are held to 30 % of last quarter's equity.
     amount = MinS(amount, 0.3 * o(PrevTotalEquity) - o(PrevCapitalNotes));
-    o(NoteIssued(row)) = amount;
-    o(NoteOutstanding(row)) = amount;
+    o(CapitalNoteIssued(row)) = amount;
+    o(CapitalNoteOutstanding(row)) = amount;
 
     // The rate rises with a weak capital ratio, heavy notes against equity, and a bank that
     // leans on its federal funds or CDs.
@@ -75,13 +61,13 @@ void IssueNotes(GameState& gs, int m) {
     double surcharge = 0;
     if (0.1 * o(TotalResources) > o(FedFundsAvailable)) surcharge = 0.025;
     if (0.35 * o(TotalResources) > o(CDsAvailable)) surcharge = surcharge + 0.025;
-    o(NoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * gs.E(CapitalNotesRate, 1);
+    o(CapitalNoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * gs.E(CapitalNotesRate, 1);
 }
 
 void RepayNotes(GameState& gs, int m, int row) {
     auto& o = gs.o;
-    const Single retired = MinS(0.96154 * gs.d(m, NotesAmount), o(NoteOutstanding(row)));
-    o(NoteOutstanding(row)) = o(NoteOutstanding(row)) - retired;
+    const Single retired = MinS(0.96154 * gs.d(m, NotesAmount), o(CapitalNoteOutstanding(row)));
+    o(CapitalNoteOutstanding(row)) = o(CapitalNoteOutstanding(row)) - retired;
     o(Surplus) = o(Surplus) - 0.03846 * retired;  // the premium over par comes out of surplus
 }
 
@@ -110,9 +96,10 @@ void SimulateStockAndCapitalNotes(GameState& gs, int m) {
 
     // Each issue is repaid in 80 equal quarterly parts.
     for (int r = 1; r <= 4; ++r) {
-        o(NoteOutstanding(r)) = o(NoteOutstanding(r)) - o(NoteIssued(r)) / 80;
-        o(CapitalNotes) = o(CapitalNotes) + o(NoteOutstanding(r));
-        o(InterestOnCapitalNotes) = o(InterestOnCapitalNotes) + 0.25 * o(NoteOutstanding(r)) * o(NoteRate(r));
+        o(CapitalNoteOutstanding(r)) = o(CapitalNoteOutstanding(r)) - o(CapitalNoteIssued(r)) / 80;
+        o(CapitalNotes) = o(CapitalNotes) + o(CapitalNoteOutstanding(r));
+        o(InterestOnCapitalNotes) =
+            o(InterestOnCapitalNotes) + 0.25 * o(CapitalNoteOutstanding(r)) * o(CapitalNoteRate(r));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulation/step5_blocks.h"
+#include "state/item_places.h"
 #include "state/items.h"
 
 namespace tlx {
@@ -64,7 +65,8 @@ void ComputeCapitalAdequacy(GameState& gs, int m) {
     const Single l1 = o(MoneyMarketSavings) + o(PublicTimeDeposits) + 0.1 * o(DemandDeposits) +
                       (o(kMaturingCD3M) + o(kMaturingCD6M) + o(kMaturingCD1Y)) + o(FedFundsPurchased) +
                       o(FrbBorrowing) +
-                      0.0125 * (o(158) + o(154) + o(162) + o(166));  // issued amounts of the four note issues
+                      0.0125 * (o(CapitalNoteIssued(2)) + o(CapitalNoteIssued(1)) + o(CapitalNoteIssued(3)) +
+                                o(CapitalNoteIssued(4)));
     risk = risk + 0.02 * std::fabs(double(a1) - l1);
     if (gs.gcurcycle == 1.1f) risk = risk + 4.184192;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
@@ -118,10 +119,13 @@ void FillLiabilities(StaticGap& g, const GameState& gs, int b) {
     // Capital notes repay 1/80 of each issue's amount issued every quarter; the rest of what is
     // outstanding falls beyond three years. Each issue takes four items: maturity label, rate,
     // amount outstanding, amount issued.
-    const int cn = CapitalNotesTable;
-    g(112) = Round2((item(cn + 7) + item(cn + 3) + item(cn + 11) + item(cn + 15)) * 0.0125);
+    g(112) = Round2((item(CapitalNoteIssued(2)) + item(CapitalNoteIssued(1)) + item(CapitalNoteIssued(3)) +
+                     item(CapitalNoteIssued(4))) *
+                    0.0125);
     g(113) = Round2(g(112) * 8);
-    g(114) = Round2(item(cn + 6) + item(cn + 2) + item(cn + 10) + item(cn + 14) - (g(112) * 4 + g(113)));
+    g(114) =
+        Round2(item(CapitalNoteOutstanding(2)) + item(CapitalNoteOutstanding(1)) +
+               item(CapitalNoteOutstanding(3)) + item(CapitalNoteOutstanding(4)) - (g(112) * 4 + g(113)));
     g(115) = g(112) * 4 + g(113) + g(114);
 
     const Single fedFundsPurchased = gs.oo(b, FedFundsPurchased);

@@ -10,6 +10,7 @@
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
+#include "state/item_places.h"
 #include "state/items.h"
 
 namespace tlx {
@@ -117,14 +118,16 @@ void PrintBankPage1(GameState& gs, int16_t b) {
     gs.gbankname(b) = bankpage::TrimBlanks(gs.gbankname(b));
 
     auto now = [&](int k) { return gs.oo(b, k); };
-    auto prev = [&](int k) { return gs.oo(b, 600 + k); };
+    auto prev = [&](int k) { return gs.oo(b, LastQuarterItem(k)); };
 
     // The loan-loss reserves of all classes, syndicated loans first: this quarter's ending
-    // reserves and last quarter's (the beginning reserves of this quarter).
-    const Single reserve = gs.dd(b, SyndicatedReserve) + gs.oo(b, 762) + gs.oo(b, 763) + gs.oo(b, 764) +
-                           gs.oo(b, 765) + gs.oo(b, 766) + gs.oo(b, 767);
-    const Single reservePrev = gs.dd(b, SyndicatedReserveBegin) + gs.oo(b, 768) + gs.oo(b, 769) +
-                               gs.oo(b, 770) + gs.oo(b, 771) + gs.oo(b, 772) + gs.oo(b, 773);
+    // reserves and last quarter's (the beginning reserves of this quarter), added in order.
+    double reserveSum = gs.dd(b, SyndicatedReserve);
+    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) reserveSum += gs.oo(b, k);
+    double reservePrevSum = gs.dd(b, SyndicatedReserveBegin);
+    for (int k = LoanLossReserveBegin; k <= LoanLossReserveBeginLast; ++k) reservePrevSum += gs.oo(b, k);
+    const Single reserve = reserveSum;
+    const Single reservePrev = reservePrevSum;
     const Single grossLoans = reserve + now(NetLoans);
     const Single grossLoansPrev = reservePrev + prev(NetLoans);
     const Single govNotes = now(OneYearNotesMarketValue) + now(FiveYearNotesMarketValue);

@@ -12,6 +12,7 @@
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/indicators.h"
+#include "state/item_places.h"
 #include "state/items.h"
 
 namespace tlx {
@@ -192,7 +193,7 @@ constexpr int kCapitalNoteCells[4][4] = {
 // One issue row: maturity label, rate in percent, amount outstanding and amount issued, each
 // centred in its span.
 void PrintCapitalNoteIssue(GameState& gs, int16_t b, int issue, const int (&tabs)[5]) {
-    const int first = CapitalNotesTable + 4 * (issue - 1);
+    const int first = CapitalNoteLabel(issue);
     const int* cells = kCapitalNoteCells[issue - 1];
     auto from = [&](int i) { return gs.gtab(tabs[i]); };
     auto to = [&](int i) { return gs.gtab(tabs[i + 1]); };
@@ -262,13 +263,13 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
     for (int issue = 2; issue <= 4; ++issue) {
         for (int i = 0; i < 4; ++i) StoreText(gs, kCapitalNoteHeads[i], kCapitalNoteCells[issue - 1][i]);
         // An issue with no maturity label was never issued or has been repaid.
-        if (gs.oo(b, CapitalNotesTable + 4 * (issue - 1)) > 0) {
+        if (gs.oo(b, CapitalNoteLabel(issue)) > 0) {
             gs.grow += 1;
             PrintCapitalNoteIssue(gs, b, issue, tabs);
         }
     }
     gs.grow += 1;
-    if (gs.oo(b, CapitalNotesTable + 12) < 0.0001) gs.grow += 1;
+    if (gs.oo(b, CapitalNoteLabel(4)) < 0.0001) gs.grow += 1;
 
     // Footnote 9: service charge income.
     PrintText(gs, "9. Service charge income", gs.grow, 3.0, 0, heading, 163);

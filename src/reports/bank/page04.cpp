@@ -268,15 +268,15 @@ void PrintRealEstateAndConsumerLoans(GameState& gs, int16_t b) {
         StoreTextLines(gs, "Loan|Amount", c + 9);
 
         // The ladders hold quarterly rates: compounded over four quarters, in percent.
-        const Single consumerRate = (std::pow(1.0 + gs.oo(b, 179 + k), 4.0) - 1) * 100;
-        const Single mortgageRate = (std::pow(1.0 + gs.oo(b, 467 + k), 4.0) - 1) * 100;
+        const Single consumerRate = (std::pow(1.0 + gs.oo(b, ConsumerRateLadder + k - 1), 4.0) - 1) * 100;
+        const Single mortgageRate = (std::pow(1.0 + gs.oo(b, RealEstateRateLadder + k - 1), 4.0) - 1) * 100;
 
         gs.grow += 1;
         PrintNumber(gs, gs.gperiodlabel(k), gs.grow, 0.5, 1.0, centred, "0.0", c + 1);
         PrintNumber(gs, consumerRate, gs.grow, 1.0, 2.0, centred, "0.00", c + 2);
-        PrintAmount(gs, gs.oo(b, 170 + k), gs.grow, 2.0, 3.0, centred, c + 3);
+        PrintAmount(gs, gs.oo(b, ConsumerLoanLadder + k - 1), gs.grow, 2.0, 3.0, centred, c + 3);
         PrintNumber(gs, mortgageRate, gs.grow, 3.0, 4.0, centred, "0.00", c + 5);
-        PrintAmount(gs, gs.oo(b, 386 + k), gs.grow, 4.0, 5.0, centred, c + 6);
+        PrintAmount(gs, gs.oo(b, RealEstateLoanLadder + k - 1), gs.grow, 4.0, 5.0, centred, c + 6);
         PrintNumber(gs, gs.dd(b, SyndicatedRateLadder + k), gs.grow, 5.0, 6.0, centred, "0.00", c + 8);
         PrintAmount(gs, gs.dd(b, SyndicatedAmountLadder + k), gs.grow, 6.0, 7.0, centred, c + 9);
     }

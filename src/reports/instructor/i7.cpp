@@ -4,6 +4,7 @@
 #include "reports/instructor/i7.h"
 
 #include "reports/instructor/layout.h"
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
@@ -23,11 +24,6 @@ constexpr int CD6MAmount = CD6M + 1;
 constexpr int CD1YSlot2Amount = CD1YSlot2 + 1;
 constexpr int CD1YSlot3Amount = CD1YSlot3 + 1;
 constexpr int CD1YAmount = CD1Y + 1;
-// The amount issued of each of the four capital-note issues (the last member of each issue's
-// four items).
-constexpr int CapitalNotesIssued(int issue) {
-    return CapitalNotesTable + 4 * issue - 1;
-}
 // Consumer-loan principal payments expected next quarter.
 constexpr int ConsumerNextQuarterPayments = NextQuarterPayments + 4;
 // The branch item counts four more than the branches the reports show.
@@ -66,8 +62,8 @@ RiskFigures Figures(const GameState& gs, int m) {
             v.dd(SyndicatedAmountLadder + 4) + c2 + c3 + c4;
 
     // Each capital-note issue repays one eightieth a quarter.
-    const Single notes = 0.0125 * (double(v.o(CapitalNotesIssued(1))) + v.o(CapitalNotesIssued(2)) +
-                                   v.o(CapitalNotesIssued(3)) + v.o(CapitalNotesIssued(4)));
+    const Single notes = 0.0125 * (double(v.o(CapitalNoteIssued(1))) + v.o(CapitalNoteIssued(2)) +
+                                   v.o(CapitalNoteIssued(3)) + v.o(CapitalNoteIssued(4)));
     f.l3 = double(v.o(MoneyMarketSavings)) + v.o(PublicTimeDeposits) + 0.1 * v.o(DemandDeposits) +
            v.o(CD3MAmount) + v.o(CD6MSlot1Amount) + v.o(CD1YSlot1Amount) + v.o(FedFundsPurchased) +
            v.o(FrbBorrowing) + notes;
