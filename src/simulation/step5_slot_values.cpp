@@ -1,17 +1,23 @@
 // Model step 5, block 2: slot yields, the market values of the four securities ladders by slot,
 // year bucket and in total, the slot weights of each portfolio and the yield ratio of the hedge.
+#include "simulation/securities_series.h"
 #include "simulation/step5_blocks.h"
-#include "state/items.h"
 #include "state/numeric.h"
 
 namespace tlx {
 
 namespace {
-// The year bucket of slot s (1 = slots 1..4): Int((s - 1) / 4) + 1, in whole numbers since the
-// slots count from 1.
-int Bucket(int s) {
-    return (s - 1) / 4 + 1;
+
+// Slot s of a ladder at its rounded market value, added to the series' total, to its year bucket
+// and to the bucket of the whole portfolio.
+void AddSlotValue(GameState& gs, SecuritiesSeries& series, LadderSlots& ladder, int s) {
+    const Single v = Round3(gs.o(ladder.firstMarketValue + s - 1));
+    series.total += v;
+    series.bucketMv(SlotBucket(s)) += v;
+    ladder.mv(s) = v;
+    series.bucketMv(series.buckets()) += v;
 }
+
 }  // namespace
 
 void ValueSecuritySlots(GameState& gs, int m) {
@@ -21,80 +27,37 @@ void ValueSecuritySlots(GameState& gs, int m) {
     for (int s = 1; s <= 20; ++s) gs.gslotyieldgov(m, s) = gs.gyield(s, 2);
     for (int s = 1; s <= 40; ++s) gs.gslotyieldmuni(m, s) = gs.gyield(s, 2) * 2.99 / 4;
 
-    // Keep last quarter's bucket values for the hedge before they are rebuilt.
-    gs.gmvmunitotallast(m) = gs.gmvmunitotal(m);
-    gs.gmvgovtotallast(m) = gs.gmvgovtotal(m);
-    gs.gmvmunitotal(m) = 0;
-    gs.gmvgovtotal(m) = 0;
-    for (int k = 1; k <= 11; ++k) {
-        gs.gmvmunilast(m, k) = gs.gmvmuni(m, k);
-        gs.gmvmuni(m, k) = 0;
-        gs.gwdmunilast(m, k) = gs.gwdmuni(m, k);
-        gs.gwdmuni(m, k) = 0;
-    }
-    for (int k = 1; k <= 6; ++k) {
-        gs.gmvgovlast(m, k) = gs.gmvgov(m, k);
-        gs.gmvgov(m, k) = 0;
-        gs.gwdgovlast(m, k) = gs.gwdgov(m, k);
-        gs.gwdgov(m, k) = 0;
-    }
-
     gs.gwyieldb(m) = 0;
-    for (int s = 1; s <= 20; ++s) gs.gslotweightg5(m, s) = 0;
-    for (int s = 1; s <= 40; ++s) gs.gslotweightb(m, s) = 0;
+    for (SecuritiesSeries& series : SecuritiesSeriesOf(gs, m)) {
+        LadderSlots& shortLadder = series.shortLadder;
+        LadderSlots& longLadder = series.longLadder;
 
-    // Municipal market values: series A shares the buckets of the first twelve series B slots.
-    for (int s = 1; s <= 40; ++s) {
-        if (s <= 12) {
-            const Single v = Round3(gs.o(MuniAMarketValue + s - 1));
-            gs.gmvmunitotal(m) += v;
-            gs.gmvmuni(m, Bucket(s)) += v;
-            gs.gslotmva(m, s) = v;
-            gs.gmvmuni(m, 11) += v;
+        // Keep last quarter's bucket values for the hedge before they are rebuilt.
+        series.totalLast = series.total;
+        series.total = 0;
+        for (int k = 1; k <= series.buckets(); ++k) {
+            series.bucketMvLast(k) = series.bucketMv(k);
+            series.bucketMv(k) = 0;
+            series.bucketWdLast(k) = series.bucketWd(k);
+            series.bucketWd(k) = 0;
         }
-        const Single v = Round3(gs.o(MuniBMarketValue + s - 1));
-        gs.gmvmunitotal(m) += v;
-        gs.gmvmuni(m, Bucket(s)) += v;
-        gs.gslotmvb(m, s) = v;
-        gs.gmvmuni(m, 11) += v;
-    }
+        for (int s = 1; s <= longLadder.slots(); ++s) series.weight(s) = 0;
 
-    // An empty municipal portfolio leaves its weights at 0. The slot values are the rounded
-    // market values just stored.
-    if (double(gs.gmvmunitotal(m)) != 0.0) {
-        for (int s = 1; s <= 40; ++s) {
-            double mv = gs.gslotmvb(m, s);
-            if (s <= 12) mv += gs.gslotmva(m, s);
-            gs.gslotweightb(m, s) = mv / gs.gmvmunitotal(m);
+        // Market values: the short ladder shares the buckets of the long ladder's first slots.
+        for (int s = 1; s <= longLadder.slots(); ++s) {
+            if (s <= shortLadder.slots()) AddSlotValue(gs, series, shortLadder, s);
+            AddSlotValue(gs, series, longLadder, s);
         }
-    }
+        if (firstQuarter) series.totalLast = series.total;
 
-    for (int s = 1; s <= 20; ++s) {
-        if (s <= 4) {
-            const Single v = Round3(gs.o(OneYearNoteMarketValue + s - 1));
-            gs.gmvgovtotal(m) += v;
-            gs.gmvgov(m, Bucket(s)) += v;
-            gs.gslotmvg1(m, s) = v;
-            gs.gmvgov(m, 6) += v;
-        }
-        const Single v = Round3(gs.o(FiveYearNoteMarketValue + s - 1));
-        gs.gmvgovtotal(m) += v;
-        gs.gmvgov(m, Bucket(s)) += v;
-        gs.gslotmvg5(m, s) = v;
-        gs.gmvgov(m, 6) += v;
-    }
-
-    if (firstQuarter) {
-        gs.gmvmunitotallast(m) = gs.gmvmunitotal(m);
-        gs.gmvgovtotallast(m) = gs.gmvgovtotal(m);
-    }
-
-    // An empty government portfolio leaves its weights at 0.
-    if (double(gs.gmvgovtotal(m)) != 0.0) {
-        for (int s = 1; s <= 20; ++s) {
-            double mv = gs.gslotmvg5(m, s);
-            if (s <= 4) mv += gs.gslotmvg1(m, s);
-            gs.gslotweightg5(m, s) = mv / gs.gmvgovtotal(m);
+        // An empty portfolio leaves its weights at 0. The slot values are the rounded market
+        // values just stored.
+        if (double(series.total) != 0.0) {
+            for (int s = 1; s <= longLadder.slots(); ++s) {
+                double mv = longLadder.mv(s);
+                if (s <= shortLadder.slots()) mv += shortLadder.mv(s);
+                series.weight(s) = mv / series.total;
+            }
         }
     }
 
