@@ -1,57 +1,93 @@
-// The two securities series of a bank as the valuation blocks of model step 5 walk them: the
-// municipal portfolio (series A, 12 slots, beside series B, 40 slots) and the government notes
-// (one-year notes, 4 slots, beside five-year notes, 20 slots). In each series the short ladder
-// shares the year buckets of the long ladder's first slots.
+// The two securities series as the valuation blocks of model step 5 walk them: the municipal
+// portfolio (series A, 12 slots, beside series B, 40 slots) and the government notes (one-year
+// notes, 4 slots, beside five-year notes, 20 slots). In each series the short ladder shares the
+// year buckets of the long ladder's first slots.
 #pragma once
 
-#include <array>
-
 #include "state/game_state.h"
+#include "state/items.h"
 
 namespace tlx {
 
-// One bank's row of a slot or bucket table, indexed with the table's own bounds.
-class SlotRow {
-  public:
-    template <int Lo1, int Hi1, int Lo2, int Hi2>
-    SlotRow(SingleArr2<Lo1, Hi1, Lo2, Hi2>& table, int m) : first_(table.row(m)), lo_(Lo2), hi_(Hi2) {}
-    Single& operator()(int s) const {
-        detail::CheckIndex(s, lo_, hi_);
-        return first_[s - lo_];
-    }
-    int last() const { return hi_; }
-
-  private:
-    Single* first_;
-    int lo_, hi_;
-};
-
-// One ladder: where its slots sit in the bank vector, its rows of the slot tables and of the
-// slot-duration memo, and the weighted duration of its maturing slot.
+// One ladder: where its slots sit in the bank vector, its slot tables, its place in the
+// slot-duration memo and the weighted duration of its maturing slot.
+template <int Slots>
 struct LadderSlots {
+    static constexpr int slots = Slots;
+    using Table = SingleArr2<0, 8, 1, Slots>;
     int firstCoupon;       // coupon item of slot 1
     int firstMarketValue;  // market-value item of slot 1
     int firstMemoSlot;     // place of slot 1 in the slot-duration memo
-    SlotRow cpn, qcpn, dur, mv, share;
-    Single& maturingWd;
-    Single& maturingWdLast;
-    int slots() const { return mv.last(); }  // 12, 40, 4 or 20
+    Table &cpn, &qcpn, &dur, &mv, &share;
+    SingleArr<0, 8>& maturingWd;
+    SingleArr<0, 8>& maturingWdLast;
 };
 
 // One series: its two ladders, the slot yields it is valued at, its year buckets (the last bucket
 // holds the whole portfolio), its total market value and the slot weights of the long ladder.
+// The tables keep their own bounds, so every pass over a series reads them as the model does.
+template <int ShortSlots, int LongSlots, int Buckets>
 struct SecuritiesSeries {
-    LadderSlots shortLadder, longLadder;
-    SlotRow yield;
-    SlotRow bucketMv, bucketMvLast, bucketWd, bucketWdLast;
-    Single& total;
-    Single& totalLast;
-    SlotRow weight;                                  // slots 1..longLadder.slots()
-    int buckets() const { return bucketMv.last(); }  // 11 or 6
+    static constexpr int buckets = Buckets;
+    LadderSlots<ShortSlots> shortLadder;
+    LadderSlots<LongSlots> longLadder;
+    SingleArr2<0, 8, 1, LongSlots>& yield;
+    SingleArr2<0, 8, 1, Buckets>& bucketMv;
+    SingleArr2<0, 8, 1, Buckets>& bucketMvLast;
+    SingleArr2<0, 8, 1, Buckets>& bucketWd;
+    SingleArr2<0, 8, 1, Buckets>& bucketWdLast;
+    SingleArr<0, 8>& total;
+    SingleArr<0, 8>& totalLast;
+    SingleArr2<0, 8, 0, LongSlots>& weight;
 };
 
-// Bank m's two series, municipal first.
-std::array<SecuritiesSeries, 2> SecuritiesSeriesOf(GameState& gs, int m);
+// The slot-duration memo holds municipal A at 0..11, B at 12..51, then the notes at 52..55 and
+// 56..75.
+inline SecuritiesSeries<12, 40, 11> MunicipalSeries(GameState& gs) {
+    static_assert(MuniACouponLast - MuniACoupon == 11 && MuniAMarketValueLast - MuniAMarketValue == 11 &&
+                  MuniBCouponLast - MuniBCoupon == 39 && MuniBMarketValueLast - MuniBMarketValue == 39);
+    return {{MuniACoupon, MuniAMarketValue, 0, gs.gslotcpna, gs.gslotqcpna, gs.gslotdura, gs.gslotmva,
+             gs.gslotsharea, gs.gmatwda, gs.gmatwdalast},
+            {MuniBCoupon, MuniBMarketValue, 12, gs.gslotcpnb, gs.gslotqcpnb, gs.gslotdurb, gs.gslotmvb,
+             gs.gslotshareb, gs.gmatwdb, gs.gmatwdblast},
+            gs.gslotyieldmuni,
+            gs.gmvmuni,
+            gs.gmvmunilast,
+            gs.gwdmuni,
+            gs.gwdmunilast,
+            gs.gmvmunitotal,
+            gs.gmvmunitotallast,
+            gs.gslotweightb};
+}
+
+inline SecuritiesSeries<4, 20, 6> GovernmentSeries(GameState& gs) {
+    static_assert(OneYearNoteCouponLast - OneYearNoteCoupon == 3 &&
+                  OneYearNoteMarketValueLast - OneYearNoteMarketValue == 3 &&
+                  FiveYearNoteCouponLast - FiveYearNoteCoupon == 19 &&
+                  FiveYearNoteMarketValueLast - FiveYearNoteMarketValue == 19);
+    return {{OneYearNoteCoupon, OneYearNoteMarketValue, 52, gs.gslotcpng1, gs.gslotqcpng1, gs.gslotdurg1,
+             gs.gslotmvg1, gs.gslotshareg1, gs.gmatwdg1, gs.gmatwdg1last},
+            {FiveYearNoteCoupon, FiveYearNoteMarketValue, 56, gs.gslotcpng5, gs.gslotqcpng5, gs.gslotdurg5,
+             gs.gslotmvg5, gs.gslotshareg5, gs.gmatwdg5, gs.gmatwdg5last},
+            gs.gslotyieldgov,
+            gs.gmvgov,
+            gs.gmvgovlast,
+            gs.gwdgov,
+            gs.gwdgovlast,
+            gs.gmvgovtotal,
+            gs.gmvgovtotallast,
+            gs.gslotweightg5};
+}
+
+// Runs pass over the municipal series, then over the government series. The series differ in
+// their tables' sizes, so pass takes its series as auto and is compiled for each. Inlined into the
+// block that calls it, the series' references fold into plain members of the game state, and the
+// passes cost what the two passes written out did.
+template <typename Pass>
+[[gnu::always_inline]] inline void ForEachSecuritiesSeries(GameState& gs, Pass&& pass) {
+    pass(MunicipalSeries(gs));
+    pass(GovernmentSeries(gs));
+}
 
 // The year bucket of slot s (1 = slots 1..4): Int((s - 1) / 4) + 1, in whole numbers since the
 // slots count from 1.

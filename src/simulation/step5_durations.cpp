@@ -29,29 +29,31 @@ double SlotDuration(double n, double y, double c) {
 namespace {
 
 // Coupon and duration of every slot of a ladder, and its share of its year bucket.
-void LadderDurations(GameState& gs, SecuritiesSeries& series, LadderSlots& ladder) {
-    for (int s = 1; s <= ladder.slots(); ++s) {
+template <typename Series, typename Ladder>
+void LadderDurations(GameState& gs, int m, const Series& series, const Ladder& ladder) {
+    for (int s = 1; s <= ladder.slots; ++s) {
         const Single coupon = gs.o(ladder.firstCoupon + s - 1);
-        ladder.cpn(s) = coupon * 100;
-        ladder.qcpn(s) = coupon * 100 / 400;
-        const double y = series.yield(s);
-        const double c = ladder.qcpn(s);
+        ladder.cpn(m, s) = coupon * 100;
+        ladder.qcpn(m, s) = coupon * 100 / 400;
+        const double y = series.yield(m, s);
+        const double c = ladder.qcpn(m, s);
         // Every bank's slots carry the quarter's yields and mostly the same coupons: a slot's
         // duration, and the power of its yield, are computed once for all of them.
-        ladder.dur(s) = gs.gslotduration.Get(ladder.firstMemoSlot + s - 1, y, c, [&] {
+        ladder.dur(m, s) = gs.gslotduration.Get(ladder.firstMemoSlot + s - 1, y, c, [&] {
             return y == 0.0 ? SlotDuration(s, y, c) : DurationOfPower(s, y, c, gs.gslotpower.Pow(1 + y, s));
         });
-        const Single bucket = series.bucketMv(SlotBucket(s));
-        ladder.share(s) = double(bucket) != 0.0 ? ladder.mv(s) / bucket : 0.0;
+        const Single bucket = series.bucketMv(m, SlotBucket(s));
+        ladder.share(m, s) = double(bucket) != 0.0 ? ladder.mv(m, s) / bucket : 0.0;
     }
 }
 
 // Slot s's duration weighted by its share, added to its year bucket; slot 1 is the maturing slot.
-void WeighSlotDuration(SecuritiesSeries& series, LadderSlots& ladder, int s) {
-    series.bucketWd(SlotBucket(s)) += ladder.dur(s) * ladder.share(s);
+template <typename Series, typename Ladder>
+void WeighSlotDuration(int m, const Series& series, const Ladder& ladder, int s) {
+    series.bucketWd(m, SlotBucket(s)) += ladder.dur(m, s) * ladder.share(m, s);
     if (s == 1) {
-        ladder.maturingWdLast = ladder.maturingWd;
-        ladder.maturingWd = ladder.dur(1) * ladder.share(1);
+        ladder.maturingWdLast(m) = ladder.maturingWd(m);
+        ladder.maturingWd(m) = ladder.dur(m, 1) * ladder.share(m, 1);
     }
 }
 
@@ -59,27 +61,27 @@ void WeighSlotDuration(SecuritiesSeries& series, LadderSlots& ladder, int s) {
 
 void ComputeSlotDurations(GameState& gs, int m) {
     const bool firstQuarter = gs.gcurcycle == 1.1f;
-    for (SecuritiesSeries& series : SecuritiesSeriesOf(gs, m)) {
-        LadderSlots& shortLadder = series.shortLadder;
-        LadderSlots& longLadder = series.longLadder;
-        LadderDurations(gs, series, shortLadder);
-        LadderDurations(gs, series, longLadder);
+    ForEachSecuritiesSeries(gs, [&](const auto& series) {
+        const auto& shortLadder = series.shortLadder;
+        const auto& longLadder = series.longLadder;
+        LadderDurations(gs, m, series, shortLadder);
+        LadderDurations(gs, m, series, longLadder);
 
-        for (int s = 1; s <= longLadder.slots(); ++s) {
-            if (s <= shortLadder.slots()) WeighSlotDuration(series, shortLadder, s);
-            WeighSlotDuration(series, longLadder, s);
+        for (int s = 1; s <= longLadder.slots; ++s) {
+            if (s <= shortLadder.slots) WeighSlotDuration(m, series, shortLadder, s);
+            WeighSlotDuration(m, series, longLadder, s);
         }
 
         // The first quarter has no earlier quarter: its copies are this quarter's values.
         if (firstQuarter) {
-            for (int k = 1; k <= series.buckets(); ++k) {
-                series.bucketMvLast(k) = series.bucketMv(k);
-                series.bucketWdLast(k) = series.bucketWd(k);
+            for (int k = 1; k <= series.buckets; ++k) {
+                series.bucketMvLast(m, k) = series.bucketMv(m, k);
+                series.bucketWdLast(m, k) = series.bucketWd(m, k);
             }
-            shortLadder.maturingWdLast = shortLadder.maturingWd;
-            longLadder.maturingWdLast = longLadder.maturingWd;
+            shortLadder.maturingWdLast(m) = shortLadder.maturingWd(m);
+            longLadder.maturingWdLast(m) = longLadder.maturingWd(m);
         }
-    }
+    });
 }
 
 }  // namespace tlx

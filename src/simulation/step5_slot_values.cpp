@@ -10,12 +10,13 @@ namespace {
 
 // Slot s of a ladder at its rounded market value, added to the series' total, to its year bucket
 // and to the bucket of the whole portfolio.
-void AddSlotValue(GameState& gs, SecuritiesSeries& series, LadderSlots& ladder, int s) {
+template <typename Series, typename Ladder>
+void AddSlotValue(GameState& gs, int m, const Series& series, const Ladder& ladder, int s) {
     const Single v = Round3(gs.o(ladder.firstMarketValue + s - 1));
-    series.total += v;
-    series.bucketMv(SlotBucket(s)) += v;
-    ladder.mv(s) = v;
-    series.bucketMv(series.buckets()) += v;
+    series.total(m) += v;
+    series.bucketMv(m, SlotBucket(s)) += v;
+    ladder.mv(m, s) = v;
+    series.bucketMv(m, series.buckets) += v;
 }
 
 }  // namespace
@@ -28,38 +29,38 @@ void ValueSecuritySlots(GameState& gs, int m) {
     for (int s = 1; s <= 40; ++s) gs.gslotyieldmuni(m, s) = gs.gyield(s, 2) * 2.99 / 4;
 
     gs.gwyieldb(m) = 0;
-    for (SecuritiesSeries& series : SecuritiesSeriesOf(gs, m)) {
-        LadderSlots& shortLadder = series.shortLadder;
-        LadderSlots& longLadder = series.longLadder;
+    ForEachSecuritiesSeries(gs, [&](const auto& series) {
+        const auto& shortLadder = series.shortLadder;
+        const auto& longLadder = series.longLadder;
 
         // Keep last quarter's bucket values for the hedge before they are rebuilt.
-        series.totalLast = series.total;
-        series.total = 0;
-        for (int k = 1; k <= series.buckets(); ++k) {
-            series.bucketMvLast(k) = series.bucketMv(k);
-            series.bucketMv(k) = 0;
-            series.bucketWdLast(k) = series.bucketWd(k);
-            series.bucketWd(k) = 0;
+        series.totalLast(m) = series.total(m);
+        series.total(m) = 0;
+        for (int k = 1; k <= series.buckets; ++k) {
+            series.bucketMvLast(m, k) = series.bucketMv(m, k);
+            series.bucketMv(m, k) = 0;
+            series.bucketWdLast(m, k) = series.bucketWd(m, k);
+            series.bucketWd(m, k) = 0;
         }
-        for (int s = 1; s <= longLadder.slots(); ++s) series.weight(s) = 0;
+        for (int s = 1; s <= longLadder.slots; ++s) series.weight(m, s) = 0;
 
         // Market values: the short ladder shares the buckets of the long ladder's first slots.
-        for (int s = 1; s <= longLadder.slots(); ++s) {
-            if (s <= shortLadder.slots()) AddSlotValue(gs, series, shortLadder, s);
-            AddSlotValue(gs, series, longLadder, s);
+        for (int s = 1; s <= longLadder.slots; ++s) {
+            if (s <= shortLadder.slots) AddSlotValue(gs, m, series, shortLadder, s);
+            AddSlotValue(gs, m, series, longLadder, s);
         }
-        if (firstQuarter) series.totalLast = series.total;
+        if (firstQuarter) series.totalLast(m) = series.total(m);
 
         // An empty portfolio leaves its weights at 0. The slot values are the rounded market
         // values just stored.
-        if (double(series.total) != 0.0) {
-            for (int s = 1; s <= longLadder.slots(); ++s) {
-                double mv = longLadder.mv(s);
-                if (s <= shortLadder.slots()) mv += shortLadder.mv(s);
-                series.weight(s) = mv / series.total;
+        if (double(series.total(m)) != 0.0) {
+            for (int s = 1; s <= longLadder.slots; ++s) {
+                double mv = longLadder.mv(m, s);
+                if (s <= shortLadder.slots) mv += shortLadder.mv(m, s);
+                series.weight(m, s) = mv / series.total(m);
             }
         }
-    }
+    });
 
     for (int s = 1; s <= 40; ++s) {
         if (s <= 20) {
