@@ -1,0 +1,226 @@
+// A whole print run on the program's Qt print device: every page of the eight banks of an
+// end-to-end fixture game (quarter 4.4) and both instructor jobs, written as PDF files through
+// the built-in PDF printer. Reports the wall time of a run (median of the repetitions) and, where
+// the kernel lets a process count its own instructions, the instructions of a run.
+//
+//   bench_print                        the benchmark (Google Benchmark flags apply)
+//   bench_print --keep=DIR [options]   one run, the PDF files kept in DIR, for comparing pages
+//     --fontsize=N  report font size (settings key "fontsize"; default: none, i.e. 10 points)
+//     --economy=E --cycle=C --long-names   which fixture game is printed
+//   bench_print --once [options]       one run and nothing else (for valgrind --tool=callgrind)
+#include <benchmark/benchmark.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/endtoend/fixture_games.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/registry_store.h"
+#include "printing/print_job.h"
+#include "printing/report_dialog_logic.h"
+#include "ui/qt_print_device.h"
+
+namespace {
+
+using tlx::endtoend::FixtureGame;
+using tlx::endtoend::GameSetup;
+
+struct Options {
+    int economy = 3;
+    int cycle = tlx::endtoend::kLastCycle;
+    int fontSize = 0;  // 0: the key is not written
+    bool longNames = false;
+    std::string keep;
+    bool once = false;
+};
+
+Options g_options;
+
+class QuietHost : public tlx::PrintRunHost {
+  public:
+    void Sleep(int) override {}
+};
+
+// The fixture game run to the chosen quarter, ready to print as the report dialog finds it.
+class PrintGame {
+  public:
+    explicit PrintGame(const Options& o)
+        : folder_(std::filesystem::temp_directory_path() / ("tlx_bench_print_" + std::to_string(::getpid()))),
+          game_(folder_, Setup(o)) {
+        if (o.longNames)
+            for (int b = 1; b <= tlx::endtoend::kTeams; ++b)
+                tlx::WritePrivateProfileString(game_.Section(), "Bank" + std::to_string(b), LongBankName(b),
+                                               game_.SettingsFile());
+        if (o.fontSize > 0)
+            tlx::WritePrivateProfileString("DATA", "fontsize", std::to_string(o.fontSize),
+                                           game_.SettingsFile());
+        gs_ = game_.Run(o.cycle);
+        if (gs_->grunfailed) throw std::runtime_error(gs_->grunmessage);
+        gs_->gcurrentcycle = static_cast<int16_t>(gs_->glastruncycle + 1);
+        gs_->ggamename(1) = "Bench";
+        gs_->ggameindex = 1;
+    }
+    ~PrintGame() {
+        tlx::SetProgramFolderForTesting("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    static std::string LongBankName(int b) {
+        std::string name = "First Commercial Savings and Trust Bank " + std::to_string(b);
+        name.resize(40, 'x');
+        return name;
+    }
+
+    // Every page of every bank and both instructor jobs, on the PDF printer.
+    void PrintAll() {
+        tlx::SetProgramFolderForTesting(folder_.string());
+        tlx::RegistryStore registry;
+        tlx::ui::QtPrintDevice device(nullptr, registry);
+        QuietHost host;
+        tlx::ReportDialogModel dialog;
+        tlx::ReportsFormLoad(*gs_, dialog);
+        for (auto& c : dialog.vis) c = "1";
+        dialog.printInstr = dialog.printInstr2 = true;
+        dialog.createSpreadsheets = false;
+        tlx::PrintJobContext ctx{device, registry, pages_, host};
+        tlx::PrintReports(*gs_, dialog, ctx);
+        if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
+    }
+
+    std::vector<std::filesystem::path> PdfFiles() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(folder_))
+            if (e.path().extension() == ".pdf") files.push_back(e.path());
+        return files;
+    }
+
+  private:
+    static GameSetup Setup(const Options& o) {
+        GameSetup s;
+        s.economy = o.economy;
+        return s;
+    }
+    std::filesystem::path folder_;
+    FixtureGame game_;
+    std::unique_ptr<tlx::GameState> gs_;
+    const tlx::ReportPages pages_ = tlx::StandardReportPages();
+};
+
+// The instructions this process runs in user space, where the kernel allows counting them.
+class InstructionCounter {
+  public:
+    InstructionCounter() {
+        perf_event_attr attr;
+        std::memset(&attr, 0, sizeof attr);
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Works() const { return fd_ >= 0; }
+    void Start() {
+        if (fd_ < 0) return;
+        ::ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+        ::ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    double Stop() {
+        if (fd_ < 0) return 0;
+        ::ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+        long long n = 0;
+        if (::read(fd_, &n, sizeof n) != sizeof n) return 0;
+        return static_cast<double>(n);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+void BM_PrintEightBanks(benchmark::State& state) {
+    PrintGame game(g_options);
+    InstructionCounter counter;
+    double instructions = 0;
+    for (auto _ : state) {
+        counter.Start();
+        game.PrintAll();
+        instructions += counter.Stop();
+    }
+    if (counter.Works())
+        state.counters["instructions"] = benchmark::Counter(instructions, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrintEightBanks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+bool Flag(const char* arg, const char* name, std::string* value) {
+    const size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0) return false;
+    if (arg[n] == '=') {
+        *value = arg + n + 1;
+        return true;
+    }
+    if (arg[n] == '\0') {
+        value->clear();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Our own flags are taken out before Google Benchmark reads the rest.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string v;
+        if (Flag(argv[i], "--keep", &v)) {
+            g_options.keep = v;
+        } else if (Flag(argv[i], "--once", &v)) {
+            g_options.once = true;
+        } else if (Flag(argv[i], "--fontsize", &v)) {
+            g_options.fontSize = std::stoi(v);
+        } else if (Flag(argv[i], "--economy", &v)) {
+            g_options.economy = std::stoi(v);
+        } else if (Flag(argv[i], "--cycle", &v)) {
+            g_options.cycle = std::stoi(v);
+        } else if (Flag(argv[i], "--long-names", &v)) {
+            g_options.longNames = true;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    QApplication app(qargc, argv);
+
+    if (!g_options.keep.empty() || g_options.once) {
+        PrintGame game(g_options);
+        game.PrintAll();
+        if (!g_options.keep.empty()) {
+            std::filesystem::create_directories(g_options.keep);
+            for (const auto& f : game.PdfFiles())
+                std::filesystem::copy_file(f, std::filesystem::path(g_options.keep) / f.filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        return 0;
+    }
+    int bargc = static_cast<int>(rest.size());
+    benchmark::Initialize(&bargc, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
