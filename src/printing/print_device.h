@@ -6,6 +6,15 @@
 
 namespace tlx {
 
+// What a page knows about a text it places, for a device that lays a whole page out before it
+// draws: the position the text is aligned on (its left edge, its right end, its centre or its
+// decimal point), its width in the current font, and whether it is a formatted value.
+struct TextPlacement {
+    double anchor = 0;
+    double width = 0;
+    bool number = false;
+};
+
 struct PrintFont {
     std::string name;
     double size = 10;  // points
@@ -38,6 +47,14 @@ class PrintDevice {
     virtual double TextWidth(const std::string& text) = 0;
     // Draws the text with its top-left corner at (x, y) of the printable area.
     virtual void DrawText(double x, double y, const std::string& text) = 0;
+    // The same text with its glyphs scaled by xScale across and by yScale up and down about its
+    // baseline, so that it takes xScale times its width; the top of a full-size text is at y.
+    virtual void DrawScaledText(double x, double y, const std::string& text, double xScale,
+                                double yScale) = 0;
+    // DrawText, told where the text is aligned; a device that composes pages may condense it.
+    virtual void PlaceText(double x, double y, const std::string& text, const TextPlacement&) {
+        DrawText(x, y, text);
+    }
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
 
     // Lets the window system handle pending events, user input excluded.

@@ -9,6 +9,7 @@
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
 #include "printing/number_format.h"
+#include "printing/page_composer.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 
@@ -25,11 +26,13 @@ constexpr int16_t kTrue = -1;
 class PrintRun {
   public:
     PrintRun(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx)
-        : gs_(gs), dialog_(dialog), ctx_(ctx) {}
+        : gs_(gs), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
 
     void Run() {
         PrintDevice* previous = gs_.gprinter;
-        gs_.gprinter = &ctx_.device;
+        // The pages draw on the composer, which hands each finished sheet to the printer with no
+        // text running into another.
+        gs_.gprinter = &composer_;
         try {
             Passes();
         } catch (const std::exception& e) {
@@ -38,7 +41,7 @@ class PrintRun {
             // of the file an earlier run left whole.
             if (documentOpen_) {
                 documentOpen_ = false;
-                ctx_.device.AbortDocument();
+                composer_.AbortDocument();
             }
         }
         try {
@@ -57,8 +60,8 @@ class PrintRun {
 
     void EndDocument() {
         documentOpen_ = false;
-        ctx_.device.EndDocument();
-        const std::string error = ctx_.device.Error();
+        composer_.EndDocument();
+        const std::string error = composer_.Error();
         if (!error.empty()) Problem(error);
     }
 
@@ -167,6 +170,7 @@ class PrintRun {
     GameState& gs_;
     ReportDialogModel& dialog_;
     PrintJobContext& ctx_;
+    PageComposer composer_;
     int toGo_ = 0;
     bool documentOpen_ = false;
     std::string where_;

@@ -51,19 +51,20 @@ double LeadingNumber(const std::string& s) {
     return std::strtod(s.substr(i, j - i).c_str(), nullptr);
 }
 
-// Places a text at device position (x, y): the last-text extents follow it, and it is drawn in a
-// printed pass.
-void PlaceText(GameState& gs, PrintDevice& dev, const std::string& text, double x, double y, double width) {
+// Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
+// and it is drawn in a printed pass.
+void PlaceText(GameState& gs, PrintDevice& dev, const std::string& text, double x, double y, double width,
+               double anchor, bool number) {
     gs.grulex1 = x / gs.gcolunit;
     gs.gtextwidth = width;
     gs.gtextcols = width / gs.gcolunit;
     gs.grulex2 = gs.grulex1 + gs.gtextcols;
-    if (gs.gprinting) dev.DrawText(x, y, text);
+    if (gs.gprinting) dev.PlaceText(x, y, text, TextPlacement{anchor, width, number});
 }
 
 // Horizontal position of a text by the alignment rules of PrintText; sets the style's font first.
 double AlignedX(GameState& gs, PrintDevice& dev, const std::string& text, Single col, Single colEnd,
-                int style, double* width) {
+                int style, double* width, double* anchor = nullptr) {
     PrintFont f = dev.Font();
     f.underline = (style & gs.gfstyle8) != 0;
     f.bold = (style & gs.gfstyle16) != 0;
@@ -73,23 +74,28 @@ double AlignedX(GameState& gs, PrintDevice& dev, const std::string& text, Single
     const double w = dev.TextWidth(text);
     *width = w;
     double x = col * cu;
+    double a = x;  // the point the text is aligned on
     const bool dec = (style & gs.gdecalign) != 0;
     const auto point = text.find('.');
     if (style & gs.gright) {
         x = col * cu - w;
+        a = col * cu;
         if (dec && point != std::string::npos) x = col * cu - dev.TextWidth(text.substr(0, point + 1));
     }
     if (style & gs.gcenter) {
         if (colEnd == 0) {
             x = (kGridColumns * cu - w) / 2;
+            a = kGridColumns * cu / 2;
         } else if (colEnd > 0) {
             x = ((colEnd - col) * cu - w) / 2 + col * cu;
+            a = (colEnd - col) / 2 * cu + col * cu;
             if (dec && point != std::string::npos) {
                 const double c = (colEnd - col) / 2 * cu + col * cu;
                 x = point > 0 ? c - dev.TextWidth(text.substr(0, point)) : c;
             }
         }
     }
+    if (anchor) *anchor = a;
     return x;
 }
 
@@ -182,32 +188,43 @@ void StartPage(GameState& gs) {
     const double lh = gs.glineheight;
 
     double w = dev.TextWidth(gs.gproductline);
-    PlaceText(gs, dev, gs.gproductline, 0.5 * cu, 2 * lh, w);
+    PlaceText(gs, dev, gs.gproductline, 0.5 * cu, 2 * lh, w, 0.5 * cu, false);
     gs.gexporthead(gs.gpage, 2) = gs.gpagetitle;
 
     w = dev.TextWidth(gs.gpagetitle);
-    PlaceText(gs, dev, gs.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w);
+    PlaceText(gs, dev, gs.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w, kGridColumns * cu / 2, false);
     gs.gexporthead(gs.gpage, 5) = gs.gpagetitle;
 
     const std::string heading = PageHeading(gs);
     w = dev.TextWidth(heading);
-    PlaceText(gs, dev, heading, 7.5 * cu - w, 2 * lh, w);
+    PlaceText(gs, dev, heading, 7.5 * cu - w, 2 * lh, w, 7.5 * cu, false);
     gs.gexporthead(gs.gpage, 4) = heading;
 
     gs.grow = 5;
 }
 
-void PrintText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-               int cell) {
+namespace {
+
+// PrintText of a label, or of a formatted value (number), which a composing device keeps whole
+// longer than the labels around it.
+void PrintTextAs(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
+                 int cell, bool number) {
     PrintDevice& dev = Device(gs);
     SwitchAttributesOff(dev);
     if (row > kGridRows) StartPage(gs);
     const double y = row * gs.glineheight;
-    double width = 0;
-    const double x = AlignedX(gs, dev, text, col, colEnd, style, &width);
+    double width = 0, anchor = 0;
+    const double x = AlignedX(gs, dev, text, col, colEnd, style, &width, &anchor);
     dev.PumpEvents();
-    PlaceText(gs, dev, text, x, y, width);
+    PlaceText(gs, dev, text, x, y, width, anchor, number);
     gs.gexporthead(gs.gpage, cell) = text;
+}
+
+}  // namespace
+
+void PrintText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
+               int cell) {
+    PrintTextAs(gs, text, row, col, colEnd, style, cell, false);
 }
 
 void PrintText(GameState& gs, const std::string& text, double row, Single col, Single colEnd, int style,
@@ -303,7 +320,7 @@ void PrintValue(GameState& gs, Single value, Single& row, Single col, Single col
     Single column = col;
     if ((style & gs.gright) && !text.empty() && text.back() == ')')
         column = col + Device(gs).TextWidth(")") / gs.gcolunit;
-    PrintText(gs, text, row, column, colEnd, style, 0);
+    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
     gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, n);
 }
 

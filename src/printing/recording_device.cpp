@@ -44,8 +44,14 @@ double RecordingDevice::TextWidth(const std::string& text) {
 }
 
 void RecordingDevice::DrawText(double x, double y, const std::string& text) {
+    DrawScaledText(x, y, text, 1, 1);
+}
+
+void RecordingDevice::DrawScaledText(double x, double y, const std::string& text, double xScale,
+                                     double yScale) {
     Touch();
-    current.texts.push_back({current.sheets, x, y, x / (width_ / 8), y / (height_ / 70), text, font_});
+    current.texts.push_back({current.sheets, x, y, x / (width_ / 8), y / (height_ / 70), text, font_, xScale,
+                             yScale, TextWidth(text) * xScale});
 }
 
 void RecordingDevice::DrawLine(double x1, double y1, double x2, double y2) {

@@ -17,6 +17,9 @@ class RecordingDevice : public PrintDevice {
         double col, row;  // the same in column units and rows
         std::string text;
         PrintFont font;
+        double xScale = 1, yScale = 1;  // as DrawScaledText drew it
+        // Width on the sheet: the text's width in its font, scaled.
+        double width = 0;
     };
     struct Line {
         int sheet;
@@ -46,6 +49,7 @@ class RecordingDevice : public PrintDevice {
     PrintFont Font() const override { return font_; }
     double TextWidth(const std::string& text) override;
     void DrawText(double x, double y, const std::string& text) override;
+    void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void PumpEvents() override { ++pumps; }
     std::string Error() const override { return error; }

@@ -78,11 +78,13 @@ void QtPrintDevice::BeginDocument() {
     if (!pdf) info = QPrinterInfo::printerInfo(QString::fromStdString(printerName_));
     if (pdf || info.isNull()) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        current_ = nullptr;
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                             QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
     } else {
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        current_ = nullptr;
     }
     if (pdf) {
         pdfFile_ = TakeNextPdfFileName(registry_);
@@ -108,7 +110,7 @@ bool QtPrintDevice::Painting() {
                                   : "Could not write " + pdfFile_;
         return false;
     }
-    painter_->setFont(qfont_);
+    painterFont_ = nullptr;
     // Rules about as heavy as a printer's default pen (0.72 point).
     painter_->setPen(QPen(Qt::black, printer_->resolution() / 100.0));
     return true;
@@ -121,11 +123,13 @@ void QtPrintDevice::NewPage() {
 void QtPrintDevice::EndDocument() {
     if (!painter_) {
         printer_.reset();
+        current_ = nullptr;
         return;
     }
     const bool ok = painter_->end();
     painter_.reset();
     printer_.reset();
+    current_ = nullptr;
     if (!partFile_.empty()) {
         if (ok && SyncFile(partFile_) && std::rename(partFile_.c_str(), pdfFile_.c_str()) == 0) {
             lastPdf_ = pdfFile_;
@@ -146,6 +150,7 @@ void QtPrintDevice::AbortDocument() {
     painter_->end();
     painter_.reset();
     printer_.reset();
+    current_ = nullptr;
     QFile::remove(QString::fromStdString(partFile_));
 }
 
@@ -158,24 +163,65 @@ double QtPrintDevice::PageHeight() const {
 }
 
 void QtPrintDevice::SetFont(const PrintFont& font) {
+    if (fontSet_ && font.name == font_.name && font.size == font_.size && font.bold == font_.bold &&
+        font.italic == font_.italic && font.underline == font_.underline)
+        return;
+    fontSet_ = true;
     font_ = font;
     qfont_ = QFont(ReportFace(font.name));
     qfont_.setPointSizeF(font.size > 0 ? font.size : 10);
     qfont_.setBold(font.bold);
     qfont_.setItalic(font.italic);
     qfont_.setUnderline(font.underline);
-    if (painter_) painter_->setFont(qfont_);
+    current_ = nullptr;
+}
+
+QtPrintDevice::FontEntry* QtPrintDevice::Current() {
+    if (current_) return current_;
+    if (!printer_) return nullptr;
+    std::unique_ptr<FontEntry>& e =
+        fonts_[FontKey{font_.name, font_.size, font_.bold, font_.italic, font_.underline,
+                       printer_->logicalDpiX(), printer_->logicalDpiY()}];
+    if (!e) e = std::make_unique<FontEntry>(qfont_, printer_.get());
+    current_ = e.get();
+    return current_;
 }
 
 double QtPrintDevice::TextWidth(const std::string& text) {
-    if (!printer_) return 0;
-    return QFontMetricsF(qfont_, printer_.get()).horizontalAdvance(QString::fromStdString(text));
+    FontEntry* f = Current();
+    if (!f) return 0;
+    const auto known = f->widths.find(text);
+    if (known != f->widths.end()) return known->second;
+    const double w = f->metrics.horizontalAdvance(QString::fromStdString(text));
+    f->widths.emplace(text, w);
+    return w;
+}
+
+void QtPrintDevice::DrawWith(FontEntry& f, double x, double y, const std::string& text) {
+    if (painterFont_ != &f.font) {
+        painter_->setFont(f.font);
+        painterFont_ = &f.font;
+    }
+    painter_->drawText(QPointF(x, y), QString::fromStdString(text));
 }
 
 void QtPrintDevice::DrawText(double x, double y, const std::string& text) {
     if (!Painting()) return;
-    const double ascent = QFontMetricsF(qfont_, printer_.get()).ascent();
-    painter_->drawText(QPointF(x, y + ascent), QString::fromStdString(text));
+    FontEntry* f = Current();
+    DrawWith(*f, x, y + f->ascent, text);
+}
+
+void QtPrintDevice::DrawScaledText(double x, double y, const std::string& text, double xScale,
+                                   double yScale) {
+    if (!Painting()) return;
+    FontEntry* f = Current();
+    // The baseline stays where the full-size text would have it.
+    painter_->save();
+    painter_->translate(x, y + f->ascent);
+    painter_->scale(xScale, yScale);
+    DrawWith(*f, 0, 0, text);
+    painter_->restore();
+    painterFont_ = nullptr;  // restore() gave the painter back its earlier font
 }
 
 void QtPrintDevice::DrawLine(double x1, double y1, double x2, double y2) {

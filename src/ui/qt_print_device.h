@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
@@ -37,6 +41,7 @@ class QtPrintDevice : public PrintDevice {
     PrintFont Font() const override { return font_; }
     double TextWidth(const std::string& text) override;
     void DrawText(double x, double y, const std::string& text) override;
+    void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void PumpEvents() override;
     std::string Error() const override { return error_; }
@@ -45,13 +50,35 @@ class QtPrintDevice : public PrintDevice {
     std::string LastPdfFile() const { return lastPdf_; }
 
   private:
+    // A face at one size and style, with its metrics and the widths of the texts measured in it:
+    // a print run uses a handful of fonts for tens of thousands of texts, most of them repeated.
+    struct FontEntry {
+        FontEntry(const QFont& f, QPaintDevice* device)
+            : font(f), metrics(f, device), ascent(metrics.ascent()) {}
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent;
+        std::unordered_map<std::string, double> widths;
+    };
+    // Face, size, bold, italic, underline, and the printer's resolution across and down.
+    using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
+
     bool Painting();  // opens the document on first use; false when it cannot
+    // The current font's entry, made for the printer of the job (metrics depend on its resolution).
+    FontEntry* Current();
+    void DrawWith(FontEntry& f, double x, double y, const std::string& text);
     const SystemPrinterProfile* profile_;
     RegistryStore& registry_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     PrintFont font_;
+    bool fontSet_ = false;
     QFont qfont_;
+    // Font entries of the printers of the device's jobs; current_ is the entry of font_ on the
+    // printer of the job, none between jobs.
+    std::map<FontKey, std::unique_ptr<FontEntry>> fonts_;
+    FontEntry* current_ = nullptr;
+    const QFont* painterFont_ = nullptr;  // what the painter was last given
     std::string printerName_, pdfFile_, partFile_, lastPdf_, error_;
     bool failed_ = false;
 };

@@ -1,0 +1,84 @@
+// The page composer between the report pages and the printer: it holds a sheet's texts and rules
+// until the sheet is complete, then condenses any text that would run into its neighbour on the
+// row or past the printable edge, and draws the sheet on the printer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printing/print_device.h"
+
+namespace tlx {
+
+// How far a text may be condensed. Down to kStretchFloor of its width the face is only narrowed;
+// below it the text is also made smaller, down to kSmallestScale of its width in all.
+inline constexpr double kStretchFloor = 0.78;
+inline constexpr double kSmallestScale = 0.35;
+// Texts of a row closer than a blank of their font (the widest of the row) are drawn a blank
+// apart: less than that, and two figures read as one.
+
+// One text of a row as the composer sees it: where the page put it (device units) and how it is
+// aligned; scale is what the composer chose (1: drawn as placed).
+struct ComposedText {
+    double x = 0, width = 0, anchor = 0;
+    bool number = false;
+    double scale = 1;
+    std::string_view text;
+    double Left() const { return anchor - scale * (anchor - x); }
+    double Right() const { return anchor + scale * (x + width - anchor); }
+};
+
+// Whether two texts of a row, as the page placed them, make one on purpose: one starts exactly
+// where the other ends (a closing bracket hung on an amount), or one ends exactly where the other
+// ends with the same last characters (a bracket printed over an amount's own). Such pairs stay
+// as they are.
+bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
+
+// Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
+// that none runs into another (gap apart) or past either edge. A text keeps its alignment point;
+// labels give way before values; no text is made narrower than kSmallestScale.
+void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap);
+
+class PageComposer : public PrintDevice {
+  public:
+    explicit PageComposer(PrintDevice& target) : target_(target) {}
+
+    std::string DeviceName() const override { return target_.DeviceName(); }
+    void BeginDocument() override;
+    void NewPage() override;
+    void EndDocument() override;
+    void AbortDocument() override;
+    double PageWidth() const override { return target_.PageWidth(); }
+    double PageHeight() const override { return target_.PageHeight(); }
+    void SetFont(const PrintFont& font) override;
+    PrintFont Font() const override { return font_; }
+    double TextWidth(const std::string& text) override { return target_.TextWidth(text); }
+    void DrawText(double x, double y, const std::string& text) override;
+    void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
+    void PlaceText(double x, double y, const std::string& text, const TextPlacement& placement) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void PumpEvents() override { target_.PumpEvents(); }
+    std::string Error() const override { return target_.Error(); }
+
+  private:
+    struct Item {
+        bool line = false;
+        double x = 0, y = 0, x2 = 0, y2 = 0;  // a text's position, or a rule's two ends
+        std::string text;
+        PrintFont font;
+        TextPlacement placement;
+        double blank = 0;  // width of a blank in the text's font
+        double xScale = 1, yScale = 1;
+        bool fixed = false;  // drawn as given, not composed
+    };
+    // Composes the sheet held so far and draws it on the target.
+    void Flush();
+    void SetTargetFont(const PrintFont& font);
+
+    PrintDevice& target_;
+    PrintFont font_;
+    std::vector<Item> items_;
+};
+
+}  // namespace tlx

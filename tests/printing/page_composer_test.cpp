@@ -1,0 +1,170 @@
+// The page composer: texts that would run into their neighbour or past the edge are condensed
+// about their alignment point, labels before values, and the sheet reaches the printer whole.
+#include "printing/page_composer.h"
+
+#include <gtest/gtest.h>
+
+#include "printing/recording_device.h"
+
+namespace tlx {
+namespace {
+
+constexpr double kWidth = 800;
+constexpr double kGap = 2;
+
+struct RowCase {
+    const char* what;
+    std::vector<ComposedText> row;  // x, width, anchor, number
+    std::vector<double> scales;     // expected; < 0: condensed, any amount
+};
+
+ComposedText Label(double x, double w, double anchor) {
+    return {x, w, anchor, false, 1, "label"};
+}
+ComposedText Number(double x, double w, double anchor) {
+    return {x, w, anchor, true, 1, "1.0"};
+}
+
+TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
+    const RowCase cases[] = {
+        {"room enough", {Label(10, 100, 10), Number(150, 40, 190)}, {1, 1}},
+        {"texts closer than the gap are drawn apart", {Label(10, 100, 10), Number(111, 40, 151)}, {-1, 1}},
+        {"a label gives way to the number on its right",
+         {Label(10, 300, 10), Number(250, 50, 300)},
+         {(250 - kGap - 10) / 300.0, 1}},
+        {"a bracket hung on an amount stays", {Number(300, 80, 380), Label(380, 5, 380)}, {1, 1}},
+        {"a label and a value ending on one tab", {Label(300, 80, 300), Number(340, 40, 380)}, {-1, 1}},
+        {"a label gives way to the number on its left",
+         {Number(100, 60, 160), Label(150, 100, 250)},
+         {1, -1}},
+        {"of two right-aligned numbers the right one narrows; the left one cannot move its end",
+         {Number(300, 80, 380), Number(370, 80, 450)},
+         {1, (450 - 380 - kGap) / 80.0}},
+        {"two decimal-aligned values share the narrowing",
+         {Number(300, 80, 340), Number(370, 80, 410)},
+         {(410 - 340 - kGap) / 80.0, (410 - 340 - kGap) / 80.0}},
+        {"two labels ending at their tabs: the second narrows",
+         {Label(100, 60, 160), Label(140, 60, 200)},
+         {1, -1}},
+        {"a label past the right edge", {Label(700, 200, 700)}, {100 / 200.0}},
+        {"a centred title wider than the sheet", {Label(-100, 1000, 400)}, {0.8}},
+        {"the same text printed twice on the spot", {Label(10, 50, 10), Label(10, 50, 10)}, {1, 1}},
+    };
+    for (const RowCase& c : cases) {
+        std::vector<ComposedText> row = c.row;
+        ComposeRow(row, kWidth, kGap);
+        ASSERT_EQ(row.size(), c.scales.size()) << c.what;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (c.scales[i] < 0) {
+                EXPECT_LT(row[i].scale, 1) << c.what << ", text " << i;
+            } else {
+                EXPECT_NEAR(row[i].scale, c.scales[i], 1e-9) << c.what << ", text " << i;
+            }
+            EXPECT_GE(row[i].Left(), -1e-9) << c.what;
+            EXPECT_LE(row[i].Right(), kWidth + 1e-9) << c.what;
+            // The alignment point stays where the page put it.
+            EXPECT_GE(c.row[i].anchor, row[i].Left() - 1e-9) << c.what;
+            EXPECT_LE(c.row[i].anchor, row[i].Right() + 1e-9) << c.what;
+        }
+        for (size_t i = 0; i < row.size(); ++i) {
+            for (size_t j = 0; j < row.size(); ++j) {
+                if (i != j && row[i].x < row[j].x && !JoinedOnPurpose(c.row[i], c.row[j])) {
+                    EXPECT_LE(row[i].Right() + kGap, row[j].Left() + 1e-9) << c.what;
+                }
+            }
+        }
+    }
+}
+
+TEST(ComposeRowTest, NumbersNarrowOnlyWhenTheLabelsCannotMakeRoom) {
+    // A crowded row of a narrow sheet: a label between two right-aligned values.
+    std::vector<ComposedText> row = {Number(0, 78, 78), Label(80, 100, 80), Number(150, 90, 240)};
+    ComposeRow(row, 300, kGap);
+    EXPECT_EQ(row[0].scale, 1);
+    EXPECT_EQ(row[2].scale, 1);
+    EXPECT_NEAR(row[1].scale, (150 - kGap - 80) / 100.0, 1e-9);
+    EXPECT_NEAR(row[1].Left(), 80, 1e-9);  // the label keeps its start
+
+    // Here the label cannot shrink below the smallest scale, so the value beside it narrows too.
+    row = {Label(0, 100, 0), Number(5, 60, 65)};
+    ComposeRow(row, 300, kGap);
+    EXPECT_NEAR(row[0].scale, kSmallestScale, 1e-12);
+    EXPECT_LT(row[1].scale, 1);
+    EXPECT_LE(row[0].Right() + kGap, row[1].Left() + 1e-9);
+}
+
+class PageComposerTest : public ::testing::Test {
+  protected:
+    RecordingDevice rec;  // 800 by 7000 units, 10 units a character
+    PageComposer composer{rec};
+    PrintFont plain, bold;
+
+    void SetUp() override {
+        plain.name = bold.name = "Times New Roman";
+        bold.bold = true;
+        composer.BeginDocument();
+    }
+    void Label(double x, double y, const std::string& s) {
+        composer.PlaceText(x, y, s, TextPlacement{x, composer.TextWidth(s), false});
+    }
+    void RightNumber(double end, double y, const std::string& s) {
+        const double w = composer.TextWidth(s);
+        composer.PlaceText(end - w, y, s, TextPlacement{end, w, true});
+    }
+};
+
+TEST_F(PageComposerTest, SheetReachesThePrinterWholeWithItsFontsAndRules) {
+    composer.SetFont(bold);
+    Label(50, 100, "Heading");
+    composer.SetFont(plain);
+    Label(50, 200, "Syndicated loans available");  // 260 units, into the value at 300
+    RightNumber(340, 200, "118.0");
+    composer.DrawLine(250, 300, 340, 300);
+    EXPECT_TRUE(rec.current.texts.empty()) << "nothing is drawn before the sheet is complete";
+    composer.NewPage();
+    Label(50, 100, "Second sheet");
+    composer.EndDocument();
+
+    ASSERT_EQ(rec.documents.size(), 1u);
+    const auto& doc = rec.documents[0];
+    EXPECT_EQ(doc.sheets, 2);
+    ASSERT_EQ(doc.texts.size(), 4u);
+    EXPECT_EQ(doc.texts[0].text, "Heading");
+    EXPECT_TRUE(doc.texts[0].font.bold);
+    EXPECT_FALSE(doc.texts[1].font.bold);
+    EXPECT_EQ(doc.texts[3].sheet, 2);
+    // The label narrowed about its start and left a gap; the value is as the page placed it.
+    const auto& label = doc.texts[1];
+    const auto& value = doc.texts[2];
+    EXPECT_EQ(label.x, 50);
+    EXPECT_LT(label.xScale, 1);
+    EXPECT_EQ(label.yScale, 1);                              // within the stretch floor: only narrowed
+    EXPECT_NEAR(label.x + label.width, value.x - 10, 1e-9);  // a blank apart
+    EXPECT_EQ(value.x, 290);
+    EXPECT_EQ(value.xScale, 1);
+    ASSERT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.lines[0].x1, 250);
+    EXPECT_FALSE(rec.Font().bold);  // the pages' font again after the sheet
+}
+
+TEST_F(PageComposerTest, BelowTheStretchFloorTheTextIsAlsoMadeSmaller) {
+    Label(0, 100, std::string(60, 'W'));  // 600 units
+    RightNumber(400, 100, "1.0");         // starts at 370
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts[0];
+    EXPECT_LT(t.xScale, kStretchFloor);
+    EXPECT_NEAR(t.yScale, t.xScale / kStretchFloor, 1e-12);
+    EXPECT_LE(t.x + t.width, 370.0);
+}
+
+TEST_F(PageComposerTest, AnAbortedJobDropsTheSheetItHeld) {
+    Label(50, 100, "Half a page");
+    composer.AbortDocument();
+    ASSERT_EQ(rec.documents.size(), 1u);
+    EXPECT_TRUE(rec.documents[0].aborted);
+    EXPECT_TRUE(rec.documents[0].texts.empty());
+    EXPECT_EQ(rec.documents[0].sheets, 0);
+}
+
+}  // namespace
+}  // namespace tlx

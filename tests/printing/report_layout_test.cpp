@@ -1,0 +1,55 @@
+// Every bank and instructor page of the end-to-end fixture games, printed through the print run
+// at the report font sizes: no two texts of a row run into each other and none passes the
+// printable edge, by the recording device's own widths (characters as wide as the size asks).
+#include <gtest/gtest.h>
+
+#include "printing/page_composer.h"
+#include "printing/recording_device.h"
+#include "report_print_rig.h"
+
+namespace tlx {
+namespace {
+
+class ReportLayoutTest : public ::testing::TestWithParam<test::PrintGameCase> {};
+
+TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
+    const test::PrintGameCase c = GetParam();
+    // Letter paper's printable width is 576 points over 800 units; a character of the report face
+    // averages about half its size.
+    const double charWidth = c.fontSize * 0.5 * 800 / 576;
+    RecordingDevice device("Recorder", 800, 7000, charWidth);
+    RegistryStore registry;
+    test::PrintGameReports(c, device, registry);
+
+    std::vector<test::SheetText> texts;
+    int condensed = 0;
+    for (size_t d = 0; d < device.documents.size(); ++d)
+        for (const RecordingDevice::Text& t : device.documents[d].texts) {
+            texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text});
+            condensed += t.xScale < 1;
+        }
+    // The eight banks' eleven pages and the seven instructor pages were all printed.
+    int sheets = 0;
+    for (const auto& d : device.documents) sheets += d.sheets;
+    EXPECT_GE(sheets, 8 * 11 + 7);
+    // Texts of a row are a blank apart at least (a blank is a character here).
+    EXPECT_EQ(test::LayoutFaults(texts, 800, charWidth * 0.999), "") << test::CaseName(c);
+    if (c.fontSize >= 12) {
+        EXPECT_GT(condensed, 0) << "large sizes crowd some rows";
+    }
+}
+
+std::vector<test::PrintGameCase> Cases() {
+    std::vector<test::PrintGameCase> cases;
+    for (int size : {8, 10, 12, 14}) {
+        for (int economy : {1, 3})
+            for (int cycle : {6, 11, 16}) cases.push_back({economy, cycle, false, size});
+        cases.push_back({3, 16, true, size});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(Cases()));
+
+}  // namespace
+}  // namespace tlx

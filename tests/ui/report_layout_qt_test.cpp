@@ -1,0 +1,99 @@
+// The fixture games' reports printed through the program's Qt device to PDF, offscreen: by the
+// device's own font widths, no two texts of a row run into each other and none passes the
+// printable edge, at every report font size.
+#include <QtTest/QtTest>
+
+#include "printing/report_print_rig.h"
+#include "ui/qt_print_device.h"
+
+using namespace tlx;
+
+namespace {
+
+// Passes everything to the Qt device and notes where each text lands and how wide it is there.
+class MeasuringDevice : public PrintDevice {
+  public:
+    explicit MeasuringDevice(PrintDevice& target) : t_(target) {}
+    std::string DeviceName() const override { return t_.DeviceName(); }
+    void BeginDocument() override {
+        ++document_;
+        sheet_ = 1;
+        t_.BeginDocument();
+    }
+    void NewPage() override {
+        ++sheet_;
+        t_.NewPage();
+    }
+    void EndDocument() override { t_.EndDocument(); }
+    void AbortDocument() override { t_.AbortDocument(); }
+    double PageWidth() const override { return t_.PageWidth(); }
+    double PageHeight() const override { return t_.PageHeight(); }
+    void SetFont(const PrintFont& font) override { t_.SetFont(font); }
+    PrintFont Font() const override { return t_.Font(); }
+    double TextWidth(const std::string& text) override { return t_.TextWidth(text); }
+    void DrawText(double x, double y, const std::string& text) override { DrawScaledText(x, y, text, 1, 1); }
+    void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override {
+        texts.push_back({document_, sheet_, y, x, t_.TextWidth(text) * xScale, text});
+        const double blank = t_.TextWidth(" ");
+        if (smallestBlank == 0 || blank < smallestBlank) smallestBlank = blank;
+        condensed += xScale < 1;
+        t_.DrawScaledText(x, y, text, xScale, yScale);
+    }
+    void DrawLine(double x1, double y1, double x2, double y2) override { t_.DrawLine(x1, y1, x2, y2); }
+    std::string Error() const override { return t_.Error(); }
+
+    std::vector<test::SheetText> texts;
+    double smallestBlank = 0;
+    int condensed = 0;
+
+  private:
+    PrintDevice& t_;
+    int document_ = 0, sheet_ = 0;
+};
+
+}  // namespace
+
+class ReportLayoutQtTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void noTextRunsIntoAnother_data() {
+        QTest::addColumn<int>("economy");
+        QTest::addColumn<int>("cycle");
+        QTest::addColumn<bool>("longNames");
+        QTest::addColumn<int>("size");
+        for (int size : {8, 10, 12, 14}) {
+            for (int economy : {1, 3})
+                for (int cycle : {6, 11, 16})
+                    QTest::addRow("economy %d cycle %d, %d points", economy, cycle, size)
+                        << economy << cycle << false << size;
+            QTest::addRow("long bank names, %d points", size) << 3 << 16 << true << size;
+        }
+    }
+
+    void noTextRunsIntoAnother() {
+        QFETCH(int, economy);
+        QFETCH(int, cycle);
+        QFETCH(bool, longNames);
+        QFETCH(int, size);
+        RegistryStore registry;
+        ui::QtPrintDevice qt(nullptr, registry);  // the built-in PDF printer
+        MeasuringDevice device(qt);
+        test::PrintGameReports({economy, cycle, longNames, size}, device, registry);
+        QVERIFY(device.texts.size() > 1000);
+        QVERIFY(device.smallestBlank > 0);
+        double width = 0;
+        {
+            // The printable width of the PDF printer's page, as the pages saw it.
+            qt.BeginDocument();
+            width = qt.PageWidth();
+            qt.AbortDocument();
+        }
+        const std::string faults = test::LayoutFaults(device.texts, width, device.smallestBlank * 0.999);
+        QVERIFY2(faults.empty(), faults.c_str());
+        if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
+    }
+};
+
+QTEST_MAIN(ReportLayoutQtTest)
+#include "report_layout_qt_test.moc"
