@@ -16,6 +16,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <cstdio>
 
 #include "commands/printer_ops.h"
@@ -26,6 +27,10 @@
 namespace tlx::ui {
 
 namespace {
+
+// Shaped texts kept per font: a bank's eleven pages hold a few thousand texts, most of them the
+// same labels for every bank; past this many the font starts afresh.
+constexpr size_t kShapedTextsKept = 8192;
 
 // The part file reaches the disk before it takes the place of the named file, so a crash leaves
 // either the old file or the whole new one.
@@ -192,12 +197,30 @@ double QtPrintDevice::TextWidth(const std::string& text) {
     if (!f) return 0;
     const auto known = f->widths.find(text);
     if (known != f->widths.end()) return known->second;
-    const double w = f->metrics.horizontalAdvance(QString::fromStdString(text));
+    // Shaped once: the layout that gives the width is kept for drawing the text.
+    auto layout = std::make_unique<QTextLayout>(QString::fromStdString(text), f->font, printer_.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    const QTextLine line = layout->createLine();
+    layout->endLayout();
+    const double w = line.isValid() ? line.naturalTextWidth() : 0;
     f->widths.emplace(text, w);
+    if (f->shaped.size() >= kShapedTextsKept) f->shaped.clear();
+    if (line.isValid()) f->shaped[text] = std::move(layout);
     return w;
 }
 
 void QtPrintDevice::DrawWith(FontEntry& f, double x, double y, const std::string& text) {
+    const auto shaped = f.shaped.find(text);
+    if (shaped != f.shaped.end()) {
+        const QTextLine line = shaped->second->lineAt(0);
+        line.draw(painter_.get(), QPointF(x, y - line.ascent()));
+        return;
+    }
     if (painterFont_ != &f.font) {
         painter_->setFont(f.font);
         painterFont_ = &f.font;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ class QtPrintDevice : public PrintDevice {
         QFontMetricsF metrics;
         double ascent;
         std::unordered_map<std::string, double> widths;
+        // The texts measured, shaped once, so that drawing them (a label on every bank's page
+        // again) does not shape them again.
+        std::unordered_map<std::string, std::unique_ptr<QTextLayout>> shaped;
     };
     // Face, size, bold, italic, underline, and the printer's resolution across and down.
     using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
