@@ -32,6 +32,9 @@ namespace {
 // same labels for every bank; past this many the font starts afresh.
 constexpr size_t kShapedTextsKept = 8192;
 
+// The least time between two turns of the window system's event loop while a job prints.
+constexpr qint64 kPumpIntervalMs = 10;
+
 // The part file reaches the disk before it takes the place of the named file, so a crash leaves
 // either the old file or the whole new one.
 bool SyncFile(const std::string& path) {
@@ -253,7 +256,11 @@ void QtPrintDevice::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void QtPrintDevice::PumpEvents() {
+    // A page asks before every text; a window repainted a hundred times a second looks alive, and
+    // asking the window system every time costs a system call per text.
+    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sincePump_.start();
 }
 
 }  // namespace tlx::ui

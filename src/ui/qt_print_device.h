@@ -2,6 +2,7 @@
 // the built-in PDF printer, which writes each job to the file named in the registry store.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -44,6 +45,7 @@ class QtPrintDevice : public PrintDevice {
     void DrawText(double x, double y, const std::string& text) override;
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
+    // Lets the window system handle pending events, at most every few milliseconds.
     void PumpEvents() override;
     std::string Error() const override { return error_; }
 
@@ -83,6 +85,7 @@ class QtPrintDevice : public PrintDevice {
     std::map<FontKey, std::unique_ptr<FontEntry>> fonts_;
     FontEntry* current_ = nullptr;
     const QFont* painterFont_ = nullptr;  // what the painter was last given
+    QElapsedTimer sincePump_;
     std::string printerName_, pdfFile_, partFile_, lastPdf_, error_;
     bool failed_ = false;
 };
