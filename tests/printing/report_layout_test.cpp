@@ -49,7 +49,13 @@ std::vector<test::PrintGameCase> Cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(Cases()));
+INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {
+                             const test::PrintGameCase& c = info.param;
+                             return "Economy" + std::to_string(c.economy) + "Cycle" +
+                                    std::to_string(c.cycle) + (c.longNames ? "LongNames" : "") + "Size" +
+                                    std::to_string(c.fontSize);
+                         });
 
 }  // namespace
 }  // namespace tlx

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
@@ -126,6 +127,47 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+    }
+
+    // A text drawn scaled covers the scaled share of the width the device gives for it, from the
+    // same left edge; a text drawn plainly covers that width. Read back from the PDF's word boxes.
+    void scaledTextCoversItsScaledWidth() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        const QString file = dir.path() + "/scaled.pdf";
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        device.BeginDocument();
+        PrintFont font;
+        font.name = "Times New Roman";
+        font.size = 10;
+        device.SetFont(font);
+        const double unitsPerPoint = 1200.0 / 72;  // the PDF printer draws at 1200 dots an inch
+        const double width = device.TextWidth("Condensed") / unitsPerPoint;
+        QVERIFY(width > 30 && width < 60);
+        device.DrawText(72 * unitsPerPoint, 72 * unitsPerPoint, "Condensed");
+        device.DrawScaledText(72 * unitsPerPoint, 144 * unitsPerPoint, "Condensed", 0.5, 0.8);
+        device.EndDocument();
+        QCOMPARE(QString::fromStdString(device.Error()), QString());
+
+        QProcess p;
+        p.start(pdftotext, {"-bbox", file, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        QRegularExpression word(
+            R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Condensed<)re");
+        QList<QRectF> boxes;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            boxes.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+        }
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(qAbs(boxes[1].left() - boxes[0].left()) < 0.05, qPrintable(html));
+        QVERIFY2(qAbs(boxes[0].width() - width) < 0.2, qPrintable(QString::number(boxes[0].width())));
+        QVERIFY2(qAbs(boxes[1].width() - 0.5 * width) < 0.2, qPrintable(QString::number(boxes[1].width())));
+        QVERIFY2(qAbs(boxes[1].height() - 0.8 * boxes[0].height()) < 0.3, qPrintable(html));
     }
 
     void classicFaces() {
