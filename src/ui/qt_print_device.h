@@ -53,13 +53,12 @@ class QtPrintDevice : public PrintDevice {
     std::string LastPdfFile() const { return lastPdf_; }
 
   private:
-    // A face at one size and style, with its metrics and the widths of the texts measured in it:
+    // A face at one size and style, with its ascent and the widths of the texts measured in it:
     // a print run uses a handful of fonts for tens of thousands of texts, most of them repeated.
     struct FontEntry {
         FontEntry(const QFont& f, QPaintDevice* device)
-            : font(f), metrics(f, device), ascent(metrics.ascent()) {}
+            : font(f), ascent(QFontMetricsF(f, device).ascent()) {}
         QFont font;
-        QFontMetricsF metrics;
         double ascent;
         std::unordered_map<std::string, double> widths;
         // The texts measured, shaped once, so that drawing them (a label on every bank's page
