@@ -28,6 +28,7 @@
 #include "platform/registry_store.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
 #include "ui/qt_print_device.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "printing/page_composer.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
 
 namespace tlx::test {
 
