@@ -116,6 +116,8 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
     lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(gs) + "'");
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
                     GeneralNumber(gs.gcurcycle) + "'");
+    // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
+    lines.push_back(indent + "Settings='" + SettingsFilePath() + "' Reports='" + ProgramFolder() + "'");
     return lines;
 }
 
@@ -123,7 +125,12 @@ MainCommands::MainCommands(GameState& gs, MainWindowHost& host) : gs_(gs), host_
 
 std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
     if (note.empty()) return text;
-    if (text.empty() || text == kEmptyStatus) return note;
+    if (text.empty() || text == kEmptyStatus) {
+        // A note standing alone starts the line with a capital.
+        std::string alone = note;
+        if (alone[0] >= 'a' && alone[0] <= 'z') alone[0] = static_cast<char>(alone[0] - 'a' + 'A');
+        return alone;
+    }
     return text + "; " + note;
 }
 
@@ -151,12 +158,27 @@ void MainCommands::Startup() {
     gs_.ginifile = SettingsFilePath();
     InitPeriodTables(gs_);
     gs_.gsettingsnote.clear();
-    ScanGames(gs_);
-    std::string note = gs_.gsettingsnote;
-
     view_.games.clear();
     view_.selected = -1;
     gs_.ggameindex = 0;
+    lastRunOk_ = false;
+
+    // A settings file that is there but cannot be read (a link to a share that is not mounted)
+    // holds the games all the same: no first game is made in its place and nothing is written.
+    if (const std::string why = UnreadableReason(gs_.ginifile); !why.empty()) {
+        RemoveLeftOverSaves(gs_);
+        LoadEconomy(gs_, gs_.geconomy);
+        ShowHeader();
+        view_.period = PeriodBoxText(gs_);
+        view_.status = (why.rfind(gs_.ginifile, 0) == 0
+                            ? why
+                            : "The settings file " + gs_.ginifile + " cannot be read (" + why + ")") +
+                       "; no game is opened";
+        return;
+    }
+
+    ScanGames(gs_);
+    std::string note = gs_.gsettingsnote;
     host_.PumpEvents();
     const int count = gs_.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_, p));
@@ -190,7 +212,8 @@ void MainCommands::Startup() {
     LoadEconomy(gs_, gs_.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_);
-    lastRunOk_ = false;
+    // The temporary files of saves that were killed part-way, now that the data folder is known.
+    RemoveLeftOverSaves(gs_);
     view_.status = WithNote(kEmptyStatus, note);
 }
 
@@ -208,7 +231,11 @@ void MainCommands::ShowGameOptions(GameState&) {
     ShowHeader();
     if (HasGame()) view_.games[gs_.ggameindex - 1] = gs_.ggamename(gs_.ggameindex);
     view_.period = PeriodBoxText(gs_);
-    if (!gs_.gsettingsnote.empty()) view_.status = gs_.gsettingsnote;
+    // The dialog's own message already tells a failed write (a printer choice's among them).
+    if (!gs_.gsettingsnote.empty())
+        view_.status = gs_.gsettingsnote;
+    else if (!gs_.gsettingswriteerror.empty())
+        view_.status = WithNote("", SettingsWriteFailure(gs_));
 }
 
 void MainCommands::SelectGame(int listIndex) {
@@ -226,6 +253,7 @@ void MainCommands::SelectGame(int listIndex) {
 
 void MainCommands::ChooseGame(int listIndex) {
     if (running_) return;
+    gs_.gsettingswriteerror.clear();
     SelectGame(listIndex);
 }
 
@@ -233,6 +261,7 @@ void MainCommands::NewGame() {
     if (running_) return;
     gs_.gsettingsnote.clear();
     gs_.gdecstatus.clear();
+    gs_.gsettingswriteerror.clear();
     if (!CreateNewGame(gs_, *this)) view_.status = WithNote("", gs_.gsettingsnote + gs_.gdecstatus);
 }
 
@@ -279,19 +308,24 @@ void MainCommands::FullCycle() {
     host_.SetBusy(false);
     running_ = false;
     // A missing or short decision file leaves the run with zeros in place of decisions: the
-    // status line says so after the outcome, whether the run failed on them or got through.
+    // status line says so after the outcome, whether the run failed on them or got through. A
+    // settings file that could not be written is said once, after the outcome too.
+    const std::string unsaved = gs_.gsettingswriteerror.empty()
+                                    ? ""
+                                    : SettingsWriteFailure(gs_) + ", so the game's quarter was not saved";
     if (gs_.grunfailed == -1) {
         lastRunOk_ = false;
-        view_.status = WithNote(gs_.grunmessage, gs_.gdecstatus);
+        view_.status = WithNote(WithNote(gs_.grunmessage, gs_.gdecstatus), unsaved);
         return;
     }
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
     ++gs_.gcurrentcycle;
-    if (!WritePrivateProfileString(gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle),
-                                   gs_.ginifile))
-        status += "; could not write CurrentCycle to " + gs_.ginifile;
+    WriteSettingsKey(gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
     view_.period = PeriodBoxText(gs_);
-    view_.status = WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote);
+    status = WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote);
+    if (!gs_.gsettingswriteerror.empty())
+        status = WithNote(status, SettingsWriteFailure(gs_) + ", so the game's quarter was not saved");
+    view_.status = status;
     lastRunOk_ = true;
     lastRunGame_ = gs_.ggamenumber;
     lastRunCycle_ = gs_.gcurrentcycle;
@@ -314,6 +348,7 @@ void MainCommands::PrintReports() {
 
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled()) return;
+    gs_.gsettingswriteerror.clear();
     ShowGameOptions(gs_);
 }
 

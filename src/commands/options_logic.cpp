@@ -33,11 +33,12 @@ std::string Stored(const GameState& gs, const std::string& section, const std::s
     return GetPrivateProfileString(section, key, kMissing, gs.ginifile);
 }
 
-// Writes the key unless the file holds that value already; false when a write failed.
-bool WriteIfChanged(const GameState& gs, const std::string& section, const std::string& key,
+// Writes the key unless the file holds that value already; false when a write failed (the reason
+// is kept for the command's one message).
+bool WriteIfChanged(GameState& gs, const std::string& section, const std::string& key,
                     const std::string& value) {
     if (Stored(gs, section, key) == value) return true;
-    return WritePrivateProfileString(section, key, value, gs.ginifile);
+    return WriteSettingsKey(gs, section, key, value);
 }
 
 // The typed number as a single, or false when it does not fit one.
@@ -323,10 +324,12 @@ bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message) {
 
     std::string failed;
     for (const SettingsWrite& w : plan.writes)
-        if (!WritePrivateProfileString(w.section, w.key, w.value, gs.ginifile))
-            failed += (failed.empty() ? "" : ", ") + w.key;
+        if (!WriteSettingsKey(gs, w.section, w.key, w.value)) failed += (failed.empty() ? "" : ", ") + w.key;
     if (message) message->clear();
-    if (!failed.empty() && message) *message = "Could not write " + failed + " to " + gs.ginifile;
+    if (!failed.empty() && message) {
+        *message = SettingsWriteFailure(gs) + "; not saved: " + failed;
+        (*message)[0] = 'C';
+    }
 
     LoadEconomy(gs, gs.geconomy);
     return true;

@@ -2,8 +2,10 @@
 #include "decisions/decision_form.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
+#include <limits>
 
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
@@ -78,6 +80,7 @@ void DecisionForm::RefreshDecisionGrid() {
         DecisionRow& row = gs_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
         row.Value = double(gs_.d(gs_.gdecbank, row.DecisionNumber)) * double(row.Scale);
+        shownValue_[r] = std::bit_cast<uint32_t>(row.Value.f());
         row.ValueText = FormatNumber(row.Value, row.Format);
         boxes.DecBox(r) = row.ValueText;
         if (ApplyRateRowRule(gs_, static_cast<int16_t>(r))) boxes.DecRem(r) = row.Remark;
@@ -88,7 +91,12 @@ void DecisionForm::CommitDecisionGrid() {
     for (int r = 1; r <= gs_.gdecrow; ++r) {
         const DecisionRow& row = gs_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
-        gs_.d(gs_.gdecbank, row.DecisionNumber) = double(row.Value) / double(row.Scale);
+        // A row left as shown keeps the stored value bit for bit: shown times its scale and back
+        // need not give the same single (and a large value shown in percent overflows).
+        if (std::bit_cast<uint32_t>(row.Value.f()) == shownValue_[r]) continue;
+        const double stored = double(row.Value) / double(row.Scale);
+        if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) continue;
+        gs_.d(gs_.gdecbank, row.DecisionNumber) = stored;
     }
     file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
 }

@@ -101,6 +101,8 @@ class DecisionForm {
     GameState& gs_;
     bool refusalShown_ = false;  // status holds a refusal, not a file message
     DecisionFileAccess file_;
+    // Bits of each row's value as last shown, so that a save stores only the rows that changed.
+    std::array<uint32_t, 256> shownValue_{};
 };
 
 }  // namespace tlx

@@ -75,15 +75,19 @@ void ReadDecisionFile(GameState& gs, int gamenumber) {
     const std::string name = DecisionFileName(gamenumber);
     std::string bytes;
     bool missing = false;
-    if (!ReadFileContents(gs.gdecfile, &bytes, &missing)) {
-        gs.gdecstatus = missing ? name + " not found in " + gs.gdatadir + "; the decisions start empty"
-                                : name + " could not be read; the decisions start empty";
+    uint64_t size = 0;
+    // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
+    if (!ReadFileHead(gs.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
+        const std::string link = LinkTargetMissing(gs.gdecfile);
+        gs.gdecstatus = missing        ? name + " not found in " + gs.gdatadir + "; the decisions start empty"
+                        : link.empty() ? name + " could not be read; the decisions start empty"
+                                       : link + "; the decisions start empty";
         return;
     }
     DecodeDecisionImage(gs, bytes);
-    if (bytes.size() != static_cast<size_t>(kDecisionFileBytes))
-        gs.gdecstatus = name + " has " + std::to_string(bytes.size()) + " bytes, expected " +
-                        std::to_string(kDecisionFileBytes);
+    if (size != static_cast<uint64_t>(kDecisionFileBytes))
+        gs.gdecstatus =
+            name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
 }
 
 bool WriteDecisionFile(GameState& gs) {
@@ -92,11 +96,17 @@ bool WriteDecisionFile(GameState& gs) {
 
 bool WriteDecisionFile(GameState& gs, int gamenumber) {
     gs.gdecfile = DecisionFilePath(gs, gamenumber);
+    // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
+    // file in its place would cut the link.
+    if (const std::string link = LinkTargetMissing(gs.gdecfile); !link.empty()) {
+        gs.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
+        return false;
+    }
     // A file that is there but cannot be read was never in the image: replacing it would lose
     // every other bank's and quarter's decisions.
     std::string old;
     bool missing = false;
-    if (!ReadFileContents(gs.gdecfile, &old, &missing) && !missing) {
+    if (!ReadFileHead(gs.gdecfile, 0, &old, nullptr, &missing) && !missing) {
         gs.gdecstatus =
             DecisionFileName(gamenumber) + " exists but could not be read; it was not overwritten";
         return false;

@@ -1,8 +1,10 @@
 // Building the game list from the settings file and reading a game's header.
 #include "gamefiles/game_catalogue.h"
 
+#include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
+#include "platform/program_info.h"
 
 namespace tlx {
 
@@ -37,6 +39,22 @@ void ReadGameHeader(GameState& gs, int idx) {
     gs.gcourse = GetPrivateProfileString(gs.gsection, "Course", "", gs.ginifile);
     gs.gsectionname = GetPrivateProfileString(gs.gsection, "Section", "", gs.ginifile);
     gs.ggamename1 = GetPrivateProfileString(gs.gsection, "Name", "", gs.ginifile);
+}
+
+bool IsGameFileName(const std::string& name) {
+    if (name == kSettingsFileName) return true;
+    return name.size() == 11 && name.compare(0, 5, "DECIS") == 0 && name[5] >= '0' && name[5] <= '9' &&
+           name[6] >= '0' && name[6] <= '9' && name.compare(7, 4, ".TLX") == 0;
+}
+
+int RemoveLeftOverSaves(const GameState& gs) {
+    std::string folder = ProgramFolder();
+    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsGameFileName).size());
+    std::string data = gs.gdatadir;
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    if (!data.empty() && data != folder)
+        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());
+    return removed;
 }
 
 }  // namespace tlx

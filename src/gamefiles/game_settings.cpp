@@ -45,12 +45,20 @@ class SettingsReader {
     std::string Flag(const std::string& key, const std::string& write_key, const std::string& def) {
         std::string v = Text(key);
         if (v.empty()) {
-            if (!WritePrivateProfileString(sec_, write_key, def, ini_))
-                Note("Could not write " + write_key + "=" + def + " of game " + Game() + " to " + ini_);
+            if (!WriteSettingsKey(gs_, sec_, write_key, def)) unsaved_.push_back(write_key + "=" + def);
             file_.Reread();
             v = def;
         }
         return v;
+    }
+
+    // The write-backs that failed, in one sentence, unless the command reports its failed writes
+    // itself (it met one before this read).
+    void NoteUnsaved(bool reportedByCommand) {
+        if (unsaved_.empty() || reportedByCommand) return;
+        std::string keys;
+        for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
+        Note(SettingsWriteFailure(gs_) + "; defaults of game " + Game() + " not saved: " + keys);
     }
 
     // A whole number kept within lo..hi; a correction is noted.
@@ -95,9 +103,12 @@ class SettingsReader {
     const std::string sec_;
     ProfileSnapshot file_;
     std::vector<std::string> notes_;
+    std::vector<std::string> unsaved_;
 };
 
 }  // namespace
+
+static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> currentCycle);
 
 std::string DataFolderFromSetting(const std::string& setting) {
     std::string dir = setting;
@@ -107,8 +118,30 @@ std::string DataFolderFromSetting(const std::string& setting) {
     return dir;
 }
 
+bool WriteSettingsKey(GameState& gs, const std::string& section, const std::string& key,
+                      const std::string& value) {
+    std::string error;
+    if (WritePrivateProfileString(section, key, value, gs.ginifile, &error)) return true;
+    if (gs.gsettingswriteerror.empty()) gs.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    return false;
+}
+
+std::string SettingsWriteFailure(const GameState& gs) {
+    if (gs.gsettingswriteerror.empty()) return "";
+    return "could not write the settings file " + gs.ginifile + " (" + gs.gsettingswriteerror + ")";
+}
+
 void ReadGameSettings(GameState& gs, int index) {
+    ReadGameSettingsAt(gs, index, std::nullopt);
+}
+
+void ReadGameSettings(GameState& gs, int index, int currentCycle) {
+    ReadGameSettingsAt(gs, index, currentCycle);
+}
+
+static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> currentCycle) {
     if (index < 0 || index > 99) return;
+    const bool failedBefore = !gs.gsettingswriteerror.empty();
 
     // 2. The game at the position and its section.
     gs.ggamenumber = gs.ggamenum(index);
@@ -119,7 +152,9 @@ void ReadGameSettings(GameState& gs, int index) {
     gs.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // 4, 5. Current cycle and what follows from it.
-    gs.gcurrentcycle = static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
+    gs.gcurrentcycle = currentCycle
+                           ? static_cast<int16_t>(std::clamp(*currentCycle, kLowestCycle, kHighestCycle))
+                           : static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
     const int cc = gs.gcurrentcycle;
     gs.gcuryear = gs.gcycleyear(cc);
     gs.gcurquarter = gs.gcyclequarter(cc);
@@ -172,8 +207,9 @@ void ReadGameSettings(GameState& gs, int index) {
     gs.gdecbank = 1;
     gs.gdecyear = ToInt16(gs.gcyclelabel(cc));
 
-    // 18, 19. Banks in play: one until quarter 2.2.
-    gs.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 0, 8));
+    // 18, 19. Banks in play: one until quarter 2.2. No bank at all would run an empty game and
+    // call it a success, so 0 or less counts as one, as more than eight counts as eight.
+    gs.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, 8));
     if (gs.gcyclelabel(cc) < 2.2f) gs.gnumberofbanks = 1;
     for (int k = 1; k <= gs.gnumberofbanks; ++k) gs.gbankname(k) = gs.gbankkey(k);
 
@@ -190,6 +226,7 @@ void ReadGameSettings(GameState& gs, int index) {
         gs.gdefaultprinter = gs.gprinterprofile->DefaultPrinter();
     }
 
+    r.NoteUnsaved(failedBefore);
     gs.gsettingsnote = r.Notes();
 }
 

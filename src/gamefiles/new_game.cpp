@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
@@ -18,16 +19,13 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-bool WriteNewGameIni(GameState& gs, int n) {
-    const std::string nn = TwoDigits(n);
-    gs.gsection = "Data" + nn;
-    gs.ggamename1 = "New Game " + nn;
-    const std::pair<const char*, std::string> keys[] = {
+std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& name) {
+    return {
         {"Instructor", "Instructor"},
         {"Assistant", "Assistant"},
         {"Course", "Course"},
         {"Section", "Section"},
-        {"Name", gs.ggamename1},
+        {"Name", name},
         {"Printdate", "N"},
         {"PrintHeader", "Y"},
         {"Competitive", "Y"},
@@ -44,9 +42,14 @@ bool WriteNewGameIni(GameState& gs, int n) {
         {"Position", "2"},
         {"AutoFutures", "Y"},
     };
-    for (const auto& [key, value] : keys)
-        if (!WritePrivateProfileString(gs.gsection, key, value, gs.ginifile)) return false;
-    return true;
+}
+
+bool WriteNewGameIni(GameState& gs, int n, std::string* error) {
+    const std::string nn = TwoDigits(n);
+    gs.gsection = "Data" + nn;
+    gs.ggamename1 = "New Game " + nn;
+    // One replacement of the settings file: a kill leaves either no section or the whole one.
+    return WritePrivateProfileKeys(gs.gsection, NewGameKeys(gs.ggamename1), gs.ginifile, error);
 }
 
 bool CreateNewGame(GameState& gs, NewGameHost& host) {
@@ -71,27 +74,38 @@ bool CreateNewGame(GameState& gs, NewGameHost& host) {
         return false;
     }
 
-    // The settings section first; when it cannot be written the current game stays as it was.
-    const std::string section = gs.gsection, name1 = gs.ggamename1;
-    if (!WriteNewGameIni(gs, n)) {
+    // The decision file first, then the settings section in one write: a kill in between leaves
+    // a decision file that only blocks its number, never a listed game without its decisions. When
+    // either write fails there is no new game and the current game stays as it was.
+    const std::string section = gs.gsection, name1 = gs.ggamename1, datadir0 = gs.gdatadir,
+                      decfile0 = gs.gdecfile;
+    gs.gdatadir = datadir;
+    if (!CreateDecisionFile(gs, n)) {
+        gs.gdatadir = datadir0;
+        gs.gdecfile = decfile0;
+        return false;
+    }
+    std::string error;
+    if (!WriteNewGameIni(gs, n, &error)) {
+        std::error_code ec;
+        std::filesystem::remove(datadir + DecisionFileName(n), ec);
         gs.gsection = section;
         gs.ggamename1 = name1;
-        gs.gsettingsnote = "No new game: the settings file " + gs.ginifile + " could not be written";
+        gs.gdatadir = datadir0;
+        gs.gdecfile = decfile0;
+        gs.gsettingsnote =
+            "No new game: the settings file " + gs.ginifile + " could not be written (" + error + ")";
         return false;
     }
     gs.ggamecount = static_cast<int16_t>(p);
     gs.ggamenum(p) = static_cast<int16_t>(n);
     gs.ggamename(p) = gs.ggamename1;
-    gs.gdatadir = datadir;
     gs.gcurrentcycle = 6;
     gs.gnumberofbanks = 1;
 
-    // Then the decision file, which also becomes the current image.
-    const bool saved = CreateDecisionFile(gs, n);
-
     host.AppendAndSelectGame(gs, gs.ggamename1, p);
     host.ShowGameOptions(gs);
-    return saved;
+    return true;
 }
 
 }  // namespace tlx

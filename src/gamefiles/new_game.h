@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "state/game_state.h"
 
@@ -20,15 +22,20 @@ class NewGameHost {
     virtual void ShowGameOptions(GameState& gs) = 0;
 };
 
-// Adds a game and makes it current. Returns false when something went wrong, with the reason in
-// gs.gsettingsnote (no free number, or the settings could not be written: then nothing is added and
-// the current game is left as it was) or gs.gdecstatus (the decision file could not be written:
-// the game is added all the same, since its section is in the settings file).
+// Adds a game and makes it current: its decision file first, then its whole settings section in
+// one replacement of the settings file. Returns false when something went wrong: then no game is
+// added, no file of it is left and the current game is left as it was; the reason is in
+// gs.gsettingsnote (no free number, or the settings could not be written) or gs.gdecstatus (the
+// decision file could not be written).
 bool CreateNewGame(GameState& gs, NewGameHost& host);
 
-// Writes the section "Data" & nn with the new-game keys in their order; sets gsection and
-// ggamename1. Stops at and returns false on the first write that fails.
-bool WriteNewGameIni(GameState& gs, int n);
+// The new-game keys of a game named name, in the order they are written.
+std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& name);
+
+// Writes the section "Data" & nn with the new-game keys in their order, all in one replacement of
+// the settings file; sets gsection and ggamename1. On failure nothing is written and error, when
+// given, says why.
+bool WriteNewGameIni(GameState& gs, int n, std::string* error = nullptr);
 
 // True when something exists at path now (asked of the file system on every call).
 bool FileExists(const std::string& path);

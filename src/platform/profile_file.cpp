@@ -3,13 +3,16 @@
 #include "platform/profile_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 namespace tlx {
@@ -137,6 +140,81 @@ constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+void AppendUtf8Full(std::string& out, unsigned cp) {
+    if (cp < 0x10000) {
+        AppendUtf8(out, cp);
+        return;
+    }
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// UTF-16 text after its byte-order mark, as UTF-8. A lone surrogate becomes U+FFFD; an odd last
+// byte is dropped.
+std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](size_t i) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        unsigned cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            const unsigned low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+        AppendUtf8Full(out, cp);
+    }
+    return out;
+}
+
+// UTF-8 text (as ToUtf8 makes it) as UTF-16 with its byte-order mark.
+std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
+    std::string out;
+    out.reserve(2 * text.size() + 2);
+    auto put = [&](unsigned u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    put(0xFEFF);
+    const std::string s = ToUtf8(text);
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        unsigned cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if (c < 0xE0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if (c < 0xF0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else {
+            cp = c & 0x07;
+            extra = 3;
+        }
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += extra + 1;
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ToUtf8(const std::string& s) {
@@ -156,7 +234,15 @@ bool HasLineBreakOrNul(const std::string& s) {
 
 // ---- ProfileText ----
 
-ProfileText::ProfileText(const std::string& bytes) {
+ProfileText::ProfileText(const std::string& raw) {
+    const bool le = raw.size() >= 2 && raw[0] == '\xFF' && raw[1] == '\xFE';
+    const bool be = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
+    std::string decoded;
+    if (le || be) {
+        encoding_ = le ? Encoding::Utf16Le : Encoding::Utf16Be;
+        decoded = Utf16ToUtf8(raw, be);
+    }
+    const std::string& bytes = (le || be) ? decoded : raw;
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t nl = bytes.find('\n', start);
@@ -174,12 +260,15 @@ ProfileText::ProfileText(const std::string& bytes) {
             lines_.push_back({bytes.substr(start, nl - start), "\n"});
         start = nl + 1;
     }
+    // Written back only when the text comes back as the very bytes it was read from.
+    if (le || be) writable_ = Bytes() == raw;
 }
 
 std::string ProfileText::Bytes() const {
     std::string out;
     for (const Line& l : lines_) out += l.text + l.end;
-    return out;
+    if (encoding_ == Encoding::Bytes) return out;
+    return Utf8ToUtf16(out, encoding_ == Encoding::Utf16Be);
 }
 
 int ProfileText::FindSection(const std::string& section) const {
@@ -271,13 +360,22 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
 
 // ---- Files ----
 
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+std::string LinkTargetMissing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    return path + " is a link to " + target + ", which is missing";
+}
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
     // a regular file is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (missing) *missing = (errno == ENOENT);
+        if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
         return false;
     }
     struct stat st {};
@@ -285,10 +383,12 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
         ::close(fd);
         return false;
     }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
     std::string out;
+    out.reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st.st_size)));
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -302,19 +402,46 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
     return true;
 }
 
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    return ReadFileHead(path, std::numeric_limits<size_t>::max(), bytes, nullptr, missing);
+}
+
+std::string UnreadableReason(const std::string& path) {
+    const std::string link = LinkTargetMissing(path);
+    if (!link.empty()) return link;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    ::close(fd);
+    return reason;
+}
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
     namespace fs = std::filesystem;
-    auto fail = [&](const std::string& what, int err) {
-        if (error) *error = what + ": " + std::strerror(err);
+    auto fail = [&](const std::string&, int err) {
+        if (error) *error = std::strerror(err);
         return false;
     };
     fs::path target(path);
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
-    // renaming over the link would leave the real file behind, stale.
+    // renaming over the link would leave the real file behind, stale. A link whose target is
+    // missing (a share that is not mounted) is refused: a new file would cut the link.
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         const fs::path real = fs::canonical(target, ec);
-        if (!ec) target = real;
+        if (ec) {
+            const std::string why = LinkTargetMissing(path);
+            if (error) *error = why.empty() ? path + ": " + ec.message() : why;
+            return false;
+        }
+        target = real;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
@@ -420,17 +547,75 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
     return ProfileSnapshot(file).GetInt(section, key, def);
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
+namespace {
+
+// Applies edit to the file's text and replaces the file once, unless nothing changed.
+template <typename Edit>
+bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
     std::string bytes;
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
-    if (!ReadFileContents(file, &bytes, &missing) && !missing) return false;
+    if (!ReadFileContents(file, &bytes, &missing) && !missing) {
+        if (error) *error = UnreadableReason(file);
+        if (error && error->empty()) *error = "the file could not be read";
+        return false;
+    }
     ProfileText text(bytes);
-    if (!text.Set(section, key, value)) return false;
+    if (!text.Writable()) {
+        if (error) *error = "its UTF-16 text would not be written back exactly as it is";
+        return false;
+    }
+    if (!edit(text)) {
+        if (error) *error = "a name or value holds a line break or a character the file format cannot hold";
+        return false;
+    }
     const std::string out = text.Bytes();
     if (!missing && out == bytes) return true;
-    return ReplaceFileContents(file, out);
+    return ReplaceFileContents(file, out, error);
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file, std::string* error) {
+    return EditProfileFile(file, error, [&](ProfileText& text) { return text.Set(section, key, value); });
+}
+
+bool WritePrivateProfileKeys(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::string& file, std::string* error) {
+    return EditProfileFile(file, error, [&](ProfileText& text) {
+        for (const auto& [key, value] : keys)
+            if (!text.Set(section, key, value)) return false;
+        return true;
+    });
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name)) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them.
+        const size_t tmp = name.rfind(".tmp");
+        if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) continue;
+        if (!ours(name.substr(1, tmp - 1))) continue;
+        const std::string tail = name.substr(tmp + 4);
+        const size_t bar = tail.find('_');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) continue;
+        if (tail.find_first_not_of("0123456789_") != std::string::npos ||
+            tail.find('_', bar + 1) != std::string::npos)
+            continue;
+        const long pid = std::stol(tail.substr(0, bar));
+        if (pid <= 0) continue;
+        std::error_code sec;
+        if (!std::filesystem::is_regular_file(entry.symlink_status(sec))) continue;
+        // Only a writer that no longer runs: a live one is still saving.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
+    }
+    return removed;
 }
 
 }  // namespace tlx

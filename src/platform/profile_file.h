@@ -2,7 +2,9 @@
 // and the atomic file replacement that every writer of a game file uses.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tlx {
@@ -23,12 +25,22 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 // Sets the key's value, creating the file, the section and the key when missing and keeping every
 // other line byte for byte. The file is replaced atomically. Returns false, leaving the file as it
 // was, when the write fails or when the section, key or value holds CR, LF or NUL (or the name
-// itself would break the format: an empty name, "]" in a section, "=" in a key).
+// itself would break the format: an empty name, "]" in a section, "=" in a key); error, when
+// given, then says why in the system's words ("Permission denied", "No space left on device").
+// A file that is there but cannot be read (a link to a missing file among them) is never replaced.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file);
+                               const std::string& file, std::string* error = nullptr);
+
+// Sets several keys of one section, in the order given, with one replacement of the file: either
+// all of them are written or, on failure, none.
+bool WritePrivateProfileKeys(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::string& file, std::string* error = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.
+// Text that starts with a UTF-16 byte-order mark (as some editors save "Unicode" text) is read as
+// UTF-16 and given back by Bytes() in the same encoding and byte order.
 class ProfileText {
   public:
     ProfileText() = default;
@@ -41,6 +53,9 @@ class ProfileText {
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
     bool Set(const std::string& section, const std::string& key, const std::string& value);
     std::string Bytes() const;
+    // False for UTF-16 text that would not come back byte for byte (an odd byte count, a lone
+    // surrogate): such a file is read but must not be written.
+    bool Writable() const { return writable_; }
 
   private:
     struct Line {
@@ -51,6 +66,8 @@ class ProfileText {
     int SectionEnd(int header) const;                   // index of the next header or line count
     int FindKey(int header, const std::string& key) const;
     std::vector<Line> lines_;
+    enum class Encoding { Bytes, Utf16Le, Utf16Be } encoding_ = Encoding::Bytes;
+    bool writable_ = true;
 };
 
 // A settings file read once, for a reader that asks for many keys in a row: each answer is the
@@ -74,13 +91,33 @@ bool HasLineBreakOrNul(const std::string& s);
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
-// symbolic link replaces the file it points to; a read-only file is refused. On failure returns
-// false and, when error is given, a short reason.
+// symbolic link replaces the file it points to; a link whose target is missing and a read-only
+// file are refused. On failure returns false and, when error is given, the reason: the system's
+// text ("Permission denied") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
-// which: a missing file is no error for a writer that creates it).
+// which: a missing file is no error for a writer that creates it). A symbolic link whose target
+// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted).
 bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
+
+// As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
+                  bool* missing = nullptr);
+
+// When path is a symbolic link whose target is missing: "<path> is a link to <target>, which is
+// missing". Empty otherwise.
+std::string LinkTargetMissing(const std::string& path);
+
+// Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
+// LinkTargetMissing); empty when it can be read or is missing.
+std::string UnreadableReason(const std::string& path);
+
+// Removes from folder the temporary files that ReplaceFileContents left behind when its process
+// was killed during a save: ".<name>.tmp<pid>_<n>" for a name that ours accepts, a regular file,
+// whose process <pid> no longer exists. Nothing else is touched. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name));
 
 // The text as UTF-8: itself when it is valid UTF-8, otherwise decoded from Windows-1252, the
 // encoding of settings files written on the original platform.

@@ -1,6 +1,7 @@
-// Program folder and file name from /proc/self/exe, the version from the build.
+// Program folder, the executable's file name from /proc/self/exe, the version from the build.
 #include "platform/program_info.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -8,10 +9,15 @@ namespace tlx {
 
 namespace {
 
-// The one test hook: tests redirect the folder so that no test touches the build folder.
-std::string& FolderOverride() {
+// The folder start-up chose (or a test's scratch folder).
+std::string& FolderSetting() {
     static std::string folder;
     return folder;
+}
+
+std::string WithoutTrailingSlash(std::string f) {
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return f;
 }
 
 std::filesystem::path ExecutablePath() {
@@ -23,9 +29,20 @@ std::filesystem::path ExecutablePath() {
 
 }  // namespace
 
+std::string DefaultProgramFolder() {
+    std::error_code ec;
+    const char* home = std::getenv(kProgramHomeVariable);
+    if (home && *home)
+        return WithoutTrailingSlash(std::filesystem::absolute(home, ec).lexically_normal().string());
+    const char* user = std::getenv("HOME");
+    const std::filesystem::path base =
+        user && *user ? std::filesystem::path(user) : std::filesystem::path("/tmp");
+    return (base / "Documents" / "Tellerix").string();
+}
+
 std::string ProgramFolder() {
-    if (!FolderOverride().empty()) return FolderOverride();
-    return ExecutablePath().parent_path().string();
+    if (!FolderSetting().empty()) return FolderSetting();
+    return DefaultProgramFolder();
 }
 
 std::string ProgramFileName() {
@@ -36,10 +53,8 @@ std::string ProgramVersion() {
     return TLX_VERSION;
 }
 
-void SetProgramFolderForTesting(const std::string& folder) {
-    std::string f = folder;
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-    FolderOverride() = f;
+void SetProgramFolder(const std::string& folder) {
+    FolderSetting() = WithoutTrailingSlash(folder);
 }
 
 }  // namespace tlx

@@ -58,17 +58,27 @@ bool AllFinite(const Table& table, int bank) {
     return any == 0;
 }
 
-bool WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer) {
+// The run's settings writes are bookkeeping, not its result: a settings file that cannot be
+// written (read-only, a full disk) must not cost the game its reports. The first failure is kept
+// in gsettingswriteerror for the command to tell once, and the run writes no further keys.
+void WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer, bool* failed) {
+    if (*failed) return;
     const std::string text = std::to_string(value);
-    const bool written = observer ? observer->WriteSetting(gs, key, text)
-                                  : WritePrivateProfileString(gs.gsection, key, text, gs.ginifile);
-    if (written) return true;
-    Fail(gs, "Run Failed, could not write the settings file " + gs.ginifile);
-    return false;
+    std::string error;
+    bool written;
+    if (observer) {
+        written = observer->WriteSetting(gs, key, text);
+        error = observer->WriteError();
+    } else {
+        written = WritePrivateProfileString(gs.gsection, key, text, gs.ginifile, &error);
+    }
+    if (written) return;
+    *failed = true;
+    if (gs.gsettingswriteerror.empty()) gs.gsettingswriteerror = error.empty() ? "unknown reason" : error;
 }
 
 // Replays the quarters; returns false when the run failed (grunmessage set).
-bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
+bool ReplayQuarters(GameState& gs, int last, RunObserver* observer, bool* writeFailed) {
     for (gs.gcurrentcycle = 1; gs.gcurrentcycle <= last; ++gs.gcurrentcycle) {
         const int c = gs.gcurrentcycle;
         PrepareQuarter(gs);
@@ -91,10 +101,10 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer) {
             return false;
         }
 
-        if (!WriteCycleKey(gs, "CurrentCycle", c, observer)) return false;
+        WriteCycleKey(gs, "CurrentCycle", c, observer, writeFailed);
         if (gs.gcurrentcycle > gs.ghighcycle) {
             gs.ghighcycle = gs.gcurrentcycle;
-            if (!WriteCycleKey(gs, "HighCycle", gs.ghighcycle, observer)) return false;
+            WriteCycleKey(gs, "HighCycle", gs.ghighcycle, observer, writeFailed);
         }
         if (observer) observer->QuarterCompleted(gs);
     }
@@ -114,7 +124,8 @@ int FirstBankNotFinite(const GameState& gs) {
 }
 
 bool RunObserver::WriteSetting(const GameState& gs, const std::string& key, const std::string& value) {
-    return WritePrivateProfileString(gs.gsection, key, value, gs.ginifile);
+    writeError_.clear();
+    return WritePrivateProfileString(gs.gsection, key, value, gs.ginifile, &writeError_);
 }
 
 void RunCycle(GameState& gs, RunObserver* observer) {
@@ -135,12 +146,20 @@ void RunCycle(GameState& gs, RunObserver* observer) {
         gs.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
-        if (!ReplayQuarters(gs, last, observer)) return;
+        bool writeFailed = false;
+        if (!ReplayQuarters(gs, last, observer, &writeFailed)) return;
         replaying = false;
 
         gs.gmousemoved = 0;
         if (observer) observer->RunCompleted(gs);
-        ReadGameSettings(gs, gs.ggameindex);
+        if (!writeFailed) {
+            ReadGameSettings(gs, gs.ggameindex);
+        } else {
+            // The file still holds the quarter of before the run: the game keeps the one it ran.
+            const int16_t high = gs.ghighcycle;
+            ReadGameSettings(gs, gs.ggameindex, last);
+            if (gs.ghighcycle < high) gs.ghighcycle = high;
+        }
     } catch (const ArithmeticError& e) {
         // A bank whose figures cannot be computed (a funding loop that never settles) fails the
         // run like a value that is not finite.

@@ -23,12 +23,19 @@ class RunObserver {
     // it could not be written. The default writes the settings file; a benchmark keeps the keys in
     // memory to time the model without the disk.
     virtual bool WriteSetting(const GameState& gs, const std::string& key, const std::string& value);
+    // Why the default WriteSetting's last write failed, in the system's words.
+    const std::string& WriteError() const { return writeError_; }
+
+  protected:
+    std::string writeError_;
 };
 
 // Runs the game up to gcurrentcycle. On success grunfailed = 0, the state is that of the close of
-// the last quarter and the settings are read back. On failure grunfailed = -1, gcurrentcycle is the
-// failing quarter and grunmessage says why ("Run Failed, incomplete decisions for Bank 2 Quarter
-// 2.3"); nothing is written for the failing quarter.
+// the last quarter and the settings are read back. A settings write that fails does not fail the
+// run: the first failure's reason is kept in gsettingswriteerror, no further key is written, and
+// the game keeps the quarter it ran although the file could not save it. On failure grunfailed = -1,
+// gcurrentcycle is the failing quarter and grunmessage says why ("Run Failed, incomplete decisions for Bank 2
+// Quarter 2.3"); nothing is written for the failing quarter.
 void RunCycle(GameState& gs, RunObserver* observer = nullptr);
 
 // The first bank in play (1..gnumberofbanks) whose oo, oolast, dd or d row holds a NaN or an

@@ -83,7 +83,7 @@ void ResetGameState(GameState& gs) {
     gs.gexportcell.ClearTexts();
     // 12. Run and window flags: the reports-reload flag and the developer switches are kept.
     Clear(gs.grunfailed, gs.gmousemoved);
-    Clear(gs.grunmessage, gs.gdecstatus, gs.gsettingsnote);
+    Clear(gs.grunmessage, gs.gdecstatus, gs.gsettingsnote, gs.gsettingswriteerror);
     // The model data tables are kept: their loaders fill them before every use.
 }
 

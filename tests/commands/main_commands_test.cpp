@@ -3,13 +3,18 @@
 #include "commands/main_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/write_failure.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/run_checks.h"
@@ -17,6 +22,9 @@
 
 namespace tlx {
 namespace {
+
+using test::ReadAll;
+using test::WriteAll;
 
 class FakeHost : public MainWindowHost {
   public:
@@ -135,8 +143,10 @@ TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommands
     EXPECT_TRUE(p.commands.View().games.empty());
     EXPECT_FALSE(p.commands.HasGame());
     EXPECT_FALSE(p.commands.GameCommandsEnabled());
-    EXPECT_NE(p.commands.View().status.find("could not be written"), std::string::npos)
-        << p.commands.View().status;
+    EXPECT_EQ(p.commands.View().status, "The settings file " + (folder / "GAMEINI.TLX").string() +
+                                            " cannot be read (" + std::strerror(EISDIR) +
+                                            "); no game is opened");
+    EXPECT_EQ(test::EntryCount(folder), 1) << "nothing is written beside it";
     // The commands that act on a game do nothing.
     p.commands.FullCycle();
     p.commands.EnterDecisions();
@@ -285,6 +295,85 @@ TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
+// The settings file is a link to a share that is not mounted: the games are there, only out of
+// reach. Start-up makes no game in their place and writes nothing; it says where the link points.
+TEST(MainCommandsTest, StartupWithALinkToAMissingSettingsFileMakesNoGame) {
+    const auto folder = test::ScratchDir("main_dangling");
+    const auto target = folder / "share" / "GAMEINI.TLX";
+    std::filesystem::create_symlink(target, folder / "GAMEINI.TLX");
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().status, (folder / "GAMEINI.TLX").string() + " is a link to " +
+                                            target.string() + ", which is missing; no game is opened");
+    EXPECT_TRUE(p.commands.View().games.empty());
+    EXPECT_FALSE(p.commands.HasGame());
+    EXPECT_EQ(p.host.optionDialogs, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "GAMEINI.TLX"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "GAMEINI.TLX"), target);
+    EXPECT_EQ(test::EntryCount(folder), 1);
+
+    // New Game is refused with the same words and still writes nothing.
+    p.commands.NewGame();
+    EXPECT_NE(p.commands.View().status.find(" is a link to " + target.string() + ", which is missing"),
+              std::string::npos)
+        << p.commands.View().status;
+    EXPECT_EQ(test::EntryCount(folder), 1);
+}
+
+// A settings file that cannot take the run's writes (here a full disk) costs the game nothing of
+// its run: the reports can be printed, and the status line says once, after the outcome, why the
+// quarter was not saved.
+TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
+    test::FixtureGame game("main_run_full_disk", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    const std::string before = ReadAll(game.SettingsFile());
+    {
+        test::FileSizeLimit full(16);
+        p.commands.RunButton();
+    }
+    const std::string reason = std::strerror(EFBIG);
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3; could not write the settings file " +
+                                            game.SettingsFile() + " (" + reason +
+                                            "), so the game's quarter was not saved");
+    EXPECT_EQ(ReadAll(game.SettingsFile()), before);
+    EXPECT_EQ(p.commands.View().period, "2.4");
+    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    p.host.hasReports = true;
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+}
+
+// Temporary files of saves killed part-way are removed at start-up, in the program folder and in
+// the game's own data folder, when their writer is gone; nothing else is touched.
+TEST(MainCommandsTest, StartupRemovesTheLeftOversOfKilledSaves) {
+    test::FixtureGame game("main_leftovers", {.banks = 1, .currentCycle = 7});
+    const auto data = game.Folder() / "data";
+    std::filesystem::create_directory(data);
+    std::filesystem::rename(game.DecisionFile(), data / "DECIS01.TLX");
+    game.SetSetting("DATADIRECTORY", data.string());
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead), live = std::to_string(::getpid());
+    const std::vector<std::filesystem::path> stale = {game.Folder() / (".GAMEINI.TLX.tmp" + d + "_0"),
+                                                      data / (".DECIS01.TLX.tmp" + d + "_0"),
+                                                      game.Folder() / (".DECIS02.TLX.tmp" + d + "_1")};
+    const std::vector<std::filesystem::path> kept = {
+        game.Folder() / (".GAMEINI.TLX.tmp" + live + "_0"), game.Folder() / (".notes.txt.tmp" + d + "_0"),
+        data / ("DECIS01.TLX.tmp" + d + "_0"), data / "DECIS01.TLX", game.Folder() / "GAMEINI.TLX"};
+    for (const auto& f : stale) WriteAll(f, std::string(76800, '\0'));
+    for (const auto& f : kept)
+        if (!std::filesystem::exists(f)) WriteAll(f, "x");
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.gs.gdatadir, data.string() + "/");
+    for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
 TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {
     test::FixtureGame game("main_choose", {.banks = 1, .currentCycle = 7, .economy = 3});
     const std::string ini = game.SettingsFile();
@@ -419,13 +508,16 @@ TEST(AboutTextTest, DiagnosticBlock) {
     EXPECT_EQ(title[0], " ");
     EXPECT_EQ(title[19], std::string(70, ' ') + "The Tellerix Bank Game XII ");
     const auto lines = AboutDiagnosticLines(*gs);
-    ASSERT_EQ(lines.size(), 25u);
+    ASSERT_EQ(lines.size(), 26u);
     const std::string in(70, ' ');
     EXPECT_EQ(lines[20], in + "Data Directory='/data/'");
     EXPECT_EQ(lines[21], in + "Decision=''");
     EXPECT_EQ(lines[22], in + "Decision Error='' Print Error='0'");
     EXPECT_EQ(lines[23], in + "Printer=''");
     EXPECT_EQ(lines[24], in + "Path='" + folder.string() + "' Current Quarter='2.3'");
+    // Where the games and the reports are.
+    EXPECT_EQ(lines[25],
+              in + "Settings='" + (folder / "GAMEINI.TLX").string() + "' Reports='" + folder.string() + "'");
     EXPECT_EQ(lines[19].rfind(in + folder.string() + " ", 0), 0u);
     EXPECT_NE(lines[19].find(" Version 12.0.0"), std::string::npos);
     SetProgramFolderForTesting("");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "gamefiles/game_catalogue.h"
@@ -193,7 +195,12 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
         {"CurrentCycle=abc\r\n", 0, 1, 0, 0, 5, ""},
         {"CurrentCycle=7\r\nNumberofbanks=12\r\n", 7, 8, 0, 0, 5,
          "Numberofbanks=12 of game 03 is out of range; using 8"},
-        {"CurrentCycle=7\r\nNumberofbanks=-2\r\n", 7, 0, 0, 0, 5, "using 0"},
+        // No bank at all would run an empty game: 0 or less counts as one bank.
+        {"CurrentCycle=7\r\nNumberofbanks=-2\r\n", 7, 1, 0, 0, 5,
+         "Setting Numberofbanks=-2 of game 03 is out of range; using 1"},
+        {"CurrentCycle=7\r\nNumberofbanks=0\r\n", 7, 1, 0, 0, 5,
+         "Setting Numberofbanks=0 of game 03 is out of range; using 1"},
+        {"CurrentCycle=7\r\nNumberofbanks=1\r\n", 7, 1, 0, 0, 5, ""},
         {"Bank1Players=70000\r\n", 6, 1, 32767, 0, 5,
          "Bank1Players=70000 of game 03 is out of range; using 32767"},
         {"Economy=-1e9\r\n", 6, 1, 0, -32768, 5, "using -32768"},
@@ -296,10 +303,10 @@ TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     EXPECT_EQ(gs.gparms.PrnCombo.size(), 3u);
 }
 
+// Write-backs that fail are said in one sentence with the system's reason, not once per key; a
+// command that has met a failed write already says it itself.
 TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
-    OneGame(
-        "Printdate=N\r\nBreakUpByBank=N\r\nPrintHeader=N\r\nCompetitive=N\r\nPrintReverse=N\r\nPrintCover="
-        "N\r\n");
+    OneGame("Printdate=N\r\nBreakUpByBank=N\r\nPrintHeader=N\r\nCompetitive=N\r\nPrintReverse=N\r\n");
     const std::string before = ReadAll(Ini());
     {
         test::FileSizeLimit limit(20);
@@ -307,9 +314,17 @@ TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
     }
     EXPECT_EQ(ReadAll(Ini()), before);
     EXPECT_EQ(gs_->gonecopyperplayer, "Y");
+    EXPECT_EQ(gs_->gprintcover, "N");
     EXPECT_TRUE(gs_->gparms.Option1);
-    EXPECT_NE(gs_->gsettingsnote.find("Could not write OneCopyPerPlayer=Y of game 03"), std::string::npos)
-        << gs_->gsettingsnote;
+    EXPECT_EQ(gs_->gsettingsnote, "could not write the settings file " + Ini() + " (" + std::strerror(EFBIG) +
+                                      "); defaults of game 03 not saved: PrintCover=N, OneCopyPerPlayer=Y");
+    EXPECT_EQ(gs_->gsettingswriteerror, std::strerror(EFBIG));
+
+    {
+        test::FileSizeLimit limit(20);
+        ReadGameSettings(*gs_, 1);
+    }
+    EXPECT_EQ(gs_->gsettingsnote, "");
 }
 
 }  // namespace

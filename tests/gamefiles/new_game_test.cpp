@@ -3,7 +3,12 @@
 #include "gamefiles/new_game.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -193,27 +198,61 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
     }
 }
 
+// The decision file is written, then the settings file refuses the section (read-only here; root
+// may write any file, so the command runs in a child that has given up its privileges): there is
+// no new game, no decision file of it is left and the current game stays as it was.
 TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
     GameState& gs = *gs_;
     Prepare({4}, {4});
     ReadGameHeader(gs, 1);
     ReadGameSettings(gs, 1);
     const std::string ini = ReadAll(gs.ginifile);
-    {
-        test::FileSizeLimit limit(ini.size() + 10);  // room for the file as it is, not for a new section
-        EXPECT_FALSE(CreateNewGame(gs, host_));
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    std::filesystem::permissions(gs.ginifile, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+    auto attempt = [&] {
+        const bool created = CreateNewGame(gs, host_);
+        const bool wroteDecisions = FileExists((dir_ / "DECIS01.TLX").string());  // removed again
+        return !created && !wroteDecisions && gs.ggamecount == 1 && gs.gsection == "DATA04" &&
+               gs.ggamename1 == "Game 04" && gs.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
+               gs.gsettingsnote == "No new game: the settings file " + gs.ginifile +
+                                       " could not be written (" + std::strerror(EACCES) + ")";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(attempt()) << gs.gsettingsnote;
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(attempt() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     EXPECT_EQ(ReadAll(gs.ginifile), ini);
-    EXPECT_EQ(gs.ggamecount, 1);
-    EXPECT_EQ(gs.gsection, "DATA04");
-    EXPECT_EQ(gs.ggamename1, "Game 04");
-    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
-    EXPECT_NE(gs.gsettingsnote.find("could not be written"), std::string::npos) << gs.gsettingsnote;
+    EXPECT_EQ(test::EntryCount(dir_), 2);  // the settings file and DECIS04.TLX
+}
+
+// The same with the settings file a link to a share that is not mounted: the link is kept.
+TEST_F(NewGameTest, ALinkToAMissingSettingsFileIsNotCut) {
+    GameState& gs = *gs_;
+    const auto target = dir_ / "share" / "GAMEINI.TLX";
+    std::filesystem::create_symlink(target, gs.ginifile);
+    EXPECT_FALSE(CreateNewGame(gs, host_));
+    EXPECT_EQ(gs.gsettingsnote, "No new game: the settings file " + gs.ginifile + " could not be written (" +
+                                    gs.ginifile + " is a link to " + target.string() + ", which is missing)");
+    EXPECT_EQ(std::filesystem::read_symlink(gs.ginifile), target);
+    EXPECT_EQ(test::EntryCount(dir_), 1);
+    EXPECT_EQ(gs.ggamecount, 0);
     EXPECT_TRUE(host_.appended.empty());
 }
 
-TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenIsReported) {
+TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
     GameState& gs = *gs_;
     ScanGames(gs);
     {
@@ -221,10 +260,44 @@ TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenIsReported) {
         EXPECT_FALSE(CreateNewGame(gs, host_));
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
-    EXPECT_EQ(gs.gdecstatus.rfind("DECIS01.TLX could not be saved", 0), 0u) << gs.gdecstatus;
-    // The section is in the settings file, so the game is listed as a rescan would list it.
-    EXPECT_EQ(gs.ggamecount, 1);
-    EXPECT_EQ(host_.appended, std::vector<std::string>{"New Game 01"});
+    EXPECT_EQ(gs.gdecstatus, std::string("DECIS01.TLX could not be saved (") + std::strerror(EFBIG) + ")");
+    // No section either: a listed game without its decision file would later start from zeros.
+    EXPECT_FALSE(std::filesystem::exists(gs.ginifile));
+    EXPECT_EQ(gs.ggamecount, 0);
+    EXPECT_TRUE(host_.appended.empty());
+}
+
+// New games made one after another by a child that is killed at some moment: whatever the moment,
+// every listed game has all twenty keys and its whole decision file.
+TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
+    const auto keys = NewGameKeys("x");
+    for (int delayUs : {300, 900, 1700, 2600, 4100, 6500, 9000, 15000}) {
+        SetUp();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameState& gs = *gs_;
+            ScanGames(gs);
+            for (int i = 0; i < 99; ++i) CreateNewGame(gs, host_);
+            ::_exit(0);
+        }
+        ::usleep(delayUs);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+        GameState& gs = *gs_;
+        ScanGames(gs);
+        for (int p = 1; p <= gs.ggamecount; ++p) {
+            const std::string section = "DATA" + TwoDigits(gs.ggamenum(p));
+            const ProfileText text(ReadAll(gs.ginifile));
+            for (const auto& [key, value] : keys)
+                EXPECT_TRUE(text.Find(section, key, nullptr))
+                    << section << "/" << key << " after " << delayUs << " us";
+            const auto file = dir_ / DecisionFileName(gs.ggamenum(p));
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            EXPECT_EQ(std::filesystem::file_size(file), 76800u) << file;
+        }
+    }
 }
 
 TEST(FileExistsTest, AsksTheFileSystemEveryTime) {

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/write_failure.h"
@@ -323,6 +326,170 @@ TEST(ProfileFileTest, SnapshotAnswersAsTheOneKeyReads) {
     const ProfileSnapshot missing((dir / "NONE.TLX").string());
     EXPECT_EQ(missing.GetString("DATA01", "Name", "def"), "def");
     EXPECT_EQ(missing.GetInt("DATA01", "CurrentCycle", 6), 6);
+}
+
+// The reason a write failed is the system's own text, for the caller to show.
+TEST(ProfileFileTest, FailedWriteSaysWhyInTheSystemsWords) {
+    const auto dir = test::ScratchDir("profile_reason");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=" + std::string(200, 'n') + "\r\n");
+    std::string error;
+    {
+        test::FileSizeLimit limit(100);
+        EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error));
+    }
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    std::filesystem::create_directory(dir / "folder.tlx");
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", (dir / "folder.tlx").string(), &error));
+    EXPECT_EQ(error, std::strerror(EISDIR));
+}
+
+// A link to a share that is not mounted stands for the real games: it is unreadable, not missing,
+// and no write may put a new file in its place.
+TEST(ProfileFileTest, LinkToAMissingFileIsNeverReplaced) {
+    const auto dir = test::ScratchDir("profile_dangling");
+    const auto link = dir / "GAMEINI.TLX";
+    const auto target = dir / "share" / "GAMEINI.TLX";
+    std::filesystem::create_symlink(target, link);
+    const std::string why = link.string() + " is a link to " + target.string() + ", which is missing";
+
+    std::string bytes;
+    bool missing = true;
+    EXPECT_FALSE(ReadFileContents(link.string(), &bytes, &missing));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(LinkTargetMissing(link.string()), why);
+    EXPECT_EQ(UnreadableReason(link.string()), why);
+
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "New Game 01", link.string(), &error));
+    EXPECT_EQ(error, why);
+    EXPECT_FALSE(ReplaceFileContents(link.string(), "x", &error));
+    EXPECT_EQ(error, why);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), target);
+    EXPECT_EQ(test::EntryCount(dir), 1);
+
+    // A missing plain file and a link whose file is there are what they always were.
+    EXPECT_FALSE(ReadFileContents((dir / "NONE.TLX").string(), &bytes, &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(UnreadableReason((dir / "NONE.TLX").string()), "");
+    std::filesystem::create_directory(dir / "share");
+    WriteAll(target, "[DATA01]\r\n");
+    EXPECT_EQ(LinkTargetMissing(link.string()), "");
+    EXPECT_EQ(UnreadableReason(link.string()), "");
+}
+
+// Several keys go in with one replacement: a failure writes none of them.
+TEST(ProfileFileTest, KeysOfASectionAreWrittenAllOrNone) {
+    const auto dir = test::ScratchDir("profile_keys");
+    const auto file = dir / "GAMEINI.TLX";
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    WriteAll(file, before);
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"Instructor", std::string(40, 'i')}, {"Name", "New Game 02"}, {"Course", std::string(40, 'c')}};
+    {
+        // Room for the first key's line but not for all three.
+        test::FileSizeLimit limit(before.size() + 70);
+        EXPECT_FALSE(WritePrivateProfileKeys("Data02", keys, file.string()));
+    }
+    EXPECT_EQ(ReadAll(file), before);
+    ASSERT_TRUE(WritePrivateProfileKeys("Data02", keys, file.string()));
+    EXPECT_EQ(ReadAll(file), before + "\r\n[Data02]\r\nInstructor=" + std::string(40, 'i') +
+                                 "\r\nName=New Game 02\r\nCourse=" + std::string(40, 'c') + "\r\n");
+    EXPECT_FALSE(WritePrivateProfileKeys("Data03", {{"Name", "a"}, {"Bad", "x\ny"}}, file.string()));
+    EXPECT_EQ(GetPrivateProfileString("Data03", "Name", "none", file.string()), "none");
+}
+
+// A bounded read learns the size and reads no more than it asked for.
+TEST(ProfileFileTest, HeadReadStopsAtTheLimitAndTellsTheSize) {
+    const auto dir = test::ScratchDir("profile_head");
+    const auto file = dir / "big";
+    WriteAll(file, std::string(300000, 'x'));
+    std::string bytes;
+    uint64_t size = 0;
+    ASSERT_TRUE(ReadFileHead(file.string(), 76800, &bytes, &size));
+    EXPECT_EQ(bytes.size(), 76800u);
+    EXPECT_EQ(size, 300000u);
+    ASSERT_TRUE(ReadFileHead(file.string(), 500000, &bytes, &size));
+    EXPECT_EQ(bytes.size(), 300000u);
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+    for (char c : ascii) {
+        out += bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+    }
+    return out;
+}
+
+// A settings file saved as "Unicode" text is read as such and written back in its own encoding.
+TEST(ProfileFileTest, Utf16FileIsReadAndWrittenBackAsUtf16) {
+    const auto dir = test::ScratchDir("profile_utf16");
+    for (const bool be : {false, true}) {
+        const auto file = dir / (be ? "BE.TLX" : "LE.TLX");
+        // "Fall Café": the accented letter is one UTF-16 unit.
+        std::string before = Utf16("[DATA01]\r\nName=Fall Caf", be);
+        before += be ? std::string("\x00\xE9", 2) : std::string("\xE9\x00", 2);
+        before += Utf16("\r\nCurrentCycle=7\r\n", be).substr(2);
+        WriteAll(file, before);
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Fall Caf\xC3\xA9");
+        EXPECT_EQ(GetPrivateProfileInt("DATA01", "CurrentCycle", 0, file.string()), 7);
+
+        ASSERT_TRUE(WritePrivateProfileString("DATA01", "CurrentCycle", "8", file.string()));
+        ASSERT_TRUE(WritePrivateProfileString("DATA02", "Name", "New", file.string()));
+        std::string after = before.substr(0, before.size() - Utf16("7\r\n", be).size() + 2);
+        after += Utf16("8\r\n\r\n[DATA02]\r\nName=New\r\n", be).substr(2);
+        EXPECT_EQ(ReadAll(file), after) << (be ? "big" : "little") << " endian";
+        EXPECT_EQ(GetPrivateProfileString("DATA02", "Name", "", file.string()), "New");
+    }
+
+    // Text that would not come back byte for byte (a lone surrogate) is read but never written.
+    const auto odd = dir / "ODD.TLX";
+    const std::string oddBytes =
+        Utf16("[DATA01]\r\nName=", false) + std::string("\x00\xD8", 2) + Utf16("\r\n", false).substr(2);
+    WriteAll(odd, oddBytes);
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", odd.string()), "\xEF\xBF\xBD");
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "x", odd.string(), &error));
+    EXPECT_NE(error.find("UTF-16"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(odd), oddBytes);
+}
+
+// The temporary files of saves that were killed are removed when their process is gone; a live
+// writer's, a foreign name and anything not shaped like ours are left alone.
+TEST(ProfileFileTest, RemovesOnlyTheStaleTemporaryFilesOfOurFiles) {
+    const auto dir = test::ScratchDir("profile_stale");
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead), live = std::to_string(::getpid());
+
+    const std::vector<std::string> stale = {".GAMEINI.TLX.tmp" + d + "_0", ".DECIS01.TLX.tmp" + d + "_3"};
+    const std::vector<std::string> kept = {
+        ".GAMEINI.TLX.tmp" + live + "_0",  // its writer still runs
+        ".REPORT.CSV.tmp" + d + "_0",      // not one of ours
+        ".GAMEINI.TLX.tmp" + d + "_0x",    // not our shape
+        ".GAMEINI.TLX.tmp_0",              // no process
+        "GAMEINI.TLX.tmp" + d + "_0",      // no leading dot
+        "GAMEINI.TLX",
+        ".DECIS02.TLX.tmp" + d + "_1.keep",
+    };
+    for (const auto& n : stale) WriteAll(dir / n, std::string(76800, '\0'));
+    for (const auto& n : kept) WriteAll(dir / n, "x");
+    std::filesystem::create_directory(dir / (".DECIS03.TLX.tmp" + d + "_0"));  // a folder, not a file
+
+    auto ours = [](const std::string& name) {
+        return name == "GAMEINI.TLX" || (name.size() == 11 && name.rfind("DECIS", 0) == 0);
+    };
+    auto removed = RemoveStaleTemporaryFiles(dir.string(), +ours);
+    std::sort(removed.begin(), removed.end());
+    auto expected = stale;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const auto& n : stale) EXPECT_FALSE(std::filesystem::exists(dir / n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(dir / n)) << n;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / (".DECIS03.TLX.tmp" + d + "_0")));
 }
 
 TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {

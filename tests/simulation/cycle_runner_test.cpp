@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "decisions/decision_numbers.h"
+#include "platform/write_failure.h"
 #include "state/items.h"
 #include "support/run_checks.h"
 
@@ -191,15 +194,35 @@ TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     EXPECT_EQ(gs->gcurrentcycle, 2);
 }
 
-TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenFailsTheRun) {
-    FixtureGame game("runner_readonly", Options(1, 3));
+// The run's settings writes are bookkeeping: a full disk must not fail the run or change its
+// figures. The reason is kept for the status line, the file keeps its bytes and the game keeps
+// the quarter it ran.
+TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
+    FixtureGame game("runner_readonly", Options(2, 7));
+    const auto normal = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*normal));
+    game.SetSetting("CurrentCycle", "7");
+    game.SetSetting("HighCycle", "5");
+    const std::string before = test::ReadAll(game.SettingsFile());
+
     auto gs = game.Open();
     ResetGameState(*gs);
-    gs->ginifile = (game.Folder() / "missing" / "GAMEINI.TLX").string();
-    RunCycle(*gs);
-    EXPECT_EQ(gs->grunfailed, -1);
-    EXPECT_EQ(gs->grunmessage, "Run Failed, could not write the settings file " + gs->ginifile);
-    EXPECT_EQ(gs->gcurrentcycle, 1);
+    {
+        test::FileSizeLimit full(16);  // every new settings file stops part-way
+        RunCycle(*gs);
+    }
+    EXPECT_EQ(gs->grunfailed, 0) << gs->grunmessage;
+    EXPECT_EQ(gs->grunmessage, "");
+    EXPECT_EQ(gs->gsettingswriteerror, std::strerror(EFBIG));
+    EXPECT_EQ(gs->gcurrentcycle, 7);
+    EXPECT_EQ(gs->gcurcycle.f(), 2.3f);
+    EXPECT_EQ(gs->ghighcycle, 7);
+    EXPECT_EQ(gs->gnumberofbanks, 2);
+    EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
+    const auto a = test::CaptureModel(*normal), b = test::CaptureModel(*gs);
+    ASSERT_EQ(a.blocks.size(), b.blocks.size());
+    for (size_t i = 0; i < a.blocks.size(); ++i)
+        EXPECT_EQ(a.blocks[i].bytes, b.blocks[i].bytes) << a.blocks[i].name;
 }
 
 TEST(CycleRunnerTest, WholeRunIsFiniteRepeatableAndPrefixConsistent) {

@@ -107,7 +107,7 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
 // gyield, the first with 8-byte alignment; the part before gyield may move by 4 bytes when only
 // the work areas change size.
 TEST(ResetGameStateTest, EveryMemberIsOnTheResetLists) {
-    constexpr size_t kHead = 91548, kTail = 2632856;
+    constexpr size_t kHead = 91548, kTail = 2632888;
     auto gs = MakeGameState();
     const auto at = [&](const void* member) {
         return static_cast<size_t>(static_cast<const char*>(member) -
