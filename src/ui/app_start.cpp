@@ -2,8 +2,13 @@
 #include "ui/app_start.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include "gamefiles/main_commands.h"
+#include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
 #include "state/game_state.h"
@@ -13,7 +18,36 @@
 
 namespace tlx::ui {
 
+QString PrepareProgramHome(QString* error) {
+    // The games live in a folder of the user's own, never beside the executable: a rebuild may
+    // delete that folder and an installation may not let us write it.
+    QString folder = qEnvironmentVariable(kProgramHomeVariable);
+    if (folder.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty()) {
+            if (error)
+                *error = "The documents folder is not known; set " + QString(kProgramHomeVariable) + ".";
+            return {};
+        }
+        folder = QDir(documents).filePath("Tellerix");
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!QDir().mkpath(folder)) {
+        if (error) *error = "The program folder " + folder + " could not be created.";
+        return {};
+    }
+    return folder;
+}
+
 int RunApplication(QApplication& app) {
+    QString problem;
+    const QString home = PrepareProgramHome(&problem);
+    if (home.isEmpty()) {
+        QMessageBox::critical(nullptr, QString::fromStdString(kProgramTitle), problem);
+        return 1;
+    }
+    SetProgramFolder(home.toStdString());
+
     QtPrinterCatalog catalog;
     SystemPrinterProfile printers(catalog);
     std::unique_ptr<GameState> gs = MakeGameState();
@@ -25,8 +59,9 @@ int RunApplication(QApplication& app) {
     TlxMain window(*gs);
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
-    window.setReportOpener(
-        [&registry](GameState& state, QWidget* parent) { ShowReportDialogAndPrint(parent, state, &registry); });
+    window.setReportOpener([&registry](GameState& state, QWidget* parent) {
+        ShowReportDialogAndPrint(parent, state, &registry);
+    });
     window.main(options);
     return app.exec();
 }

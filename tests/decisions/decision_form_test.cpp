@@ -325,6 +325,42 @@ TEST_F(DecisionFormTest, SteppingThroughShownValuesChangesNoDecision) {
     for (int k = 1; k <= 125; ++k) EXPECT_EQ(gs->d(1, k).f(), before[k]) << "decision " << k;
 }
 
+// Open and save change no byte of rows nobody edited: not a value whose percent form overflows a
+// single (it would come back as an infinity), nor one that times 100 and back is another single.
+TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
+    float drifts = 0;  // a rate for which (rate * 100) / 100 in singles is not the rate
+    for (int k = 1; k < 100000 && drifts == 0; ++k) {
+        const float v = static_cast<float>(k * 1e-5);
+        const float shown = static_cast<float>(double(v) * 100.0);
+        if (static_cast<float>(double(shown) / 100.0) != v) drifts = v;
+    }
+    ASSERT_NE(drifts, 0.0f);
+    Put(2, 2, 1, 6, 3e37);   // prime rate, shown in percent
+    Put(2, 2, 1, 7, -3e37);  // high-risk rate
+    Put(2, 2, 1, 8, drifts);
+    Put(2, 2, 2, 6, 3.3e38);
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    const std::string before = FileBytes(path);
+
+    auto f = Open();
+    ASSERT_TRUE(f->Save_Click());
+    EXPECT_TRUE(FileBytes(path) == before) << "a plain open and save changed the file";
+    f->Blab_Click(1);  // bank 2 and back
+    f->Blab_Click(0);
+    ASSERT_TRUE(f->Command1_Click());
+    EXPECT_TRUE(FileBytes(path) == before) << "switching banks and saving changed the file";
+
+    // An edited row is written; the others keep their bytes.
+    f = Open();
+    Enter(*f, 7, "9.85");  // decision 9
+    ASSERT_TRUE(f->Save_Click());
+    const std::string after = FileBytes(path);
+    const int offset = 4 * (DecisionValueNumber(2, 2, 1, 9) - 1);
+    EXPECT_NE(after.substr(offset, 4), before.substr(offset, 4));
+    EXPECT_EQ(after.substr(0, offset), before.substr(0, offset));
+    EXPECT_EQ(after.substr(offset + 4), before.substr(offset + 4));
+}
+
 TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     Put(2, 2, 1, 97, 5);
     ASSERT_TRUE(WriteDecisionFile(*gs, kGame));

@@ -3,7 +3,10 @@
 #include "gamefiles/decision_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -131,6 +134,50 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX exists but could not be read; it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
+}
+
+// The decision file is a link to a share that is not mounted: reading says where the link points,
+// and a save refuses rather than cut the link with a new file.
+TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
+    const auto target = dir_ / "share" / "DECIS03.TLX";
+    std::filesystem::create_symlink(target, File());
+    const std::string link = File().string() + " is a link to " + target.string() + ", which is missing";
+    GameState& gs = *gs_;
+    gs.gdecbuf.fill(Single(42.0));
+    ReadDecisionFile(gs, 3);
+    EXPECT_EQ(gs.gdecstatus, link + "; the decisions start empty");
+    EXPECT_EQ(gs.gdecbuf(0).f(), 0.0f);
+    EXPECT_FALSE(WriteDecisionFile(gs));
+    EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX was not saved: " + link);
+    EXPECT_EQ(std::filesystem::read_symlink(File()), target);
+    EXPECT_EQ(test::EntryCount(dir_), 1);
+}
+
+// A huge file (a copy gone wrong) is read only as far as the image goes: here 2 GB, in a child whose
+// address space could not hold it, so that reading it whole would fail.
+TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
+    constexpr uint64_t kHuge = uint64_t(2) << 30;
+    {
+        WriteAll(File(), std::string(kDecisionFileBytes, '\0'));
+        std::filesystem::resize_file(File(), kHuge);  // sparse: takes no room on the disk
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit lim{};
+        ::getrlimit(RLIMIT_AS, &lim);
+        lim.rlim_cur = rlim_t(1) << 30;
+        if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
+        GameState& gs = *gs_;
+        ReadDecisionFile(gs, 3);
+        const bool ok =
+            gs.gdecstatus == "DECIS03.TLX has " + std::to_string(kHuge) + " bytes, expected 76800";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read died";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(DecisionFileTest, WritingALongFileShortensIt) {

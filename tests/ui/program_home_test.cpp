@@ -1,0 +1,93 @@
+// Where the program keeps its games: TELLERIX_HOME, else "Tellerix" in the user's documents folder,
+// created at first start; never the executable's folder.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <memory>
+
+#include "platform/program_info.h"
+#include "ui/app_start.h"
+#include "ui/main_window.h"
+#include "ui_test_game.h"
+
+using namespace tlx;
+using namespace tlx::ui;
+
+class ProgramHomeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> homeDir;
+    QTemporaryDir& home() { return *homeDir; }
+    QByteArray oldHome, oldTellerix, oldConfig;
+
+  private slots:
+    void init() {
+        homeDir = std::make_unique<QTemporaryDir>();
+        oldHome = qgetenv("HOME");
+        oldTellerix = qgetenv(kProgramHomeVariable);
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        // A user of our own with no desktop settings: the documents folder is ~/Documents.
+        qputenv("HOME", home().path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv(kProgramHomeVariable);
+    }
+    void cleanup() {
+        qputenv("HOME", oldHome);
+        if (oldTellerix.isNull())
+            qunsetenv(kProgramHomeVariable);
+        else
+            qputenv(kProgramHomeVariable, oldTellerix);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        SetProgramFolder("");
+    }
+
+    // First start without TELLERIX_HOME: the folder is made in the documents folder and the first
+    // game goes there, not beside the executable.
+    void firstStartUsesTheDocumentsFolder() {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        const bool exeHadSettings = QFileInfo::exists(exeDir + "/GAMEINI.TLX");
+        QString error;
+        const QString folder = PrepareProgramHome(&error);
+        QCOMPARE(folder, home().path() + "/Documents/Tellerix");
+        QVERIFY(QFileInfo(folder).isDir());
+        SetProgramFolder(folder.toStdString());
+
+        auto gs = MakeGameState();
+        TlxMain w(*gs);
+        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        StartupOptions quick;
+        quick.splashMilliseconds = 0;
+        quick.showSplash = false;
+        w.main(quick);
+        QVERIFY(QFileInfo::exists(folder + "/GAMEINI.TLX"));
+        QVERIFY(QFileInfo::exists(folder + "/DECIS01.TLX"));
+        QCOMPARE(QFileInfo::exists(exeDir + "/GAMEINI.TLX"), exeHadSettings);
+        QVERIFY(!QFileInfo::exists(exeDir + "/DECIS01.TLX"));
+    }
+
+    void tellerixHomeNamesAnotherFolder() {
+        const QString shared = home().path() + "/class/section 3";
+        qputenv(kProgramHomeVariable, shared.toUtf8());
+        QString error;
+        QCOMPARE(PrepareProgramHome(&error), shared);
+        QVERIFY(QFileInfo(shared).isDir());
+        QVERIFY(!QFileInfo::exists(home().path() + "/Documents/Tellerix"));
+    }
+
+    void aFolderThatCannotBeMadeIsSaid() {
+        QFile file(home().path() + "/afile");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv(kProgramHomeVariable, (home().path() + "/afile/games").toUtf8());
+        QString error;
+        QCOMPARE(PrepareProgramHome(&error), QString());
+        QVERIFY2(error.contains(home().path() + "/afile/games"), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(ProgramHomeTest)
+#include "program_home_test.moc"
