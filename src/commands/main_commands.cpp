@@ -117,7 +117,8 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
                     GeneralNumber(gs.gcurcycle) + "'");
     // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
-    lines.push_back(indent + "Settings='" + SettingsFilePath() + "' Reports='" + ProgramFolder() + "'");
+    lines.push_back(indent + "Settings File='" + SettingsFilePath() + "'");
+    lines.push_back(indent + "Reports (PDF, CSV)='" + ProgramFolder() + "'");
     return lines;
 }
 

@@ -508,7 +508,7 @@ TEST(AboutTextTest, DiagnosticBlock) {
     EXPECT_EQ(title[0], " ");
     EXPECT_EQ(title[19], std::string(70, ' ') + "The Tellerix Bank Game XII ");
     const auto lines = AboutDiagnosticLines(*gs);
-    ASSERT_EQ(lines.size(), 26u);
+    ASSERT_EQ(lines.size(), 27u);
     const std::string in(70, ' ');
     EXPECT_EQ(lines[20], in + "Data Directory='/data/'");
     EXPECT_EQ(lines[21], in + "Decision=''");
@@ -516,8 +516,8 @@ TEST(AboutTextTest, DiagnosticBlock) {
     EXPECT_EQ(lines[23], in + "Printer=''");
     EXPECT_EQ(lines[24], in + "Path='" + folder.string() + "' Current Quarter='2.3'");
     // Where the games and the reports are.
-    EXPECT_EQ(lines[25],
-              in + "Settings='" + (folder / "GAMEINI.TLX").string() + "' Reports='" + folder.string() + "'");
+    EXPECT_EQ(lines[25], in + "Settings File='" + (folder / "GAMEINI.TLX").string() + "'");
+    EXPECT_EQ(lines[26], in + "Reports (PDF, CSV)='" + folder.string() + "'");
     EXPECT_EQ(lines[19].rfind(in + folder.string() + " ", 0), 0u);
     EXPECT_NE(lines[19].find(" Version 12.0.0"), std::string::npos);
     SetProgramFolderForTesting("");

@@ -274,9 +274,11 @@ class MainWindowTest : public QObject {
         AboutForm* about = w.aboutForm();
         QTest::mouseClick(about->icon(), Qt::LeftButton);
         const auto& lines = about->aboutText()->lines();
-        QCOMPARE(lines.size(), size_t(26));
+        QCOMPARE(lines.size(), size_t(27));
         QVERIFY(QString::fromStdString(lines[24]).endsWith("Current Quarter='2.3'"));
-        QVERIFY(QString::fromStdString(lines[25]).endsWith("/GAMEINI.TLX' Reports='" + p.dir.path() + "'"));
+        QVERIFY(
+            QString::fromStdString(lines[25]).endsWith("Settings File='" + p.dir.path() + "/GAMEINI.TLX'"));
+        QVERIFY(QString::fromStdString(lines[26]).endsWith("Reports (PDF, CSV)='" + p.dir.path() + "'"));
         QVERIFY(QString::fromStdString(lines[23]).endsWith("Printer='Ink'"));
         QVERIFY(w.isVisible());
         Click(about->okButton());
