@@ -320,6 +320,33 @@ TEST(MainCommandsTest, StartupWithALinkToAMissingSettingsFileMakesNoGame) {
     EXPECT_EQ(test::EntryCount(folder), 1);
 }
 
+// A settings file saved as "Unicode" (UTF-16) text by another editor: its games are listed and a
+// run writes the quarter back in the same encoding, so no UTF-8 section ends up inside it.
+TEST(MainCommandsTest, Utf16SettingsFileIsReadAndWrittenAsUtf16) {
+    test::FixtureGame game("main_utf16", {.banks = 1, .currentCycle = 7});
+    const std::string utf8 = ReadAll(game.SettingsFile());
+    auto utf16 = [](const std::string& text) {
+        std::string out = "\xFF\xFE";
+        for (char c : text) out += std::string(1, c) + '\0';
+        return out;
+    };
+    WriteAll(game.SettingsFile(), utf16(utf8));
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().games, std::vector<std::string>{"Fixture main_utf16"});
+    p.commands.RunButton();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
+    const std::string after = ReadAll(game.SettingsFile());
+    ASSERT_EQ(after.substr(0, 2), "\xFF\xFE");
+    std::string back;  // every character of the file is ASCII, so every second byte is 0
+    for (size_t i = 2; i + 1 < after.size(); i += 2) {
+        EXPECT_EQ(after[i + 1], '\0') << i;
+        back += after[i];
+    }
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "CurrentCycle", "", game.SettingsFile()), "8");
+    EXPECT_NE(back.find("CurrentCycle=8"), std::string::npos) << back;
+}
+
 // A settings file that cannot take the run's writes (here a full disk) costs the game nothing of
 // its run: the reports can be printed, and the status line says once, after the outcome, why the
 // quarter was not saved.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +18,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
+#include "platform/write_failure.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/test_paths.h"
@@ -298,6 +301,28 @@ TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
     EXPECT_EQ(form.DefaultPrinter, "Laser");
     // The catalogue's own default (the user's real default printer) is untouched.
     EXPECT_EQ(f.catalog.DefaultPrinterName(), "Ink");
+}
+
+// A settings file that cannot be written (a full disk here): the printer choice keeps the system's
+// reason, and saving says it once for all the keys it could not write.
+TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
+    OptionsFixture f("opt_full_disk");
+    OptionsForm form = LoadOptionsForm(f.gs);
+    form.Prof = "Dr Smith";
+    form.Gamename = "Fall Game";
+    form.economy = 4;
+    const std::string before = test::ReadAll(f.ini);
+    std::string msg;
+    {
+        test::FileSizeLimit full(16);
+        PrnComboClick(f.gs, form, 0);
+        EXPECT_EQ(f.gs.gsettingswriteerror, std::strerror(EFBIG));
+        ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+    }
+    EXPECT_EQ(msg, "Could not write the settings file " + f.ini + " (" + std::strerror(EFBIG) +
+                       "); not saved: INSTRUCTOR, Name, Economy, Onecopyperbank");
+    EXPECT_EQ(test::ReadAll(f.ini), before);
+    EXPECT_EQ(f.gs.ginstructor, "Dr Smith");  // the game goes on with what was typed
 }
 
 TEST(OptionsLogicTest, FontChoiceTakesOnlyThePrintersFonts) {

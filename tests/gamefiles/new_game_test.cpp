@@ -271,7 +271,7 @@ TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
 // every listed game has all twenty keys and its whole decision file.
 TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
     const auto keys = NewGameKeys("x");
-    for (int delayUs : {300, 900, 1700, 2600, 4100, 6500, 9000, 15000}) {
+    for (int delayUs : {2000, 5000, 8000, 11000, 14000, 17000, 21000, 26000, 32000, 40000, 50000, 65000}) {
         SetUp();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
