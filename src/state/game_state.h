@@ -30,15 +30,15 @@ using SingleArr3 = Array3<Single, Lo1, Hi1, Lo2, Hi2, Lo3, Hi3>;
 
 struct GameState : ModelWork {
     // 1. Bank state and model inputs.
-    SingleArr<0, 1000> o;              // working vector of the bank being simulated
-    SingleArr2<0, 8, 0, 1000> oo;      // stored vector of every bank
-    SingleArr2<0, 8, 0, 1000> oolast;  // end-of-quarter copy of oo
-    SingleArr2<0, 8, 0, 140> dd;       // second per-bank vector
-    SingleArr2<0, 8, 0, 125> d;        // decisions of the quarter
-    SingleArr2<0, 68, 0, 2> E;         // economic indicators: column 1 this quarter, 2 the next
-    SingleArr<0, 360> P;               // model coefficients
-    SingleArr<-1, 21> geconfactor;     // factor series of the loaded economy ("Beta")
-    SingleArr<0, 8> glastbizdev;       // last quarter's business-development budget per bank
+    SingleArr<0, 1000> o;                 // working vector of the bank being simulated
+    SingleArr2<0, 8, 0, 1000> oo;         // stored vector of every bank
+    SingleArr2<0, 8, 0, 1000> oolast;     // end-of-quarter copy of oo
+    SingleArr2<0, 8, 0, 140> dd;          // second per-bank vector
+    SingleArr2<0, 8, 0, 125> d;           // decisions of the quarter
+    SingleArr2<0, 68, 0, 2> E;            // economic indicators: column 1 this quarter, 2 the next
+    SingleArr<0, 360> P;                  // model coefficients
+    SingleArr<-1, 21> geconfactor;        // factor series of the loaded economy ("Beta")
+    SingleArr<0, 8> glastbizdev;          // last quarter's business-development budget per bank
 
     // 2. Run switches.
     Array1<int16_t, 0, 25> gintparm;
@@ -101,12 +101,12 @@ struct GameState : ModelWork {
     int16_t gnumberofbanks = 0, geconomy = 0, gposition = 0, ghighcycle = 0;
     std::string gcompetitive;
     Single gcompquarter;
-    Array1<int16_t, 1, 8> gplayers;       // kept
-    Array1<std::string, 1, 8> gbankkey;   // kept
-    Array1<std::string, 0, 8> gbankname;  // kept
+    Array1<int16_t, 1, 8> gplayers;           // kept
+    Array1<std::string, 1, 8> gbankkey;       // kept
+    Array1<std::string, 0, 8> gbankname;      // kept
     std::string ggamename1, ginstructor, gassistant, gcourse, gsectionname;
-    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer, gnumberofbankstext,
-        gfontname;
+    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer,
+        gnumberofbankstext, gfontname;
     std::string gbreakupbybank = " ";
     Single gfontsize;
     std::string gpattern;
@@ -171,8 +171,8 @@ struct GameState : ModelWork {
     std::string gsettingswriteerror;
 
     // Model data tables, filled by their loaders before use and left alone by the reset.
-    SingleArr<0, 1216> gecontable;         // 19 quarterly blocks of 64 indicators, index 64x + k
-    SingleArr2<1, 8, 1, 888> gstarttable;  // starting position of every bank
+    SingleArr<0, 1216> gecontable;            // 19 quarterly blocks of 64 indicators, index 64x + k
+    SingleArr2<1, 8, 1, 888> gstarttable;     // starting position of every bank
 };
 
 std::unique_ptr<GameState> MakeGameState();
