@@ -3,7 +3,6 @@
 // names and players, the report font, and the options dialog's controls (gs.gparms).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "state/game_state.h"
