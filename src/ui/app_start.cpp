@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "gamefiles/main_commands.h"
+#include "commands/main_commands.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
