@@ -139,26 +139,25 @@ void PageComposer::DrawText(double x, double y, const std::string& text) {
 }
 
 void PageComposer::DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) {
-    Item it;
-    it.x = x;
-    it.y = y;
-    it.text = text;
-    it.font = font_;
+    Item& it = HoldText(x, y, text);
     it.xScale = xScale;
     it.yScale = yScale;
     it.fixed = true;
-    items_.push_back(std::move(it));
 }
 
 void PageComposer::PlaceText(double x, double y, const std::string& text, const TextPlacement& placement) {
-    Item it;
+    Item& it = HoldText(x, y, text);
+    it.placement = placement;
+    it.blank = target_.TextWidth(" ");
+}
+
+PageComposer::Item& PageComposer::HoldText(double x, double y, const std::string& text) {
+    Item& it = items_.emplace_back();
     it.x = x;
     it.y = y;
     it.text = text;
     it.font = font_;
-    it.placement = placement;
-    it.blank = target_.TextWidth(" ");
-    items_.push_back(std::move(it));
+    return it;
 }
 
 void PageComposer::DrawLine(double x1, double y1, double x2, double y2) {

@@ -72,6 +72,8 @@ class PageComposer : public PrintDevice {
         double xScale = 1, yScale = 1;
         bool fixed = false;  // drawn as given, not composed
     };
+    // Holds a text of the sheet in the current font, to be composed with its row.
+    Item& HoldText(double x, double y, const std::string& text);
     // Composes the sheet held so far and draws it on the target.
     void Flush();
     void SetTargetFont(const PrintFont& font);
