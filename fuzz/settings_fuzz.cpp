@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as the settings file: the profile parser on its own, then the game
 // catalogue, each listed game's header and its settings, as the program does after opening a file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(text.Bytes() == bytes);
     std::string value;
     text.Find("DATA01", "Name", &value);
-    for (const auto& key : text.KeyNames("DATA01")) CHECK(text.Find("DATA01", key, &value));
+    // Key names come back decoded for display, so only a plain ASCII name must find its key again.
+    for (const auto& key : text.KeyNames("DATA01")) {
+        const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii) CHECK(text.Find("DATA01", key, &value));
+    }
     if (text.Set("DATA01", "Name", "Fuzzed")) {
         CHECK(text.Find("DATA01", "name", &value) && value == "Fuzzed");
         CHECK(tlx::ProfileText(text.Bytes()).Bytes() == text.Bytes());

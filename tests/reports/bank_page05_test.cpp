@@ -565,9 +565,11 @@ TEST_F(Page5Test, FuturesWorksheetLines) {
     }
     // Values end at tab stop 46.
     EXPECT_EQ(Value(268), "0.3335");  // 0.2 + 0.1234 + 0.01 + 0.0001
-    const auto* maturing = &Row(59).back();
-    EXPECT_EQ(maturing->text, "3.751");  // 1.000 + 2.000 + 0.500 + 0.250 (each to three decimals)
-    EXPECT_NEAR(maturing->col + 0.5, gs.gtab(46), 1e-5);
+    const auto row59 = Row(59);
+    ASSERT_FALSE(row59.empty());
+    const auto& maturing = row59.back();
+    EXPECT_EQ(maturing.text, "3.751");  // 1.000 + 2.000 + 0.500 + 0.250 (each to three decimals)
+    EXPECT_NEAR(maturing.col + 0.5, gs.gtab(46), 1e-5);
     EXPECT_EQ(Value(274), "3.751");
     // The blanks are ruled for the player: single under 53, 54, 60, 61, double under 55, 62, 65.
     auto rulesUnder = [&](double row) {

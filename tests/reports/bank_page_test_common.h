@@ -28,6 +28,7 @@ inline const GameState& RunPagesGame() {
         FixtureOptions opts;
         opts.banks = 3;
         opts.currentCycle = 11;
+        opts.sharedFolder = true;  // the states copied from it keep its settings file
         static FixtureGame game("bank_pages", opts);
         return game.Run();
     }();

@@ -154,7 +154,9 @@ void FillTestEconomy(GameState& gs) {
 }
 
 FixtureGame::FixtureGame(const std::string& name, const FixtureOptions& opts)
-    : options_(opts), folder_(ScratchDir(name)), image_(kDecisionValues, 0.0f) {
+    : options_(opts),
+      folder_(opts.sharedFolder ? SharedScratchDir(name) : ScratchDir(name)),
+      image_(kDecisionValues, 0.0f) {
     // Every quarter and bank holds 999 ("no limit") in the maximum limits, as a new file does.
     for (int i = 0; i < kDecisionValues; ++i) {
         for (int k : kMaxLimits) {

@@ -30,6 +30,7 @@ struct FixtureOptions {
     std::string competitive = "N";
     std::string compQuarter = "2.4";
     int gameNumber = 1;
+    bool sharedFolder = false;  // folder kept until the program ends (a game run once for many tests)
 };
 
 // A game with its settings file and decision file in a scratch folder of its own, which is also

@@ -1,16 +1,95 @@
-// Scratch folders for tests that write files.
+// Scratch folders for tests that write files. They are removed by a test event listener at the
+// end of the test that made them, so a test run leaves nothing in the temporary folder; the
+// program's own folder goes at its end.
 #include "support/test_paths.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
 
 namespace tlx::test {
 
-std::filesystem::path ScratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tlx_test_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+    std::mutex mutex;
+    fs::path root;                  // empty until the first scratch folder
+    std::vector<fs::path> of_test;  // removed when the running test ends
+};
+
+Scratch& State() {
+    static Scratch* s = new Scratch;  // never destroyed: the exit handler may run after statics go
+    return *s;
+}
+
+void RemoveQuietly(const fs::path& p) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+}
+
+void RemoveTestFolders() {
+    Scratch& s = State();
+    std::lock_guard lock(s.mutex);
+    for (const auto& p : s.of_test) RemoveQuietly(p);
+    s.of_test.clear();
+}
+
+void RemoveRoot() {
+    Scratch& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.root.empty()) RemoveQuietly(s.root);
+    s.of_test.clear();
+}
+
+class ScratchCleanup : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { RemoveTestFolders(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { RemoveRoot(); }
+};
+
+// Makes the program's folder on first use (lock held).
+const fs::path& RootLocked(Scratch& s) {
+    if (s.root.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "tlx_test_XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder in " + tmpl);
+        s.root = tmpl;
+        std::atexit([] { RemoveRoot(); });
+        // Takes ownership. Appended while a test runs, it still sees that test's end.
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ScratchCleanup);
+    }
+    return s.root;
+}
+
+fs::path Make(const std::string& name, bool shared) {
+    Scratch& s = State();
+    std::lock_guard lock(s.mutex);
+    const fs::path dir = RootLocked(s) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!shared && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        s.of_test.push_back(dir);
     return dir;
+}
+
+}  // namespace
+
+fs::path ScratchDir(const std::string& name) {
+    return Make(name, false);
+}
+
+fs::path SharedScratchDir(const std::string& name) {
+    return Make(name, true);
+}
+
+fs::path ScratchRoot() {
+    Scratch& s = State();
+    std::lock_guard lock(s.mutex);
+    return RootLocked(s);
 }
 
 }  // namespace tlx::test
