@@ -1,8 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test; exits non-zero on any failure:
+#  1. the release build (build/) and all its tests;
+#  2. the test programs again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+#     (build-asan/; only the tests and the libraries they link, not the program or benchmarks;
+#     the libraries at -O1, the tests' own sources at -O0, one ctest entry per program);
+#  3. every generator tools/gen_*.py, which must still write its committed file byte for byte.
+# Each ctest run gets a temporary folder of its own that must be empty when the tests end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+
+run_tests() {
+  local folder=$1 tmp rc=0
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/tlx_ctest_XXXXXX")
+  (cd "$folder" && TMPDIR=$tmp QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || rc=$?
+  if [ -n "$(ls -A "$tmp")" ]; then
+    echo "The tests of $folder left this in the temporary folder:"
+    ls -A "$tmp"
+    rc=1
+  fi
+  rm -rf "$tmp"
+  return $rc
+}
+
+echo "== release tests"
+run_tests build
+
+echo "== sanitizer tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_CXX_FLAGS_ASAN="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DTLX_BUILD_BENCH=OFF \
+  -DTLX_TEST_COMPILE_OPTIONS=-O0 -DTLX_TESTS_PER_PROGRAM=ON >/dev/null
+cmake --build build-asan -j "$jobs" --target tlx_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_tests build-asan
+
+echo "== generated sources"
+python3 tools/check_generated.py
