@@ -219,20 +219,7 @@ TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
                gs.gsettingsnote == "No new game: the settings file " + gs.ginifile +
                                        " could not be written (" + std::strerror(EACCES) + ")";
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(attempt()) << gs.gsettingsnote;
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            ::_exit(attempt() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << gs.gsettingsnote;
     EXPECT_EQ(ReadAll(gs.ginifile), ini);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
     EXPECT_EQ(test::EntryCount(dir_), 2);  // the settings file and DECIS04.TLX

@@ -265,20 +265,7 @@ TEST(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
         return !wrote && error.find("Permission denied") != std::string::npos &&
                !WritePrivateProfileString("DATA01", "Course", "Finance", file.string());
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(attempt());
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            ::_exit(attempt() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    EXPECT_TRUE(test::AsUnprivilegedUser(dir, attempt));
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(test::EntryCount(dir), 1);
 }

@@ -3,12 +3,18 @@
 // would, and a "folder" that is really a file.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include "support/test_paths.h"
 
 namespace tlx::test {
 
@@ -49,6 +55,37 @@ inline int EntryCount(const std::filesystem::path& dir) {
     int n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
     return n;
+}
+
+// Runs an attempt to write into `dir` as a user whom file permissions bind. Root may write any file,
+// so as root the attempt runs in a child process that has given up its privileges; the scratch
+// folders from `dir` up to the program's scratch root are first opened for it to pass through
+// (they are made private to their owner). True when the attempt returned true.
+inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path& dir,
+                                                     const std::function<bool()>& attempt) {
+    if (::geteuid() != 0) {
+        return attempt() ? ::testing::AssertionSuccess()
+                         : ::testing::AssertionFailure() << "the attempt failed";
+    }
+    const std::filesystem::path root = ScratchRoot();
+    for (std::filesystem::path p = dir; !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+        std::filesystem::permissions(p, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        if (p == root) break;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(attempt() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return ::testing::AssertionFailure() << "the child process did not end normally";
+    }
+    if (WEXITSTATUS(status) == 2) return ::testing::AssertionFailure() << "the child could not give up root";
+    if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the attempt failed";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace tlx::test
