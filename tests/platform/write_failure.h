@@ -14,8 +14,6 @@
 #include <functional>
 #include <string>
 
-#include "support/test_paths.h"
-
 namespace tlx::test {
 
 // While it lives, no file of this process can grow beyond the given size.
@@ -58,20 +56,27 @@ inline int EntryCount(const std::filesystem::path& dir) {
 }
 
 // Runs an attempt to write into `dir` as a user whom file permissions bind. Root may write any file,
-// so as root the attempt runs in a child process that has given up its privileges; the scratch
-// folders from `dir` up to the program's scratch root are first opened for it to pass through
-// (they are made private to their owner). True when the attempt returned true.
+// so as root the attempt runs in a child process that has given up its privileges; the folders from
+// `dir` up to the temporary folder (scratch folders are made private to their owner, and so may be
+// the temporary folder a test run is given) are first opened for it to pass through. True when the
+// attempt returned true.
 inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path& dir,
                                                      const std::function<bool()>& attempt) {
     if (::geteuid() != 0) {
         return attempt() ? ::testing::AssertionSuccess()
                          : ::testing::AssertionFailure() << "the attempt failed";
     }
-    const std::filesystem::path root = ScratchRoot();
-    for (std::filesystem::path p = dir; !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+    const std::filesystem::path top =
+        std::filesystem::weakly_canonical(std::filesystem::temp_directory_path());
+    const std::filesystem::path start = std::filesystem::weakly_canonical(dir);
+    const auto below = start.lexically_relative(top);
+    if (below.empty() || *below.begin() == "..") {
+        return ::testing::AssertionFailure() << dir << " is not in the temporary folder " << top;
+    }
+    for (std::filesystem::path p = start;; p = p.parent_path()) {
         std::filesystem::permissions(p, std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
-        if (p == root) break;
+        if (p == top || p == p.parent_path()) break;
     }
     const pid_t child = ::fork();
     if (child < 0) return ::testing::AssertionFailure() << "fork failed";
