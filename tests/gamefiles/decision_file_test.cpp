@@ -156,6 +156,10 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
 // A huge file (a copy gone wrong) is read only as far as the image goes: here 2 GB, in a child whose
 // address space could not hold it, so that reading it whole would fail.
 TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves far more address space than any limit this test could set.
+    GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+#endif
     constexpr uint64_t kHuge = uint64_t(2) << 30;
     {
         WriteAll(File(), std::string(kDecisionFileBytes, '\0'));
