@@ -11,6 +11,7 @@
 #include <string>
 
 #include "decisions/decision_form.h"
+#include "fuzz_support.h"
 #include "gamefiles/decision_file.h"
 #include "platform/profile_file.h"
 #include "state/economy.h"
@@ -23,41 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr int kGame = 7;
 
-// The game's data folder, one per fuzzing process, removed at exit.
-const fs::path& Folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "tlx_fuzz_decisions_XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return fs::path(tmpl);
-    }();
-    return dir;
-}
-
-// A broken expectation is a finding: say which and stop, so libFuzzer keeps the input.
-void Fail(const char* what, int line) {
-    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
-    std::abort();
-}
-#define CHECK(cond) ((cond) ? void() : Fail(#cond, __LINE__))
-
-// A game state as the program starts with, copied over one kept state for each input: a new
-// state of some megabytes each time made the sanitizer's allocator the whole cost of a run.
-tlx::GameState* FreshState() {
-    static const std::unique_ptr<tlx::GameState> pristine = [] {
-        auto gs = tlx::MakeGameState();
-        tlx::InitPeriodTables(*gs);
-        tlx::LoadEconomy1(*gs);
-        return gs;
-    }();
-    static const std::unique_ptr<tlx::GameState> state = tlx::MakeGameState();
-    *state = *pristine;
-    return state.get();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int shown = (data[1] >> 3) & 7;  // selector index 0..7
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    tlx::GameState* gs = FreshState();
+    tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) {
+        tlx::InitPeriodTables(fresh);
+        tlx::LoadEconomy1(fresh);
+    });
 
     // Decoding keeps the bits of every whole value the file has and reads the rest as zeros.
     tlx::DecodeDecisionImage(*gs, bytes);
@@ -78,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(std::memcmp(image.data(), bytes.data(), kept) == 0);
     for (size_t i = kept; i < image.size(); ++i) CHECK(image[i] == 0);
 
-    gs->gdatadir = Folder().string() + "/";
+    gs->gdatadir = tlx::fuzz::ScratchFolder("tlx_fuzz_decisions").string() + "/";
     gs->ggamenumber = kGame;
     gs->ggamename1 = "Fuzzed";
     gs->gnumberofbanks = banks;
@@ -87,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = tlx::DecisionFilePath(*gs, kGame);
     CHECK(tlx::ReplaceFileContents(path, bytes));
 
-    tlx::DecisionForm form(*gs);
+    tlx::DecisionForm form(*gs, tlx::GameDecisionFileAccess());
     form.InitDecisionForm();
     form.Blab_Click(shown);
     form.RefreshDecisionGrid();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
@@ -19,40 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program folder holding the settings file, one per fuzzing process, removed at exit.
-const fs::path& Folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "tlx_fuzz_settings_XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return fs::path(tmpl);
-    }();
-    return dir;
-}
-
-// A broken expectation is a finding: say which and stop, so libFuzzer keeps the input.
-void Fail(const char* what, int line) {
-    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
-    std::abort();
-}
-#define CHECK(cond) ((cond) ? void() : Fail(#cond, __LINE__))
-
-// A game state as the program starts with, copied over one kept state for each input: a new
-// state of some megabytes each time made the sanitizer's allocator the whole cost of a run.
-tlx::GameState* FreshState() {
-    static const std::unique_ptr<tlx::GameState> pristine = [] {
-        auto gs = tlx::MakeGameState();
-        tlx::InitPeriodTables(*gs);
-        return gs;
-    }();
-    static const std::unique_ptr<tlx::GameState> state = tlx::MakeGameState();
-    *state = *pristine;
-    return state.get();
-}
 
 }  // namespace
 
@@ -74,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHECK(tlx::ProfileText(text.Bytes()).Bytes() == text.Bytes());
     }
 
-    const fs::path ini = Folder() / tlx::kSettingsFileName;
+    const fs::path ini = tlx::fuzz::ScratchFolder("tlx_fuzz_settings") / tlx::kSettingsFileName;
     CHECK(tlx::ReplaceFileContents(ini.string(), bytes));
-    tlx::SetProgramFolderForTesting(Folder().string());
-    tlx::GameState* gs = FreshState();
+    tlx::SetProgramFolderForTesting(tlx::fuzz::ScratchFolder("tlx_fuzz_settings").string());
+    tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) { tlx::InitPeriodTables(fresh); });
     gs->ginifile = ini.string();
     tlx::ScanGames(*gs);
     CHECK(gs->ggamecount >= 0 && gs->ggamecount <= tlx::kMaxListedGames);
