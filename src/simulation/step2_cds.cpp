@@ -4,6 +4,7 @@
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // Each slot of the ladder is a pair of items: the rate, then the amount.
 // The label of the quarter in which the first slots of the ladder mature.
-constexpr int CDMaturityLabel = 783;
 
 constexpr int Amount(int slot) {
     return slot + 1;

@@ -46,6 +46,10 @@ constexpr int CapitalNoteIssued(int issue) {
     return CapitalNoteLabel(issue) + 3;
 }
 
+// The quarter label in which this quarter's 1-year CDs mature (the place between the CD ladder
+// items that items.h leaves unnamed).
+constexpr int CDMaturityLabel = 783;
+
 static_assert(CarriedItem(168) == 918 && CapitalNoteIssued(4) == CapitalNotesTableLast &&
               LastQuarterItem(150) == PrevNotesFlagCopy);
 

@@ -15,6 +15,7 @@
 #include "reports/bank/gap_analysis.h"
 #include "reports/bank/page05.h"
 #include "reports/bank_page_test_common.h"
+#include "simulation/step5_blocks.h"
 #include "state/items.h"
 #include "state/numeric.h"
 #include "support/run_checks.h"
@@ -487,8 +488,8 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceAreStoredAsPrinted) {
         SetUp();
         gs_->gyield(20, 2) = c.y;
         Print();
-        EXPECT_EQ(gs_->gfuturesdf(kBank), Single(FuturesNoteDuration(c.y)));
-        EXPECT_EQ(gs_->gfuturesprice(kBank), Single(FuturesNotePrice(c.y)));
+        EXPECT_EQ(gs_->gfuturesdf(kBank), Single(FuturesDurationFactor(c.y)));
+        EXPECT_EQ(gs_->gfuturesprice(kBank), Single(FuturesPrice(c.y)));
         EXPECT_EQ(FormatReportNumber(Round4(gs_->gfuturesdf(kBank)), "0.0000"), c.df);
         EXPECT_EQ(Row(57).back().text, c.df);
         EXPECT_EQ(Row(64).back().text, c.ft);

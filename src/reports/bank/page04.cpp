@@ -9,6 +9,7 @@
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
+#include "state/item_places.h"
 #include "state/items.h"
 
 namespace tlx {
@@ -18,7 +19,6 @@ namespace {
 using bankpage::RuleEdge;
 
 // The label year.quarter of the quarter after the one reported, kept with the CD ladder.
-constexpr int kCDMaturityLabel = 783;
 
 constexpr const char* kGradeNames[3] = {"PRIME", "HIGH", "MEDIUM"};
 const Single kSpreadRight[3] = {2.4, 3.9, 5.4};
@@ -111,7 +111,7 @@ void PrintCommercialLoans(GameState& gs, int16_t b) {
 
     // Payments due next quarter: the oldest cohort repays all that is left of it.
     gs.grow = 10;
-    PrintText(gs, "Projected to mature in " + FormatReportNumber(gs.oo(b, kCDMaturityLabel), "#.#"), gs.grow,
+    PrintText(gs, "Projected to mature in " + FormatReportNumber(gs.oo(b, CDMaturityLabel), "#.#"), gs.grow,
               0.75, 0, gs.gleft, 8);
     gs.grow = 11;
     const Single gradeFrom[3] = {2.0, 3.5, 5.0};

@@ -13,6 +13,7 @@
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "reports/bank/gap_analysis.h"
+#include "simulation/step5_blocks.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
@@ -348,12 +349,13 @@ void PrintFuturesWorksheet(GameState& gs, int b, const WeightSums& muniSums, con
     WorksheetLabel(gs, "Adjusted Weighted Duration of Portfolio (AWD)", "=", 271);
     WorksheetDoubleBlank(gs);
 
-    // The model computed both figures from this same end-of-quarter yield; recomputing them stores
-    // the same values again. A zero yield has no closed form here: the model's values stand.
+    // The model computed both figures from this same end-of-quarter yield with the same formulas;
+    // storing them again changes nothing the next quarter reads. At a zero yield the model's values
+    // stand as they are.
     const double y = gs.gyield(20, 2);
     if (y != 0) {
-        gs.gfuturesdf(b) = FuturesNoteDuration(y);
-        gs.gfuturesprice(b) = FuturesNotePrice(y);
+        gs.gfuturesdf(b) = FuturesDurationFactor(y);
+        gs.gfuturesprice(b) = FuturesPrice(y);
     }
     gs.grow += 2;
     WorksheetHeading(gs, "Duration of 5-Year 8% T Note (DF)", 30, 272);
@@ -421,19 +423,6 @@ void PrintGains(GameState& gs, int b, Single headingRow) {
 }
 
 }  // namespace
-
-double FuturesNoteDuration(double y) {
-    const double a = (1 + y) / y;
-    const double b = 20 * (0.02 - y) + (1 + y);
-    const double c = (std::pow(1 + y, 20) - 1) * 0.02 + y;
-    return (a - b / c) / ((1 + y) * 4);
-}
-
-double FuturesNotePrice(double y) {
-    const double p = std::pow(1 + y, 20);
-    const double a = (1 - 1 / p) / y;
-    return (100 / p + (a + a)) / 100;
-}
 
 void PrintBankPage5(GameState& gs, int16_t bank) {
     const int b = bank;

@@ -14,9 +14,4 @@ namespace tlx {
 // yield exactly as the model stored them.
 void PrintBankPage5(GameState& gs, int16_t b);
 
-// The futures contract's note (20 quarters, coupon 2% a quarter) at quarterly yield y: its
-// modified duration in years and its price per unit of par. y must not be 0.
-double FuturesNoteDuration(double y);
-double FuturesNotePrice(double y);
-
 }  // namespace tlx

@@ -31,6 +31,10 @@ struct Page7CostOfCapital {
 // otherwise divide by). Such a bank still counts in the averages, with a 0 for that ratio.
 double Page7Quotient(double num, double den);
 
+// Loan-loss reserves of bank m at the end of the quarter: the syndicated reserve and the six reserve
+// items, summed unrounded.
+double Page7EndReserves(const GameState& gs, int m);
+
 // The bank's one-year rate-sensitive assets and liabilities by band (only reads the state).
 void FillPage7GapTable(const GameState& gs, int b, Page7GapCells& gapcell);
 // The twelve measures of bank b (column 2) and their averages over banks 1..gnumberofbanks.

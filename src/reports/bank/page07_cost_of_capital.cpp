@@ -14,12 +14,6 @@ namespace {
 constexpr int kNotesOffer25M = CapitalNotesOfferRate + 2;  // rate for 25 million of new notes
 constexpr double kAfterTax = 0.52;
 
-// Loan-loss reserves summed from the items, syndicated reserve first, unrounded.
-double EndReserves(const GameState& gs, int m) {
-    double r = gs.dd(m, SyndicatedReserve);
-    for (int c = 0; c < 6; ++c) r += double(gs.oo(m, LoanLossReserve + c));
-    return r;
-}
 double BeginReserves(const GameState& gs, int m) {
     double r = gs.dd(m, SyndicatedReserveBegin);
     for (int c = 0; c < 6; ++c) r += double(gs.oo(m, LoanLossReserveBegin + c));
@@ -43,7 +37,7 @@ struct Wacc {
 // The three components of the WACC: capital notes at their after-tax cost, half the reserves and the
 // equity at the cost of equity, each by its share of the capital base.
 Wacc WaccComponents(const GameState& gs, int m, double beta) {
-    const double endReserves = EndReserves(gs, m);
+    const double endReserves = Page7EndReserves(gs, m);
     const Single capitalbase = endReserves * 0.5 + double(gs.oo(m, CapitalNotesAndEquity));
     Wacc w;
     w.notes = Page7Quotient(gs.oo(m, CapitalNotes), capitalbase) * (gs.oo(m, kNotesOffer25M) * kAfterTax);
@@ -60,7 +54,7 @@ double CorporateReturn(const GameState& gs, int m) {
         BeginReserves(gs, m) * 0.5 + double(gs.oo(m, PrevCapitalNotesAndEquity));
     const Single aftertaxnotesinterest = gs.oo(m, CapitalNotesInterest) * kAfterTax;
     const Single beginningreserves = BeginReserves(gs, m);
-    const Single endingreserves = EndReserves(gs, m);
+    const Single endingreserves = Page7EndReserves(gs, m);
     return Page7Quotient((endingreserves - beginningreserves) * 0.5 +
                              (double(aftertaxnotesinterest) + gs.oo(m, NetIncome)),
                          beginningcapitalbase) *
@@ -68,6 +62,12 @@ double CorporateReturn(const GameState& gs, int m) {
 }
 
 }  // namespace
+
+double Page7EndReserves(const GameState& gs, int m) {
+    double r = gs.dd(m, SyndicatedReserve);
+    for (int c = 0; c < 6; ++c) r += double(gs.oo(m, LoanLossReserve + c));
+    return r;
+}
 
 Page7CostOfCapital ComputePage7CostOfCapital(const GameState& gs, int b) {
     Single prime, high, medium, realestate, consumer, moneymarket, cd3m, cd6m, cd1y;

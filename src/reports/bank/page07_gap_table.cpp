@@ -1,6 +1,7 @@
 // Bank page 7: the interest-rate-risk work table, the bank's assets and liabilities that mature or
 // reprice in each quarter of the coming year, at par and rounded to cents of a million.
 #include "reports/bank/page07_blocks.h"
+#include "state/item_places.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
@@ -16,8 +17,6 @@ constexpr int kCD6MAmount = CD6M + 1;            // 6-month CDs issued this quar
 constexpr int kCD1YSlot2Amount = CD1YSlot2 + 1;
 constexpr int kCD1YSlot3Amount = CD1YSlot3 + 1;
 constexpr int kCD1YAmount = CD1Y + 1;  // 1-year CDs issued this quarter
-// Amounts issued of the four capital-notes issues.
-constexpr int kNotesIssue1 = 154, kNotesIssue2 = 158, kNotesIssue3 = 162, kNotesIssue4 = 166;
 // The consumer class of the per-class loan items.
 constexpr int kConsumerBook = LoanEndBalance + 4;
 constexpr int kConsumerPayments = NextQuarterPayments + 4;
@@ -69,7 +68,9 @@ void FillPage7GapTable(const GameState& gs, int b, Page7GapCells& g) {
     g(104) = Round2(oo(kCD1YSlot2Amount) + oo(kCD6MAmount));
     g(105) = Round2(oo(kCD1YSlot3Amount));
     g(106) = Round2(oo(kCD1YAmount));
-    g(112) = Round2((((oo(kNotesIssue2) + oo(kNotesIssue1)) + oo(kNotesIssue3)) + oo(kNotesIssue4)) * 0.0125);
+    g(112) = Round2((((oo(CapitalNoteIssued(2)) + oo(CapitalNoteIssued(1))) + oo(CapitalNoteIssued(3))) +
+                     oo(CapitalNoteIssued(4))) *
+                    0.0125);
 
     // A tenth of the demand deposits counts as volatile, rounded by itself.
     g(123) =

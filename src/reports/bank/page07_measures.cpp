@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kCD3MAmount = CD3M + 1;  // 3-month CDs issued this quarter
 
-// Loan-loss reserves of bank x at the end of the quarter, the syndicated reserve first.
-double Reserves(const GameState& gs, int x) {
-    double r = gs.dd(x, SyndicatedReserve);
-    for (int c = 0; c < 6; ++c) r += double(gs.oo(x, LoanLossReserve + c));
-    return r;
-}
-
 // The measures of bank x, each with the factor f where the average puts 1/n (f = 1 for the bank
 // itself: multiplying by 1 changes no bit). t[k] is measure k.
 std::array<double, 15> Measures(const GameState& gs, int x, const Page7GapCells& gap, double f) {
@@ -29,7 +22,7 @@ std::array<double, 15> Measures(const GameState& gs, int x, const Page7GapCells&
     const double assets = oo(TotalResources);
     const double equity = oo(TotalEquity);
     const double earning = (oo(FedFundsSold) + oo(TotalSecurities)) + oo(NetLoans);
-    const double reserves = Reserves(gs, x);
+    const double reserves = Page7EndReserves(gs, x);
     const Single grossLoans = reserves + oo(NetLoans);
     const Single rsa1 = ((double(gap(64)) + gap(63)) + gap(65)) + gap(66);
     const Single rsl1 = ((double(gap(124)) + gap(123)) + gap(125)) + gap(126);
