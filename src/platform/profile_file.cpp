@@ -175,7 +175,7 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
     return out;
 }
 
-// UTF-8 text (as ToUtf8 makes it) as UTF-16 with its byte-order mark.
+// UTF-8 text as UTF-16 with its byte-order mark.
 std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
     std::string out;
     out.reserve(2 * text.size() + 2);
@@ -185,7 +185,7 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
         out += bigEndian ? lo : hi;
     };
     put(0xFEFF);
-    const std::string s = ToUtf8(text);
+    const std::string& s = text;
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         unsigned cp;
@@ -266,8 +266,13 @@ ProfileText::ProfileText(const std::string& raw) {
 
 std::string ProfileText::Bytes() const {
     std::string out;
-    for (const Line& l : lines_) out += l.text + l.end;
-    if (encoding_ == Encoding::Bytes) return out;
+    if (encoding_ == Encoding::Bytes) {
+        for (const Line& l : lines_) out += l.text + l.end;
+        return out;
+    }
+    // Line by line: a value written in Windows-1252 is made UTF-8 on its own, and cannot turn the
+    // other lines' UTF-8 into Windows-1252 letters.
+    for (const Line& l : lines_) out += ToUtf8(l.text) + l.end;
     return Utf8ToUtf16(out, encoding_ == Encoding::Utf16Be);
 }
 
@@ -403,7 +408,12 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
 }
 
 bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
-    return ReadFileHead(path, std::numeric_limits<size_t>::max(), bytes, nullptr, missing);
+    uint64_t size = 0;
+    std::string head;
+    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
+    *bytes = std::move(head);
+    return true;
 }
 
 std::string UnreadableReason(const std::string& path) {
@@ -419,6 +429,8 @@ std::string UnreadableReason(const std::string& path) {
         reason = std::strerror(EISDIR);
     else if (!S_ISREG(st.st_mode))
         reason = "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
+        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
     ::close(fd);
     return reason;
 }

@@ -96,9 +96,14 @@ bool HasLineBreakOrNul(const std::string& s);
 // text ("Permission denied") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
+// file (a copy gone wrong) is unreadable, not a reason to take all memory.
+constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
+
 // Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
 // which: a missing file is no error for a writer that creates it). A symbolic link whose target
-// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted).
+// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted). A
+// file larger than kMaxWholeFileBytes cannot be read.
 bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
 
 // As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
@@ -110,7 +115,7 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
 std::string LinkTargetMissing(const std::string& path);
 
 // Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
-// LinkTargetMissing); empty when it can be read or is missing.
+// LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
 std::string UnreadableReason(const std::string& path);
 
 // Removes from folder the temporary files that ReplaceFileContents left behind when its process

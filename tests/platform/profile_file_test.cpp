@@ -401,6 +401,25 @@ TEST(ProfileFileTest, HeadReadStopsAtTheLimitAndTellsTheSize) {
     EXPECT_EQ(bytes.size(), 300000u);
 }
 
+// A settings file far larger than any real one (a copy gone wrong) is unreadable, with its size
+// as the reason: it is neither read into memory nor ever replaced.
+TEST(ProfileFileTest, AHugeSettingsFileIsUnreadableAndKept) {
+    const auto dir = test::ScratchDir("profile_huge");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    std::filesystem::resize_file(file, kMaxWholeFileBytes + 1);  // sparse: takes no room on the disk
+    std::string bytes;
+    bool missing = true;
+    EXPECT_FALSE(ReadFileContents(file.string(), &bytes, &missing));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(UnreadableReason(file.string()),
+              "the file is too large (" + std::to_string(kMaxWholeFileBytes + 1) + " bytes)");
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "x", file.string(), &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(file), kMaxWholeFileBytes + 1);
+}
+
 std::string Utf16(const std::string& ascii, bool bigEndian) {
     std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
     for (char c : ascii) {
@@ -428,6 +447,17 @@ TEST(ProfileFileTest, Utf16FileIsReadAndWrittenBackAsUtf16) {
         after += Utf16("8\r\n\r\n[DATA02]\r\nName=New\r\n", be).substr(2);
         EXPECT_EQ(ReadAll(file), after) << (be ? "big" : "little") << " endian";
         EXPECT_EQ(GetPrivateProfileString("DATA02", "Name", "", file.string()), "New");
+    }
+
+    // A value given in Windows-1252 is written as its own letters and leaves the others alone.
+    {
+        const auto file = dir / "MIXED.TLX";
+        std::string before = Utf16("[DATA01]\r\nName=Fall Caf", false) + std::string("\xE9\x00", 2) +
+                             Utf16("\r\n", false).substr(2);
+        WriteAll(file, before);
+        ASSERT_TRUE(WritePrivateProfileString("DATA01", "Bank1", "Cr\xE8me", file.string()));
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Fall Caf\xC3\xA9");
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Bank1", "", file.string()), "Cr\xC3\xA8me");
     }
 
     // Text that would not come back byte for byte (a lone surrogate) is read but never written.
