@@ -9,12 +9,6 @@ namespace tlx {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Remarks show the limits one placeholder shorter than the value box: "#0.00" becomes "0.00".
 std::string RemarkPattern(const DecisionRow& row) {
     return row.Format.empty() ? "0" : row.Format.substr(1);
@@ -26,10 +20,10 @@ std::string ComposeRemark(const DecisionRow& row, RemarkRule rule) {
         case RemarkRule::Range:
             return RangeRemark(row);
         case RemarkRule::PercentRange:
-            return Trim(FormatNumber(row.Minimum, p)) + "<->" + Trim(FormatNumber(row.Maximum, p)) +
-                   " percent";
+            return TrimBlanks(FormatNumber(row.Minimum, p)) + "<->" +
+                   TrimBlanks(FormatNumber(row.Maximum, p)) + " percent";
         case RemarkRule::Minimum:
-            return Trim("Minimum " + FormatNumber(row.Minimum, p));
+            return TrimBlanks("Minimum " + FormatNumber(row.Minimum, p));
         case RemarkRule::Literal:
             break;
     }
@@ -40,7 +34,8 @@ std::string ComposeRemark(const DecisionRow& row, RemarkRule rule) {
 
 std::string RangeRemark(const DecisionRow& row) {
     const std::string p = RemarkPattern(row);
-    return Trim("Range " + FormatNumber(row.Minimum, p)) + "<->" + Trim(FormatNumber(row.Maximum, p));
+    return TrimBlanks("Range " + FormatNumber(row.Minimum, p)) + "<->" +
+           TrimBlanks(FormatNumber(row.Maximum, p));
 }
 
 void ClearDecisionRow(GameState& gs, int16_t row) {

@@ -21,12 +21,6 @@ size_t Indent(const std::string& label) {
     return n == std::string::npos ? label.size() : n;
 }
 
-std::string Trim(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 int Words(const std::string& s) {
     int n = 0;
     bool in = false;
@@ -39,7 +33,7 @@ int Words(const std::string& s) {
 
 // A limit as the row's box shows a value, so the message and the box agree.
 std::string Limit(const DecisionRow& row, Single v) {
-    return Trim(FormatNumber(v, row.Format.empty() ? std::string_view("0.###") : row.Format));
+    return TrimBlanks(FormatNumber(v, row.Format.empty() ? std::string_view("0.###") : row.Format));
 }
 }  // namespace
 
@@ -98,14 +92,15 @@ void UpdateDecisionRow(GameState& gs, int16_t row) {
 
 std::string DecisionRowName(const GameState& gs, int16_t row) {
     const std::string& label = gs.gdecrows(row).Label;
-    const std::string name = Trim(label);
+    const std::string name = TrimBlanks(label);
     int uses = 0;
-    for (int r = 1; r <= gs.gdecrowcount; ++r) uses += Trim(gs.gdecrows(r).Label) == name ? 1 : 0;
+    for (int r = 1; r <= gs.gdecrowcount; ++r) uses += TrimBlanks(gs.gdecrows(r).Label) == name ? 1 : 0;
     if (Words(name) >= 3 && uses <= 1) return name;
     // The heading is the nearest row above that stands further left.
     for (int r = row - 1; r >= 1; --r) {
         const std::string& above = gs.gdecrows(r).Label;
-        if (Indent(above) < Indent(label) && !Trim(above).empty()) return Trim(above) + ", " + name;
+        if (Indent(above) < Indent(label) && !TrimBlanks(above).empty())
+            return TrimBlanks(above) + ", " + name;
     }
     return name;
 }

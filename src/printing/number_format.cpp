@@ -10,6 +10,13 @@
 
 namespace tlx {
 
+std::string TrimBlanks(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
 namespace {
 
 struct Pattern {
@@ -142,13 +149,6 @@ std::string Format(T v, std::string_view pattern) {
 
 bool IsPlaceholder(char c) {
     return c == '0' || c == '#';
-}
-
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
 }
 
 // Lays the magnitude's digits out in one section of a report pattern.

@@ -13,11 +13,6 @@ namespace {
 // Device units below which two edges count as touching (far below a printer's dot).
 constexpr double kEpsilon = 1e-6;
 
-bool SameFont(const PrintFont& a, const PrintFont& b) {
-    return a.name == b.name && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
-           a.underline == b.underline;
-}
-
 // The scale at which a text, condensed about its anchor, brings its right end to edge (left:
 // false) or its left end to edge (left: true); a huge value when that side cannot move.
 double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
@@ -171,7 +166,7 @@ void PageComposer::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void PageComposer::SetTargetFont(const PrintFont& font) {
-    if (!SameFont(target_.Font(), font)) target_.SetFont(font);
+    if (!(target_.Font() == font)) target_.SetFont(font);
 }
 
 void PageComposer::Flush() {

@@ -19,6 +19,8 @@ struct PrintFont {
     std::string name;
     double size = 10;  // points
     bool bold = false, italic = false, underline = false;
+
+    bool operator==(const PrintFont&) const = default;
 };
 
 class PrintDevice {

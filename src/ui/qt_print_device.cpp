@@ -171,9 +171,7 @@ double QtPrintDevice::PageHeight() const {
 }
 
 void QtPrintDevice::SetFont(const PrintFont& font) {
-    if (fontSet_ && font.name == font_.name && font.size == font_.size && font.bold == font_.bold &&
-        font.italic == font_.italic && font.underline == font_.underline)
-        return;
+    if (fontSet_ && font == font_) return;
     fontSet_ = true;
     font_ = font;
     qfont_ = QFont(ReportFace(font.name));
