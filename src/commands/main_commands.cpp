@@ -311,22 +311,22 @@ void MainCommands::FullCycle() {
     // A missing or short decision file leaves the run with zeros in place of decisions: the
     // status line says so after the outcome, whether the run failed on them or got through. A
     // settings file that could not be written is said once, after the outcome too.
-    const std::string unsaved = gs_.gsettingswriteerror.empty()
-                                    ? ""
-                                    : SettingsWriteFailure(gs_) + ", so the game's quarter was not saved";
+    // Asked again after the quarter is saved, which may itself be the first write to fail.
+    auto unsaved = [this] {
+        return gs_.gsettingswriteerror.empty()
+                   ? std::string()
+                   : SettingsWriteFailure(gs_) + ", so the game's quarter was not saved";
+    };
     if (gs_.grunfailed == -1) {
         lastRunOk_ = false;
-        view_.status = WithNote(WithNote(gs_.grunmessage, gs_.gdecstatus), unsaved);
+        view_.status = WithNote(WithNote(gs_.grunmessage, gs_.gdecstatus), unsaved());
         return;
     }
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
     ++gs_.gcurrentcycle;
     WriteSettingsKey(gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
     view_.period = PeriodBoxText(gs_);
-    status = WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote);
-    if (!gs_.gsettingswriteerror.empty())
-        status = WithNote(status, SettingsWriteFailure(gs_) + ", so the game's quarter was not saved");
-    view_.status = status;
+    view_.status = WithNote(WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote), unsaved());
     lastRunOk_ = true;
     lastRunGame_ = gs_.ggamenumber;
     lastRunCycle_ = gs_.gcurrentcycle;

@@ -437,7 +437,7 @@ std::string UnreadableReason(const std::string& path) {
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
     namespace fs = std::filesystem;
-    auto fail = [&](const std::string&, int err) {
+    auto fail = [&](int err) {
         if (error) *error = std::strerror(err);
         return false;
     };
@@ -457,10 +457,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
-    if (base.empty()) return fail(path, EISDIR);
+    if (base.empty()) return fail(EISDIR);
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(path, errno);
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
 
     // A fresh temporary name in the same folder, so the rename cannot cross file systems.
     std::string tmp;
@@ -469,9 +469,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
                   .string();
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(path, errno);
+        if (fd < 0 && errno != EEXIST) return fail(errno);
     }
-    if (fd < 0) return fail(path, EEXIST);
+    if (fd < 0) return fail(EEXIST);
 
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
@@ -484,7 +484,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             const int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            return fail(path, err);
+            return fail(err);
         }
         done += static_cast<size_t>(n);
     }
@@ -492,17 +492,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        return fail(path, err);
+        return fail(err);
     }
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return fail(path, err);
+        return fail(err);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return fail(path, err);
+        return fail(err);
     }
     // Make the rename itself durable.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

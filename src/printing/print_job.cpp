@@ -86,16 +86,9 @@ class PrintRun {
         where_ = "the start";
         dialog_.reportyrqtr = "Quarter " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
 
-        long long total = 0;
         const int banks = std::min<int>(gs.gnumberofbanks, dialog_.banks);
-        for (int b = 1; b <= banks; ++b)
-            for (int p = 1; p <= kBankPages; ++p)
-                total += CaptionNumber(dialog_.vis[dialog_.CellIndex(b, p)]);
+        toGo_ = CountSelectedPages(gs, dialog_, banks);
         const int instructorCount = (dialog_.printInstr ? 3 : 0) + (dialog_.printInstr2 ? 4 : 0);
-        total += instructorCount;
-        gs.gtotalpages = static_cast<int16_t>(std::clamp<long long>(total, -32768, 32767));
-        toGo_ = gs.gtotalpages;
-        dialog_.total = "Total\n" + std::to_string(gs.gtotalpages);
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.

@@ -64,13 +64,19 @@ void SetupReportsForm(GameState& gs, ReportDialogModel& m) {
 }
 
 void CountSelectedPages(GameState& gs, ReportDialogModel& m) {
+    CountSelectedPages(gs, m, m.banks);
+}
+
+int16_t CountSelectedPages(GameState& gs, ReportDialogModel& m, int banks) {
     long long total = 0;
-    for (const std::string& cell : m.vis) total += CaptionNumber(cell);
+    for (int b = 1; b <= std::min(banks, m.banks); ++b)
+        for (int p = 1; p <= kBankPages; ++p)
+            total += CaptionNumber(m.vis[static_cast<size_t>(m.CellIndex(b, p))]);
     if (m.printInstr) total += 3;
     if (m.printInstr2) total += 4;
-    total = std::clamp<long long>(total, -32768, 32767);
-    gs.gtotalpages = static_cast<int16_t>(total);
-    m.total = "Total\n" + std::to_string(total);
+    gs.gtotalpages = static_cast<int16_t>(std::clamp<long long>(total, -32768, 32767));
+    m.total = "Total\n" + std::to_string(gs.gtotalpages);
+    return gs.gtotalpages;
 }
 
 void ReportsFormLoad(GameState& gs, ReportDialogModel& m) {

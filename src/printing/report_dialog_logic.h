@@ -44,6 +44,9 @@ void ReportsFormLoad(GameState& gs, ReportDialogModel& m);
 void SetupReportsForm(GameState& gs, ReportDialogModel& m);
 // Total of the cells plus the ticked instructor pages, into gtotalpages and the "Total" counter.
 void CountSelectedPages(GameState& gs, ReportDialogModel& m);
+// The same for the cells of banks 1 to banks only (a print run prints no bank beyond the game's);
+// returns the total as gtotalpages keeps it.
+int16_t CountSelectedPages(GameState& gs, ReportDialogModel& m, int banks);
 
 // A cell showing anything but 0 becomes 0, a cell showing 0 becomes 1.
 void VisClick(GameState& gs, ReportDialogModel& m, int index);

@@ -63,17 +63,11 @@ bool AllFinite(const Table& table, int bank) {
 // in gsettingswriteerror for the command to tell once, and the run writes no further keys.
 void WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer, bool* failed) {
     if (*failed) return;
-    const std::string text = std::to_string(value);
-    std::string error;
-    bool written;
-    if (observer) {
-        written = observer->WriteSetting(gs, key, text);
-        error = observer->WriteError();
-    } else {
-        written = WritePrivateProfileString(gs.gsection, key, text, gs.ginifile, &error);
-    }
-    if (written) return;
+    RunObserver plain;  // writes the settings file, as a run without an observer does
+    RunObserver& writer = observer ? *observer : plain;
+    if (writer.WriteSetting(gs, key, std::to_string(value))) return;
     *failed = true;
+    const std::string& error = writer.WriteError();
     if (gs.gsettingswriteerror.empty()) gs.gsettingswriteerror = error.empty() ? "unknown reason" : error;
 }
 
