@@ -203,12 +203,13 @@ void TlxMain::Build() {
     connect(tlxReports_, &QAction::triggered, this, [this] { Do([this] { commands_.PrintReports(); }); });
     connect(tlxAbout_, &QAction::triggered, this, [this] { Do([this] { commands_.About(); }); });
 
-    Bind(newGame_, tlxNew_, [this] { Do([this] { commands_.NewGame(); }); });
-    Bind(tlxSetUp_, tlxParam_, [this] { Do([this] { commands_.SetOptions(); }); });
-    Bind(tlxPrint_, tlxReports_, [this] { Do([this] { commands_.PrintReports(); }); });
-    Bind(tlxDecision_, editDecisions_, [this] { Do([this] { commands_.EnterDecisions(); }); });
+    Bind(newGame_, tlxNew_);
+    Bind(tlxSetUp_, tlxParam_);
+    Bind(tlxPrint_, tlxReports_);
+    Bind(tlxDecision_, editDecisions_);
+    // The Run button first checks the period box (its own rule); the menu's Full Cycle does not.
     Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }); });
-    Bind(tlxmainExit_, tlxExit_, [this] { commands_.Exit(); });
+    Bind(tlxmainExit_, tlxExit_);
 
     connect(gameList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (syncing_ || row < 0) return;
@@ -237,7 +238,10 @@ void TlxMain::Build() {
 void TlxMain::Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick) {
     button->setEnabled(action->isEnabled());
     connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    connect(button, &QPushButton::clicked, this, onClick);
+    if (onClick)
+        connect(button, &QPushButton::clicked, this, onClick);
+    else
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
 }
 
 QAction* TlxMain::utilityAction(const QString& item) const {

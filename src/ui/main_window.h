@@ -121,8 +121,9 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void Sync(bool rewritePeriod = false);
     // Runs a command, then shows what it left.
     void Do(const std::function<void()>& command);
-    // One action per command: the button shares its enabled state and triggers the command.
-    void Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick);
+    // One action per command: the button shares its enabled state and triggers the action, or runs
+    // onClick when the button's command differs from the menu's.
+    void Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick = {});
 
     GameState& gs_;
     MainCommands commands_;
