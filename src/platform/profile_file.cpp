@@ -217,13 +217,17 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
 
 }  // namespace
 
+char32_t Windows1252CodePoint(unsigned char byte) {
+    return (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : byte;
+}
+
 std::string ToUtf8(const std::string& s) {
     if (ValidUtf8(s)) return s;
     std::string out;
     out.reserve(s.size() * 2);
     for (char ch : s) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : c);
+        AppendUtf8(out, Windows1252CodePoint(c));
     }
     return out;
 }

@@ -124,6 +124,10 @@ std::string UnreadableReason(const std::string& path);
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
                                                    bool (*ours)(const std::string& name));
 
+// The code point of a Windows-1252 byte; the five bytes the code page leaves unassigned keep their
+// C1 code points.
+char32_t Windows1252CodePoint(unsigned char byte);
+
 // The text as UTF-8: itself when it is valid UTF-8, otherwise decoded from Windows-1252, the
 // encoding of settings files written on the original platform.
 std::string ToUtf8(const std::string& s);

@@ -8,17 +8,13 @@ namespace tlx {
 
 namespace {
 
-// Code points of the bytes 0x80..0x9F of Windows-1252 (0 where the byte is unassigned).
-constexpr char32_t kHighTable[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
+// The Windows-1252 byte of a code point, '?' where the code page has none (the five unassigned
+// bytes stand for no character).
 char ByteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHighTable[i] != 0 && kHighTable[i] == cp) return static_cast<char>(0x80 + i);
+    if (cp > 0xFF)
+        for (unsigned b = 0x80; b <= 0x9F; ++b)
+            if (Windows1252CodePoint(static_cast<unsigned char>(b)) == cp) return static_cast<char>(b);
     return '?';
 }
 

@@ -103,6 +103,7 @@ TEST(Windows1252Test, Characters) {
         {"\xC2\xA0", "\xA0"},      // no-break space
         {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},
         {"\xE2\x82\xAC", "\x80"},  // euro sign
+        {"\xC2\x81", "?"},         // a control code the code page leaves unassigned
         {"\xE4\xB8\xAD", "?"},     // not in the code page
         {"\xF0\x9F\x98\x80", "?"},
         {"a\xE9z", "a?z"},   // not UTF-8
