@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that every quoted include under src/ keeps to the layers of the source folders.
+"""Checks that every include of a source file under src/ keeps to the layers of the source folders.
 
 The folders are layers, lowest first:
 
@@ -14,9 +14,18 @@ it a function or an interface instead.
     python3 tools/check_layers.py [SRC_DIR]
 
 Prints one line per include that breaks the rule, naming the file, the line and the include, and
-exits 1; prints a one-line summary and exits 0 when every include keeps to the layers. Angle-bracket
-includes (the standard library, Qt) are not read. An include is found next to the including file
-first, then from SRC_DIR, as the compiler finds it.
+exits 1; prints a one-line summary and exits 0 when every include keeps to the layers.
+
+Every file under SRC_DIR is read but the build files and notes (a header may carry any suffix:
+.inc, .ipp, ...), with lines joined where they end in a backslash and comments taken out, as the
+compiler reads them. A quoted include is found next to the including file first, then from SRC_DIR;
+an angle-bracket include from SRC_DIR only, and one that names no file there (the standard
+library, Qt) is left alone unless it names a layer's folder or climbs with "..". An include through a macro cannot be
+followed and is refused.
+
+The build holds the rule between layers too (one library per layer, each seeing only its own and
+the lower layers' headers, each linked without the higher ones); this check also holds the rule
+inside a layer and the includes the build cannot see (a relative path such as "../ui/x.h").
 """
 
 import os
@@ -24,8 +33,60 @@ import re
 import sys
 
 LAYERS = ["state", "platform", "printing", "decisions", "gamefiles", "simulation", "reports", "commands", "ui", "app"]
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Files under src/ that are not C++ sources: the build files and notes.
+NOT_SOURCE_NAMES = ("CMakeLists.txt",)
+NOT_SOURCE_SUFFIXES = (".cmake", ".md", ".py")
+DIRECTIVE = re.compile(r"^\s*#\s*(include|include_next|import)\b\s*(.*)$")
+QUOTED = re.compile(r'^"([^"]+)"')
+ANGLED = re.compile(r"^<([^>]+)>")
+
+
+def is_source(name):
+    return name not in NOT_SOURCE_NAMES and not name.endswith(NOT_SOURCE_SUFFIXES)
+
+
+def logical_lines(text):
+    """(first line number, line) of every logical line: backslash-newlines joined, comments blanked.
+
+    Comments are found outside string and character literals, so a "/*" in a string hides no
+    include; the lines a block comment spans are blank. A raw string is not told from code: an
+    include-like line inside one is read (a false alarm, never a miss).
+    """
+    physical = text.split("\n")
+    joined, number = [], 0
+    while number < len(physical):
+        start, line = number + 1, physical[number]
+        while line.endswith("\\") and number + 1 < len(physical):
+            number += 1
+            line = line[:-1] + physical[number]
+        joined.append((start, line))
+        number += 1
+    out, in_comment = [], False
+    for start, line in joined:
+        kept, i = [], 0
+        while i < len(line):
+            if in_comment:
+                end = line.find("*/", i)
+                if end < 0:
+                    break
+                kept.append(" ")
+                i, in_comment = end + 2, False
+            elif line.startswith("//", i):
+                break
+            elif line.startswith("/*", i):
+                in_comment, i = True, i + 2
+            elif line[i] in "\"'":
+                # A literal runs to its unescaped closing quote or to the end of the line.
+                quote, j = line[i], i + 1
+                while j < len(line) and line[j] != quote:
+                    j += 2 if line[j] == "\\" else 1
+                kept.append(line[i : j + 1])
+                i = j + 1
+            else:
+                kept.append(line[i])
+                i += 1
+        out.append((start, "".join(kept)))
+    return out
 
 
 def folder_parts(relpath):
@@ -33,10 +94,10 @@ def folder_parts(relpath):
     return relpath.replace(os.sep, "/").split("/")[:-1]
 
 
-def resolve(src_dir, file_rel, target):
+def resolve(src_dir, file_rel, target, quoted=True):
     """The include's path relative to src_dir as the compiler finds it, or None outside src_dir."""
     beside = os.path.normpath(os.path.join(os.path.dirname(file_rel), target))
-    if not beside.startswith("..") and os.path.isfile(os.path.join(src_dir, beside)):
+    if quoted and not beside.startswith("..") and os.path.isfile(os.path.join(src_dir, beside)):
         return beside.replace(os.sep, "/")
     rooted = os.path.normpath(target)
     if not rooted.startswith("..") and os.path.isfile(os.path.join(src_dir, rooted)):
@@ -64,31 +125,42 @@ def rule_broken(file_rel, target_rel):
     return f"{'/'.join(here)} may not include {'/'.join(there)}, a sibling folder"
 
 
+def include_fault(src_dir, file_rel, argument):
+    """(target as written, why it breaks the layers or None) for the text after #include."""
+    quoted, angled = QUOTED.match(argument), ANGLED.match(argument)
+    if not quoted and not angled:
+        return argument.strip(), "an include through a macro cannot be checked"
+    target = (quoted or angled).group(1)
+    target_rel = resolve(src_dir, file_rel, target, quoted=bool(quoted))
+    if target_rel is None:
+        parts = target.replace("\\", "/").split("/")
+        if quoted or parts[0] in LAYERS or ".." in parts:
+            return target, "names no file under src/"
+        return target, None  # the standard library or Qt
+    return target, rule_broken(file_rel, target_rel)
+
+
 def check(src_dir):
     """(faults, includes read): faults are lines 'path:line: includes "x": why'."""
     faults, count = [], 0
     for root, dirs, files in os.walk(src_dir):
         dirs.sort()
         for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
+            if not is_source(name):
                 continue
             path = os.path.join(root, name)
             file_rel = os.path.relpath(path, src_dir).replace(os.sep, "/")
             with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    count += 1
-                    target = m.group(1)
-                    target_rel = resolve(src_dir, file_rel, target)
-                    if target_rel is None:
-                        why = "names no file under src/"
-                    else:
-                        why = rule_broken(file_rel, target_rel)
-                    if why:
-                        shown = os.path.join(os.path.basename(os.path.normpath(src_dir)), file_rel)
-                        faults.append(f'{shown}:{number}: includes "{target}": {why}')
+                text = f.read()
+            for number, line in logical_lines(text):
+                m = DIRECTIVE.match(line)
+                if not m:
+                    continue
+                count += 1
+                target, why = include_fault(src_dir, file_rel, m.group(2).strip())
+                if why:
+                    shown = os.path.join(os.path.basename(os.path.normpath(src_dir)), file_rel)
+                    faults.append(f'{shown}:{number}: includes "{target}": {why}')
     return faults, count
 
 
@@ -100,7 +172,7 @@ def main(argv):
     faults, count = check(src_dir)
     if count == 0:
         # A check that reads nothing would pass whatever the sources hold.
-        print(f"no quoted includes found under {src_dir}", file=sys.stderr)
+        print(f"no includes found under {src_dir}", file=sys.stderr)
         return 2
     for fault in faults:
         print(fault)
