@@ -1,32 +1,49 @@
-// Golden state of the model: every numeric table and scalar after every quarter of each fixture
-// game (eight economies, two starting positions, both modes).
+// Golden behaviour of the model: after every quarter of each fixture game (eight economies, two
+// starting positions, both modes), what a player sees of it: the stored bank vectors, decisions,
+// indicators and the other tables the report pages read, every page of the printed reports (each
+// text and rule where it lies) and the cells of every bank's exported spreadsheet file.
 //
-// Two records in tests/data/golden/, both written by this test:
-//  - games.txt: one 64-bit hash per game over all its quarters, the quick check;
-//  - tables.bin: per game, quarter and table, four sums modulo 65521 of the table's mixed values,
-//    weighted by 1, by the position, its square and its cube. A game that ends in other bits is
-//    traced to the first quarter that moved and to the tables that moved in it; where one or two
-//    values of a table moved, the sums give their places (as in decoding an error-correcting
-//    code), told as bank and item, and their values now.
-// A speed-up of the model must leave both as they stand. A change meant to move a figure
-// re-records both and says why in its commit:
+// The record is tests/data/golden/<game>.txt, one line per quarter and record:
 //
-//     TLX_GOLDEN_RECORD=1 build/tests/tlx_endtoend_tests --gtest_filter='GoldenStateTest.*'
+//     <quarter> <record> <four checksums> <hash>
+//
+// the checksums being four sums modulo 65521 of the record's mixed values (a table's values, a
+// document's texts and rules, a spreadsheet's lines), weighted by 1, by the position, its square
+// and its cube, and the hash a 64-bit hash of the whole. A game that moved is traced to the first
+// quarter that moved and to the records that moved in it; where one or two values of a record
+// moved, the sums give their places (as in decoding an error-correcting code), told as bank and
+// item (or sheet, row and column, or line), and their values now. Work areas and scratch values
+// of the model are not recorded: a change that keeps every figure a player sees keeps the record.
+// A speed-up of the model must leave the record as it stands. A change meant to move a figure
+// re-records it and says why in its commit:
+//
+//     TLX_GOLDEN_RECORD=1 build/tests/tlx_endtoend_tests --gtest_filter='*Golden*'
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "endtoend/fixture_games.h"
+#include "gamefiles/game_settings.h"
+#include "platform/registry_store.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
+#include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -56,6 +73,8 @@ class Fnv {
   private:
     uint64_t h_ = 0xcbf29ce484222325ULL;
 };
+
+// ---- The whole state, for the check that a second run on the same state repeats the first ----
 
 // Every numeric table the model reads or writes, in a fixed order: fn(name, table).
 template <typename Fn>
@@ -99,14 +118,7 @@ std::vector<const int16_t*> Counters(const GameState& gs) {
     return {&gs.gcurrentcycle, &gs.gcuryear,    &gs.gcurquarter, &gs.glastruncycle,
             &gs.grunfailed,    &gs.gcompgroups, &gs.ggroupfirst, &gs.ggrouplast};
 }
-const char* const kScalarNames[] = {
-    "gcompcount",    "ge48",       "ge49",          "ggap",          "gtemp1",
-    "gtemp2",        "gtemp3",     "gtemp4",        "gtemp5",        "gcurcycle",
-    "glowp",         "glowd",      "gcpiratio",     "gbranchgrowth", "glowreturnflag",
-    "gnewloanratio", "gtemp6",     "gcurrentcycle", "gcuryear",      "gcurquarter",
-    "glastruncycle", "grunfailed", "gcompgroups",   "ggroupfirst",   "ggrouplast"};
-
-// Every numeric table and scalar the model reads or writes.
+// Every numeric table and scalar the model reads or writes, work areas and scratch values too.
 void HashModel(const GameState& gs, Fnv& h) {
     ForEachTable(gs, [&](const char*, const auto& a) { h.Table(a); });
     for (const Single* s : Scalars(gs)) h.Value(s->f());
@@ -114,7 +126,7 @@ void HashModel(const GameState& gs, Fnv& h) {
     h.Bytes(gs.grunmessage.data(), gs.grunmessage.size());
 }
 
-// ---- Per-quarter, per-table checksums ----
+// ---- What a player sees, as records ----
 
 constexpr uint64_t kPrime = 65521;  // the largest prime below 2^16; every table is shorter
 
@@ -142,13 +154,12 @@ struct Sums {
     friend bool operator==(const Sums&, const Sums&) = default;
 };
 
-// One table flattened to the bits of its values, with what it takes to name a place in it.
-struct TableWords {
+// One record flattened to words (a value's bits, or a hash of a text or rule), with the text that
+// names the place of a word and its value now.
+struct Record {
     std::string name;
     std::vector<uint64_t> words;
-    int bytes = 4;  // of one value: 4 a single, 8 a double, 2 a whole number
-    int dims = 1;
-    int lo[3] = {0, 0, 0}, n[3] = {1, 1, 1};
+    std::function<std::string(size_t)> describe;
 
     Sums Checksums() const {
         uint64_t sum[kMoments] = {};
@@ -161,6 +172,20 @@ struct TableWords {
         for (int j = 0; j < kMoments; ++j) out.s[j] = static_cast<uint32_t>(sum[j]);
         return out;
     }
+    uint64_t Hash() const {
+        Fnv h;
+        h.Bytes(words.data(), words.size() * sizeof(uint64_t));
+        return h.value();
+    }
+};
+
+// One table flattened to the bits of its values, with what it takes to name a place in it.
+struct TableWords {
+    std::string name;
+    std::vector<uint64_t> words;
+    int bytes = 4;  // of one value: 4 a single, 8 a double, 2 a whole number
+    int dims = 1;
+    int lo[3] = {0, 0, 0}, n[3] = {1, 1, 1};
 
     // The value at i as text with its bits.
     std::string Value(size_t i) const {
@@ -231,163 +256,244 @@ TableWords Flatten(const char* name, const A& a) {
     return t;
 }
 
-// The model's state as tables: the numeric tables, then one of the scalars and counters.
-std::vector<TableWords> StateTables(const GameState& gs) {
-    std::vector<TableWords> tables;
-    ForEachTable(gs, [&](const char* name, const auto& a) { tables.push_back(Flatten(name, a)); });
-    TableWords scalars;
-    scalars.name = "scalars";
-    // The counters as singles of their value, so that the table holds one kind of value.
-    std::vector<float> values;
-    for (const Single* s : Scalars(gs)) values.push_back(s->f());
-    for (const int16_t* i : Counters(gs)) values.push_back(*i);
-    for (float f : values) {
-        uint32_t w;
-        std::memcpy(&w, &f, 4);
-        scalars.words.push_back(w);
-    }
-    scalars.n[0] = static_cast<int>(scalars.words.size());
-    tables.push_back(scalars);
-    return tables;
+Record TableRecord(TableWords t) {
+    Record r;
+    r.name = t.name;
+    r.words = t.words;
+    r.describe = [t = std::move(t)](size_t i) { return t.Place(i) + ", now " + t.Value(i); };
+    return r;
 }
 
-// One game's run: the quarter label and the tables' checksums after every quarter.
-struct GameRecord {
-    std::vector<std::string> quarters;
-    std::vector<std::vector<Sums>> sums;  // [quarter][table]
+// The tables a player sees: the bank vectors as each quarter stores them (oo the balance sheet and
+// income, dd the decisions as run, d the decisions as entered, E the economy's indicators, P the
+// industry's figures) and every other table the report pages read.
+template <typename Fn>
+void ForEachVisibleTable(const GameState& gs, Fn&& fn) {
+#define TLX_T(x) fn(#x, gs.x)
+    TLX_T(oo), TLX_T(dd), TLX_T(d), TLX_T(E), TLX_T(P), TLX_T(geconfactor), TLX_T(gintparm);
+    TLX_T(gstockfactor), TLX_T(gcompratio), TLX_T(ggainloss), TLX_T(gyield), TLX_T(gyieldratio);
+    TLX_T(gmvmuni), TLX_T(gwdmuni), TLX_T(gmvgov), TLX_T(gwdgov);
+    TLX_T(gmatwdg1), TLX_T(gmatwdg5), TLX_T(gmatwda), TLX_T(gmatwdb);
+    TLX_T(gfuturesdf), TLX_T(gfuturesgen), TLX_T(gfuturesprice), TLX_T(gfuturesgain), TLX_T(gperiodlabel);
+#undef TLX_T
+}
+
+uint64_t TextHash(const std::string& s) {
+    Fnv h;
+    h.Bytes(s.data(), s.size());
+    return h.value();
+}
+
+// A text of a page as it reads in a message: quotes around it, bytes outside ASCII as \xNN.
+std::string Shown(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+// A printed document: every text with its sheet, place, font and scale, then every rule, then the
+// sheet count. The place of a moved word is told from the document, kept for the message.
+Record DocumentRecord(const std::string& name, RecordingDevice::Document doc) {
+    Record r;
+    r.name = name;
+    for (const auto& t : doc.texts) {
+        Fnv h;
+        h.Value(t.sheet), h.Value(t.x), h.Value(t.y), h.Value(t.col), h.Value(t.row);
+        h.Value(t.xScale), h.Value(t.yScale), h.Value(t.font.size);
+        h.Value(t.font.bold), h.Value(t.font.italic), h.Value(t.font.underline);
+        h.Bytes(t.font.name.data(), t.font.name.size());
+        h.Value('\0');
+        h.Bytes(t.text.data(), t.text.size());
+        r.words.push_back(h.value());
+    }
+    for (const auto& l : doc.lines) {
+        Fnv h;
+        h.Value(l.sheet), h.Value(l.x1), h.Value(l.y1), h.Value(l.x2), h.Value(l.y2);
+        r.words.push_back(h.value());
+    }
+    r.words.push_back(static_cast<uint64_t>(doc.sheets) << 1 | (doc.aborted ? 1 : 0));
+    r.describe = [doc = std::make_shared<const RecordingDevice::Document>(std::move(doc))](size_t i) {
+        std::ostringstream s;
+        if (i < doc->texts.size()) {
+            const auto& t = doc->texts[i];
+            s << "sheet " << t.sheet << ", row " << t.row << ", column " << t.col << ": " << Shown(t.text);
+        } else if (i - doc->texts.size() < doc->lines.size()) {
+            const auto& l = doc->lines[i - doc->texts.size()];
+            s << "sheet " << l.sheet << ", rule at row " << l.row << " from column " << l.col1 << " to "
+              << l.col2;
+        } else {
+            s << "sheets " << doc->sheets << (doc->aborted ? ", aborted" : "");
+        }
+        return s.str();
+    };
+    return r;
+}
+
+// A bank's spreadsheet file: its lines.
+Record CellsRecord(const std::string& name, const std::string& bytes) {
+    Record r;
+    r.name = name;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    for (const auto& l : lines) r.words.push_back(TextHash(l));
+    r.words.push_back(bytes.size());
+    r.describe = [lines = std::move(lines)](size_t i) {
+        return i < lines.size() ? "line " + std::to_string(i + 1) + ": " + Shown(lines[i])
+                                : std::string("the file's length");
+    };
+    return r;
+}
+
+class QuietHost : public PrintRunHost {
+  public:
+    void Sleep(int) override {}
 };
 
-class QuarterHasher : public RunObserver {
+// What a player sees after the quarter gs has just run, on a copy of the state left as the end of
+// a run to that quarter leaves it (the game's settings read back for that quarter, which labels
+// the periods): the visible tables, then, from the first quarter the teams decide, the reports of
+// that quarter printed as the report dialog prints them with every page and both instructor jobs
+// ticked, and the spreadsheet files. Before that quarter the game is the industry's history, run
+// with one bank when the game stands there: a whole run's state then is not what a player sees.
+std::vector<Record> VisibleRecords(const GameState& gs) {
+    auto copy = std::make_unique<GameState>(gs);
+    const int cycle = copy->gcurrentcycle;
+    ReadGameSettings(*copy, copy->ggameindex, cycle);
+    copy->glastruncycle = static_cast<int16_t>(cycle);
+    copy->gcurrentcycle = static_cast<int16_t>(cycle + 1);
+    copy->gmousemoved = 0;
+
+    std::vector<Record> records;
+    ForEachVisibleTable(
+        *copy, [&](const char* name, const auto& a) { records.push_back(TableRecord(Flatten(name, a))); });
+    if (cycle < endtoend::kFirstDecidedCycle) return records;
+
+    RecordingDevice device;
+    RegistryStore registry;
+    const ReportPages pages = StandardReportPages();
+    QuietHost host;
+    ReportDialogModel dialog;
+    ReportsFormLoad(*copy, dialog);
+    for (auto& v : dialog.vis) v = "1";
+    dialog.printInstr = dialog.printInstr2 = true;
+    dialog.createSpreadsheets = true;
+    PrintJobContext ctx{device, registry, pages, host};
+    PrintReports(*copy, dialog, ctx);
+    EXPECT_EQ(copy->gprintfailed, 0) << copy->gprintproblem;
+
+    const int banks = copy->gnumberofbanks;
+    for (size_t i = 0; i < device.documents.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const std::string name = n <= banks ? "bank" + std::to_string(n) + ".pages"
+                                            : "instructor" + std::to_string(n - banks) + ".pages";
+        records.push_back(DocumentRecord(name, std::move(device.documents[i])));
+    }
+    for (int b = 1; b <= banks; ++b) {
+        const std::filesystem::path file = BankCsvFileName(*copy, b);
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_TRUE(in.good()) << "no spreadsheet file " << file;
+        records.push_back(
+            CellsRecord("bank" + std::to_string(b) + ".cells", {std::istreambuf_iterator<char>(in), {}}));
+        in.close();
+        std::filesystem::remove(file);
+    }
+    return records;
+}
+
+// One game's run: per quarter its label and records.
+struct GameRun {
+    std::vector<std::string> quarters;
+    std::vector<std::vector<Record>> records;  // [quarter][record]
+};
+
+// Records what a player sees after every quarter (when run is given) and hashes the whole state.
+class QuarterRecorder : public RunObserver {
   public:
-    QuarterHasher(Fnv& h, GameRecord* record = nullptr,
-                  std::vector<std::vector<TableWords>>* states = nullptr)
-        : h_(h), record_(record), states_(states) {}
+    QuarterRecorder(GameRun* run, Fnv& whole) : run_(run), whole_(whole) {}
     void QuarterCompleted(const GameState& gs) override {
-        HashModel(gs, h_);
-        if (!record_) return;
-        auto tables = StateTables(gs);
+        HashModel(gs, whole_);
+        if (!run_) return;
         char label[16];
         std::snprintf(label, sizeof label, "%d.%d", gs.gcuryear, gs.gcurquarter);
-        record_->quarters.push_back(label);
-        std::vector<Sums> sums;
-        for (const auto& t : tables) sums.push_back(t.Checksums());
-        record_->sums.push_back(std::move(sums));
-        if (states_) states_->push_back(std::move(tables));
+        run_->quarters.push_back(label);
+        run_->records.push_back(VisibleRecords(gs));
     }
     bool WriteSetting(const GameState&, const std::string&, const std::string&) override { return true; }
 
   private:
-    Fnv& h_;
-    GameRecord* record_;
-    std::vector<std::vector<TableWords>>* states_;
+    GameRun* run_;
+    Fnv& whole_;
 };
 
-// ---- The records on disk ----
+// ---- The record on disk ----
 
 std::filesystem::path GoldenDir() {
     return test::DataDir() / "golden";
 }
 
-std::map<std::string, uint64_t> ReadGameHashes() {
-    std::map<std::string, uint64_t> out;
-    std::ifstream in(GoldenDir() / "games.txt");
+// A recorded line: the record's checksums and hash.
+struct Recorded {
+    Sums sums;
+    uint64_t hash = 0;
+};
+
+// quarter label -> record name -> recorded line, and the quarters in order.
+struct GameRecord {
+    std::vector<std::string> quarters;
+    std::map<std::string, std::map<std::string, Recorded>> lines;
+};
+
+std::string RecordText(const std::string& game, const GameRun& run) {
+    std::string out = "# What a player sees of fixture game " + game +
+                      " after every quarter: quarter, record, four checksums, hash; written by "
+                      "tests/endtoend/golden_state_test.cpp\n";
+    for (size_t q = 0; q < run.quarters.size(); ++q) {
+        for (const Record& r : run.records[q]) {
+            const Sums s = r.Checksums();
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %s %04x %04x %04x %04x %016llx\n", run.quarters[q].c_str(),
+                          r.name.c_str(), s.s[0], s.s[1], s.s[2], s.s[3],
+                          static_cast<unsigned long long>(r.Hash()));
+            out += line;
+        }
+    }
+    return out;
+}
+
+// False when the file is missing or unreadable.
+bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
+    std::ifstream in(path);
+    if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream s(line);
-        std::string name, hex;
-        if (s >> name >> hex) out[name] = std::stoull(hex, nullptr, 16);
+        std::string quarter, name, hash;
+        Recorded r;
+        s >> quarter >> name;
+        for (uint32_t& v : r.sums.s) s >> std::hex >> v;
+        s >> hash;
+        if (!s) return false;
+        r.hash = std::stoull(hash, nullptr, 16);
+        if (out->quarters.empty() || out->quarters.back() != quarter) out->quarters.push_back(quarter);
+        out->lines[quarter][name] = r;
     }
-    return out;
+    return !out->quarters.empty();
 }
-
-// tables.bin: "TLXGOLD2", the table count and names, then per game its name, quarter count and
-// for each quarter and table the four sums (16-bit); all numbers little-endian.
-void Put32(std::string& out, uint32_t v) {
-    for (int k = 0; k < 4; ++k) out += static_cast<char>(v >> (8 * k) & 0xff);
-}
-void PutText(std::string& out, const std::string& s) {
-    Put32(out, static_cast<uint32_t>(s.size()));
-    out += s;
-}
-
-class Reader {
-  public:
-    explicit Reader(std::string bytes) : b_(std::move(bytes)) {}
-    bool Get32(uint32_t* v) {
-        if (pos_ + 4 > b_.size()) return false;
-        *v = 0;
-        for (int k = 0; k < 4; ++k) *v |= uint32_t(static_cast<unsigned char>(b_[pos_ + k])) << (8 * k);
-        pos_ += 4;
-        return true;
-    }
-    bool Get16(uint32_t* v) {
-        if (pos_ + 2 > b_.size()) return false;
-        *v = uint32_t(static_cast<unsigned char>(b_[pos_])) |
-             uint32_t(static_cast<unsigned char>(b_[pos_ + 1])) << 8;
-        pos_ += 2;
-        return true;
-    }
-    bool GetText(std::string* s) {
-        uint32_t n;
-        if (!Get32(&n) || pos_ + n > b_.size()) return false;
-        *s = b_.substr(pos_, n);
-        pos_ += n;
-        return true;
-    }
-    bool AtEnd() const { return pos_ == b_.size(); }
-
-  private:
-    std::string b_;
-    size_t pos_ = 0;
-};
-
-std::string EncodeRecords(const std::vector<std::string>& tableNames,
-                          const std::map<std::string, GameRecord>& games) {
-    std::string out = "TLXGOLD2";
-    Put32(out, static_cast<uint32_t>(tableNames.size()));
-    for (const auto& n : tableNames) PutText(out, n);
-    for (const auto& [name, g] : games) {
-        PutText(out, name);
-        Put32(out, static_cast<uint32_t>(g.sums.size()));
-        for (const auto& q : g.sums)
-            for (const Sums& s : q)
-                for (uint32_t v : s.s) out += static_cast<char>(v & 0xff), out += static_cast<char>(v >> 8);
-    }
-    return out;
-}
-
-// False when the file is missing or not of this table list (then only the game hashes speak).
-bool DecodeRecords(const std::string& bytes, const std::vector<std::string>& tableNames,
-                   std::map<std::string, GameRecord>* games) {
-    if (bytes.compare(0, 8, "TLXGOLD2") != 0) return false;
-    Reader r(bytes.substr(8));
-    uint32_t count;
-    if (!r.Get32(&count) || count != tableNames.size()) return false;
-    for (const auto& expected : tableNames) {
-        std::string n;
-        if (!r.GetText(&n) || n != expected) return false;
-    }
-    while (!r.AtEnd()) {
-        std::string name;
-        uint32_t quarters;
-        if (!r.GetText(&name) || !r.Get32(&quarters)) return false;
-        GameRecord& g = (*games)[name];
-        g.sums.assign(quarters, std::vector<Sums>(count));
-        for (auto& q : g.sums)
-            for (Sums& s : q)
-                for (uint32_t& v : s.s)
-                    if (!r.Get16(&v)) return false;
-    }
-    return true;
-}
-
-std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// ---- Telling where a game moved ----
 
 uint64_t Inverse(uint64_t v) {
     return PowMod(v, kPrime - 2);
@@ -418,26 +524,30 @@ std::vector<size_t> MovedPlaces(const Sums& was, const Sums& is, size_t n) {
     return roots.size() == 2 ? roots : std::vector<size_t>{};
 }
 
-// The first quarter whose sums differ from the recorded ones, and there every table that moved;
-// for a table where one value moved, its place and value now. states holds the run's tables.
-std::string FirstDifference(const GameRecord& recorded, const GameRecord& now,
-                            const std::vector<std::vector<TableWords>>& states) {
-    const size_t quarters = std::min(recorded.sums.size(), now.sums.size());
-    for (size_t q = 0; q < quarters; ++q) {
+// The first quarter whose records differ from the recorded ones, and there every record that
+// moved; for a record where one or two values moved, their places and values now.
+std::string FirstDifference(const GameRecord& recorded, const GameRun& now) {
+    for (size_t q = 0; q < now.quarters.size(); ++q) {
+        const std::string& quarter = now.quarters[q];
+        const auto rq = recorded.lines.find(quarter);
+        if (rq == recorded.lines.end()) return "  quarter " + quarter + " is not in the record\n";
         std::string out;
         int moved = 0;
-        for (size_t t = 0; t < now.sums[q].size(); ++t) {
-            const Sums& was = recorded.sums[q][t];
-            const Sums& is = now.sums[q][t];
-            if (was == is) continue;
-            const TableWords& table = states[q][t];
-            out += "  quarter " + now.quarters[q] + ", table " + table.name;
-            const std::vector<size_t> at = MovedPlaces(was, is, table.words.size());
+        for (const Record& r : now.records[q]) {
+            const auto was = rq->second.find(r.name);
+            if (was == rq->second.end()) {
+                out += "  quarter " + quarter + ", " + r.name + ": not in the record\n";
+                ++moved;
+                continue;
+            }
+            const Sums is = r.Checksums();
+            if (was->second.sums == is && was->second.hash == r.Hash()) continue;
+            out += "  quarter " + quarter + ", " + r.name;
+            const std::vector<size_t> at = MovedPlaces(was->second.sums, is, r.words.size());
             if (at.empty()) {
                 out += ": more than two values moved";
             } else {
-                for (size_t i : at)
-                    out += (i == at.front() ? ", " : "; ") + table.Place(i) + ", now " + table.Value(i);
+                for (size_t i : at) out += (i == at.front() ? ", " : "; ") + r.describe(i);
             }
             out += "\n";
             if (++moved == 12) {
@@ -445,12 +555,15 @@ std::string FirstDifference(const GameRecord& recorded, const GameRecord& now,
                 break;
             }
         }
+        for (const auto& [name, line] : rq->second) {
+            bool found = false;
+            for (const Record& r : now.records[q]) found = found || r.name == name;
+            if (!found) out += "  quarter " + quarter + ", " + name + ": recorded, no longer made\n", ++moved;
+        }
         if (moved) return out;
     }
-    if (recorded.sums.size() != now.sums.size())
-        return "  the run has " + std::to_string(now.sums.size()) + " quarters, the record " +
-               std::to_string(recorded.sums.size()) + "\n";
-    return "  every recorded quarter agrees (the difference is in the run message)\n";
+    return "  the run has " + std::to_string(now.quarters.size()) + " quarters, the record " +
+           std::to_string(recorded.quarters.size()) + "\n";
 }
 
 bool Recording() {
@@ -458,21 +571,8 @@ bool Recording() {
     return v && *v && std::string(v) != "0";
 }
 
-TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {
-    const std::map<std::string, uint64_t> golden = ReadGameHashes();
-    if (!Recording()) {
-        ASSERT_EQ(golden.size(), 32u) << "cannot read " << (GoldenDir() / "games.txt");
-    }
-    std::vector<std::string> tableNames;
-    {
-        auto gs = MakeGameState();
-        for (const auto& t : StateTables(*gs)) tableNames.push_back(t.name);
-    }
-    std::map<std::string, GameRecord> recorded;
-    const bool haveTables = DecodeRecords(ReadBytes(GoldenDir() / "tables.bin"), tableNames, &recorded);
-
-    std::map<std::string, GameRecord> records;
-    std::string hashes;
+std::vector<GameSetup> GoldenGames() {
+    std::vector<GameSetup> games;
     for (int economy = 1; economy <= 8; ++economy) {
         for (int position = 1; position <= 2; ++position) {
             for (bool competitive : {false, true}) {
@@ -480,93 +580,145 @@ TEST(GoldenStateTest, EveryGameEndsInTheRecordedBits) {
                 setup.economy = economy;
                 setup.position = position;
                 setup.competitive = competitive;
-                const std::string name = setup.Name();
-                FixtureGame game(test::ScratchDir("golden_" + name), setup);
-                Fnv h;
-                GameRecord& record = records[name];
-                std::vector<std::vector<TableWords>> states;
-                QuarterHasher hasher(h, &record, &states);
-                auto gs = game.Run(endtoend::kLastCycle, &hasher);
-                ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
-                HashModel(*gs, h);
-                char line[64];
-                std::snprintf(line, sizeof line, "%s %016llx\n", name.c_str(),
-                              static_cast<unsigned long long>(h.value()));
-                hashes += line;
-
-                const auto it = golden.find(name);
-                if (!Recording() && (it == golden.end() || it->second != h.value())) {
-                    const auto r = recorded.find(name);
-                    ADD_FAILURE() << "game " << name
-                                  << " ends in other bits than recorded; where it first moved:\n"
-                                  << (haveTables && r != recorded.end()
-                                          ? FirstDifference(r->second, record, states)
-                                          : "  (tables.bin missing or of another table list)\n")
-                                  << "A change meant to move figures re-records with TLX_GOLDEN_RECORD=1.";
-                }
-
-                // The Run command again on the same state: the reset leaves nothing of the first run
-                // that the second could see.
-                Fnv again;
-                QuarterHasher againHasher(again);
-                gs->gcurrentcycle = endtoend::kLastCycle;
-                ResetGameState(*gs);
-                RunCycle(*gs, &againHasher);
-                ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
-                HashModel(*gs, again);
-                EXPECT_EQ(again.value(), h.value()) << name << ": a second run on the same state";
+                games.push_back(setup);
             }
         }
     }
+    return games;
+}
+
+class GoldenGameTest : public testing::TestWithParam<GameSetup> {};
+
+TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
+    const GameSetup& setup = GetParam();
+    const std::string name = setup.Name();
+    FixtureGame game(test::ScratchDir("golden_" + name), setup);
+    GameRun run;
+    Fnv whole;
+    QuarterRecorder recorder(&run, whole);
+    auto gs = game.Run(endtoend::kLastCycle, &recorder);
+    ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
+    HashModel(*gs, whole);
+
+    const std::filesystem::path file = GoldenDir() / (name + ".txt");
+    const std::string text = RecordText(name, run);
     if (Recording()) {
-        std::ofstream(GoldenDir() / "games.txt", std::ios::binary)
-            << "# Golden hash of each fixture game over all its quarters; written by "
-               "tests/endtoend/golden_state_test.cpp\n"
-            << hashes;
-        std::ofstream(GoldenDir() / "tables.bin", std::ios::binary) << EncodeRecords(tableNames, records);
-        std::printf("[ recorded ] %s\n", GoldenDir().string().c_str());
+        std::ofstream(file, std::ios::binary) << text;
+        std::printf("[ recorded ] %s\n", file.string().c_str());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        const std::string recordedText{std::istreambuf_iterator<char>(in), {}};
+        GameRecord recorded;
+        if (!ReadRecord(file, &recorded)) {
+            ADD_FAILURE() << "cannot read " << file;
+        } else if (recordedText != text) {
+            ADD_FAILURE() << "game " << name << " shows other figures than recorded; where it first moved:\n"
+                          << FirstDifference(recorded, run)
+                          << "A change meant to move figures re-records with TLX_GOLDEN_RECORD=1.";
+        }
+    }
+
+    // The Run command again on the same state: the reset leaves nothing of the first run that the
+    // second could see, in any table of the model.
+    Fnv again;
+    QuarterRecorder againRecorder(nullptr, again);
+    gs->gcurrentcycle = endtoend::kLastCycle;
+    ResetGameState(*gs);
+    RunCycle(*gs, &againRecorder);
+    ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
+    HashModel(*gs, again);
+    EXPECT_EQ(again.value(), whole.value()) << name << ": a second run on the same state";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),
+                         [](const testing::TestParamInfo<GameSetup>& info) { return info.param.Name(); });
+
+// The reports recorded after a quarter of a whole run are those a game run to that quarter prints.
+TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
+    GameSetup setup;
+    setup.economy = 3;
+    setup.position = 2;
+    setup.competitive = true;
+    FixtureGame game(test::ScratchDir("golden_quarter"), setup);
+    GameRun run;
+    Fnv whole;
+    QuarterRecorder recorder(&run, whole);
+    ASSERT_TRUE(test::RunSucceeded(*game.Run(endtoend::kLastCycle, &recorder)));
+    // The first quarter the teams decide, one in the middle and the last.
+    for (const auto& [cycle, label] : {std::pair{6, "2.2"}, std::pair{11, "3.3"}, std::pair{16, "4.4"}}) {
+        auto gs = game.Run(cycle);
+        ASSERT_TRUE(test::RunSucceeded(*gs));
+        ASSERT_EQ(gs->gcurrentcycle, cycle);
+        const std::vector<Record> shown = VisibleRecords(*gs);
+        ASSERT_EQ(run.quarters[cycle - 1], label);
+        const std::vector<Record>& recorded = run.records[cycle - 1];
+        ASSERT_EQ(shown.size(), recorded.size());
+        EXPECT_GT(shown.size(), 40u);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].name, recorded[i].name);
+            EXPECT_EQ(shown[i].words, recorded[i].words) << label << " " << shown[i].name;
+        }
     }
 }
 
 // The locating arithmetic: one or two moved values are found with their places, three are not
-// taken for fewer.
-TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterTableBankAndItem) {
+// taken for fewer; a page's moved text is told by sheet, row and column.
+TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterRecordAndPlace) {
     auto gs = MakeGameState();
-    std::vector<std::vector<TableWords>> states = {StateTables(*gs), StateTables(*gs)};
-    auto find = [&](const char* name) -> TableWords& {
-        for (auto& t : states[1])
-            if (t.name == name) return t;
-        throw std::runtime_error(name);
+    RecordingDevice::Document doc;
+    doc.sheets = 2;
+    for (int i = 0; i < 50; ++i)
+        doc.texts.push_back({1 + i / 25,
+                             100.0 * i,
+                             100.0 * (i % 25),
+                             i / 10.0,
+                             double(i % 25),
+                             "text " + std::to_string(i),
+                             {},
+                             1,
+                             1,
+                             0});
+    auto quarter = [&](const GameState& state, const RecordingDevice::Document& page) {
+        std::vector<Record> records;
+        ForEachVisibleTable(state, [&](const char* name, const auto& a) {
+            records.push_back(TableRecord(Flatten(name, a)));
+        });
+        records.push_back(DocumentRecord("bank1.pages", page));
+        records.push_back(CellsRecord("bank1.cells",
+                                      "\xa0"
+                                      "a,1\r\n\xa0"
+                                      "b,2\r\n"));
+        return records;
     };
-    GameRecord was, now;
-    for (const auto& q : states) {
-        was.quarters.push_back("1.1"), now.quarters.push_back("1.1");
-        std::vector<Sums> sums;
-        for (const auto& t : q) sums.push_back(t.Checksums());
-        was.sums.push_back(sums);
-    }
-    now.quarters = {"2.3", "2.4"};
+    GameRun was, now;
+    was.quarters = now.quarters = {"2.3", "2.4"};
+    was.records = {quarter(*gs, doc), quarter(*gs, doc)};
+    GameRecord recorded;
+    ASSERT_TRUE(ReadRecord(
+        [&] {
+            const auto path = test::ScratchDir("golden_first_difference") / "game.txt";
+            std::ofstream(path, std::ios::binary) << RecordText("game", was);
+            return path;
+        }(),
+        &recorded));
 
-    // oo(3, 412) moved in the second quarter; d moved in two places.
-    TableWords& oo = find("oo");
-    oo.words[3 * 1001 + 412] = 0x3fc00000;  // 1.5f
-    TableWords& d = find("d");
-    d.words[5] = 1, d.words[700] = 2;
-    TableWords& e = find("E");
-    e.words[3] = 1, e.words[4] = 1, e.words[100] = 1;
-    for (const auto& q : states) {
-        std::vector<Sums> sums;
-        for (const auto& t : q) sums.push_back(t.Checksums());
-        now.sums.push_back(sums);
-    }
-    const std::string text = FirstDifference(was, now, states);
-    EXPECT_NE(text.find("quarter 2.4, table oo, oo(3, 412): bank 3, item 412, now 1.5"), std::string::npos)
+    // oo(3, 412) moved in the second quarter; d moved in two places, E in three; a text of the
+    // page moved.
+    gs->oo(3, 412) = 1.5f;
+    gs->d(0, 5) = 1e-45f;
+    gs->d(5, 70) = 2e-45f;
+    gs->E(3, 0) = gs->E(4, 0) = gs->E(33, 1) = 1;
+    doc.texts[30].text = "moved";
+    now.records = {was.records[0], quarter(*gs, doc)};
+    const std::string text = FirstDifference(recorded, now);
+    EXPECT_NE(text.find("quarter 2.4, oo, oo(3, 412): bank 3, item 412, now 1.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("quarter 2.4, d, d(0, 5): bank 0, item 5, now 1.40129846e-45 (0x00000001); d(5, 70)"),
+              std::string::npos)
         << text;
-    EXPECT_NE(
-        text.find("quarter 2.4, table d, d(0, 5): bank 0, item 5, now 1.40129846e-45 (0x00000001); d(5, 70)"),
-        std::string::npos)
+    EXPECT_NE(text.find("quarter 2.4, E: more than two values moved"), std::string::npos) << text;
+    EXPECT_NE(text.find("quarter 2.4, bank1.pages, sheet 2, row 5, column 3: \"moved\""), std::string::npos)
         << text;
-    EXPECT_NE(text.find("quarter 2.4, table E: more than two values moved"), std::string::npos) << text;
+    EXPECT_EQ(text.find("bank1.cells"), std::string::npos) << text;
     EXPECT_EQ(text.find("2.3"), std::string::npos) << text;
 }
 
