@@ -20,8 +20,8 @@ Every file under SRC_DIR is read but the build files and notes (a header may car
 .inc, .ipp, ...), with lines joined where they end in a backslash and comments taken out, as the
 compiler reads them. A quoted include is found next to the including file first, then from SRC_DIR;
 an angle-bracket include from SRC_DIR only, and one that names no file there (the standard
-library, Qt) is left alone unless it names a layer's folder or climbs with "..". An include through a macro cannot be
-followed and is refused.
+library, Qt) is left alone unless it names a layer's folder or climbs with "..". An include
+through a macro cannot be followed and is refused.
 
 The build holds the rule between layers too (one library per layer, each seeing only its own and
 the lower layers' headers, each linked without the higher ones); this check also holds the rule
