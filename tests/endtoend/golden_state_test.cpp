@@ -395,7 +395,9 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     PrintReports(*copy, dialog, ctx);
     EXPECT_EQ(copy->gprintfailed, 0) << copy->gprintproblem;
 
+    // A document per bank, then the instructor's two.
     const int banks = copy->gnumberofbanks;
+    EXPECT_EQ(device.documents.size(), static_cast<size_t>(banks) + 2);
     for (size_t i = 0; i < device.documents.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         const std::string name = n <= banks ? "bank" + std::to_string(n) + ".pages"
