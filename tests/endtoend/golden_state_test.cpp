@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -53,12 +52,20 @@ namespace {
 using endtoend::FixtureGame;
 using endtoend::GameSetup;
 
-// FNV-1a over raw bytes: a NaN hashes as its bits, -0 differs from 0.
+// A 64-bit hash over raw bytes, eight at a time (FNV-1a's steps on words, each folded): a NaN
+// hashes as its bits, -0 differs from 0.
 class Fnv {
   public:
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 0x100000001b3ULL;
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            Step(w);
+        }
+        uint64_t w = 0;
+        std::memcpy(&w, b, n);
+        Step(w ^ n << 56);
     }
     template <typename A>
     void Table(const A& a) {
@@ -71,6 +78,10 @@ class Fnv {
     uint64_t value() const { return h_; }
 
   private:
+    void Step(uint64_t w) {
+        h_ = (h_ ^ w) * 0x100000001b3ULL;
+        h_ ^= h_ >> 29;
+    }
     uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
@@ -278,12 +289,6 @@ void ForEachVisibleTable(const GameState& gs, Fn&& fn) {
 #undef TLX_T
 }
 
-uint64_t TextHash(const std::string& s) {
-    Fnv h;
-    h.Bytes(s.data(), s.size());
-    return h.value();
-}
-
 // A text of a page as it reads in a message: quotes around it, bytes outside ASCII as \xNN.
 std::string Shown(const std::string& s) {
     std::string out = "\"";
@@ -338,24 +343,34 @@ Record DocumentRecord(const std::string& name, RecordingDevice::Document doc) {
 }
 
 // A bank's spreadsheet file: its lines.
-Record CellsRecord(const std::string& name, const std::string& bytes) {
+Record CellsRecord(const std::string& name, std::string bytes) {
     Record r;
     r.name = name;
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
+    std::vector<std::pair<size_t, size_t>> lines;  // start and length in the file
+    for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find("\r\n", at);
         if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(at, end - at));
+        lines.emplace_back(at, end - at);
+        Fnv h;
+        h.Bytes(bytes.data() + at, end - at);
+        r.words.push_back(h.value());
         at = end + 2;
     }
-    for (const auto& l : lines) r.words.push_back(TextHash(l));
     r.words.push_back(bytes.size());
-    r.describe = [lines = std::move(lines)](size_t i) {
-        return i < lines.size() ? "line " + std::to_string(i + 1) + ": " + Shown(lines[i])
+    r.describe = [lines = std::move(lines), bytes = std::move(bytes)](size_t i) {
+        return i < lines.size() ? "line " + std::to_string(i + 1) + ": " +
+                                      Shown(bytes.substr(lines[i].first, lines[i].second))
                                 : std::string("the file's length");
     };
     return r;
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << file;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 class QuietHost : public PrintRunHost {
@@ -406,11 +421,7 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     }
     for (int b = 1; b <= banks; ++b) {
         const std::filesystem::path file = BankCsvFileName(*copy, b);
-        std::ifstream in(file, std::ios::binary);
-        EXPECT_TRUE(in.good()) << "no spreadsheet file " << file;
-        records.push_back(
-            CellsRecord("bank" + std::to_string(b) + ".cells", {std::istreambuf_iterator<char>(in), {}}));
-        in.close();
+        records.push_back(CellsRecord("bank" + std::to_string(b) + ".cells", FileBytes(file)));
         std::filesystem::remove(file);
     }
     return records;
@@ -608,8 +619,7 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         std::ofstream(file, std::ios::binary) << text;
         std::printf("[ recorded ] %s\n", file.string().c_str());
     } else {
-        std::ifstream in(file, std::ios::binary);
-        const std::string recordedText{std::istreambuf_iterator<char>(in), {}};
+        const std::string recordedText = FileBytes(file);
         GameRecord recorded;
         if (!ReadRecord(file, &recorded)) {
             ADD_FAILURE() << "cannot read " << file;
