@@ -489,6 +489,26 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     EXPECT_EQ(bought, 1.5f);
 }
 
+// Futures are bought or sold, never both: the other row cleared on the form goes with the bank
+// when the bank or the quarter is switched, as it does with a save.
+TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
+    Put(2, 2, 1, 97, 5);
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    auto f = Open();
+    Enter(*f, 52, "2");
+    f->Blab_Click(1);
+    f->Blab_Click(0);
+    EXPECT_EQ(f->boxes.DecBox(52), "2");
+    EXPECT_EQ(f->boxes.DecBox(53), "0");
+    Enter(*f, 53, "3");
+    int key = '+';
+    f->DecYear_KeyPress(key);
+    key = '-';
+    f->DecYear_KeyPress(key);
+    EXPECT_EQ(f->boxes.DecBox(52), "0");
+    EXPECT_EQ(f->boxes.DecBox(53), "3");
+}
+
 TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     auto f = Open();
     Enter(*f, 2, "9.5");
