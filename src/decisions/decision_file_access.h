@@ -18,6 +18,16 @@ struct DecisionBlock {
     friend bool operator==(const DecisionBlock&, const DecisionBlock&) = default;
 };
 
+// The file has a block for each bank 1..8 of each quarter of years 0..4: 20 quarter slots of 8
+// banks of 120 decisions, in this order.
+constexpr int kBlockDecisions = 120;
+
+// Image element of the block's first decision, or -1 when the file has no such block.
+constexpr int DecisionBlockStart(int year, int quarter, int bank) {
+    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
+    return ((year * 4 + quarter - 1) * 8 + bank - 1) * kBlockDecisions;
+}
+
 struct DecisionFileAccess {
     // Reads the game's file into the image gdecbuf; what went wrong is left in gs.gdecstatus.
     std::function<void(GameState& gs, int gamenumber)> Read;

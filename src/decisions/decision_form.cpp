@@ -150,10 +150,10 @@ std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
         for (int quarter = 1; quarter <= 4; ++quarter) {
             for (int bank = 1; bank <= 8; ++bank) {
                 const DecisionBlock block{year, quarter, bank};
-                const int start = year * 3840 + (quarter - 1) * 960 + (bank - 1) * 120;
-                const bool stored =
-                    base_.size() == static_cast<size_t>(kDecisionValues) &&
-                    std::memcmp(gs_.gdecbuf.data() + start, base_.data() + start, 120 * sizeof(Single)) != 0;
+                const int start = DecisionBlockStart(year, quarter, bank);
+                const bool stored = base_.size() == static_cast<size_t>(kDecisionValues) &&
+                                    std::memcmp(gs_.gdecbuf.data() + start, base_.data() + start,
+                                                kBlockDecisions * sizeof(Single)) != 0;
                 if (stored || (typed && block == shown)) blocks.push_back(block);
             }
         }
@@ -337,8 +337,8 @@ bool DecisionForm::Save_Click() {
     // The other copy's values stay in the file and this form's stay on screen: the teacher
     // chooses, by saving again (this form's values win) or reverting (the other copy's win).
     ShowFileStatus("Not saved: " + which + (conflicts.size() == 1 ? " was" : " were") +
-                   " saved meanwhile by another copy of the program. Save again to replace it with the "
-                   "values shown here, or Revert to Saved to see the other copy's.");
+                   " saved meanwhile by another copy of the program. Save again to put the values "
+                   "shown here in the file, or Revert to Saved to see the other copy's.");
     return false;
 }
 

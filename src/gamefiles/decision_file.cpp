@@ -15,12 +15,6 @@ namespace tlx {
 
 namespace {
 
-// Image element of the first decision of bank b in year.quarter, or -1 when there is no slot.
-int BlockStart(int year, int quarter, int bank) {
-    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
-    return year * 3840 + (quarter - 1) * 960 + (bank - 1) * kDecisionsPerBank;
-}
-
 bool IsMaximumLimit(int k) {
     return k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium || k == MaxFrbBorrowing ||
            k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
@@ -29,7 +23,7 @@ bool IsMaximumLimit(int k) {
 }  // namespace
 
 int DecisionValueNumber(int year, int quarter, int bank, int k) {
-    const int start = BlockStart(year, quarter, bank);
+    const int start = DecisionBlockStart(year, quarter, bank);
     if (start < 0 || k < 1 || k > kDecisionsPerBank) return 0;
     return start + k;
 }
@@ -158,7 +152,7 @@ bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
             for (int bank = 1; bank <= 8; ++bank) {
-                const int start = BlockStart(year, quarter, bank);
+                const int start = DecisionBlockStart(year, quarter, bank);
                 const Single* ours = mine + start;
                 if (SameBits(ours, base.data() + start, kDecisionsPerBank)) continue;  // left alone
                 const Single* theirs = now.data() + start;
@@ -197,7 +191,7 @@ bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& bas
     // The image takes what others saved, except in the blocks where this form's values still wait.
     DecisionImage image = merged;
     for (const DecisionBlock& c : clashes) {
-        const int start = BlockStart(c.year, c.quarter, c.bank);
+        const int start = DecisionBlockStart(c.year, c.quarter, c.bank);
         std::copy(gs.gdecbuf.data() + start, gs.gdecbuf.data() + start + kDecisionsPerBank,
                   image.begin() + start);
     }
@@ -216,7 +210,7 @@ bool CreateDecisionFile(GameState& gs, int gamenumber) {
 }
 
 void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = BlockStart(year, quarter, m);
+    const int start = DecisionBlockStart(year, quarter, m);
     // The bank's block and row are checked at both ends, then copied value by value as stored.
     Single* row = &gs.d(m, 1);
     (void)gs.d(m, kDecisionsPerBank);
@@ -233,7 +227,7 @@ void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
 }
 
 void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = BlockStart(year, quarter, m);
+    const int start = DecisionBlockStart(year, quarter, m);
     if (start < 0) return;
     const Single* row = &gs.d(m, 1);
     (void)gs.d(m, kDecisionsPerBank);
