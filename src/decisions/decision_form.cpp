@@ -325,7 +325,8 @@ bool DecisionForm::Save_Click() {
     // The image now also holds what other copies saved in the blocks this form left alone.
     LoadShownQuarter();
     if (conflicts.empty()) {
-        ShowFileStatus({});
+        // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
+        ShowFileStatus("Decisions saved to " + gs_.gdecfile + ".");
         return true;
     }
     std::string which;

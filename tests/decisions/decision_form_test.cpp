@@ -344,6 +344,7 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     Enter(*f, 2, "9");
     Enter(*f, 3, "10");
     ASSERT_TRUE(f->Save_Click());
+    EXPECT_EQ(f->status, "Decisions saved to " + gs->gdecfile + ".");
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.09f);
@@ -718,7 +719,7 @@ TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     // Once the folder is back the same values are saved.
     gs->gdatadir = dir.string() + "/";
     EXPECT_TRUE(f->Save_Click());
-    EXPECT_TRUE(f->status.empty());
+    EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u) << f->status;
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.095f);

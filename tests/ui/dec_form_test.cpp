@@ -149,7 +149,8 @@ class DecFormTest : public QObject {
         QCOMPARE(tones, 0);
         QCOMPARE(ValueBytes(2, 2, 1, 9), std::string("\x5F\xBA\xC9\x3D", 4));
         QVERIFY(f.isVisible());
-        QVERIFY(f.statusLabel()->text().isEmpty());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        Grab(f, "dec_form_saved.png");
     }
 
     void refusedValueKeepsTheFocus() {
