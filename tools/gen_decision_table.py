@@ -15,7 +15,8 @@ Reading rules:
 - A quoted cell is taken literally between its outer double quotes, blanks included.
 - An empty Kind, Decision, Scale or Format cell marks a heading: kind and format empty, decision 0,
   scale 1.
-- A Minimum or Maximum cell naming a rate limit (gprimeratemin) is read from that member of the game state when the table is built; a number is a fixed limit; empty is 0.
+- A Minimum or Maximum cell naming a rate limit (gprimeratemin) is read from that member of the
+  game state when the table is built; a number is a fixed limit; empty is 0.
 - The Remark cells "range remark", "percent range remark" and "minimum remark" are composed from
   the row's limits by the builder; a quoted remark is literal; empty is no remark.
 - The six maximum-limit decisions (38, 39, 40, 42, 43, 45) start with the value 999, as a new
