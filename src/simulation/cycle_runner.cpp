@@ -17,7 +17,6 @@
 #include "simulation/prepare_quarter.h"
 #include "state/economy.h"
 #include "state/numeric.h"
-#include "state/period_tables.h"
 #include "state/starting_position.h"
 
 namespace tlx {
@@ -132,7 +131,6 @@ void RunCycle(GameState& gs, RunObserver* observer) {
     gs.grunmessage.clear();
     bool replaying = false;
     try {
-        DoNothing();
         LoadEconomy(gs, gs.geconomy);
         LoadStartingPosition(gs, gs.gposition);
         ReadDecisionFile(gs, gs.ggamenumber);
