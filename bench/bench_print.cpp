@@ -202,7 +202,7 @@ void ReportInstructions(benchmark::State& state, const InstructionCounter& count
     if (counter.Works() && instructions > 0)
         state.counters["instructions"] = benchmark::Counter(instructions, benchmark::Counter::kAvgIterations);
     else
-        state.SetLabel("instructions: not counted, this machine has no hardware counters for a process");
+        state.SetLabel("instructions not counted: no hardware counters here");
 }
 
 void BM_PrintEightBanks(benchmark::State& state) {
