@@ -26,17 +26,28 @@ constexpr int kTabHeight = 452;
 // Places inside a tab are measured from the top of the tab control, tab strip included.
 constexpr int kTabStrip = 24;
 
+// A choice shown as its current value that opens its chooser on a click, or from the keyboard:
+// Tab reaches it and Enter or Space opens it, as for a button.
 class ClickLabel : public QLabel {
   public:
     ClickLabel(QWidget* parent, std::function<void()> onClick)
         : QLabel(parent), onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+            e->accept();
+            onClick_();
+            return;
+        }
+        QLabel::keyPressEvent(e);
     }
 
   private:
@@ -173,7 +184,9 @@ void Parms::Build() {
     defaultFontSize_ = new QLabel(print);
     defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
-        l->setStyleSheet("QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }");
+        l->setStyleSheet(
+            "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
+            "QLabel:focus { border: 2px solid palette(highlight); padding: 0 2px; }");
         l->setFont(WindowFont());  // a style sheet of its own would else put the default font back
     }
     tabs_->addTab(print, "Print Options");

@@ -308,6 +308,39 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(preset, std::string("Liberation Sans"));
     }
 
+    // The printer and font choices are reached with Tab and opened with Space or Enter.
+    void printerAndFontChoicesFromTheKeyboard() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs);
+        d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
+        int printerOpened = 0, fontOpened = 0;
+        d.setPrinterPick([&](const std::vector<std::string>&, const std::string&, std::string*) {
+            ++printerOpened;
+            return false;
+        });
+        d.setFontPick([&](const std::vector<std::string>&, const std::string&, std::string*, double*) {
+            ++fontOpened;
+            return false;
+        });
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.tabs()->setCurrentWidget(d.printerLabel()->parentWidget());
+        d.printerCombo()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.printerLabel()));
+        QTest::keyClick(d.printerLabel(), Qt::Key_Space);
+        QTest::keyClick(d.printerLabel(), Qt::Key_Return);
+        QCOMPARE(printerOpened, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fontLabel()));
+        QTest::keyClick(d.fontLabel(), Qt::Key_Enter);
+        QCOMPARE(fontOpened, 1);
+        QVERIFY(d.isVisible());  // the keys opened the choosers and did not close the dialog
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_font_focus.png"));
+    }
+
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
     // their Cancel.
     void choosersTakeThePickOnEnter() {
