@@ -21,7 +21,7 @@ DecisionForm::DecisionForm(GameState& gs, DecisionFileAccess file) : gs_(gs), fi
 }
 
 int DecisionForm::ShownCycle() const {
-    return std::clamp<int>(gs_.gcurrentcycle, -1, kLastCycle);
+    return std::clamp<int>(gs_.gcurrentcycle, -1, kLastDecidedCycle);
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
@@ -163,9 +163,9 @@ std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
 
 void DecisionForm::EnsureRowVisible(int r) {
     if (r < scrollValue)
-        VScroll1_Change(r - 1);
+        ScrollRowsTo(r - 1);
     else if (r > scrollValue + 10)
-        VScroll1_Change(r - 10);
+        ScrollRowsTo(r - 10);
 }
 
 void DecisionForm::DropRefusal() {
@@ -179,7 +179,7 @@ void DecisionForm::ShowFileStatus(const std::string& text) {
     refusalShown_ = false;
 }
 
-void DecisionForm::Blab_Click(int index) {
+void DecisionForm::SwitchBank(int index) {
     if (index < 0 || index > 7) return;
     // The value still being typed is checked as Enter would check it, and kept; a refused one
     // stops the switch.
@@ -200,7 +200,7 @@ void DecisionForm::Blab_Click(int index) {
 }
 
 void DecisionForm::SwitchQuarter(int cycle) {
-    const int c = std::clamp(cycle, -1, kLastCycle);
+    const int c = std::clamp(cycle, -1, kLastDecidedCycle);
     gs_.gdecyearlock = 1;
     // What was typed for the shown bank goes with it into the image, as on a bank switch; a
     // refused value keeps the quarter.
@@ -221,7 +221,7 @@ void DecisionForm::SwitchQuarter(int cycle) {
     gs_.gdecyearlock = 0;
 }
 
-void DecisionForm::DecYear_Change(const std::string& text) {
+void DecisionForm::QuarterBoxChanged(const std::string& text) {
     decYear = text;
     if (gs_.gdecyearlock) return;
     if (text.size() < 3) return;
@@ -242,11 +242,11 @@ void DecisionForm::DecYear_Change(const std::string& text) {
     gs_.gdecyearlock = 0;
 }
 
-void DecisionForm::DecYear_GotFocus() {
+void DecisionForm::QuarterBoxFocused() {
     if (gs_.gcyclelabel(ShownCycle()).f() < gs_.glowd.f()) SwitchQuarter(6);
 }
 
-bool DecisionForm::DecYear_KeyPress(int& keyAscii) {
+bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
     const int shown = ShownCycle();
     if (keyAscii == '+') {
         keyAscii = 0;
@@ -280,9 +280,9 @@ bool DecisionForm::DecBox_validate(int16_t index) {
     return false;
 }
 
-FocusMove DecisionForm::DecBox_KeyUp(int16_t index, int keyCode) {
+FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
     const int count = gs_.gdecrowcount;
-    if (keyCode == kKeyEnter || keyCode == kKeyRight || keyCode == kKeyDown) {
+    if (key == FormKey::Return || key == FormKey::Right || key == FormKey::Down) {
         if (index >= count) return {};
         if (DecBox_validate(index)) {
             EnsureRowVisible(index);
@@ -292,15 +292,15 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, int keyCode) {
         while (r <= count && gs_.gdecrows(r).Kind.empty()) ++r;
         FocusMove move;
         if (r <= count) move = {static_cast<int16_t>(r), true};
-        if (r > scrollValue + 10) VScroll1_Change(r - 2);
+        if (r > scrollValue + 10) ScrollRowsTo(r - 2);
         // The row with the focus stays in view, also when the rows were scrolled away from it.
         EnsureRowVisible(move.row > 0 ? move.row : index);
         return move;
     }
-    if (keyCode == kKeyLeft || keyCode == kKeyUp) {
+    if (key == FormKey::Left || key == FormKey::Up) {
         if (index <= 1) return {};
         if (index < scrollValue + 2 && scrollValue >= kSmallChange + 1)
-            VScroll1_Change(scrollValue - kSmallChange);
+            ScrollRowsTo(scrollValue - kSmallChange);
         int r = index - 1;
         while (r >= 1 && gs_.gdecrows(r).Kind.empty()) --r;
         EnsureRowVisible(r >= 1 ? r : index);
@@ -309,12 +309,12 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, int keyCode) {
     return {};
 }
 
-void DecisionForm::VScroll1_Change(int value) {
+void DecisionForm::ScrollRowsTo(int value) {
     scrollValue = std::clamp(value, kScrollMin, kScrollMax);
     frameTop = -(scrollValue * kRowHeight);
 }
 
-bool DecisionForm::Save_Click() {
+bool DecisionForm::SaveToDisk() {
     if (!CheckTypedValues()) return false;
     StoreShownBank();
     std::vector<DecisionBlock> conflicts;
@@ -343,11 +343,11 @@ bool DecisionForm::Save_Click() {
     return false;
 }
 
-bool DecisionForm::Command1_Click() {
-    return Save_Click();
+bool DecisionForm::SaveAndReturn() {
+    return SaveToDisk();
 }
 
-void DecisionForm::Command3_Click() {
+void DecisionForm::RevertToSaved() {
     // A quarter box that holds no quarter of years 0..4 reverts the quarter shown.
     const double v = ReadLeadingNumber(decYear);
     const double year = std::floor(v);
@@ -362,7 +362,7 @@ void DecisionForm::Command3_Click() {
     LoadShownQuarter();
 }
 
-void DecisionForm::Discard_Click() {
+void DecisionForm::DiscardChanges() {
     DropRefusal();
     file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();

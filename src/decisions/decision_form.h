@@ -10,6 +10,7 @@
 
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_table.h"
+#include "state/game_limits.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -34,12 +35,14 @@ struct FocusMove {
     bool selectAll = false;
 };
 
+// The keys that move the focus between value boxes, named as the window toolkit names them
+// (Return stands for both Return and the keypad's Enter).
+enum class FormKey { Return, Left, Up, Right, Down };
+
 class DecisionForm {
   public:
     static constexpr int kWidth = 760, kHeight = 560;
     static constexpr int kRowHeight = 25;
-    static constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-    static constexpr int kLastCycle = 16;  // 4.4, the last quarter the decision file holds
     static constexpr Rgb kWhite{255, 255, 255}, kGrey{224, 224, 224}, kGreen{0, 128, 0}, kDarkRed{192, 0, 0};
 
     // file reads and writes the game's decision file and moves a bank's quarter in and out of
@@ -52,29 +55,29 @@ class DecisionForm {
     void RefreshDecisionGrid();
     void CommitDecisionGrid();
 
-    void Blab_Click(int index);
-    void DecYear_Change(const std::string& text);
-    void DecYear_GotFocus();
+    void SwitchBank(int index);
+    void QuarterBoxChanged(const std::string& text);
+    void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
-    bool DecYear_KeyPress(int& keyAscii);
-    FocusMove DecBox_KeyUp(int16_t index, int keyCode);
+    bool QuarterBoxKeyPress(int& keyAscii);
+    FocusMove DecBox_KeyUp(int16_t index, FormKey key);
     // The validation as the focus is about to leave value box index; true keeps the focus there.
     bool DecBox_validate(int16_t index);
-    void VScroll1_Change(int value);
+    void ScrollRowsTo(int value);
 
     // "&Save to Disk": checks what is being typed, stores the shown bank and saves the changed
     // blocks onto the file as it is now. False, with the reason on the status line, when a box
     // holds a refused value, the file could not be written, or another copy of the program saved
     // a block this form changed too (that block's values here are kept, unsaved).
-    bool Save_Click();
+    bool SaveToDisk();
     // "Save and &Return": as Save; true when the form may close.
-    bool Command1_Click();
+    bool SaveAndReturn();
     // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box; works
     // whatever the boxes hold.
-    void Command3_Click();
+    void RevertToSaved();
     // "Discard Changes": shows the shown bank's decisions of the shown quarter as they were last
     // stored (at the last bank or quarter switch, save or revert), dropping what was typed since.
-    void Discard_Click();
+    void DiscardChanges();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
     // quarters of the decision file. The shown bank's values are stored first; a refused value

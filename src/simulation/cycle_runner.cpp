@@ -16,6 +16,7 @@
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/numeric.h"
 #include "state/starting_position.h"
 
@@ -139,7 +140,7 @@ void RunCycle(GameState& gs, RunObserver* observer) {
         // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
         // replays up to 4.4 and ends normally.
         int last = gs.gcurrentcycle;
-        if (last > kLastRunCycle) last = kLastRunCycle;
+        if (last > kLastDecidedCycle) last = kLastDecidedCycle;  // a game at 5.1 replays up to 4.4
         gs.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;

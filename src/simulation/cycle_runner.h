@@ -44,7 +44,4 @@ void RunCycle(GameState& gs, RunObserver* observer = nullptr);
 // infinity anywhere, or 0 when all are finite. The runner asks after every quarter.
 int FirstBankNotFinite(const GameState& gs);
 
-// The last quarter a run can simulate (4.4): a game that stands at 5.1 replays up to it.
-constexpr int kLastRunCycle = 16;
-
 }  // namespace tlx

@@ -98,13 +98,13 @@ AboutForm::AboutForm(GameState& gs, QWidget* parent)
 
 bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture3_ && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Picture3_Click();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ShowDiagnostics();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutForm::Picture3_Click() {
+void AboutForm::ShowDiagnostics() {
     abouttext_->Cls();
     abouttext_->Print(AboutDiagnosticLines(gs_));
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <exception>
+#include <optional>
 
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
@@ -100,7 +101,7 @@ void DecForm::BuildControls() {
     decYear_->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
     decYear_->installEventFilter(this);
     connect(decYear_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Run([this, t] { logic_->DecYear_Change(t.toStdString()); }); });
+            [this](const QString& t) { Run([this, t] { logic_->QuarterBoxChanged(t.toStdString()); }); });
     label3_ = new QLabel(this);
     label3_->setObjectName("Label3");
     label3_->setGeometry(320, 48, 385, 17);
@@ -108,7 +109,7 @@ void DecForm::BuildControls() {
 
     for (int i = 0; i < 8; ++i) {
         blab_[i] = new ClickLabel(Q(logic_->blab[i].caption), this, [this, i] {
-            if (blab_[i]->isVisible()) Run([this, i] { logic_->Blab_Click(i); });
+            if (blab_[i]->isVisible()) Run([this, i] { logic_->SwitchBank(i); });
         });
         blab_[i]->setGeometry(88 + 81 * i, 120, 81, 25);
         blab_[i]->setAlignment(Qt::AlignCenter);
@@ -129,7 +130,7 @@ void DecForm::BuildControls() {
     vscroll_->setPageStep(DecisionForm::kLargeChange);
     vscroll_->setFocusPolicy(Qt::NoFocus);
     connect(vscroll_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncing_) Run([this, v] { logic_->VScroll1_Change(v); });
+        if (!syncing_) Run([this, v] { logic_->ScrollRowsTo(v); });
     });
 
     const int labWidth = kFrameWidth / 2, boxLeft = labWidth, boxWidth = kFrameWidth * 15 / 100 + 1,
@@ -170,13 +171,13 @@ void DecForm::BuildControls() {
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);
     // Discard and revert are the ways out of a refused value: they do not check it first.
-    connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->Discard_Click(); }); });
-    connect(revert_, &QPushButton::clicked, this, [this] { Run([this] { logic_->Command3_Click(); }); });
+    connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->DiscardChanges(); }); });
+    connect(revert_, &QPushButton::clicked, this, [this] { Run([this] { logic_->RevertToSaved(); }); });
     connect(save_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(save_, [this] { logic_->Save_Click(); }); });
+            [this] { ButtonClicked(save_, [this] { logic_->SaveToDisk(); }); });
     connect(saveReturn_, &QPushButton::clicked, this, [this] {
         ButtonClicked(saveReturn_, [this] {
-            if (logic_->Command1_Click()) QTimer::singleShot(0, this, &QDialog::accept);
+            if (logic_->SaveAndReturn()) QTimer::singleShot(0, this, &QDialog::accept);
         });
     });
 
@@ -319,7 +320,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             if (w == decYear_ && (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason ||
                                   !yearEntered_)) {
                 yearEntered_ = true;
-                Run([this] { logic_->DecYear_GotFocus(); });
+                Run([this] { logic_->QuarterBoxFocused(); });
                 QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
             }
             break;
@@ -328,7 +329,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 const QString t = static_cast<QKeyEvent*>(event)->text();
                 if (t == "+" || t == "-") {
                     int key = t.at(0).toLatin1();
-                    Run([this, &key] { logic_->DecYear_KeyPress(key); });
+                    Run([this, &key] { logic_->QuarterBoxKeyPress(key); });
                     return true;
                 }
             }
@@ -338,30 +339,30 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             if (k->isAutoRepeat()) break;
             const int row = BoxRow(w);
             if (row == 0) break;
-            int code = 0;
+            std::optional<FormKey> code;
             switch (k->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
-                    code = DecisionForm::kKeyEnter;
+                    code = FormKey::Return;
                     break;
                 case Qt::Key_Left:
-                    code = DecisionForm::kKeyLeft;
+                    code = FormKey::Left;
                     break;
                 case Qt::Key_Up:
-                    code = DecisionForm::kKeyUp;
+                    code = FormKey::Up;
                     break;
                 case Qt::Key_Right:
-                    code = DecisionForm::kKeyRight;
+                    code = FormKey::Right;
                     break;
                 case Qt::Key_Down:
-                    code = DecisionForm::kKeyDown;
+                    code = FormKey::Down;
                     break;
                 default:
                     break;
             }
-            if (code == 0) break;
+            if (!code) break;
             FocusMove move;
-            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), code); });
+            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), *code); });
             if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
             return true;
         }
@@ -392,7 +393,7 @@ void DecForm::reject() {
             // As "Save and Return": a refused value or a failed save keeps the form open and says why.
             if (!LeaveValueBox(nullptr)) return;
             bool saved = false;
-            Run([this, &saved] { saved = logic_->Command1_Click(); });
+            Run([this, &saved] { saved = logic_->SaveAndReturn(); });
             if (saved) QDialog::reject();
             return;
         }

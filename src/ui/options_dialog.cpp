@@ -96,8 +96,8 @@ void Parms::Build() {
     auto* menu = new QMenuBar(this);
     menu->setGeometry(0, 0, kWindowWidth, kMenuHeight);
     QMenu* file = menu->addMenu("&File");
-    file->addAction("&Cancel", this, [this] { Command1_Click(); });
-    file->addAction("&Save and Return", this, [this] { Command2_Click(); });
+    file->addAction("&Cancel", this, [this] { Cancel(); });
+    file->addAction("&Save and Return", this, [this] { SaveAndReturn(); });
     // The program has no help file: the menu is shown but cannot be opened.
     menu->addMenu("&Help")->menuAction()->setEnabled(false);
 
@@ -175,10 +175,10 @@ void Parms::Build() {
     prnCombo_ = new QComboBox(print);
     prnCombo_->setGeometry(48, 264 - kTabStrip, 297, 25);
     Caption(print, "Printer", 48, 336);
-    defaultPrinter_ = new ClickLabel(print, [this] { DefaultPrinter_Click(); });
+    defaultPrinter_ = new ClickLabel(print, [this] { ChooseDefaultPrinter(); });
     defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
     Caption(print, "Font", 48, 384);
-    defaultFont_ = new ClickLabel(print, [this] { DefaultFont_Click(); });
+    defaultFont_ = new ClickLabel(print, [this] { ChooseFont(); });
     defaultFont_->setGeometry(64, 404 - kTabStrip, 320, 20);
     Caption(print, "Font Size", 392, 344);
     defaultFontSize_ = new QLabel(print);
@@ -198,8 +198,8 @@ void Parms::Build() {
 
     NoDefaultButtons(this);
 
-    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(command1_, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
         CompetitiveClick(gs_, form_);
@@ -259,7 +259,7 @@ void Parms::CollectForm() {
     form_.Option1 = option1_->isChecked();
 }
 
-void Parms::Command2_Click() {
+void Parms::SaveAndReturn() {
     CollectForm();
     std::string message;
     if (!SaveOptions(gs_, form_, &message)) {
@@ -274,11 +274,11 @@ void Parms::Command2_Click() {
     accept();
 }
 
-void Parms::Command1_Click() {
+void Parms::Cancel() {
     reject();
 }
 
-void Parms::DefaultPrinter_Click() {
+void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
     if (gs_.gprinterprofile) printers = gs_.gprinterprofile->InstalledPrinters();
     const std::string current = GetSystemDefaultPrinter(gs_);
@@ -294,7 +294,7 @@ void Parms::DefaultPrinter_Click() {
     if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, chosen);
 }
 
-void Parms::DefaultFont_Click() {
+void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
     const std::string preset = FontDialogPreset(gs_, fonts);
     std::string face;

@@ -43,10 +43,10 @@ class Parms : public QDialog {
     void setPrinterFonts(std::vector<std::string> fonts) { fonts_ = std::move(fonts); }
 
     // The handlers, as the controls and menu items call them.
-    void Command2_Click();  // "&Save and Return"
-    void Command1_Click();  // "&Cancel"
-    void DefaultPrinter_Click();
-    void DefaultFont_Click();
+    void SaveAndReturn();  // "&Save and Return"
+    void Cancel();         // "&Cancel"
+    void ChooseDefaultPrinter();
+    void ChooseFont();
 
     QTabWidget* tabs() const { return tabs_; }
     QLineEdit* profBox() const { return prof_; }

@@ -67,7 +67,7 @@ class DecisionFormTest : public ::testing::Test {
     // Types a value and presses Enter in its box.
     FocusMove Enter(DecisionForm& f, int row, const std::string& text) {
         f.boxes.DecBox(row) = text;
-        return f.DecBox_KeyUp(static_cast<int16_t>(row), DecisionForm::kKeyEnter);
+        return f.DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Return);
     }
     Single ImageValue(int year, int quarter, int bank, int k) {
         return gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
@@ -117,7 +117,7 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     // Entering the quarter box jumps to 2.2, the first decided quarter; the money-market minimum
     // stays that of the quarter the form opened with, the loan rates follow.
     const std::string prime11 = f->boxes.DecRem(2);
-    f->DecYear_GotFocus();
+    f->QuarterBoxFocused();
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(gs->gcurrentcycle, 6);
     EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
@@ -129,7 +129,7 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     const FocusMove m = Enter(*f, 2, "9.5");
     EXPECT_EQ(m.row, 3);
     EXPECT_TRUE(m.selectAll);
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(f->label3, "Key 2");
     EXPECT_EQ(f->boxes.DecBox(2), "8.25");
     EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
@@ -137,7 +137,7 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     EXPECT_FALSE(f->blab[1].border);
     EXPECT_EQ(f->blab[0].back, DecisionForm::kGrey);
     EXPECT_TRUE(f->blab[0].border);
-    f->Blab_Click(0);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
 }
 
@@ -146,10 +146,10 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
 TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsKeptOnBankSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "9.5";
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(gs->gdecbank, 2);
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.095)));
-    f->Blab_Click(0);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
 }
 
@@ -158,7 +158,7 @@ TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsKeptOnBankSwitch) {
 TEST_F(DecisionFormTest, RefusedTypedValueStopsTheBankSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "25";
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(tones, 1);
     EXPECT_EQ(gs->gdecbank, 1);
     EXPECT_EQ(f->label3, "Name 1");
@@ -166,7 +166,7 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheBankSwitch) {
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));
     f->boxes.DecBox(2) = "9";
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(gs->gdecbank, 2);
     EXPECT_EQ(f->status, "");
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.09)));
@@ -185,19 +185,19 @@ TEST_F(DecisionFormTest, QuarterSwitchKeepsTypedValues) {
         {"plus", 6,
          [](DecisionForm& f) {
              int key = '+';
-             EXPECT_TRUE(f.DecYear_KeyPress(key));
+             EXPECT_TRUE(f.QuarterBoxKeyPress(key));
              EXPECT_EQ(key, 0);
          },
          7},
         {"minus", 7,
          [](DecisionForm& f) {
              int key = '-';
-             f.DecYear_KeyPress(key);
+             f.QuarterBoxKeyPress(key);
          },
          6},
-        {"typed", 6, [](DecisionForm& f) { f.DecYear_Change("3.1"); }, 9},
-        {"focus", 5, [](DecisionForm& f) { f.DecYear_GotFocus(); }, 6},
-        {"same quarter", 6, [](DecisionForm& f) { f.DecYear_Change("2.2"); }, 6},
+        {"typed", 6, [](DecisionForm& f) { f.QuarterBoxChanged("3.1"); }, 9},
+        {"focus", 5, [](DecisionForm& f) { f.QuarterBoxFocused(); }, 6},
+        {"same quarter", 6, [](DecisionForm& f) { f.QuarterBoxChanged("2.2"); }, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -228,12 +228,12 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheQuarterSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "25";
     int key = '+';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     EXPECT_EQ(gs->gcurrentcycle, 6);
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(f->boxes.DecBox(2), "25");
     EXPECT_NE(f->status.find("Prime Loans Interest Rate"), std::string::npos);
-    f->DecYear_Change("2.4");
+    f->QuarterBoxChanged("2.4");
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(gs->gcurrentcycle, 6);
 }
@@ -253,7 +253,7 @@ TEST_F(DecisionFormTest, QuarterBoxSnapsToQuarters) {
     for (const QuarterCase& c : cases) {
         gs->gcurrentcycle = 6;
         auto f = Open();
-        f->DecYear_Change(c.typed);
+        f->QuarterBoxChanged(c.typed);
         EXPECT_EQ(f->decYear, c.shown) << c.typed;
         EXPECT_EQ(gs->gcurrentcycle, c.cycle) << c.typed;
         EXPECT_EQ(gs->gdecyear, gs->gcycleyear(c.cycle)) << c.typed;
@@ -271,13 +271,13 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
         gs->gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
         int key = c.key;
-        f->DecYear_KeyPress(key);
+        f->QuarterBoxKeyPress(key);
         EXPECT_EQ(gs->gcurrentcycle, c.to) << c.from << c.key;
         EXPECT_EQ(f->decYear, FormatNumber(gs->gcyclelabel(c.to), "0.0"));
     }
     auto f = Open();
     int other = 'x';
-    EXPECT_FALSE(f->DecYear_KeyPress(other));
+    EXPECT_FALSE(f->QuarterBoxKeyPress(other));
     EXPECT_EQ(other, 'x');
 }
 
@@ -293,37 +293,36 @@ TEST_F(DecisionFormTest, CurrentQuarterAfterTheLastOpensOnTheLast) {
     EXPECT_EQ(gs->gdecquarter, 4);
     EXPECT_EQ(f->boxes.DecBox(2), "9.10");
     int key = '+';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     EXPECT_EQ(gs->gcurrentcycle, 16);
     EXPECT_EQ(gs->gdecyear, 4);
-    EXPECT_TRUE(f->Save_Click());
+    EXPECT_TRUE(f->SaveToDisk());
 }
 
 TEST_F(DecisionFormTest, KeysMoveBetweenInputRowsAndScroll) {
     auto f = Open();
     EXPECT_EQ(Enter(*f, 5, "12").row, 7);  // over the heading row 6
-    EXPECT_EQ(f->DecBox_KeyUp(7, DecisionForm::kKeyUp).row, 5);
-    EXPECT_EQ(f->DecBox_KeyUp(7, DecisionForm::kKeyLeft).row, 5);
-    EXPECT_EQ(f->DecBox_KeyUp(2, DecisionForm::kKeyUp).row, 0);  // no earlier input row
-    EXPECT_EQ(f->DecBox_KeyUp(1, DecisionForm::kKeyUp).row, 0);
-    EXPECT_EQ(f->DecBox_KeyUp(5, 65).row, 0);  // any other key
-    EXPECT_EQ(f->DecBox_KeyUp(112, DecisionForm::kKeyEnter).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Up).row, 5);
+    EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Left).row, 5);
+    EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Up).row, 0);  // no earlier input row
+    EXPECT_EQ(f->DecBox_KeyUp(1, FormKey::Up).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(112, FormKey::Return).row, 0);
     EXPECT_EQ(f->scrollValue, 1);
 
     // Enter in the last input row: nowhere to go, and the list scrolls to row 111.
     f->boxes.DecBox(111) = "5";
-    EXPECT_EQ(f->DecBox_KeyUp(111, DecisionForm::kKeyDown).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(111, FormKey::Down).row, 0);
     EXPECT_EQ(f->scrollValue, 111);
     EXPECT_EQ(f->frameTop, -111 * 25);
 
     // Moving down past the eleven rows in view scrolls the target to the second place.
-    f->VScroll1_Change(1);
+    f->ScrollRowsTo(1);
     EXPECT_EQ(Enter(*f, 11, "2").row, 12);
     EXPECT_EQ(f->scrollValue, 10);
     // Moving up near the top scrolls back one row at a time.
-    EXPECT_EQ(f->DecBox_KeyUp(11, DecisionForm::kKeyUp).row, 9);
+    EXPECT_EQ(f->DecBox_KeyUp(11, FormKey::Up).row, 9);
     EXPECT_EQ(f->scrollValue, 9);
-    f->VScroll1_Change(500);
+    f->ScrollRowsTo(500);
     EXPECT_EQ(f->scrollValue, 112);
 }
 
@@ -336,14 +335,14 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     EXPECT_EQ(m.row, 0);
     EXPECT_EQ(tones, 1);
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));  // the last accepted value
-    EXPECT_FALSE(f->Save_Click());
+    EXPECT_FALSE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
-    EXPECT_FALSE(f->Command1_Click());
+    EXPECT_FALSE(f->SaveAndReturn());
     EXPECT_TRUE(FileBytes(path) == before);
     // Another row's valid value is saved once the refused text is corrected.
     Enter(*f, 2, "9");
     Enter(*f, 3, "10");
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     EXPECT_EQ(f->status, "Decisions saved to " + gs->gdecfile + ".");
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
@@ -360,9 +359,9 @@ TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "25.00");
     Enter(*f, 3, "10");
-    f->Blab_Click(1);
-    f->Blab_Click(0);
-    ASSERT_TRUE(f->Save_Click());
+    f->SwitchBank(1);
+    f->SwitchBank(0);
+    ASSERT_TRUE(f->SaveToDisk());
     EXPECT_EQ(FileValueBytes(2, 2, 1, 6), before);
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.25)));
 }
@@ -385,7 +384,7 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     EXPECT_EQ(f->status, "");
 
     gs->gdatadir = (dir / "missing").string() + "/";
-    EXPECT_FALSE(f->Save_Click());
+    EXPECT_FALSE(f->SaveToDisk());
     const std::string failed = f->status;
     EXPECT_NE(failed.find("could not be saved"), std::string::npos);
     Enter(*f, 4, FormatNumber(gs->gdecrows(4).Maximum, "0.00"));
@@ -393,12 +392,12 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
 
     Enter(*f, 5, "99");
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
-    f->Blab_Click(1);  // refused while the box holds the value
+    f->SwitchBank(1);  // refused while the box holds the value
     EXPECT_EQ(gs->gdecbank, 1);
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
-    f->Discard_Click();  // the rows rewritten take the refusal with them
+    f->DiscardChanges();  // the rows rewritten take the refusal with them
     EXPECT_EQ(f->status, "");
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(gs->gdecbank, 2);
 }
 
@@ -406,7 +405,7 @@ TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
     const std::string before = FileBytes(path);
     auto f = Open();
     Enter(*f, 7, "9.85");
-    EXPECT_TRUE(f->Save_Click());
+    EXPECT_TRUE(f->SaveToDisk());
     EXPECT_EQ(FileValueBytes(2, 2, 1, 9), std::string("\x5F\xBA\xC9\x3D", 4));
     // Nothing else of the file changed.
     const std::string after = FileBytes(path);
@@ -457,17 +456,17 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
     const std::string before = FileBytes(path);
 
     auto f = Open();
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     EXPECT_TRUE(FileBytes(path) == before) << "a plain open and save changed the file";
-    f->Blab_Click(1);  // bank 2 and back
-    f->Blab_Click(0);
-    ASSERT_TRUE(f->Command1_Click());
+    f->SwitchBank(1);  // bank 2 and back
+    f->SwitchBank(0);
+    ASSERT_TRUE(f->SaveAndReturn());
     EXPECT_TRUE(FileBytes(path) == before) << "switching banks and saving changed the file";
 
     // An edited row is written; the others keep their bytes.
     f = Open();
     Enter(*f, 7, "9.85");  // decision 9
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     const std::string after = FileBytes(path);
     const int offset = 4 * (DecisionValueNumber(2, 2, 1, 9) - 1);
     EXPECT_NE(after.substr(offset, 4), before.substr(offset, 4));
@@ -482,7 +481,7 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     EXPECT_EQ(f->boxes.DecBox(53), "5");
     Enter(*f, 52, "1.5");
     EXPECT_EQ(f->boxes.DecBox(53), "0");
-    EXPECT_TRUE(f->Command1_Click());
+    EXPECT_TRUE(f->SaveAndReturn());
     float sold, bought;
     std::memcpy(&sold, FileValueBytes(2, 2, 1, 97).data(), 4);
     std::memcpy(&bought, FileValueBytes(2, 2, 1, 96).data(), 4);
@@ -497,15 +496,15 @@ TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
     ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
     auto f = Open();
     Enter(*f, 52, "2");
-    f->Blab_Click(1);
-    f->Blab_Click(0);
+    f->SwitchBank(1);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(52), "2");
     EXPECT_EQ(f->boxes.DecBox(53), "0");
     Enter(*f, 53, "3");
     int key = '+';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     key = '-';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     EXPECT_EQ(f->boxes.DecBox(52), "0");
     EXPECT_EQ(f->boxes.DecBox(53), "3");
 }
@@ -513,10 +512,10 @@ TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
 TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     auto f = Open();
     Enter(*f, 2, "9.5");
-    f->Blab_Click(1);
-    f->Blab_Click(0);
+    f->SwitchBank(1);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
-    f->Command3_Click();
+    f->RevertToSaved();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
     EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
 }
@@ -528,7 +527,7 @@ TEST_F(DecisionFormTest, RevertWithoutAQuarterInTheBoxRevertsTheShownQuarter) {
         auto f = Open();
         Enter(*f, 2, "9.5");
         f->decYear = box;
-        f->Command3_Click();
+        f->RevertToSaved();
         EXPECT_EQ(gs->gdecyear, 2) << box;
         EXPECT_EQ(gs->gdecquarter, 3) << box;
         EXPECT_EQ(f->boxes.DecBox(2), "8.25") << box;
@@ -540,12 +539,12 @@ TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
     auto f = Open();
     Enter(*f, 3, "10");
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
-    f->Command3_Click();
+    f->RevertToSaved();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
     EXPECT_EQ(f->boxes.DecBox(3), "0.00");
     EXPECT_EQ(f->status, "");
     EXPECT_FALSE(f->HasUnsavedChanges());
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(gs->gdecbank, 2);
 }
 
@@ -554,21 +553,21 @@ TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
 TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
     auto f = Open();
     Enter(*f, 2, "9.5");
-    f->Blab_Click(1);  // stores 9.5
-    f->Blab_Click(0);
+    f->SwitchBank(1);  // stores 9.5
+    f->SwitchBank(0);
     Enter(*f, 2, "9.7");
     f->boxes.DecBox(3) = "10";
-    f->Discard_Click();
+    f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     EXPECT_EQ(f->boxes.DecBox(3), "0.00");
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
     Enter(*f, 2, "30");
-    f->Discard_Click();
+    f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     EXPECT_EQ(f->status, "");
     // The stored change is still there to be saved, and is.
     EXPECT_TRUE(f->HasUnsavedChanges());
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.095f);
@@ -585,18 +584,18 @@ TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
     EXPECT_EQ(f->blab[1].text, green);
     EXPECT_EQ(f->blab[2].text, red);
     int key = '+';
-    f->DecYear_KeyPress(key);  // 2.3
+    f->QuarterBoxKeyPress(key);  // 2.3
     EXPECT_EQ(f->blab[1].text, red);
     EXPECT_EQ(f->blab[2].text, green);
-    f->DecYear_Change("2.2");
+    f->QuarterBoxChanged("2.2");
     EXPECT_EQ(f->blab[1].text, green);
     EXPECT_EQ(f->blab[2].text, red);
     // Bank 1 given its five rates turns green at the bank switch, and red again on revert.
     for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(gs->gdecrows(r).Maximum, "0.00"));
     Enter(*f, 7, FormatNumber(gs->gdecrows(7).Maximum, "0.00"));
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(f->blab[0].text, green);
-    f->Command3_Click();
+    f->RevertToSaved();
     EXPECT_EQ(f->blab[0].text, red);
     EXPECT_EQ(f->blab[1].text, green);
 }
@@ -604,15 +603,16 @@ TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
 // Up and Down keep the row with the focus in view, also after the rows were scrolled away.
 TEST_F(DecisionFormTest, FocusedRowStaysInView) {
     struct {
-        int scroll, row, key, to;
+        int scroll, row;
+        FormKey key;
+        int to;
     } cases[] = {
-        {60, 22, DecisionForm::kKeyDown, 23}, {60, 100, DecisionForm::kKeyUp, 99},
-        {1, 80, DecisionForm::kKeyDown, 81},  {1, 82, DecisionForm::kKeyUp, 81},
-        {50, 7, DecisionForm::kKeyUp, 5},     {90, 2, DecisionForm::kKeyUp, 0},
+        {60, 22, FormKey::Down, 23}, {60, 100, FormKey::Up, 99}, {1, 80, FormKey::Down, 81},
+        {1, 82, FormKey::Up, 81},    {50, 7, FormKey::Up, 5},    {90, 2, FormKey::Up, 0},
     };
     auto f = Open();
     for (const auto& c : cases) {
-        f->VScroll1_Change(c.scroll);
+        f->ScrollRowsTo(c.scroll);
         const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(c.row), c.key);
         EXPECT_EQ(m.row, c.to) << c.row;
         const int focused = m.row > 0 ? m.row : c.row;
@@ -629,17 +629,17 @@ TEST_F(DecisionFormTest, UnsavedBlocksNameWhatClosingWouldLose) {
     EXPECT_FALSE(f->HasUnsavedChanges());
     Enter(*f, 2, "8.00");  // the value shown, entered again
     EXPECT_FALSE(f->HasUnsavedChanges());
-    f->Blab_Click(1);
-    f->Blab_Click(0);
+    f->SwitchBank(1);
+    f->SwitchBank(0);
     EXPECT_FALSE(f->HasUnsavedChanges());
     f->boxes.DecBox(2) = "9";
     EXPECT_EQ(f->UnsavedBlocks(), (std::vector<DecisionBlock>{{2, 2, 1}}));
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     Enter(*f, 3, "10");
     int key = '+';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     EXPECT_EQ(f->UnsavedBlocks(), (std::vector<DecisionBlock>{{2, 2, 1}, {2, 2, 2}}));
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     EXPECT_FALSE(f->HasUnsavedChanges());
 }
 
@@ -653,17 +653,17 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     b->InitDecisionForm();
 
     Enter(*a, 2, "9.5");  // A: bank 1
-    ASSERT_TRUE(a->Save_Click());
-    b->Blab_Click(1);  // B: bank 2, read before A saved
+    ASSERT_TRUE(a->SaveToDisk());
+    b->SwitchBank(1);  // B: bank 2, read before A saved
     Enter(*b, 3, "10");
-    ASSERT_TRUE(b->Save_Click());
+    ASSERT_TRUE(b->SaveToDisk());
     float v;
     std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(v, 0.095f) << "B's save erased A's";
     std::memcpy(&v, FileValueBytes(2, 2, 2, 7).data(), 4);
     EXPECT_EQ(v, 0.10f);
     // B now shows what A saved.
-    b->Blab_Click(0);
+    b->SwitchBank(0);
     EXPECT_EQ(b->boxes.DecBox(2), "9.50");
 }
 
@@ -678,10 +678,10 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
     Enter(*b, 2, "9.25");
-    b->Blab_Click(1);  // B also changes bank 2, which A leaves alone
+    b->SwitchBank(1);  // B also changes bank 2, which A leaves alone
     Enter(*b, 3, "10");
-    ASSERT_TRUE(a->Save_Click());
-    EXPECT_FALSE(b->Command1_Click());  // "Save and Return" keeps the form open
+    ASSERT_TRUE(a->SaveToDisk());
+    EXPECT_FALSE(b->SaveAndReturn());  // "Save and Return" keeps the form open
     EXPECT_NE(b->status.find("Bank 1 in 2.2"), std::string::npos) << b->status;
     EXPECT_EQ(b->status.find("Bank 2 in 2.2"), std::string::npos) << b->status;
     float v;
@@ -689,10 +689,10 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     EXPECT_EQ(v, 0.095f);
     std::memcpy(&v, FileValueBytes(2, 2, 2, 7).data(), 4);
     EXPECT_EQ(v, 0.10f) << "the block without a conflict is saved";
-    b->Blab_Click(0);
+    b->SwitchBank(0);
     EXPECT_EQ(b->boxes.DecBox(2), "9.25");
     EXPECT_TRUE(b->HasUnsavedChanges());
-    ASSERT_TRUE(b->Save_Click());
+    ASSERT_TRUE(b->SaveToDisk());
     std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(v, 0.0925f);
 }
@@ -710,15 +710,15 @@ TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     auto f = Open();
     Enter(*f, 2, "9.5");
     gs->gdatadir = (dir / "missing" / "folder").string() + "/";
-    EXPECT_FALSE(f->Save_Click());
+    EXPECT_FALSE(f->SaveToDisk());
     EXPECT_FALSE(f->status.empty());
     EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
-    EXPECT_FALSE(f->Command1_Click());
+    EXPECT_FALSE(f->SaveAndReturn());
     EXPECT_EQ(f->boxes.DecBox(2), "9.5");
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
     // Once the folder is back the same values are saved.
     gs->gdatadir = dir.string() + "/";
-    EXPECT_TRUE(f->Save_Click());
+    EXPECT_TRUE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u) << f->status;
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);

@@ -460,7 +460,7 @@ class DecFormTest : public QObject {
         DecisionForm copy(*other, GameDecisionFileAccess());
         copy.InitDecisionForm();
         copy.boxes.DecBox(3) = Max(3).toStdString();
-        QVERIFY(copy.Save_Click());
+        QVERIFY(copy.SaveToDisk());
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("Bank 1 in 2.2"));

@@ -234,7 +234,7 @@ class MainWindowTest : public QObject {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 ++opened;
                 parms->profBox()->setText("Dr Who");
-                parms->Command2_Click();
+                parms->SaveAndReturn();
                 return d.result();
             }
             return int(QDialog::Rejected);
@@ -263,7 +263,7 @@ class MainWindowTest : public QObject {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 seen << parms->gameNameBox()->text();
                 parms->profBox()->setText("Dr Spring");
-                parms->Command2_Click();
+                parms->SaveAndReturn();
                 return d.result();
             }
             return int(QDialog::Rejected);

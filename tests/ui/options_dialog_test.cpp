@@ -118,7 +118,7 @@ class OptionsDialogTest : public QObject {
         Open(p);
         {
             Parms first(*p.gs);
-            first.Command2_Click();  // adds "Onecopyperbank", which a new game lacks
+            first.SaveAndReturn();  // adds "Onecopyperbank", which a new game lacks
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         ReadGameSettings(*p.gs, 1);
@@ -245,7 +245,7 @@ class OptionsDialogTest : public QObject {
         Open(p);
         Parms d(*p.gs);
         d.gameNameBox()->setText("Spring Game ");
-        d.Command2_Click();
+        d.SaveAndReturn();
         QCOMPARE(p.gs->ggamename(1), std::string("Spring Game"));
         QCOMPARE(p.Key("DATA01", "Name"), std::string("Spring Game"));
     }
@@ -268,14 +268,14 @@ class OptionsDialogTest : public QObject {
             *chosen = "PDF File";
             return false;
         });
-        d.DefaultPrinter_Click();
+        d.ChooseDefaultPrinter();
         d.setFontPick(
             [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
                 *face = "Liberation Sans";
                 *size = 9;
                 return false;
             });
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(FileText(p.Ini()), before);
         QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("Ink"));
 
@@ -285,7 +285,7 @@ class OptionsDialogTest : public QObject {
                 *chosen = printers.back();
                 return current == "Ink";
             });
-        d.DefaultPrinter_Click();
+        d.ChooseDefaultPrinter();
         QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
         QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("PDF File"));
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
@@ -298,13 +298,13 @@ class OptionsDialogTest : public QObject {
                 *size = 10.5;
                 return true;
             });
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(preset, std::string(""));
         QCOMPARE(d.fontLabel()->text(), QString("Liberation Sans"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("10.5"));
         QCOMPARE(p.Key("DATA", "FONT"), std::string("Liberation Sans"));
         QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(preset, std::string("Liberation Sans"));
     }
 
