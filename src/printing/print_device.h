@@ -23,6 +23,13 @@ struct PrintFont {
     bool operator==(const PrintFont&) const = default;
 };
 
+// The vertical measures of the current font, in device units: from the top of a text to its
+// baseline, how far the font's tallest and deepest glyphs reach above and below the baseline, and
+// how many device units make a point. All 0 when the device cannot tell.
+struct FontExtents {
+    double ascent = 0, inkAbove = 0, inkBelow = 0, unitsPerPoint = 0;
+};
+
 class PrintDevice {
   public:
     virtual ~PrintDevice() = default;
@@ -47,6 +54,13 @@ class PrintDevice {
     virtual PrintFont Font() const = 0;
     // Width of the text in the current font, in device units.
     virtual double TextWidth(const std::string& text) = 0;
+    virtual FontExtents Extents() { return {}; }
+    // How far the glyphs of this text reach above and below the baseline in the current font
+    // (device units): digits stand on the baseline, a bracket or a "g" reaches below it.
+    virtual FontExtents TextInk(const std::string& text) {
+        (void)text;
+        return Extents();
+    }
     // Draws the text with its top-left corner at (x, y) of the printable area.
     virtual void DrawText(double x, double y, const std::string& text) = 0;
     // The same text with its glyphs scaled by xScale across and by yScale up and down about its

@@ -316,15 +316,19 @@ namespace {
 // Prints the value with the pattern and stores its copy with n decimals.
 void PrintValue(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
                 std::string_view pattern, int cell, int n) {
-    const std::string text = FormatReportNumber(value, pattern);
-    Single column = col;
-    if ((style & gs.gright) && !text.empty() && text.back() == ')')
-        column = col + Device(gs).TextWidth(")") / gs.gcolunit;
-    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
+    PrintNumberText(gs, FormatReportNumber(value, pattern), row, col, colEnd, style);
     gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, n);
 }
 
 }  // namespace
+
+void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style) {
+    Single column = col;
+    if ((style & gs.gright) && !text.empty() && text.back() == ')')
+        column = col + Device(gs).TextWidth(")") / gs.gcolunit;
+    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
+}
 
 void PrintNumber(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
                  std::string_view pattern, int cell) {

@@ -60,6 +60,10 @@ struct TextExtent {
 TextExtent MeasureText(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
 // The smallest left and largest right edge over the lines of a "|"-separated text.
 TextExtent MeasureTextLines(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
+// Prints a value already formatted as PrintNumber prints its own (a closing bracket hangs past a
+// right-aligned column), with no export copy.
+void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style);
 
 // Prints the value with the pattern (the text goes to label cell 0) and stores its plain decimal
 // copy in gexportcell(gpage, cell, gexportbank).

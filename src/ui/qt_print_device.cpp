@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/printer_ops.h"
@@ -57,6 +58,18 @@ QString ReportFace(const std::string& name) {
     if (n.compare("Courier New", Qt::CaseInsensitive) == 0 || n.compare("Courier", Qt::CaseInsensitive) == 0)
         return "Liberation Mono";
     return n;
+}
+
+QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device) : font(f) {
+    const QFontMetricsF m(f, device);
+    ascent = m.ascent();
+    for (int c = 32; c < 127; ++c) {
+        const QRectF r = m.boundingRect(QChar(c));
+        above[c - 32] = c == ' ' ? 0 : std::max(0.0, -r.top());
+        below[c - 32] = c == ' ' ? 0 : std::max(0.0, r.bottom());
+        mostAbove = std::max(mostAbove, above[c - 32]);
+        mostBelow = std::max(mostBelow, below[c - 32]);
+    }
 }
 
 QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry)
@@ -213,6 +226,24 @@ double QtPrintDevice::TextWidth(const std::string& text) {
     if (f->shaped.size() >= kShapedTextsKept) f->shaped.clear();
     if (line.isValid()) f->shaped[text] = std::move(layout);
     return w;
+}
+
+FontExtents QtPrintDevice::Extents() {
+    FontEntry* f = Current();
+    if (!f) return {};
+    return {f->ascent, f->mostAbove, f->mostBelow, printer_->resolution() / 72.0};
+}
+
+FontExtents QtPrintDevice::TextInk(const std::string& text) {
+    FontEntry* f = Current();
+    if (!f) return {};
+    FontExtents e{f->ascent, 0, 0, printer_->resolution() / 72.0};
+    for (unsigned char c : text) {
+        if (c < 32 || c >= 127) return Extents();  // beyond ASCII: the font's most
+        e.inkAbove = std::max(e.inkAbove, f->above[c - 32]);
+        e.inkBelow = std::max(e.inkBelow, f->below[c - 32]);
+    }
+    return e;
 }
 
 void QtPrintDevice::DrawWith(FontEntry& f, double x, double y, const std::string& text) {

@@ -42,6 +42,8 @@ class QtPrintDevice : public PrintDevice {
     void SetFont(const PrintFont& font) override;
     PrintFont Font() const override { return font_; }
     double TextWidth(const std::string& text) override;
+    FontExtents Extents() override;
+    FontExtents TextInk(const std::string& text) override;
     void DrawText(double x, double y, const std::string& text) override;
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
@@ -56,10 +58,13 @@ class QtPrintDevice : public PrintDevice {
     // A face at one size and style, with its ascent and the widths of the texts measured in it:
     // a print run uses a handful of fonts for tens of thousands of texts, most of them repeated.
     struct FontEntry {
-        FontEntry(const QFont& f, QPaintDevice* device)
-            : font(f), ascent(QFontMetricsF(f, device).ascent()) {}
+        FontEntry(const QFont& f, QPaintDevice* device);
         QFont font;
         double ascent;
+        // How far each printable ASCII character's glyph reaches above and below the baseline,
+        // and the most of any of them.
+        double above[95], below[95];
+        double mostAbove = 0, mostBelow = 0;
         std::unordered_map<std::string, double> widths;
         // The texts measured, shaped once, so that drawing them (a label on every bank's page
         // again) does not shape them again.
