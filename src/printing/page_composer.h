@@ -63,6 +63,7 @@ class PageComposer : public PrintDevice {
 
     std::string DeviceName() const override { return target_.DeviceName(); }
     void BeginDocument() override;
+    void SetJobTitle(const std::string& title) override { target_.SetJobTitle(title); }
     void NewPage() override;
     void EndDocument() override;
     void AbortDocument() override;

@@ -39,6 +39,8 @@ class PrintDevice {
     // Starts a job on that printer. The document itself opens with the first drawing, so a job
     // that draws nothing leaves no sheet and no file behind.
     virtual void BeginDocument() = 0;
+    // The title the printer's queue shows for the job begun last; given before its first sheet.
+    virtual void SetJobTitle(const std::string& title) { (void)title; }
     // A new sheet.
     virtual void NewPage() = 0;
     // Ends the job (nothing happens when nothing was drawn).

@@ -3,12 +3,14 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "printing/number_format.h"
+#include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"
 
@@ -178,9 +180,19 @@ std::string PageHeading(const GameState& gs) {
     return "Instructor's report " + kEmDash + " " + period;
 }
 
+std::string JobTitle(const GameState& gs) {
+    // A page common to all banks is in the job of the bank whose pages are being printed.
+    const int bank = gs.gpagebank > 0 ? gs.gpagebank : gs.gexportbank;
+    const std::string file =
+        gs.gpagebank >= 0 ? BankPdfFileName(gs, bank) : InstructorPdfFileName(gs, gs.gpage <= 3 ? 1 : 2);
+    return std::filesystem::path(file).stem().string();
+}
+
 void StartPage(GameState& gs) {
     PrintDevice& dev = Device(gs);
     if (gs.gprinting) {
+        // The first sheet of a job names it in the printer's queue, as the PDF files are named.
+        if (gs.gfirstpage) dev.SetJobTitle(JobTitle(gs));
         if (!gs.gfirstpage) dev.NewPage();
         gs.gfirstpage = 0;
     }

@@ -30,6 +30,9 @@ void RestoreDefaultPrinter(GameState& gs);
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.
 void StartPage(GameState& gs);
+// The title of the print job whose first sheet is the page described by gpage and gpagebank: its
+// PDF file's name without folder and extension ("Fall Term Bank 1 Quarter 3-4").
+std::string JobTitle(const GameState& gs);
 // The heading on the right of a page's header, e.g. "Bank no. 3 — Period 2.3, Page 5".
 std::string PageHeading(const GameState& gs);
 

@@ -31,6 +31,7 @@ class RecordingDevice : public PrintDevice {
     struct Document {
         int sheets = 0;  // 0 when nothing was drawn
         bool aborted = false;
+        std::string title;  // as SetJobTitle gave it
         std::vector<Text> texts;
         std::vector<Line> lines;
     };
@@ -44,6 +45,7 @@ class RecordingDevice : public PrintDevice {
 
     std::string DeviceName() const override { return name_; }
     void BeginDocument() override;
+    void SetJobTitle(const std::string& title) override { current.title = title; }
     void NewPage() override;
     void EndDocument() override;
     void AbortDocument() override;
