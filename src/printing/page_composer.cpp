@@ -228,11 +228,7 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
             f = std::min(f, (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach);
         }
     }
-    // Never below the smallest size that reads.
-    double floor = 0;
-    for (size_t i : texts)
-        if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
-    return std::clamp(f, std::min(floor, 1.0), 1.0);
+    return std::min(f, 1.0);
 }
 
 void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
@@ -332,10 +328,12 @@ void PageComposer::Flush() {
     // The sheet's scale: what its rows leave room for, and smaller still, step by step, while a
     // row cannot be condensed within the limits at that size (the whole sheet then scales as one).
     double f = SheetScale(texts);
+    // Never below the smallest size that reads.
     double floor = 0;
     for (size_t i : texts)
         if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
-    floor = std::min(floor, f);
+    floor = std::min(floor, 1.0);
+    f = std::max(f, floor);
 
     std::map<double, std::vector<size_t>> rows;
     for (size_t i : texts) rows[items_[i].y].push_back(i);

@@ -20,7 +20,7 @@ namespace tlx {
 inline constexpr double kStretchFloor = 0.8;
 inline constexpr double kSmallestSize = 0.7;
 inline constexpr double kSmallestPoints = 6.5;
-// The narrowest a text may become in all, as a share of its width at the chosen size.
+// The narrowest a text may become in all, as a share of its width at the sheet's size.
 inline constexpr double kSmallestScale = kStretchFloor * kSmallestSize;
 // The smallest share of a sheet's size (points) a text on it may be printed at.
 double SmallestSizeShare(double points);
@@ -96,7 +96,7 @@ class PageComposer : public PrintDevice {
     Item& HoldText(double x, double y, const std::string& text);
     // Composes the sheet held so far and draws it on the target.
     void Flush();
-    // The share of the chosen size at which the sheet's rows leave room for their texts.
+    // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
     double SheetScale(const std::vector<size_t>& texts) const;
     // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
     void PlaceRules(const std::vector<size_t>& texts);
