@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,11 +14,46 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "commands/printer_ops.h"
+#include "printing/page_composer.h"
 #include "ui/printer_font_choice.h"
+#include "ui/qt_print_device.h"
 
 namespace tlx::ui {
+
+namespace {
+
+// What the teacher is told when the report size is larger than a bank page's rows (10.8 points
+// apart on the Letter layout) leave room for in the face: the size such pages print at instead.
+QString FontSizeNote(const std::string& face, const std::string& sizeText) {
+    const double size = std::atof(sizeText.c_str());
+    if (size <= 0) return {};
+    double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
+    for (bool bold : {false, true}) {
+        QFont f(ReportFace(face.empty() ? "Times New Roman" : face));
+        f.setPixelSize(1000);
+        f.setBold(bold);
+        const QFontMetricsF m(f);
+        double above = 0, below = 0;
+        for (int c = 33; c < 127; ++c) {
+            const QRectF r = m.boundingRect(QChar(c));
+            above = std::max(above, -r.top());
+            below = std::max(below, r.bottom());
+        }
+        ink = std::max(ink, (above + below) / 1000);
+    }
+    const double largest = LargestFittingSize(10.5 * 72 / 70, ink);
+    if (largest <= 0 || size <= largest + 0.05) return {};
+    return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
+        .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
+        .arg(QString::fromStdString(sizeText));
+}
+
+}  // namespace
 
 namespace {
 
@@ -183,6 +219,9 @@ void Parms::Build() {
     Caption(print, "Font Size", 392, 344);
     defaultFontSize_ = new QLabel(print);
     defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
+    fontSizeNote_ = new QLabel(print);
+    fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
+    fontSizeNote_->setWordWrap(true);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
         l->setStyleSheet(
             "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
@@ -238,6 +277,7 @@ void Parms::ShowForm() {
     defaultPrinter_->setText(Q(form_.DefaultPrinter));
     defaultFont_->setText(Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
+    fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
 }
 
 void Parms::CollectForm() {
@@ -313,6 +353,7 @@ void Parms::ChooseFont() {
     if (ApplyFontChoice(gs_, form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
+        fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
     }
 }
 

@@ -68,6 +68,8 @@ class Parms : public QDialog {
     QLabel* printerLabel() const { return defaultPrinter_; }
     QLabel* fontLabel() const { return defaultFont_; }
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
+    // Tells when the font size is larger than the bank pages can print.
+    QLabel* fontSizeNote() const { return fontSizeNote_; }
     QPushButton* saveButton() const { return command2_; }
     QPushButton* cancelButton() const { return command1_; }
     int helpContext() const { return helpContext_; }
@@ -100,6 +102,7 @@ class Parms : public QDialog {
     QRadioButton *option0_ = nullptr, *option1_ = nullptr;
     QComboBox* prnCombo_ = nullptr;
     QLabel *defaultPrinter_ = nullptr, *defaultFont_ = nullptr, *defaultFontSize_ = nullptr;
+    QLabel* fontSizeNote_ = nullptr;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

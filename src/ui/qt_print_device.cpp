@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/printer_ops.h"
@@ -57,6 +58,18 @@ QString ReportFace(const std::string& name) {
     if (n.compare("Courier New", Qt::CaseInsensitive) == 0 || n.compare("Courier", Qt::CaseInsensitive) == 0)
         return "Liberation Mono";
     return n;
+}
+
+QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device) : font(f) {
+    const QFontMetricsF m(f, device);
+    ascent = m.ascent();
+    for (int c = 32; c < 127; ++c) {
+        const QRectF r = m.boundingRect(QChar(c));
+        above[c - 32] = c == ' ' ? 0 : std::max(0.0, -r.top());
+        below[c - 32] = c == ' ' ? 0 : std::max(0.0, r.bottom());
+        mostAbove = std::max(mostAbove, above[c - 32]);
+        mostBelow = std::max(mostBelow, below[c - 32]);
+    }
 }
 
 QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry)
@@ -105,6 +118,34 @@ void QtPrintDevice::BeginDocument() {
         error_ = "The printer " + printerName_ + " is not installed";
     }
     printer_->setDocName("Tellerix Bank Game XII");
+    PlaceLetterLayout();
+}
+
+LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint) {
+    LayoutPlacement p;
+    if (paint.width() > 0 && paint.height() > 0 && layout.width() > 0 && layout.height() > 0)
+        p.scale = std::min({1.0, paint.width() / layout.width(), paint.height() / layout.height()});
+    // Centred on the paper, kept within what the printer can print (its margins need not be even).
+    const QSizeF placed = layout * p.scale;
+    const double left = std::clamp((paper.width() - placed.width()) / 2, paint.left(),
+                                   std::max(paint.left(), paint.right() - placed.width()));
+    const double top = std::clamp((paper.height() - placed.height()) / 2, paint.top(),
+                                  std::max(paint.top(), paint.bottom() - placed.height()));
+    // The painter's origin is the top left of the printable area.
+    p.offset = QPointF(left - paint.left(), top - paint.top());
+    return p;
+}
+
+void QtPrintDevice::PlaceLetterLayout() {
+    // Letter paper's printable area with quarter-inch margins, the sheet the pages were drawn for.
+    const int res = printer_->resolution();
+    layout_ = QSizeF(8.0 * res, 10.5 * res);
+    const QPageLayout page = printer_->pageLayout();
+    placement_ = PlaceLayout(layout_, page.fullRectPixels(res), page.paintRectPixels(res));
+}
+
+void QtPrintDevice::SetJobTitle(const std::string& title) {
+    if (printer_ && !painter_ && !title.empty()) printer_->setDocName(QString::fromStdString(title));
 }
 
 bool QtPrintDevice::Painting() {
@@ -119,6 +160,8 @@ bool QtPrintDevice::Painting() {
         return false;
     }
     painterFont_ = nullptr;
+    painter_->translate(placement_.offset);
+    painter_->scale(placement_.scale, placement_.scale);
     // Rules about as heavy as a printer's default pen (0.72 point).
     painter_->setPen(QPen(Qt::black, printer_->resolution() / 100.0));
     return true;
@@ -163,11 +206,11 @@ void QtPrintDevice::AbortDocument() {
 }
 
 double QtPrintDevice::PageWidth() const {
-    return printer_ ? printer_->pageLayout().paintRectPixels(printer_->resolution()).width() : 0;
+    return printer_ ? layout_.width() : 0;
 }
 
 double QtPrintDevice::PageHeight() const {
-    return printer_ ? printer_->pageLayout().paintRectPixels(printer_->resolution()).height() : 0;
+    return printer_ ? layout_.height() : 0;
 }
 
 void QtPrintDevice::SetFont(const PrintFont& font) {
@@ -213,6 +256,24 @@ double QtPrintDevice::TextWidth(const std::string& text) {
     if (f->shaped.size() >= kShapedTextsKept) f->shaped.clear();
     if (line.isValid()) f->shaped[text] = std::move(layout);
     return w;
+}
+
+FontExtents QtPrintDevice::Extents() {
+    FontEntry* f = Current();
+    if (!f) return {};
+    return {f->ascent, f->mostAbove, f->mostBelow, printer_->resolution() / 72.0};
+}
+
+FontExtents QtPrintDevice::TextInk(const std::string& text) {
+    FontEntry* f = Current();
+    if (!f) return {};
+    FontExtents e{f->ascent, 0, 0, printer_->resolution() / 72.0};
+    for (unsigned char c : text) {
+        if (c < 32 || c >= 127) return Extents();  // beyond ASCII: the font's most
+        e.inkAbove = std::max(e.inkAbove, f->above[c - 32]);
+        e.inkBelow = std::max(e.inkBelow, f->below[c - 32]);
+    }
+    return e;
 }
 
 void QtPrintDevice::DrawWith(FontEntry& f, double x, double y, const std::string& text) {

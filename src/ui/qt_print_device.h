@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QTextLayout>
 #include <map>
 #include <memory>
@@ -21,6 +24,15 @@ class QPrinter;
 
 namespace tlx::ui {
 
+// Where a page layout of the given size goes on a printer's sheet (paper and printable area in
+// the printer's pixels): centred on the paper, within the printable area, and scaled down (never
+// up) only when it does not fit; offset from the printable area's top left.
+struct LayoutPlacement {
+    double scale = 1;
+    QPointF offset;
+};
+LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint);
+
 class QtPrintDevice : public PrintDevice {
   public:
     // The printer of a job is the program's default printer of the profile (none or not
@@ -32,16 +44,22 @@ class QtPrintDevice : public PrintDevice {
     // On the PDF printer the job takes the waiting file name at once, so a job that prints nothing
     // leaves no name behind for the next one to wait on.
     void BeginDocument() override;
+    // The queue shows this title for the job (the program's title when none is given).
+    void SetJobTitle(const std::string& title) override;
     void NewPage() override;
     void EndDocument() override;
     // A PDF job's part file is removed and the named file left as it was; a printer's job, once
     // spooled, cannot be called back and is ended as usual.
     void AbortDocument() override;
+    // The pages are laid out for Letter paper with quarter-inch margins whatever the printer's
+    // paper: on other paper that layout is centred, and made smaller only when it does not fit.
     double PageWidth() const override;
     double PageHeight() const override;
     void SetFont(const PrintFont& font) override;
     PrintFont Font() const override { return font_; }
     double TextWidth(const std::string& text) override;
+    FontExtents Extents() override;
+    FontExtents TextInk(const std::string& text) override;
     void DrawText(double x, double y, const std::string& text) override;
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
@@ -56,10 +74,13 @@ class QtPrintDevice : public PrintDevice {
     // A face at one size and style, with its ascent and the widths of the texts measured in it:
     // a print run uses a handful of fonts for tens of thousands of texts, most of them repeated.
     struct FontEntry {
-        FontEntry(const QFont& f, QPaintDevice* device)
-            : font(f), ascent(QFontMetricsF(f, device).ascent()) {}
+        FontEntry(const QFont& f, QPaintDevice* device);
         QFont font;
         double ascent;
+        // How far each printable ASCII character's glyph reaches above and below the baseline,
+        // and the most of any of them.
+        double above[95], below[95];
+        double mostAbove = 0, mostBelow = 0;
         std::unordered_map<std::string, double> widths;
         // The texts measured, shaped once, so that drawing them (a label on every bank's page
         // again) does not shape them again.
@@ -69,6 +90,7 @@ class QtPrintDevice : public PrintDevice {
     using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
 
     bool Painting();  // opens the document on first use; false when it cannot
+    void PlaceLetterLayout();
     // The current font's entry, made for the printer of the job (metrics depend on its resolution).
     FontEntry* Current();
     void DrawWith(FontEntry& f, double x, double y, const std::string& text);
@@ -86,6 +108,10 @@ class QtPrintDevice : public PrintDevice {
     const QFont* painterFont_ = nullptr;  // what the painter was last given
     QElapsedTimer sincePump_;
     std::string printerName_, pdfFile_, partFile_, lastPdf_, error_;
+    // The Letter layout in the printer's pixels, and where and at what scale it lies within the
+    // printer's printable area.
+    QSizeF layout_;
+    LayoutPlacement placement_;
     bool failed_ = false;
 };
 

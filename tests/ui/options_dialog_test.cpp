@@ -341,6 +341,30 @@ class OptionsDialogTest : public QObject {
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_font_focus.png"));
     }
 
+    // A size larger than a bank page's lines hold is told, with the size those pages print at.
+    void fontSizeNote() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs);
+        d.setPrinterFonts({"Liberation Serif"});
+        for (double size : {8.0, 10.0, 12.0, 14.0}) {
+            d.setFontPick([size](const std::vector<std::string>&, const std::string&, std::string* face,
+                                 double* chosen) {
+                *face = "Liberation Serif";
+                *chosen = size;
+                return true;
+            });
+            d.ChooseFont();
+            const QString note = d.fontSizeNote()->text();
+            if (size <= 10) {
+                QVERIFY2(note.isEmpty(), qPrintable(note));
+            } else {
+                QVERIFY2(note.contains("Bank pages print at most 10.3 points"), qPrintable(note));
+                QVERIFY2(note.contains(QString::number(size)), qPrintable(note));
+            }
+        }
+    }
+
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
     // their Cancel.
     void choosersTakeThePickOnEnter() {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -88,6 +90,46 @@ class QtPrintDeviceTest : public QObject {
         device.EndDocument();
         QVERIFY(!QFile::exists(dir.path() + "/unused.pdf"));
         QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());
+    }
+
+    // The Letter layout on A4 paper: centred, whole within the printable area, scaled down only as
+    // far as A4's narrower width asks; on Letter it stays where it is, at full size.
+    void letterLayoutOnOtherPaper() {
+        struct Case {
+            QPageSize::PageSizeId paper;
+            double margin;  // inches
+        } cases[] = {{QPageSize::A4, 0.25},
+                     {QPageSize::A4, 0.17},
+                     {QPageSize::Letter, 0.25},
+                     {QPageSize::Legal, 0.25}};
+        for (const Case& c : cases) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait,
+                                              QMarginsF(c.margin, c.margin, c.margin, c.margin),
+                                              QPageLayout::Inch));
+            const int res = printer.resolution();
+            const QRectF paper = printer.pageLayout().fullRectPixels(res);
+            const QRectF paint = printer.pageLayout().paintRectPixels(res);
+            const QSizeF letter(8.0 * res, 10.5 * res);
+            const ui::LayoutPlacement p = ui::PlaceLayout(letter, paper, paint);
+            const QRectF placed(paint.topLeft() + p.offset, letter * p.scale);
+            QVERIFY(p.scale <= 1);
+            QVERIFY2(paint.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed), "nothing is cut");
+            const bool fits = letter.width() <= paint.width() && letter.height() <= paint.height();
+            if (fits)
+                QCOMPARE(p.scale, 1.0);
+            else
+                QVERIFY(qFuzzyCompare(placed.width(), paint.width()) ||
+                        qFuzzyCompare(placed.height(), paint.height()));
+            QVERIFY(std::abs(placed.center().x() - paper.center().x()) < 1);
+            QVERIFY(std::abs(placed.center().y() - paper.center().y()) < 1);
+        }
+        // Uneven margins: kept within the printable area though not quite centred.
+        const QRectF paper(0, 0, 1000, 1000), paint(300, 0, 700, 1000);
+        const ui::LayoutPlacement p = ui::PlaceLayout(QSizeF(600, 600), paper, paint);
+        QCOMPARE(p.scale, 1.0);
+        QCOMPARE(p.offset, QPointF(0, 200));
     }
 
     void unwritableFileIsReported() {
