@@ -187,6 +187,17 @@ class QtPrintDeviceTest : public QObject {
                  "Could not write " + file + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(Read(file), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+        // A first print of a file on the full disk leaves no file of that name at all.
+        const QString fresh = dir.path() + "/Game Bank 4 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, fresh.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        {
+            test::FileSizeLimit full(4096);
+            device.EndDocument();
+        }
+        QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write " + fresh + ": "));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
 
     // Jobs handed over to be written later: each is told in the order the jobs ended, and two jobs
