@@ -2,6 +2,8 @@
 // jobs are made in memory and saved by atomic replacement of the named file.
 #include "ui/qt_print_device.h"
 
+#include <sched.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -50,6 +52,19 @@ QFont MakeFont(const PrintFont& font) {
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     return f;
+}
+
+// The processors this program may run on: no more than the machine has, and no more than the
+// program is allowed (a container or a pinned process gets fewer).
+size_t Processors() {
+    size_t n = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const size_t count = static_cast<size_t>(CPU_COUNT(&allowed));
+        n = n == 0 ? count : std::min(n, count);
+    }
+    return std::max<size_t>(1, n);
 }
 
 // Whether the bytes are a whole PDF file: its header at the start and its end-of-file mark last.
@@ -204,7 +219,7 @@ QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore&
     : profile_(profile), registry_(registry) {
     font_.name = "Times New Roman";
     SetFont(font_);
-    pdfWorkers_ = std::make_unique<PrintWorkers>(std::thread::hardware_concurrency());
+    pdfWorkers_ = std::make_unique<PrintWorkers>(Processors());
     // An installed printer's jobs are drawn one after another, so they reach its queue in order.
     printerWorker_ = std::make_unique<PrintWorkers>(1);
 }
