@@ -94,9 +94,9 @@ struct WorkerFonts {
     std::map<std::tuple<std::string, double, bool, bool, bool, int, int>, Face> faces;
 };
 
-// Worker threads that draw and write the jobs in the order they came, each with its own fonts. A
-// thread is started only when a job finds none free, so there are never more threads than jobs,
-// nor more than `most`.
+// Worker threads that take the jobs in the order they came (one thread: one job after another),
+// each with its own fonts. A thread is started only when a job finds none free, so there are never
+// more threads than jobs, nor more than `most`.
 class PrintWorkers {
   public:
     using Task = std::function<void(WorkerFonts&)>;
