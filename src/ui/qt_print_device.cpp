@@ -195,6 +195,7 @@ struct QtPrintDevice::Job {
     std::unique_ptr<QPrinter> printer;
     QPageLayout layout;
     int resolution = 1200;
+    QString title;
     bool drawn = false;
     std::vector<PrintFont> fonts;
     std::vector<Drawing> drawings;
@@ -260,13 +261,15 @@ void QtPrintDevice::BeginDocument() {
         std::string file = TakeNextPdfFileName(registry_);
         if (file.empty()) file = ProgramFolder() + "/Reports.pdf";
         job_->pdfFile = file;
-        job_->layout = printer_->pageLayout();
-        job_->resolution = printer_->resolution();
     } else if (info.isNull()) {
         failed_ = true;
         error_ = "The printer " + printerName_ + " is not installed";
     }
     printer_->setDocName(kDocumentName);
+    // The PDF file is drawn on a writer of its own, set up as the printer the pages are measured on.
+    job_->layout = printer_->pageLayout();
+    job_->resolution = printer_->resolution();
+    job_->title = printer_->docName();
 }
 
 bool QtPrintDevice::Painting() {
@@ -380,7 +383,7 @@ std::string QtPrintDevice::WriteOut(Job& job, WorkerFonts& fonts) {
         writer = std::make_unique<QPdfWriter>(&buffer);
         writer->setResolution(job.resolution);
         writer->setPageLayout(job.layout);
-        writer->setTitle(kDocumentName);
+        writer->setTitle(job.title);
         device = writer.get();
     }
     const std::string cannotWrite = "Could not write " + job.pdfFile;
