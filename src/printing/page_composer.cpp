@@ -150,6 +150,11 @@ void PageComposer::EndDocument() {
     target_.EndDocument();
 }
 
+void PageComposer::EndDocumentLater() {
+    Flush();
+    target_.EndDocumentLater();
+}
+
 void PageComposer::AbortDocument() {
     items_.clear();
     target_.AbortDocument();

@@ -66,6 +66,8 @@ class PageComposer : public PrintDevice {
     void SetJobTitle(const std::string& title) override { target_.SetJobTitle(title); }
     void NewPage() override;
     void EndDocument() override;
+    void EndDocumentLater() override;
+    std::vector<std::string> FinishDocuments() override { return target_.FinishDocuments(); }
     void AbortDocument() override;
     double PageWidth() const override { return target_.PageWidth(); }
     double PageHeight() const override { return target_.PageHeight(); }

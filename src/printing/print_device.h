@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tlx {
 
@@ -43,8 +45,19 @@ class PrintDevice {
     virtual void SetJobTitle(const std::string& title) { (void)title; }
     // A new sheet.
     virtual void NewPage() = 0;
-    // Ends the job (nothing happens when nothing was drawn).
+    // Ends the job (nothing happens when nothing was drawn); the job is written out by the time
+    // this returns, and Error tells how it went.
     virtual void EndDocument() = 0;
+    // Ends the job, which the device may go on writing out while the caller lays out the next one
+    // (a PDF file takes longer to write than its pages take to lay out). How it went is told by
+    // FinishDocuments. A device that writes as it draws ends the job at once.
+    virtual void EndDocumentLater() {
+        EndDocument();
+        ended_.push_back(Error());
+    }
+    // Waits until every job ended with EndDocumentLater is written out, and tells for each, in the
+    // order they were ended, what went wrong (empty when nothing did).
+    virtual std::vector<std::string> FinishDocuments() { return std::exchange(ended_, {}); }
     // Ends a job that stopped part way: what it drew is dropped where the device can drop it, so
     // that a file the job would have replaced stays as it was.
     virtual void AbortDocument() { EndDocument(); }
@@ -80,6 +93,9 @@ class PrintDevice {
     // What went wrong in the last job (a file that could not be written, a printer that refused
     // it); empty when nothing did.
     virtual std::string Error() const { return {}; }
+
+  private:
+    std::vector<std::string> ended_;
 };
 
 }  // namespace tlx

@@ -1,5 +1,6 @@
 // A page printed through the Qt device on the built-in PDF printer: the file is named through the
-// registry, written whole, and its text reads back with pdftotext.
+// registry, written whole, and its text reads back with pdftotext; a file that cannot be written
+// whole leaves the earlier one; jobs written after they end keep their order.
 #include "ui/qt_print_device.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "commands/printer_ops.h"
 #include "platform/program_info.h"
+#include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 
@@ -31,6 +35,34 @@ class QtPrintDeviceTest : public QObject {
         gs->gcyclelabel(6) = 2.3f;
         gs->gprintcycle = 6;
         return gs;
+    }
+
+    // The hidden files of the folder: a temporary file left behind would be one.
+    QStringList Hidden() const {
+        return QDir(dir.path()).entryList({".*"}, QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
+    }
+
+    static QByteArray Read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QString PdfText(const QString& file) {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", file, "-"});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // One sheet with the given text on it, as a job of the given file.
+    static void OneSheet(ui::QtPrintDevice& device, RegistryStore& registry, const QString& file,
+                         const std::string& text) {
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        device.BeginDocument();
+        PrintFont font;
+        font.name = "Times New Roman";
+        device.SetFont(font);
+        device.DrawText(1000, 1000, text);
     }
 
     void PrintPage(GameState& gs) {
@@ -70,7 +102,7 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(QString::fromStdString(device.Error()), QString());
         QVERIFY(QFile::exists(QString::fromStdString(file)));
         QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());  // taken
-        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(Hidden(), QStringList());
 
         QProcess p;
         p.start(pdftotext, {"-layout", QString::fromStdString(file), "-"});
@@ -168,7 +200,81 @@ class QtPrintDeviceTest : public QObject {
         device.AbortDocument();
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);
-        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(Hidden(), QStringList());
+    }
+
+    // A disk that fills up while a report is written (here a file-size limit, which holds for root
+    // too) leaves the report of the earlier run as it was, no temporary file, and a reason.
+    void aFullDiskLeavesTheEarlierFile() {
+        auto gs = PrintState();
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        gs->gprinter = &device;
+        const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        device.EndDocument();
+        QCOMPARE(QString::fromStdString(device.Error()), QString());
+        const QByteArray before = Read(file);
+        QVERIFY(before.size() > 4096);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        {
+            test::FileSizeLimit full(4096);
+            device.EndDocument();
+        }
+        QCOMPARE(QString::fromStdString(device.Error()),
+                 "Could not write " + file + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(Read(file), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+        // A first print of a file on the full disk leaves no file of that name at all.
+        const QString fresh = dir.path() + "/Game Bank 4 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, fresh.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        {
+            test::FileSizeLimit full(4096);
+            device.EndDocument();
+        }
+        QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write " + fresh + ": "));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
+    // Jobs handed over to be written later: each is told in the order the jobs ended, and two jobs
+    // of one file leave it as the later one made it, whichever was written first.
+    void laterJobsKeepTheirOrder() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        const QString same = dir.path() + "/same.pdf";
+        const QString blocked = dir.path() + "/not a folder/x.pdf";
+        QVERIFY(QFile(dir.path() + "/not a folder").open(QIODevice::WriteOnly));
+        for (int round = 0; round < 5; ++round) {
+            // A long first job and a short second one of the same file.
+            OneSheet(device, registry, same, "First job");
+            for (int i = 0; i < 2000; ++i)
+                device.DrawText(1000, 2000 + i, "First job, line " + std::to_string(i));
+            device.EndDocumentLater();
+            OneSheet(device, registry, blocked, "Cannot be written");
+            device.EndDocumentLater();
+            OneSheet(device, registry, same, "Second job");
+            device.EndDocumentLater();
+            device.BeginDocument();  // a job that draws nothing writes nothing and fails nothing
+            device.EndDocumentLater();
+            const std::vector<std::string> outcomes = device.FinishDocuments();
+            QCOMPARE(int(outcomes.size()), 4);
+            QCOMPARE(QString::fromStdString(outcomes[0]), QString());
+            QVERIFY2(QString::fromStdString(outcomes[1]).startsWith("Could not write " + blocked + ": "),
+                     outcomes[1].c_str());
+            QCOMPARE(QString::fromStdString(outcomes[2]), QString());
+            QCOMPARE(QString::fromStdString(outcomes[3]), QString());
+            const QString text = PdfText(same);
+            QVERIFY2(text.contains("Second job") && !text.contains("First job"), qPrintable(text));
+            QVERIFY(device.FinishDocuments().empty());
+        }
+        QCOMPARE(Hidden(), QStringList());
     }
 
     // A text drawn scaled covers the scaled share of the width the device gives for it, from the
