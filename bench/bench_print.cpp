@@ -163,7 +163,7 @@ class PrintGame {
     const tlx::ReportPages pages_ = tlx::StandardReportPages();
 };
 
-// The instructions this process runs in user space, where the kernel allows counting them.
+// The instructions this process and the threads it starts run in user space, where the kernel allows counting them.
 class InstructionCounter {
   public:
     InstructionCounter() {
@@ -175,6 +175,9 @@ class InstructionCounter {
         attr.disabled = 1;
         attr.exclude_kernel = 1;
         attr.exclude_hv = 1;
+        // The print's worker threads draw most of the pages: count them too. Their counts are added
+        // when they end, which they do when the print device that started them goes.
+        attr.inherit = 1;
         fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
     }
     ~InstructionCounter() {
