@@ -1,0 +1,192 @@
+// Reading game files whole, replacing them atomically through a temporary file in the same
+// folder, and removing the temporary files of saves that were killed part-way.
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace tlx {
+
+std::string LinkTargetMissing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    return path + " is a link to " + target + ", which is missing";
+}
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    if (missing) *missing = false;
+    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
+    // a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    std::string out;
+    out.reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st.st_size)));
+    char buf[65536];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    uint64_t size = 0;
+    std::string head;
+    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
+    *bytes = std::move(head);
+    return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    const std::string link = LinkTargetMissing(path);
+    if (!link.empty()) return link;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
+        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
+    ::close(fd);
+    return reason;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](int err) {
+        if (error) *error = std::strerror(err);
+        return false;
+    };
+    fs::path target(path);
+    // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
+    // renaming over the link would leave the real file behind, stale. A link whose target is
+    // missing (a share that is not mounted) is refused: a new file would cut the link.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path real = fs::canonical(target, ec);
+        if (ec) {
+            const std::string why = LinkTargetMissing(path);
+            if (error) *error = why.empty() ? path + ": " + ec.message() : why;
+            return false;
+        }
+        target = real;
+    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
+    if (base.empty()) return fail(EISDIR);
+    // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
+    // only need the folder to be writable.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
+
+    // A fresh temporary name in the same folder, so the rename cannot cross file systems.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
+                  .string();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fail(errno);
+    }
+    if (fd < 0) return fail(EEXIST);
+
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail(err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name)) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them.
+        const size_t tmp = name.rfind(".tmp");
+        if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) continue;
+        if (!ours(name.substr(1, tmp - 1))) continue;
+        const std::string tail = name.substr(tmp + 4);
+        const size_t bar = tail.find('_');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) continue;
+        if (tail.find_first_not_of("0123456789_") != std::string::npos ||
+            tail.find('_', bar + 1) != std::string::npos)
+            continue;
+        const long pid = std::stol(tail.substr(0, bar));
+        if (pid <= 0) continue;
+        std::error_code sec;
+        if (!std::filesystem::is_regular_file(entry.symlink_status(sec))) continue;
+        // Only a writer that no longer runs: a live one is still saving.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
+    }
+    return removed;
+}
+
+}  // namespace tlx
