@@ -5,6 +5,8 @@
 #include <climits>
 #include <string_view>
 
+#include "platform/file_lock.h"
+
 namespace tlx {
 
 namespace {
@@ -263,6 +265,13 @@ namespace {
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
 bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
+    // Another copy of the program on the same folder edits the same file: the read and the
+    // replacement must see no save of it in between, or that save would be erased.
+    const FileLock lock(file);
+    if (!lock.Locked()) {
+        if (error) *error = lock.Error();
+        return false;
+    }
     std::string bytes;
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
