@@ -47,9 +47,29 @@ bool IsGameFileName(const std::string& name) {
            name[6] >= '0' && name[6] <= '9' && name.compare(7, 4, ".TLX") == 0;
 }
 
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const std::string& ending) {
+    if (name.size() <= ending.size()) return false;
+    for (size_t i = 0; i < ending.size(); ++i) {
+        char c = name[name.size() - ending.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+// The files the program writes in its folder: the game files, and the reports and exports a print
+// makes there (PDF and CSV files, the developer sheet among them).
+bool IsProgramFolderFileName(const std::string& name) {
+    return IsGameFileName(name) || EndsWithNoCase(name, ".pdf") || EndsWithNoCase(name, ".csv");
+}
+
+}  // namespace
+
 int RemoveLeftOverSaves(const GameState& gs) {
     std::string folder = ProgramFolder();
-    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsGameFileName).size());
+    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
     std::string data = gs.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)

@@ -25,10 +25,10 @@ void ReadGameHeader(GameState& gs, int idx);
 // True for the names of the game files: the settings file and a decision file DECISnn.TLX.
 bool IsGameFileName(const std::string& name);
 
-// Removes the temporary files that saves killed part-way left beside the settings file in the
-// program folder and beside the decision files in the current game's data folder (gs.gdatadir),
-// when the process that wrote them no longer exists. No other file is touched. Returns how many
-// were removed.
+// Removes the temporary files that saves and prints killed part-way left in the program folder
+// (beside the settings file, the PDF reports and the CSV exports) and beside the decision files in
+// the current game's data folder (gs.gdatadir), when the process that wrote them is gone (see
+// RemoveStaleTemporaryFiles). No other file is touched. Returns how many were removed.
 int RemoveLeftOverSaves(const GameState& gs);
 
 }  // namespace tlx

@@ -37,9 +37,14 @@ std::string LinkTargetMissing(const std::string& path);
 // LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
 std::string UnreadableReason(const std::string& path);
 
-// Removes from folder the temporary files that ReplaceFileContents left behind when its process
-// was killed during a save: ".<name>.tmp<pid>_<n>" for a name that ours accepts, a regular file,
-// whose process <pid> no longer exists. Nothing else is touched. Returns the names removed.
+// Removes from folder the temporary files that saves and prints left behind when their process
+// was killed, each a regular file for a name that ours accepts, and only when its writer is gone:
+// - ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them: when process <pid> no longer exists;
+// - ".<name>.part", a report printed to a PDF file: when no process has it open (its writer keeps
+//   it open from the first page to the last). Where a copy of the program runs whose open files
+//   cannot be seen (another user's), only a part file untouched for kPartFileQuietMinutes goes.
+// Nothing else is touched. Returns the names removed.
+constexpr int kPartFileQuietMinutes = 10;
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
                                                    bool (*ours)(const std::string& name));
 
