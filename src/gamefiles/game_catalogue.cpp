@@ -25,6 +25,21 @@ void ScanGames(GameState& gs) {
     }
 }
 
+std::string SettingsFileWithoutGames(const std::string& file) {
+    std::string bytes;
+    if (!ReadFileContents(file, &bytes)) return "";
+    const ProfileText text(bytes);
+    if (text.HasSection("DATA")) return "";
+    for (int n = 0; n <= 99; ++n)
+        if (text.HasSection("DATA" + TwoDigits(n))) return "";
+    // An empty file (or one of blanks, in any encoding) is a settings file without games yet.
+    size_t start = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+    if (bytes.find_first_not_of(std::string(" \t\r\n\0", 5), start) == std::string::npos) return "";
+    return "The settings file " + file + " holds no game the program can read";
+}
+
 std::string GetGameName(const GameState& gs, int i) {
     if (i < 1 || i > 100) return "";
     return gs.ggamename(i);

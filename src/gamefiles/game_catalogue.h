@@ -15,6 +15,13 @@ constexpr int kMaxListedGames = 99;
 // reads the common key "Pattern". A 100th named game is not listed, and gs.gsettingsnote says so.
 void ScanGames(GameState& gs);
 
+// Empty when the settings file can hold games: it is missing, holds only blanks, or has the common
+// section or a game section. Otherwise (an unclosed "[DATA01", binary garbage) the sentence the
+// main window shows: "The settings file <path> holds no game the program can read". No first game
+// is added to such a file, which may be a settings file damaged by hand or a file that is no
+// settings file at all.
+std::string SettingsFileWithoutGames(const std::string& file);
+
 // The name at list position i (1..100), or empty for any other position.
 std::string GetGameName(const GameState& gs, int i);
 

@@ -94,22 +94,18 @@ ProfileText::ProfileText(const std::string& raw) {
         decoded = Utf16ToUtf8(raw, be);
     }
     const std::string& bytes = (le || be) ? decoded : raw;
+    // A line ends in CR LF, LF or a lone CR: some editors save CR alone, and such a file is one
+    // long line to a reader that looks only for LF.
     size_t start = 0;
     while (start < bytes.size()) {
-        const size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
-            // The last line may lack its end, or keep only the CR of one.
-            std::string last = bytes.substr(start);
-            const bool cr = last.back() == '\r';
-            if (cr) last.pop_back();
-            lines_.push_back({last, cr ? "\r" : ""});
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines_.push_back({bytes.substr(start), ""});
             break;
         }
-        if (nl > start && bytes[nl - 1] == '\r')
-            lines_.push_back({bytes.substr(start, nl - 1 - start), "\r\n"});
-        else
-            lines_.push_back({bytes.substr(start, nl - start), "\n"});
-        start = nl + 1;
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        lines_.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : bytes.substr(end, 1)});
+        start = end + (crlf ? 2 : 1);
     }
     // Written back only when the text comes back as the very bytes it was read from.
     if (le || be) writable_ = Bytes() == raw;

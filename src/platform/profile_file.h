@@ -51,6 +51,8 @@ class ProfileText {
 
     // True and the value (trimmed, decoded to UTF-8, not cut) when the key exists.
     bool Find(const std::string& section, const std::string& key, std::string* value) const;
+    // True when the text has a header of the section (names match without regard to case).
+    bool HasSection(const std::string& section) const { return FindSection(section) >= 0; }
     // Key names of the section in file order, the first spelling of each; empty when it is missing.
     std::vector<std::string> KeyNames(const std::string& section) const;
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
