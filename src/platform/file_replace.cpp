@@ -12,6 +12,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+
+#include "platform/program_info.h"
 
 namespace tlx {
 
@@ -85,6 +88,21 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
+namespace {
+
+// True when path lies in folder or below it (both already free of links, "." and "..").
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    if (folder.empty()) return false;
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing "/"
+        if (p == path.end() || *p != *f) return false;
+    }
+    return p != path.end();
+}
+
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
     namespace fs = std::filesystem;
     auto fail = [&](int err) {
@@ -103,14 +121,31 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             if (error) *error = why.empty() ? path + ": " + ec.message() : why;
             return false;
         }
+        // But only within the file's own folder or the program folder: in a folder the whole class
+        // may write, a link put in place of a game file must not aim a save at someone's own files.
+        const fs::path folder =
+            fs::weakly_canonical(target.has_parent_path() ? target.parent_path() : ".", ec);
+        const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
+        if (!Within(real, folder) && !Within(real, home)) {
+            if (error)
+                *error = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
+                         ", and is not replaced";
+            return false;
+        }
         target = real;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
     if (base.empty()) return fail(EISDIR);
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
-    // only need the folder to be writable.
+    // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
+    // a file without a write bit for anyone was frozen on purpose.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
+    struct stat mode {};
+    if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
+        if (error) *error = std::string(std::strerror(EACCES)) + ": the file is read-only for everyone";
+        return false;
+    }
 
     // A fresh temporary name in the same folder, so the rename cannot cross file systems.
     std::string tmp;

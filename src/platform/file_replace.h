@@ -10,8 +10,10 @@ namespace tlx {
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
-// symbolic link replaces the file it points to; a link whose target is missing and a read-only
-// file are refused. On failure returns false and, when error is given, the reason: the system's
+// symbolic link replaces the file it points to when that lies in the link's folder (or below it)
+// or in the program folder; a link elsewhere, a link whose target is missing and a read-only file
+// (one the user may not write, or one without a write bit for anyone, which holds for root too)
+// are refused. On failure returns false and, when error is given, the reason: the system's
 // text ("Permission denied") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
