@@ -51,13 +51,13 @@ void AboutText::paintEvent(QPaintEvent*) {
     int y = fm.ascent();
     for (const std::string& line : lines_) {
         const QString text = QString::fromStdString(line);
-        int lead = 0;
+        qsizetype lead = 0;
         while (lead < text.size() && text[lead] == ' ') ++lead;
         const int indent = fm.horizontalAdvance(text.left(lead));
         QString rest = text.mid(lead);
         const int room = std::max(40, width() - indent - 4);
         do {
-            int n = rest.size();
+            qsizetype n = rest.size();
             while (n > 1 && fm.horizontalAdvance(rest.left(n)) > room) --n;
             p.drawText(indent, y, rest.left(n));
             rest = rest.mid(n);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -39,8 +40,8 @@ QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// A label that reports clicks and never takes the focus, so the value box being typed in is not
-// validated (nor left) when a bank is chosen.
+// A label that reports clicks and never takes the focus: the value box being typed in keeps it,
+// and the bank switch itself checks and keeps what is typed there.
 class ClickLabel : public QLabel {
   public:
     ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
@@ -146,9 +147,12 @@ void DecForm::BuildControls() {
         // The longest remarks (the futures rows) need a point less to show whole in their box.
         rem_[r]->setFont(remarkFont);
         rem_[r]->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
-        // Label and remark boxes take typing that is never read; only clicks give them the focus.
+        // Nothing typed into a label or remark box would ever be read, so they take none; a click
+        // still gives them the focus, to select and copy their text.
         lab_[r]->setFocusPolicy(Qt::ClickFocus);
         rem_[r]->setFocusPolicy(Qt::ClickFocus);
+        lab_[r]->setReadOnly(true);
+        rem_[r]->setReadOnly(true);
         box_[r]->installEventFilter(this);
         connect(box_[r], &QLineEdit::textEdited, this,
                 [this, r](const QString& t) { logic_->boxes.DecBox(r) = t.toStdString(); });
@@ -165,10 +169,9 @@ void DecForm::BuildControls() {
     revert_ = button("Re&vert to Saved", 320, 105);
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);
-    connect(discard_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(discard_, [this] { logic_->Discard_Click(); }); });
-    connect(revert_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(revert_, [this] { logic_->Command3_Click(); }); });
+    // Discard and revert are the ways out of a refused value: they do not check it first.
+    connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->Discard_Click(); }); });
+    connect(revert_, &QPushButton::clicked, this, [this] { Run([this] { logic_->Command3_Click(); }); });
     connect(save_, &QPushButton::clicked, this,
             [this] { ButtonClicked(save_, [this] { logic_->Save_Click(); }); });
     connect(saveReturn_, &QPushButton::clicked, this, [this] {
@@ -237,11 +240,14 @@ void DecForm::Run(const std::function<void()>& handler) {
     Sync();
 }
 
-int DecForm::FocusedRow() const {
-    QWidget* w = QApplication::focusWidget();
+int DecForm::BoxRow(const QObject* w) const {
     for (int r = 1; r < static_cast<int>(box_.size()); ++r)
         if (box_[r] == w) return r;
     return 0;
+}
+
+int DecForm::FocusedRow() const {
+    return BoxRow(QApplication::focusWidget());
 }
 
 bool DecForm::LeaveValueBox(QWidget* to) {
@@ -280,7 +286,8 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                     taker = taker->parentWidget();
                 }
                 if (taker && taker != this && (taker->focusPolicy() & Qt::ClickFocus) &&
-                    taker != QApplication::focusWidget() && !LeaveValueBox(taker))
+                    taker != QApplication::focusWidget() && taker != revert_ && taker != discard_ &&
+                    !LeaveValueBox(taker))
                     return true;
             }
             break;
@@ -290,7 +297,23 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::MouseButtonRelease:
+            // A click into a value box selects its text, as Enter and the arrows do, so typing
+            // replaces the value; a drag that selected part of it keeps that part.
+            if (w && w == selectOnRelease_) {
+                selectOnRelease_ = nullptr;
+                auto* box = static_cast<QLineEdit*>(w);
+                QTimer::singleShot(0, box, [box] {
+                    if (!box->hasSelectedText()) box->selectAll();
+                });
+            }
+            break;
         case QEvent::FocusIn:
+            if (const int row = BoxRow(w); row > 0) {
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) selectOnRelease_ = w;
+                Run([this, row] { logic_->EnsureRowVisible(row); });
+                break;
+            }
             // Coming back from another window is no entry into the box; the first focus, as the
             // form is shown, always is.
             if (w == decYear_ && (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason ||
@@ -313,9 +336,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) break;
-            int row = 0;
-            for (int r = 1; r < static_cast<int>(box_.size()); ++r)
-                if (box_[r] == w) row = r;
+            const int row = BoxRow(w);
             if (row == 0) break;
             int code = 0;
             switch (k->key()) {
@@ -348,6 +369,39 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DecForm::reject() {
+    // The frame's close box and Alt+F4 come here; Escape does not close the form.
+    if (!logic_->HasUnsavedChanges()) {
+        QDialog::reject();
+        return;
+    }
+    QString which;
+    for (const DecisionBlock& b : logic_->UnsavedBlocks()) {
+        if (!which.isEmpty()) which += ", ";
+        which += QString("Bank %1 in %2.%3").arg(b.bank).arg(b.year).arg(b.quarter);
+    }
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    "Changes not saved: " + which + ".\n\nSave them before the form closes?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    ask.setDefaultButton(QMessageBox::Save);
+    ask.setEscapeButton(QMessageBox::Cancel);
+    switch (ask.exec()) {
+        case QMessageBox::Save: {
+            // As "Save and Return": a refused value or a failed save keeps the form open and says why.
+            if (!LeaveValueBox(nullptr)) return;
+            bool saved = false;
+            Run([this, &saved] { saved = logic_->Command1_Click(); });
+            if (saved) QDialog::reject();
+            return;
+        }
+        case QMessageBox::Discard:
+            QDialog::reject();
+            return;
+        default:
+            return;
+    }
 }
 
 bool DecForm::focusNextPrevChild(bool next) {

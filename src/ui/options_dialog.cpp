@@ -87,12 +87,13 @@ void Parms::Build() {
     QMenu* file = menu->addMenu("&File");
     file->addAction("&Cancel", this, [this] { Command1_Click(); });
     file->addAction("&Save and Return", this, [this] { Command2_Click(); });
-    menu->addMenu("&Help");
+    // The program has no help file: the menu is shown but cannot be opened.
+    menu->addMenu("&Help")->menuAction()->setEnabled(false);
 
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(0, kMenuHeight, kWindowWidth, kTabHeight);
 
-    // Course identification (the tab's caption is the program's own, spelling included).
+    // Course identification.
     auto* course = new QWidget;
     Caption(course, "Professor", 56, 40);
     prof_ = Box(course, 52, 72, 281);
@@ -104,7 +105,7 @@ void Parms::Build() {
     sect_ = Box(course, 392, 168, 281);
     Caption(course, "Game", 56, 272);
     gamename_ = Box(course, 48, 320, 625);
-    tabs_->addTab(course, "Course Identificarton");
+    tabs_->addTab(course, "Course Identification");
 
     // Banks, their names and players.
     auto* banks = new QWidget;
@@ -150,6 +151,10 @@ void Parms::Build() {
     check1_->setGeometry(64, 56 - kTabStrip, 425, 33);
     check2_ = new QCheckBox("Print Cover Sheet", print);
     check2_->setGeometry(64, 109 - kTabStrip, 425, 33);
+    // The reports print neither a date line nor a cover sheet: the two boxes show the game's
+    // settings, which are kept as they are, but cannot be changed to no effect.
+    check1_->setEnabled(false);
+    check2_->setEnabled(false);
     auto* copies = new QGroupBox("Number of Copies", print);
     copies->setGeometry(64, 176 - kTabStrip, 297, 73);
     option0_ = new QRadioButton("One per Bank", copies);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -67,7 +68,7 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.windowTitle(), QString("The Tellerix Bank Game XII - Options"));
         QCOMPARE(d.size(), QSize(760, 560));
         QCOMPARE(d.tabs()->count(), 4);
-        QCOMPARE(d.tabs()->tabText(0), QString("Course Identificarton"));
+        QCOMPARE(d.tabs()->tabText(0), QString("Course Identification"));
         QCOMPARE(d.tabs()->tabText(1), QString("Bank Names"));
         QCOMPARE(d.tabs()->tabText(2), QString("Game Options"));
         QCOMPARE(d.tabs()->tabText(3), QString("Print Options"));
@@ -85,6 +86,24 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.cancelButton()->text(), QString("&Cancel"));
         QCOMPARE(d.printerLabel()->text(), QString("Ink"));
         QCOMPARE(d.printerCombo()->count(), 3);
+
+        // The reports print no date line and no cover sheet, and there is no help file: those
+        // controls keep their captions and the game's settings but cannot be used.
+        QCOMPARE(d.printDateBox()->text(), QString("Print Date and Time on Reports"));
+        QCOMPARE(d.coverBox()->text(), QString("Print Cover Sheet"));
+        QVERIFY(!d.printDateBox()->isEnabled() && !d.coverBox()->isEnabled());
+        QCOMPARE(d.printDateBox()->isChecked(), p.gs->gprintdate == "Y");
+        QCOMPARE(d.coverBox()->isChecked(), p.gs->gprintcover == "Y");
+        QVERIFY(d.onePerBankButton()->isEnabled() && d.printerCombo()->isEnabled());
+        auto* menu = d.findChild<QMenuBar*>();
+        QVERIFY(menu);
+        QStringList menus, enabled;
+        for (QAction* a : menu->actions()) {
+            menus << a->text();
+            if (a->isEnabled()) enabled << a->text();
+        }
+        QCOMPARE(menus, (QStringList{"&File", "&Help"}));
+        QCOMPARE(enabled, QStringList{"&File"});
 
         // The competitive box's caption follows its clicks.
         const QPoint box(8, d.competitiveBox()->height() / 2);
@@ -154,9 +173,9 @@ class OptionsDialogTest : public QObject {
 
         // Every kind of control on every tab: Enter and Escape leave the dialog open.
         const std::pair<int, QWidget*> controls[] = {
-            {0, d.gameNameBox()},    {1, d.bankBox(8)},         {1, d.playersBox(8)},
-            {2, d.economyButton(3)}, {2, d.competitiveBox()},   {2, d.compQtrBox()},
-            {3, d.printDateBox()},   {3, d.onePerBankButton()}, {3, d.printerCombo()},
+            {0, d.gameNameBox()},        {1, d.bankBox(8)},         {1, d.playersBox(8)},
+            {2, d.economyButton(3)},     {2, d.competitiveBox()},   {2, d.compQtrBox()},
+            {3, d.onePerPlayerButton()}, {3, d.onePerBankButton()}, {3, d.printerCombo()},
         };
         for (const auto& [tab, w] : controls) {
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
