@@ -95,16 +95,15 @@ bool PrintPdf(const std::string& pdf, int stamp) {
     return std::rename(part.c_str(), pdf.c_str()) == 0;
 }
 
-// A decision save as the decision form makes it: the blocks it changed written onto a fresh read
-// of the file, under the file's lock.
-bool SaveDecision(const std::string& file, int index, float value) {
-    const FileLock lock(file);
-    if (!lock.Locked()) return false;
-    std::string bytes;
-    if (!ReadFileContents(file, &bytes) || bytes.size() != static_cast<size_t>(kDecisionFileBytes))
-        return false;
-    std::memcpy(&bytes[4 * index], &value, 4);
-    return ReplaceFileContents(file, bytes);
+// A decision save as the decision form makes it: the file read when the form opens, one value
+// typed, and the changed block saved onto a fresh read of the file.
+bool SaveDecision(GameState& gs, int game, int index, float value) {
+    ReadDecisionFile(gs, game);
+    if (!gs.gdecstatus.empty()) return false;
+    DecisionImage base = CopyDecisionImage(gs);
+    gs.gdecbuf(index) = value;
+    std::vector<DecisionBlock> conflicts;
+    return SaveChangedDecisionBlocks(gs, game, base, &conflicts) && conflicts.empty();
 }
 
 // One copy of the program: starts as the program does, then works on its own game until killed.
@@ -152,8 +151,7 @@ bool SaveDecision(const std::string& file, int index, float value) {
             const int game = 1 + static_cast<int>(rng() % 2);
             const int index =
                 (static_cast<int>(rng() % 11) + 9) * 960 + (4 + c) * 120 + static_cast<int>(rng() % 120);
-            const std::string file = folder + "/" + DecisionFileName(game);
-            if (SaveDecision(file, index, static_cast<float>(counter)))
+            if (SaveDecision(gs, game, index, static_cast<float>(counter)))
                 Say(out, "D " + std::to_string(game) + " " + std::to_string(index) + " " +
                              std::to_string(counter));
         } else if (op < 92) {
