@@ -188,7 +188,7 @@ bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& bas
     {
         const FileLock lock(gs.gdecfile);
         if (!lock.Locked()) {
-            gs.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + lock.Error();
+            gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
             return false;
         }
         if (!MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes)) return false;

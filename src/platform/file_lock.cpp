@@ -63,7 +63,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     int fd = ::open(key_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error_ = "the lock file " + key_ + " could not be opened (" + std::strerror(errno) + ")";
+        error_ = std::string(std::strerror(errno)) + ": its lock file " + key_ + " could not be made";
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -72,7 +72,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
         const int err = errno;
         if (err == EINTR) continue;
         if (err != EWOULDBLOCK) {
-            error_ = "the lock file " + key_ + " could not be locked (" + std::strerror(err) + ")";
+            error_ = std::string(std::strerror(err)) + ": its lock file " + key_ + " could not be locked";
             ::close(fd);
             return;
         }

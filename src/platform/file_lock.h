@@ -29,8 +29,9 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
     // True when the lock is held; otherwise Error() says why, in words for the status line:
-    // "another copy of the program has been saving <file> for more than 5 seconds" or the system's
-    // reason the lock file could not be opened.
+    // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
+    // written", or the system's reason first when the lock file could not be made ("No such file
+    // or directory: its lock file <path> could not be made").
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
 
