@@ -71,6 +71,11 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
         const int err = errno;
         if (err == EINTR) continue;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) {
+            // A file system without locks (some network and virtual-machine shares): the save goes
+            // ahead as it would without this lock rather than never save at all.
+            break;
+        }
         if (err != EWOULDBLOCK) {
             error_ = std::string(std::strerror(err)) + ": its lock file " + key_ + " could not be locked";
             ::close(fd);

@@ -17,6 +17,9 @@ constexpr std::chrono::milliseconds kFileLockWait{5000};
 // it does for a process that dies in any way, SIGKILL included: a copy that was killed while
 // saving never blocks anyone. The lock file stays; it holds nothing and is reused.
 //
+// On a file system that keeps no locks (flock fails with ENOLCK or EOPNOTSUPP) the lock counts as
+// held, so saves there go on as before, unguarded.
+//
 // Hold it only around one read-edit-write, never across a dialog. Within one process the lock of
 // a file may be taken again while held (the inner lock is then free), so a locked save may call
 // another locked save of the same file.
