@@ -154,14 +154,14 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             if (SaveDecision(gs, game, index, static_cast<float>(counter)))
                 Say(out, "D " + std::to_string(game) + " " + std::to_string(index) + " " +
                              std::to_string(counter));
-        } else if (op < 92) {
+        } else if (op < 85) {
             Say(out, "B settings");
             const std::string key = "Save" + std::to_string(c) + "_" + std::to_string(rng() % kSettingsKeys);
             // Into the other copy's game as often as into its own: the sections are shared.
             const std::string section = (rng() % 2) ? "DATA01" : "DATA02";
             if (WritePrivateProfileString(section, key, std::to_string(counter), ini))
                 Say(out, "S " + section + " " + key + " " + std::to_string(counter));
-        } else if (op < 96) {
+        } else if (op < 90) {
             Say(out, "B print");
             const std::string pdf = folder + "/Copy" + std::to_string(c) + " Instructor.pdf";
             PrintPdf(pdf, counter);
@@ -190,7 +190,7 @@ struct Acks {
     long runCycle[kCopies] = {0, 0};
     bool resetPending[kCopies] = {false, false};
     std::vector<std::string> movedBack;
-    int runs = 0;
+    int runs = 0, gamesMade = 0;
 };
 
 void Take(Running& r, int c, Acks& acks, const std::string& line) {
@@ -213,6 +213,7 @@ void Take(Running& r, int c, Acks& acks, const std::string& line) {
         int n;
         s >> n;
         acks.games.insert(n);
+        ++acks.gamesMade;
     } else if (kind == "R0") {
         acks.resetPending[c] = true;
     } else if (kind == "R") {
@@ -356,6 +357,31 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
     }
 }
 
+// Between checks, while no copy runs: the games made so far are taken out of the folder (their
+// sections and decision files), so that new games go on being made through a long loop.
+void ArchiveNewGames(const std::string& folder, Acks& acks) {
+    const std::string ini = folder + "/GAMEINI.TLX";
+    std::string bytes;
+    ReadFileContents(ini, &bytes);
+    std::string kept;
+    bool keep = true;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line[0] == '[')
+            keep = line.rfind("[DATA]", 0) == 0 || line.rfind("[DATA01]", 0) == 0 ||
+                   line.rfind("[DATA02]", 0) == 0;
+        if (keep) kept += line;
+        start = end;
+    }
+    ReplaceFileContents(ini, kept);
+    for (int n : acks.games) fs::remove(folder + "/" + DecisionFileName(n));
+    for (int n = 3; n <= 99; ++n) fs::remove(folder + "/" + DecisionFileName(n));
+    acks.games.clear();
+}
+
 int Main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 200;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 12345;
@@ -393,6 +419,7 @@ int Main(int argc, char** argv) {
         if (killed > 0 && killed % 20 == 0) {
             for (int c = 0; c < kCopies; ++c) Kill(copies[c], c, acks, killsDuring), ++killed;
             Check(folder, acks, faults, checks);
+            if (acks.games.size() > 40) ArchiveNewGames(folder, acks);
             for (int c = 0; c < kCopies; ++c) copies[c] = Start(c, rng());
             continue;
         }
@@ -414,8 +441,9 @@ int Main(int argc, char** argv) {
     std::printf("%d kills in %.0f s, %d checks after a fresh start\n", killed, seconds, checks);
     std::printf("kills during:");
     for (const auto& [what, n] : killsDuring) std::printf(" %s %d,", what.c_str(), n);
-    std::printf("\nacknowledged saves kept: %zu settings keys, %zu decision values, %zu new games\n",
-                acks.settings.size(), acks.decisions.size(), acks.games.size());
+    std::printf(
+        "\nacknowledged saves checked: %zu settings keys (last values), %zu decision values, %d new games\n",
+        acks.settings.size(), acks.decisions.size(), acks.gamesMade);
     for (const std::string& m : acks.movedBack) faults.Add("run's quarter moved back", m);
     std::printf("runs finished: %d\n", acks.runs);
     int total = 0;
