@@ -231,6 +231,16 @@ void MainCommands::Startup() {
     }
 
     ScanGames(gs_);
+    // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
+    // an empty one: it is said, and no game is added to it or read from it until New Game is used.
+    if (const std::string why = SettingsFileWithoutGames(gs_.ginifile); gs_.ggamecount < 1 && !why.empty()) {
+        RemoveLeftOverSaves(gs_);
+        LoadEconomy(gs_, gs_.geconomy);
+        ShowHeader();
+        view_.period = PeriodBoxText(gs_);
+        view_.status = why + "; no game is opened";
+        return;
+    }
     std::string note = gs_.gsettingsnote;
     host_.PumpEvents();
     const int count = gs_.ggamecount;

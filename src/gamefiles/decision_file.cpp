@@ -9,6 +9,7 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_lock.h"
 #include "platform/profile_file.h"
 
 namespace tlx {
@@ -182,11 +183,16 @@ bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& bas
     if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(gs);
     std::vector<DecisionBlock> clashes;
     DecisionImage merged;
-    // FILE LOCK: another copy of the program must not save between the read and the replace in
-    // this call. The decision file's cross-process lock is to be held around exactly this call,
-    // and never while a message or dialog is shown.
-    const bool ok = MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes);
-    if (!ok) return false;
+    // Another copy of the program must not save between the read and the replace: the file's lock
+    // is held around exactly them, and never while a message or dialog is shown.
+    {
+        const FileLock lock(gs.gdecfile);
+        if (!lock.Locked()) {
+            gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
+            return false;
+        }
+        if (!MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes)) return false;
+    }
     gs.gdecstatus.clear();
     // The image takes what others saved, except in the blocks where this form's values still wait.
     DecisionImage image = merged;

@@ -140,6 +140,57 @@ TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
     }
 }
 
+TEST(MainCommandsTest, ASettingsFileWithCarriageReturnLineEndsListsItsGames) {
+    const auto folder = test::ScratchDir("main_cr_only");
+    const std::string ini = (folder / "GAMEINI.TLX").string();
+    WriteAll(ini,
+             "[DATA]\rPattern=03\r\r[DATA01]\rName=Fall\rCurrentCycle=9\r[DATA03]\rName=Spring\r"
+             "Instructor=Prof\rCurrentCycle=7\rNumberofbanks=2\r");
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().games, (std::vector<std::string>{"Fall", "Spring"}));
+    EXPECT_EQ(p.host.optionDialogs, 0) << "no new game";
+    EXPECT_EQ(p.gs.ggamenumber, 3);
+    EXPECT_EQ(p.commands.View().prof, "Prof");
+    EXPECT_EQ(p.commands.View().period, "2.3");
+    EXPECT_EQ(p.gs.gnumberofbanks, 2);
+    // A write-back changes its own section only; the other lines keep their CR ends.
+    const std::string kept = "[DATA]\rPattern=03\r\r[DATA01]\rName=Fall\rCurrentCycle=9\r";
+    EXPECT_EQ(ReadAll(ini).substr(0, kept.size()), kept);
+    EXPECT_EQ(Key(folder, "DATA03", "BreakUpByBank"), "Y");
+}
+
+TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilNewGame) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"an unclosed section", "[DATA01\r\nName=Fall\r\nCurrentCycle=9\r\n"},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01=\x02", 22)},
+        {"another program's file", "[Settings]\nColour=blue\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchDir("main_no_game_section");
+        const std::string ini = (folder / "GAMEINI.TLX").string();
+        WriteAll(ini, c.bytes);
+        Program p(folder);
+        p.commands.Startup();
+        EXPECT_EQ(p.commands.View().status,
+                  "The settings file " + ini + " holds no game the program can read; no game is opened");
+        EXPECT_TRUE(p.commands.View().games.empty());
+        EXPECT_EQ(p.host.optionDialogs, 0);
+        EXPECT_FALSE(p.commands.GameCommandsEnabled());
+        EXPECT_EQ(ReadAll(ini), c.bytes) << "nothing is written to it";
+        EXPECT_EQ(test::EntryCount(folder), 1);
+        // The teacher's New Game adds a game to it all the same.
+        p.commands.NewGame();
+        EXPECT_EQ(p.commands.View().games, std::vector<std::string>{"New Game 01"});
+        EXPECT_EQ(ReadAll(ini).substr(0, c.bytes.size()), c.bytes);
+        EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
+    }
+}
+
 TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommandsAreOff) {
     const auto folder = test::ScratchDir("main_no_game");
     std::filesystem::create_directories(folder / "GAMEINI.TLX");  // a folder in its place

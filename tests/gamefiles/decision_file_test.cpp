@@ -420,5 +420,33 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
+// Two copies saving at the same moments, each process with its own form: the lock keeps each
+// read-merge-replace whole, so no save falls between another's read and its replace.
+TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {
+    constexpr int kSaves = 60;
+    pid_t copies[2];
+    for (int bank = 1; bank <= 2; ++bank) {
+        copies[bank - 1] = ::fork();
+        if (copies[bank - 1] == 0) {
+            Copy c = Open();
+            for (int n = 1; n <= kSaves; ++n) {
+                Set(c, 2 + n % 3, 1 + n % 4, bank, 1 + n % 120, static_cast<float>(n));
+                std::vector<DecisionBlock> conflicts;
+                if (!Save(c, &conflicts) || !conflicts.empty()) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lost = 0;
+    for (int bank = 1; bank <= 2; ++bank)
+        for (int n = 1; n <= kSaves; ++n) lost += FileValue(2 + n % 3, 1 + n % 4, bank, 1 + n % 120) != n;
+    EXPECT_EQ(lost, 0);
+}
+
 }  // namespace
 }  // namespace tlx

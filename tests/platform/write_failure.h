@@ -50,10 +50,15 @@ inline void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// Names of the entries of a folder, for checking that no temporary file is left behind.
+// How many entries a folder holds, for checking that no temporary file is left behind. The hidden
+// lock files that saves keep beside the files they lock (".<name>.lock") are not counted.
 inline int EntryCount(const std::filesystem::path& dir) {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        const bool lock = name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".lock") == 0;
+        n += lock ? 0 : 1;
+    }
     return n;
 }
 
