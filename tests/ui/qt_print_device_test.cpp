@@ -37,9 +37,13 @@ class QtPrintDeviceTest : public QObject {
         return gs;
     }
 
-    // The hidden files of the folder: a temporary file left behind would be one.
+    // The hidden files of the folder: a temporary file left behind would be one. The settings
+    // file's lock file stays by design (removing it would let two copies lock different files).
     QStringList Hidden() const {
-        return QDir(dir.path()).entryList({".*"}, QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
+        QStringList hidden =
+            QDir(dir.path()).entryList({".*"}, QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
+        hidden.removeIf([](const QString& name) { return name.endsWith(".lock"); });
+        return hidden;
     }
 
     static QByteArray Read(const QString& file) {
