@@ -180,19 +180,23 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write"));
     }
 
+    // A report printed whole to the file, whose bytes the later jobs of the same name must keep.
+    QByteArray PrintEarlierFile(GameState& gs, ui::QtPrintDevice& device, RegistryStore& registry,
+                                const QString& file) {
+        gs.gprinter = &device;
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(gs);
+        device.EndDocument();
+        return device.Error().empty() ? Read(file) : QByteArray();
+    }
+
     void abortedJobLeavesTheEarlierFile() {
         auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
-        gs->gprinter = &device;
         const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
-        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        PrintPage(*gs);
-        device.EndDocument();
         QFile whole(file);
-        QVERIFY(whole.open(QIODevice::ReadOnly));
-        const QByteArray before = whole.readAll();
-        whole.close();
+        const QByteArray before = PrintEarlierFile(*gs, device, registry, file);
         QVERIFY(before.startsWith("%PDF"));
 
         // A second job of the same name stops part way: the first file stays as it was.
@@ -213,13 +217,9 @@ class QtPrintDeviceTest : public QObject {
         auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
-        gs->gprinter = &device;
         const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
-        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        PrintPage(*gs);
-        device.EndDocument();
+        const QByteArray before = PrintEarlierFile(*gs, device, registry, file);
         QCOMPARE(QString::fromStdString(device.Error()), QString());
-        const QByteArray before = Read(file);
         QVERIFY(before.size() > 4096);
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
