@@ -1,7 +1,14 @@
 // A whole print run on the program's Qt print device: every page of the eight banks of an
 // end-to-end fixture game (quarter 4.4) and both instructor jobs, written as PDF files through
 // the built-in PDF printer. Reports the wall time of a run (median of the repetitions) and, where
-// the kernel lets a process count its own instructions, the instructions of a run.
+// the kernel lets a process count its own instructions, the instructions of a run; where it does
+// not (no hardware counters, as in many virtual machines), the label says so.
+//
+//   BM_PrintEightBanks      the run alone, on a host that shows nothing
+//   BM_PrintThroughDialog   the run as the teacher starts it: the report dialog shown, every page
+//                           of the game's 1, 4 or 8 banks, both instructor jobs and the spreadsheet
+//                           files, its Print button pressed; the dialog's own host shows the
+//                           counters and cells and the window repaints while the run goes on
 //
 //   bench_print                        the benchmark (Google Benchmark flags apply)
 //   bench_print --keep=DIR [options]   one run, the PDF files kept in DIR, for comparing pages
@@ -15,10 +22,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +41,7 @@
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
 #include "ui/qt_print_device.h"
+#include "ui/report_dialog.h"
 
 namespace {
 
@@ -40,12 +52,15 @@ struct Options {
     int economy = 3;
     int cycle = tlx::endtoend::kLastCycle;
     int fontSize = 0;  // 0: the key is not written
+    int banks = tlx::endtoend::kTeams;
     bool longNames = false;
     std::string keep;
     bool once = false;
 };
 
 Options g_options;
+
+using InstructionCounterFn = std::function<void()>;
 
 class QuietHost : public tlx::PrintRunHost {
   public:
@@ -56,10 +71,11 @@ class QuietHost : public tlx::PrintRunHost {
 class PrintGame {
   public:
     explicit PrintGame(const Options& o)
-        : folder_(std::filesystem::temp_directory_path() / ("tlx_bench_print_" + std::to_string(::getpid()))),
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("tlx_bench_print_" + std::to_string(::getpid()) + "_" + std::to_string(o.banks))),
           game_(folder_, Setup(o)) {
         if (o.longNames)
-            for (int b = 1; b <= tlx::endtoend::kTeams; ++b)
+            for (int b = 1; b <= o.banks; ++b)
                 tlx::WritePrivateProfileString(game_.Section(), "Bank" + std::to_string(b), LongBankName(b),
                                                game_.SettingsFile());
         if (o.fontSize > 0)
@@ -99,6 +115,34 @@ class PrintGame {
         if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
     }
 
+    // The same run from the report dialog, as its Print button starts it; returns its wall time in
+    // seconds (the dialog is made, filled and shown before the clock starts).
+    double PrintThroughDialog(InstructionCounterFn start, InstructionCounterFn stop) {
+        tlx::SetProgramFolderForTesting(folder_.string());
+        tlx::RegistryStore registry;
+        tlx::ui::QtPrintDevice device(nullptr, registry);
+        tlx::ui::ReportDialog dialog(*gs_, device, registry, pages_);
+        tlx::ReportDialogModel& model = dialog.Model();
+        for (auto& c : model.vis) c = "1";
+        model.printInstr = model.printInstr2 = true;
+        model.createSpreadsheets = true;
+        tlx::CountSelectedPages(*gs_, model);
+        dialog.Refresh();
+        dialog.show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        auto* print = dialog.findChild<QPushButton*>("Command1_0");
+        if (!print) throw std::runtime_error("the dialog has no Print button");
+        start();
+        const auto t0 = std::chrono::steady_clock::now();
+        print->click();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        stop();
+        if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
+        if (model.toGo != "To Go\n0") throw std::runtime_error("the run did not count down to 0");
+        dialog.Exit();
+        return seconds;
+    }
+
     std::vector<std::filesystem::path> PdfFiles() const {
         std::vector<std::filesystem::path> files;
         for (const auto& e : std::filesystem::directory_iterator(folder_))
@@ -110,6 +154,7 @@ class PrintGame {
     static GameSetup Setup(const Options& o) {
         GameSetup s;
         s.economy = o.economy;
+        s.banks = o.banks;
         return s;
     }
     std::filesystem::path folder_;
@@ -118,7 +163,7 @@ class PrintGame {
     const tlx::ReportPages pages_ = tlx::StandardReportPages();
 };
 
-// The instructions this process runs in user space, where the kernel allows counting them.
+// The instructions this process and the threads it starts run in user space, where the kernel allows counting them.
 class InstructionCounter {
   public:
     InstructionCounter() {
@@ -130,6 +175,9 @@ class InstructionCounter {
         attr.disabled = 1;
         attr.exclude_kernel = 1;
         attr.exclude_hv = 1;
+        // The print's worker threads draw most of the pages: count them too. Their counts are added
+        // when they end, which they do when the print device that started them goes.
+        attr.inherit = 1;
         fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
     }
     ~InstructionCounter() {
@@ -153,6 +201,13 @@ class InstructionCounter {
     int fd_ = -1;
 };
 
+void ReportInstructions(benchmark::State& state, const InstructionCounter& counter, double instructions) {
+    if (counter.Works() && instructions > 0)
+        state.counters["instructions"] = benchmark::Counter(instructions, benchmark::Counter::kAvgIterations);
+    else
+        state.SetLabel("instructions not counted: no hardware counters here");
+}
+
 void BM_PrintEightBanks(benchmark::State& state) {
     PrintGame game(g_options);
     InstructionCounter counter;
@@ -162,10 +217,32 @@ void BM_PrintEightBanks(benchmark::State& state) {
         game.PrintAll();
         instructions += counter.Stop();
     }
-    if (counter.Works())
-        state.counters["instructions"] = benchmark::Counter(instructions, benchmark::Counter::kAvgIterations);
+    ReportInstructions(state, counter, instructions);
 }
 BENCHMARK(BM_PrintEightBanks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+void BM_PrintThroughDialog(benchmark::State& state) {
+    Options o = g_options;
+    o.banks = static_cast<int>(state.range(0));
+    PrintGame game(o);
+    InstructionCounter counter;
+    double instructions = 0;
+    for (auto _ : state) {
+        const double seconds =
+            game.PrintThroughDialog([&] { counter.Start(); }, [&] { instructions += counter.Stop(); });
+        state.SetIterationTime(seconds);
+    }
+    ReportInstructions(state, counter, instructions);
+}
+BENCHMARK(BM_PrintThroughDialog)
+    ->ArgName("banks")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7);
 
 bool Flag(const char* arg, const char* name, std::string* value) {
     const size_t n = std::strlen(name);

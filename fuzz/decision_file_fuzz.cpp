@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     tlx::DecisionForm form(*gs, tlx::GameDecisionFileAccess());
     form.InitDecisionForm();
-    form.Blab_Click(shown);
+    form.SwitchBank(shown);
     form.RefreshDecisionGrid();
-    if (form.Save_Click()) {
+    if (form.SaveToDisk()) {
         // A saved file is whole and reads back without complaint.
         std::string saved;
         CHECK(tlx::ReadFileContents(path, &saved) &&

@@ -1,9 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build, run and test, when any is missing;
-# packages named on the command line (a developer tool's own) are installed the same way.
+# Installs the Debian packages a command needs, when any is missing:
+#   bash scripts/setup.sh program [package ...]   what building and running the program needs (run.sh)
+#   bash scripts/setup.sh tests [package ...]     that, and what the tests and benchmarks need (test.sh)
+# With no arguments it installs the test set. Packages named after the set (a developer tool's
+# own) are installed the same way.
 set -euo pipefail
-packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation2 fonts-dejavu-core poppler-utils xvfb xauth "$@")
+
+# Compiler and build tools, Qt's development files (with moc and the OpenGL headers its CMake
+# files look for), the display plugins the windows open on, and the fonts of the printed reports.
+program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+         fonts-liberation2 fonts-dejavu-core)
+# GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
+# printed-PDF tests, clang-format for the format check.
+tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format)
+
+set_name=${1:-tests}
+case "$set_name" in
+  program) packages=("${program[@]}") ;;
+  tests) packages=("${program[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 program|tests [package ...]" >&2; exit 2 ;;
+esac
+if [ $# -gt 0 ]; then shift; fi
+packages+=("$@")
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,11 +4,12 @@
 #  2. the test programs again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #     (build-asan/; only the tests and the libraries they link, not the program or benchmarks;
 #     the libraries at -O1, the tests' own sources at -O0, one ctest entry per program);
-#  3. every generator tools/gen_*.py, which must still write its committed file byte for byte.
+#  3. every generator tools/gen_*.py, which must still write its committed file byte for byte;
+#  4. the format of the hand-written C++ files against .clang-format (tools/check_format.py).
 # Each ctest run gets a temporary folder of its own that must be empty when the tests end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh tests
 bash scripts/build.sh
 jobs=$(nproc)
 
@@ -38,5 +39,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_tests build-asan
 
+checks=0
 echo "== generated sources"
-python3 tools/check_generated.py
+python3 tools/check_generated.py || checks=1
+echo "== format"
+python3 tools/check_format.py || checks=1
+exit $checks

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Checks that every tools/gen_*.py still writes the committed file, byte for byte.
 
-Each generator runs on a copy of itself in a scratch tree (tools/ beside an empty src/), so it
-writes there and never over the working tree; every file it writes is compared with the file of
-the same path in the repository. Generators whose input is a document of the design folder (the
-markdown file named on their command line) are run on each markdown file of that folder until one
-is accepted; the folder is ../shared beside the repository, or the one given in TLX_DOCS.
+Each generator runs on a copy of itself in a scratch tree (tools/ with its data files beside an
+empty src/), so it writes there and never over the working tree, and so it can read nothing but
+the repository's own tools/ folder; every file it writes is compared with the file of the same
+path in the repository. A generator that fails, writes nothing or is missing fails the check.
 
     python3 tools/check_generated.py        # exit 0 when all agree, 1 otherwise
 
-Prints, for a file that differs, the first lines where it does.
+Prints, for a file that differs, the first lines where it does, and for a generator that fails,
+what it printed.
 """
 import difflib
 import glob
@@ -21,22 +21,15 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Generators that read a document, with the extra arguments after it.
-NEEDS_DOCUMENT = {
-    "gen_decision_table.py": ["src/decisions/decision_table_data.cpp"],
-    "gen_model_parameters.py": [],
-    "gen_names.py": [],
-}
-
-
-def documents():
-    folder = os.environ.get("TLX_DOCS") or os.path.join(os.path.dirname(ROOT), "shared")
-    return sorted(glob.glob(os.path.join(folder, "**", "*.md"), recursive=True))
+# Every generator the sources depend on; one that disappears must not pass unnoticed.
+EXPECTED = {"gen_decision_table.py", "gen_history_presets.py", "gen_model_data.py",
+            "gen_model_parameters.py", "gen_names.py"}
 
 
 def scratch_tree(tmp):
     tree = tempfile.mkdtemp(dir=tmp)
-    shutil.copytree(os.path.join(ROOT, "tools"), os.path.join(tree, "tools"))
+    shutil.copytree(os.path.join(ROOT, "tools"), os.path.join(tree, "tools"),
+                    ignore=shutil.ignore_patterns("__pycache__"))
     for sub, _, _ in os.walk(os.path.join(ROOT, "src")):
         os.makedirs(os.path.join(tree, os.path.relpath(sub, ROOT)), exist_ok=True)
     return tree
@@ -47,12 +40,6 @@ def written_files(tree):
     for folder, _, files in os.walk(os.path.join(tree, "src")):
         out += [os.path.relpath(os.path.join(folder, f), tree) for f in files]
     return sorted(out)
-
-
-def run(tree, name, args):
-    r = subprocess.run([sys.executable, os.path.join("tools", name)] + args, cwd=tree,
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    return r.returncode == 0 and written_files(tree)
 
 
 def compare(tree, rel):
@@ -73,32 +60,31 @@ def compare(tree, rel):
 
 def main():
     generators = sorted(os.path.basename(p) for p in glob.glob(os.path.join(ROOT, "tools", "gen_*.py")))
-    docs = documents()
-    failures = []
+    failures = [f"{name}: missing from tools/" for name in sorted(EXPECTED - set(generators))]
+    reproduced = 0
     with tempfile.TemporaryDirectory(prefix="tlx_gen_check_") as tmp:
         for name in generators:
-            if name in NEEDS_DOCUMENT:
-                if not docs:
-                    print(f"warning: {name} not checked: no design documents (set TLX_DOCS)")
-                    continue
-                files = None
-                for doc in docs:
-                    tree = scratch_tree(tmp)
-                    files = run(tree, name, [doc] + NEEDS_DOCUMENT[name])
-                    if files:
-                        break
-            else:
-                tree = scratch_tree(tmp)
-                files = run(tree, name, [])
-            if not files:
-                failures.append(f"{name}: failed or wrote nothing")
+            tree = scratch_tree(tmp)
+            r = subprocess.run([sys.executable, os.path.join("tools", name)], cwd=tree,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            files = written_files(tree)
+            if r.returncode != 0 or not files:
+                what = f"failed (exit status {r.returncode})" if r.returncode != 0 else "wrote nothing"
+                failures.append(f"{name}: {what}")
+                failures += ["    " + line for line in r.stdout.splitlines()[-20:]]
                 continue
             problems = [p for rel in files for p in compare(tree, rel)]
             failures += problems
+            reproduced += not problems
             print(f"{name}: {'differs' if problems else 'reproduces'} {', '.join(files)}")
     for line in failures:
         print(line)
-    return 1 if failures else 0
+    if failures:
+        print(f"FAILED: {reproduced} of {len(set(generators) | EXPECTED)} "
+              "generators reproduce their committed files")
+        return 1
+    print(f"ran all {len(generators)} generators; each reproduces its committed files")
+    return 0
 
 
 if __name__ == "__main__":

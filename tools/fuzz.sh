@@ -19,8 +19,8 @@ for arg in "$@"; do
   esac
 done
 
-# clang and its libFuzzer runtime, besides what the build needs.
-bash scripts/setup.sh clang-14 libclang-rt-14-dev
+# clang and its libFuzzer runtime, and python3 for the seeds, besides what the program needs.
+bash scripts/setup.sh program clang-14 libclang-rt-14-dev python3
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-14 \

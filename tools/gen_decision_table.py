@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
 """Generates src/decisions/decision_table_data.cpp, the 112 rows of the decision form's table.
 
-Usage: gen_decision_table.py DOCUMENT.md [OUTPUT.cpp]
+Usage: gen_decision_table.py [OUTPUT.cpp]     (run from the repository's top folder)
 
 Why a script: the rows carry labels whose leading blanks indent them on the form, remarks with
 their own leading blanks, and limits in display units. Copying 112 rows of ten columns by hand
 invites a dropped blank or a swapped decision number (rows 68 and 69 deliberately run against
-the row order). The script reads the rows table of the design document (the markdown table whose
-header starts "| Row | Label | Kind | Decision |") and writes them out unchanged, so the committed
-source can be checked against the document at any time by running it again.
+the row order). The rows are kept in tools/data/decisions.tsv (tab-separated, one row a line after
+the line of column names: row, label, kind, decision, scale, format, minimum, maximum, remark), and
+the script writes them out unchanged, so the committed source can be checked against that file at
+any time by running it again.
 
 Reading rules:
 - A quoted cell is taken literally between its outer double quotes, blanks included.
 - An empty Kind, Decision, Scale or Format cell marks a heading: kind and format empty, decision 0,
   scale 1.
-- A Minimum or Maximum cell naming a rate limit in backticks (`gprimeratemin`) is read from that
-  member of the game state when the table is built; a number is a fixed limit; empty is 0.
+- A Minimum or Maximum cell naming a rate limit (gprimeratemin) is read from that member of the
+  game state when the table is built; a number is a fixed limit; empty is 0.
 - The Remark cells "range remark", "percent range remark" and "minimum remark" are composed from
   the row's limits by the builder; a quoted remark is literal; empty is no remark.
 - The six maximum-limit decisions (38, 39, 40, 42, 43, 45) start with the value 999, as a new
@@ -25,11 +26,13 @@ Reading rules:
 The script checks the row count, the numbering and the number of rows of every kind before it
 writes anything.
 """
+import os
 import re
 import sys
 from collections import Counter
 
-HEADER = "| Row | Label | Kind | Decision |"
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "decisions.tsv")
+COLUMNS = ["row", "label", "kind", "decision", "scale", "format", "minimum", "maximum", "remark"]
 START_999 = {38, 39, 40, 42, 43, 45}
 ROW_VARS = {
     6: "gprimeraterow",
@@ -64,7 +67,7 @@ def limit(cell):
     """Returns (fixed value text, member name or None)."""
     if not cell:
         return "0", None
-    m = re.fullmatch(r"`(g\w+)`", cell)
+    m = re.fullmatch(r"(g\w+)", cell)
     if m:
         return "0", m.group(1)
     float(cell)  # a fixed limit must be a number
@@ -72,24 +75,25 @@ def limit(cell):
 
 
 def read_rows(path):
-    lines = open(path, encoding="utf-8").read().splitlines()
-    start = next(i for i, line in enumerate(lines) if line.startswith(HEADER))
+    lines = open(path, encoding="utf-8").read().split("\n")
+    if lines[0].split("\t") != COLUMNS:
+        sys.exit("%s: the first line must name the columns %s" % (path, ", ".join(COLUMNS)))
     rows = []
-    for line in lines[start + 2:]:
-        if not line.startswith("|"):
-            break
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) != 9:
-            raise ValueError("row with %d cells: %s" % (len(cells), line))
+    for line in lines[1:]:
+        if not line:
+            continue
+        cells = line.split("\t")
+        if len(cells) != len(COLUMNS):
+            sys.exit("%s: row with %d cells: %s" % (path, len(cells), line))
         rows.append(cells)
     return rows
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) > 2:
         sys.exit(__doc__)
-    out_path = sys.argv[2] if len(sys.argv) == 3 else "src/decisions/decision_table_data.cpp"
-    rows = read_rows(sys.argv[1])
+    out_path = sys.argv[1] if len(sys.argv) == 2 else "src/decisions/decision_table_data.cpp"
+    rows = read_rows(DATA)
     if len(rows) != 112:
         sys.exit("expected 112 rows, found %d" % len(rows))
     kinds = Counter()

@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
 """Writes src/state/model_parameters_data.cpp: the 360 model coefficients P(1)..P(360).
 
-The coefficient table (rows "| P(a)..P(b) | v0 | ... | v9 |" of the Markdown file given on the
-command line) is transcribed, not typed, so no value can slip. Each value is written as a float
-literal of the decimal shown, so the compiler stores the single nearest to it.
+The coefficients are listed in tools/data/coefficients.tsv (tab-separated, one a line after the
+line of column names: coefficient number, value as a decimal) and written out, not typed, so no
+value can slip. Each value is written as a float literal of the decimal shown, so the compiler
+stores the single nearest to it.
 
-    python3 tools/gen_model_parameters.py DICTIONARY.md
+    python3 tools/gen_model_parameters.py      # run from the repository's top folder
 """
-import re
+import os
 import sys
 
-text = open(sys.argv[1], encoding='utf-8').read()
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'data', 'coefficients.tsv')
+
+lines_in = open(DATA, encoding='utf-8').read().split('\n')
+if lines_in[0] != 'coefficient\tvalue':
+    sys.exit(f'{DATA}: the first line must name the columns coefficient, value')
 values = {}
-for m in re.finditer(r'^\| P\((\d+)\)\.\.P\((\d+)\) \|(.*)\|$', text, re.M):
-    first, last = int(m.group(1)), int(m.group(2))
-    cells = [c.strip() for c in m.group(3).split('|')]
-    if len(cells) != last - first + 1:
-        continue  # a row of the table of uses, not of values
-    for i, c in enumerate(cells):
-        float(c)
-        values[first + i] = c
-assert sorted(values) == list(range(1, 361)), 'every coefficient 1..360 needs a value'
+for n, line in enumerate(lines_in[1:], 2):
+    if not line:
+        continue
+    cells = line.split('\t')
+    if len(cells) != 2 or not cells[0].isdigit():
+        sys.exit(f'{DATA}:{n}: expected a coefficient number and a value: {line!r}')
+    float(cells[1])  # every value must be a number
+    if int(cells[0]) in values:
+        sys.exit(f'{DATA}:{n}: P({cells[0]}) is given twice')
+    values[int(cells[0])] = cells[1]
+if sorted(values) != list(range(1, 361)):
+    sys.exit(f'{DATA}: every coefficient 1..360 needs a value, and no other')
 
 
 def literal(v):

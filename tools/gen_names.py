@@ -2,90 +2,51 @@
 """Writes the named-constant headers of the state items, economic indicators and decision numbers.
 
 The names are the dictionary names of the model's vectors: items of o/oo/oolast (1..1000), items of
-the second bank vector dd, indicators of E, and decision numbers of d. They are transcribed from the
-dictionary tables (a Markdown file given on the command line) rather than typed, so that a name and
-its number can never drift apart.
+the second bank vector dd, indicators of E, and decision numbers of d. They are listed once, with
+their numbers, in tools/data/items.tsv, and this script writes them out, so that a name and its
+number can never drift apart.
 
-    python3 tools/gen_names.py DICTIONARY.md
+    python3 tools/gen_names.py          # run from the repository's top folder
+
+items.tsv has one name a line, tab-separated: vector (o, dd, E or d), first number, last number
+(empty for a single slot) and name, in dictionary order.
 
 Rules:
-- A row "| k | `Name` |" gives Name = k. A row "| a..b | `Name` |" gives Name = a (the first slot)
-  and NameLast = b. Rows naming "none" or "-" give nothing.
-- A name written inside a row beside its own numbers ("`MuniAPar` 813..824", "189..192 `OneYearNotePar`") is taken the same way.
+- A name with a last number gives Name = first and NameLast = last.
 - Items 601..750 are last quarter's items 1..150 and take the name Prev + name of the item, unless
   the dictionary gives the item a name of its own.
-- A decision row "`Family` members A, B, C" numbers the members from the row's first number:
-  FamilyA, FamilyB, FamilyC. Member names that start with a digit keep it (NewCDs90Day).
 - A name that two dictionaries share keeps its plain form in the first (o items) and is prefixed in
   the others: dd items with "dd", indicators with "E", decisions with "Dec".
 """
-import re
+import os
 import sys
 
-ROW = re.compile(r'^\| ([0-9][0-9., ]*?) \| `([A-Za-z0-9]+)`(.*)$')
-# Names given inside a row beside their own item numbers: "`MuniAPar` 813..824", "`CD3M` 784-785".
-CELL = re.compile(r'\| ([0-9]+)(?:\.\.([0-9]+))? `([A-Za-z0-9]+)`')
-INLINE = re.compile(r'`([A-Za-z0-9]+)` ([0-9]+)(?:(?:\.\.|-)([0-9]+))?(?![0-9.])')
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "items.tsv")
+VECTORS = ("o", "dd", "E", "d")
 
 
-def section(lines, start_pat, end_pat):
-    out, on = [], False
-    for ln in lines:
-        if re.match(start_pat, ln):
-            on = True
+def read_names(path):
+    """Returns {vector: [(name, first, last or None)]} in file order."""
+    rows = {v: [] for v in VECTORS}
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if lines[0] != "vector\tfirst\tlast\tname":
+        sys.exit(f"{path}: the first line must name the columns vector, first, last, name")
+    for n, line in enumerate(lines[1:], 2):
+        if not line:
             continue
-        if on and re.match(end_pat, ln):
-            break
-        if on:
-            out.append(ln)
-    return out
+        cells = line.split("\t")
+        if len(cells) != 4 or cells[0] not in rows or not cells[3].isalnum():
+            sys.exit(f"{path}:{n}: expected vector, first, last and name: {line!r}")
+        vector, first, last, name = cells
+        if any(name == seen for seen, _f, _l in rows[vector]):
+            sys.exit(f"{path}:{n}: {name} is named twice in {vector}")
+        rows[vector].append((name, int(first), int(last) if last else None))
+    return rows
 
 
-def parse(lines, members=False):
-    res = []
-    for ln in lines:
-        m = ROW.match(ln)
-        if not m:
-            if not members and ln.startswith('|'):
-                for cm in CELL.finditer(ln):
-                    res.append((cm.group(3), int(cm.group(1)), int(cm.group(2)) if cm.group(2) else None))
-                for im in INLINE.finditer(ln):
-                    first = int(im.group(2))
-                    last = int(im.group(3)) if im.group(3) else None
-                    res.append((im.group(1), first, last))
-            continue
-        nums, name, rest = m.group(1).strip(), m.group(2), m.group(3)
-        if ',' in nums and '..' not in nums:
-            first = int(nums.split(',')[0])
-            last = int(nums.split(',')[-1])
-        elif '..' in nums:
-            a, b = nums.split('..')
-            first, last = int(a), int(b)
-        else:
-            first = last = int(nums)
-        one = re.match(r'\s*member ([A-Za-z0-9]+) \|', rest)
-        if members and one:
-            res.append((name + one.group(1), first, None))
-            continue
-        mem = re.match(r'\s*members ([A-Za-z0-9, ]+?)(?: \||,? sale)', rest)
-        if members and mem and 'SecuritiesSale' != name:
-            names = [x.strip() for x in mem.group(1).split(',')]
-            if len(names) == last - first + 1 or first == last:
-                for i, n in enumerate(names):
-                    res.append((name + n, first + i, None))
-                continue
-        res.append((name, first, last if last != first else None))
-    return res
-
-
-def emit(out, entries, taken, prefix, seen_local):
+def emit(out, entries, taken, prefix):
     for name, first, last in entries:
-        key = (name, first)
-        if key in seen_local:
-            continue
-        if name in seen_local.values() and any(n == name for (n, _f) in seen_local):
-            continue
-        seen_local[key] = name
         cname = name if name not in taken else prefix + name
         taken.add(cname)
         out.append(f'constexpr int {cname} = {first};')
@@ -100,35 +61,26 @@ def header(title, body):
 
 
 def main():
-    lines = open(sys.argv[1], encoding='utf-8').read().split('\n')
-    items_a = section(lines, r'^# Part 1\.103', r'^# Part 1\.104')
-    items_b = section(lines, r'^# Part 1\.120', r'^# Part 2\.101')
-    # dd rows follow the sentence that introduces the second vector.
-    idx = next(i for i, l in enumerate(items_b) if l.startswith('The second vector `dd`'))
-    o_rows = parse(items_a) + parse(items_b[:idx])
-    dd_rows = parse(items_b[idx:])
-    ind_rows = parse(section(lines, r'^# Part 1\.105', r'^# Part 1\.106'))
-    dec_rows = parse(section(lines, r'^# Part 3\.110', r'^# Order of building'), members=True)
-
+    rows = read_names(DATA)
     taken = set()
-    body, seen = [], {}
-    emit(body, o_rows, taken, '', seen)
-    named = {f for (_n, f) in seen}
+    body = []
+    emit(body, rows["o"], taken, '')
+    named = {f for (_n, f, _l) in rows["o"]}
     prev = []
     for k in range(1, 151):
         if 600 + k in named:
             continue
-        base = [n for (n, f) in seen if f == k]
+        base = [n for (n, f, _l) in rows["o"] if f == k]
         if base and ('Prev' + base[0]) not in taken:
             taken.add('Prev' + base[0])
             prev.append(f'constexpr int Prev{base[0]} = {600 + k};')
     o_body = body + ['', '// Last quarter\'s items 1..150.'] + prev
     dd_body = []
-    emit(dd_body, dd_rows, taken, 'dd', {})
+    emit(dd_body, rows["dd"], taken, 'dd')
     ind_body = []
-    emit(ind_body, ind_rows, taken, 'E', {})
+    emit(ind_body, rows["E"], taken, 'E')
     dec_body = []
-    emit(dec_body, dec_rows, taken, 'Dec', {})
+    emit(dec_body, rows["d"], taken, 'Dec')
 
     open('src/state/items.h', 'w').write(header(
         'Item numbers of the bank vectors o, oo and oolast (1..1000), and of the second vector dd.',
@@ -139,4 +91,5 @@ def main():
         'Decision numbers of the decision array d(bank, k).', dec_body))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -4,7 +4,30 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/vector_state.h"
 #include "ui/app_start.h"
+
+namespace {
+
+// Every event is handled with the wide vector registers' upper halves clear, and leaves them
+// clear. Parts of Qt and of the libraries it loads use AVX and may leave those halves in use;
+// the model and the maths library's pow are plain SSE code, and on some processors every SSE
+// instruction then pays for the wide state: the model ran several times slower after Qt had started.
+// A Run, and the model between its yields to the window system, runs inside event handling, so
+// clearing around each event keeps it at full speed whatever a painted window or a printer
+// dialog used before. Clearing is one instruction, and nothing where the processor has no AVX.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        tlx::ClearUpperVectorState();
+        const bool done = QApplication::notify(receiver, event);
+        tlx::ClearUpperVectorState();
+        return done;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -13,7 +36,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    Application app(argc, argv);
+    // Qt's start-up is the first place that can leave the wide registers in use.
+    tlx::ClearUpperVectorState();
     // Qt takes the desktop's locale for the C library too; on a desktop that writes 5,25 the
     // number formats, the settings reader and the CSV files would follow it. Every figure and
     // file of the game uses the point, whatever the desktop shows.

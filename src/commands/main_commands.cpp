@@ -3,7 +3,10 @@
 #include "commands/main_commands.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
@@ -12,6 +15,7 @@
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "printing/pdf_naming.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
 #include "state/numeric.h"
@@ -39,6 +43,54 @@ class WindowRunObserver : public RunObserver {
   private:
     MainWindowHost& host_;
 };
+
+// The report files a print run of the shown quarter may write, as they stood: the PDF files of
+// the banks and the instructor pages, and the banks' comma-separated files.
+struct ReportFileState {
+    std::string path;
+    bool pdf = false;
+    bool exists = false;
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+};
+
+std::vector<ReportFileState> ReportFiles(GameState& gs) {
+    // The names carry the reported quarter, which the print run sets as it starts.
+    const int16_t printCycle = gs.gprintcycle;
+    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+    std::vector<ReportFileState> files;
+    for (int b = 1; b <= 8; ++b) {
+        files.push_back({BankPdfFileName(gs, b), true});
+        files.push_back({BankCsvFileName(gs, b), false});
+    }
+    for (int group = 1; group <= 2; ++group) files.push_back({InstructorPdfFileName(gs, group), true});
+    gs.gprintcycle = printCycle;
+    for (ReportFileState& f : files) {
+        std::error_code ec;
+        f.exists = std::filesystem::is_regular_file(f.path, ec);
+        if (!f.exists) continue;
+        f.written = std::filesystem::last_write_time(f.path, ec);
+        f.size = std::filesystem::file_size(f.path, ec);
+    }
+    return files;
+}
+
+// Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
+// that the teacher can find them; empty when it wrote none.
+std::string WrittenReportFilesNote(GameState& gs, const std::vector<ReportFileState>& before) {
+    const std::vector<ReportFileState> after = ReportFiles(gs);
+    bool pdf = false, csv = false;
+    std::string folder;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        const ReportFileState &a = after[i], &b = before[i];
+        if (!a.exists || (b.exists && a.written == b.written && a.size == b.size)) continue;
+        (a.pdf ? pdf : csv) = true;
+        if (folder.empty()) folder = std::filesystem::path(a.path).parent_path().string();
+    }
+    if (!pdf && !csv) return "";
+    const std::string kinds = pdf && csv ? "PDF and CSV files" : pdf ? "PDF files" : "CSV files";
+    return "the " + kinds + " are in " + folder;
+}
 
 }  // namespace
 
@@ -179,6 +231,16 @@ void MainCommands::Startup() {
     }
 
     ScanGames(gs_);
+    // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
+    // an empty one: it is said, and no game is added to it or read from it until New Game is used.
+    if (const std::string why = SettingsFileWithoutGames(gs_.ginifile); gs_.ggamecount < 1 && !why.empty()) {
+        RemoveLeftOverSaves(gs_);
+        LoadEconomy(gs_, gs_.geconomy);
+        ShowHeader();
+        view_.period = PeriodBoxText(gs_);
+        view_.status = why + "; no game is opened";
+        return;
+    }
     std::string note = gs_.gsettingsnote;
     host_.PumpEvents();
     const int count = gs_.ggamecount;
@@ -241,6 +303,8 @@ void MainCommands::ShowGameOptions(GameState&) {
 
 void MainCommands::SelectGame(int listIndex) {
     if (listIndex < 0 || listIndex >= static_cast<int>(view_.games.size())) return;
+    // What the status line said belongs to the game shown until now.
+    if (listIndex + 1 != gs_.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
     gs_.ggameindex = static_cast<int16_t>(listIndex + 1);
     ReadGameHeader(gs_, gs_.ggameindex);
@@ -338,13 +402,16 @@ void MainCommands::PrintReports() {
     const std::string label = CycleLabelText(gs_, gs_.gcurrentcycle - 1);
     view_.status = "Running Reports " + label;
     host_.Refresh();
+    const std::vector<ReportFileState> before = ReportFiles(gs_);
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
     }
-    // A page, printer or file that failed is reported, never a silent success.
+    // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
+    // files that were written are in the program folder, which the status line names.
     view_.status = gs_.gprintfailed != 0 && !gs_.gprintproblem.empty() ? gs_.gprintproblem
                                                                        : "Finished Running Reports " + label;
+    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_, before));
 }
 
 void MainCommands::SetOptions() {

@@ -10,6 +10,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
+#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/numeric.h"
 
@@ -22,12 +23,6 @@ constexpr int kMaxPlayers = 99;
 
 // A stored value that can never be read back: values hold no line breaks.
 const std::string kMissing = "\n";
-
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string Stored(const GameState& gs, const std::string& section, const std::string& key) {
     return GetPrivateProfileString(section, key, kMissing, gs.ginifile);
@@ -156,7 +151,7 @@ bool ApplyFontChoice(GameState& gs, OptionsForm& form, const std::vector<std::st
     WriteIfChanged(gs, "DATA", "FONT", gs.gfontname);
     gs.gfontsize = size;
     form.Defaultfontsize = GeneralNumber(gs.gfontsize);
-    WriteIfChanged(gs, "DATA", "FONTSIZE", Trim(form.Defaultfontsize));
+    WriteIfChanged(gs, "DATA", "FONTSIZE", TrimBlanks(form.Defaultfontsize));
     return true;
 }
 
@@ -177,15 +172,15 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     g.geconomy = gs.geconomy;
     g.gposition = gs.gposition;
     g.gcompetitive = gs.gcompetitive;
-    g.gcompquarter = gs.gcompquarter;
+    g.gcompquarter = gs.gcompquarter.f();
     g.gonecopyperplayer = gs.gonecopyperplayer;
     g.gprintdate = gs.gprintdate;
     g.gprintcover = gs.gprintcover;
     g.gfontname = gs.gfontname;
-    g.gfontsize = gs.gfontsize;
+    g.gfontsize = gs.gfontsize.f();
 
     // Refusals first, so a refused form changes nothing.
-    if (Trim(f.Gamename).empty()) {
+    if (TrimBlanks(f.Gamename).empty()) {
         plan.refusal = "Please enter a name for the game: a game without a name is not listed.";
         return plan;
     }
@@ -199,7 +194,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
         }
     }
     float q = g.gcompquarter;
-    if (f.Gcompflagx != 0 && !Trim(f.CompQtr).empty()) {
+    if (f.Gcompflagx != 0 && !TrimBlanks(f.CompQtr).empty()) {
         if (!AsSingle(f.CompQtr, &q) || (q != g.gcompquarter && !IsQuarterLabel(q))) {
             plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
             return plan;
@@ -212,11 +207,11 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     };
 
     // 1. Course identification and the game's name: the file gets the trimmed text.
-    if (f.asst != gs.gassistant) write(sec, "assistant", Trim(f.asst)), g.gassistant = f.asst;
-    if (f.course != gs.gcourse) write(sec, "course", Trim(f.course)), g.gcourse = f.course;
-    if (f.Prof != gs.ginstructor) write(sec, "INSTRUCTOR", Trim(f.Prof)), g.ginstructor = f.Prof;
-    if (f.sect != gs.gsectionname) write(sec, "section", Trim(f.sect)), g.gsectionname = f.sect;
-    if (f.Gamename != gs.ggamename1) write(sec, "Name", Trim(f.Gamename)), g.ggamename1 = f.Gamename;
+    if (f.asst != gs.gassistant) write(sec, "assistant", TrimBlanks(f.asst)), g.gassistant = f.asst;
+    if (f.course != gs.gcourse) write(sec, "course", TrimBlanks(f.course)), g.gcourse = f.course;
+    if (f.Prof != gs.ginstructor) write(sec, "INSTRUCTOR", TrimBlanks(f.Prof)), g.ginstructor = f.Prof;
+    if (f.sect != gs.gsectionname) write(sec, "section", TrimBlanks(f.sect)), g.gsectionname = f.sect;
+    if (f.Gamename != gs.ggamename1) write(sec, "Name", TrimBlanks(f.Gamename)), g.ggamename1 = f.Gamename;
 
     // 2. Banks in play: up to the highest bank with players. A game with no players anywhere
     // keeps its banks rather than dropping to none.
@@ -232,7 +227,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     // play, whose name in use may still be a default or another game's; the file gets it when it
     // differs from the entry read there.
     for (int k = 1; k <= 8; ++k) {
-        const std::string name = Trim(f.Banks[k]);
+        const std::string name = TrimBlanks(f.Banks[k]);
         g.gbankname[k] = name;
         if (name != gs.gbankkey(k)) {
             g.gbankkey[k] = name;
@@ -240,7 +235,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
         }
         if (players[k] != gs.gplayers(k)) {
             g.gplayers[k] = ToInt16(players[k]);
-            write(sec, "Bank" + std::to_string(k) + "Players", Trim(f.Players[k]));
+            write(sec, "Bank" + std::to_string(k) + "Players", TrimBlanks(f.Players[k]));
         }
     }
 
@@ -256,7 +251,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
             write(sec, "Competitive", "Y");
             g.gcompetitive = "Y";
         }
-        if (Trim(f.CompQtr).empty() || q != g.gcompquarter) {
+        if (TrimBlanks(f.CompQtr).empty() || q != g.gcompquarter) {
             g.gcompquarter = q;
             write(sec, "CompQuarter", OneDecimal(g.gcompquarter));
         }
@@ -320,7 +315,7 @@ bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message) {
 
     // The catalogue holds the name as the file does, so list and file names follow a rename.
     if (renamed && gs.ggameindex >= 1 && gs.ggameindex <= gs.ggamecount)
-        gs.ggamename(gs.ggameindex) = Trim(gs.ggamename1);
+        gs.ggamename(gs.ggameindex) = TrimBlanks(gs.ggamename1);
 
     std::string failed;
     for (const SettingsWrite& w : plan.writes)

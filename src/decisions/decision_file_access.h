@@ -3,19 +3,49 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "state/game_state.h"
 
 namespace tlx {
 
+// A copy of the decision image gdecbuf, value 1 of the file first.
+using DecisionImage = std::vector<Single>;
+
+// One bank's 120 decisions of one quarter: the unit in which the form saves.
+struct DecisionBlock {
+    int year = 0, quarter = 0, bank = 0;
+    friend bool operator==(const DecisionBlock&, const DecisionBlock&) = default;
+};
+
+// The file has a block for each bank 1..8 of each quarter of years 0..4: 20 quarter slots of 8
+// banks of 120 decisions, in this order.
+constexpr int kBlockDecisions = 120;
+
+// Image element of the block's first decision, or -1 when the file has no such block.
+constexpr int DecisionBlockStart(int year, int quarter, int bank) {
+    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
+    return ((year * 4 + quarter - 1) * 8 + bank - 1) * kBlockDecisions;
+}
+
 struct DecisionFileAccess {
     // Reads the game's file into the image gdecbuf; what went wrong is left in gs.gdecstatus.
     std::function<void(GameState& gs, int gamenumber)> Read;
-    // Writes the whole image as the game's file; false (and gs.gdecstatus) when it failed.
-    std::function<bool(GameState& gs, int gamenumber)> Write;
+    // Saves the blocks in which the image differs from base onto the file as it is now, keeping
+    // every block that another copy of the program saved meanwhile. False (and gs.gdecstatus)
+    // when nothing could be saved. On success base and the image hold the file as written, except
+    // that a block that both changed keeps the image's values and is listed in conflicts.
+    std::function<bool(GameState& gs, int gamenumber, DecisionImage& base,
+                       std::vector<DecisionBlock>* conflicts)>
+        SaveChanged;
     // d(m, 1..120) from the image's quarter year.quarter, and back.
     std::function<void(GameState& gs, int m, int year, int quarter)> LoadBank;
     std::function<void(GameState& gs, int m, int year, int quarter)> StoreBank;
 };
+
+// The image as it stands.
+inline DecisionImage CopyDecisionImage(const GameState& gs) {
+    return DecisionImage(gs.gdecbuf.data(), gs.gdecbuf.data() + kDecisionValues);
+}
 
 }  // namespace tlx

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <utility>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
@@ -20,7 +21,7 @@ DecisionForm::DecisionForm(GameState& gs, DecisionFileAccess file) : gs_(gs), fi
 }
 
 int DecisionForm::ShownCycle() const {
-    return std::clamp<int>(gs_.gcurrentcycle, -1, kLastCycle);
+    return std::clamp<int>(gs_.gcurrentcycle, -1, kLastDecidedCycle);
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
@@ -32,6 +33,7 @@ void DecisionForm::InitDecisionForm() {
     frameTop = -(scrollValue * kRowHeight);
 
     file_.Read(gs_, gs_.ggamenumber);
+    base_ = CopyDecisionImage(gs_);
     ShowFileStatus(gs_.gdecstatus);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
@@ -59,10 +61,8 @@ void DecisionForm::InitDecisionForm() {
 
     RefreshDecisionGrid();
     for (int b = 1; b <= 8; ++b) blab[b - 1].visible = b <= gs_.gnumberofbanks;
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) {
-        ColourBank(b);
-        blab[b - 1].border = false;
-    }
+    ColourBanks();
+    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) blab[b - 1].border = false;
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
@@ -74,6 +74,10 @@ void DecisionForm::ColourBank(int b) {
     blab[b - 1].text = complete ? kGreen : kDarkRed;
 }
 
+void DecisionForm::ColourBanks() {
+    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) ColourBank(b);
+}
+
 void DecisionForm::RefreshDecisionGrid() {
     ComputeRateLimits(gs_);
     for (int r = 1; r <= gs_.gdecrow; ++r) {
@@ -81,8 +85,10 @@ void DecisionForm::RefreshDecisionGrid() {
         if (row.DecisionNumber <= 0) continue;
         row.Value = double(gs_.d(gs_.gdecbank, row.DecisionNumber)) * double(row.Scale);
         shownValue_[r] = std::bit_cast<uint32_t>(row.Value.f());
+        shownDecision_[r] = std::bit_cast<uint32_t>(gs_.d(gs_.gdecbank, row.DecisionNumber).f());
         row.ValueText = FormatNumber(row.Value, row.Format);
         boxes.DecBox(r) = row.ValueText;
+        acceptedText_[r] = row.ValueText;
         if (ApplyRateRowRule(gs_, static_cast<int16_t>(r))) boxes.DecRem(r) = row.Remark;
     }
 }
@@ -92,13 +98,74 @@ void DecisionForm::CommitDecisionGrid() {
         const DecisionRow& row = gs_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
         // A row left as shown keeps the stored value bit for bit: shown times its scale and back
-        // need not give the same single (and a large value shown in percent overflows).
-        if (std::bit_cast<uint32_t>(row.Value.f()) == shownValue_[r]) continue;
+        // need not give the same single (and a large value shown in percent overflows), also when
+        // its shown text went through the validation.
+        if (std::bit_cast<uint32_t>(row.Value.f()) == shownValue_[r]) {
+            gs_.d(gs_.gdecbank, row.DecisionNumber) = std::bit_cast<float>(shownDecision_[r]);
+            continue;
+        }
         const double stored = double(row.Value) / double(row.Scale);
         if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) continue;
         gs_.d(gs_.gdecbank, row.DecisionNumber) = stored;
     }
     file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+}
+
+bool DecisionForm::GridChanged() const {
+    for (int r = 1; r <= gs_.gdecrow; ++r) {
+        const DecisionRow& row = gs_.gdecrows(r);
+        if (row.DecisionNumber > 0 && std::bit_cast<uint32_t>(row.Value.f()) != shownValue_[r]) return true;
+    }
+    return false;
+}
+
+void DecisionForm::StoreShownBank() {
+    if (GridChanged()) CommitDecisionGrid();
+}
+
+bool DecisionForm::CheckTypedValues() {
+    for (int r = 1; r <= gs_.gdecrow; ++r) {
+        if (gs_.gdecrows(r).DecisionNumber <= 0 || boxes.DecBox(r) == acceptedText_[r]) continue;
+        if (DecBox_validate(static_cast<int16_t>(r))) return false;
+    }
+    return true;
+}
+
+void DecisionForm::LoadShownQuarter() {
+    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, 8);
+    for (int b = banks; b >= 1; --b)
+        if (b != gs_.gdecbank) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
+    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    RefreshDecisionGrid();
+    ColourBanks();
+}
+
+std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
+    std::vector<DecisionBlock> blocks;
+    const DecisionBlock shown{gs_.gdecyear, gs_.gdecquarter, gs_.gdecbank};
+    bool typed = GridChanged();
+    for (int r = 1; r <= gs_.gdecrow && !typed; ++r)
+        typed = gs_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
+    for (int year = 0; year <= 4; ++year) {
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            for (int bank = 1; bank <= 8; ++bank) {
+                const DecisionBlock block{year, quarter, bank};
+                const int start = DecisionBlockStart(year, quarter, bank);
+                const bool stored = base_.size() == static_cast<size_t>(kDecisionValues) &&
+                                    std::memcmp(gs_.gdecbuf.data() + start, base_.data() + start,
+                                                kBlockDecisions * sizeof(Single)) != 0;
+                if (stored || (typed && block == shown)) blocks.push_back(block);
+            }
+        }
+    }
+    return blocks;
+}
+
+void DecisionForm::EnsureRowVisible(int r) {
+    if (r < scrollValue)
+        ScrollRowsTo(r - 1);
+    else if (r > scrollValue + 10)
+        ScrollRowsTo(r - 10);
 }
 
 void DecisionForm::DropRefusal() {
@@ -112,16 +179,19 @@ void DecisionForm::ShowFileStatus(const std::string& text) {
     refusalShown_ = false;
 }
 
-void DecisionForm::Blab_Click(int index) {
+void DecisionForm::SwitchBank(int index) {
     if (index < 0 || index > 7) return;
+    // The value still being typed is checked as Enter would check it, and kept; a refused one
+    // stops the switch.
+    if (!CheckTypedValues()) return;
     DropRefusal();
-    file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    StoreShownBank();
     gs_.gdecbank = static_cast<int16_t>(index + 1);
     label3 = gs_.gbankkey(gs_.gdecbank);
     file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
+    ColourBanks();
     for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) {
-        ColourBank(b);
         blab[b - 1].border = true;
         blab[b - 1].back = kGrey;
     }
@@ -130,22 +200,28 @@ void DecisionForm::Blab_Click(int index) {
 }
 
 void DecisionForm::SwitchQuarter(int cycle) {
-    const int c = std::clamp(cycle, -1, kLastCycle);
-    DropRefusal();
-    gs_.gcurrentcycle = static_cast<int16_t>(c);
+    const int c = std::clamp(cycle, -1, kLastDecidedCycle);
     gs_.gdecyearlock = 1;
+    // What was typed for the shown bank goes with it into the image, as on a bank switch; a
+    // refused value keeps the quarter.
+    if (!CheckTypedValues()) {
+        decYear = CycleText(ShownCycle());
+        gs_.gdecyearlock = 0;
+        return;
+    }
+    DropRefusal();
+    StoreShownBank();
+    gs_.gcurrentcycle = static_cast<int16_t>(c);
     decYear = CycleText(c);
     gs_.gdecyear = gs_.gcycleyear(c);
     gs_.gdecquarter = gs_.gcyclequarter(c);
-    // The shown bank's typed values are not stored first: what was typed since the last bank
-    // switch or save is left behind with the quarter.
-    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     LoadEconomyBlocks(gs_, ShownQuarterBlock(gs_));
-    RefreshDecisionGrid();
+    // Every bank in play of the new quarter, so that the bank labels show its decisions.
+    LoadShownQuarter();
     gs_.gdecyearlock = 0;
 }
 
-void DecisionForm::DecYear_Change(const std::string& text) {
+void DecisionForm::QuarterBoxChanged(const std::string& text) {
     decYear = text;
     if (gs_.gdecyearlock) return;
     if (text.size() < 3) return;
@@ -166,11 +242,11 @@ void DecisionForm::DecYear_Change(const std::string& text) {
     gs_.gdecyearlock = 0;
 }
 
-void DecisionForm::DecYear_GotFocus() {
+void DecisionForm::QuarterBoxFocused() {
     if (gs_.gcyclelabel(ShownCycle()).f() < gs_.glowd.f()) SwitchQuarter(6);
 }
 
-bool DecisionForm::DecYear_KeyPress(int& keyAscii) {
+bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
     const int shown = ShownCycle();
     if (keyAscii == '+') {
         keyAscii = 0;
@@ -194,52 +270,84 @@ bool DecisionForm::DecBox_validate(int16_t index) {
     if (cancel) {
         status = why;
         refusalShown_ = true;
-    } else if (typed) {
-        DropRefusal();
+        return true;
     }
-    return cancel;
+    if (typed) DropRefusal();
+    acceptedText_[index] = boxes.DecBox(index);
+    // The futures rule may have cleared the other futures row on the form.
+    for (int16_t r : {gs_.gfuturesboughtrow, gs_.gfuturessoldrow})
+        if (r > 0) acceptedText_[r] = boxes.DecBox(r);
+    return false;
 }
 
-FocusMove DecisionForm::DecBox_KeyUp(int16_t index, int keyCode) {
+FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
     const int count = gs_.gdecrowcount;
-    if (keyCode == kKeyEnter || keyCode == kKeyRight || keyCode == kKeyDown) {
+    if (key == FormKey::Return || key == FormKey::Right || key == FormKey::Down) {
         if (index >= count) return {};
-        if (DecBox_validate(index)) return {};
+        if (DecBox_validate(index)) {
+            EnsureRowVisible(index);
+            return {};
+        }
         int r = index + 1;
         while (r <= count && gs_.gdecrows(r).Kind.empty()) ++r;
         FocusMove move;
         if (r <= count) move = {static_cast<int16_t>(r), true};
-        if (r > scrollValue + 10) VScroll1_Change(r - 2);
+        if (r > scrollValue + 10) ScrollRowsTo(r - 2);
+        // The row with the focus stays in view, also when the rows were scrolled away from it.
+        EnsureRowVisible(move.row > 0 ? move.row : index);
         return move;
     }
-    if (keyCode == kKeyLeft || keyCode == kKeyUp) {
+    if (key == FormKey::Left || key == FormKey::Up) {
         if (index <= 1) return {};
         if (index < scrollValue + 2 && scrollValue >= kSmallChange + 1)
-            VScroll1_Change(scrollValue - kSmallChange);
+            ScrollRowsTo(scrollValue - kSmallChange);
         int r = index - 1;
         while (r >= 1 && gs_.gdecrows(r).Kind.empty()) --r;
+        EnsureRowVisible(r >= 1 ? r : index);
         if (r >= 1) return {static_cast<int16_t>(r), false};
     }
     return {};
 }
 
-void DecisionForm::VScroll1_Change(int value) {
+void DecisionForm::ScrollRowsTo(int value) {
     scrollValue = std::clamp(value, kScrollMin, kScrollMax);
     frameTop = -(scrollValue * kRowHeight);
 }
 
-bool DecisionForm::Save_Click() {
-    CommitDecisionGrid();
-    const bool ok = file_.Write(gs_, gs_.ggamenumber);
-    ShowFileStatus(ok ? std::string{} : gs_.gdecstatus);
-    return ok;
+bool DecisionForm::SaveToDisk() {
+    if (!CheckTypedValues()) return false;
+    StoreShownBank();
+    std::vector<DecisionBlock> conflicts;
+    if (!file_.SaveChanged(gs_, gs_.ggamenumber, base_, &conflicts)) {
+        ShowFileStatus(gs_.gdecstatus);
+        return false;
+    }
+    // The image now also holds what other copies saved in the blocks this form left alone.
+    LoadShownQuarter();
+    if (conflicts.empty()) {
+        // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
+        ShowFileStatus("Decisions saved to " + gs_.gdecfile + ".");
+        return true;
+    }
+    std::string which;
+    for (const DecisionBlock& c : conflicts) {
+        if (!which.empty()) which += ", ";
+        which += "Bank " + std::to_string(c.bank) + " in " + std::to_string(c.year) + "." +
+                 std::to_string(c.quarter);
+    }
+    // The other copy's values stay in the file and this form's stay on screen: the teacher
+    // chooses, by saving again (this form's values win) or reverting (the other copy's win).
+    ShowFileStatus("Not saved: " + which + (conflicts.size() == 1 ? " was" : " were") +
+                   " saved meanwhile by another copy of the program. Save again to put the values "
+                   "shown here in the file, or Revert to Saved to see the other copy's.");
+    return false;
 }
 
-bool DecisionForm::Command1_Click() {
-    return Save_Click();
+bool DecisionForm::SaveAndReturn() {
+    return SaveToDisk();
 }
 
-void DecisionForm::Command3_Click() {
+void DecisionForm::RevertToSaved() {
     // A quarter box that holds no quarter of years 0..4 reverts the quarter shown.
     const double v = ReadLeadingNumber(decYear);
     const double year = std::floor(v);
@@ -249,9 +357,16 @@ void DecisionForm::Command3_Click() {
         gs_.gdecquarter = static_cast<int16_t>(quarter);
     }
     file_.Read(gs_, gs_.ggamenumber);
+    base_ = CopyDecisionImage(gs_);
     ShowFileStatus(gs_.gdecstatus);
+    LoadShownQuarter();
+}
+
+void DecisionForm::DiscardChanges() {
+    DropRefusal();
     file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
+    ColourBanks();
 }
 
 }  // namespace tlx

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_table.h"
+#include "state/game_limits.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -33,12 +35,14 @@ struct FocusMove {
     bool selectAll = false;
 };
 
+// The keys that move the focus between value boxes, named as the window toolkit names them
+// (Return stands for both Return and the keypad's Enter).
+enum class FormKey { Return, Left, Up, Right, Down };
+
 class DecisionForm {
   public:
     static constexpr int kWidth = 760, kHeight = 560;
     static constexpr int kRowHeight = 25;
-    static constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-    static constexpr int kLastCycle = 16;  // 4.4, the last quarter the decision file holds
     static constexpr Rgb kWhite{255, 255, 255}, kGrey{224, 224, 224}, kGreen{0, 128, 0}, kDarkRed{192, 0, 0};
 
     // file reads and writes the game's decision file and moves a bank's quarter in and out of
@@ -51,30 +55,43 @@ class DecisionForm {
     void RefreshDecisionGrid();
     void CommitDecisionGrid();
 
-    void Blab_Click(int index);
-    void DecYear_Change(const std::string& text);
-    void DecYear_GotFocus();
+    void SwitchBank(int index);
+    void QuarterBoxChanged(const std::string& text);
+    void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
-    bool DecYear_KeyPress(int& keyAscii);
-    FocusMove DecBox_KeyUp(int16_t index, int keyCode);
+    bool QuarterBoxKeyPress(int& keyAscii);
+    FocusMove DecBox_KeyUp(int16_t index, FormKey key);
     // The validation as the focus is about to leave value box index; true keeps the focus there.
     bool DecBox_validate(int16_t index);
-    void VScroll1_Change(int value);
+    void ScrollRowsTo(int value);
 
-    // "&Save to Disk": commits and writes the file; false (and a status text) when it failed.
-    bool Save_Click();
+    // "&Save to Disk": checks what is being typed, stores the shown bank and saves the changed
+    // blocks onto the file as it is now. False, with the reason on the status line, when a box
+    // holds a refused value, the file could not be written, or another copy of the program saved
+    // a block this form changed too (that block's values here are kept, unsaved).
+    bool SaveToDisk();
     // "Save and &Return": as Save; true when the form may close.
-    bool Command1_Click();
-    // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box.
-    void Command3_Click();
-    // "Discard Changes": does nothing.
-    void Discard_Click() {}
+    bool SaveAndReturn();
+    // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box; works
+    // whatever the boxes hold.
+    void RevertToSaved();
+    // "Discard Changes": shows the shown bank's decisions of the shown quarter as they were last
+    // stored (at the last bank or quarter switch, save or revert), dropping what was typed since.
+    void DiscardChanges();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
-    // quarters of the decision file.
+    // quarters of the decision file. The shown bank's values are stored first; a refused value
+    // in a box stops the switch.
     void SwitchQuarter(int cycle);
     // The cycle shown: the current one, kept within -1..16.
     int ShownCycle() const;
+    // Scrolls the rows so that row r is wholly in view.
+    void EnsureRowVisible(int r);
+
+    // The bank-quarter blocks with changes not yet saved: those stored in the image and the shown
+    // one when its boxes hold changes. Empty when closing the form loses nothing.
+    std::vector<DecisionBlock> UnsavedBlocks() const;
+    bool HasUnsavedChanges() const { return !UnsavedBlocks().empty(); }
 
     // Texts and looks of the controls.
     DecisionBoxes boxes;
@@ -93,6 +110,16 @@ class DecisionForm {
 
   private:
     void ColourBank(int b);
+    void ColourBanks();
+    // Runs every value box whose text was typed since it was last shown or accepted through the
+    // validation; false, with the reason on the status line, when one is refused.
+    bool CheckTypedValues();
+    // True when a row's value differs from the one shown by the last refresh.
+    bool GridChanged() const;
+    // Stores the shown bank's values into the image when any changed.
+    void StoreShownBank();
+    // Loads the banks in play for the shown quarter, the shown bank last, and shows it.
+    void LoadShownQuarter();
     // A refusal names a box whose text is about to be rewritten: it goes with it.
     void DropRefusal();
     void ShowFileStatus(const std::string& text);
@@ -101,8 +128,16 @@ class DecisionForm {
     GameState& gs_;
     bool refusalShown_ = false;  // status holds a refusal, not a file message
     DecisionFileAccess file_;
-    // Bits of each row's value as last shown, so that a save stores only the rows that changed.
+    // Bits of each row's value and decision as last shown, so that a save stores only the rows
+    // that changed and the others keep their bytes.
     std::array<uint32_t, 256> shownValue_{};
+    std::array<uint32_t, 256> shownDecision_{};
+    // Each value box's text as last shown or accepted: a box holding another text is being typed
+    // in, or holds a refused value.
+    std::array<std::string, 256> acceptedText_{};
+    // The image as the file held it at the last read or save: the blocks that differ from it are
+    // this form's changes.
+    DecisionImage base_;
 };
 
 }  // namespace tlx

@@ -133,9 +133,12 @@ void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& c
         const bool low = row.Minimum != 0 && v < double(row.Minimum) - 0.001;
         const bool high = row.Maximum != 0 && v > double(row.Maximum) + 0.001;
         if (low || high) {
+            // A refused value is stored nowhere: the row and d keep the last accepted value until
+            // a valid one is typed, so it never reaches the decision file.
             Tone(kRefusedToneHz, kRefusedToneMs);
             cancel = true;
             if (refusal) *refusal = OutOfRangeText(gs, index);
+            return;
         } else {
             cancel = false;
         }

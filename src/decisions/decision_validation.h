@@ -37,8 +37,9 @@ std::string OutOfRangeText(const GameState& gs, int16_t row);
 // A "q", "i" or "r" row outside its limits (0.001 tolerance, a limit of 0 is none) sounds the
 // tone and sets cancel, so the focus stays; in range clears cancel; other kinds leave it. A
 // non-zero whole number of futures bought clears futures sold on the form, and the other way
-// round. The value is stored into the row and into d in every case, out of range included.
-// When the value is refused and refusal is given, it receives why; otherwise it is left alone.
+// round. An accepted value is stored into the row and into d; a refused one changes nothing,
+// so the row and d keep their last accepted value. When the value is refused and refusal is
+// given, it receives why; otherwise it is left alone.
 void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel,
                      std::string* refusal = nullptr);
 

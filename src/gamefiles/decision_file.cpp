@@ -9,17 +9,12 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_lock.h"
 #include "platform/profile_file.h"
 
 namespace tlx {
 
 namespace {
-
-// Image element of the first decision of bank b in year.quarter, or -1 when there is no slot.
-int BlockStart(int year, int quarter, int bank) {
-    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
-    return year * 3840 + (quarter - 1) * 960 + (bank - 1) * kDecisionsPerBank;
-}
 
 bool IsMaximumLimit(int k) {
     return k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium || k == MaxFrbBorrowing ||
@@ -29,7 +24,7 @@ bool IsMaximumLimit(int k) {
 }  // namespace
 
 int DecisionValueNumber(int year, int quarter, int bank, int k) {
-    const int start = BlockStart(year, quarter, bank);
+    const int start = DecisionBlockStart(year, quarter, bank);
     if (start < 0 || k < 1 || k > kDecisionsPerBank) return 0;
     return start + k;
 }
@@ -42,10 +37,12 @@ std::string DecisionFilePath(const GameState& gs, int gamenumber) {
     return gs.gdatadir + DecisionFileName(gamenumber);
 }
 
-std::string EncodeDecisionImage(const GameState& gs) {
+namespace {
+
+std::string EncodeValues(const Single* values) {
     std::string bytes(kDecisionFileBytes, '\0');
     for (int i = 0; i < kDecisionValues; ++i) {
-        const float f = gs.gdecbuf(i).f();
+        const float f = values[i].f();
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
         for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
@@ -53,11 +50,9 @@ std::string EncodeDecisionImage(const GameState& gs) {
     return bytes;
 }
 
-void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
-    gs.gdecbuf.fill(Single(0.0));
+// Reads the values the bytes hold into image (at most the image's size); returns their count.
+int DecodeValues(const std::string& bytes, Single* image) {
     const int values = static_cast<int>(std::min<size_t>(bytes.size() / 4, kDecisionValues));
-    // values <= the image's size: the whole image is written through one pointer.
-    Single* image = gs.gdecbuf.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (int i = 0; i < values; ++i, in += 4) {
         const uint32_t bits =
@@ -66,6 +61,18 @@ void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
         std::memcpy(&f, &bits, 4);
         image[i] = f;
     }
+    return values;
+}
+
+}  // namespace
+
+std::string EncodeDecisionImage(const GameState& gs) {
+    return EncodeValues(gs.gdecbuf.data());
+}
+
+void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
+    gs.gdecbuf.fill(Single(0.0));
+    DecodeValues(bytes, gs.gdecbuf.data());
 }
 
 void ReadDecisionFile(GameState& gs, int gamenumber) {
@@ -117,6 +124,89 @@ bool WriteDecisionFile(GameState& gs, int gamenumber) {
     return false;
 }
 
+namespace {
+
+bool SameBits(const Single* a, const Single* b, int n) {
+    return std::memcmp(a, b, sizeof(Single) * static_cast<size_t>(n)) == 0;
+}
+
+// The read, merge and replace of SaveChangedDecisionBlocks. merged receives the file as written.
+bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base, DecisionImage* merged,
+                        std::vector<DecisionBlock>* conflicts) {
+    const std::string name = DecisionFileName(gamenumber);
+    if (const std::string link = LinkTargetMissing(gs.gdecfile); !link.empty()) {
+        gs.gdecstatus = name + " was not saved: " + link;
+        return false;
+    }
+    std::string fresh;
+    bool missing = false;
+    uint64_t size = 0;
+    if (!ReadFileHead(gs.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
+        gs.gdecstatus = name + " exists but could not be read; it was not overwritten";
+        return false;
+    }
+    // What the file holds now; where it has no values (missing, short) it counts as unchanged.
+    DecisionImage now = base;
+    DecodeValues(fresh, now.data());
+    *merged = now;
+    const Single* mine = gs.gdecbuf.data();
+    for (int year = 0; year <= 4; ++year) {
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            for (int bank = 1; bank <= 8; ++bank) {
+                const int start = DecisionBlockStart(year, quarter, bank);
+                const Single* ours = mine + start;
+                if (SameBits(ours, base.data() + start, kDecisionsPerBank)) continue;  // left alone
+                const Single* theirs = now.data() + start;
+                if (!SameBits(theirs, base.data() + start, kDecisionsPerBank) &&
+                    !SameBits(theirs, ours, kDecisionsPerBank)) {
+                    if (conflicts) conflicts->push_back({year, quarter, bank});
+                    continue;
+                }
+                std::copy(ours, ours + kDecisionsPerBank, merged->begin() + start);
+            }
+        }
+    }
+    const std::string bytes = EncodeValues(merged->data());
+    // A whole file that already holds every value needs no write.
+    if (!missing && size == static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh) return true;
+    std::string error;
+    if (ReplaceFileContents(gs.gdecfile, bytes, &error)) return true;
+    gs.gdecstatus = name + " could not be saved (" + error + ")";
+    return false;
+}
+
+}  // namespace
+
+bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& base,
+                               std::vector<DecisionBlock>* conflicts) {
+    gs.gdecfile = DecisionFilePath(gs, gamenumber);
+    if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(gs);
+    std::vector<DecisionBlock> clashes;
+    DecisionImage merged;
+    // Another copy of the program must not save between the read and the replace: the file's lock
+    // is held around exactly them, and never while a message or dialog is shown.
+    {
+        const FileLock lock(gs.gdecfile);
+        if (!lock.Locked()) {
+            gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
+            return false;
+        }
+        if (!MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes)) return false;
+    }
+    gs.gdecstatus.clear();
+    // The image takes what others saved, except in the blocks where this form's values still wait.
+    DecisionImage image = merged;
+    for (const DecisionBlock& c : clashes) {
+        const int start = DecisionBlockStart(c.year, c.quarter, c.bank);
+        std::copy(gs.gdecbuf.data() + start, gs.gdecbuf.data() + start + kDecisionsPerBank,
+                  image.begin() + start);
+    }
+    std::copy(image.begin(), image.end(), gs.gdecbuf.data());
+    base = std::move(merged);
+    if (conflicts) *conflicts = std::move(clashes);
+    return true;
+}
+
 bool CreateDecisionFile(GameState& gs, int gamenumber) {
     for (int i = 1; i <= kDecisionValues; ++i)
         gs.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
@@ -126,7 +216,7 @@ bool CreateDecisionFile(GameState& gs, int gamenumber) {
 }
 
 void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = BlockStart(year, quarter, m);
+    const int start = DecisionBlockStart(year, quarter, m);
     // The bank's block and row are checked at both ends, then copied value by value as stored.
     Single* row = &gs.d(m, 1);
     (void)gs.d(m, kDecisionsPerBank);
@@ -143,7 +233,7 @@ void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
 }
 
 void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = BlockStart(year, quarter, m);
+    const int start = DecisionBlockStart(year, quarter, m);
     if (start < 0) return;
     const Single* row = &gs.d(m, 1);
     (void)gs.d(m, kDecisionsPerBank);
@@ -155,7 +245,7 @@ void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
 DecisionFileAccess GameDecisionFileAccess() {
     DecisionFileAccess a;
     a.Read = ReadDecisionFile;
-    a.Write = [](GameState& gs, int gamenumber) { return WriteDecisionFile(gs, gamenumber); };
+    a.SaveChanged = SaveChangedDecisionBlocks;
     a.LoadBank = LoadBankDecisions;
     a.StoreBank = StoreBankDecisions;
     return a;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "decisions/decision_file_access.h"
 #include "state/game_state.h"
@@ -32,6 +33,18 @@ void ReadDecisionFile(GameState& gs, int gamenumber);
 // be read is never replaced. The first form writes the current game's file (ggamenumber).
 bool WriteDecisionFile(GameState& gs);
 bool WriteDecisionFile(GameState& gs, int gamenumber);
+
+// Saves the form's changes without erasing another copy's: reads the file afresh and writes onto
+// it only the bank-quarter blocks in which the image gs.gdecbuf differs from base (the image as
+// the file held it when the form read or last saved it). A block that the file also changed since
+// base, to other values, is a conflict: the file keeps the other copy's block, the image keeps
+// this form's, and the block is listed in conflicts. On success the file, base and the image hold
+// the merged decisions (the image with its conflicting blocks), so the form shows what others
+// saved in the blocks it left alone. Missing or short files count as holding base where they
+// have no values. Returns false, changing nothing, when the file cannot be read or replaced
+// (gs.gdecstatus says why).
+bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& base,
+                               std::vector<DecisionBlock>* conflicts);
 
 // Builds a new game's image (999 in the maximum limits 38, 39, 40, 42, 43, 45 of every quarter and
 // bank, the history presets in 1.1..2.1, zeros elsewhere) and writes it as the game's file.

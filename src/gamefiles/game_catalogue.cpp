@@ -25,6 +25,21 @@ void ScanGames(GameState& gs) {
     }
 }
 
+std::string SettingsFileWithoutGames(const std::string& file) {
+    std::string bytes;
+    if (!ReadFileContents(file, &bytes)) return "";
+    const ProfileText text(bytes);
+    if (text.HasSection("DATA")) return "";
+    for (int n = 0; n <= 99; ++n)
+        if (text.HasSection("DATA" + TwoDigits(n))) return "";
+    // An empty file (or one of blanks, in any encoding) is a settings file without games yet.
+    size_t start = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+    if (bytes.find_first_not_of(std::string(" \t\r\n\0", 5), start) == std::string::npos) return "";
+    return "The settings file " + file + " holds no game the program can read";
+}
+
 std::string GetGameName(const GameState& gs, int i) {
     if (i < 1 || i > 100) return "";
     return gs.ggamename(i);
@@ -47,9 +62,29 @@ bool IsGameFileName(const std::string& name) {
            name[6] >= '0' && name[6] <= '9' && name.compare(7, 4, ".TLX") == 0;
 }
 
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const std::string& ending) {
+    if (name.size() <= ending.size()) return false;
+    for (size_t i = 0; i < ending.size(); ++i) {
+        char c = name[name.size() - ending.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+// The files the program writes in its folder: the game files, and the reports and exports a print
+// makes there (PDF and CSV files, the developer sheet among them).
+bool IsProgramFolderFileName(const std::string& name) {
+    return IsGameFileName(name) || EndsWithNoCase(name, ".pdf") || EndsWithNoCase(name, ".csv");
+}
+
+}  // namespace
+
 int RemoveLeftOverSaves(const GameState& gs) {
     std::string folder = ProgramFolder();
-    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsGameFileName).size());
+    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
     std::string data = gs.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)

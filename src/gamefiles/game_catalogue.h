@@ -15,6 +15,13 @@ constexpr int kMaxListedGames = 99;
 // reads the common key "Pattern". A 100th named game is not listed, and gs.gsettingsnote says so.
 void ScanGames(GameState& gs);
 
+// Empty when the settings file can hold games: it is missing, holds only blanks, or has the common
+// section or a game section. Otherwise (an unclosed "[DATA01", binary garbage) the sentence the
+// main window shows: "The settings file <path> holds no game the program can read". No first game
+// is added to such a file, which may be a settings file damaged by hand or a file that is no
+// settings file at all.
+std::string SettingsFileWithoutGames(const std::string& file);
+
 // The name at list position i (1..100), or empty for any other position.
 std::string GetGameName(const GameState& gs, int i);
 
@@ -25,10 +32,10 @@ void ReadGameHeader(GameState& gs, int idx);
 // True for the names of the game files: the settings file and a decision file DECISnn.TLX.
 bool IsGameFileName(const std::string& name);
 
-// Removes the temporary files that saves killed part-way left beside the settings file in the
-// program folder and beside the decision files in the current game's data folder (gs.gdatadir),
-// when the process that wrote them no longer exists. No other file is touched. Returns how many
-// were removed.
+// Removes the temporary files that saves and prints killed part-way left in the program folder
+// (beside the settings file, the PDF reports and the CSV exports) and beside the decision files in
+// the current game's data folder (gs.gdatadir), when the process that wrote them is gone (see
+// RemoveStaleTemporaryFiles). No other file is touched. Returns how many were removed.
 int RemoveLeftOverSaves(const GameState& gs);
 
 }  // namespace tlx

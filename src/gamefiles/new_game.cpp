@@ -2,6 +2,7 @@
 #include "gamefiles/new_game.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_lock.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 
@@ -62,10 +64,22 @@ bool CreateNewGame(GameState& gs, NewGameHost& host) {
     // A new game's decisions lie in the program folder, as for any game without "DATADIRECTORY".
     const std::string datadir = ProgramFolder() + "/";
 
+    // Another copy of the program on this folder may make a game at the same moment: the choice of
+    // the number, the decision file and the section are made under the settings file's lock, and
+    // a game that copy has added since this one listed the games blocks its number too.
+    std::optional<FileLock> lock;
+    lock.emplace(gs.ginifile);
+    if (!lock->Locked()) {
+        gs.gsettingsnote =
+            "No new game: the settings file " + gs.ginifile + " could not be written (" + lock->Error() + ")";
+        return false;
+    }
+    const ProfileSnapshot settings(gs.ginifile);
+
     // The smallest number that no listed game uses and no decision file left behind blocks.
     int n = 0;
     for (int candidate = 1; candidate <= 99 && n == 0; ++candidate) {
-        bool used = false;
+        bool used = !settings.GetString("DATA" + TwoDigits(candidate), "Name", "").empty();
         for (int q = 1; q < p && !used; ++q) used = gs.ggamenum(q) == candidate;
         if (!used && !FileExists(datadir + DecisionFileName(candidate))) n = candidate;
     }
@@ -103,6 +117,7 @@ bool CreateNewGame(GameState& gs, NewGameHost& host) {
     gs.gcurrentcycle = 6;
     gs.gnumberofbanks = 1;
 
+    lock.reset();  // never held across the options dialog
     host.AppendAndSelectGame(gs, gs.ggamename1, p);
     host.ShowGameOptions(gs);
     return true;

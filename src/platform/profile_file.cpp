@@ -1,19 +1,11 @@
 // Private-profile reads and writes over a settings file, done on the file's own lines so that a
-// write changes one line and leaves every other byte alone; files are replaced atomically.
+// write changes one line and leaves every other byte alone.
 #include "platform/profile_file.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <filesystem>
-#include <limits>
 #include <string_view>
+
+#include "platform/file_lock.h"
 
 namespace tlx {
 
@@ -85,152 +77,7 @@ std::string CutChars(const std::string& s, int n) {
     return s;
 }
 
-bool ValidUtf8(const std::string& s) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        unsigned cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Windows-1252 code points of 0x80..0x9F; the five unassigned bytes keep their C1 code points.
-constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8Full(std::string& out, unsigned cp) {
-    if (cp < 0x10000) {
-        AppendUtf8(out, cp);
-        return;
-    }
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-}
-
-// UTF-16 text after its byte-order mark, as UTF-8. A lone surrogate becomes U+FFFD; an odd last
-// byte is dropped.
-std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
-    std::string out;
-    out.reserve(bytes.size());
-    auto unit = [&](size_t i) {
-        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        unsigned cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
-            const unsigned low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-        AppendUtf8Full(out, cp);
-    }
-    return out;
-}
-
-// UTF-8 text as UTF-16 with its byte-order mark.
-std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
-    std::string out;
-    out.reserve(2 * text.size() + 2);
-    auto put = [&](unsigned u) {
-        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    };
-    put(0xFEFF);
-    const std::string& s = text;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        unsigned cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if (c < 0xE0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if (c < 0xF0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else {
-            cp = c & 0x07;
-            extra = 3;
-        }
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            put(0xD800 + ((cp - 0x10000) >> 10));
-            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            put(cp);
-        }
-    }
-    return out;
-}
-
 }  // namespace
-
-char32_t Windows1252CodePoint(unsigned char byte) {
-    return (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : byte;
-}
-
-std::string ToUtf8(const std::string& s) {
-    if (ValidUtf8(s)) return s;
-    std::string out;
-    out.reserve(s.size() * 2);
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, Windows1252CodePoint(c));
-    }
-    return out;
-}
 
 bool HasLineBreakOrNul(const std::string& s) {
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
@@ -247,22 +94,18 @@ ProfileText::ProfileText(const std::string& raw) {
         decoded = Utf16ToUtf8(raw, be);
     }
     const std::string& bytes = (le || be) ? decoded : raw;
+    // A line ends in CR LF, LF or a lone CR: some editors save CR alone, and such a file is one
+    // long line to a reader that looks only for LF.
     size_t start = 0;
     while (start < bytes.size()) {
-        const size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
-            // The last line may lack its end, or keep only the CR of one.
-            std::string last = bytes.substr(start);
-            const bool cr = last.back() == '\r';
-            if (cr) last.pop_back();
-            lines_.push_back({last, cr ? "\r" : ""});
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines_.push_back({bytes.substr(start), ""});
             break;
         }
-        if (nl > start && bytes[nl - 1] == '\r')
-            lines_.push_back({bytes.substr(start, nl - 1 - start), "\r\n"});
-        else
-            lines_.push_back({bytes.substr(start, nl - start), "\n"});
-        start = nl + 1;
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        lines_.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : bytes.substr(end, 1)});
+        start = end + (crlf ? 2 : 1);
     }
     // Written back only when the text comes back as the very bytes it was read from.
     if (le || be) writable_ = Bytes() == raw;
@@ -367,156 +210,6 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     return true;
 }
 
-// ---- Files ----
-
-std::string LinkTargetMissing(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
-    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
-    std::error_code ec;
-    const std::string target = std::filesystem::read_symlink(path, ec).string();
-    return path + " is a link to " + target + ", which is missing";
-}
-
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
-    if (missing) *missing = false;
-    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
-    // a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (size) *size = static_cast<uint64_t>(st.st_size);
-    std::string out;
-    out.reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st.st_size)));
-    char buf[65536];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    *bytes = std::move(out);
-    return true;
-}
-
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
-    uint64_t size = 0;
-    std::string head;
-    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
-    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
-    *bytes = std::move(head);
-    return true;
-}
-
-std::string UnreadableReason(const std::string& path) {
-    const std::string link = LinkTargetMissing(path);
-    if (!link.empty()) return link;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
-    struct stat st {};
-    std::string reason;
-    if (::fstat(fd, &st) != 0)
-        reason = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        reason = std::strerror(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        reason = "not a regular file";
-    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
-        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
-    ::close(fd);
-    return reason;
-}
-
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
-    namespace fs = std::filesystem;
-    auto fail = [&](int err) {
-        if (error) *error = std::strerror(err);
-        return false;
-    };
-    fs::path target(path);
-    // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
-    // renaming over the link would leave the real file behind, stale. A link whose target is
-    // missing (a share that is not mounted) is refused: a new file would cut the link.
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path real = fs::canonical(target, ec);
-        if (ec) {
-            const std::string why = LinkTargetMissing(path);
-            if (error) *error = why.empty() ? path + ": " + ec.message() : why;
-            return false;
-        }
-        target = real;
-    }
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string base = target.filename().string();
-    if (base.empty()) return fail(EISDIR);
-    // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
-    // only need the folder to be writable.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
-
-    // A fresh temporary name in the same folder, so the rename cannot cross file systems.
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
-                  .string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(errno);
-    }
-    if (fd < 0) return fail(EEXIST);
-
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail(err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
 // ---- The private-profile functions ----
 
 ProfileSnapshot::ProfileSnapshot(const std::string& file) : file_(file) {
@@ -568,6 +261,13 @@ namespace {
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
 bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
+    // Another copy of the program on the same folder edits the same file: the read and the
+    // replacement must see no save of it in between, or that save would be erased.
+    const FileLock lock(file);
+    if (!lock.Locked()) {
+        if (error) *error = lock.Error();
+        return false;
+    }
     std::string bytes;
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
@@ -605,33 +305,6 @@ bool WritePrivateProfileKeys(const std::string& section,
             if (!text.Set(section, key, value)) return false;
         return true;
     });
-}
-
-std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name)) {
-    std::vector<std::string> removed;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        // ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them.
-        const size_t tmp = name.rfind(".tmp");
-        if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) continue;
-        if (!ours(name.substr(1, tmp - 1))) continue;
-        const std::string tail = name.substr(tmp + 4);
-        const size_t bar = tail.find('_');
-        if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) continue;
-        if (tail.find_first_not_of("0123456789_") != std::string::npos ||
-            tail.find('_', bar + 1) != std::string::npos)
-            continue;
-        const long pid = std::stol(tail.substr(0, bar));
-        if (pid <= 0) continue;
-        std::error_code sec;
-        if (!std::filesystem::is_regular_file(entry.symlink_status(sec))) continue;
-        // Only a writer that no longer runs: a live one is still saving.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
-    }
-    return removed;
 }
 
 }  // namespace tlx

@@ -1,11 +1,14 @@
-// The private-profile (INI) functions over a settings file, the in-memory profile text they work on,
-// and the atomic file replacement that every writer of a game file uses.
+// The private-profile (INI) functions over a settings file and the in-memory profile text they
+// work on. The file reading and replacement and the text encodings they use come with it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/file_replace.h"
+#include "platform/text_encoding.h"
 
 namespace tlx {
 
@@ -48,6 +51,8 @@ class ProfileText {
 
     // True and the value (trimmed, decoded to UTF-8, not cut) when the key exists.
     bool Find(const std::string& section, const std::string& key, std::string* value) const;
+    // True when the text has a header of the section (names match without regard to case).
+    bool HasSection(const std::string& section) const { return FindSection(section) >= 0; }
     // Key names of the section in file order, the first spelling of each; empty when it is missing.
     std::vector<std::string> KeyNames(const std::string& section) const;
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
@@ -88,48 +93,5 @@ class ProfileSnapshot {
 
 // Text with CR, LF or NUL cannot be written as one profile value or name.
 bool HasLineBreakOrNul(const std::string& s);
-
-// Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
-// disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
-// symbolic link replaces the file it points to; a link whose target is missing and a read-only
-// file are refused. On failure returns false and, when error is given, the reason: the system's
-// text ("Permission denied") or LinkTargetMissing's message.
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
-
-// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
-// file (a copy gone wrong) is unreadable, not a reason to take all memory.
-constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
-
-// Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
-// which: a missing file is no error for a writer that creates it). A symbolic link whose target
-// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted). A
-// file larger than kMaxWholeFileBytes cannot be read.
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
-
-// As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
-                  bool* missing = nullptr);
-
-// When path is a symbolic link whose target is missing: "<path> is a link to <target>, which is
-// missing". Empty otherwise.
-std::string LinkTargetMissing(const std::string& path);
-
-// Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
-// LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
-std::string UnreadableReason(const std::string& path);
-
-// Removes from folder the temporary files that ReplaceFileContents left behind when its process
-// was killed during a save: ".<name>.tmp<pid>_<n>" for a name that ours accepts, a regular file,
-// whose process <pid> no longer exists. Nothing else is touched. Returns the names removed.
-std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name));
-
-// The code point of a Windows-1252 byte; the five bytes the code page leaves unassigned keep their
-// C1 code points.
-char32_t Windows1252CodePoint(unsigned char byte);
-
-// The text as UTF-8: itself when it is valid UTF-8, otherwise decoded from Windows-1252, the
-// encoding of settings files written on the original platform.
-std::string ToUtf8(const std::string& s);
 
 }  // namespace tlx

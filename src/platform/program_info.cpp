@@ -1,9 +1,16 @@
-// Program folder, the executable's file name from /proc/self/exe, the version from the build.
+// Program folder (TELLERIX_HOME or the documents folder of the user's account), the executable's
+// file name from /proc/self/exe, the version from the build.
 #include "platform/program_info.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace tlx {
 
@@ -29,15 +36,65 @@ std::filesystem::path ExecutablePath() {
 
 }  // namespace
 
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return WithoutTrailingSlash(home);
+    // Without HOME the account itself says where its home is; never the top of the file system.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0) size = 16384;
+    std::vector<char> buf(static_cast<size_t>(size));
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == ERANGE &&
+           buf.size() < (1u << 20))
+        buf.resize(buf.size() * 2);
+    if (!found || !found->pw_dir || found->pw_dir[0] != '/') return "";
+    return WithoutTrailingSlash(found->pw_dir);
+}
+
+std::string DocumentsFolder() {
+    const std::string home = HomeFolder();
+    const std::string base = home == "/" ? "" : home;  // an account whose home is the top itself
+    // The desktop's own name for the folder, as its user-dirs file keeps it:
+    // XDG_DOCUMENTS_DIR="$HOME/Documents" (a path from $HOME, or an absolute one).
+    std::string config;
+    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c == '/')
+        config = c;
+    else if (!home.empty())
+        config = base + "/.config";
+    std::string named;
+    if (!config.empty()) {
+        std::ifstream dirs(config + "/user-dirs.dirs");
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        for (std::string line; std::getline(dirs, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind(key, 0) != 0) continue;
+            std::string value = line.substr(key.size());
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (value.rfind("$HOME", 0) == 0) {
+                const std::string rest = value.substr(5);
+                if (home.empty() || (!rest.empty() && rest[0] != '/'))
+                    value.clear();
+                else
+                    value = rest.empty() || rest == "/" ? home : base + rest;
+            }
+            // Only an absolute folder is taken.
+            if (!value.empty() && value[0] == '/') named = WithoutTrailingSlash(value);
+        }
+    }
+    if (!named.empty()) return named;
+    if (home.empty()) return "";
+    return base + "/Documents";
+}
+
 std::string DefaultProgramFolder() {
     std::error_code ec;
     const char* home = std::getenv(kProgramHomeVariable);
     if (home && *home)
         return WithoutTrailingSlash(std::filesystem::absolute(home, ec).lexically_normal().string());
-    const char* user = std::getenv("HOME");
-    const std::filesystem::path base =
-        user && *user ? std::filesystem::path(user) : std::filesystem::path("/tmp");
-    return (base / "Documents" / "Tellerix").string();
+    const std::string documents = DocumentsFolder();
+    if (documents.empty()) return "";
+    return WithoutTrailingSlash((std::filesystem::path(documents) / "Tellerix").lexically_normal().string());
 }
 
 std::string ProgramFolder() {

@@ -10,10 +10,17 @@ namespace tlx {
 // DefaultProgramFolder(). Never the executable's folder, which a rebuild may delete and an
 // installation may not let us write.
 std::string ProgramFolder();
-// The folder named by the environment variable TELLERIX_HOME (made absolute), or else "Tellerix" in
-// the user's documents folder ($HOME/Documents). The windows ask the desktop's own documents folder
-// and set it with SetProgramFolder; this is what the core falls back on without them.
+// The one place that decides where the games live: the folder named by the environment variable
+// TELLERIX_HOME (made absolute), or else "Tellerix" in the user's documents folder. Empty when
+// neither can be known (no TELLERIX_HOME and no home folder); start-up then refuses to start.
 std::string DefaultProgramFolder();
+// The user's home folder: $HOME, or, when HOME is unset or empty (a service, a cron job, "env -i"),
+// the home folder of the account the program runs as. Empty when neither is known.
+std::string HomeFolder();
+// The user's documents folder as the desktop names it (XDG_DOCUMENTS_DIR in the user-dirs.dirs file
+// of $XDG_CONFIG_HOME, else of ~/.config), else ~/Documents. Empty when the home folder is unknown
+// and the desktop names no absolute folder.
+std::string DocumentsFolder();
 // Environment variable that names another program folder (a class's shared folder, a test's).
 inline constexpr const char* kProgramHomeVariable = "TELLERIX_HOME";
 // File name of the executable, e.g. "tellerix".

@@ -21,9 +21,9 @@ double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
     return leftSide ? (t.anchor - edge) / reach : (edge - t.anchor) / reach;
 }
 
-// Condenses t to at most scale (never below the smallest scale); true when it changed.
-bool Condense(ComposedText& t, double scale) {
-    scale = std::max(scale, kSmallestScale);
+// Condenses t to at most scale (never below smallest); true when it changed.
+bool Condense(ComposedText& t, double scale, double smallest) {
+    scale = std::max(scale, smallest);
     if (scale >= t.scale - kEpsilon) return false;
     t.scale = scale;
     return true;
@@ -31,14 +31,14 @@ bool Condense(ComposedText& t, double scale) {
 
 // Makes room between a (the left text) and b (the right one): labels give way before values;
 // two of a kind that can both give way share the narrowing.
-bool MakeRoom(ComposedText& a, ComposedText& b, double gap) {
+bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
     const double aReach = a.x + a.width - a.anchor, bReach = b.anchor - b.x;
     if (a.number == b.number && aReach > kEpsilon && bReach > kEpsilon) {
         const double shared = (b.anchor - a.anchor - gap) / (aReach + bReach);
-        if (a.scale <= shared) return Condense(b, ScaleToReach(b, true, a.Right() + gap));
-        if (b.scale <= shared) return Condense(a, ScaleToReach(a, false, b.Left() - gap));
-        const bool changed = Condense(a, shared);
-        return Condense(b, shared) || changed;
+        if (a.scale <= shared) return Condense(b, ScaleToReach(b, true, a.Right() + gap), smallest);
+        if (b.scale <= shared) return Condense(a, ScaleToReach(a, false, b.Left() - gap), smallest);
+        const bool changed = Condense(a, shared, smallest);
+        return Condense(b, shared, smallest) || changed;
     }
     struct Candidate {
         ComposedText* t;
@@ -55,8 +55,8 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap) {
     for (const Candidate& k : c) {
         const double needed = k.Needed(a, b, gap);
         if (needed > 1e8) continue;  // this side cannot move
-        changed |= Condense(*k.t, needed);
-        if (needed >= kSmallestScale) break;
+        changed |= Condense(*k.t, needed, smallest);
+        if (needed >= smallest) break;
     }
     return changed;
 }
@@ -71,7 +71,15 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
     return a.text.ends_with(b.text) || b.text.ends_with(a.text);
 }
 
-void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap) {
+double SmallestSizeShare(double points) {
+    return points > 0 ? std::min(1.0, std::max(kSmallestSize, kSmallestPoints / points)) : kSmallestSize;
+}
+
+double LargestFittingSize(double rowPitch, double inkPerPoint) {
+    return inkPerPoint > 0 ? (rowPitch - kRuleRoom) / inkPerPoint : 0;
+}
+
+void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, double smallest) {
     for (ComposedText& t : row) {
         // The anchor lies on the text and on the sheet, so that condensing about it keeps both.
         t.anchor = std::clamp(t.anchor, t.x, t.x + t.width);
@@ -85,8 +93,9 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap) {
     for (int pass = 0; pass < 32; ++pass) {
         bool changed = false;
         for (ComposedText& t : row) {
-            if (t.Left() < -kEpsilon) changed |= Condense(t, ScaleToReach(t, true, 0));
-            if (t.Right() > pageWidth + kEpsilon) changed |= Condense(t, ScaleToReach(t, false, pageWidth));
+            if (t.Left() < -kEpsilon) changed |= Condense(t, ScaleToReach(t, true, 0), smallest);
+            if (t.Right() > pageWidth + kEpsilon)
+                changed |= Condense(t, ScaleToReach(t, false, pageWidth), smallest);
         }
         for (size_t i = 0; i < order.size(); ++i) {
             for (size_t j = i + 1; j < order.size(); ++j) {
@@ -97,12 +106,34 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap) {
                 if (b->Left() < a->Left()) std::swap(a, b);
                 if (a->Right() + gap <= b->Left() + kEpsilon) continue;
                 if (b->Right() + gap <= a->Left() + kEpsilon) continue;
-                changed |= MakeRoom(*a, *b, gap);
+                changed |= MakeRoom(*a, *b, gap, smallest);
             }
         }
         if (!changed) break;
     }
 }
+
+namespace {
+
+// Whether the composed texts of a row stand gap apart and within the sheet.
+bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap) {
+    const double eps = 1e-6 * std::max(1.0, pageWidth);
+    for (size_t i = 0; i < row.size(); ++i) {
+        const ComposedText& a = row[i];
+        if (a.Left() < -eps || a.Right() > pageWidth + eps) return false;
+        for (size_t j = i + 1; j < row.size(); ++j) {
+            const ComposedText& b = row[j];
+            if (a.x == b.x && a.width == b.width) continue;
+            if (JoinedOnPurpose(a, b)) continue;
+            const ComposedText& l = a.Left() <= b.Left() ? a : b;
+            const ComposedText& r = a.Left() <= b.Left() ? b : a;
+            if (l.Right() + gap > r.Left() + eps) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 void PageComposer::BeginDocument() {
     items_.clear();
@@ -117,6 +148,11 @@ void PageComposer::NewPage() {
 void PageComposer::EndDocument() {
     Flush();
     target_.EndDocument();
+}
+
+void PageComposer::EndDocumentLater() {
+    Flush();
+    target_.EndDocumentLater();
 }
 
 void PageComposer::AbortDocument() {
@@ -144,6 +180,8 @@ void PageComposer::PlaceText(double x, double y, const std::string& text, const 
     Item& it = HoldText(x, y, text);
     it.placement = placement;
     it.blank = target_.TextWidth(" ");
+    it.fontInk = target_.Extents();
+    it.ink = target_.TextInk(text);
 }
 
 PageComposer::Item& PageComposer::HoldText(double x, double y, const std::string& text) {
@@ -169,32 +207,190 @@ void PageComposer::SetTargetFont(const PrintFont& font) {
     if (!(target_.Font() == font)) target_.SetFont(font);
 }
 
+double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
+    // Two texts of different rows that share some width must not reach into each other: the ink
+    // of the upper one ends, and that of the lower one begins, a rule's room apart. The baseline
+    // of a text at the share f of its size lies f x ascent below its top.
+    std::vector<size_t> byTop = texts;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+    double deepest = 0;  // the most any text reaches below its top, so pairs further apart fit
+    for (size_t i : byTop) deepest = std::max(deepest, items_[i].fontInk.ascent + items_[i].fontInk.inkBelow);
+    double f = 1;
+    for (size_t k = 0; k < byTop.size(); ++k) {
+        const Item& a = items_[byTop[k]];
+        if (a.fontInk.unitsPerPoint <= 0) continue;
+        for (size_t m = k + 1; m < byTop.size(); ++m) {
+            const Item& b = items_[byTop[m]];
+            const double dy = b.y - a.y;
+            if (dy > deepest + kRuleRoom * a.fontInk.unitsPerPoint) break;
+            if (dy <= kEpsilon || b.fontInk.unitsPerPoint <= 0) continue;
+            const double aRight = a.x + a.placement.width, bRight = b.x + b.placement.width;
+            if (aRight <= b.x + kEpsilon || bRight <= a.x + kEpsilon) continue;
+            const double reach =
+                a.fontInk.ascent + a.fontInk.inkBelow + b.fontInk.inkAbove - b.fontInk.ascent;
+            if (reach <= kEpsilon) continue;
+            f = std::min(f, (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach);
+        }
+    }
+    return std::min(f, 1.0);
+}
+
+void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
+    std::vector<size_t> byTop = texts;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t i, size_t j) { return items_[i].top < items_[j].top; });
+    double tallest = 0, point = 0;
+    for (size_t i : texts) {
+        tallest = std::max(tallest, items_[i].bottom - items_[i].top);
+        point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    }
+    if (point <= 0) return;
+    const double margin = kRuleRoom * point / 2;
+
+    // The texts that share some width with [x1, x2] and whose ink comes within a margin of y.
+    auto struck = [&](double x1, double x2, double y, std::vector<const Item*>* hits) {
+        const double lo = y - tallest - margin;
+        auto it = std::lower_bound(byTop.begin(), byTop.end(), lo,
+                                   [&](size_t i, double v) { return items_[i].top < v; });
+        bool any = false;
+        for (; it != byTop.end() && items_[*it].top < y + margin; ++it) {
+            const Item& t = items_[*it];
+            if (t.bottom + margin <= y) continue;
+            const double l = t.x, r = t.x + t.placement.width * t.xScale;
+            if (r <= std::min(x1, x2) + kEpsilon || l >= std::max(x1, x2) - kEpsilon) continue;
+            any = true;
+            if (hits) hits->push_back(&t);
+        }
+        return any;
+    };
+
+    // Rules of one stroke: a double rule is two lines of the same span a few points apart, and it
+    // moves as one.
+    std::vector<size_t> lines;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) lines.push_back(i);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+    std::vector<bool> done(lines.size(), false);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (done[k]) continue;
+        std::vector<size_t> stroke = {lines[k]};
+        done[k] = true;
+        for (size_t m = k + 1; m < lines.size(); ++m) {
+            const Item& a = items_[lines[k]];
+            const Item& b = items_[lines[m]];
+            if (b.y - a.y > 3 * point) break;
+            if (!done[m] && std::abs(a.x - b.x) <= kEpsilon && std::abs(a.x2 - b.x2) <= kEpsilon) {
+                stroke.push_back(lines[m]);
+                done[m] = true;
+            }
+        }
+        auto clear = [&](double shift) {
+            for (size_t i : stroke)
+                if (struck(items_[i].x, items_[i].x2, items_[i].y + shift, nullptr)) return false;
+            return true;
+        };
+        if (clear(0)) continue;
+        // The nearest shift that puts the stroke just below or just above a glyph it would strike.
+        std::vector<double> shifts;
+        for (size_t i : stroke) {
+            std::vector<const Item*> hits;
+            const Item& l = items_[i];
+            struck(l.x, l.x2, l.y, &hits);
+            for (int round = 0; round < 2; ++round) {
+                for (const Item* t : hits) {
+                    shifts.push_back(t->bottom + margin * 1.01 - l.y);
+                    shifts.push_back(t->top - margin * 1.01 - l.y);
+                }
+                // A text beside the first ones may stand in the way of the new place.
+                if (round == 0) {
+                    std::vector<const Item*> more;
+                    for (double s : shifts) struck(l.x, l.x2, l.y + s, &more);
+                    hits = std::move(more);
+                }
+            }
+        }
+        std::sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+        for (double s : shifts) {
+            if (!clear(s)) continue;
+            for (size_t i : stroke) {
+                items_[i].y += s;
+                items_[i].y2 += s;
+            }
+            break;
+        }
+    }
+}
+
 void PageComposer::Flush() {
     if (items_.empty()) return;
     const double width = target_.PageWidth();
 
-    std::map<double, std::vector<size_t>> rows;
+    std::vector<size_t> texts;
     for (size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i].line && !items_[i].fixed) rows[items_[i].y].push_back(i);
+        if (!items_[i].line && !items_[i].fixed) texts.push_back(i);
+    // The sheet's scale: what its rows leave room for, and smaller still, step by step, while a
+    // row cannot be condensed within the limits at that size (the whole sheet then scales as one).
+    double f = SheetScale(texts);
+    // Never below the smallest size that reads.
+    double floor = 0;
+    for (size_t i : texts)
+        if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
+    floor = std::min(floor, 1.0);
+    f = std::max(f, floor);
+
+    std::map<double, std::vector<size_t>> rows;
+    for (size_t i : texts) rows[items_[i].y].push_back(i);
     std::vector<ComposedText> row;
-    for (const auto& [y, members] : rows) {
-        row.clear();
-        double gap = 0;
-        for (size_t i : members) {
-            const Item& it = items_[i];
-            row.push_back({it.x, it.placement.width, it.placement.anchor, it.placement.number, 1, it.text});
-            gap = std::max(gap, it.blank);
+    // The share of its width (after the sheet's scale) each text keeps; figures of one column then
+    // all keep the least of theirs, so that the column reads in one width.
+    std::vector<double> kept(items_.size(), 1);
+    std::map<long long, double> columns;
+    auto columnOf = [&](const Item& it) { return std::llround(it.placement.anchor * 1000); };
+    for (;;) {
+        bool fits = true;
+        columns.clear();
+        for (const auto& [y, members] : rows) {
+            row.clear();
+            double gap = 0, share = 0;
+            for (size_t i : members) {
+                const Item& it = items_[i];
+                const double a = it.placement.anchor;
+                row.push_back(
+                    {a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text});
+                gap = std::max(gap, f * it.blank);
+                share = std::max(share, SmallestSizeShare(f * it.font.size));
+            }
+            ComposeRow(row, width, gap, std::min(1.0, kStretchFloor * share));
+            fits = fits && RowFits(row, width, gap);
+            for (size_t k = 0; k < members.size(); ++k) {
+                kept[members[k]] = row[k].scale;
+                const Item& it = items_[members[k]];
+                if (!it.placement.number) continue;
+                auto [c, fresh] = columns.emplace(columnOf(it), row[k].scale);
+                if (!fresh) c->second = std::min(c->second, row[k].scale);
+            }
         }
-        ComposeRow(row, width, gap);
-        for (size_t k = 0; k < members.size(); ++k) {
-            Item& it = items_[members[k]];
-            const double s = row[k].scale;
-            if (s >= 1) continue;
-            it.x = row[k].Left();
-            it.xScale = s;
-            it.yScale = s >= kStretchFloor ? 1 : s / kStretchFloor;
-        }
+        if (fits || f <= floor) break;
+        f = std::max(floor, f * 0.97);
     }
+    for (size_t i : texts) {
+        Item& it = items_[i];
+        const double s = it.placement.number ? columns[columnOf(it)] : kept[i];
+        const double a = it.placement.anchor;
+        const double xs = f * s;
+        it.x = a - xs * (a - it.x);
+        it.xScale = xs;
+        it.yScale = f * std::min(1.0, s / kStretchFloor);
+        // The sheet's scale moves the baseline up with the size, so that a row keeps its place in
+        // the grid; a text condensed further keeps the baseline of its row.
+        const double baseline = it.y + f * it.fontInk.ascent;
+        it.y = baseline - it.fontInk.ascent;
+        it.top = baseline - it.yScale * it.ink.inkAbove;
+        it.bottom = baseline + it.yScale * it.ink.inkBelow;
+    }
+    PlaceRules(texts);
 
     for (const Item& it : items_) {
         if (it.line) {

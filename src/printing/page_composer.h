@@ -1,6 +1,7 @@
 // The page composer between the report pages and the printer: it holds a sheet's texts and rules
-// until the sheet is complete, then condenses any text that would run into its neighbour on the
-// row or past the printable edge, and draws the sheet on the printer.
+// until the sheet is complete, then prints the sheet at the largest size its rows leave room for,
+// condenses any text that would run into its neighbour on the row or past the printable edge,
+// moves rules off the glyphs they would strike, and draws the sheet on the printer.
 #pragma once
 
 #include <string>
@@ -11,10 +12,25 @@
 
 namespace tlx {
 
-// How far a text may be condensed. Down to kStretchFloor of its width the face is only narrowed;
-// below it the text is also made smaller, down to kSmallestScale of its width in all.
-inline constexpr double kStretchFloor = 0.78;
-inline constexpr double kSmallestScale = 0.35;
+// A sheet prints at the chosen size, or at the largest size its rows leave room for when that is
+// smaller (a bank page's rows are too close for 14 points). How far a text may then be condensed:
+// down to kStretchFloor of its width the face is only narrowed; below it the text is also made
+// smaller, never below kSmallestSize of the sheet's size nor below kSmallestPoints, so that it
+// still reads as one of the sheet's texts.
+inline constexpr double kStretchFloor = 0.8;
+inline constexpr double kSmallestSize = 0.7;
+inline constexpr double kSmallestPoints = 6.5;
+// The narrowest a text may become in all, as a share of its width at the sheet's size.
+inline constexpr double kSmallestScale = kStretchFloor * kSmallestSize;
+// The smallest share of a sheet's size (points) a text on it may be printed at.
+double SmallestSizeShare(double points);
+// White kept between the glyphs of two rows, in points: room for a rule between them. A rule keeps
+// half of it from the glyphs above and below.
+inline constexpr double kRuleRoom = 1.0;
+
+// The largest size (points) at which texts of a face whose glyphs reach inkPerPoint of the size
+// from top to bottom fit rows rowPitch points apart with a rule between them.
+double LargestFittingSize(double rowPitch, double inkPerPoint);
 // Texts of a row closer than a blank of their font (the widest of the row) are drawn a blank
 // apart: less than that, and two figures read as one.
 
@@ -37,8 +53,9 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
 // that none runs into another (gap apart) or past either edge. A text keeps its alignment point;
-// labels give way before values; no text is made narrower than kSmallestScale.
-void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap);
+// labels give way before values; no text is made narrower than smallest.
+void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap,
+                double smallest = kSmallestScale);
 
 class PageComposer : public PrintDevice {
   public:
@@ -46,8 +63,11 @@ class PageComposer : public PrintDevice {
 
     std::string DeviceName() const override { return target_.DeviceName(); }
     void BeginDocument() override;
+    void SetJobTitle(const std::string& title) override { target_.SetJobTitle(title); }
     void NewPage() override;
     void EndDocument() override;
+    void EndDocumentLater() override;
+    std::vector<std::string> FinishDocuments() override { return target_.FinishDocuments(); }
     void AbortDocument() override;
     double PageWidth() const override { return target_.PageWidth(); }
     double PageHeight() const override { return target_.PageHeight(); }
@@ -68,14 +88,20 @@ class PageComposer : public PrintDevice {
         std::string text;
         PrintFont font;
         TextPlacement placement;
-        double blank = 0;  // width of a blank in the text's font
+        double blank = 0;          // width of a blank in the text's font
+        FontExtents fontInk, ink;  // of the text's font, and of its own glyphs
         double xScale = 1, yScale = 1;
-        bool fixed = false;  // drawn as given, not composed
+        double top = 0, bottom = 0;  // ink as drawn
+        bool fixed = false;          // drawn as given, not composed
     };
     // Holds a text of the sheet in the current font, to be composed with its row.
     Item& HoldText(double x, double y, const std::string& text);
     // Composes the sheet held so far and draws it on the target.
     void Flush();
+    // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
+    double SheetScale(const std::vector<size_t>& texts) const;
+    // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
+    void PlaceRules(const std::vector<size_t>& texts);
     void SetTargetFont(const PrintFont& font);
 
     PrintDevice& target_;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tlx {
 
@@ -23,6 +25,13 @@ struct PrintFont {
     bool operator==(const PrintFont&) const = default;
 };
 
+// The vertical measures of the current font, in device units: from the top of a text to its
+// baseline, how far the font's tallest and deepest glyphs reach above and below the baseline, and
+// how many device units make a point. All 0 when the device cannot tell.
+struct FontExtents {
+    double ascent = 0, inkAbove = 0, inkBelow = 0, unitsPerPoint = 0;
+};
+
 class PrintDevice {
   public:
     virtual ~PrintDevice() = default;
@@ -32,10 +41,23 @@ class PrintDevice {
     // Starts a job on that printer. The document itself opens with the first drawing, so a job
     // that draws nothing leaves no sheet and no file behind.
     virtual void BeginDocument() = 0;
+    // The title the printer's queue shows for the job begun last; given before its first sheet.
+    virtual void SetJobTitle(const std::string& title) { (void)title; }
     // A new sheet.
     virtual void NewPage() = 0;
-    // Ends the job (nothing happens when nothing was drawn).
+    // Ends the job (nothing happens when nothing was drawn); the job is written out by the time
+    // this returns, and Error tells how it went.
     virtual void EndDocument() = 0;
+    // Ends the job, which the device may go on writing out while the caller lays out the next one
+    // (a PDF file takes longer to write than its pages take to lay out). How it went is told by
+    // FinishDocuments. A device that writes as it draws ends the job at once.
+    virtual void EndDocumentLater() {
+        EndDocument();
+        ended_.push_back(Error());
+    }
+    // Waits until every job ended with EndDocumentLater is written out, and tells for each, in the
+    // order they were ended, what went wrong (empty when nothing did).
+    virtual std::vector<std::string> FinishDocuments() { return std::exchange(ended_, {}); }
     // Ends a job that stopped part way: what it drew is dropped where the device can drop it, so
     // that a file the job would have replaced stays as it was.
     virtual void AbortDocument() { EndDocument(); }
@@ -47,6 +69,13 @@ class PrintDevice {
     virtual PrintFont Font() const = 0;
     // Width of the text in the current font, in device units.
     virtual double TextWidth(const std::string& text) = 0;
+    virtual FontExtents Extents() { return {}; }
+    // How far the glyphs of this text reach above and below the baseline in the current font
+    // (device units): digits stand on the baseline, a bracket or a "g" reaches below it.
+    virtual FontExtents TextInk(const std::string& text) {
+        (void)text;
+        return Extents();
+    }
     // Draws the text with its top-left corner at (x, y) of the printable area.
     virtual void DrawText(double x, double y, const std::string& text) = 0;
     // The same text with its glyphs scaled by xScale across and by yScale up and down about its
@@ -64,6 +93,9 @@ class PrintDevice {
     // What went wrong in the last job (a file that could not be written, a printer that refused
     // it); empty when nothing did.
     virtual std::string Error() const { return {}; }
+
+  private:
+    std::vector<std::string> ended_;
 };
 
 }  // namespace tlx

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <vector>
 
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
@@ -44,25 +45,45 @@ class PrintRun {
                 composer_.AbortDocument();
             }
         }
+        // The printer may still be writing the last jobs out; the run is over when they are.
+        const std::vector<std::string> written = composer_.FinishDocuments();
         try {
             RestoreDefaultPrinter(gs_);
         } catch (const std::exception& e) {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
         gs_.gprinter = previous;
+        ReportFirstProblem(written);
     }
 
   private:
-    void Problem(const std::string& text) {
-        if (!gs_.gprintfailed) gs_.gprintproblem = text;
-        gs_.gprintfailed = kTrue;
+    // A problem of the run, or the job of that number (counted from 0), whose problem the printer
+    // tells once it has written the job out; kept in the order they came about.
+    struct Outcome {
+        int job = -1;
+        std::string problem;
+    };
+
+    void Problem(const std::string& text) { outcomes_.push_back({-1, text}); }
+
+    // The first problem in the order the run met them, whichever job the printer finished first.
+    void ReportFirstProblem(const std::vector<std::string>& written) {
+        gs_.gprintfailed = 0;
+        gs_.gprintproblem.clear();
+        for (const Outcome& o : outcomes_) {
+            const size_t job = static_cast<size_t>(o.job);
+            const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;
+            if (text.empty()) continue;
+            gs_.gprintproblem = text;
+            gs_.gprintfailed = kTrue;
+            return;
+        }
     }
 
     void EndDocument() {
         documentOpen_ = false;
-        composer_.EndDocument();
-        const std::string error = composer_.Error();
-        if (!error.empty()) Problem(error);
+        composer_.EndDocumentLater();
+        outcomes_.push_back({jobsEnded_++, {}});
     }
 
     void InitJob() {
@@ -166,6 +187,8 @@ class PrintRun {
     PageComposer composer_;
     int toGo_ = 0;
     bool documentOpen_ = false;
+    int jobsEnded_ = 0;
+    std::vector<Outcome> outcomes_;
     std::string where_;
 };
 

@@ -43,7 +43,8 @@ struct PrintJobContext {
 // The print run of the report dialog's Print command for the quarter before the current one. It
 // reads and counts down the dialog's cells. A page that fails (an index outside the state's
 // bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
-// either sets gprintfailed with the first problem in gprintproblem.
+// either sets gprintfailed with the first problem in gprintproblem, first in the order of the run even
+// where the printer writes its jobs out later. The run returns when every job is written out.
 void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.

@@ -3,12 +3,14 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "printing/number_format.h"
+#include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"
 
@@ -178,9 +180,19 @@ std::string PageHeading(const GameState& gs) {
     return "Instructor's report " + kEmDash + " " + period;
 }
 
+std::string JobTitle(const GameState& gs) {
+    // A page common to all banks is in the job of the bank whose pages are being printed.
+    const int bank = gs.gpagebank > 0 ? gs.gpagebank : gs.gexportbank;
+    const std::string file =
+        gs.gpagebank >= 0 ? BankPdfFileName(gs, bank) : InstructorPdfFileName(gs, gs.gpage <= 3 ? 1 : 2);
+    return std::filesystem::path(file).stem().string();
+}
+
 void StartPage(GameState& gs) {
     PrintDevice& dev = Device(gs);
     if (gs.gprinting) {
+        // The first sheet of a job names it in the printer's queue, as the PDF files are named.
+        if (gs.gfirstpage) dev.SetJobTitle(JobTitle(gs));
         if (!gs.gfirstpage) dev.NewPage();
         gs.gfirstpage = 0;
     }
@@ -316,15 +328,19 @@ namespace {
 // Prints the value with the pattern and stores its copy with n decimals.
 void PrintValue(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
                 std::string_view pattern, int cell, int n) {
-    const std::string text = FormatReportNumber(value, pattern);
-    Single column = col;
-    if ((style & gs.gright) && !text.empty() && text.back() == ')')
-        column = col + Device(gs).TextWidth(")") / gs.gcolunit;
-    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
+    PrintNumberText(gs, FormatReportNumber(value, pattern), row, col, colEnd, style);
     gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, n);
 }
 
 }  // namespace
+
+void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style) {
+    Single column = col;
+    if ((style & gs.gright) && !text.empty() && text.back() == ')')
+        column = col + Device(gs).TextWidth(")") / gs.gcolunit;
+    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
+}
 
 void PrintNumber(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
                  std::string_view pattern, int cell) {

@@ -30,6 +30,9 @@ void RestoreDefaultPrinter(GameState& gs);
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.
 void StartPage(GameState& gs);
+// The title of the print job whose first sheet is the page described by gpage and gpagebank: its
+// PDF file's name without folder and extension ("Fall Term Bank 1 Quarter 3-4").
+std::string JobTitle(const GameState& gs);
 // The heading on the right of a page's header, e.g. "Bank no. 3 — Period 2.3, Page 5".
 std::string PageHeading(const GameState& gs);
 
@@ -60,6 +63,10 @@ struct TextExtent {
 TextExtent MeasureText(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
 // The smallest left and largest right edge over the lines of a "|"-separated text.
 TextExtent MeasureTextLines(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
+// Prints a value already formatted as PrintNumber prints its own (a closing bracket hangs past a
+// right-aligned column), with no export copy.
+void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style);
 
 // Prints the value with the pattern (the text goes to label cell 0) and stores its plain decimal
 // copy in gexportcell(gpage, cell, gexportbank).

@@ -43,6 +43,19 @@ double RecordingDevice::TextWidth(const std::string& text) {
     return Utf8Length(text) * charWidth_;
 }
 
+FontExtents RecordingDevice::Extents() {
+    const double point = height_ / 756;
+    return {kAscent * font_.size * point, kInkAbove * font_.size * point, kInkBelow * font_.size * point,
+            point};
+}
+
+FontExtents RecordingDevice::TextInk(const std::string& text) {
+    FontExtents e = Extents();
+    if (text.find_first_of("(),;gjpqyQ_|[]{}") == std::string::npos)
+        e.inkBelow = kDigitBelow * font_.size * e.unitsPerPoint;
+    return e;
+}
+
 void RecordingDevice::DrawText(double x, double y, const std::string& text) {
     DrawScaledText(x, y, text, 1, 1);
 }
@@ -50,8 +63,11 @@ void RecordingDevice::DrawText(double x, double y, const std::string& text) {
 void RecordingDevice::DrawScaledText(double x, double y, const std::string& text, double xScale,
                                      double yScale) {
     Touch();
+    const FontExtents ink = TextInk(text);
+    const double baseline = y + ink.ascent;
     current.texts.push_back({current.sheets, x, y, x / (width_ / 8), y / (height_ / 70), text, font_, xScale,
-                             yScale, TextWidth(text) * xScale});
+                             yScale, TextWidth(text) * xScale, baseline - yScale * ink.inkAbove,
+                             baseline + yScale * ink.inkBelow});
 }
 
 void RecordingDevice::DrawLine(double x1, double y1, double x2, double y2) {

@@ -20,6 +20,8 @@ class RecordingDevice : public PrintDevice {
         double xScale = 1, yScale = 1;  // as DrawScaledText drew it
         // Width on the sheet: the text's width in its font, scaled.
         double width = 0;
+        // The ink of the text as drawn, in device units: from top to bottom.
+        double inkTop = 0, inkBottom = 0;
     };
     struct Line {
         int sheet;
@@ -29,17 +31,21 @@ class RecordingDevice : public PrintDevice {
     struct Document {
         int sheets = 0;  // 0 when nothing was drawn
         bool aborted = false;
+        std::string title;  // as SetJobTitle gave it
         std::vector<Text> texts;
         std::vector<Line> lines;
     };
 
     // Defaults: 800 by 7000 units, so a column unit is 100 units and a row 100 units; every
-    // character is 10 units (0.1 column units) wide.
+    // character is 10 units (0.1 column units) wide. Up and down, the height is that of a Letter
+    // sheet's printable area (756 points); a font reaches kInkAbove of its size above the baseline
+    // and kInkBelow below it (digits and capitals kDigitBelow), its baseline kAscent below the top.
     explicit RecordingDevice(std::string name = "Recorder", double width = 800, double height = 7000,
                              double charWidth = 10);
 
     std::string DeviceName() const override { return name_; }
     void BeginDocument() override;
+    void SetJobTitle(const std::string& title) override { current.title = title; }
     void NewPage() override;
     void EndDocument() override;
     void AbortDocument() override;
@@ -48,6 +54,9 @@ class RecordingDevice : public PrintDevice {
     void SetFont(const PrintFont& font) override { font_ = font; }
     PrintFont Font() const override { return font_; }
     double TextWidth(const std::string& text) override;
+    FontExtents Extents() override;
+    FontExtents TextInk(const std::string& text) override;
+    static constexpr double kAscent = 0.89, kInkAbove = 0.73, kInkBelow = 0.22, kDigitBelow = 0.02;
     void DrawText(double x, double y, const std::string& text) override;
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;

@@ -129,4 +129,14 @@ bool Timer1Timer(GameState& gs, ReportDialogModel& m) {
     return true;
 }
 
+bool ReportRefreshPacer::Due(long long nowMs, const ReportDialogModel& m) {
+    const bool stateChanged = m.buttonsEnabled != buttonsEnabled_ || m.busy != busy_;
+    if (shown_ && !stateChanged && nowMs - lastMs_ < kIntervalMs) return false;
+    shown_ = true;
+    lastMs_ = nowMs;
+    buttonsEnabled_ = m.buttonsEnabled;
+    busy_ = m.busy;
+    return true;
+}
+
 }  // namespace tlx

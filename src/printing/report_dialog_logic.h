@@ -64,4 +64,22 @@ void ReportsFormClose(GameState& gs, ReportDialogModel& m);
 // lets pending events run).
 bool Timer1Timer(GameState& gs, ReportDialogModel& m);
 
+// When a print run's progress is worth showing. A run reports after every page (about a hundred
+// times in a second or less), and redrawing the dialog each time costs more than printing the
+// pages; a person sees no difference between that and a redraw every 50 ms. The start and the end
+// of a run (buttons held back or given back, hourglass on or off) are shown at once.
+class ReportRefreshPacer {
+  public:
+    static constexpr long long kIntervalMs = 50;
+    // True when the dialog should show the model now, at nowMs on a steady clock; a true answer
+    // counts as shown.
+    bool Due(long long nowMs, const ReportDialogModel& m);
+
+  private:
+    bool shown_ = false;
+    long long lastMs_ = 0;
+    bool buttonsEnabled_ = true;
+    bool busy_ = false;
+};
+
 }  // namespace tlx

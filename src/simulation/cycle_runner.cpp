@@ -16,8 +16,8 @@
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/numeric.h"
-#include "state/period_tables.h"
 #include "state/starting_position.h"
 
 namespace tlx {
@@ -42,20 +42,22 @@ void Fail(GameState& gs, const std::string& message) {
 template <typename Table>
 bool AllFinite(const Table& table, int bank) {
     using Lanes = uint32_t __attribute__((vector_size(16)));
+    // A lane-wise comparison gives all bits set (-1) in each lane where it holds, 0 elsewhere.
+    using Mask = int32_t __attribute__((vector_size(16)));
     constexpr uint32_t kExponent = 0x7f800000u;
     constexpr Lanes kExponents = {kExponent, kExponent, kExponent, kExponent};
     constexpr int n = Table::n2;
     const Single* v = table.row(bank);
-    Lanes bad = {0, 0, 0, 0};
+    Mask bad = {0, 0, 0, 0};
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         Lanes bits;
         std::memcpy(&bits, v + k, sizeof bits);
-        bad |= (Lanes)((bits & kExponents) == kExponents);
+        bad |= (bits & kExponents) == kExponents;
     }
-    uint32_t any = bad[0] | bad[1] | bad[2] | bad[3];
-    for (; k < n; ++k) any |= (std::bit_cast<uint32_t>(v[k].f()) & kExponent) == kExponent;
-    return any == 0;
+    bool any = (bad[0] | bad[1] | bad[2] | bad[3]) != 0;
+    for (; k < n; ++k) any = any || (std::bit_cast<uint32_t>(v[k].f()) & kExponent) == kExponent;
+    return !any;
 }
 
 // The run's settings writes are bookkeeping, not its result: a settings file that cannot be
@@ -95,7 +97,10 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer, bool* writeF
             return false;
         }
 
-        WriteCycleKey(gs, "CurrentCycle", c, observer, writeFailed);
+        // The saved current quarter is the teacher's choice: the run leaves it alone while it
+        // replays, so that a run that fails or is killed part-way never moves it back. The main
+        // window saves the next quarter once the whole run has succeeded. The highest quarter run
+        // rises as the run passes it, whatever comes after.
         if (gs.gcurrentcycle > gs.ghighcycle) {
             gs.ghighcycle = gs.gcurrentcycle;
             WriteCycleKey(gs, "HighCycle", gs.ghighcycle, observer, writeFailed);
@@ -127,7 +132,6 @@ void RunCycle(GameState& gs, RunObserver* observer) {
     gs.grunmessage.clear();
     bool replaying = false;
     try {
-        DoNothing();
         LoadEconomy(gs, gs.geconomy);
         LoadStartingPosition(gs, gs.gposition);
         ReadDecisionFile(gs, gs.ggamenumber);
@@ -136,7 +140,7 @@ void RunCycle(GameState& gs, RunObserver* observer) {
         // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
         // replays up to 4.4 and ends normally.
         int last = gs.gcurrentcycle;
-        if (last > kLastRunCycle) last = kLastRunCycle;
+        if (last > kLastDecidedCycle) last = kLastDecidedCycle;  // a game at 5.1 replays up to 4.4
         gs.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
@@ -146,14 +150,12 @@ void RunCycle(GameState& gs, RunObserver* observer) {
 
         gs.gmousemoved = 0;
         if (observer) observer->RunCompleted(gs);
-        if (!writeFailed) {
-            ReadGameSettings(gs, gs.ggameindex);
-        } else {
-            // The file still holds the quarter of before the run: the game keeps the one it ran.
-            const int16_t high = gs.ghighcycle;
-            ReadGameSettings(gs, gs.ggameindex, last);
-            if (gs.ghighcycle < high) gs.ghighcycle = high;
-        }
+        // The settings are read back with the quarter the run ended on (the file keeps the
+        // quarter of before the run until the main window saves the next one), and with the
+        // highest quarter run even when the file could not be told of it.
+        const int16_t high = gs.ghighcycle;
+        ReadGameSettings(gs, gs.ggameindex, last);
+        if (gs.ghighcycle < high) gs.ghighcycle = high;
     } catch (const ArithmeticError& e) {
         // A bank whose figures cannot be computed (a funding loop that never settles) fails the
         // run like a value that is not finite.

@@ -13,14 +13,14 @@ namespace tlx {
 class RunObserver {
   public:
     virtual ~RunObserver() = default;
-    // After every completed quarter (its settings keys written): the window handles pending
-    // events here.
+    // After every completed quarter ("HighCycle" written when the quarter raised it): the window
+    // handles pending events here.
     virtual void QuarterCompleted(const GameState& gs) { (void)gs; }
     // At the normal end, before the settings are read back: the window enables its timer and
     // handles pending events.
     virtual void RunCompleted(const GameState& gs) { (void)gs; }
-    // Writes one of the run's keys ("CurrentCycle", "HighCycle") of the game's section; false when
-    // it could not be written. The default writes the settings file; a benchmark keeps the keys in
+    // Writes the run's key ("HighCycle") of the game's section; false when it could not be
+    // written. The default writes the settings file; a benchmark keeps the keys in
     // memory to time the model without the disk.
     virtual bool WriteSetting(const GameState& gs, const std::string& key, const std::string& value);
     // Why the default WriteSetting's last write failed, in the system's words.
@@ -30,19 +30,18 @@ class RunObserver {
     std::string writeError_;
 };
 
-// Runs the game up to gcurrentcycle. On success grunfailed = 0, the state is that of the close of
-// the last quarter and the settings are read back. A settings write that fails does not fail the
-// run: the first failure's reason is kept in gsettingswriteerror, no further key is written, and
-// the game keeps the quarter it ran although the file could not save it. On failure grunfailed = -1,
-// gcurrentcycle is the failing quarter and grunmessage says why ("Run Failed, incomplete decisions for Bank 2
-// Quarter 2.3"); nothing is written for the failing quarter.
+// Runs the game up to gcurrentcycle. The run never writes "CurrentCycle": the file keeps the
+// quarter of before the run, whether the run succeeds, fails or is killed; the caller saves the
+// next quarter after a success. "HighCycle" rises with every quarter completed above it. On success
+// grunfailed = 0, the state is that of the close of the last quarter and the settings are read back
+// with gcurrentcycle = the last quarter run. A settings write that fails does not fail the run: the
+// first failure's reason is kept in gsettingswriteerror and no further key is written. On failure
+// grunfailed = -1, gcurrentcycle is the failing quarter and grunmessage says why ("Run Failed,
+// incomplete decisions for Bank 2 Quarter 2.3"); nothing is written for the failing quarter.
 void RunCycle(GameState& gs, RunObserver* observer = nullptr);
 
 // The first bank in play (1..gnumberofbanks) whose oo, oolast, dd or d row holds a NaN or an
 // infinity anywhere, or 0 when all are finite. The runner asks after every quarter.
 int FirstBankNotFinite(const GameState& gs);
-
-// The last quarter a run can simulate (4.4): a game that stands at 5.1 replays up to it.
-constexpr int kLastRunCycle = 16;
 
 }  // namespace tlx

@@ -9,6 +9,7 @@
 #include "gamefiles/decision_file.h"
 #include "platform/developer_sheet.h"
 #include "simulation/yield_tables.h"
+#include "state/game_limits.h"
 #include "state/indicators.h"
 #include "state/item_places.h"
 #include "state/items.h"
@@ -19,8 +20,7 @@ namespace tlx {
 
 namespace {
 
-constexpr int kLastDecidedCycle = 16;  // quarter 4.4, the last quarter the decision image holds
-constexpr float kNotRun = -998;        // marks competitor ratios and stock factors the run never wrote
+constexpr float kNotRun = -998;  // marks competitor ratios and stock factors the run never wrote
 
 // Stored vectors hold the persistent items 751..918 either in place (the working layout) or at
 // places 601..768 (the starting position's layout, used between the two stages of the carry-over).

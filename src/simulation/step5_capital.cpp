@@ -91,8 +91,8 @@ void CopyClosingItems(GameState& gs, int m) {
     gs.o(ActualReserves) = gs.o(CashAndReserves);
     // Market value of what matures next quarter in the four securities ladders: slot 1 of the
     // 5-year notes, the 1-year notes, Series B and Series A.
-    gs.dd(m, FuturesItem77) = double(gs.o(FiveYearNoteMarketValue)) + gs.o(OneYearNoteMarketValue) +
-                              gs.o(MuniBMarketValue) + gs.o(MuniAMarketValue);
+    gs.dd(m, MaturingAtMarket) = double(gs.o(FiveYearNoteMarketValue)) + gs.o(OneYearNoteMarketValue) +
+                                 gs.o(MuniBMarketValue) + gs.o(MuniAMarketValue);
 }
 
 void ComputeCompetitorRatios(GameState& gs, int m) {

@@ -24,6 +24,4 @@ void InitPeriodTables(GameState& gs) {
     gs.gnumberofbanks = 1;
 }
 
-void DoNothing() {}
-
 }  // namespace tlx

@@ -6,6 +6,5 @@
 namespace tlx {
 
 void InitPeriodTables(GameState& gs);
-void DoNothing();
 
 }  // namespace tlx

@@ -51,13 +51,13 @@ void AboutText::paintEvent(QPaintEvent*) {
     int y = fm.ascent();
     for (const std::string& line : lines_) {
         const QString text = QString::fromStdString(line);
-        int lead = 0;
+        qsizetype lead = 0;
         while (lead < text.size() && text[lead] == ' ') ++lead;
         const int indent = fm.horizontalAdvance(text.left(lead));
         QString rest = text.mid(lead);
         const int room = std::max(40, width() - indent - 4);
         do {
-            int n = rest.size();
+            qsizetype n = rest.size();
             while (n > 1 && fm.horizontalAdvance(rest.left(n)) > room) --n;
             p.drawText(indent, y, rest.left(n));
             rest = rest.mid(n);
@@ -98,13 +98,13 @@ AboutForm::AboutForm(GameState& gs, QWidget* parent)
 
 bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture3_ && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Picture3_Click();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ShowDiagnostics();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutForm::Picture3_Click() {
+void AboutForm::ShowDiagnostics() {
     abouttext_->Cls();
     abouttext_->Print(AboutDiagnosticLines(gs_));
 }

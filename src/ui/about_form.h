@@ -36,7 +36,7 @@ class AboutForm : public QDialog {
     // Loading the box shows it with the title text.
     explicit AboutForm(GameState& gs, QWidget* parent = nullptr);
 
-    void Picture3_Click();
+    void ShowDiagnostics();
     AboutText* aboutText() const { return abouttext_; }
     QLabel* icon() const { return picture3_; }
     QPushButton* okButton() const { return command1_; }

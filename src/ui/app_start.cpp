@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include "commands/main_commands.h"
@@ -20,18 +19,15 @@ namespace tlx::ui {
 
 QString PrepareProgramHome(QString* error) {
     // The games live in a folder of the user's own, never beside the executable: a rebuild may
-    // delete that folder and an installation may not let us write it.
-    QString folder = qEnvironmentVariable(kProgramHomeVariable);
+    // delete that folder and an installation may not let us write it. Which folder that is, the
+    // platform layer alone decides, so that the windows and the core never disagree.
+    const QString folder = QString::fromStdString(DefaultProgramFolder());
     if (folder.isEmpty()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (documents.isEmpty()) {
-            if (error)
-                *error = "The documents folder is not known; set " + QString(kProgramHomeVariable) + ".";
-            return {};
-        }
-        folder = QDir(documents).filePath("Tellerix");
+        if (error)
+            *error = "The home folder of this account is not known; set " + QString(kProgramHomeVariable) +
+                     " to the folder for the games.";
+        return {};
     }
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
     if (!QDir().mkpath(folder)) {
         if (error) *error = "The program folder " + folder + " could not be created.";
         return {};

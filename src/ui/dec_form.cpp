@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <exception>
+#include <optional>
 
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
@@ -39,8 +41,8 @@ QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// A label that reports clicks and never takes the focus, so the value box being typed in is not
-// validated (nor left) when a bank is chosen.
+// A label that reports clicks and never takes the focus: the value box being typed in keeps it,
+// and the bank switch itself checks and keeps what is typed there.
 class ClickLabel : public QLabel {
   public:
     ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
@@ -99,7 +101,7 @@ void DecForm::BuildControls() {
     decYear_->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
     decYear_->installEventFilter(this);
     connect(decYear_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Run([this, t] { logic_->DecYear_Change(t.toStdString()); }); });
+            [this](const QString& t) { Run([this, t] { logic_->QuarterBoxChanged(t.toStdString()); }); });
     label3_ = new QLabel(this);
     label3_->setObjectName("Label3");
     label3_->setGeometry(320, 48, 385, 17);
@@ -107,7 +109,7 @@ void DecForm::BuildControls() {
 
     for (int i = 0; i < 8; ++i) {
         blab_[i] = new ClickLabel(Q(logic_->blab[i].caption), this, [this, i] {
-            if (blab_[i]->isVisible()) Run([this, i] { logic_->Blab_Click(i); });
+            if (blab_[i]->isVisible()) Run([this, i] { logic_->SwitchBank(i); });
         });
         blab_[i]->setGeometry(88 + 81 * i, 120, 81, 25);
         blab_[i]->setAlignment(Qt::AlignCenter);
@@ -128,7 +130,7 @@ void DecForm::BuildControls() {
     vscroll_->setPageStep(DecisionForm::kLargeChange);
     vscroll_->setFocusPolicy(Qt::NoFocus);
     connect(vscroll_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncing_) Run([this, v] { logic_->VScroll1_Change(v); });
+        if (!syncing_) Run([this, v] { logic_->ScrollRowsTo(v); });
     });
 
     const int labWidth = kFrameWidth / 2, boxLeft = labWidth, boxWidth = kFrameWidth * 15 / 100 + 1,
@@ -146,9 +148,12 @@ void DecForm::BuildControls() {
         // The longest remarks (the futures rows) need a point less to show whole in their box.
         rem_[r]->setFont(remarkFont);
         rem_[r]->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0; }");
-        // Label and remark boxes take typing that is never read; only clicks give them the focus.
+        // Nothing typed into a label or remark box would ever be read, so they take none; a click
+        // still gives them the focus, to select and copy their text.
         lab_[r]->setFocusPolicy(Qt::ClickFocus);
         rem_[r]->setFocusPolicy(Qt::ClickFocus);
+        lab_[r]->setReadOnly(true);
+        rem_[r]->setReadOnly(true);
         box_[r]->installEventFilter(this);
         connect(box_[r], &QLineEdit::textEdited, this,
                 [this, r](const QString& t) { logic_->boxes.DecBox(r) = t.toStdString(); });
@@ -165,15 +170,14 @@ void DecForm::BuildControls() {
     revert_ = button("Re&vert to Saved", 320, 105);
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);
-    connect(discard_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(discard_, [this] { logic_->Discard_Click(); }); });
-    connect(revert_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(revert_, [this] { logic_->Command3_Click(); }); });
+    // Discard and revert are the ways out of a refused value: they do not check it first.
+    connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->DiscardChanges(); }); });
+    connect(revert_, &QPushButton::clicked, this, [this] { Run([this] { logic_->RevertToSaved(); }); });
     connect(save_, &QPushButton::clicked, this,
-            [this] { ButtonClicked(save_, [this] { logic_->Save_Click(); }); });
+            [this] { ButtonClicked(save_, [this] { logic_->SaveToDisk(); }); });
     connect(saveReturn_, &QPushButton::clicked, this, [this] {
         ButtonClicked(saveReturn_, [this] {
-            if (logic_->Command1_Click()) QTimer::singleShot(0, this, &QDialog::accept);
+            if (logic_->SaveAndReturn()) QTimer::singleShot(0, this, &QDialog::accept);
         });
     });
 
@@ -237,11 +241,14 @@ void DecForm::Run(const std::function<void()>& handler) {
     Sync();
 }
 
-int DecForm::FocusedRow() const {
-    QWidget* w = QApplication::focusWidget();
+int DecForm::BoxRow(const QObject* w) const {
     for (int r = 1; r < static_cast<int>(box_.size()); ++r)
         if (box_[r] == w) return r;
     return 0;
+}
+
+int DecForm::FocusedRow() const {
+    return BoxRow(QApplication::focusWidget());
 }
 
 bool DecForm::LeaveValueBox(QWidget* to) {
@@ -280,7 +287,8 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                     taker = taker->parentWidget();
                 }
                 if (taker && taker != this && (taker->focusPolicy() & Qt::ClickFocus) &&
-                    taker != QApplication::focusWidget() && !LeaveValueBox(taker))
+                    taker != QApplication::focusWidget() && taker != revert_ && taker != discard_ &&
+                    !LeaveValueBox(taker))
                     return true;
             }
             break;
@@ -290,13 +298,29 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::MouseButtonRelease:
+            // A click into a value box selects its text, as Enter and the arrows do, so typing
+            // replaces the value; a drag that selected part of it keeps that part.
+            if (w && w == selectOnRelease_) {
+                selectOnRelease_ = nullptr;
+                auto* box = static_cast<QLineEdit*>(w);
+                QTimer::singleShot(0, box, [box] {
+                    if (!box->hasSelectedText()) box->selectAll();
+                });
+            }
+            break;
         case QEvent::FocusIn:
+            if (const int row = BoxRow(w); row > 0) {
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) selectOnRelease_ = w;
+                Run([this, row] { logic_->EnsureRowVisible(row); });
+                break;
+            }
             // Coming back from another window is no entry into the box; the first focus, as the
             // form is shown, always is.
             if (w == decYear_ && (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason ||
                                   !yearEntered_)) {
                 yearEntered_ = true;
-                Run([this] { logic_->DecYear_GotFocus(); });
+                Run([this] { logic_->QuarterBoxFocused(); });
                 QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
             }
             break;
@@ -305,7 +329,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 const QString t = static_cast<QKeyEvent*>(event)->text();
                 if (t == "+" || t == "-") {
                     int key = t.at(0).toLatin1();
-                    Run([this, &key] { logic_->DecYear_KeyPress(key); });
+                    Run([this, &key] { logic_->QuarterBoxKeyPress(key); });
                     return true;
                 }
             }
@@ -313,34 +337,32 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) break;
-            int row = 0;
-            for (int r = 1; r < static_cast<int>(box_.size()); ++r)
-                if (box_[r] == w) row = r;
+            const int row = BoxRow(w);
             if (row == 0) break;
-            int code = 0;
+            std::optional<FormKey> code;
             switch (k->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
-                    code = DecisionForm::kKeyEnter;
+                    code = FormKey::Return;
                     break;
                 case Qt::Key_Left:
-                    code = DecisionForm::kKeyLeft;
+                    code = FormKey::Left;
                     break;
                 case Qt::Key_Up:
-                    code = DecisionForm::kKeyUp;
+                    code = FormKey::Up;
                     break;
                 case Qt::Key_Right:
-                    code = DecisionForm::kKeyRight;
+                    code = FormKey::Right;
                     break;
                 case Qt::Key_Down:
-                    code = DecisionForm::kKeyDown;
+                    code = FormKey::Down;
                     break;
                 default:
                     break;
             }
-            if (code == 0) break;
+            if (!code) break;
             FocusMove move;
-            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), code); });
+            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), *code); });
             if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
             return true;
         }
@@ -348,6 +370,39 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DecForm::reject() {
+    // The frame's close box and Alt+F4 come here; Escape does not close the form.
+    if (!logic_->HasUnsavedChanges()) {
+        QDialog::reject();
+        return;
+    }
+    QString which;
+    for (const DecisionBlock& b : logic_->UnsavedBlocks()) {
+        if (!which.isEmpty()) which += ", ";
+        which += QString("Bank %1 in %2.%3").arg(b.bank).arg(b.year).arg(b.quarter);
+    }
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    "Changes not saved: " + which + ".\n\nSave them before the form closes?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    ask.setDefaultButton(QMessageBox::Save);
+    ask.setEscapeButton(QMessageBox::Cancel);
+    switch (ask.exec()) {
+        case QMessageBox::Save: {
+            // As "Save and Return": a refused value or a failed save keeps the form open and says why.
+            if (!LeaveValueBox(nullptr)) return;
+            bool saved = false;
+            Run([this, &saved] { saved = logic_->SaveAndReturn(); });
+            if (saved) QDialog::reject();
+            return;
+        }
+        case QMessageBox::Discard:
+            QDialog::reject();
+            return;
+        default:
+            return;
+    }
 }
 
 bool DecForm::focusNextPrevChild(bool next) {

@@ -40,6 +40,10 @@ class DecForm : public QDialog {
     QPushButton* revertButton() const { return revert_; }
     QPushButton* discardButton() const { return discard_; }
 
+    // Closing through the frame (or Alt+F4) asks Save / Discard / Cancel when changes are not
+    // saved, and closes at once when there are none.
+    void reject() override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -51,6 +55,8 @@ class DecForm : public QDialog {
     void Sync();
     // Runs a handler of the logic, reports a failure in the status line, and shows the result.
     void Run(const std::function<void()>& handler);
+    // The row of value box w, 0 when w is none.
+    int BoxRow(const QObject* w) const;
     // The row of the value box that has the focus, 0 when none has.
     int FocusedRow() const;
     // Validates the focused value box before the focus leaves it; false keeps the focus there.
@@ -76,6 +82,7 @@ class DecForm : public QDialog {
     bool syncing_ = false;
     bool windowFiltered_ = false;
     bool yearEntered_ = false;
+    QWidget* selectOnRelease_ = nullptr;  // value box given the focus by the click being made
 };
 
 }  // namespace tlx::ui

@@ -191,8 +191,11 @@ void TlxMain::Build() {
     }
     QMenu* help = menuBar()->addMenu("&Help");
     tlxAbout_ = help->addAction("&About The Tellerix Bank Game");
-    help->addAction("&Contents");
-    help->addAction("&Search for Help on...");
+    helpContents_ = help->addAction("&Contents");
+    helpSearch_ = help->addAction("&Search for Help on...");
+    // Items with nothing behind them are shown, as the teacher knows them, but cannot be chosen:
+    // no control may look active and do nothing.
+    for (QAction* idle : {tlxClose_, helpContents_, helpSearch_}) idle->setEnabled(false);
 
     connect(tlxNew_, &QAction::triggered, this, [this] { Do([this] { commands_.NewGame(); }); });
     connect(tlxExit_, &QAction::triggered, this, [this] { commands_.Exit(); });
@@ -403,7 +406,12 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
     if (gameList_ && watched == gameList_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
-            // The options open for the current game, whichever entry is under the mouse.
+            // The game under the mouse is chosen first, so that the options shown are those of the
+            // game clicked; a click beside the entries opens those of the current game.
+            const int row = gameList_->row(gameList_->itemAt(me->position().toPoint()));
+            Do([this, row] {
+                if (row >= 0 && row != commands_.View().selected) commands_.ChooseGame(row);
+            });
             Do([this] { commands_.SetOptions(); });
             return true;
         }

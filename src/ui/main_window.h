@@ -92,6 +92,9 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     QAction* decisionsAction() const { return editDecisions_; }
     QAction* optionsAction() const { return tlxParam_; }
     QAction* aboutAction() const { return tlxAbout_; }
+    QAction* closeAction() const { return tlxClose_; }
+    QAction* helpContentsAction() const { return helpContents_; }
+    QAction* helpSearchAction() const { return helpSearch_; }
     QAction* utilityAction(const QString& item) const;
     AboutForm* aboutForm() const { return about_; }
     QTimer* timer1() const { return timer1_; }
@@ -144,7 +147,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     QLabel* tlxMessage_ = nullptr;
     QTimer* timer1_ = nullptr;
     QAction *tlxNew_ = nullptr, *tlxClose_ = nullptr, *tlxExit_ = nullptr, *editDecisions_ = nullptr,
-            *tlxParam_ = nullptr, *tlxFull_ = nullptr, *tlxReports_ = nullptr, *tlxAbout_ = nullptr;
+            *tlxParam_ = nullptr, *tlxFull_ = nullptr, *tlxReports_ = nullptr, *tlxAbout_ = nullptr,
+            *helpContents_ = nullptr, *helpSearch_ = nullptr;
 };
 
 }  // namespace tlx::ui

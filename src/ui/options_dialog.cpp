@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,11 +14,46 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "commands/printer_ops.h"
+#include "printing/page_composer.h"
 #include "ui/printer_font_choice.h"
+#include "ui/qt_print_device.h"
 
 namespace tlx::ui {
+
+namespace {
+
+// What the teacher is told when the report size is larger than a bank page's rows (10.8 points
+// apart on the Letter layout) leave room for in the face: the size such pages print at instead.
+QString FontSizeNote(const std::string& face, const std::string& sizeText) {
+    const double size = std::atof(sizeText.c_str());
+    if (size <= 0) return {};
+    double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
+    for (bool bold : {false, true}) {
+        QFont f(ReportFace(face.empty() ? "Times New Roman" : face));
+        f.setPixelSize(1000);
+        f.setBold(bold);
+        const QFontMetricsF m(f);
+        double above = 0, below = 0;
+        for (int c = 33; c < 127; ++c) {
+            const QRectF r = m.boundingRect(QChar(c));
+            above = std::max(above, -r.top());
+            below = std::max(below, r.bottom());
+        }
+        ink = std::max(ink, (above + below) / 1000);
+    }
+    const double largest = LargestFittingSize(10.5 * 72 / 70, ink);
+    if (largest <= 0 || size <= largest + 0.05) return {};
+    return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
+        .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
+        .arg(QString::fromStdString(sizeText));
+}
+
+}  // namespace
 
 namespace {
 
@@ -26,17 +62,28 @@ constexpr int kTabHeight = 452;
 // Places inside a tab are measured from the top of the tab control, tab strip included.
 constexpr int kTabStrip = 24;
 
+// A choice shown as its current value that opens its chooser on a click, or from the keyboard:
+// Tab reaches it and Enter or Space opens it, as for a button.
 class ClickLabel : public QLabel {
   public:
     ClickLabel(QWidget* parent, std::function<void()> onClick)
         : QLabel(parent), onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+            e->accept();
+            onClick_();
+            return;
+        }
+        QLabel::keyPressEvent(e);
     }
 
   private:
@@ -85,14 +132,15 @@ void Parms::Build() {
     auto* menu = new QMenuBar(this);
     menu->setGeometry(0, 0, kWindowWidth, kMenuHeight);
     QMenu* file = menu->addMenu("&File");
-    file->addAction("&Cancel", this, [this] { Command1_Click(); });
-    file->addAction("&Save and Return", this, [this] { Command2_Click(); });
-    menu->addMenu("&Help");
+    file->addAction("&Cancel", this, [this] { Cancel(); });
+    file->addAction("&Save and Return", this, [this] { SaveAndReturn(); });
+    // The program has no help file: the menu is shown but cannot be opened.
+    menu->addMenu("&Help")->menuAction()->setEnabled(false);
 
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(0, kMenuHeight, kWindowWidth, kTabHeight);
 
-    // Course identification (the tab's caption is the program's own, spelling included).
+    // Course identification.
     auto* course = new QWidget;
     Caption(course, "Professor", 56, 40);
     prof_ = Box(course, 52, 72, 281);
@@ -104,7 +152,7 @@ void Parms::Build() {
     sect_ = Box(course, 392, 168, 281);
     Caption(course, "Game", 56, 272);
     gamename_ = Box(course, 48, 320, 625);
-    tabs_->addTab(course, "Course Identificarton");
+    tabs_->addTab(course, "Course Identification");
 
     // Banks, their names and players.
     auto* banks = new QWidget;
@@ -150,6 +198,10 @@ void Parms::Build() {
     check1_->setGeometry(64, 56 - kTabStrip, 425, 33);
     check2_ = new QCheckBox("Print Cover Sheet", print);
     check2_->setGeometry(64, 109 - kTabStrip, 425, 33);
+    // The reports print neither a date line nor a cover sheet: the two boxes show the game's
+    // settings, which are kept as they are, but cannot be changed to no effect.
+    check1_->setEnabled(false);
+    check2_->setEnabled(false);
     auto* copies = new QGroupBox("Number of Copies", print);
     copies->setGeometry(64, 176 - kTabStrip, 297, 73);
     option0_ = new QRadioButton("One per Bank", copies);
@@ -159,16 +211,21 @@ void Parms::Build() {
     prnCombo_ = new QComboBox(print);
     prnCombo_->setGeometry(48, 264 - kTabStrip, 297, 25);
     Caption(print, "Printer", 48, 336);
-    defaultPrinter_ = new ClickLabel(print, [this] { DefaultPrinter_Click(); });
+    defaultPrinter_ = new ClickLabel(print, [this] { ChooseDefaultPrinter(); });
     defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
     Caption(print, "Font", 48, 384);
-    defaultFont_ = new ClickLabel(print, [this] { DefaultFont_Click(); });
+    defaultFont_ = new ClickLabel(print, [this] { ChooseFont(); });
     defaultFont_->setGeometry(64, 404 - kTabStrip, 320, 20);
     Caption(print, "Font Size", 392, 344);
     defaultFontSize_ = new QLabel(print);
     defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
+    fontSizeNote_ = new QLabel(print);
+    fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
+    fontSizeNote_->setWordWrap(true);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
-        l->setStyleSheet("QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }");
+        l->setStyleSheet(
+            "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
+            "QLabel:focus { border: 2px solid palette(highlight); padding: 0 2px; }");
         l->setFont(WindowFont());  // a style sheet of its own would else put the default font back
     }
     tabs_->addTab(print, "Print Options");
@@ -180,8 +237,8 @@ void Parms::Build() {
 
     NoDefaultButtons(this);
 
-    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(command1_, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
         CompetitiveClick(gs_, form_);
@@ -220,6 +277,7 @@ void Parms::ShowForm() {
     defaultPrinter_->setText(Q(form_.DefaultPrinter));
     defaultFont_->setText(Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
+    fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
 }
 
 void Parms::CollectForm() {
@@ -241,7 +299,7 @@ void Parms::CollectForm() {
     form_.Option1 = option1_->isChecked();
 }
 
-void Parms::Command2_Click() {
+void Parms::SaveAndReturn() {
     CollectForm();
     std::string message;
     if (!SaveOptions(gs_, form_, &message)) {
@@ -256,11 +314,11 @@ void Parms::Command2_Click() {
     accept();
 }
 
-void Parms::Command1_Click() {
+void Parms::Cancel() {
     reject();
 }
 
-void Parms::DefaultPrinter_Click() {
+void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
     if (gs_.gprinterprofile) printers = gs_.gprinterprofile->InstalledPrinters();
     const std::string current = GetSystemDefaultPrinter(gs_);
@@ -276,7 +334,7 @@ void Parms::DefaultPrinter_Click() {
     if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, chosen);
 }
 
-void Parms::DefaultFont_Click() {
+void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
     const std::string preset = FontDialogPreset(gs_, fonts);
     std::string face;
@@ -295,6 +353,7 @@ void Parms::DefaultFont_Click() {
     if (ApplyFontChoice(gs_, form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
+        fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
     }
 }
 

@@ -43,10 +43,10 @@ class Parms : public QDialog {
     void setPrinterFonts(std::vector<std::string> fonts) { fonts_ = std::move(fonts); }
 
     // The handlers, as the controls and menu items call them.
-    void Command2_Click();  // "&Save and Return"
-    void Command1_Click();  // "&Cancel"
-    void DefaultPrinter_Click();
-    void DefaultFont_Click();
+    void SaveAndReturn();  // "&Save and Return"
+    void Cancel();         // "&Cancel"
+    void ChooseDefaultPrinter();
+    void ChooseFont();
 
     QTabWidget* tabs() const { return tabs_; }
     QLineEdit* profBox() const { return prof_; }
@@ -68,6 +68,8 @@ class Parms : public QDialog {
     QLabel* printerLabel() const { return defaultPrinter_; }
     QLabel* fontLabel() const { return defaultFont_; }
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
+    // Tells when the font size is larger than the bank pages can print.
+    QLabel* fontSizeNote() const { return fontSizeNote_; }
     QPushButton* saveButton() const { return command2_; }
     QPushButton* cancelButton() const { return command1_; }
     int helpContext() const { return helpContext_; }
@@ -100,6 +102,7 @@ class Parms : public QDialog {
     QRadioButton *option0_ = nullptr, *option1_ = nullptr;
     QComboBox* prnCombo_ = nullptr;
     QLabel *defaultPrinter_ = nullptr, *defaultFont_ = nullptr, *defaultFontSize_ = nullptr;
+    QLabel* fontSizeNote_ = nullptr;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

@@ -36,10 +36,7 @@ const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
 class ReportDialog::Host : public PrintRunHost {
   public:
     explicit Host(ReportDialog& d) : d_(d) {}
-    void PumpEvents() override {
-        d_.Refresh();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    void PumpEvents() override { d_.RunProgress(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
 
   private:
@@ -64,6 +61,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
     }
     ReportsFormLoad(gs_, model_);
     Build();
+    clock_.start();
     Refresh();
 }
 
@@ -79,7 +77,10 @@ void ReportDialog::Build() {
     printAction_ = file->addAction("&Print");
     setupAction_ = file->addAction("Print &Setup");
     exitAction_ = file->addAction("&Exit");
-    menu->addMenu("&Help");
+    // Print Setup, the Setup button, the Preview box and the Help menu have no action: they are
+    // shown as the dialog has them, disabled, so that none looks active and does nothing.
+    setupAction_->setEnabled(false);
+    menu->addMenu("&Help")->menuAction()->setEnabled(false);
     outer->setMenuBar(menu);
     connect(resetAction_, &QAction::triggered, this, &ReportDialog::Reset);
     connect(printAction_, &QAction::triggered, this, &ReportDialog::Print);
@@ -131,12 +132,14 @@ void ReportDialog::Build() {
     auto* boxes = new QVBoxLayout;
     printInstr_ = new QCheckBox("Print &Instructor's Report 1-3", this);
     printInstr_->setObjectName("PrintInstr");
-    printInstr2_ = new QCheckBox("Print &Instructor's Report 4-7", this);
+    // Each box has an access key of its own: Alt+I ticks the first, Alt+4 the second.
+    printInstr2_ = new QCheckBox("Print Instructor's Report &4-7", this);
     printInstr2_->setObjectName("PrintInstr2");
     createSpreadsheets_ = new QCheckBox("Create Spreadsheets", this);
     createSpreadsheets_->setObjectName("CreateSpreadsheets");
     preview_ = new QCheckBox("Preview", this);
     preview_->setObjectName("preview");
+    preview_->setEnabled(false);
     for (QCheckBox* c : {printInstr_, printInstr2_, createSpreadsheets_, preview_}) boxes->addWidget(c);
     connect(printInstr_, &QCheckBox::clicked, this, [this](bool on) {
         model_.printInstr = on;
@@ -172,6 +175,7 @@ void ReportDialog::Build() {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Command(i); });
         buttons->addWidget(buttons_[i]);
     }
+    buttons_[3]->setEnabled(false);
     lower->addLayout(buttons);
     outer->addLayout(lower);
 
@@ -187,14 +191,28 @@ void ReportDialog::Build() {
 
 void ReportDialog::Refresh() {
     quarter_->setText(Q(model_.reportyrqtr));
+    shownVis_.resize(cells_.size());
+    shownCounted_.resize(cells_.size(), -1);
     for (size_t i = 0; i < cells_.size(); ++i) {
-        cells_[i]->setText(Q(model_.vis[i]));
-        cells_[i]->setStyleSheet(model_.visCountedDown[i] ? kCountedStyle : kCellStyle);
+        if (shownVis_[i] != model_.vis[i]) {
+            cells_[i]->setText(Q(model_.vis[i]));
+            shownVis_[i] = model_.vis[i];
+        }
+        const signed char counted = model_.visCountedDown[i] ? 1 : 0;
+        if (shownCounted_[i] != counted) {
+            cells_[i]->setStyleSheet(counted ? kCountedStyle : kCellStyle);
+            shownCounted_[i] = counted;
+        }
     }
+    shownBankTips_.resize(bankLabels_.size());
     for (size_t b = 0; b < bankLabels_.size(); ++b) {
         bankLabels_[b]->setText(Q(model_.bankLabels[b]));
         // The row says only the bank's number; its name, however long, is one pointer away.
-        if (b < 8) bankLabels_[b]->setToolTip(Q(gs_.gbankname(static_cast<int>(b) + 1)));
+        const std::string& name = gs_.gbankname(static_cast<int>(b) + 1);
+        if (b < 8 && shownBankTips_[b] != name) {
+            bankLabels_[b]->setToolTip(Q(name));
+            shownBankTips_[b] = name;
+        }
     }
     for (size_t p = 0; p < pageLabels_.size(); ++p) pageLabels_[p]->setText(Q(model_.pageLabels[p]));
     total_->setText(Q(model_.total));
@@ -204,10 +222,10 @@ void ReportDialog::Refresh() {
     createSpreadsheets_->setChecked(model_.createSpreadsheets);
     preview_->setChecked(model_.preview);
     buttons_[1]->setText(Q(model_.resetCaption));
-    for (QPushButton* b : buttons_) b->setEnabled(model_.buttonsEnabled);
+    // Setup has no action: it stays disabled, as do the menu's Print Setup and the Preview box.
+    for (int i = 0; i < 3; ++i) buttons_[i]->setEnabled(model_.buttonsEnabled);
     // The menu's commands are held back with the buttons while a run is under way.
-    for (QAction* a : {printAction_, resetAction_, setupAction_, exitAction_})
-        a->setEnabled(model_.buttonsEnabled);
+    for (QAction* a : {printAction_, resetAction_, exitAction_}) a->setEnabled(model_.buttonsEnabled);
     if (model_.timerEnabled && !timer_->isActive()) timer_->start();
     if (!model_.timerEnabled && timer_->isActive()) timer_->stop();
     if (model_.busy && !cursorSet_) {
@@ -217,6 +235,12 @@ void ReportDialog::Refresh() {
         QApplication::restoreOverrideCursor();
         cursorSet_ = false;
     }
+}
+
+void ReportDialog::RunProgress() {
+    if (!pacer_.Due(clock_.elapsed(), model_)) return;
+    Refresh();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {

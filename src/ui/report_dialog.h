@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/registry_store.h"
@@ -28,7 +30,7 @@ class ReportDialog : public QDialog {
     ~ReportDialog() override;
 
     ReportDialogModel& Model() { return model_; }
-    // Shows the model in the controls.
+    // Shows the model in the controls; a control is set only where the model changed.
     void Refresh();
     bool Running() const { return running_; }
 
@@ -47,6 +49,8 @@ class ReportDialog : public QDialog {
     class Host;
     void Build();
     void Command(int index);
+    // A print run's pump: shows the model and lets pending events run, at the pace of the pacer.
+    void RunProgress();
 
     GameState& gs_;
     PrintDevice& device_;
@@ -56,6 +60,14 @@ class ReportDialog : public QDialog {
     std::unique_ptr<Host> host_;
     bool running_ = false;
     bool cursorSet_ = false;
+    ReportRefreshPacer pacer_;
+    QElapsedTimer clock_;
+
+    // What the cells and row labels show now: a style sheet is costly to set (the cell is polished
+    // and laid out again), so it is set only when a cell's state changes.
+    std::vector<std::string> shownVis_;
+    std::vector<signed char> shownCounted_;  // -1: not set yet
+    std::vector<std::string> shownBankTips_;
 
     QLabel* quarter_ = nullptr;
     std::vector<QLabel*> cells_, bankLabels_, pageLabels_;

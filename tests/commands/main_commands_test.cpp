@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "printing/pdf_naming.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/run_checks.h"
@@ -34,8 +37,9 @@ class FakeHost : public MainWindowHost {
         if (decisionCycle >= 0) gs.gcurrentcycle = static_cast<int16_t>(decisionCycle);
     }
     void ShowGameOptions(GameState&) override { ++optionDialogs; }
-    bool ShowReportDialog(GameState&) override {
+    bool ShowReportDialog(GameState& gs) override {
         ++reportDialogs;
+        if (hasReports && onReport) onReport(gs);
         return hasReports;
     }
     void ShowAbout(GameState&) override { ++aboutBoxes; }
@@ -54,6 +58,7 @@ class FakeHost : public MainWindowHost {
         exits = 0;
     int decisionCycle = -1;
     bool hasReports = false;
+    std::function<void(GameState&)> onReport;  // what the report dialog does
 };
 
 struct Program {
@@ -135,6 +140,57 @@ TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
     }
 }
 
+TEST(MainCommandsTest, ASettingsFileWithCarriageReturnLineEndsListsItsGames) {
+    const auto folder = test::ScratchDir("main_cr_only");
+    const std::string ini = (folder / "GAMEINI.TLX").string();
+    WriteAll(ini,
+             "[DATA]\rPattern=03\r\r[DATA01]\rName=Fall\rCurrentCycle=9\r[DATA03]\rName=Spring\r"
+             "Instructor=Prof\rCurrentCycle=7\rNumberofbanks=2\r");
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().games, (std::vector<std::string>{"Fall", "Spring"}));
+    EXPECT_EQ(p.host.optionDialogs, 0) << "no new game";
+    EXPECT_EQ(p.gs.ggamenumber, 3);
+    EXPECT_EQ(p.commands.View().prof, "Prof");
+    EXPECT_EQ(p.commands.View().period, "2.3");
+    EXPECT_EQ(p.gs.gnumberofbanks, 2);
+    // A write-back changes its own section only; the other lines keep their CR ends.
+    const std::string kept = "[DATA]\rPattern=03\r\r[DATA01]\rName=Fall\rCurrentCycle=9\r";
+    EXPECT_EQ(ReadAll(ini).substr(0, kept.size()), kept);
+    EXPECT_EQ(Key(folder, "DATA03", "BreakUpByBank"), "Y");
+}
+
+TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilNewGame) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"an unclosed section", "[DATA01\r\nName=Fall\r\nCurrentCycle=9\r\n"},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01=\x02", 22)},
+        {"another program's file", "[Settings]\nColour=blue\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchDir("main_no_game_section");
+        const std::string ini = (folder / "GAMEINI.TLX").string();
+        WriteAll(ini, c.bytes);
+        Program p(folder);
+        p.commands.Startup();
+        EXPECT_EQ(p.commands.View().status,
+                  "The settings file " + ini + " holds no game the program can read; no game is opened");
+        EXPECT_TRUE(p.commands.View().games.empty());
+        EXPECT_EQ(p.host.optionDialogs, 0);
+        EXPECT_FALSE(p.commands.GameCommandsEnabled());
+        EXPECT_EQ(ReadAll(ini), c.bytes) << "nothing is written to it";
+        EXPECT_EQ(test::EntryCount(folder), 1);
+        // The teacher's New Game adds a game to it all the same.
+        p.commands.NewGame();
+        EXPECT_EQ(p.commands.View().games, std::vector<std::string>{"New Game 01"});
+        EXPECT_EQ(ReadAll(ini).substr(0, c.bytes.size()), c.bytes);
+        EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
+    }
+}
+
 TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommandsAreOff) {
     const auto folder = test::ScratchDir("main_no_game");
     std::filesystem::create_directories(folder / "GAMEINI.TLX");  // a folder in its place
@@ -200,6 +256,8 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
     EXPECT_EQ(p.gs.gcurrentcycle, 6);
+    // The saved quarter stays the one the teacher chose: reopened, the game stands at 2.3.
+    EXPECT_EQ(game.Setting("CurrentCycle"), "7");
     EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
     EXPECT_TRUE(p.commands.GameCommandsEnabled());
     // The decision form then opens at the failing quarter.
@@ -399,6 +457,74 @@ TEST(MainCommandsTest, StartupRemovesTheLeftOversOfKilledSaves) {
     ASSERT_EQ(p.gs.gdatadir, data.string() + "/");
     for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+// The status line speaks of the game shown: choosing another game, or making a new one, clears
+// what it said of the game before; choosing the same game again keeps it.
+TEST(MainCommandsTest, SwitchingGamesClearsThePreviousGamesStatus) {
+    test::FixtureGame game("main_switch_status", {.banks = 1, .currentCycle = 7});
+    WritePrivateProfileString("DATA02", "Name", "Other", game.SettingsFile());
+    WritePrivateProfileString("DATA02", "CurrentCycle", "8", game.SettingsFile());
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
+    p.commands.ChooseGame(0);
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    p.commands.EnterDecisions();
+    ASSERT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4");
+    p.commands.NewGame();
+    ASSERT_EQ(p.commands.View().selected, 2);
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+}
+
+// After the report dialog the status line names the folder that the PDF and CSV files it wrote
+// went to; files it did not write (an earlier print's) are not counted.
+TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
+    struct Case {
+        const char* name;
+        bool pdf, csv, instructor, fail;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"none", false, false, false, false, ""},
+        {"pdf_csv", true, true, true, false, "; the PDF and CSV files are in "},
+        {"pdf", true, false, false, false, "; the PDF files are in "},
+        {"instructor", false, false, true, false, "; the PDF files are in "},
+        {"csv", false, true, false, false, "; the CSV files are in "},
+        {"fail", true, false, false, true, "; the PDF files are in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("main_print_") + c.name, {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        // An earlier print of bank 2 lies in the folder, untouched by this one.
+        p.gs.gprintcycle = 7;
+        const std::string earlier = BankPdfFileName(p.gs, 2);
+        WriteAll(earlier, "%PDF-1.4 earlier");
+        std::filesystem::last_write_time(
+            earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        p.gs.gprintcycle = 0;
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState& gs) {
+            gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);  // as a print run sets it
+            if (c.pdf) WriteAll(BankPdfFileName(gs, 1), "%PDF-1.4");
+            if (c.csv) WriteAll(BankCsvFileName(gs, 1), "a,b\r\n");
+            if (c.instructor) WriteAll(InstructorPdfFileName(gs, 1), "%PDF-1.4");
+            if (c.fail) {
+                gs.gprintfailed = -1;
+                gs.gprintproblem = "Could not write bank 2";
+            }
+        };
+        p.commands.PrintReports();
+        const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
+        EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
+    }
 }
 
 TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
+#include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "printing/number_format.h"
@@ -65,7 +67,10 @@ class DecisionFormTest : public ::testing::Test {
     // Types a value and presses Enter in its box.
     FocusMove Enter(DecisionForm& f, int row, const std::string& text) {
         f.boxes.DecBox(row) = text;
-        return f.DecBox_KeyUp(static_cast<int16_t>(row), DecisionForm::kKeyEnter);
+        return f.DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Return);
+    }
+    Single ImageValue(int year, int quarter, int bank, int k) {
+        return gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
     }
     std::string FileValueBytes(int year, int quarter, int bank, int k) {
         const int offset = 4 * (DecisionValueNumber(year, quarter, bank, k) - 1);
@@ -112,7 +117,7 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     // Entering the quarter box jumps to 2.2, the first decided quarter; the money-market minimum
     // stays that of the quarter the form opened with, the loan rates follow.
     const std::string prime11 = f->boxes.DecRem(2);
-    f->DecYear_GotFocus();
+    f->QuarterBoxFocused();
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(gs->gcurrentcycle, 6);
     EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
@@ -124,7 +129,7 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     const FocusMove m = Enter(*f, 2, "9.5");
     EXPECT_EQ(m.row, 3);
     EXPECT_TRUE(m.selectAll);
-    f->Blab_Click(1);
+    f->SwitchBank(1);
     EXPECT_EQ(f->label3, "Key 2");
     EXPECT_EQ(f->boxes.DecBox(2), "8.25");
     EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
@@ -132,33 +137,105 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     EXPECT_FALSE(f->blab[1].border);
     EXPECT_EQ(f->blab[0].back, DecisionForm::kGrey);
     EXPECT_TRUE(f->blab[0].border);
-    f->Blab_Click(0);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
 }
 
-// A bank label takes no focus, so a value typed and not yet validated is lost on the switch.
-TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsLostOnBankSwitch) {
+// A bank label takes no focus: the text still being typed is checked as Enter would check it,
+// and kept with the bank.
+TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsKeptOnBankSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "9.5";
-    f->Blab_Click(1);
-    f->Blab_Click(0);
-    EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+    f->SwitchBank(1);
+    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.095)));
+    f->SwitchBank(0);
+    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
 }
 
-// A quarter switch does not store the shown bank first.
-TEST_F(DecisionFormTest, QuarterSwitchDropsTypedValues) {
+// A refused text stops the bank switch, says why, and stays in its box; d keeps the last
+// accepted value.
+TEST_F(DecisionFormTest, RefusedTypedValueStopsTheBankSwitch) {
     auto f = Open();
-    f->boxes.DecBox(2) = "9.5";
-    EXPECT_FALSE(f->DecBox_validate(2));  // the focus leaves for the quarter box
+    f->boxes.DecBox(2) = "25";
+    f->SwitchBank(1);
+    EXPECT_EQ(tones, 1);
+    EXPECT_EQ(gs->gdecbank, 1);
+    EXPECT_EQ(f->label3, "Name 1");
+    EXPECT_EQ(f->boxes.DecBox(2), "25");
+    EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
+    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));
+    f->boxes.DecBox(2) = "9";
+    f->SwitchBank(1);
+    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(f->status, "");
+    EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.09)));
+}
+
+// Every way of switching the quarter stores the shown bank's values first, as a bank switch does:
+// "+", "-", a typed quarter, and entering the quarter box before the first decided quarter.
+TEST_F(DecisionFormTest, QuarterSwitchKeepsTypedValues) {
+    struct Case {
+        const char* how;
+        int from;
+        std::function<void(DecisionForm&)> act;
+        int to;
+    };
+    const Case cases[] = {
+        {"plus", 6,
+         [](DecisionForm& f) {
+             int key = '+';
+             EXPECT_TRUE(f.QuarterBoxKeyPress(key));
+             EXPECT_EQ(key, 0);
+         },
+         7},
+        {"minus", 7,
+         [](DecisionForm& f) {
+             int key = '-';
+             f.QuarterBoxKeyPress(key);
+         },
+         6},
+        {"typed", 6, [](DecisionForm& f) { f.QuarterBoxChanged("3.1"); }, 9},
+        {"focus", 5, [](DecisionForm& f) { f.QuarterBoxFocused(); }, 6},
+        {"same quarter", 6, [](DecisionForm& f) { f.QuarterBoxChanged("2.2"); }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        gs->gcurrentcycle = static_cast<int16_t>(c.from);
+        auto f = Open();
+        const int year = gs->gdecyear, quarter = gs->gdecquarter;
+        // The highest rates the quarter takes: one validated with Enter, one typed only. The row
+        // holds the typed single, d that single over 100.
+        auto Stored = [](const std::string& t) {
+            return double(Single(double(Single(ReadLeadingNumber(t))) / 100));
+        };
+        const std::string prime = FormatNumber(gs->gdecrows(2).Maximum, "0.00");
+        const std::string high = FormatNumber(gs->gdecrows(3).Maximum, "0.00");
+        ASSERT_EQ(Enter(*f, 2, prime).row, 3);
+        f->boxes.DecBox(3) = high;
+        c.act(*f);
+        EXPECT_EQ(gs->gcurrentcycle, c.to);
+        EXPECT_EQ(double(ImageValue(year, quarter, 1, 6)), Stored(prime));
+        EXPECT_EQ(double(ImageValue(year, quarter, 1, 7)), Stored(high));
+        // Back in the quarter left, the values are there.
+        f->SwitchQuarter(c.from);
+        EXPECT_EQ(f->boxes.DecBox(2), prime);
+        EXPECT_EQ(f->boxes.DecBox(3), high);
+    }
+}
+
+TEST_F(DecisionFormTest, RefusedTypedValueStopsTheQuarterSwitch) {
+    auto f = Open();
+    f->boxes.DecBox(2) = "25";
     int key = '+';
-    EXPECT_TRUE(f->DecYear_KeyPress(key));
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(f->decYear, "2.3");
-    EXPECT_EQ(f->boxes.DecBox(2), "8.25");
-    key = '-';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
+    EXPECT_EQ(gs->gcurrentcycle, 6);
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+    EXPECT_EQ(f->boxes.DecBox(2), "25");
+    EXPECT_NE(f->status.find("Prime Loans Interest Rate"), std::string::npos);
+    f->QuarterBoxChanged("2.4");
+    EXPECT_EQ(f->decYear, "2.2");
+    EXPECT_EQ(gs->gcurrentcycle, 6);
 }
 
 struct QuarterCase {
@@ -176,7 +253,7 @@ TEST_F(DecisionFormTest, QuarterBoxSnapsToQuarters) {
     for (const QuarterCase& c : cases) {
         gs->gcurrentcycle = 6;
         auto f = Open();
-        f->DecYear_Change(c.typed);
+        f->QuarterBoxChanged(c.typed);
         EXPECT_EQ(f->decYear, c.shown) << c.typed;
         EXPECT_EQ(gs->gcurrentcycle, c.cycle) << c.typed;
         EXPECT_EQ(gs->gdecyear, gs->gcycleyear(c.cycle)) << c.typed;
@@ -194,13 +271,13 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
         gs->gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
         int key = c.key;
-        f->DecYear_KeyPress(key);
+        f->QuarterBoxKeyPress(key);
         EXPECT_EQ(gs->gcurrentcycle, c.to) << c.from << c.key;
         EXPECT_EQ(f->decYear, FormatNumber(gs->gcyclelabel(c.to), "0.0"));
     }
     auto f = Open();
     int other = 'x';
-    EXPECT_FALSE(f->DecYear_KeyPress(other));
+    EXPECT_FALSE(f->QuarterBoxKeyPress(other));
     EXPECT_EQ(other, 'x');
 }
 
@@ -216,46 +293,77 @@ TEST_F(DecisionFormTest, CurrentQuarterAfterTheLastOpensOnTheLast) {
     EXPECT_EQ(gs->gdecquarter, 4);
     EXPECT_EQ(f->boxes.DecBox(2), "9.10");
     int key = '+';
-    f->DecYear_KeyPress(key);
+    f->QuarterBoxKeyPress(key);
     EXPECT_EQ(gs->gcurrentcycle, 16);
     EXPECT_EQ(gs->gdecyear, 4);
-    EXPECT_TRUE(f->Save_Click());
+    EXPECT_TRUE(f->SaveToDisk());
 }
 
 TEST_F(DecisionFormTest, KeysMoveBetweenInputRowsAndScroll) {
     auto f = Open();
     EXPECT_EQ(Enter(*f, 5, "12").row, 7);  // over the heading row 6
-    EXPECT_EQ(f->DecBox_KeyUp(7, DecisionForm::kKeyUp).row, 5);
-    EXPECT_EQ(f->DecBox_KeyUp(7, DecisionForm::kKeyLeft).row, 5);
-    EXPECT_EQ(f->DecBox_KeyUp(2, DecisionForm::kKeyUp).row, 0);  // no earlier input row
-    EXPECT_EQ(f->DecBox_KeyUp(1, DecisionForm::kKeyUp).row, 0);
-    EXPECT_EQ(f->DecBox_KeyUp(5, 65).row, 0);  // any other key
-    EXPECT_EQ(f->DecBox_KeyUp(112, DecisionForm::kKeyEnter).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Up).row, 5);
+    EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Left).row, 5);
+    EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Up).row, 0);  // no earlier input row
+    EXPECT_EQ(f->DecBox_KeyUp(1, FormKey::Up).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(112, FormKey::Return).row, 0);
     EXPECT_EQ(f->scrollValue, 1);
 
     // Enter in the last input row: nowhere to go, and the list scrolls to row 111.
     f->boxes.DecBox(111) = "5";
-    EXPECT_EQ(f->DecBox_KeyUp(111, DecisionForm::kKeyDown).row, 0);
+    EXPECT_EQ(f->DecBox_KeyUp(111, FormKey::Down).row, 0);
     EXPECT_EQ(f->scrollValue, 111);
     EXPECT_EQ(f->frameTop, -111 * 25);
 
     // Moving down past the eleven rows in view scrolls the target to the second place.
-    f->VScroll1_Change(1);
+    f->ScrollRowsTo(1);
     EXPECT_EQ(Enter(*f, 11, "2").row, 12);
     EXPECT_EQ(f->scrollValue, 10);
     // Moving up near the top scrolls back one row at a time.
-    EXPECT_EQ(f->DecBox_KeyUp(11, DecisionForm::kKeyUp).row, 9);
+    EXPECT_EQ(f->DecBox_KeyUp(11, FormKey::Up).row, 9);
     EXPECT_EQ(f->scrollValue, 9);
-    f->VScroll1_Change(500);
+    f->ScrollRowsTo(500);
     EXPECT_EQ(f->scrollValue, 112);
 }
 
-TEST_F(DecisionFormTest, RefusedValueKeepsTheFocusWithATone) {
+// A refused value keeps the focus with a tone, and is stored nowhere: not in d, not in the file,
+// not by a save (which refuses while the box holds it), not by a later commit.
+TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
+    const std::string before = FileBytes(path);
     auto f = Open();
     const FocusMove m = Enter(*f, 2, "12");  // prime above the quarter's maximum
     EXPECT_EQ(m.row, 0);
     EXPECT_EQ(tones, 1);
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.12)));  // stored all the same
+    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));  // the last accepted value
+    EXPECT_FALSE(f->SaveToDisk());
+    EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
+    EXPECT_FALSE(f->SaveAndReturn());
+    EXPECT_TRUE(FileBytes(path) == before);
+    // Another row's valid value is saved once the refused text is corrected.
+    Enter(*f, 2, "9");
+    Enter(*f, 3, "10");
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_EQ(f->status, "Decisions saved to " + gs->gdecfile + ".");
+    float prime;
+    std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
+    EXPECT_EQ(prime, 0.09f);
+}
+
+// A file that already holds values outside today's limits opens and keeps them byte for byte;
+// the form refuses them only when they are typed or stepped through.
+TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
+    ReadDecisionFile(*gs, kGame);
+    Put(2, 2, 1, 6, 0.25);  // prime 25 percent
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    const std::string before = FileValueBytes(2, 2, 1, 6);
+    auto f = Open();
+    EXPECT_EQ(f->boxes.DecBox(2), "25.00");
+    Enter(*f, 3, "10");
+    f->SwitchBank(1);
+    f->SwitchBank(0);
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_EQ(FileValueBytes(2, 2, 1, 6), before);
+    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.25)));
 }
 
 // The tone is often silent: the status line says why the focus stays, until a valid value is
@@ -276,7 +384,7 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     EXPECT_EQ(f->status, "");
 
     gs->gdatadir = (dir / "missing").string() + "/";
-    EXPECT_FALSE(f->Save_Click());
+    EXPECT_FALSE(f->SaveToDisk());
     const std::string failed = f->status;
     EXPECT_NE(failed.find("could not be saved"), std::string::npos);
     Enter(*f, 4, FormatNumber(gs->gdecrows(4).Maximum, "0.00"));
@@ -284,15 +392,20 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
 
     Enter(*f, 5, "99");
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
-    f->Blab_Click(1);
+    f->SwitchBank(1);  // refused while the box holds the value
+    EXPECT_EQ(gs->gdecbank, 1);
+    EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
+    f->DiscardChanges();  // the rows rewritten take the refusal with them
     EXPECT_EQ(f->status, "");
+    f->SwitchBank(1);
+    EXPECT_EQ(gs->gdecbank, 2);
 }
 
 TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
     const std::string before = FileBytes(path);
     auto f = Open();
     Enter(*f, 7, "9.85");
-    EXPECT_TRUE(f->Save_Click());
+    EXPECT_TRUE(f->SaveToDisk());
     EXPECT_EQ(FileValueBytes(2, 2, 1, 9), std::string("\x5F\xBA\xC9\x3D", 4));
     // Nothing else of the file changed.
     const std::string after = FileBytes(path);
@@ -343,17 +456,17 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
     const std::string before = FileBytes(path);
 
     auto f = Open();
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     EXPECT_TRUE(FileBytes(path) == before) << "a plain open and save changed the file";
-    f->Blab_Click(1);  // bank 2 and back
-    f->Blab_Click(0);
-    ASSERT_TRUE(f->Command1_Click());
+    f->SwitchBank(1);  // bank 2 and back
+    f->SwitchBank(0);
+    ASSERT_TRUE(f->SaveAndReturn());
     EXPECT_TRUE(FileBytes(path) == before) << "switching banks and saving changed the file";
 
     // An edited row is written; the others keep their bytes.
     f = Open();
     Enter(*f, 7, "9.85");  // decision 9
-    ASSERT_TRUE(f->Save_Click());
+    ASSERT_TRUE(f->SaveToDisk());
     const std::string after = FileBytes(path);
     const int offset = 4 * (DecisionValueNumber(2, 2, 1, 9) - 1);
     EXPECT_NE(after.substr(offset, 4), before.substr(offset, 4));
@@ -368,7 +481,7 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     EXPECT_EQ(f->boxes.DecBox(53), "5");
     Enter(*f, 52, "1.5");
     EXPECT_EQ(f->boxes.DecBox(53), "0");
-    EXPECT_TRUE(f->Command1_Click());
+    EXPECT_TRUE(f->SaveAndReturn());
     float sold, bought;
     std::memcpy(&sold, FileValueBytes(2, 2, 1, 97).data(), 4);
     std::memcpy(&bought, FileValueBytes(2, 2, 1, 96).data(), 4);
@@ -376,13 +489,33 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     EXPECT_EQ(bought, 1.5f);
 }
 
+// Futures are bought or sold, never both: the other row cleared on the form goes with the bank
+// when the bank or the quarter is switched, as it does with a save.
+TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
+    Put(2, 2, 1, 97, 5);
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    auto f = Open();
+    Enter(*f, 52, "2");
+    f->SwitchBank(1);
+    f->SwitchBank(0);
+    EXPECT_EQ(f->boxes.DecBox(52), "2");
+    EXPECT_EQ(f->boxes.DecBox(53), "0");
+    Enter(*f, 53, "3");
+    int key = '+';
+    f->QuarterBoxKeyPress(key);
+    key = '-';
+    f->QuarterBoxKeyPress(key);
+    EXPECT_EQ(f->boxes.DecBox(52), "0");
+    EXPECT_EQ(f->boxes.DecBox(53), "3");
+}
+
 TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     auto f = Open();
     Enter(*f, 2, "9.5");
-    f->Blab_Click(1);
-    f->Blab_Click(0);
+    f->SwitchBank(1);
+    f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
-    f->Command3_Click();
+    f->RevertToSaved();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
     EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
 }
@@ -394,11 +527,174 @@ TEST_F(DecisionFormTest, RevertWithoutAQuarterInTheBoxRevertsTheShownQuarter) {
         auto f = Open();
         Enter(*f, 2, "9.5");
         f->decYear = box;
-        f->Command3_Click();
+        f->RevertToSaved();
         EXPECT_EQ(gs->gdecyear, 2) << box;
         EXPECT_EQ(gs->gdecquarter, 3) << box;
         EXPECT_EQ(f->boxes.DecBox(2), "8.25") << box;
     }
+}
+
+// Revert is the way out of a refused value, and drops every unsaved change.
+TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
+    auto f = Open();
+    Enter(*f, 3, "10");
+    EXPECT_EQ(Enter(*f, 2, "25").row, 0);
+    f->RevertToSaved();
+    EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+    EXPECT_EQ(f->boxes.DecBox(3), "0.00");
+    EXPECT_EQ(f->status, "");
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    f->SwitchBank(1);
+    EXPECT_EQ(gs->gdecbank, 2);
+}
+
+// "Discard Changes" shows the shown bank and quarter as last stored: what was typed since the
+// last switch or save goes, what was stored stays, and a refused text goes too.
+TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
+    auto f = Open();
+    Enter(*f, 2, "9.5");
+    f->SwitchBank(1);  // stores 9.5
+    f->SwitchBank(0);
+    Enter(*f, 2, "9.7");
+    f->boxes.DecBox(3) = "10";
+    f->DiscardChanges();
+    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
+    EXPECT_EQ(f->boxes.DecBox(3), "0.00");
+    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
+    Enter(*f, 2, "30");
+    f->DiscardChanges();
+    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
+    EXPECT_EQ(f->status, "");
+    // The stored change is still there to be saved, and is.
+    EXPECT_TRUE(f->HasUnsavedChanges());
+    ASSERT_TRUE(f->SaveToDisk());
+    float prime;
+    std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
+    EXPECT_EQ(prime, 0.095f);
+}
+
+// The bank labels show the decisions of the quarter shown: after a quarter switch and after a
+// revert as after a bank switch.
+TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
+    ReadDecisionFile(*gs, kGame);
+    for (int k = 6; k <= 10; ++k) Put(2, 3, 3, k, 0.1);  // bank 3 complete in 2.3 only
+    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    auto f = Open();
+    const Rgb red = DecisionForm::kDarkRed, green = DecisionForm::kGreen;
+    EXPECT_EQ(f->blab[1].text, green);
+    EXPECT_EQ(f->blab[2].text, red);
+    int key = '+';
+    f->QuarterBoxKeyPress(key);  // 2.3
+    EXPECT_EQ(f->blab[1].text, red);
+    EXPECT_EQ(f->blab[2].text, green);
+    f->QuarterBoxChanged("2.2");
+    EXPECT_EQ(f->blab[1].text, green);
+    EXPECT_EQ(f->blab[2].text, red);
+    // Bank 1 given its five rates turns green at the bank switch, and red again on revert.
+    for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(gs->gdecrows(r).Maximum, "0.00"));
+    Enter(*f, 7, FormatNumber(gs->gdecrows(7).Maximum, "0.00"));
+    f->SwitchBank(1);
+    EXPECT_EQ(f->blab[0].text, green);
+    f->RevertToSaved();
+    EXPECT_EQ(f->blab[0].text, red);
+    EXPECT_EQ(f->blab[1].text, green);
+}
+
+// Up and Down keep the row with the focus in view, also after the rows were scrolled away.
+TEST_F(DecisionFormTest, FocusedRowStaysInView) {
+    struct {
+        int scroll, row;
+        FormKey key;
+        int to;
+    } cases[] = {
+        {60, 22, FormKey::Down, 23}, {60, 100, FormKey::Up, 99}, {1, 80, FormKey::Down, 81},
+        {1, 82, FormKey::Up, 81},    {50, 7, FormKey::Up, 5},    {90, 2, FormKey::Up, 0},
+    };
+    auto f = Open();
+    for (const auto& c : cases) {
+        f->ScrollRowsTo(c.scroll);
+        const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(c.row), c.key);
+        EXPECT_EQ(m.row, c.to) << c.row;
+        const int focused = m.row > 0 ? m.row : c.row;
+        EXPECT_GE(focused, f->scrollValue) << c.row;
+        EXPECT_LE(focused, f->scrollValue + 10) << c.row;
+        EXPECT_EQ(f->frameTop, -f->scrollValue * 25);
+    }
+}
+
+// What closing would lose: nothing at opening, the shown block once a box is typed in, stored
+// blocks after switches, nothing after a save.
+TEST_F(DecisionFormTest, UnsavedBlocksNameWhatClosingWouldLose) {
+    auto f = Open();
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    Enter(*f, 2, "8.00");  // the value shown, entered again
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    f->SwitchBank(1);
+    f->SwitchBank(0);
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    f->boxes.DecBox(2) = "9";
+    EXPECT_EQ(f->UnsavedBlocks(), (std::vector<DecisionBlock>{{2, 2, 1}}));
+    f->SwitchBank(1);
+    Enter(*f, 3, "10");
+    int key = '+';
+    f->QuarterBoxKeyPress(key);
+    EXPECT_EQ(f->UnsavedBlocks(), (std::vector<DecisionBlock>{{2, 2, 1}, {2, 2, 2}}));
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_FALSE(f->HasUnsavedChanges());
+}
+
+// Two copies of the form over one file, as two copies of the program on a shared folder: each
+// save writes only its own changed blocks onto the file as it is then.
+TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
+    auto other = MakeGameState();
+    *other = *gs;
+    auto a = Open();
+    auto b = std::make_unique<DecisionForm>(*other, GameDecisionFileAccess());
+    b->InitDecisionForm();
+
+    Enter(*a, 2, "9.5");  // A: bank 1
+    ASSERT_TRUE(a->SaveToDisk());
+    b->SwitchBank(1);  // B: bank 2, read before A saved
+    Enter(*b, 3, "10");
+    ASSERT_TRUE(b->SaveToDisk());
+    float v;
+    std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
+    EXPECT_EQ(v, 0.095f) << "B's save erased A's";
+    std::memcpy(&v, FileValueBytes(2, 2, 2, 7).data(), 4);
+    EXPECT_EQ(v, 0.10f);
+    // B now shows what A saved.
+    b->SwitchBank(0);
+    EXPECT_EQ(b->boxes.DecBox(2), "9.50");
+}
+
+// Both copies change the same bank and quarter: the second save says so by bank and quarter,
+// the file keeps the first copy's values and the second keeps its own on screen. Saving again
+// is the teacher's choice to replace them.
+TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
+    auto other = MakeGameState();
+    *other = *gs;
+    auto a = Open();
+    auto b = std::make_unique<DecisionForm>(*other, GameDecisionFileAccess());
+    b->InitDecisionForm();
+    Enter(*a, 2, "9.5");
+    Enter(*b, 2, "9.25");
+    b->SwitchBank(1);  // B also changes bank 2, which A leaves alone
+    Enter(*b, 3, "10");
+    ASSERT_TRUE(a->SaveToDisk());
+    EXPECT_FALSE(b->SaveAndReturn());  // "Save and Return" keeps the form open
+    EXPECT_NE(b->status.find("Bank 1 in 2.2"), std::string::npos) << b->status;
+    EXPECT_EQ(b->status.find("Bank 2 in 2.2"), std::string::npos) << b->status;
+    float v;
+    std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
+    EXPECT_EQ(v, 0.095f);
+    std::memcpy(&v, FileValueBytes(2, 2, 2, 7).data(), 4);
+    EXPECT_EQ(v, 0.10f) << "the block without a conflict is saved";
+    b->SwitchBank(0);
+    EXPECT_EQ(b->boxes.DecBox(2), "9.25");
+    EXPECT_TRUE(b->HasUnsavedChanges());
+    ASSERT_TRUE(b->SaveToDisk());
+    std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
+    EXPECT_EQ(v, 0.0925f);
 }
 
 // With no bank in play bank 1 is still loaded from the file, never left with stale values.
@@ -414,16 +710,16 @@ TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     auto f = Open();
     Enter(*f, 2, "9.5");
     gs->gdatadir = (dir / "missing" / "folder").string() + "/";
-    EXPECT_FALSE(f->Save_Click());
+    EXPECT_FALSE(f->SaveToDisk());
     EXPECT_FALSE(f->status.empty());
     EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
-    EXPECT_FALSE(f->Command1_Click());
+    EXPECT_FALSE(f->SaveAndReturn());
     EXPECT_EQ(f->boxes.DecBox(2), "9.5");
     EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
     // Once the folder is back the same values are saved.
     gs->gdatadir = dir.string() + "/";
-    EXPECT_TRUE(f->Save_Click());
-    EXPECT_TRUE(f->status.empty());
+    EXPECT_TRUE(f->SaveToDisk());
+    EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u) << f->status;
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.095f);

@@ -44,7 +44,7 @@ struct TypedCase {
     int row;
     const char* text;
     bool tone;
-    double stored;  // d(1, decision) afterwards, as single
+    double stored;  // d(1, decision) afterwards, as single, for a value taken; a refused one leaves d
 };
 
 TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
@@ -53,33 +53,38 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
     const TypedCase cases[] = {
         {2, "8", false, 0.08},
         {2, "7.999", false, 0.07999},   // within the 0.001 tolerance
-        {2, "7.998", true, 0.07998},    // refused, and stored all the same
+        {2, "7.998", true, 0},          // refused: d keeps 0.07999
         {2, "9.7009", false, 0.097009},
-        {2, "9.701", true, 0.09701},    // the maximum is the single nearest 9.7, just below it
-        {2, "abc", true, 0.0},          // no number reads 0, below the minimum
+        {2, "9.701", true, 0},          // the maximum is the single nearest 9.7, just below it
+        {2, "abc", true, 0},            // no number reads 0, below the minimum
         {2, " 8.5xyz", false, 0.085},
-        {26, "5.5", true, 0.055},       // money market: a minimum only
+        {26, "5.5", true, 0},           // money market: a minimum only
         {26, "50", false, 0.5},
-        {27, "10.5", true, 10.5},       // "q" budget 0..9.999
+        {27, "10.5", true, 0},          // "q" budget 0..9.999
         {27, "9.9995", false, 9.9995},
-        {14, "100", true, 1.0},         // "i" credit card fee up to 99.99 percent
-        {9, "81", true, 81},            // "r" with scale 1: the percent itself
+        {14, "100", true, 0},           // "i" credit card fee up to 99.99 percent
+        {9, "81", true, 0},             // "r" with scale 1: the percent itself
         {9, "80", false, 80},
         {22, "123456", false, 123456},  // new CDs: no limits at all
         {20, "500", false, 500},        // regular credit: no maximum, unlike its twin
-        {17, "100", true, 100},         // commercial credit stops at 99
+        {17, "100", true, 0},           // commercial credit stops at 99
         {53, "-1", false, -1},          // automatic futures: no effective minimum
-        {52, "10000", true, 10000},
+        {52, "10000", true, 0},
         {72, "5000", false, 5000},      // maximum limits are open
     };
     // clang-format on
     for (const TypedCase& c : cases) {
         tones = 0;
+        const int k = gs->gdecrows(c.row).DecisionNumber;
+        const Single before = gs->d(1, k);
+        const Single valueBefore = gs->gdecrows(c.row).Value;
         const bool cancel = Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(tones, c.tone ? 1 : 0);
         EXPECT_EQ(cancel, c.tone);
-        EXPECT_EQ(double(gs->d(1, gs->gdecrows(c.row).DecisionNumber)), double(Single(c.stored)));
+        // A refused value reaches neither the row nor d: both keep the last accepted value.
+        EXPECT_EQ(double(gs->d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
+        if (c.tone) EXPECT_EQ(double(gs->gdecrows(c.row).Value), double(valueBefore));
     }
 }
 
@@ -188,10 +193,12 @@ struct FuturesCase {
 };
 
 TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
-    const FuturesCase cases[] = {
-        {52, "1.5", true}, {52, "0.5", false}, {52, "0.4", false},  {52, "2", true},
-        {53, "-1", true},  {53, "0.5", false}, {53, "-0.5", false}, {53, "12", true},
-    };
+    const FuturesCase cases[] =
+        {
+            {52, "1.5", true},    {52, "0.5", false}, {52, "0.4", false},  {52, "2", true},
+            {53, "-1", true},     {53, "0.5", false}, {53, "-0.5", false}, {53, "12", true},
+            {52, "10000", false},  // above the contracts' maximum: refused, so it clears nothing
+        };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
         gs->gdecrows(other).Value = 7;

@@ -180,8 +180,9 @@ class QuarterChecker : public RunObserver {
             const Single maturing = double(gs.oo(b, FiveYearNoteMarketValue)) +
                                     gs.oo(b, OneYearNoteMarketValue) + gs.oo(b, MuniBMarketValue) +
                                     gs.oo(b, MuniAMarketValue);
-            if (gs.dd(b, FuturesItem77).f() != maturing.f())
-                Fail(gs, b, "dd 77 " + Num(gs.dd(b, FuturesItem77)) + ", slot 1 at market " + Num(maturing));
+            if (gs.dd(b, MaturingAtMarket).f() != maturing.f())
+                Fail(gs, b,
+                     "dd 77 " + Num(gs.dd(b, MaturingAtMarket)) + ", slot 1 at market " + Num(maturing));
             if (maturing > 0) ++maturingSeen;
             auto& r = range_[b];
             r.lo = Min(r.lo, f);

@@ -286,3 +286,167 @@ TEST_F(DecisionFileTest, QuartersAfter44HaveNoSlot) {
 
 }  // namespace
 }  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// Two copies of the program over one decision file: each reads the file, changes its own blocks
+// and saves them onto the file as it is at that moment.
+class BlockSaveTest : public DecisionFileTest {
+  protected:
+    struct Copy {
+        std::unique_ptr<GameState> gs = MakeGameState();
+        DecisionImage base;
+    };
+    void SetUp() override {
+        DecisionFileTest::SetUp();
+        ASSERT_TRUE(CreateDecisionFile(*gs_, 3));
+    }
+    Copy Open() {
+        Copy c;
+        c.gs->gdatadir = gs_->gdatadir;
+        ReadDecisionFile(*c.gs, 3);
+        c.base = CopyDecisionImage(*c.gs);
+        return c;
+    }
+    static void Set(Copy& c, int year, int quarter, int bank, int k, float v) {
+        c.gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
+    }
+    float FileValue(int year, int quarter, int bank, int k) const {
+        return FloatAt(ReadAll(File()), DecisionValueNumber(year, quarter, bank, k));
+    }
+    static bool Save(Copy& c, std::vector<DecisionBlock>* conflicts) {
+        return SaveChangedDecisionBlocks(*c.gs, 3, c.base, conflicts);
+    }
+};
+
+TEST_F(BlockSaveTest, EachCopySavesOnlyItsOwnBlocks) {
+    Copy a = Open(), b = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    Set(b, 2, 2, 2, 6, 0.1f);
+    Set(b, 3, 1, 8, 120, 7.0f);
+    std::vector<DecisionBlock> conflicts{{9, 9, 9}};
+    ASSERT_TRUE(Save(a, &conflicts));
+    EXPECT_TRUE(conflicts.empty());
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_TRUE(conflicts.empty());
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f) << "B's save erased A's";
+    EXPECT_EQ(FileValue(2, 2, 2, 6), 0.1f);
+    EXPECT_EQ(FileValue(3, 1, 8, 120), 7.0f);
+    // B's image and base now hold the file, A's change included.
+    const std::string file = ReadAll(File());
+    EXPECT_EQ(EncodeDecisionImage(*b.gs), file);
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
+    EXPECT_TRUE(std::equal(b.base.begin(), b.base.end(), b.gs->gdecbuf.data(),
+                           [](Single x, Single y) { return x.f() == y.f(); }));
+    // A save with nothing changed leaves the file as it is.
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_EQ(ReadAll(File()), file);
+}
+
+TEST_F(BlockSaveTest, BothChangingOneBlockIsAConflictAndNothingIsLost) {
+    Copy a = Open(), b = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    Set(b, 2, 2, 1, 7, 0.11f);  // the same bank and quarter, another decision
+    Set(b, 2, 3, 1, 6, 0.09f);  // a block A left alone
+    std::vector<DecisionBlock> conflicts;
+    ASSERT_TRUE(Save(a, &conflicts));
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_EQ(conflicts, (std::vector<DecisionBlock>{{2, 2, 1}}));
+    // The file keeps A's block and takes B's other block; B keeps its own values unsaved.
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
+    EXPECT_EQ(FileValue(2, 2, 1, 7), 0.0f);
+    EXPECT_EQ(FileValue(2, 3, 1, 6), 0.09f);
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 7) - 1).f(), 0.11f);
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.0f);
+    // Saving again is B's choice to replace A's block with its own.
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_TRUE(conflicts.empty());
+    EXPECT_EQ(FileValue(2, 2, 1, 7), 0.11f);
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.0f);
+}
+
+TEST_F(BlockSaveTest, TheSameValuesSavedByBothAreNoConflict) {
+    Copy a = Open(), b = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    Set(b, 2, 2, 1, 6, 0.095f);
+    std::vector<DecisionBlock> conflicts;
+    ASSERT_TRUE(Save(a, &conflicts));
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_TRUE(conflicts.empty());
+}
+
+// A file removed or cut short under the form counts as unchanged where it has no values: the
+// save writes the whole image and loses none of the form's decisions.
+TEST_F(BlockSaveTest, AMissingOrShortFileIsWrittenWhole) {
+    for (const int size : {-1, 0, 40000}) {
+        Copy a = Open();
+        Set(a, 4, 4, 8, 120, 3.0f);
+        const std::string full = ReadAll(File());
+        if (size < 0)
+            std::filesystem::remove(File());
+        else
+            WriteAll(File(), full.substr(0, static_cast<size_t>(size)));
+        std::vector<DecisionBlock> conflicts;
+        ASSERT_TRUE(Save(a, &conflicts)) << size;
+        EXPECT_TRUE(conflicts.empty());
+        const std::string now = ReadAll(File());
+        ASSERT_EQ(now.size(), 76800u) << size;
+        EXPECT_EQ(now.substr(0, 76796), full.substr(0, 76796)) << size;
+        EXPECT_EQ(FileValue(4, 4, 8, 120), 3.0f);
+    }
+}
+
+// A file that cannot be read or written: nothing is saved, the form's image and base stay as
+// they were, and the reason is given.
+TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
+    Copy a = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    const std::string before = ReadAll(File());
+    const DecisionImage base = a.base;
+    std::vector<DecisionBlock> conflicts;
+    {
+        test::FileSizeLimit limit(1000);
+        EXPECT_FALSE(Save(a, &conflicts));
+    }
+    EXPECT_EQ(a.gs->gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u) << a.gs->gdecstatus;
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_EQ(a.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
+    EXPECT_TRUE(a.base == base);
+    std::filesystem::remove(File());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    EXPECT_FALSE(Save(a, &conflicts));
+    EXPECT_EQ(a.gs->gdecstatus, "DECIS03.TLX exists but could not be read; it was not overwritten");
+    EXPECT_TRUE(std::filesystem::is_fifo(File()));
+}
+
+// Two copies saving at the same moments, each process with its own form: the lock keeps each
+// read-merge-replace whole, so no save falls between another's read and its replace.
+TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {
+    constexpr int kSaves = 60;
+    pid_t copies[2];
+    for (int bank = 1; bank <= 2; ++bank) {
+        copies[bank - 1] = ::fork();
+        if (copies[bank - 1] == 0) {
+            Copy c = Open();
+            for (int n = 1; n <= kSaves; ++n) {
+                Set(c, 2 + n % 3, 1 + n % 4, bank, 1 + n % 120, static_cast<float>(n));
+                std::vector<DecisionBlock> conflicts;
+                if (!Save(c, &conflicts) || !conflicts.empty()) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lost = 0;
+    for (int bank = 1; bank <= 2; ++bank)
+        for (int n = 1; n <= kSaves; ++n) lost += FileValue(2 + n % 3, 1 + n % 4, bank, 1 + n % 120) != n;
+    EXPECT_EQ(lost, 0);
+}
+
+}  // namespace
+}  // namespace tlx

@@ -2,9 +2,15 @@
 // lookup and the header reader, and the limit of 99 listed games.
 #include "gamefiles/game_catalogue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "gamefiles/settings_text.h"
+#include "platform/program_info.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 
@@ -105,6 +111,73 @@ TEST(GameCatalogueTest, ListsAtMost99GamesAndSaysSo) {
     EXPECT_EQ(GetGameName(gs, 99), "Game 98");
     EXPECT_EQ(GetGameName(gs, 100), "");
     EXPECT_NE(gs.gsettingsnote.find("game 99"), std::string::npos) << gs.gsettingsnote;
+}
+
+TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
+    namespace fs = std::filesystem;
+    const auto home = test::ScratchDir("leftovers_home");
+    const auto data = test::ScratchDir("leftovers_data");
+    SetProgramFolderForTesting(home.string());
+    auto gs = MakeGameState();
+    gs->gdatadir = data.string() + "/";
+
+    // A writer that has ended, and one that still runs with its part file open.
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead), live = std::to_string(::getpid());
+    const std::string report = "Fall Bank 1 Quarter 2.2";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const fs::path printing = home / ("." + report + " printing.pdf.part");
+    const pid_t printer = ::fork();
+    ASSERT_GE(printer, 0);
+    if (printer == 0) {
+        const int fd = ::open(printing.c_str(), O_WRONLY | O_CREAT, 0644);
+        (void)!::write(ready[1], fd >= 0 ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    const struct {
+        fs::path path;
+        bool removed;
+    } cases[] = {
+        {home / (".GAMEINI.TLX.tmp" + d + "_0"), true},             // a settings save
+        {home / (".DECIS01.TLX.tmp" + d + "_2"), true},             // a decision save in the program folder
+        {data / (".DECIS07.TLX.tmp" + d + "_0"), true},             // one in the game's data folder
+        {home / ("." + report + ".csv.tmp" + d + "_1"), true},      // a CSV export
+        {home / (".DEVSHEET.CSV.tmp" + d + "_0"), true},            // the developer sheet
+        {home / ("." + report + ".pdf.tmp" + d + "_0"), true},      // a report saved whole
+        {home / ("." + report + ".pdf.part"), true},                // a report printed page by page
+        {printing, false},                                          // one still being printed
+        {home / ("." + report + ".csv.tmp" + live + "_0"), false},  // its writer still runs
+        {home / (".notes.txt.tmp" + d + "_0"), false},              // not a file of the program
+        {home / (".notes.txt.part"), false},
+        {data / ("." + report + ".csv.tmp" + d + "_0"),
+         false},                                 // exports are made in the program folder only
+        {home / (report + ".pdf.part"), false},  // not hidden: not ours
+        {home / ".GAMEINI.TLX.lock", false},     // the settings lock stays
+    };
+    for (const auto& k : cases)
+        if (k.path != printing) WriteAll(k.path, "partial");
+    fs::create_directory(home / (".DECIS02.TLX.tmp" + d + "_0"));  // a folder, not a file
+
+    EXPECT_EQ(RemoveLeftOverSaves(*gs), 7);
+    for (const auto& k : cases) EXPECT_EQ(fs::exists(k.path), !k.removed) << k.path;
+    EXPECT_TRUE(fs::is_directory(home / (".DECIS02.TLX.tmp" + d + "_0")));
+
+    // Once its printer is gone, the last part file goes at the next start.
+    ::kill(printer, SIGKILL);
+    ASSERT_EQ(::waitpid(printer, nullptr, 0), printer);
+    EXPECT_EQ(RemoveLeftOverSaves(*gs), 1);
+    EXPECT_FALSE(fs::exists(printing));
+    ::close(ready[0]);
+    ::close(ready[1]);
+    SetProgramFolderForTesting("");
 }
 
 }  // namespace

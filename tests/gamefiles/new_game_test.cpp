@@ -299,5 +299,33 @@ TEST(FileExistsTest, AsksTheFileSystemEveryTime) {
     EXPECT_TRUE(FileExists(file.string()));  // a folder of that name blocks the number too
 }
 
+// Two copies of the program on one folder, each listing the games once at start-up and then
+// making new games: neither may take a number the other has just taken, or two games would share
+// one section and one decision file.
+TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
+    Prepare({1}, {});
+    constexpr int kGamesEach = 12;
+    pid_t copies[2];
+    for (pid_t& copy : copies) {
+        copy = ::fork();
+        if (copy == 0) {
+            FakeHost host;
+            for (int g = 0; g < kGamesEach; ++g)
+                if (!CreateNewGame(*gs_, host)) ::_exit(1);
+            ::_exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ScanGames(*gs_);
+    EXPECT_EQ(gs_->ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
+    for (int p = 2; p <= gs_->ggamecount; ++p)
+        EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(gs_->ggamenum(p))),
+                  static_cast<uintmax_t>(kDecisionFileBytes));
+}
+
 }  // namespace
 }  // namespace tlx

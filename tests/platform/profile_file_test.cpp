@@ -509,6 +509,18 @@ TEST(ProfileFileTest, RemovesOnlyTheStaleTemporaryFilesOfOurFiles) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / (".DECIS03.TLX.tmp" + d + "_0")));
 }
 
+TEST(ProfileTextTest, ALoneCarriageReturnEndsALine) {
+    ProfileText text("[DATA01]\rName=Fall\rCurrentCycle=9\r\r[DATA02]\r\nName=Spring\nX=a\rb");
+    std::string v;
+    EXPECT_TRUE(text.Find("DATA01", "CurrentCycle", &v));
+    EXPECT_EQ(v, "9");
+    EXPECT_TRUE(text.Find("DATA02", "X", &v));
+    EXPECT_EQ(v, "a");
+    EXPECT_FALSE(text.Find("DATA01", "Name=Fall", &v));
+    EXPECT_TRUE(text.Set("DATA01", "Name", "Winter"));
+    EXPECT_EQ(text.Bytes(), "[DATA01]\rName=Winter\rCurrentCycle=9\r\r[DATA02]\r\nName=Spring\nX=a\rb");
+}
+
 TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     const ProfileText text(
         "[PrinterPorts]\r\nLaser=a\r\n;comment\r\nPDF File=b\r\nlaser=c\r\n[windows]\r\ndevice=x\r\n");

@@ -3,10 +3,12 @@
 #include "platform/program_info.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -52,6 +54,7 @@ TEST(ProgramInfoTest, FolderIsTheUsersOwnNeverTheExecutables) {
         {"/home/ann", "/srv/class/games/", "/srv/class/games"},
         {"/home/ann", "games", cwd + "/games"},  // a relative name is taken from where we start
     };
+    ScopedEnv config("XDG_CONFIG_HOME", "/nonexistent-config");  // no desktop's own folder names
     for (const Case& c : cases) {
         ScopedEnv home("HOME", c.home);
         ScopedEnv tellerix(kProgramHomeVariable, c.tellerixHome);
@@ -62,6 +65,61 @@ TEST(ProgramInfoTest, FolderIsTheUsersOwnNeverTheExecutables) {
     SetProgramFolder("/tmp/games/");
     EXPECT_EQ(ProgramFolder(), "/tmp/games");
     SetProgramFolder("");
+}
+
+// Without HOME (a service, "env -i", cron) the home folder is the account's own, never the top of
+// the file system.
+TEST(ProgramInfoTest, WithoutHomeTheAccountsHomeFolderIsTaken) {
+    SetProgramFolder("");
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string own = account->pw_dir;
+    ASSERT_FALSE(own.empty());
+    ScopedEnv config("XDG_CONFIG_HOME", "/nonexistent-config");
+    ScopedEnv tellerix(kProgramHomeVariable, nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+        ScopedEnv unset("HOME", home);
+        EXPECT_EQ(HomeFolder(), own);
+        const std::string expected = (own == "/" ? "" : own) + "/Documents/Tellerix";
+        EXPECT_EQ(DefaultProgramFolder(), expected);
+        EXPECT_EQ(ProgramFolder(), expected);
+        if (own != "/") {
+            EXPECT_NE(ProgramFolder(), "/Documents/Tellerix");
+        }
+    }
+}
+
+// The desktop's own documents folder, as its user-dirs file names it, holds the program folder.
+TEST(ProgramInfoTest, DocumentsFolderIsTheDesktops) {
+    SetProgramFolder("");
+    const auto config =
+        std::filesystem::temp_directory_path() / ("tlx_user_dirs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    struct Case {
+        const char* file;  // user-dirs.dirs; nullptr: none
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, "/home/ann", "/home/ann/Documents/Tellerix"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/home/ann",
+         "/home/ann/Dokumente/Tellerix"},
+        {"# written by the desktop\r\nXDG_DOCUMENTS_DIR=\"/srv/docs/ann/\"\r\n", "/home/ann",
+         "/srv/docs/ann/Tellerix"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/home/ann", "/home/ann/Tellerix"},
+        // A name that is no folder is passed over.
+        {"XDG_DOCUMENTS_DIR=\"Documents\"\n", "/home/ann", "/home/ann/Documents/Tellerix"},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK\"\n", "/home/ann", "/home/ann/Documents/Tellerix"},
+    };
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
+    ScopedEnv tellerix(kProgramHomeVariable, nullptr);
+    for (const Case& c : cases) {
+        std::filesystem::remove(config / "user-dirs.dirs");
+        if (c.file) std::ofstream(config / "user-dirs.dirs", std::ios::binary) << c.file;
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(DefaultProgramFolder(), c.expected) << (c.file ? c.file : "(no file)");
+    }
+    std::filesystem::remove_all(config);
 }
 
 TEST(ProgramInfoTest, VersionIsTheBuildsVersion) {

@@ -33,7 +33,9 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
          {Label(10, 300, 10), Number(250, 50, 300)},
          {(250 - kGap - 10) / 300.0, 1}},
         {"a bracket hung on an amount stays", {Number(300, 80, 380), Label(380, 5, 380)}, {1, 1}},
-        {"a label and a value ending on one tab", {Label(300, 80, 300), Number(340, 40, 380)}, {-1, 1}},
+        {"a label and a value ending on one tab: the label alone cannot make room",
+         {Label(300, 80, 300), Number(340, 40, 380)},
+         {kSmallestScale, -1}},
         {"a label gives way to the number on its left",
          {Number(100, 60, 160), Label(150, 100, 250)},
          {1, -1}},
@@ -46,7 +48,7 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
         {"two labels ending at their tabs: the second narrows",
          {Label(100, 60, 160), Label(140, 60, 200)},
          {1, -1}},
-        {"a label past the right edge", {Label(700, 200, 700)}, {100 / 200.0}},
+        {"a label past the right edge", {Label(700, 150, 700)}, {100 / 150.0}},
         {"a centred title wider than the sheet", {Label(-100, 1000, 400)}, {0.8}},
         {"the same text printed twice on the spot", {Label(10, 50, 10), Label(10, 50, 10)}, {1, 1}},
     };
@@ -86,7 +88,7 @@ TEST(ComposeRowTest, NumbersNarrowOnlyWhenTheLabelsCannotMakeRoom) {
     EXPECT_NEAR(row[1].Left(), 80, 1e-9);  // the label keeps its start
 
     // Here the label cannot shrink below the smallest scale, so the value beside it narrows too.
-    row = {Label(0, 100, 0), Number(5, 60, 65)};
+    row = {Label(0, 100, 0), Number(40, 60, 100)};
     ComposeRow(row, 300, kGap);
     EXPECT_NEAR(row[0].scale, kSmallestScale, 1e-12);
     EXPECT_LT(row[1].scale, 1);
@@ -155,6 +157,89 @@ TEST_F(PageComposerTest, BelowTheStretchFloorTheTextIsAlsoMadeSmaller) {
     EXPECT_LT(t.xScale, kStretchFloor);
     EXPECT_NEAR(t.yScale, t.xScale / kStretchFloor, 1e-12);
     EXPECT_LE(t.x + t.width, 370.0);
+}
+
+// The recording device's rows are 10.8 points apart (a Letter sheet's grid); its glyphs reach
+// 0.73 of the size above the baseline and 0.22 below (digits 0.02).
+TEST_F(PageComposerTest, RowsTooCloseForTheSizePrintTheSheetAtTheSizeTheyAllow) {
+    PrintFont big = plain;
+    big.size = 14;
+    composer.SetFont(big);
+    Label(50, 1000, "Total (gross) resources");
+    RightNumber(700, 1000, "6236.897");
+    Label(50, 1100, "Liabilities");
+    composer.EndDocument();
+    const auto& texts = rec.documents[0].texts;
+    ASSERT_EQ(texts.size(), 3u);
+    const double point = 7000 / 756.0;
+    const double expected = (10.8 - kRuleRoom) / (0.95 * 14);
+    for (const auto& t : texts) {
+        EXPECT_NEAR(t.yScale, expected, 1e-9) << t.text;
+        EXPECT_NEAR(t.xScale, expected, 1e-9) << t.text;
+    }
+    // The baseline rises with the size, so the row keeps its place in the grid.
+    EXPECT_NEAR(texts[0].y + 0.89 * 14 * point, 1000 + expected * 0.89 * 14 * point, 1e-6);
+    EXPECT_NEAR(texts[0].inkBottom + kRuleRoom * point, texts[2].inkTop, 1e-6);
+    // A right-aligned value keeps its end.
+    EXPECT_NEAR(texts[1].x + texts[1].width, 700, 1e-9);
+
+    // At 10 points the rows hold the texts as they are.
+    PrintFont ten = plain;
+    composer.BeginDocument();
+    composer.SetFont(ten);
+    Label(50, 1000, "Total resources");
+    Label(50, 1100, "Liabilities");
+    composer.EndDocument();
+    for (const auto& t : rec.documents[1].texts) EXPECT_EQ(t.yScale, 1) << t.text;
+}
+
+TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
+    composer.SetFont(plain);
+    RightNumber(300, 1000, "(12.500)");  // brackets reach below the baseline, past the next row's top
+    RightNumber(600, 1000, "12.500");    // digits do not
+    composer.DrawLine(200, 1100, 300, 1100);
+    composer.DrawLine(500, 1100, 600, 1100);
+    // A double rule moves as one.
+    composer.DrawLine(220, 1100, 300, 1100);
+    composer.DrawLine(220, 1115, 300, 1115);
+    composer.EndDocument();
+    const auto& doc = rec.documents[0];
+    const double point = 7000 / 756.0;
+    const double below = doc.texts[0].inkBottom + kRuleRoom * point / 2;
+    ASSERT_EQ(doc.lines.size(), 4u);
+    EXPECT_GT(doc.lines[0].y1, doc.texts[0].inkBottom);
+    EXPECT_NEAR(doc.lines[0].y1, below, 0.02 * point);
+    EXPECT_EQ(doc.lines[1].y1, 1100);  // clear of the digits: where the page drew it
+    EXPECT_NEAR(doc.lines[3].y1 - doc.lines[2].y1, 15, 1e-9);
+    EXPECT_GT(doc.lines[2].y1, doc.texts[0].inkBottom);
+}
+
+TEST_F(PageComposerTest, FiguresOfOneColumnShareOneWidth) {
+    RightNumber(400, 1000, "123.45");
+    RightNumber(480, 1000, "98765.4321");  // runs into the value on its left: it narrows
+    RightNumber(480, 1100, "6.78");
+    RightNumber(600, 1100, "9.10");  // another column
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    EXPECT_LT(t[1].xScale, 1);
+    EXPECT_EQ(t[2].xScale, t[1].xScale);
+    EXPECT_NEAR(t[2].x + t[2].width, 480, 1e-9);
+    EXPECT_EQ(t[0].xScale, 1);
+    EXPECT_EQ(t[3].xScale, 1);
+}
+
+TEST_F(PageComposerTest, ARowTooCrowdedForTheLimitsScalesTheWholeSheet) {
+    Label(0, 1000, std::string(55, 'W'));  // 550 units before a value at 300
+    RightNumber(330, 1000, "1.0");
+    Label(0, 2000, "Elsewhere");
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    EXPECT_LT(t[2].yScale, 1);
+    for (const auto& x : t) {
+        EXPECT_GE(x.yScale, t[2].yScale * kSmallestSize - 1e-9) << x.text;
+        EXPECT_GE(x.xScale, kStretchFloor * x.yScale - 1e-9) << x.text;
+    }
+    EXPECT_LE(t[0].x + t[0].width + 10 * t[2].yScale, t[1].x + 1e-6);  // a blank of the sheet's size apart
 }
 
 TEST_F(PageComposerTest, AnAbortedJobDropsTheSheetItHeld) {

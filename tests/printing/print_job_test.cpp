@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
@@ -53,6 +55,14 @@ void FailingPage(GameState& gs, int16_t b) {
     gs.oo(b, 1001) = 1;  // outside the bank vector
 }
 
+// Page 3, which fails for bank 2 only.
+void Bank2FailingPage(GameState& gs, int16_t b) {
+    if (b == 2)
+        FailingPage(gs, b);
+    else
+        BankPage<3>(gs, b);
+}
+
 ReportPages TestPages() {
     ReportPages p;
     p.bank = {nullptr,     BankPage<1>, BankPage<2>, BankPage<3>, BankPage<4>,  BankPage<5>,
@@ -87,6 +97,24 @@ class NamingDevice : public RecordingDevice {
   private:
     GameState& gs_;
     RegistryStore& reg_;
+};
+
+// A device that, like the program's Qt printer, writes its jobs out after they end and tells how
+// each went only when the run waits for them: the failures are set per job by the test.
+class LaterDevice : public RecordingDevice {
+  public:
+    void EndDocumentLater() override {
+        EndDocument();
+        pending.push_back(failures.count(ended) ? failures.at(ended) : std::string{});
+        ++ended;
+    }
+    std::vector<std::string> FinishDocuments() override {
+        ++finishes;
+        return std::exchange(pending, {});
+    }
+    std::map<int, std::string> failures;  // by job, counted from 0
+    std::vector<std::string> pending;
+    int ended = 0, finishes = 0;
 };
 
 class PrintJobTest : public ::testing::Test {
@@ -364,6 +392,56 @@ TEST_F(PrintJobTest, UnwrittenPagesPrintNothing) {
     for (const auto& d : device_.documents) EXPECT_EQ(d.sheets, 0);
     EXPECT_EQ(dialog_.toGo, "To Go\n0");
     EXPECT_EQ(gs_->gprintfailed, 0);
+}
+
+// A job's failure that the printer tells only when the run has ended is still reported before
+// the failures that came after the job, as the run met them: bank 1's PDF before its CSV file.
+TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
+    LaterDevice later;
+    later.failures[0] = "Could not write Game Bank 1 Quarter 2-3.pdf: No space left on device";
+    later.failures[1] = "Could not write Game Bank 2 Quarter 2-3.pdf: No space left on device";
+    Dialog(2);
+    for (auto& c : dialog_.vis) c = "1";
+    SetProgramFolderForTesting((dir_ / "no" / "such").string());  // the CSV files fail at once
+    Run(later);
+    EXPECT_EQ(later.finishes, 1);
+    EXPECT_EQ(later.ended, 2);
+    EXPECT_NE(gs_->gprintfailed, 0);
+    EXPECT_EQ(gs_->gprintproblem, later.failures[0]);
+
+    // Without the first job's failure the bank's CSV file comes next, before bank 2's PDF.
+    later.failures.erase(0);
+    later.ended = 0;
+    Dialog(2);
+    for (auto& c : dialog_.vis) c = "1";
+    Run(later);
+    EXPECT_NE(gs_->gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << gs_->gprintproblem;
+
+    // All jobs written: no failure left over from the last run.
+    later.failures.clear();
+    later.ended = 0;
+    SetProgramFolderForTesting(dir_.string());
+    Dialog(2);
+    Run(later);
+    EXPECT_EQ(gs_->gprintfailed, 0) << gs_->gprintproblem;
+    EXPECT_EQ(gs_->gprintproblem, "");
+}
+
+// A page that stops the run still waits for the jobs already handed over, and a failure of one of
+// them comes before the page's own.
+TEST_F(PrintJobTest, ARunStoppedByAPageWaitsForTheJobsBeforeIt) {
+    LaterDevice later;
+    later.failures[0] = "The printer refused the job";
+    pages_.bank[3] = Bank2FailingPage;
+    Dialog(2);
+    dialog_.vis[dialog_.CellIndex(2, 1)] = "1";
+    Run(later);
+    EXPECT_EQ(later.finishes, 1);
+    EXPECT_EQ(later.ended, 1);  // bank 1; bank 2's job is dropped
+    ASSERT_EQ(later.documents.size(), 2u);
+    EXPECT_TRUE(later.documents[1].aborted);
+    EXPECT_EQ(gs_->gprintproblem, "The printer refused the job");
 }
 
 }  // namespace

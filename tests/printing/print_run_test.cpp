@@ -66,6 +66,10 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     EXPECT_EQ(printed.documents[3].sheets, firstGroup);
     EXPECT_EQ(printed.documents[4].sheets, secondGroup);
     EXPECT_EQ(silentFile, printedFile);
+    // Each job is named in the printer's queue as its PDF file is, telling bank and quarter apart.
+    EXPECT_EQ(printed.documents[1].title, "Fixture Bank 2 Quarter 4-4");
+    EXPECT_EQ(printed.documents[3].title, "Fixture Instructor pp1-3  Quarter 4-4");
+    EXPECT_EQ(printed.documents[4].title, "Fixture Instructor pp4-7  Quarter 4-4");
     if (pages.bank[1]) {
         EXPECT_NE(printedFile.find("\"\xA0"
                                    "Bank no. 2 \x97 Period 4.4, Page 1\",\"\"\r\n"),

@@ -123,6 +123,37 @@ TEST_F(ReportDialogLogicTest, CloseAndTimer) {
     EXPECT_FALSE(m_.timerEnabled);
 }
 
+// A run's pumps, one per page: the first and the start and end of the run are shown at once, the
+// pages in between at most once every interval.
+TEST(ReportRefreshPacerTest, ShowsStateChangesAtOnceAndPagesAtMostEveryInterval) {
+    struct Step {
+        long long ms;
+        bool buttonsEnabled, busy;
+        bool due;
+    };
+    constexpr long long I = ReportRefreshPacer::kIntervalMs;
+    const Step steps[] = {
+        {0, true, false, true},           // the first refresh
+        {1, false, true, true},           // the run starts: buttons held back, hourglass
+        {2, false, true, false},          // pages within the interval
+        {I, false, true, false},          // one short of the interval since the last
+        {I + 1, false, true, true},       // the interval has passed
+        {I + 2, false, true, false},      //
+        {2 * I, false, true, false},      //
+        {2 * I + 1, false, true, true},   //
+        {2 * I + 2, false, false, true},  // the hourglass goes, the buttons still held
+        {2 * I + 3, true, false, true},   // the run ends
+        {2 * I + 4, true, false, false},  //
+    };
+    ReportRefreshPacer pacer;
+    ReportDialogModel m;
+    for (const Step& s : steps) {
+        m.buttonsEnabled = s.buttonsEnabled;
+        m.busy = s.busy;
+        EXPECT_EQ(pacer.Due(s.ms, m), s.due) << "at " << s.ms << " ms";
+    }
+}
+
 TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     auto gs = MakeGameState();
     gs->gnumberofbanks = 12;

@@ -1,6 +1,8 @@
 // Every bank and instructor page of the end-to-end fixture games, printed through the print run
 // at the report font sizes: no two texts of a row run into each other and none passes the
-// printable edge, by the recording device's own widths (characters as wide as the size asks).
+// printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
+// made smaller past the limits, by the recording device's own measures (characters as wide as
+// the size asks).
 #include <gtest/gtest.h>
 
 #include "printing/page_composer.h"
@@ -22,20 +24,29 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     test::PrintGameReports(c, device, registry);
 
     std::vector<test::SheetText> texts;
+    std::vector<test::SheetLine> lines;
     int condensed = 0;
-    for (size_t d = 0; d < device.documents.size(); ++d)
+    for (size_t d = 0; d < device.documents.size(); ++d) {
         for (const RecordingDevice::Text& t : device.documents[d].texts) {
-            texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text});
+            texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text, t.inkTop, t.inkBottom,
+                             t.xScale, t.yScale, t.font.size});
             condensed += t.xScale < 1;
         }
+        for (const RecordingDevice::Line& l : device.documents[d].lines)
+            lines.push_back({static_cast<int>(d), l.sheet, l.x1, l.x2, l.y1});
+    }
     // The eight banks' eleven pages and the seven instructor pages were all printed.
     int sheets = 0;
     for (const auto& d : device.documents) sheets += d.sheets;
     EXPECT_GE(sheets, 8 * 11 + 7);
     // Texts of a row are a blank apart at least (a blank is a character here).
     EXPECT_EQ(test::LayoutFaults(texts, 800, charWidth * 0.999), "") << test::CaseName(c);
+    // A rule is drawn about 0.72 points wide.
+    const double point = 7000 / 756.0;
+    const test::SheetFaults faults = test::FindSheetFaults(texts, lines, 0.36 * point, point);
+    EXPECT_TRUE(faults.Clean()) << test::CaseName(c) << ": " << test::Describe(faults);
     if (c.fontSize >= 12) {
-        EXPECT_GT(condensed, 0) << "large sizes crowd some rows";
+        EXPECT_GT(condensed, 0) << "large sizes print smaller or condensed";
     }
 }
 

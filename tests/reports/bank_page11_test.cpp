@@ -228,19 +228,28 @@ TEST_F(Page11Test, ExportCellsAndNoStateWritten) {
 // decimals printed: a rate of 5.25 must not reach the bank's file as 5.
 TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
     struct Case {
-        float rate;
+        float typed;  // as the decision form keeps it
         const char* printed;
         const char* exported;
     } cases[] = {
-        {0.0525f, "5.25", "5.25"}, {0.05f, "5", "5."},           {0.0375f, "3.75", "3.75"},
-        {0.1f, "10", "10."},       {0.04125f, "4.125", "4.125"}, {0, "0", "0."},
+        {5.25f, "5.25", "5.25"},
+        {5, "5", "5."},
+        {3.75f, "3.75", "3.75"},
+        {10, "10", "10."},
+        {4.125f, "4.125", "4.125"},
+        {0, "0", "0."},
+        // As typed, not the single's seven-digit tail (7.940001, 7.449999).
+        {7.94f, "7.94", "7.94"},
+        {7.45f, "7.45", "7.45"},
+        {12.3456f, "12.3456", "12.3456"},
     };
     for (const Case& c : cases) {
         rig.dev.current.texts.clear();
-        gs.d(2, MoneyMarketRate) = c.rate;
+        // Stored as the decision form stores what is typed: the shown value over the scale.
+        gs.d(2, MoneyMarketRate) = double(c.typed) / 100.0;
         PrintBankPage11(gs, 2);
-        EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.rate;
-        EXPECT_EQ(gs.gexportcell(11, 26 + 6, 1), c.exported) << c.rate;
+        EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.typed;
+        EXPECT_EQ(gs.gexportcell(11, 26 + 6, 1), c.exported) << c.typed;
     }
 }
 

@@ -3,6 +3,9 @@
 #include "simulation/cycle_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -45,13 +48,15 @@ FixtureOptions Options(int banks, int cycle) {
     return s;
 }
 
-TEST(CycleRunnerTest, RunToTwoPointThreeWritesEveryQuarterAndRaisesTheHighCycle) {
+// The saved current quarter stays as the teacher chose it while the run replays; only the highest
+// quarter run rises as the run passes it.
+TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     FixtureGame game("runner_keys", Options(3, 7));
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
     ASSERT_TRUE(test::RunSucceeded(*gs));
     EXPECT_EQ(keys.cycles, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(keys.current, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(keys.current, std::vector<std::string>(7, "7"));
     EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "7"}));
     EXPECT_TRUE(keys.completed);
     EXPECT_EQ(gs->gcurrentcycle, 7);  // read back from the settings
@@ -78,7 +83,7 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
     EXPECT_EQ(gs->gcurrentcycle, 7);
     EXPECT_EQ(gs->gdecbank, 2);
-    EXPECT_EQ(game.Setting("CurrentCycle"), "6");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
     EXPECT_FALSE(keys.completed);
@@ -91,7 +96,7 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     auto gs = game.Run();
     EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
     EXPECT_EQ(gs->gcurrentcycle, 6);
-    EXPECT_EQ(game.Setting("CurrentCycle"), "5");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 }
 
 TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
@@ -144,7 +149,7 @@ TEST(CycleRunnerTest, GameStandingAtFivePointOneReplaysUpToFourPointFour) {
     EXPECT_EQ(keys.cycles.back(), 16);
     EXPECT_EQ(gs->glastruncycle, 16);
     EXPECT_EQ(gs->gcurrentcycle, 16);
-    EXPECT_EQ(game.Setting("CurrentCycle"), "16");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "17");
 }
 
 TEST(CycleRunnerTest, EconomyOutsideOneToEightRunsEconomyOne) {
@@ -171,7 +176,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     EXPECT_EQ(gs->grunfailed, -1);
     EXPECT_EQ(gs->grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
     EXPECT_EQ(gs->gcurrentcycle, 8);
-    EXPECT_EQ(game.Setting("CurrentCycle"), "7");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "7");
     EXPECT_FALSE(keys.completed);
 
@@ -192,6 +197,50 @@ TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     EXPECT_EQ(gs->grunfailed, -1);
     EXPECT_EQ(gs->grunmessage.rfind("Run Failed, model error in Quarter 1.2 (", 0), 0u) << gs->grunmessage;
     EXPECT_EQ(gs->gcurrentcycle, 2);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "4");
+}
+
+// A run killed part-way (the machine stops, the teacher ends the program) leaves the saved quarter
+// as the teacher chose it. The run goes on in a child process that is killed after quarter 2.2
+// has completed; the keys of the quarters it passed are in the file by then.
+TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
+    FixtureGame game("runner_killed", Options(2, 9));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        struct Stopper : RunObserver {
+            int fd;
+            void QuarterCompleted(const GameState& gs) override {
+                if (gs.gcurrentcycle != 6) return;
+                const char c = 'k';
+                if (::write(fd, &c, 1) != 1) ::_exit(3);
+                for (;;) ::pause();  // killed here, in the middle of the run
+            }
+        } stopper;
+        stopper.fd = ready[1];
+        game.Run(-1, &stopper);
+        ::_exit(2);  // the run was to be killed before its end
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const ssize_t got = ::read(ready[0], &c, 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ASSERT_EQ(got, 1) << "the child ended before quarter 2.2";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "9");
+    EXPECT_EQ(game.Setting("HighCycle"), "6");  // quarters 1.1 to 2.2 did run
+    // The game opens at the quarter the teacher chose, and runs from there.
+    auto gs = game.Open();
+    EXPECT_EQ(gs->gcurrentcycle, 9);
+    gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(gs->glastruncycle, 9);
 }
 
 // The run's settings writes are bookkeeping: a full disk must not fail the run or change its

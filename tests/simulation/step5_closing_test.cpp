@@ -282,19 +282,19 @@ TEST(ClosingItemsTest, ActualReservesAndWhatMaturesNextQuarterAtMarket) {
     gs->o(OneYearNoteMarketValue) = 7.5f, gs->o(OneYearNoteMarketValue + 1) = 100;
     gs->o(MuniBMarketValue) = 0.125f, gs->o(MuniBMarketValue + 1) = 100;
     gs->o(MuniAMarketValue) = 2.0625f, gs->o(MuniAMarketValue + 1) = 100;
-    gs->dd(m, FuturesItem77) = -1;  // last quarter's figure, replaced
-    gs->dd(m + 1, FuturesItem77) = -1;
+    gs->dd(m, MaturingAtMarket) = -1;  // last quarter's figure, replaced
+    gs->dd(m + 1, MaturingAtMarket) = -1;
     CopyClosingItems(*gs, m);
     EXPECT_EQ(gs->o(ActualReserves).f(), 151.279f);
-    EXPECT_EQ(gs->dd(m, FuturesItem77).f(), 13.9375f);
-    EXPECT_EQ(gs->dd(m + 1, FuturesItem77).f(), -1.0f);  // another bank's is not touched
+    EXPECT_EQ(gs->dd(m, MaturingAtMarket).f(), 13.9375f);
+    EXPECT_EQ(gs->dd(m + 1, MaturingAtMarket).f(), -1.0f);  // another bank's is not touched
 
     // The four values added as doubles and rounded once: 1e8 + 3 + 3 + 3 stores 100000008 where
     // rounding after each addition would leave 1e8 (each 3 is below half a single's step there).
     gs->o(FiveYearNoteMarketValue) = 1e8f;
     gs->o(OneYearNoteMarketValue) = 3, gs->o(MuniBMarketValue) = 3, gs->o(MuniAMarketValue) = 3;
     CopyClosingItems(*gs, m);
-    EXPECT_EQ(gs->dd(m, FuturesItem77).f(), 100000008.0f);
+    EXPECT_EQ(gs->dd(m, MaturingAtMarket).f(), 100000008.0f);
 }
 
 }  // namespace

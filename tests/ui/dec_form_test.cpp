@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cstring>
@@ -44,6 +46,45 @@ class DecFormTest : public QObject {
     void Click(ui::DecForm& f, QWidget* w) {
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, w->mapTo(&f, w->rect().center()));
     }
+    float FileValue(int year, int quarter, int bank, int k) {
+        float v;
+        std::memcpy(&v, ValueBytes(year, quarter, bank, k).data(), 4);
+        return v;
+    }
+    // The highest value row r takes in the shown quarter, as its box shows it.
+    QString Max(int r) { return QString::fromStdString(FormatNumber(gs->gdecrows(r).Maximum, "0.00")); }
+    // The single a rate typed in percent becomes in the file.
+    static float Stored(const QString& percent) {
+        return Single(double(Single(percent.toDouble())) / 100).f();
+    }
+    void Grab(ui::DecForm& f, const char* name) {
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/" + name));
+    }
+    // Answers the next question box with a button, and keeps its text.
+    struct MessageBoxAnswer {
+        int asked = 0;
+        QString text;
+        QMessageBox::StandardButton button = QMessageBox::Cancel;
+        QTimer poll;
+        MessageBoxAnswer() {
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [this] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                poll.stop();
+                ++asked;
+                text = box->text();
+                if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                    box->grab().save(QString::fromLocal8Bit(grab) + "/dec_form_close_question.png");
+                box->button(button)->click();
+            });
+        }
+        void Next(QMessageBox::StandardButton b) {
+            button = b;
+            poll.start();
+        }
+    };
     void TypeInto(ui::DecForm& f, QLineEdit* box, const QString& text) {
         Click(f, box);
         box->selectAll();
@@ -108,7 +149,8 @@ class DecFormTest : public QObject {
         QCOMPARE(tones, 0);
         QCOMPARE(ValueBytes(2, 2, 1, 9), std::string("\x5F\xBA\xC9\x3D", 4));
         QVERIFY(f.isVisible());
-        QVERIFY(f.statusLabel()->text().isEmpty());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        Grab(f, "dec_form_saved.png");
     }
 
     void refusedValueKeepsTheFocus() {
@@ -205,13 +247,227 @@ class DecFormTest : public QObject {
         QCOMPARE(gs->gcurrentcycle, int16_t(8));
         QTest::keyClick(year, Qt::Key_Plus);
         QCOMPARE(year->text(), QString("3.1"));
-        // A bank label takes no focus: the typed but unchecked value is dropped with the switch.
-        TypeInto(f, f.valueBox(2), "8.5");
+        // A bank label takes no focus: the value typed without Enter is checked and kept.
+        const QString prime = Max(2);
+        TypeInto(f, f.valueBox(2), prime);
         Click(f, f.bankLabel(1));
         QCOMPARE(gs->gdecbank, int16_t(2));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         Click(f, f.bankLabel(0));
+        QCOMPARE(f.valueBox(2)->text(), prime);
+    }
+
+    // As a teacher types: a value without Enter, a bank label, a value left by a click into the
+    // quarter box, "+" and "-", then Save: the file holds both values.
+    void typedValuesSurviveSwitchesAndSave() {
+        ui::DecForm f(*gs);
+        Show(f);
+        const QString prime = Max(2), high = Max(3);
+        TypeInto(f, f.valueBox(2), prime);
+        Click(f, f.bankLabel(1));
+        Click(f, f.bankLabel(0));
+        QCOMPARE(f.valueBox(2)->text(), prime);
+        TypeInto(f, f.valueBox(3), high);
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.3"));
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.2"));
+        QCOMPARE(f.valueBox(2)->text(), prime);
+        QCOMPARE(f.valueBox(3)->text(), high);
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 6), Stored(prime));
+        QCOMPARE(FileValue(2, 2, 1, 7), Stored(high));
+        QCOMPARE(tones, 0);
+    }
+
+    // An out-of-range value typed without Enter: the bank label refuses the switch and says why,
+    // Save refuses too, and the file never holds the value.
+    void refusedValueNeverReachesTheFile() {
+        const std::string before = FileBytes();
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), "20");
+        Click(f, f.bankLabel(1));
+        QCOMPARE(gs->gdecbank, int16_t(1));
+        QCOMPARE(tones, 1);
+        QVERIFY(f.statusLabel()->text().startsWith("Prime Loans Interest Rate must lie within "));
+        QCOMPARE(f.valueBox(2)->text(), QString("20"));
+        Grab(f, "dec_form_bank_refused.png");
+        Click(f, f.saveButton());
+        QVERIFY(FileBytes() == before);
+        // Discarding it lets the bank switch and the save go ahead, without the value.
+        Click(f, f.discardButton());
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.bankLabel(1));
+        QCOMPARE(gs->gdecbank, int16_t(2));
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
+    }
+
+    // Closing through the frame asks only when something would be lost.
+    void closeAsksOnlyAfterAChange() {
+        const std::string before = FileBytes();
+        MessageBoxAnswer answer;
+        {
+            ui::DecForm f(*gs);
+            Show(f);
+            answer.Next(QMessageBox::Cancel);
+            Click(f, f.bankLabel(1));  // looking around changes nothing
+            Click(f, f.bankLabel(0));
+            f.close();
+            QVERIFY(!f.isVisible());
+            QCOMPARE(answer.asked, 0);
+        }
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), Max(2));  // typed, not even entered
+        answer.Next(QMessageBox::Cancel);
+        f.close();
+        QCOMPARE(answer.asked, 1);
+        QVERIFY(answer.text.contains("Bank 1 in 2.2"));
+        QVERIFY(f.isVisible());
+        answer.Next(QMessageBox::Discard);
+        f.close();
+        QCOMPARE(answer.asked, 2);
+        QVERIFY(!f.isVisible());
+        QVERIFY(FileBytes() == before);
+
+        // Save saves and closes; with a refused value it stays open and says why.
+        ui::DecForm g(*gs);
+        Show(g);
+        TypeInto(g, g.valueBox(3), "50");
+        answer.Next(QMessageBox::Save);
+        g.close();
+        QCOMPARE(answer.asked, 3);
+        QVERIFY(g.isVisible());
+        QVERIFY(g.statusLabel()->text().startsWith("High Loans Interest Rate must lie within "));
+        QVERIFY(FileBytes() == before);
+        TypeInto(g, g.valueBox(3), Max(3));
+        answer.Next(QMessageBox::Save);
+        g.close();
+        QCOMPARE(answer.asked, 4);
+        QVERIFY(!g.isVisible());
+        QCOMPARE(FileValue(2, 2, 1, 7), Stored(Max(3)));
+    }
+
+    // Revert to Saved is the way out of a refused value.
+    void revertWorksWithARefusedValue() {
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), "25");
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        Click(f, f.revertButton());
+        QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.valueBox(3));
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
+    }
+
+    // "Discard Changes" shows the values last stored for the shown bank and quarter again.
+    void discardShowsTheStoredValues() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY(f.discardButton()->isEnabled());
+        QCOMPARE(f.discardButton()->text(), QString("Discard Changes"));
+        TypeInto(f, f.valueBox(2), Max(2));
+        Click(f, f.bankLabel(1));  // stored
+        Click(f, f.bankLabel(0));
+        TypeInto(f, f.valueBox(3), Max(3));
+        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
+        TypeInto(f, f.valueBox(4), Max(4));
+        Click(f, f.discardButton());
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+        QCOMPARE(f.valueBox(3)->text(), QString("0.00"));
+        QCOMPARE(f.valueBox(4)->text(), QString("0.00"));
+    }
+
+    // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
+    // revert too.
+    void bankColoursFollowTheQuarter() {
+        ReadDecisionFile(*gs, 3);
+        for (int k = 6; k <= 10; ++k) gs->gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
+        QVERIFY(WriteDecisionFile(*gs, 3));
+        ui::DecForm f(*gs);
+        Show(f);
+        auto green = [&](int i) { return f.bankLabel(i)->styleSheet().contains("color: rgb(0,128,0)"); };
+        QVERIFY(!green(1));
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QVERIFY(green(1));
+        Grab(f, "dec_form_quarter_colours.png");
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QVERIFY(!green(1));
+        for (int r : {2, 3, 4, 5, 7}) {
+            TypeInto(f, f.valueBox(r), Max(r));
+            QTest::keyClick(f.valueBox(r), Qt::Key_Return);
+        }
+        Click(f, f.bankLabel(1));
+        QVERIFY(green(0));
+        Click(f, f.revertButton());
+        QVERIFY(!green(0));
+    }
+
+    // Up and Down keep the row with the focus in view, whatever the scroll bar did meanwhile.
+    void focusedRowStaysInView() {
+        ui::DecForm f(*gs);
+        Show(f);
+        auto inView = [&](int row) {
+            const int top = f.valueBox(row)->mapTo(&f, QPoint(0, 0)).y();
+            return top >= 144 && top + 25 <= 144 + 297;
+        };
+        Click(f, f.valueBox(8));
+        f.scrollBar()->setValue(60);
+        QVERIFY(!inView(8));
+        QTest::keyClick(f.valueBox(8), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(9));
+        QVERIFY(inView(9));
+        Grab(f, "dec_form_row_in_view.png");
+        f.valueBox(100)->setFocus(Qt::TabFocusReason);  // as Tab reaches it
+        QVERIFY(inView(100));
+        f.scrollBar()->setValue(1);
+        QTest::keyClick(f.valueBox(100), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(99));
+        QVERIFY(inView(99));
+    }
+
+    // A click into a value box selects its text, so that typing replaces the value.
+    void clickSelectsTheValue() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* box = f.valueBox(22);  // 90-day CDs, shown as "0"
+        box->setText("1,200");
+        Click(f, f.valueBox(8));
+        f.valueBox(8)->deselect();
+        Click(f, f.valueBox(7));
+        QTRY_COMPARE(f.valueBox(7)->selectedText(), QString("0.00"));
+        Grab(f, "dec_form_click_selects.png");
+        QTest::keyClicks(f.valueBox(7), "15");
+        QCOMPARE(f.valueBox(7)->text(), QString("15"));
+        QVERIFY(f.labelBox(7)->isReadOnly());
+        QVERIFY(f.remarkBox(7)->isReadOnly());
+    }
+
+    // Another copy of the program saved the same bank and quarter meanwhile: the save says so by
+    // bank and quarter, and the values typed here stay on screen.
+    void aConflictingSaveSaysSo() {
+        auto other = MakeGameState();
+        *other = *gs;
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), Max(2));
+        DecisionForm copy(*other, GameDecisionFileAccess());
+        copy.InitDecisionForm();
+        copy.boxes.DecBox(3) = Max(3).toStdString();
+        QVERIFY(copy.SaveToDisk());
+        Click(f, f.saveAndReturnButton());
+        QVERIFY(f.isVisible());
+        QVERIFY(f.statusLabel()->text().contains("Bank 1 in 2.2"));
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+        QCOMPARE(FileValue(2, 2, 1, 7), Stored(Max(3)));
+        QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
+        Grab(f, "dec_form_conflict.png");
     }
 
     void failedSaveIsShown() {

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include "ui/dec_form.h"
 #include "ui/options_dialog.h"
 #include "ui/printer_font_choice.h"
+#include "ui/report_dialog.h"
 #include "ui_test_game.h"
 
 using namespace tlx;
@@ -231,7 +234,7 @@ class MainWindowTest : public QObject {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 ++opened;
                 parms->profBox()->setText("Dr Who");
-                parms->Command2_Click();
+                parms->SaveAndReturn();
                 return d.result();
             }
             return int(QDialog::Rejected);
@@ -246,6 +249,119 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {}, r.center());
         QCOMPARE(opened, 3);
         QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Who"));
+    }
+
+    // A right click on a game chooses that game first: its options open, and a save goes to it.
+    void rightClickChoosesTheGameUnderTheMouse() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
+        WritePrivateProfileString("DATA02", "CurrentCycle", "8", p.Ini());
+        TlxMain w(*p.gs);
+        QStringList seen;
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* parms = qobject_cast<Parms*>(&d)) {
+                seen << parms->gameNameBox()->text();
+                parms->profBox()->setText("Dr Spring");
+                parms->SaveAndReturn();
+                return d.result();
+            }
+            return int(QDialog::Rejected);
+        });
+        w.main(Quick());
+        QCOMPARE(w.gameList()->count(), 2);
+        QCOMPARE(w.gameList()->currentRow(), 0);
+        const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
+        QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {}, second.center());
+        QCOMPARE(seen, QStringList{"Spring Section"});
+        QCOMPARE(w.gameList()->currentRow(), 1);
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(w.profLabel()->text(), QString("Dr Spring"));
+        QCOMPARE(p.Key("DATA02", "Instructor"), std::string("Dr Spring"));
+        QVERIFY(p.Key("DATA01", "Instructor") != "Dr Spring");
+        // Beside the entries the options of the game now chosen open.
+        QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {},
+                          QPoint(second.center().x(), w.gameList()->viewport()->height() - 3));
+        QCOMPARE(seen, (QStringList{"Spring Section", "Spring Section"}));
+        QCOMPARE(w.gameList()->currentRow(), 1);
+    }
+
+    // Switching games clears what the status line said of the game before.
+    void switchingGamesClearsTheStatusLine() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
+        TlxMain w(*p.gs);
+        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        w.main(Quick());
+        Click(w.decisionButton());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+        const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
+        QTest::mouseClick(w.gameList()->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(w.gameList()->currentRow(), 1);
+        QCOMPARE(w.statusLine()->text(), QString("          "));
+    }
+
+    // Menu items with nothing behind them are shown with their captions but cannot be chosen;
+    // the Utilities items keep their message.
+    void itemsWithoutAnActionAreDisabled() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs);
+        w.main(Quick());
+        QCOMPARE(w.closeAction()->text(), QString("&Close"));
+        QCOMPARE(w.helpContentsAction()->text(), QString("&Contents"));
+        QCOMPARE(w.helpSearchAction()->text(), QString("&Search for Help on..."));
+        for (QAction* a : {w.closeAction(), w.helpContentsAction(), w.helpSearchAction()})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        // After a run they stay so.
+        w.fullCycleAction()->trigger();
+        QVERIFY(!w.closeAction()->isEnabled() && !w.helpContentsAction()->isEnabled());
+        QVERIFY(w.aboutAction()->isEnabled());
+        for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"})
+            QVERIFY2(w.utilityAction(item)->isEnabled(), item);
+        // After a successful run, those three are the only items that cannot be chosen.
+        QStringList disabled;
+        for (QAction* menu : w.menuBar()->actions()) {
+            QVERIFY(menu->isEnabled());
+            for (QAction* a : menu->menu()->actions())
+                if (!a->isEnabled()) disabled << a->text();
+        }
+        QCOMPARE(disabled, (QStringList{"&Close", "&Contents", "&Search for Help on..."}));
+    }
+
+    // Printing to the "PDF File" printer: the status line names the folder the PDF and CSV files
+    // went to.
+    void printingToThePdfPrinterNamesTheFolder() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
+        TlxMain w(*p.gs);
+        RegistryStore registry;
+        bool printed = false;
+        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+            QTimer::singleShot(100, [&] {
+                if (auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) {
+                    d->Print();
+                    printed = true;
+                    d->Exit();
+                }
+            });
+            ShowReportDialogAndPrint(parent, gs, &registry);
+        });
+        w.main(Quick());
+        Click(w.runButton());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        Click(w.printButton());
+        QVERIFY(printed);
+        QVERIFY(w.isVisible());
+        const QString folder = p.dir.path();
+        QCOMPARE(w.statusLine()->text(),
+                 "Finished Running Reports 2.3; the PDF and CSV files are in " + folder);
+        QVERIFY(QFileInfo::exists(folder + "/New Game 01 Bank 1 Quarter 2-3.pdf"));
+        QVERIFY(QFileInfo::exists(folder + "/New Game 01 Bank 1 Quarter 2-3.csv"));
+        const QString dir = qEnvironmentVariable("TLX_SHOTS");
+        if (!dir.isEmpty()) w.grab().save(dir + "/main_after_pdf_print.png");
     }
 
     void utilitiesAndAbout() {
@@ -328,6 +444,10 @@ class MainWindowTest : public QObject {
         w.main(Quick());
         Click(w.runButton());
         w.grab().save(dir + "/main.png");
+        for (QAction* menu : w.menuBar()->actions()) {
+            menu->menu()->adjustSize();
+            menu->menu()->grab().save(dir + "/menu_" + menu->text().remove('&') + ".png");
+        }
         Click(w.optionsButton());
         w.aboutAction()->trigger();
         w.aboutForm()->grab().save(dir + "/about.png");

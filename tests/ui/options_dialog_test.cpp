@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -67,7 +68,7 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.windowTitle(), QString("The Tellerix Bank Game XII - Options"));
         QCOMPARE(d.size(), QSize(760, 560));
         QCOMPARE(d.tabs()->count(), 4);
-        QCOMPARE(d.tabs()->tabText(0), QString("Course Identificarton"));
+        QCOMPARE(d.tabs()->tabText(0), QString("Course Identification"));
         QCOMPARE(d.tabs()->tabText(1), QString("Bank Names"));
         QCOMPARE(d.tabs()->tabText(2), QString("Game Options"));
         QCOMPARE(d.tabs()->tabText(3), QString("Print Options"));
@@ -86,6 +87,24 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.printerLabel()->text(), QString("Ink"));
         QCOMPARE(d.printerCombo()->count(), 3);
 
+        // The reports print no date line and no cover sheet, and there is no help file: those
+        // controls keep their captions and the game's settings but cannot be used.
+        QCOMPARE(d.printDateBox()->text(), QString("Print Date and Time on Reports"));
+        QCOMPARE(d.coverBox()->text(), QString("Print Cover Sheet"));
+        QVERIFY(!d.printDateBox()->isEnabled() && !d.coverBox()->isEnabled());
+        QCOMPARE(d.printDateBox()->isChecked(), p.gs->gprintdate == "Y");
+        QCOMPARE(d.coverBox()->isChecked(), p.gs->gprintcover == "Y");
+        QVERIFY(d.onePerBankButton()->isEnabled() && d.printerCombo()->isEnabled());
+        auto* menu = d.findChild<QMenuBar*>();
+        QVERIFY(menu);
+        QStringList menus, enabled;
+        for (QAction* a : menu->actions()) {
+            menus << a->text();
+            if (a->isEnabled()) enabled << a->text();
+        }
+        QCOMPARE(menus, (QStringList{"&File", "&Help"}));
+        QCOMPARE(enabled, QStringList{"&File"});
+
         // The competitive box's caption follows its clicks.
         const QPoint box(8, d.competitiveBox()->height() / 2);
         QTest::mouseClick(d.competitiveBox(), Qt::LeftButton, {}, box);
@@ -99,7 +118,7 @@ class OptionsDialogTest : public QObject {
         Open(p);
         {
             Parms first(*p.gs);
-            first.Command2_Click();  // adds "Onecopyperbank", which a new game lacks
+            first.SaveAndReturn();  // adds "Onecopyperbank", which a new game lacks
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         ReadGameSettings(*p.gs, 1);
@@ -154,9 +173,9 @@ class OptionsDialogTest : public QObject {
 
         // Every kind of control on every tab: Enter and Escape leave the dialog open.
         const std::pair<int, QWidget*> controls[] = {
-            {0, d.gameNameBox()},    {1, d.bankBox(8)},         {1, d.playersBox(8)},
-            {2, d.economyButton(3)}, {2, d.competitiveBox()},   {2, d.compQtrBox()},
-            {3, d.printDateBox()},   {3, d.onePerBankButton()}, {3, d.printerCombo()},
+            {0, d.gameNameBox()},        {1, d.bankBox(8)},         {1, d.playersBox(8)},
+            {2, d.economyButton(3)},     {2, d.competitiveBox()},   {2, d.compQtrBox()},
+            {3, d.onePerPlayerButton()}, {3, d.onePerBankButton()}, {3, d.printerCombo()},
         };
         for (const auto& [tab, w] : controls) {
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
@@ -226,7 +245,7 @@ class OptionsDialogTest : public QObject {
         Open(p);
         Parms d(*p.gs);
         d.gameNameBox()->setText("Spring Game ");
-        d.Command2_Click();
+        d.SaveAndReturn();
         QCOMPARE(p.gs->ggamename(1), std::string("Spring Game"));
         QCOMPARE(p.Key("DATA01", "Name"), std::string("Spring Game"));
     }
@@ -249,14 +268,14 @@ class OptionsDialogTest : public QObject {
             *chosen = "PDF File";
             return false;
         });
-        d.DefaultPrinter_Click();
+        d.ChooseDefaultPrinter();
         d.setFontPick(
             [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
                 *face = "Liberation Sans";
                 *size = 9;
                 return false;
             });
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(FileText(p.Ini()), before);
         QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("Ink"));
 
@@ -266,7 +285,7 @@ class OptionsDialogTest : public QObject {
                 *chosen = printers.back();
                 return current == "Ink";
             });
-        d.DefaultPrinter_Click();
+        d.ChooseDefaultPrinter();
         QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
         QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("PDF File"));
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
@@ -279,14 +298,71 @@ class OptionsDialogTest : public QObject {
                 *size = 10.5;
                 return true;
             });
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(preset, std::string(""));
         QCOMPARE(d.fontLabel()->text(), QString("Liberation Sans"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("10.5"));
         QCOMPARE(p.Key("DATA", "FONT"), std::string("Liberation Sans"));
         QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
-        d.DefaultFont_Click();
+        d.ChooseFont();
         QCOMPARE(preset, std::string("Liberation Sans"));
+    }
+
+    // The printer and font choices are reached with Tab and opened with Space or Enter.
+    void printerAndFontChoicesFromTheKeyboard() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs);
+        d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
+        int printerOpened = 0, fontOpened = 0;
+        d.setPrinterPick([&](const std::vector<std::string>&, const std::string&, std::string*) {
+            ++printerOpened;
+            return false;
+        });
+        d.setFontPick([&](const std::vector<std::string>&, const std::string&, std::string*, double*) {
+            ++fontOpened;
+            return false;
+        });
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.tabs()->setCurrentWidget(d.printerLabel()->parentWidget());
+        d.printerCombo()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.printerLabel()));
+        QTest::keyClick(d.printerLabel(), Qt::Key_Space);
+        QTest::keyClick(d.printerLabel(), Qt::Key_Return);
+        QCOMPARE(printerOpened, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fontLabel()));
+        QTest::keyClick(d.fontLabel(), Qt::Key_Enter);
+        QCOMPARE(fontOpened, 1);
+        QVERIFY(d.isVisible());  // the keys opened the choosers and did not close the dialog
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_font_focus.png"));
+    }
+
+    // A size larger than a bank page's lines hold is told, with the size those pages print at.
+    void fontSizeNote() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs);
+        d.setPrinterFonts({"Liberation Serif"});
+        for (double size : {8.0, 10.0, 12.0, 14.0}) {
+            d.setFontPick([size](const std::vector<std::string>&, const std::string&, std::string* face,
+                                 double* chosen) {
+                *face = "Liberation Serif";
+                *chosen = size;
+                return true;
+            });
+            d.ChooseFont();
+            const QString note = d.fontSizeNote()->text();
+            if (size <= 10) {
+                QVERIFY2(note.isEmpty(), qPrintable(note));
+            } else {
+                QVERIFY2(note.contains("Bank pages print at most 10.3 points"), qPrintable(note));
+                QVERIFY2(note.contains(QString::number(size)), qPrintable(note));
+            }
+        }
     }
 
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not

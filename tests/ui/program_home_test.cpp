@@ -78,6 +78,26 @@ class ProgramHomeTest : public QObject {
         QVERIFY(!QFileInfo::exists(home().path() + "/Documents/Tellerix"));
     }
 
+    // Without HOME the windows take the folder the platform layer decides, which is the desktop's
+    // documents folder of the account; nothing is made at the top of the file system.
+    void withoutHomeTheFolderIsThePlatformsChoice() {
+        const QString config = home().path() + "/config";
+        QVERIFY(QDir().mkpath(config));
+        QFile dirs(config + "/user-dirs.dirs");
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_DOCUMENTS_DIR=\"" + home().path() + "/My Documents\"\n").toUtf8());
+        dirs.close();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        qunsetenv("HOME");
+        const bool topHadIt = QFileInfo::exists("/Documents/Tellerix");
+        QString error;
+        const QString folder = PrepareProgramHome(&error);
+        QCOMPARE(folder, home().path() + "/My Documents/Tellerix");
+        QCOMPARE(folder.toStdString(), DefaultProgramFolder());
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QFileInfo::exists("/Documents/Tellerix"), topHadIt);
+    }
+
     void aFolderThatCannotBeMadeIsSaid() {
         QFile file(home().path() + "/afile");
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,17 +1,23 @@
 // A page printed through the Qt device on the built-in PDF printer: the file is named through the
-// registry, written whole, and its text reads back with pdftotext.
+// registry, written whole, and its text reads back with pdftotext; a file that cannot be written
+// whole leaves the earlier one; jobs written after they end keep their order.
 #include "ui/qt_print_device.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "commands/printer_ops.h"
 #include "platform/program_info.h"
+#include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 
@@ -29,6 +35,38 @@ class QtPrintDeviceTest : public QObject {
         gs->gcyclelabel(6) = 2.3f;
         gs->gprintcycle = 6;
         return gs;
+    }
+
+    // The hidden files of the folder: a temporary file left behind would be one. The settings
+    // file's lock file stays by design (removing it would let two copies lock different files).
+    QStringList Hidden() const {
+        QStringList hidden =
+            QDir(dir.path()).entryList({".*"}, QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
+        hidden.removeIf([](const QString& name) { return name.endsWith(".lock"); });
+        return hidden;
+    }
+
+    static QByteArray Read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QString PdfText(const QString& file) {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", file, "-"});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // One sheet with the given text on it, as a job of the given file.
+    static void OneSheet(ui::QtPrintDevice& device, RegistryStore& registry, const QString& file,
+                         const std::string& text) {
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        device.BeginDocument();
+        PrintFont font;
+        font.name = "Times New Roman";
+        device.SetFont(font);
+        device.DrawText(1000, 1000, text);
     }
 
     void PrintPage(GameState& gs) {
@@ -68,7 +106,7 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(QString::fromStdString(device.Error()), QString());
         QVERIFY(QFile::exists(QString::fromStdString(file)));
         QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());  // taken
-        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(Hidden(), QStringList());
 
         QProcess p;
         p.start(pdftotext, {"-layout", QString::fromStdString(file), "-"});
@@ -90,6 +128,46 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(QString::fromStdString(TakeNextPdfFileName(registry)), QString());
     }
 
+    // The Letter layout on A4 paper: centred, whole within the printable area, scaled down only as
+    // far as A4's narrower width asks; on Letter it stays where it is, at full size.
+    void letterLayoutOnOtherPaper() {
+        struct Case {
+            QPageSize::PageSizeId paper;
+            double margin;  // inches
+        } cases[] = {{QPageSize::A4, 0.25},
+                     {QPageSize::A4, 0.17},
+                     {QPageSize::Letter, 0.25},
+                     {QPageSize::Legal, 0.25}};
+        for (const Case& c : cases) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait,
+                                              QMarginsF(c.margin, c.margin, c.margin, c.margin),
+                                              QPageLayout::Inch));
+            const int res = printer.resolution();
+            const QRectF paper = printer.pageLayout().fullRectPixels(res);
+            const QRectF paint = printer.pageLayout().paintRectPixels(res);
+            const QSizeF letter(8.0 * res, 10.5 * res);
+            const ui::LayoutPlacement p = ui::PlaceLayout(letter, paper, paint);
+            const QRectF placed(paint.topLeft() + p.offset, letter * p.scale);
+            QVERIFY(p.scale <= 1);
+            QVERIFY2(paint.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed), "nothing is cut");
+            const bool fits = letter.width() <= paint.width() && letter.height() <= paint.height();
+            if (fits)
+                QCOMPARE(p.scale, 1.0);
+            else
+                QVERIFY(qFuzzyCompare(placed.width(), paint.width()) ||
+                        qFuzzyCompare(placed.height(), paint.height()));
+            QVERIFY(std::abs(placed.center().x() - paper.center().x()) < 1);
+            QVERIFY(std::abs(placed.center().y() - paper.center().y()) < 1);
+        }
+        // Uneven margins: kept within the printable area though not quite centred.
+        const QRectF paper(0, 0, 1000, 1000), paint(300, 0, 700, 1000);
+        const ui::LayoutPlacement p = ui::PlaceLayout(QSizeF(600, 600), paper, paint);
+        QCOMPARE(p.scale, 1.0);
+        QCOMPARE(p.offset, QPointF(0, 200));
+    }
+
     void unwritableFileIsReported() {
         auto gs = PrintState();
         RegistryStore registry;
@@ -102,19 +180,23 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write"));
     }
 
+    // A report printed whole to the file, whose bytes the later jobs of the same name must keep.
+    QByteArray PrintEarlierFile(GameState& gs, ui::QtPrintDevice& device, RegistryStore& registry,
+                                const QString& file) {
+        gs.gprinter = &device;
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(gs);
+        device.EndDocument();
+        return device.Error().empty() ? Read(file) : QByteArray();
+    }
+
     void abortedJobLeavesTheEarlierFile() {
         auto gs = PrintState();
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
-        gs->gprinter = &device;
         const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
-        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        PrintPage(*gs);
-        device.EndDocument();
         QFile whole(file);
-        QVERIFY(whole.open(QIODevice::ReadOnly));
-        const QByteArray before = whole.readAll();
-        whole.close();
+        const QByteArray before = PrintEarlierFile(*gs, device, registry, file);
         QVERIFY(before.startsWith("%PDF"));
 
         // A second job of the same name stops part way: the first file stays as it was.
@@ -126,7 +208,77 @@ class QtPrintDeviceTest : public QObject {
         device.AbortDocument();
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);
-        QCOMPARE(QDir(dir.path()).entryList({"*.part"}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(Hidden(), QStringList());
+    }
+
+    // A disk that fills up while a report is written (here a file-size limit, which holds for root
+    // too) leaves the report of the earlier run as it was, no temporary file, and a reason.
+    void aFullDiskLeavesTheEarlierFile() {
+        auto gs = PrintState();
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        const QString file = dir.path() + "/Game Bank 3 Quarter 2-3.pdf";
+        const QByteArray before = PrintEarlierFile(*gs, device, registry, file);
+        QCOMPARE(QString::fromStdString(device.Error()), QString());
+        QVERIFY(before.size() > 4096);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        {
+            test::FileSizeLimit full(4096);
+            device.EndDocument();
+        }
+        QCOMPARE(QString::fromStdString(device.Error()),
+                 "Could not write " + file + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(Read(file), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+        // A first print of a file on the full disk leaves no file of that name at all.
+        const QString fresh = dir.path() + "/Game Bank 4 Quarter 2-3.pdf";
+        NameNextPdfFile(registry, fresh.toStdString(), false, nullptr, nullptr);
+        PrintPage(*gs);
+        {
+            test::FileSizeLimit full(4096);
+            device.EndDocument();
+        }
+        QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write " + fresh + ": "));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
+    // Jobs handed over to be written later: each is told in the order the jobs ended, and two jobs
+    // of one file leave it as the later one made it, whichever was written first.
+    void laterJobsKeepTheirOrder() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        const QString same = dir.path() + "/same.pdf";
+        const QString blocked = dir.path() + "/not a folder/x.pdf";
+        QVERIFY(QFile(dir.path() + "/not a folder").open(QIODevice::WriteOnly));
+        for (int round = 0; round < 5; ++round) {
+            // A long first job and a short second one of the same file.
+            OneSheet(device, registry, same, "First job");
+            for (int i = 0; i < 2000; ++i)
+                device.DrawText(1000, 2000 + i, "First job, line " + std::to_string(i));
+            device.EndDocumentLater();
+            OneSheet(device, registry, blocked, "Cannot be written");
+            device.EndDocumentLater();
+            OneSheet(device, registry, same, "Second job");
+            device.EndDocumentLater();
+            device.BeginDocument();  // a job that draws nothing writes nothing and fails nothing
+            device.EndDocumentLater();
+            const std::vector<std::string> outcomes = device.FinishDocuments();
+            QCOMPARE(int(outcomes.size()), 4);
+            QCOMPARE(QString::fromStdString(outcomes[0]), QString());
+            QVERIFY2(QString::fromStdString(outcomes[1]).startsWith("Could not write " + blocked + ": "),
+                     outcomes[1].c_str());
+            QCOMPARE(QString::fromStdString(outcomes[2]), QString());
+            QCOMPARE(QString::fromStdString(outcomes[3]), QString());
+            const QString text = PdfText(same);
+            QVERIFY2(text.contains("Second job") && !text.contains("First job"), qPrintable(text));
+            QVERIFY(device.FinishDocuments().empty());
+        }
+        QCOMPARE(Hidden(), QStringList());
     }
 
     // A text drawn scaled covers the scaled share of the width the device gives for it, from the

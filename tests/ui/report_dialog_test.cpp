@@ -2,9 +2,12 @@
 // the instructor boxes, Reset, a print run on the recording device, and closing.
 #include "ui/report_dialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -26,6 +29,27 @@ void Page1(GameState& gs, int16_t b) {
     StartPage(gs);
     PrintAmount(gs, -12.5f, gs.grow, 2.9, 0, gs.gright, 10);
 }
+
+// Counts the style sheets set on the watched widgets (each one sends the widget a style change).
+class StyleChanges : public QObject {
+  public:
+    explicit StyleChanges(const QList<QLabel*>& cells) {
+        for (QLabel* c : cells) c->installEventFilter(this);
+    }
+    int Of(QObject* o) const { return count.value(o); }
+    int Total() const {
+        int n = 0;
+        for (int v : count) n += v;
+        return n;
+    }
+    QHash<QObject*, int> count;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange) ++count[o];
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -118,6 +142,86 @@ class ReportDialogTest : public QObject {
         QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
         QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
         QCOMPARE(gs->gprintfailed, int16_t(0));
+    }
+
+    // A refresh touches only what changed: a cell's style is set when the cell is counted down
+    // and at no other refresh, so a run's many refreshes cost little; the final counters and
+    // cells are shown however few of the refreshes during the run were drawn.
+    void refreshesSetStylesOnlyOnChangedCells() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QList<QLabel*> cells;
+        for (int i = 0; i < 33; ++i) cells << Label(d, QString("vis_%1").arg(i));
+        d.findChild<QCheckBox*>("PrintInstr")->click();
+        d.findChild<QCheckBox*>("PrintInstr2")->click();
+        QTest::mouseClick(cells[5], Qt::LeftButton);  // bank 1, page 6: 2 copies -> none
+        StyleChanges styles(cells);
+        d.Refresh();
+        QCOMPARE(styles.Total(), 0);
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n49"));  // 44 - 2 + 7
+
+        d.findChild<QPushButton*>("Command1_0")->click();
+        QCOMPARE(Label(d, "numpages_1")->text(), QString("To Go\n0"));
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n49"));
+        QCOMPARE(int(device.documents.size()), 5);  // three banks, two instructor jobs
+        for (QLabel* c : cells) {
+            QCOMPARE(c->text(), QString("0"));
+            QCOMPARE(styles.Of(c), 1);  // once, to the dialog's own colours
+            QVERIFY(!c->styleSheet().contains("white"));
+        }
+        d.Refresh();
+        QCOMPARE(styles.Total(), 33);
+        QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
+
+        // Reset gives the cells their copies back, and their white background with them.
+        d.findChild<QPushButton*>("Command1_1")->click();  // clears: the cells show 0 as they are
+        QCOMPARE(styles.Total(), 33);
+        d.findChild<QPushButton*>("Command1_1")->click();  // the defaults again
+        QCOMPARE(cells[0]->text(), QString("2"));
+        QCOMPARE(styles.Total(), 66);
+        QVERIFY(cells[0]->styleSheet().contains("white"));
+    }
+
+    // The controls that have no action are shown, captions unchanged, but disabled; the two
+    // instructor boxes answer to keys of their own.
+    void idleControlsDisabledAndAccessKeys() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* setup = d.findChild<QPushButton*>("Command1_3");
+        QCOMPARE(setup->text(), QString("&Setup"));
+        QVERIFY(!setup->isEnabled());
+        auto* preview = d.findChild<QCheckBox*>("preview");
+        QCOMPARE(preview->text(), QString("Preview"));
+        QVERIFY(!preview->isEnabled());
+        QMenuBar* bar = d.findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QStringList idle, active;
+        for (QAction* menu : bar->actions()) {
+            (menu->isEnabled() ? active : idle) << menu->text();
+            if (menu->menu())
+                for (QAction* a : menu->menu()->actions()) (a->isEnabled() ? active : idle) << a->text();
+        }
+        QCOMPARE(idle, QStringList({"Print &Setup", "&Help"}));
+        QCOMPARE(active, QStringList({"&File", "&Reset", "&Print", "&Exit"}));
+
+        d.findChild<QPushButton*>("Command1_0")->click();  // a run gives back only what had an action
+        QVERIFY(!setup->isEnabled());
+        QVERIFY(d.findChild<QPushButton*>("Command1_2")->isEnabled());
+
+        auto* instr = d.findChild<QCheckBox*>("PrintInstr");
+        auto* instr2 = d.findChild<QCheckBox*>("PrintInstr2");
+        QCOMPARE(QString(instr2->text()).remove('&'), QString("Print Instructor's Report 4-7"));
+        QTest::keyClick(&d, Qt::Key_4, Qt::AltModifier);
+        QTRY_VERIFY(instr2->isChecked());
+        QVERIFY(!instr->isChecked());
+        QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(instr->isChecked());
+        QVERIFY(d.Model().printInstr && d.Model().printInstr2);
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n7"));  // the run left the cells at 0
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_after_run.png"));
     }
 
     // The chosen copies are not thrown away by a key: Escape and Enter leave the dialog open,

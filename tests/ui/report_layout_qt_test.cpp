@@ -1,6 +1,7 @@
 // The fixture games' reports printed through the program's Qt device to PDF, offscreen: by the
-// device's own font widths, no two texts of a row run into each other and none passes the
-// printable edge, at every report font size.
+// device's own font measures, no two texts of a row run into each other and none passes the
+// printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
+// made smaller past the limits, at the report font sizes.
 #include <QtTest/QtTest>
 
 #include "printing/report_print_rig.h"
@@ -31,18 +32,31 @@ class MeasuringDevice : public PrintDevice {
     void SetFont(const PrintFont& font) override { t_.SetFont(font); }
     PrintFont Font() const override { return t_.Font(); }
     double TextWidth(const std::string& text) override { return t_.TextWidth(text); }
+    FontExtents Extents() override { return t_.Extents(); }
+    FontExtents TextInk(const std::string& text) override { return t_.TextInk(text); }
     void DrawText(double x, double y, const std::string& text) override { DrawScaledText(x, y, text, 1, 1); }
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override {
-        texts.push_back({document_, sheet_, y, x, t_.TextWidth(text) * xScale, text});
+        // The glyphs' own ink, scaled about the baseline of the full-size text.
+        const FontExtents ink = t_.TextInk(text);
+        const double baseline = y + ink.ascent;
+        texts.push_back({document_, sheet_, y, x, t_.TextWidth(text) * xScale, text,
+                         baseline - yScale * ink.inkAbove, baseline + yScale * ink.inkBelow, xScale, yScale,
+                         t_.Font().size});
+        point = ink.unitsPerPoint;
         const double blank = t_.TextWidth(" ");
         if (smallestBlank == 0 || blank < smallestBlank) smallestBlank = blank;
         condensed += xScale < 1;
         t_.DrawScaledText(x, y, text, xScale, yScale);
     }
-    void DrawLine(double x1, double y1, double x2, double y2) override { t_.DrawLine(x1, y1, x2, y2); }
+    void DrawLine(double x1, double y1, double x2, double y2) override {
+        lines.push_back({document_, sheet_, x1, x2, y1});
+        t_.DrawLine(x1, y1, x2, y2);
+    }
     std::string Error() const override { return t_.Error(); }
 
     std::vector<test::SheetText> texts;
+    std::vector<test::SheetLine> lines;
+    double point = 0;  // device units in a point
     double smallestBlank = 0;
     int condensed = 0;
 
@@ -65,9 +79,9 @@ class ReportLayoutQtTest : public QObject {
         for (int size : {8, 10, 12, 14}) {
             for (int economy : {1, 3})
                 for (int cycle : {6, 11, 16})
-                    QTest::addRow("economy %d cycle %d, %d points", economy, cycle, size)
+                    QTest::addRow("economy%d_cycle%d_size%d", economy, cycle, size)
                         << economy << cycle << false << size;
-            QTest::addRow("long bank names, %d points", size) << 3 << 16 << true << size;
+            QTest::addRow("longnames_size%d", size) << 3 << 16 << true << size;
         }
     }
 
@@ -91,6 +105,10 @@ class ReportLayoutQtTest : public QObject {
         }
         const std::string faults = test::LayoutFaults(device.texts, width, device.smallestBlank * 0.999);
         QVERIFY2(faults.empty(), faults.c_str());
+        // The printer's pen is a hundredth of an inch wide.
+        const test::SheetFaults sheet =
+            test::FindSheetFaults(device.texts, device.lines, 0.36 * device.point, device.point);
+        QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
     }
 };

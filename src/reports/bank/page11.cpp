@@ -2,6 +2,8 @@
 // their labels' blanks with the decision's value right-aligned beside them.
 #include "reports/bank/page11.h"
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,29 @@ struct EchoColumn {
 constexpr EchoColumn kLeft{6, 50, 45};
 constexpr EchoColumn kRight{51, 94, 89};
 
+}  // namespace
+
+std::string TypedText(Single stored, Single scale) {
+    // The decision form reads the typed text as a double, keeps it as the row's single and stores
+    // it divided by the scale, again as a single.
+    const double shown = double(stored) * double(scale);
+    if (!std::isfinite(shown) || scale == 0) return FormatReportNumber(shown, "");
+    char buf[400];
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, decimals).ptr;
+        double typed = 0;
+        std::from_chars(buf, end, typed);
+        if (Single(double(Single(typed)) / double(scale)) == stored) {
+            std::string text(buf, end);
+            if (text == "-0") text = "0";
+            return text;
+        }
+    }
+    return FormatReportNumber(shown, "");
+}
+
+namespace {
+
 void PrintEchoRow(GameState& gs, int bank, DecisionRow& row, int r, const EchoColumn& c) {
     const bool heading = row.Label.empty() || row.Label[0] != ' ';
     if (heading) {
@@ -35,17 +60,19 @@ void PrintEchoRow(GameState& gs, int bank, DecisionRow& row, int r, const EchoCo
     PrintText(gs, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo), gs.gleft, r + 6);
     if (row.Kind.empty()) return;
     row.Value = EchoValue(gs, bank, row.DecisionNumber);
+    if (row.Format.empty()) {
+        // A row without a format (the money-market rate) echoes the value as the team typed it:
+        // 7.94 stored as a single is 7.940001 in seven digits, which no one typed. Its export
+        // copy keeps the decimals printed, so a rate of 5.25 does not reach the bank's file as 5.
+        const std::string typed = TypedText(row.Value, row.Scale);
+        PrintNumberText(gs, typed, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright);
+        const auto point = typed.find('.');
+        const size_t decimals = point == std::string::npos ? 0 : typed.size() - point - 1;
+        StoreNumber(gs, double(row.Scale) * double(row.Value), "0." + std::string(decimals, '0'), r + 6);
+        return;
+    }
     const Single shown = row.Scale * row.Value;
     PrintNumber(gs, shown, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright, row.Format, r + 6);
-    // A row without a format prints the general number form (the money-market rate: 5.25). Its
-    // export copy keeps the decimals printed; by the rule for a pattern without a point it would
-    // keep none, and a rate of 5.25 would reach the bank's file as 5.
-    if (row.Format.empty()) {
-        const std::string printed = FormatReportNumber(shown, "");
-        const auto point = printed.find('.');
-        const size_t decimals = point == std::string::npos ? 0 : printed.size() - point - 1;
-        StoreNumber(gs, shown, "0." + std::string(decimals, '0'), r + 6);
-    }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// A lock that every copy of the program on the machine respects, taken around one read-edit-write
+// of a game file so that two copies saving at once never erase each other's change.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace tlx {
+
+// How long a save waits for another copy's save before it gives up: a read-edit-write of a
+// settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
+constexpr std::chrono::milliseconds kFileLockWait{5000};
+
+// Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
+// ".<name>.lock" beside the file (the file itself is replaced by a rename on every save, so it
+// cannot carry the lock). The kernel drops an flock when the last descriptor of it closes, which
+// it does for a process that dies in any way, SIGKILL included: a copy that was killed while
+// saving never blocks anyone. The lock file stays; it holds nothing and is reused.
+//
+// On a file system that keeps no locks (flock fails with ENOLCK or EOPNOTSUPP) the lock counts as
+// held, so saves there go on as before, unguarded.
+//
+// Hold it only around one read-edit-write, never across a dialog. Within one process the lock of
+// a file may be taken again while held (the inner lock is then free), so a locked save may call
+// another locked save of the same file.
+class FileLock {
+  public:
+    // Locks file's lock file, waiting up to wait for another copy to finish its save.
+    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // True when the lock is held; otherwise Error() says why, in words for the status line:
+    // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
+    // written", or the system's reason first when the lock file could not be made ("No such file
+    // or directory: its lock file <path> could not be made").
+    bool Locked() const { return locked_; }
+    const std::string& Error() const { return error_; }
+
+    // The lock file of file: ".<name>.lock" in the folder of its real path.
+    static std::string LockFilePath(const std::string& file);
+
+  private:
+    std::string key_;  // the lock file's path; the key of the process's own held locks
+    bool locked_ = false;
+    std::string error_;
+};
+
+}  // namespace tlx

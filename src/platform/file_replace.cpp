@@ -1,0 +1,286 @@
+// Reading game files whole, replacing them atomically through a temporary file in the same
+// folder, and removing the temporary files of saves that were killed part-way.
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iterator>
+
+#include "platform/program_info.h"
+
+namespace tlx {
+
+std::string LinkTargetMissing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    return path + " is a link to " + target + ", which is missing";
+}
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    if (missing) *missing = false;
+    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
+    // a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    std::string out;
+    out.reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st.st_size)));
+    char buf[65536];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    uint64_t size = 0;
+    std::string head;
+    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
+    *bytes = std::move(head);
+    return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    const std::string link = LinkTargetMissing(path);
+    if (!link.empty()) return link;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
+        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
+    ::close(fd);
+    return reason;
+}
+
+namespace {
+
+// True when path lies in folder or below it (both already free of links, "." and "..").
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    if (folder.empty()) return false;
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing "/"
+        if (p == path.end() || *p != *f) return false;
+    }
+    return p != path.end();
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](int err) {
+        if (error) *error = std::strerror(err);
+        return false;
+    };
+    fs::path target(path);
+    // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
+    // renaming over the link would leave the real file behind, stale. A link whose target is
+    // missing (a share that is not mounted) is refused: a new file would cut the link.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path real = fs::canonical(target, ec);
+        if (ec) {
+            const std::string why = LinkTargetMissing(path);
+            if (error) *error = why.empty() ? path + ": " + ec.message() : why;
+            return false;
+        }
+        // But only within the file's own folder or the program folder: in a folder the whole class
+        // may write, a link put in place of a game file must not aim a save at someone's own files.
+        const fs::path folder =
+            fs::weakly_canonical(target.has_parent_path() ? target.parent_path() : ".", ec);
+        const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
+        if (!Within(real, folder) && !Within(real, home)) {
+            if (error)
+                *error = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
+                         ", and is not replaced";
+            return false;
+        }
+        target = real;
+    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
+    if (base.empty()) return fail(EISDIR);
+    // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
+    // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
+    // a file without a write bit for anyone was frozen on purpose.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
+    struct stat mode {};
+    if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
+        if (error) *error = std::string(std::strerror(EACCES)) + ": the file is read-only for everyone";
+        return false;
+    }
+
+    // A fresh temporary name in the same folder, so the rename cannot cross file systems.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
+                  .string();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fail(errno);
+    }
+    if (fd < 0) return fail(EEXIST);
+
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail(err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+namespace {
+
+// The process id of a writer's temporary name ".<name>.tmp<pid>_<n>" whose <name> ours accepts;
+// 0 when the name is not of that shape.
+long TemporaryWriter(const std::string& name, bool (*ours)(const std::string& name)) {
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return 0;
+    if (!ours(name.substr(1, tmp - 1))) return 0;
+    const std::string tail = name.substr(tmp + 4);
+    const size_t bar = tail.find('_');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) return 0;
+    if (tail.find_first_not_of("0123456789_") != std::string::npos ||
+        tail.find('_', bar + 1) != std::string::npos)
+        return 0;
+    return std::stol(tail.substr(0, bar));
+}
+
+// True for ".<name>.part" whose <name> ours accepts.
+bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) {
+    constexpr size_t n = 5;  // ".part"
+    return name.size() > n + 1 && name[0] == '.' && name.compare(name.size() - n, n, ".part") == 0 &&
+           ours(name.substr(1, name.size() - n - 1));
+}
+
+std::string ProcessName(const std::string& pid) {
+    std::string name;
+    ReadFileHead("/proc/" + pid + "/comm", 64, &name, nullptr);
+    return name;
+}
+
+enum class Openness { Closed, Open, Unknown };
+
+// Whether any process has the file (device and inode) open, from the processes' descriptor lists.
+Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
+    namespace fs = std::filesystem;
+    const std::string self = ProcessName("self");
+    Openness result = Openness::Closed;
+    std::error_code ec;
+    for (const auto& proc : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = proc.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code fec;
+        fs::directory_iterator fds(proc.path() / "fd", fec);
+        if (fec) {
+            // Another user's process: it matters only when it is a copy of this program.
+            if (fec.value() == EACCES && ProcessName(pid) == self) result = Openness::Unknown;
+            continue;
+        }
+        for (const auto& fd : fds) {
+            struct stat st {};
+            if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino)
+                return Openness::Open;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name)) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const long pid = TemporaryWriter(name, ours);
+        const bool part = pid == 0 && IsPartFile(name, ours);
+        if (pid <= 0 && !part) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (pid > 0) {
+            // Only a writer that no longer runs: a live one is still saving.
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        } else {
+            const Openness open = OpenByAnyProcess(st.st_dev, st.st_ino);
+            if (open == Openness::Open) continue;
+            if (open == Openness::Unknown && ::time(nullptr) - st.st_mtime < 60 * kPartFileQuietMinutes)
+                continue;
+        }
+        std::error_code sec;
+        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
+    }
+    return removed;
+}
+
+}  // namespace tlx

@@ -1,0 +1,53 @@
+// Reading game files whole and replacing them atomically, so that a failed or killed save leaves
+// the old file whole; and the removal of the temporary files such saves leave behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tlx {
+
+// Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
+// disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
+// symbolic link replaces the file it points to when that lies in the link's folder (or below it)
+// or in the program folder; a link elsewhere, a link whose target is missing and a read-only file
+// (one the user may not write, or one without a write bit for anyone, which holds for root too)
+// are refused. On failure returns false and, when error is given, the reason: the system's
+// text ("Permission denied") or LinkTargetMissing's message.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
+// file (a copy gone wrong) is unreadable, not a reason to take all memory.
+constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
+
+// Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
+// which: a missing file is no error for a writer that creates it). A symbolic link whose target
+// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted). A
+// file larger than kMaxWholeFileBytes cannot be read.
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
+
+// As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
+                  bool* missing = nullptr);
+
+// When path is a symbolic link whose target is missing: "<path> is a link to <target>, which is
+// missing". Empty otherwise.
+std::string LinkTargetMissing(const std::string& path);
+
+// Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
+// LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
+std::string UnreadableReason(const std::string& path);
+
+// Removes from folder the temporary files that saves and prints left behind when their process
+// was killed, each a regular file for a name that ours accepts, and only when its writer is gone:
+// - ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them: when process <pid> no longer exists;
+// - ".<name>.part", a report printed to a PDF file: when no process has it open (its writer keeps
+//   it open from the first page to the last). Where a copy of the program runs whose open files
+//   cannot be seen (another user's), only a part file untouched for kPartFileQuietMinutes goes.
+// Nothing else is touched. Returns the names removed.
+constexpr int kPartFileQuietMinutes = 10;
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name));
+
+}  // namespace tlx

@@ -1,0 +1,27 @@
+// Text encodings of the settings and export files: UTF-8, Windows-1252 (the code page of files
+// written on the original platform) and UTF-16 with a byte-order mark.
+#pragma once
+
+#include <string>
+
+namespace tlx {
+
+// The code point of a Windows-1252 byte; the five bytes the code page leaves unassigned keep their
+// C1 code points.
+char32_t Windows1252CodePoint(unsigned char byte);
+
+// The text as UTF-8: itself when it is valid UTF-8, otherwise decoded from Windows-1252, the
+// encoding of settings files written on the original platform.
+std::string ToUtf8(const std::string& s);
+
+// True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool ValidUtf8(const std::string& s);
+
+// UTF-16 text that starts with its 2-byte byte-order mark, as UTF-8. A lone surrogate becomes
+// U+FFFD; an odd last byte is dropped.
+std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian);
+
+// Valid UTF-8 text as UTF-16 with its byte-order mark.
+std::string Utf8ToUtf16(const std::string& text, bool bigEndian);
+
+}  // namespace tlx

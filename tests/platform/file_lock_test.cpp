@@ -1,0 +1,148 @@
+// The lock between copies of the program: two processes saving one settings file at once keep
+// every save, a copy that hangs makes the other's save fail and say so, a killed copy blocks nobody.
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/profile_file.h"
+#include "platform/write_failure.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+// Runs body in a child process; the child's exit code is body's result (0 for success).
+pid_t Child(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(FileLockTest, TwoCopiesSavingAtOnceKeepEverySave) {
+    // One copy makes new games while the other runs quarters of a game: each edit is a
+    // read-edit-write of the whole file, and without the lock one copy's rename erases the
+    // other's section or key.
+    const auto dir = test::ScratchDir("lock_two_copies");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA]\r\nPattern=01\r\n\r\n[DATA01]\r\nName=Fall\r\nCurrentCycle=6\r\n");
+    constexpr int kWrites = 150;
+    const pid_t games = Child([&] {
+        for (int n = 0; n < kWrites; ++n) {
+            const std::string section = "Data" + std::to_string(100 + n);
+            if (!WritePrivateProfileKeys(
+                    section, {{"Name", "New Game " + std::to_string(n)}, {"CurrentCycle", "6"}}, file))
+                return 1;
+        }
+        return 0;
+    });
+    const pid_t run = Child([&] {
+        for (int n = 0; n < kWrites; ++n)
+            if (!WritePrivateProfileString("DATA01", "Quarter" + std::to_string(n), std::to_string(n), file))
+                return 1;
+        return 0;
+    });
+    EXPECT_EQ(ExitCode(games), 0);
+    EXPECT_EQ(ExitCode(run), 0);
+    ProfileSnapshot saved(file);
+    int lost = 0;
+    for (int n = 0; n < kWrites; ++n) {
+        lost +=
+            saved.GetString("DATA" + std::to_string(100 + n), "Name", "") != "New Game " + std::to_string(n);
+        lost += saved.GetString("DATA01", "Quarter" + std::to_string(n), "") != std::to_string(n);
+    }
+    EXPECT_EQ(lost, 0) << "saves of one copy erased by the other";
+    EXPECT_EQ(saved.GetString("DATA01", "Name", ""), "Fall");
+    EXPECT_EQ(test::EntryCount(dir), 1);
+}
+
+TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
+    const auto dir = test::ScratchDir("lock_held");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    WriteAll(file, before);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // The other copy takes the lock and keeps it until it is killed.
+    const pid_t holder = Child([&] {
+        FileLock lock(file);
+        char c = lock.Locked() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    const auto start = std::chrono::steady_clock::now();
+    const FileLock brief(file, std::chrono::milliseconds(200));
+    EXPECT_FALSE(brief.Locked());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_NE(brief.Error().find("another copy of the program has been saving " + file), std::string::npos)
+        << brief.Error();
+
+    // A settings write gives up after the few seconds of the standard wait, says why and leaves
+    // the file as it was.
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "Spring", file, &error));
+    EXPECT_EQ(error, "another copy of the program has been saving " + file +
+                         " for more than 5 seconds; nothing was written");
+    EXPECT_EQ(ReadAll(file), before);
+
+    // A lock whose holder was killed is free at once: the kernel drops it with the process.
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+    const FileLock after(file, std::chrono::milliseconds(0));
+    EXPECT_TRUE(after.Locked()) << after.Error();
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(FileLockTest, TheHoldingProcessMayLockTheSameFileAgain) {
+    const auto dir = test::ScratchDir("lock_again");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    {
+        const FileLock outer(file);
+        ASSERT_TRUE(outer.Locked());
+        // A locked save that calls another locked save of the same file must not wait on itself.
+        const FileLock inner(file, std::chrono::milliseconds(0));
+        EXPECT_TRUE(inner.Locked());
+        EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", file));
+        // Another process still finds the file locked while the outer lock lives.
+        const pid_t other =
+            Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
+        EXPECT_EQ(ExitCode(other), 0);
+    }
+    const pid_t other = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
+    EXPECT_EQ(ExitCode(other), 0) << "the lock must be free once every holder is gone";
+}
+
+TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
+    const auto dir = test::ScratchDir("lock_link");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA]\r\n");
+    std::filesystem::create_symlink(file, dir / "LINK.TLX");
+    EXPECT_EQ(FileLock::LockFilePath(file),
+              (std::filesystem::weakly_canonical(dir) / ".GAMEINI.TLX.lock").string());
+    EXPECT_EQ(FileLock::LockFilePath((dir / "LINK.TLX").string()), FileLock::LockFilePath(file));
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,192 @@
+// Whole print runs of the program's report pages on the Qt device: the jobs drawn side by side
+// give the same files as jobs drawn one at a time, and a disk that fills up during a print keeps
+// every earlier report whole and says so on the main window.
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "../endtoend/fixture_games.h"
+#include "platform/printer_catalog.h"
+#include "platform/write_failure.h"
+#include "printing/print_job.h"
+#include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
+#include "ui/main_window.h"
+#include "ui/qt_print_device.h"
+#include "ui_test_game.h"
+
+using namespace tlx;
+
+namespace {
+
+class QuietHost : public PrintRunHost {
+  public:
+    void Sleep(int) override {}
+};
+
+// The Qt device with every job written out before the next one is laid out, as a printer that
+// draws while the pages are laid out would.
+class OneJobAtATime : public PrintDevice {
+  public:
+    explicit OneJobAtATime(PrintDevice& t) : t_(t) {}
+    std::string DeviceName() const override { return t_.DeviceName(); }
+    void BeginDocument() override { t_.BeginDocument(); }
+    void NewPage() override { t_.NewPage(); }
+    void EndDocument() override { t_.EndDocument(); }
+    void AbortDocument() override { t_.AbortDocument(); }
+    double PageWidth() const override { return t_.PageWidth(); }
+    double PageHeight() const override { return t_.PageHeight(); }
+    void SetFont(const PrintFont& f) override { t_.SetFont(f); }
+    PrintFont Font() const override { return t_.Font(); }
+    double TextWidth(const std::string& s) override { return t_.TextWidth(s); }
+    void DrawText(double x, double y, const std::string& s) override { t_.DrawText(x, y, s); }
+    void DrawScaledText(double x, double y, const std::string& s, double xs, double ys) override {
+        t_.DrawScaledText(x, y, s, xs, ys);
+    }
+    void DrawLine(double x1, double y1, double x2, double y2) override { t_.DrawLine(x1, y1, x2, y2); }
+    std::string Error() const override { return t_.Error(); }
+
+  private:
+    PrintDevice& t_;
+};
+
+// Every page of every bank and both instructor groups, with or without the banks' CSV files.
+void PrintEverything(GameState& gs, PrintDevice& device, RegistryStore& registry, bool csv = true) {
+    const ReportPages pages = StandardReportPages();
+    QuietHost host;
+    ReportDialogModel dialog;
+    ReportsFormLoad(gs, dialog);
+    for (auto& c : dialog.vis) c = "1";
+    dialog.printInstr = dialog.printInstr2 = true;
+    dialog.createSpreadsheets = csv;
+    PrintJobContext ctx{device, registry, pages, host};
+    PrintReports(gs, dialog, ctx);
+}
+
+QString PdfText(const QString& file) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", file, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every file of the folder and below, hidden ones too, with its bytes.
+std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files[QDir(folder).relativeFilePath(path)] =
+            f.open(QIODevice::ReadOnly) ? f.readAll() : "(unreadable)";
+    }
+    return files;
+}
+
+}  // namespace
+
+class PrintRunQtTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void jobsSideBySideMakeTheSameFiles() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        const std::filesystem::path root = dir.path().toStdString();
+        endtoend::FixtureGame game(root / "game", {});
+        auto gs = game.Run(endtoend::kLastCycle);
+        QVERIFY2(gs->grunfailed == 0, gs->grunmessage.c_str());
+        gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);
+        gs->ggamename(1) = "Print";
+        gs->ggameindex = 1;
+
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        const QString sideBySide = dir.path() + "/side", oneByOne = dir.path() + "/one";
+        QVERIFY(QDir().mkpath(sideBySide) && QDir().mkpath(oneByOne));
+        SetProgramFolderForTesting(sideBySide.toStdString());
+        PrintEverything(*gs, device, registry);
+        QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
+        OneJobAtATime serial(device);
+        SetProgramFolderForTesting(oneByOne.toStdString());
+        PrintEverything(*gs, serial, registry);
+        SetProgramFolderForTesting("");
+        QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
+
+        const QStringList names = QDir(sideBySide).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(names, QDir(oneByOne).entryList(QDir::Files | QDir::Hidden));
+        QCOMPARE(names.filter(".pdf").size(), endtoend::kTeams + 2);
+        QCOMPARE(names.filter(".csv").size(), endtoend::kTeams);
+        QVERIFY(names.contains("Print Bank 8 Quarter 4-4.pdf"));
+        QVERIFY(names.contains("Print Instructor pp4-7  Quarter 4-4.pdf"));
+        for (const QString& name : names) {
+            if (name.endsWith(".csv")) {
+                QCOMPARE(Snapshot(sideBySide)[name], Snapshot(oneByOne)[name]);
+                continue;
+            }
+            const QString text = PdfText(sideBySide + "/" + name);
+            QVERIFY2(text.count('\f') >= 3, qPrintable(name));
+            QVERIFY2(text == PdfText(oneByOne + "/" + name), qPrintable(name));
+        }
+    }
+
+    // A print that meets a full disk (a file-size limit, which binds root too) after a good one:
+    // every report of the good print stays byte for byte, no temporary file is left, and the main
+    // window names the first file that could not be written and why, instead of "Finished".
+    void aFullDiskKeepsTheReportsAndSaysSo() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, p.Ini());
+        ui::TlxMain w(*p.gs);
+        ui::StartupOptions quick;
+        quick.splashMilliseconds = 0;
+        quick.showSplash = false;
+        w.main(quick);
+        w.fullCycleAction()->trigger();
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        bool full = false;
+        w.setReportOpener([&](GameState& gs, QWidget*) {
+            RegistryStore registry;
+            ui::QtPrintDevice device(gs.gprinterprofile, registry);
+            if (!full) {
+                PrintEverything(gs, device, registry);
+                return;
+            }
+            // No CSV file this time: the PDF files alone must not be taken for a success.
+            test::FileSizeLimit limit(4096);
+            PrintEverything(gs, device, registry, false);
+        });
+
+        w.reportsAction()->trigger();
+        QCOMPARE(w.statusLine()->text(),
+                 "Finished Running Reports 2.3; the PDF and CSV files are in " + p.dir.path());
+        const std::map<QString, QByteArray> good = Snapshot(p.dir.path());
+        const QString bank1 = p.dir.path() + "/New Game 01 Bank 1 Quarter 2-3.pdf";
+        QVERIFY(good.count("New Game 01 Bank 1 Quarter 2-3.pdf"));
+        QVERIFY(good.count("New Game 01 Instructor pp4-7  Quarter 2-3.pdf"));
+        QVERIFY(good.count("New Game 01 Bank 1 Quarter 2-3.csv"));
+        for (const auto& [name, bytes] : good)
+            if (name.endsWith(".pdf")) QVERIFY2(bytes.size() > 4096, qPrintable(name));
+
+        full = true;
+        w.reportsAction()->trigger();
+        QCOMPARE(w.statusLine()->text(),
+                 "Could not write " + bank1 + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        const std::map<QString, QByteArray> after = Snapshot(p.dir.path());
+        QCOMPARE(after.size(), good.size());
+        for (const auto& [name, bytes] : good) {
+            QVERIFY2(after.count(name), qPrintable(name));
+            QVERIFY2(after.at(name) == bytes, qPrintable(name + " changed"));
+        }
+    }
+};
+
+QTEST_MAIN(PrintRunQtTest)
+#include "print_run_qt_test.moc"
