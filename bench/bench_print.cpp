@@ -163,7 +163,8 @@ class PrintGame {
     const tlx::ReportPages pages_ = tlx::StandardReportPages();
 };
 
-// The instructions this process and the threads it starts run in user space, where the kernel allows counting them.
+// The instructions this process and the threads it starts run in user space, where the kernel allows counting
+// them.
 class InstructionCounter {
   public:
     InstructionCounter() {

@@ -52,8 +52,8 @@ std::optional<double> RefuseNewLoans(GameState& gs, int) {
                          (o(CommercialCohort2Amount - 1 + k) - nonAccruing) * 0.25 *
                              (marketRate + o(CommercialCohort2Spread - 1 + k));
         o(ProjectedPaymentsNew - 1 + k) = o(NewLoans - 1 + k) * 0.65;
-        o(NextQuarterPayments - 1 + k) =
-            o(ProjectedPaymentsCohort1 - 1 + k) + o(CommercialCohort2Amount - 1 + k) + o(ProjectedPaymentsNew - 1 + k);
+        o(NextQuarterPayments - 1 + k) = o(ProjectedPaymentsCohort1 - 1 + k) +
+                                         o(CommercialCohort2Amount - 1 + k) + o(ProjectedPaymentsNew - 1 + k);
     }
     o(CommercialLoans) = o(LoanEndBalance + 1) + o(LoanEndBalance) + o(LoanEndBalance + 2);
     return r;

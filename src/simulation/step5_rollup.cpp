@@ -22,7 +22,8 @@ void RollUpStatements(GameState& gs, Single& gap, int m) {
                             o(ConsumerLoanInterest) + o(RealEstateLoanInterest) + o(CreditCardInterest) +
                             gs.dd(m, SyndicatedInterest);
     o(TreasuryBillInterest) = o(TreasuryBills) * gs.gyield(1, 1);
-    o(FedFundsSoldInterest) = (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * o(FedFundsSold) * 0.125;
+    o(FedFundsSoldInterest) =
+        (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * o(FedFundsSold) * 0.125;
     o(SecuritiesInterestIncome) = o(GovtNotesInterest) + o(TreasuryBillInterest) + o(MunicipalInterest);
     o(TotalInterestIncome) =
         o(FedFundsSoldInterest) + o(SecuritiesInterestIncome) + o(LoanInterestIncome) + o(InterestOnReserves);
@@ -67,15 +68,15 @@ void RollUpStatements(GameState& gs, Single& gap, int m) {
     o(CapitalNotesAndEquity) = o(CapitalNotes) + o(TotalEquity);
 
     // Balance sheet.
-    o(NetLoans) = o(LoanEndBalance) + o(LoanEndBalance + 1) + o(LoanEndBalance + 2) + o(LoanEndBalance + 3) +
-                  o(LoanEndBalance + 4) + o(CreditCardReceivables) + gs.dd(m, SyndicatedLoans) -
-                  (gs.dd(m, SyndicatedReserve) + o(LoanLossReserve) + o(LoanLossReserve + 1) +
-                   o(LoanLossReserve + 2) + o(LoanLossReserve + 3) + o(LoanLossReserve + 4) +
-                   o(LoanLossReserve + 5));
+    o(NetLoans) =
+        o(LoanEndBalance) + o(LoanEndBalance + 1) + o(LoanEndBalance + 2) + o(LoanEndBalance + 3) +
+        o(LoanEndBalance + 4) + o(CreditCardReceivables) + gs.dd(m, SyndicatedLoans) -
+        (gs.dd(m, SyndicatedReserve) + o(LoanLossReserve) + o(LoanLossReserve + 1) + o(LoanLossReserve + 2) +
+         o(LoanLossReserve + 3) + o(LoanLossReserve + 4) + o(LoanLossReserve + 5));
     o(CashAndReserves) = o(FedFundsSold) / 19 + o(RequiredReserves);
     o(TotalCash) = o(DueFromBanks) + o(CashAndReserves) + o(Float);
-    o(TotalSecurities) = o(OneYearNotesMarketValue) + o(TreasuryBills) + o(FiveYearNotesMarketValue) +
-                         o(MunicipalSecurities);
+    o(TotalSecurities) =
+        o(OneYearNotesMarketValue) + o(TreasuryBills) + o(FiveYearNotesMarketValue) + o(MunicipalSecurities);
     o(TotalResources) =
         o(TotalSecurities) + o(TotalCash) + o(NetLoans) + o(BankPremises) + o(OtherAssets) + o(FedFundsSold);
     o(TotalDeposits) = o(DemandDeposits) + o(TimeDeposits);

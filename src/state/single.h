@@ -5,7 +5,7 @@
 namespace tlx {
 
 class Single {
-public:
+  public:
     constexpr Single() = default;
     constexpr Single(double v) : v_(static_cast<float>(v)) {}  // NOLINT: implicit by design
 
@@ -22,7 +22,7 @@ public:
     constexpr Single& operator*=(double v) { return *this = double(v_) * v; }
     constexpr Single& operator/=(double v) { return *this = double(v_) / v; }
 
-private:
+  private:
     float v_ = 0.0f;
 };
 

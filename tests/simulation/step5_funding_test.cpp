@@ -67,7 +67,8 @@ TEST(RollUpTest, FedFundsAreNettedOnlyWhenSoldExceedTheThreshold) {
     struct {
         float sold;
         bool nets;
-    } cases[] = {{0.001f, false}, {std::nextafter(0.001f, 0.0f), false}, {std::nextafter(0.001f, 1.0f), true}};
+    } cases[] = {
+        {0.001f, false}, {std::nextafter(0.001f, 0.0f), false}, {std::nextafter(0.001f, 1.0f), true}};
     for (const auto& c : cases) {
         auto at = Bank(100, 100);
         at->o(FedFundsSold) = c.sold;

@@ -29,10 +29,11 @@ TEST(ModelParametersTest, FillsEveryCoefficientExactly) {
 TEST(ModelParametersTest, NegativeAndZeroCoefficientsAreTheDocumentedOnes) {
     auto gs = MakeGameState();
     LoadModelParameters(*gs);
-    const std::vector<int> negative = {10,  13,  16,  19,  22,  28,  30,  33,  36,  39,  42,  45,  59,
-                                       63,  123, 150, 172, 183, 184, 185, 186, 188, 211, 213, 217, 228};
-    const std::vector<int> zero = {9,  12, 15, 18,  21,  24,  25,  27,  31,  34,  37,  40,  43,  46,  47,  53, 83,
-                                   84, 103, 107, 108, 109, 164, 206, 209, 210, 248, 264, 270, 278, 302, 304, 325};
+    const std::vector<int> negative = {10, 13,  16,  19,  22,  28,  30,  33,  36,  39,  42,  45,  59,
+                                       63, 123, 150, 172, 183, 184, 185, 186, 188, 211, 213, 217, 228};
+    const std::vector<int> zero = {9,   12,  15,  18,  21,  24,  25,  27,  31,  34,  37,
+                                   40,  43,  46,  47,  53,  83,  84,  103, 107, 108, 109,
+                                   164, 206, 209, 210, 248, 264, 270, 278, 302, 304, 325};
     std::vector<int> foundNegative, foundZero;
     for (int k = 1; k <= 360; ++k) {
         if (gs->P(k) < 0) foundNegative.push_back(k);

@@ -32,8 +32,8 @@ TEST(NumericTest, RoundingHelpersRoundHalfUpOnTheSingleValue) {
 TEST(NumericTest, ModSIsAFlooredRemainder) {
     struct {
         float a, b, expected;
-    } cases[] = {{-1, 4, 3}, {7, -2, -1}, {5.5f, 2, 1.5f}, {-5.5f, 2, 0.5f}, {5, 0, 0}, {-7, -2, -1},
-                 {2.3f, 1, 0.29999995f}};
+    } cases[] = {{-1, 4, 3}, {7, -2, -1},  {5.5f, 2, 1.5f},       {-5.5f, 2, 0.5f},
+                 {5, 0, 0},  {-7, -2, -1}, {2.3f, 1, 0.29999995f}};
     for (const auto& c : cases) EXPECT_EQ(ModS(c.a, c.b).f(), c.expected) << c.a << " mod " << c.b;
 }
 
