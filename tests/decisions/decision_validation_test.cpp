@@ -84,7 +84,9 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
         EXPECT_EQ(cancel, c.tone);
         // A refused value reaches neither the row nor d: both keep the last accepted value.
         EXPECT_EQ(double(gs->d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
-        if (c.tone) EXPECT_EQ(double(gs->gdecrows(c.row).Value), double(valueBefore));
+        if (c.tone) {
+            EXPECT_EQ(double(gs->gdecrows(c.row).Value), double(valueBefore));
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {
         std::string error;
         EXPECT_FALSE(ReplaceFileContents(file.string(), "x", &error));
         EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
-        if (::geteuid() == 0)
+        if (::geteuid() == 0) {
             EXPECT_EQ(error, std::string(std::strerror(EACCES)) + ": the file is read-only for everyone");
+        }
         EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string()));
         EXPECT_EQ(ReadAll(file), before);
     }
