@@ -1,5 +1,5 @@
 // Private work areas of the model steps. They live in the game state (so a run allocates nothing)
-// but only the steps named beside them use them. ResetGameState clears all of them.
+// but only the steps named beside them use them. ResetGameState starts all of them over.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +59,9 @@ struct ModelWork {
     // Input stage: the last yield curve built (columns 1 and 2) and the eight indicators and
     // coefficients it was built from; a quarter's curve of last quarter is the curve built the
     // quarter before.
+    int16_t gcurvebuilt = 0;
     Array1<Single, 1, 8> gcurveinputs;
     Array2<double, 1, 40, 1, 2> gcurverows;
-    int16_t gcurvebuilt = 0;
 
     // Further members are added by the steps that own them, each under its step's heading.
 };
