@@ -21,8 +21,8 @@ template <typename Part>
 constexpr bool kNoTailPadding = sizeof(TailProbe<Part>) > sizeof(Part);
 
 // Starts a part of numbers over by copying a fresh one kept in static storage: the model state is
-// over a hundred kilobytes, too much for a temporary on the stack of a sanitizer build, and one copy
-// of a prepared image is as fast as clearing its tables one by one.
+// over a hundred kilobytes, more than a temporary on the stack should hold (a sanitizer build enlarges
+// every frame), and one copy of a prepared image is faster than clearing its tables one by one.
 template <typename Part>
 void ResetFromFresh(GameState& gs) {
     static_assert(std::is_trivially_copyable_v<Part>);
@@ -35,7 +35,7 @@ void ResetFromFresh(GameState& gs) {
 
 // Starts the cleared parts over by value, in place (the Run command resets before every replay, and
 // building a new store of several megabytes each time cost more than the replay of a quarter). The
-// parts not named here are kept whole.
+// parts not named here are kept whole; of the decision table only the rows' value texts are emptied.
 void ResetGameState(GameState& gs) {
     ResetFromFresh<ModelWork>(gs);
     ResetFromFresh<RunModelState>(gs);
