@@ -18,6 +18,7 @@
 #include "printing/pdf_naming.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
 
@@ -59,7 +60,7 @@ std::vector<ReportFileState> ReportFiles(GameState& gs) {
     const int16_t printCycle = gs.gprintcycle;
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
     std::vector<ReportFileState> files;
-    for (int b = 1; b <= 8; ++b) {
+    for (int b = 1; b <= kMaxBanks; ++b) {
         files.push_back({BankPdfFileName(gs, b), true});
         files.push_back({BankCsvFileName(gs, b), false});
     }

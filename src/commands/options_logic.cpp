@@ -12,6 +12,7 @@
 #include "platform/profile_file.h"
 #include "printing/number_format.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/numeric.h"
 
 namespace tlx {
@@ -91,7 +92,7 @@ OptionsForm LoadOptionsForm(GameState& gs) {
 
     f.position = gs.gposition == 1 ? 1 : 2;
     f.Check2 = gs.gprintcover == "Y" ? 1 : 0;
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         f.Banks[k] = gs.gbankkey(k);
         f.Players[k] = std::to_string(gs.gplayers(k));
     }
@@ -163,11 +164,11 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     g.gcourse = gs.gcourse;
     g.gsectionname = gs.gsectionname;
     g.ggamename1 = gs.ggamename1;
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         g.gbankkey[k] = gs.gbankkey(k);
         g.gplayers[k] = gs.gplayers(k);
     }
-    for (int k = 0; k <= 8; ++k) g.gbankname[k] = gs.gbankname(k);
+    for (int k = 0; k <= kMaxBanks; ++k) g.gbankname[k] = gs.gbankname(k);
     g.gnumberofbanks = gs.gnumberofbanks;
     g.geconomy = gs.geconomy;
     g.gposition = gs.gposition;
@@ -184,8 +185,8 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
         plan.refusal = "Please enter a name for the game: a game without a name is not listed.";
         return plan;
     }
-    std::array<double, 9> players{};
-    for (int k = 1; k <= 8; ++k) {
+    std::array<double, kMaxBanks + 1> players{};
+    for (int k = 1; k <= kMaxBanks; ++k) {
         players[k] = LeadingNumber(f.Players[k]);
         if (!(players[k] >= 0 && players[k] <= kMaxPlayers)) {
             plan.refusal = "Players of Bank " + std::to_string(k) + " must be a number from 0 to " +
@@ -216,7 +217,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     // 2. Banks in play: up to the highest bank with players. A game with no players anywhere
     // keeps its banks rather than dropping to none.
     int highest = 0;
-    for (int k = 1; k <= 8; ++k)
+    for (int k = 1; k <= kMaxBanks; ++k)
         if (players[k] > 0) highest = k;
     if (highest > 0) {
         g.gnumberofbanks = static_cast<int16_t>(highest);
@@ -226,7 +227,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     // 3. Names and players. The name in use takes the box's name, also for a bank beyond those in
     // play, whose name in use may still be a default or another game's; the file gets it when it
     // differs from the entry read there.
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         const std::string name = TrimBlanks(f.Banks[k]);
         g.gbankname[k] = name;
         if (name != gs.gbankkey(k)) {
@@ -297,11 +298,11 @@ bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message) {
     gs.gcourse = g.gcourse;
     gs.gsectionname = g.gsectionname;
     gs.ggamename1 = g.ggamename1;
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         gs.gbankkey(k) = g.gbankkey[k];
         gs.gplayers(k) = g.gplayers[k];
     }
-    for (int k = 0; k <= 8; ++k) gs.gbankname(k) = g.gbankname[k];
+    for (int k = 0; k <= kMaxBanks; ++k) gs.gbankname(k) = g.gbankname[k];
     gs.gnumberofbanks = g.gnumberofbanks;
     gs.geconomy = g.geconomy;
     gs.gposition = g.gposition;

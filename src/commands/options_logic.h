@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "state/game_limits.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -13,7 +14,7 @@ namespace tlx {
 // The dialog's controls as plain data (index 1..8 of Banks and Players; 0 unused).
 struct OptionsForm {
     std::string Prof, asst, course, sect, Gamename;
-    std::array<std::string, 9> Banks, Players;
+    std::array<std::string, kMaxBanks + 1> Banks, Players;
     int economy = 1;   // the selected button Economy1..Economy8
     int position = 2;  // Position1 or Position2
     int Gcompflagx = 0;
@@ -63,8 +64,8 @@ struct SettingsWrite {
 // The settings globals that "Save and Return" sets.
 struct OptionsGlobals {
     std::string ginstructor, gassistant, gcourse, gsectionname, ggamename1;
-    std::array<std::string, 9> gbankkey, gbankname;
-    std::array<int16_t, 9> gplayers{};
+    std::array<std::string, kMaxBanks + 1> gbankkey, gbankname;
+    std::array<int16_t, kMaxBanks + 1> gplayers{};
     int16_t gnumberofbanks = 0, geconomy = 0, gposition = 0;
     std::string gcompetitive;
     float gcompquarter = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "state/game_limits.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -24,8 +25,8 @@ constexpr int kBlockDecisions = 120;
 
 // Image element of the block's first decision, or -1 when the file has no such block.
 constexpr int DecisionBlockStart(int year, int quarter, int bank) {
-    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > 8) return -1;
-    return ((year * 4 + quarter - 1) * 8 + bank - 1) * kBlockDecisions;
+    if (year < 0 || year > 4 || quarter < 1 || quarter > 4 || bank < 1 || bank > kMaxBanks) return -1;
+    return ((year * 4 + quarter - 1) * kMaxBanks + bank - 1) * kBlockDecisions;
 }
 
 struct DecisionFileAccess {

@@ -13,11 +13,12 @@
 #include "decisions/rate_limits.h"
 #include "printing/number_format.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 
 namespace tlx {
 
 DecisionForm::DecisionForm(GameState& gs, DecisionFileAccess file) : gs_(gs), file_(std::move(file)) {
-    for (int i = 0; i < 8; ++i) blab[i].caption = "Bank " + std::to_string(i + 1);
+    for (int i = 0; i < kMaxBanks; ++i) blab[i].caption = "Bank " + std::to_string(i + 1);
 }
 
 int DecisionForm::ShownCycle() const {
@@ -43,7 +44,7 @@ void DecisionForm::InitDecisionForm() {
     gs_.gdecyear = gs_.gcycleyear(cycle);
     gs_.gdecquarter = gs_.gcyclequarter(cycle);
     // Bank 1 is loaded last, and always: with no bank in play it still shows its own decisions.
-    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, 8);
+    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, kMaxBanks);
     for (int b = banks; b >= 1; --b) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
 
     BuildDecisionTable(gs_, boxes);
@@ -60,9 +61,9 @@ void DecisionForm::InitDecisionForm() {
     rowCount = gs_.gdecrowcount;
 
     RefreshDecisionGrid();
-    for (int b = 1; b <= 8; ++b) blab[b - 1].visible = b <= gs_.gnumberofbanks;
+    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= gs_.gnumberofbanks;
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) blab[b - 1].border = false;
+    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) blab[b - 1].border = false;
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
@@ -75,7 +76,7 @@ void DecisionForm::ColourBank(int b) {
 }
 
 void DecisionForm::ColourBanks() {
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) ColourBank(b);
+    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) ColourBank(b);
 }
 
 void DecisionForm::RefreshDecisionGrid() {
@@ -132,7 +133,7 @@ bool DecisionForm::CheckTypedValues() {
 }
 
 void DecisionForm::LoadShownQuarter() {
-    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, 8);
+    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, kMaxBanks);
     for (int b = banks; b >= 1; --b)
         if (b != gs_.gdecbank) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
     file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
@@ -148,7 +149,7 @@ std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
         typed = gs_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
-            for (int bank = 1; bank <= 8; ++bank) {
+            for (int bank = 1; bank <= kMaxBanks; ++bank) {
                 const DecisionBlock block{year, quarter, bank};
                 const int start = DecisionBlockStart(year, quarter, bank);
                 const bool stored = base_.size() == static_cast<size_t>(kDecisionValues) &&
@@ -191,7 +192,7 @@ void DecisionForm::SwitchBank(int index) {
     file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, 8); ++b) {
+    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) {
         blab[b - 1].border = true;
         blab[b - 1].back = kGrey;
     }

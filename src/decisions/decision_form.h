@@ -101,7 +101,7 @@ class DecisionForm {
     // What went wrong with the file, or why the value in the focused box is refused; empty when
     // all is well.
     std::string status;
-    std::array<BankLabel, 8> blab;
+    std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;
     int frameTop = 0;

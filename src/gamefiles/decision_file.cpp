@@ -11,6 +11,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
 #include "platform/profile_file.h"
+#include "state/game_limits.h"
 
 namespace tlx {
 
@@ -152,7 +153,7 @@ bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base
     const Single* mine = gs.gdecbuf.data();
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
-            for (int bank = 1; bank <= 8; ++bank) {
+            for (int bank = 1; bank <= kMaxBanks; ++bank) {
                 const int start = DecisionBlockStart(year, quarter, bank);
                 const Single* ours = mine + start;
                 if (SameBits(ours, base.data() + start, kDecisionsPerBank)) continue;  // left alone
@@ -229,7 +230,7 @@ void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
     }
     // No futures are bought in the first year.
     if (year < 2)
-        for (int b = 1; b <= 8; ++b) gs.d(b, FuturesBought) = 0.0;
+        for (int b = 1; b <= kMaxBanks; ++b) gs.d(b, FuturesBought) = 0.0;
 }
 
 void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {

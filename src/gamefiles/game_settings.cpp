@@ -11,6 +11,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
+#include "state/game_limits.h"
 #include "state/numeric.h"
 
 namespace tlx {
@@ -197,7 +198,7 @@ static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> curr
     gs.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", 5, INT16_MIN, INT16_MAX));
 
     // 15, 16. Banks, players, economy and starting position.
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         gs.gbankkey(k) = r.Text("Bank" + std::to_string(k));
         gs.gplayers(k) = r.Number16("Bank" + std::to_string(k) + "Players");
     }
@@ -210,7 +211,7 @@ static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> curr
 
     // 18, 19. Banks in play: one until quarter 2.2. No bank at all would run an empty game and
     // call it a success, so 0 or less counts as one, as more than eight counts as eight.
-    gs.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, 8));
+    gs.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
     if (gs.gcyclelabel(cc) < 2.2f) gs.gnumberofbanks = 1;
     for (int k = 1; k <= gs.gnumberofbanks; ++k) gs.gbankname(k) = gs.gbankkey(k);
 

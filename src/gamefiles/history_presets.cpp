@@ -2,13 +2,14 @@
 #include "gamefiles/history_presets.h"
 
 #include "gamefiles/decision_file.h"
+#include "state/game_limits.h"
 
 namespace tlx {
 
 void LoadNewDec(GameState& gs) {
     for (int year = 1; year <= 2; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
-            for (int bank = 1; bank <= 8; ++bank) {
+            for (int bank = 1; bank <= kMaxBanks; ++bank) {
                 LoadBankDecisions(gs, bank, year, quarter);
                 for (const HistoryPreset& p : kHistoryPresets)
                     if (p.year == year && p.quarter == quarter) gs.d(bank, p.decision) = p.value;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "printing/number_format.h"
+#include "state/game_limits.h"
 
 namespace tlx {
 
@@ -51,7 +52,7 @@ void SetupReportsForm(GameState& gs, ReportDialogModel& m) {
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
     m.reportyrqtr = CycleCaption(gs);
     // The cells and row labels follow the banks in play (at most eight).
-    m.banks = std::clamp<int>(gs.gnumberofbanks, 0, 8);
+    m.banks = std::clamp<int>(gs.gnumberofbanks, 0, kMaxBanks);
     if (gs.greportsreload) gs.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);

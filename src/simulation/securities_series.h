@@ -4,6 +4,7 @@
 // year buckets of the long ladder's first slots.
 #pragma once
 
+#include "state/game_limits.h"
 #include "state/game_state.h"
 #include "state/items.h"
 
@@ -14,13 +15,13 @@ namespace tlx {
 template <int Slots>
 struct LadderSlots {
     static constexpr int slots = Slots;
-    using Table = SingleArr2<0, 8, 1, Slots>;
+    using Table = SingleArr2<0, kMaxBanks, 1, Slots>;
     int firstCoupon;       // coupon item of slot 1
     int firstMarketValue;  // market-value item of slot 1
     int firstMemoSlot;     // place of slot 1 in the slot-duration memo
     Table &cpn, &qcpn, &dur, &mv, &share;
-    SingleArr<0, 8>& maturingWd;
-    SingleArr<0, 8>& maturingWdLast;
+    SingleArr<0, kMaxBanks>& maturingWd;
+    SingleArr<0, kMaxBanks>& maturingWdLast;
 };
 
 // One series: its two ladders, the slot yields it is valued at, its year buckets (the last bucket
@@ -31,14 +32,14 @@ struct SecuritiesSeries {
     static constexpr int buckets = Buckets;
     LadderSlots<ShortSlots> shortLadder;
     LadderSlots<LongSlots> longLadder;
-    SingleArr2<0, 8, 1, LongSlots>& yield;
-    SingleArr2<0, 8, 1, Buckets>& bucketMv;
-    SingleArr2<0, 8, 1, Buckets>& bucketMvLast;
-    SingleArr2<0, 8, 1, Buckets>& bucketWd;
-    SingleArr2<0, 8, 1, Buckets>& bucketWdLast;
-    SingleArr<0, 8>& total;
-    SingleArr<0, 8>& totalLast;
-    SingleArr2<0, 8, 0, LongSlots>& weight;
+    SingleArr2<0, kMaxBanks, 1, LongSlots>& yield;
+    SingleArr2<0, kMaxBanks, 1, Buckets>& bucketMv;
+    SingleArr2<0, kMaxBanks, 1, Buckets>& bucketMvLast;
+    SingleArr2<0, kMaxBanks, 1, Buckets>& bucketWd;
+    SingleArr2<0, kMaxBanks, 1, Buckets>& bucketWdLast;
+    SingleArr<0, kMaxBanks>& total;
+    SingleArr<0, kMaxBanks>& totalLast;
+    SingleArr2<0, kMaxBanks, 0, LongSlots>& weight;
 };
 
 // The slot-duration memo holds municipal A at 0..11, B at 12..51, then the notes at 52..55 and

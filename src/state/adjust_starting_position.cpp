@@ -1,5 +1,6 @@
 // The first-quarter recalibration: a smaller real-estate book at today's mortgage rates, deposits
 // up by 29 % and surplus down by 20, applied to the starting position before quarter 1.1 runs.
+#include "state/game_limits.h"
 #include "state/items.h"
 #include "state/starting_position.h"
 
@@ -31,7 +32,7 @@ void AdjustStartingPosition(GameState& gs) {
 
     // Slots 1..79 of the real-estate principal; the newest slot (80) keeps its loans.
     for (int k = RealEstateLoanLadder; k <= RealEstateLoanLadder + 78; ++k) {
-        for (int b = 1; b <= 8; ++b) gs.oo(b, k) = gs.oo(b, k) * 0.484;
+        for (int b = 1; b <= kMaxBanks; ++b) gs.oo(b, k) = gs.oo(b, k) * 0.484;
     }
     for (int s = 1; s <= 63; ++s) gs.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots1To63[s - 1];
     for (int s = 74; s <= 79; ++s) gs.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots74To79[s - 74];
@@ -44,7 +45,7 @@ void AdjustStartingPosition(GameState& gs) {
     // scaled here: at this moment they hold carried items (a CD rate, municipal coupons and market
     // values, a branch flag, lapsed commitments), and last quarter's deposits and retained earnings
     // they would stand for are made from items 1..150 (already scaled) by the carry-over.
-    for (int b = 1; b <= 8; ++b) {
+    for (int b = 1; b <= kMaxBanks; ++b) {
         for (int k : kScaledDeposits) gs.oo(b, k) = gs.oo(b, k) * 1.29;
         gs.oo(b, Surplus) = gs.oo(b, Surplus) - 20.0f;
     }

@@ -1,10 +1,11 @@
 // Private work areas of the model steps. They live in the game state (so a run allocates nothing)
-// but only the steps named beside them use them. ResetGameState clears all of them.
+// but only the steps named beside them use them. ResetGameState starts all of them over.
 #pragma once
 
 #include <cstdint>
 
 #include "state/bounded_array.h"
+#include "state/game_limits.h"
 #include "state/power_memo.h"
 #include "state/single.h"
 
@@ -21,7 +22,7 @@ struct ModelWork {
 
     // Model steps 1 and 2: last quarter's charge-offs by bank and loan class, kept per bank
     // because step 1 passes over every bank before step 2 reads them.
-    Array2<Single, 0, 8, 0, 10> glastchargeoff;
+    Array2<Single, 0, kMaxBanks, 0, 10> glastchargeoff;
 
     // Model step 1: growth of the branch index of the bank in the pass (a demand factor), and
     // scratch values of its blocks, each written before it is read.
@@ -46,8 +47,8 @@ struct ModelWork {
     // Model step 5: the quarter's after-tax securities losses per bank (0 when there was a gain),
     // and the dividend per share of cycles 16 on, whose history item would fall on the smoothed
     // gains per share and the later carried items.
-    Array1<Single, 0, 8> gsecloss;
-    Array2<Single, 0, 8, 16, 25> glatedividend;
+    Array1<Single, 0, kMaxBanks> gsecloss;
+    Array2<Single, 0, kMaxBanks, 16, 25> glatedividend;
 
     // Model steps 1 and 5: the powers (1 + rate)^slots of the level payments of the loan ladders,
     // and the powers (1 + yield)^slots of the security slot durations.
@@ -59,9 +60,9 @@ struct ModelWork {
     // Input stage: the last yield curve built (columns 1 and 2) and the eight indicators and
     // coefficients it was built from; a quarter's curve of last quarter is the curve built the
     // quarter before.
+    int16_t gcurvebuilt = 0;
     Array1<Single, 1, 8> gcurveinputs;
     Array2<double, 1, 40, 1, 2> gcurverows;
-    int16_t gcurvebuilt = 0;
 
     // Further members are added by the steps that own them, each under its step's heading.
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "state/game_limits.h"
+
 namespace tlx {
 
 void InitPeriodTables(GameState& gs) {
@@ -20,7 +22,7 @@ void InitPeriodTables(GameState& gs) {
         std::from_chars(text.data(), text.data() + text.size(), label);
         gs.gcyclelabel(c) = label;
     }
-    for (int k = 1; k <= 8; ++k) gs.gbankname(k) = "Bank" + std::to_string(k);
+    for (int k = 1; k <= kMaxBanks; ++k) gs.gbankname(k) = "Bank" + std::to_string(k);
     gs.gnumberofbanks = 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "state/game_limits.h"
 #include "state/starting_position_data.h"
 
 namespace tlx {
@@ -10,7 +11,7 @@ namespace {
 
 // The table has rows for eight banks; a larger count from the settings file must not run past it.
 int BanksInTable(const GameState& gs) {
-    return std::min<int>(gs.gnumberofbanks, 8);
+    return std::min<int>(gs.gnumberofbanks, kMaxBanks);
 }
 
 }  // namespace

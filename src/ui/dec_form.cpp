@@ -20,6 +20,7 @@
 
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
+#include "state/game_limits.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {
@@ -107,7 +108,7 @@ void DecForm::BuildControls() {
     label3_->setGeometry(320, 48, 385, 17);
     label3_->setStyleSheet(topLabelCss);
 
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kMaxBanks; ++i) {
         blab_[i] = new ClickLabel(Q(logic_->blab[i].caption), this, [this, i] {
             if (blab_[i]->isVisible()) Run([this, i] { logic_->SwitchBank(i); });
         });
@@ -216,7 +217,7 @@ void DecForm::Sync() {
         lab_[r]->setCursorPosition(0);
         rem_[r]->setCursorPosition(0);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kMaxBanks; ++i) {
         if (!blab_[i]) continue;
         const BankLabel& b = f.blab[i];
         blab_[i]->setVisible(b.visible);

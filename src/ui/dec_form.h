@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decisions/decision_form.h"
+#include "state/game_limits.h"
 
 class QLabel;
 class QLineEdit;
@@ -70,7 +71,7 @@ class DecForm : public QDialog {
     QLabel* label3_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit* decYear_ = nullptr;
-    std::array<QLabel*, 8> blab_{};
+    std::array<QLabel*, kMaxBanks> blab_{};
     QWidget* tab_ = nullptr;
     QWidget* frame_ = nullptr;
     QScrollBar* vscroll_ = nullptr;

@@ -20,6 +20,7 @@
 
 #include "commands/printer_ops.h"
 #include "printing/page_composer.h"
+#include "state/game_limits.h"
 #include "ui/printer_font_choice.h"
 #include "ui/qt_print_device.h"
 
@@ -160,7 +161,7 @@ void Parms::Build() {
     Caption(banks, "Bank Name", 176, 48);
     Caption(banks, "Players", 624, 48, 80);
     const int tops[] = {0, 88, 134, 179, 225, 271, 316, 362, 408};
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         auto* n = Caption(banks, QString::number(k), 80, tops[k] + 3, 30);
         n->setObjectName(QString("BankNumber%1").arg(k));
         banks_[k] = Box(banks, 144, tops[k], 481);
@@ -259,7 +260,7 @@ void Parms::ShowForm() {
     course_->setText(Q(form_.course));
     sect_->setText(Q(form_.sect));
     gamename_->setText(Q(form_.Gamename));
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         banks_[k]->setText(Q(form_.Banks[k]));
         players_[k]->setText(Q(form_.Players[k]));
     }
@@ -286,7 +287,7 @@ void Parms::CollectForm() {
     form_.course = S(course_->text());
     form_.sect = S(sect_->text());
     form_.Gamename = S(gamename_->text());
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kMaxBanks; ++k) {
         form_.Banks[k] = S(banks_[k]->text());
         form_.Players[k] = S(players_[k]->text());
         if (economy_[k]->isChecked()) form_.economy = k;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/options_logic.h"
+#include "state/game_limits.h"
 #include "ui/ui_common.h"
 
 class QCheckBox;
@@ -93,7 +94,7 @@ class Parms : public QDialog {
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr, *gamename_ = nullptr;
-    std::array<QLineEdit*, 9> banks_{}, players_{};
+    std::array<QLineEdit*, kMaxBanks + 1> banks_{}, players_{};
     std::array<QRadioButton*, 9> economy_{};
     QRadioButton *position1_ = nullptr, *position2_ = nullptr;
     QCheckBox* gcompflagx_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "reports/report_pages.h"
+#include "state/game_limits.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
 
@@ -209,7 +210,7 @@ void ReportDialog::Refresh() {
         bankLabels_[b]->setText(Q(model_.bankLabels[b]));
         // The row says only the bank's number; its name, however long, is one pointer away.
         const std::string& name = gs_.gbankname(static_cast<int>(b) + 1);
-        if (b < 8 && shownBankTips_[b] != name) {
+        if (b < kMaxBanks && shownBankTips_[b] != name) {
             bankLabels_[b]->setToolTip(Q(name));
             shownBankTips_[b] = name;
         }

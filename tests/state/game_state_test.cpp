@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "state/period_tables.h"
 
@@ -101,23 +107,135 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->gstarttable(8, 888).f(), 0.25f);
 }
 
-// The reset clears the store in place, member by member (the steps' work areas as a whole). A
-// member added to GameState changes its layout: put it on the reset's clear list or say that it is
-// kept, then record the new sizes here. The members are measured from o, the first, and from
-// gyield, the first with 8-byte alignment; the part before gyield may move by 4 bytes when only
-// the work areas change size.
-TEST(ResetGameStateTest, EveryMemberIsOnTheResetLists) {
-    constexpr size_t kHead = 91548, kTail = 2632888;
+// The reset starts parts over as wholes, so a member added to a part follows its part's rule with no
+// list to extend. Every part of numbers is written over with a byte pattern in full: the parts the
+// reset starts over must then equal a fresh part byte for byte, the kept parts must still hold the
+// pattern. The parts must not share bytes, or a pattern written over one would reach into another.
+template <typename Part>
+const unsigned char* Bytes(const GameState& gs) {
+    static_assert(std::is_trivially_copyable_v<Part>);
+    return reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&gs));
+}
+
+template <typename Part>
+void FillWithPattern(GameState& gs) {
+    std::memset(static_cast<void*>(static_cast<Part*>(&gs)), 0xA5, sizeof(Part));
+}
+
+template <typename Part>
+void ExpectFresh(const GameState& gs, const char* name) {
+    const auto fresh = std::make_unique<Part>();
+    const auto* freshBytes = reinterpret_cast<const unsigned char*>(fresh.get());
+    EXPECT_EQ(std::memcmp(Bytes<Part>(gs), freshBytes, sizeof(Part)), 0) << name << " is not started over";
+}
+
+template <typename Part>
+void ExpectPattern(const GameState& gs, const char* name) {
+    const std::vector<unsigned char> pattern(sizeof(Part), 0xA5);
+    EXPECT_EQ(std::memcmp(Bytes<Part>(gs), pattern.data(), sizeof(Part)), 0) << name << " is not kept";
+}
+
+struct PartSpan {
+    size_t begin, end, align;
+    bool operator<(const PartSpan& other) const { return begin < other.begin; }
+};
+
+template <typename Part>
+PartSpan Span(const GameState& gs) {
+    const auto begin = static_cast<size_t>(reinterpret_cast<const char*>(static_cast<const Part*>(&gs)) -
+                                           reinterpret_cast<const char*>(&gs));
+    return {begin, begin + sizeof(Part), alignof(Part)};
+}
+
+TEST(ResetGameStateTest, PartsDoNotShareBytes) {
+    const auto gs = MakeGameState();
+    std::vector<PartSpan> spans = {
+        Span<ModelWork>(*gs),      Span<RunModelState>(*gs), Span<FuturesMarks>(*gs),
+        Span<CycleState>(*gs),     Span<GameSettings>(*gs),  Span<PrintSettings>(*gs),
+        Span<GameCatalogue>(*gs),  Span<DecisionTable>(*gs), Span<DecisionEditState>(*gs),
+        Span<PrintCursor>(*gs),    Span<PrintTexts>(*gs),    Span<PrintNumberFormat>(*gs),
+        Span<ExportGrids>(*gs),    Span<RunFlags>(*gs),      Span<SessionSwitches>(*gs),
+        Span<ModelDataTables>(*gs)};
+    std::sort(spans.begin(), spans.end());
+    for (size_t k = 1; k < spans.size(); ++k) {
+        ASSERT_LE(spans[k - 1].end, spans[k].begin) << "the part at " << spans[k].begin << " overlaps";
+        // Only alignment lies between two parts: GameState has no members of its own.
+        EXPECT_LT(spans[k].begin - spans[k - 1].end, spans[k].align);
+    }
+    ASSERT_LE(spans.back().end, sizeof(GameState));
+    EXPECT_LT(sizeof(GameState) - spans.back().end, alignof(GameState));
+}
+
+TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) {
     auto gs = MakeGameState();
-    const auto at = [&](const void* member) {
-        return static_cast<size_t>(static_cast<const char*>(member) -
-                                   reinterpret_cast<const char*>(gs.get()));
-    };
-    const size_t head = at(&gs->gyield) - at(&gs->o);
-    const size_t tail = sizeof(GameState) - at(&gs->gyield);
-    EXPECT_EQ(tail, kTail) << "GameState has a new member: ResetGameState must clear it or keep it";
-    EXPECT_LE(head, kHead + 4) << "GameState has a new member: ResetGameState must clear it or keep it";
-    EXPECT_GE(head + 4, kHead) << "GameState has a new member: ResetGameState must clear it or keep it";
+    InitPeriodTables(*gs);
+    FillWithPattern<ModelWork>(*gs);
+    FillWithPattern<RunModelState>(*gs);
+    FillWithPattern<DecisionEditState>(*gs);
+    FillWithPattern<PrintCursor>(*gs);
+    FillWithPattern<FuturesMarks>(*gs);
+    FillWithPattern<CycleState>(*gs);
+    FillWithPattern<PrintNumberFormat>(*gs);
+    FillWithPattern<SessionSwitches>(*gs);
+    FillWithPattern<ModelDataTables>(*gs);
+
+    ResetGameState(*gs);
+
+    ExpectFresh<ModelWork>(*gs, "ModelWork");
+    ExpectFresh<RunModelState>(*gs, "RunModelState");
+    ExpectFresh<DecisionEditState>(*gs, "DecisionEditState");
+    ExpectFresh<PrintCursor>(*gs, "PrintCursor");
+    ExpectPattern<FuturesMarks>(*gs, "FuturesMarks");
+    ExpectPattern<CycleState>(*gs, "CycleState");
+    ExpectPattern<PrintNumberFormat>(*gs, "PrintNumberFormat");
+    ExpectPattern<SessionSwitches>(*gs, "SessionSwitches");
+    ExpectPattern<ModelDataTables>(*gs, "ModelDataTables");
+}
+
+// The parts of texts: the cleared ones are started over by value, the kept ones keep every text.
+TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
+    auto gs = MakeGameState();
+    InitPeriodTables(*gs);
+    gs->gprintheader = "Y";
+    gs->gpattern = "####";
+    gs->gfontname = "Courier";
+    gs->gpagetitle = "Balance Sheet";
+    gs->gproductline = "Tellerix";
+    gs->grunmessage = "failed";
+    gs->gdecstatus = "bad value";
+    gs->gsettingsnote = "corrected";
+    gs->gsettingswriteerror = "disk full";
+    gs->grunfailed = 1;
+    gs->gmousemoved = 1;
+    gs->gcompetitive = "Y";
+    gs->gdatadir = "/data";
+    gs->gsection = "Game1";
+    gs->gparms.CompQtr = "2.1";
+    gs->gbankkey(8) = "key8";
+    gs->gdecfile = "game.dec";
+    gs->gdecyear = 2;
+
+    ResetGameState(*gs);
+
+    EXPECT_EQ(gs->gprintheader, "");
+    EXPECT_EQ(gs->gpattern, "");
+    EXPECT_EQ(gs->gfontname, "");
+    EXPECT_EQ(gs->gbreakupbybank, " ");
+    EXPECT_EQ(gs->gpagetitle, "");
+    EXPECT_EQ(gs->gproductline, "");
+    EXPECT_EQ(gs->grunmessage, "");
+    EXPECT_EQ(gs->gdecstatus, "");
+    EXPECT_EQ(gs->gsettingsnote, "");
+    EXPECT_EQ(gs->gsettingswriteerror, "");
+    EXPECT_EQ(gs->grunfailed, 0);
+    EXPECT_EQ(gs->gmousemoved, 0);
+    EXPECT_EQ(gs->gcompetitive, "Y");
+    EXPECT_EQ(gs->gdatadir, "/data");
+    EXPECT_EQ(gs->gsection, "Game1");
+    EXPECT_EQ(gs->gparms.CompQtr, "2.1");
+    EXPECT_EQ(gs->gbankkey(8), "key8");
+    EXPECT_EQ(gs->gdecfile, "game.dec");
+    EXPECT_EQ(gs->gdecyear, 2);
 }
 
 // A reset of a store that a run and a print run filled empties every table, text and grid cell.

@@ -9,6 +9,7 @@
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
+#include "state/game_limits.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
@@ -266,7 +267,7 @@ void PrintBankPage8(GameState& gs, int16_t bank) {
     PrintLoanTableHeadings(gs);
 
     // Every value cell is named for its bank, whatever the number of banks in play.
-    for (int m = 1; m <= 8; ++m)
+    for (int m = 1; m <= kMaxBanks; ++m)
         for (int j = 1; j <= kValueColumns; ++j) StoreText(gs, "Bank " + std::to_string(m), BaseCell(j) + m);
 
     const int n = BanksInPlay(gs);

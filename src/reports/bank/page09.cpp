@@ -8,6 +8,7 @@
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
+#include "state/game_limits.h"
 #include "state/items.h"
 #include "state/run_switches.h"
 
@@ -169,7 +170,7 @@ void PrintBankPage9(GameState& gs, int16_t bank) {
     gs.gpagebank = 0;
 
     // Every value cell is named for its bank, whatever the number of banks in play.
-    for (int m = 1; m <= 8; ++m)
+    for (int m = 1; m <= kMaxBanks; ++m)
         for (int j = 1; j <= kValueColumns; ++j) StoreText(gs, "Bank " + std::to_string(m), BaseCell(j) + m);
 
     StartPage(gs);

@@ -9,6 +9,7 @@
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
+#include "state/game_limits.h"
 #include "state/items.h"
 #include "state/run_switches.h"
 
@@ -180,7 +181,7 @@ void PrintBankPage10(GameState& gs, int16_t bank) {
     StartPage(gs);
 
     // Every value cell is named for its bank, and the average cell of every column.
-    for (int m = 1; m <= 8; ++m) {
+    for (int m = 1; m <= kMaxBanks; ++m) {
         for (int j = 1; j <= kValueColumns; ++j) {
             StoreText(gs, "Bank " + std::to_string(m), HeadCell(j) + m);
             StoreText(gs, "Average", AverageCell(j));
@@ -192,7 +193,7 @@ void PrintBankPage10(GameState& gs, int16_t bank) {
 
     // The rows cover the banks the last run simulated; the averages divide by the banks in play.
     // With no bank in play there is nothing to average over: the averages stay 0.
-    const int rows = std::clamp<int>(gs.gintparm(SwitchBanks), 0, 8);
+    const int rows = std::clamp<int>(gs.gintparm(SwitchBanks), 0, kMaxBanks);
     const double share = gs.gnumberofbanks > 0 ? 1.0 / gs.gnumberofbanks : 0.0;
     std::array<Single, kValueColumns + 1> sums{};
     for (int m = 1; m <= rows; ++m) {
