@@ -293,7 +293,7 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
         if (name[0] == '.' && (name.find(".tmp") != std::string::npos ||
-                               name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0))
+                               (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0)))
             faults.Add("temporary file left after the start", name);
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
             std::string bytes;
