@@ -139,7 +139,7 @@ class MainWindowTest : public QObject {
         QVERIFY(status.endsWith("; the decisions start empty"));
         QVERIFY(w.statusLine()->height() > 25);
         QVERIFY(w.statusLine()->height() >= w.statusLine()->heightForWidth(w.statusLine()->width()));
-        const QString dir = qEnvironmentVariable("TLX_SHOTS");
+        const QString dir = qEnvironmentVariable("TLX_GRAB_DIR");
         if (!dir.isEmpty()) w.grab().save(dir + "/main_long_status.png");
     }
 
@@ -360,7 +360,7 @@ class MainWindowTest : public QObject {
                  "Finished Running Reports 2.3; the PDF and CSV files are in " + folder);
         QVERIFY(QFileInfo::exists(folder + "/New Game 01 Bank 1 Quarter 2-3.pdf"));
         QVERIFY(QFileInfo::exists(folder + "/New Game 01 Bank 1 Quarter 2-3.csv"));
-        const QString dir = qEnvironmentVariable("TLX_SHOTS");
+        const QString dir = qEnvironmentVariable("TLX_GRAB_DIR");
         if (!dir.isEmpty()) w.grab().save(dir + "/main_after_pdf_print.png");
     }
 
@@ -412,10 +412,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(exits, 1);
     }
 
-    // Pictures of the windows for a look (TLX_SHOTS names the folder; nothing is written without).
+    // Pictures of the windows for a look (TLX_GRAB_DIR names the folder; nothing is written without).
     void pictures() {
-        const QString dir = qEnvironmentVariable("TLX_SHOTS");
-        if (dir.isEmpty()) QSKIP("TLX_SHOTS not set");
+        const QString dir = qEnvironmentVariable("TLX_GRAB_DIR");
+        if (dir.isEmpty()) QSKIP("TLX_GRAB_DIR not set");
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         WritePrivateProfileString("Data01", "Instructor", "Professor Maria Gonzalez-Whitfield", p.Ini());
