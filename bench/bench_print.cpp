@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "../tests/support/print_everything.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
@@ -61,11 +62,6 @@ struct Options {
 Options g_options;
 
 using InstructionCounterFn = std::function<void()>;
-
-class QuietHost : public tlx::PrintRunHost {
-  public:
-    void Sleep(int) override {}
-};
 
 // The fixture game run to the chosen quarter, ready to print as the report dialog finds it.
 class PrintGame {
@@ -104,14 +100,7 @@ class PrintGame {
         tlx::SetProgramFolderForTesting(folder_.string());
         tlx::RegistryStore registry;
         tlx::ui::QtPrintDevice device(nullptr, registry);
-        QuietHost host;
-        tlx::ReportDialogModel dialog;
-        tlx::ReportsFormLoad(*gs_, dialog);
-        for (auto& c : dialog.vis) c = "1";
-        dialog.printInstr = dialog.printInstr2 = true;
-        dialog.createSpreadsheets = false;
-        tlx::PrintJobContext ctx{device, registry, pages_, host};
-        tlx::PrintReports(*gs_, dialog, ctx);
+        tlx::test::PrintEveryReport(*gs_, device, registry, false, pages_);
         if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
     }
 

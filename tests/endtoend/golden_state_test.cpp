@@ -43,6 +43,7 @@
 #include "printing/recording_device.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
+#include "support/print_everything.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -373,11 +374,6 @@ std::string FileBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-class QuietHost : public PrintRunHost {
-  public:
-    void Sleep(int) override {}
-};
-
 // What a player sees after the quarter gs has just run, on a copy of the state left as the end of
 // a run to that quarter leaves it (the game's settings read back for that quarter, which labels
 // the periods): the visible tables, then, from the first quarter the teams decide, the reports of
@@ -399,15 +395,7 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
 
     RecordingDevice device;
     RegistryStore registry;
-    const ReportPages pages = StandardReportPages();
-    QuietHost host;
-    ReportDialogModel dialog;
-    ReportsFormLoad(*copy, dialog);
-    for (auto& v : dialog.vis) v = "1";
-    dialog.printInstr = dialog.printInstr2 = true;
-    dialog.createSpreadsheets = true;
-    PrintJobContext ctx{device, registry, pages, host};
-    PrintReports(*copy, dialog, ctx);
+    test::PrintEveryReport(*copy, device, registry, true);
     EXPECT_EQ(copy->gprintfailed, 0) << copy->gprintproblem;
 
     // A document per bank, then the instructor's two.

@@ -9,15 +9,11 @@
 #include "printing/print_job.h"
 #include "printing/recording_device.h"
 #include "reports/report_pages.h"
+#include "support/print_everything.h"
 #include "support/run_checks.h"
 
 namespace tlx {
 namespace {
-
-class QuietHost : public PrintRunHost {
-  public:
-    void Sleep(int) override {}
-};
 
 TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::FixtureGame game("print_run", {});
@@ -33,7 +29,7 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     for (int p = 1; p <= kBankPages; ++p) written += pages.bank[static_cast<size_t>(p)] != nullptr;
 
     RegistryStore registry;
-    QuietHost host;
+    test::QuietPrintHost host;
     auto printRun = [&](bool printBank2, RecordingDevice& device) {
         ReportDialogModel dialog;
         ReportsFormLoad(*gs, dialog);

@@ -24,6 +24,7 @@
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
+#include "support/print_everything.h"
 
 namespace tlx::test {
 
@@ -46,11 +47,6 @@ inline std::string LongBankName(int b) {
     return name;
 }
 
-class QuietPrintHost : public PrintRunHost {
-  public:
-    void Sleep(int) override {}
-};
-
 // Runs the case's game and prints all its reports on device. The game's folder is the program
 // folder while the run prints.
 inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, RegistryStore& registry) {
@@ -71,15 +67,7 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
     gs->ggameindex = 1;
     SetProgramFolderForTesting(folder.string());
 
-    const ReportPages pages = StandardReportPages();
-    QuietPrintHost host;
-    ReportDialogModel dialog;
-    ReportsFormLoad(*gs, dialog);
-    for (auto& v : dialog.vis) v = "1";
-    dialog.printInstr = dialog.printInstr2 = true;
-    dialog.createSpreadsheets = false;
-    PrintJobContext ctx{device, registry, pages, host};
-    PrintReports(*gs, dialog, ctx);
+    PrintEveryReport(*gs, device, registry, false);
     SetProgramFolderForTesting("");
     std::filesystem::remove_all(folder);
     if (gs->gprintfailed) throw std::runtime_error(gs->gprintproblem);

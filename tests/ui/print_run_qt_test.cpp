@@ -18,6 +18,7 @@
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
+#include "support/print_everything.h"
 #include "ui/main_window.h"
 #include "ui/qt_print_device.h"
 #include "ui_test_game.h"
@@ -25,11 +26,6 @@
 using namespace tlx;
 
 namespace {
-
-class QuietHost : public PrintRunHost {
-  public:
-    void Sleep(int) override {}
-};
 
 // The Qt device with every job written out before the next one is laid out, as a printer that
 // draws while the pages are laid out would.
@@ -59,15 +55,7 @@ class OneJobAtATime : public PrintDevice {
 
 // Every page of every bank and both instructor groups, with or without the banks' CSV files.
 void PrintEverything(GameState& gs, PrintDevice& device, RegistryStore& registry, bool csv = true) {
-    const ReportPages pages = StandardReportPages();
-    QuietHost host;
-    ReportDialogModel dialog;
-    ReportsFormLoad(gs, dialog);
-    for (auto& c : dialog.vis) c = "1";
-    dialog.printInstr = dialog.printInstr2 = true;
-    dialog.createSpreadsheets = csv;
-    PrintJobContext ctx{device, registry, pages, host};
-    PrintReports(gs, dialog, ctx);
+    test::PrintEveryReport(gs, device, registry, csv);
 }
 
 QString PdfText(const QString& file) {

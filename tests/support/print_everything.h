@@ -1,0 +1,33 @@
+// Printing a quarter's reports as the report dialog prints them with every bank page and both
+// instructor jobs ticked, through a host that neither waits nor shows anything.
+#pragma once
+
+#include "platform/registry_store.h"
+#include "printing/print_device.h"
+#include "printing/print_job.h"
+#include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
+#include "state/game_state.h"
+
+namespace tlx::test {
+
+// A print run's host for tests and benchmarks: the pauses between jobs take no time.
+class QuietPrintHost : public PrintRunHost {
+  public:
+    void Sleep(int) override {}
+};
+
+// Prints every report of the quarter gs stands at on device; the spreadsheet files too when asked.
+inline void PrintEveryReport(GameState& gs, PrintDevice& device, RegistryStore& registry, bool spreadsheets,
+                             const ReportPages& pages = StandardReportPages()) {
+    QuietPrintHost host;
+    ReportDialogModel dialog;
+    ReportsFormLoad(gs, dialog);
+    for (auto& v : dialog.vis) v = "1";
+    dialog.printInstr = dialog.printInstr2 = true;
+    dialog.createSpreadsheets = spreadsheets;
+    PrintJobContext ctx{device, registry, pages, host};
+    PrintReports(gs, dialog, ctx);
+}
+
+}  // namespace tlx::test
