@@ -158,7 +158,7 @@ std::vector<std::string> AboutTitleLines() {
     return lines;
 }
 
-std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers) {
     const std::string indent(70, ' ');
     std::vector<std::string> lines(19, " ");
     lines.push_back(indent + ProgramFolder() + " " + ProgramFileName() + " Version " + ProgramVersion());
@@ -166,7 +166,7 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
     lines.push_back(indent + "Decision='" + gs.gdecfile + "'");
     lines.push_back(indent + "Decision Error='" + gs.gdecstatus + "'" + " Print Error='" +
                     std::to_string(gs.gprinterror) + "'");
-    lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(gs) + "'");
+    lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(printers) + "'");
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
                     GeneralNumber(gs.gcurcycle) + "'");
     // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
@@ -175,7 +175,8 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs) {
     return lines;
 }
 
-MainCommands::MainCommands(GameState& gs, MainWindowHost& host) : gs_(gs), host_(host) {}
+MainCommands::MainCommands(GameState& gs, MainWindowHost& host, const SystemPrinterProfile* printers)
+    : gs_(gs), host_(host), printers_(printers) {}
 
 std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
     if (note.empty()) return text;
@@ -272,6 +273,7 @@ void MainCommands::Startup() {
 
     ReadGameHeader(gs_, gs_.ggameindex);
     ReadGameSettings(gs_, gs_.ggameindex);
+    ReadSystemPrinters(gs_, printers_);
     note = WithNote(note, gs_.gsettingsnote);
     LoadEconomy(gs_, gs_.geconomy);
     ShowHeader();
@@ -311,6 +313,7 @@ void MainCommands::SelectGame(int listIndex) {
     ReadGameHeader(gs_, gs_.ggameindex);
     ShowHeader();
     ReadGameSettings(gs_, gs_.ggameindex);
+    ReadSystemPrinters(gs_, printers_);
     view_.period = PeriodBoxText(gs_);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_, gs_.geconomy);
@@ -387,6 +390,8 @@ void MainCommands::FullCycle() {
         view_.status = WithNote(WithNote(gs_.grunmessage, gs_.gdecstatus), unsaved());
         return;
     }
+    // The run read the game's settings back; the printers come with them.
+    ReadSystemPrinters(gs_, printers_);
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
     ++gs_.gcurrentcycle;
     WriteSettingsKey(gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamefiles/new_game.h"
+#include "platform/system_printer_profile.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -41,7 +42,8 @@ void PeriodBoxLostFocus(GameState& gs, const std::string& text);
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
 // its icon prints instead.
 std::vector<std::string> AboutTitleLines();
-std::vector<std::string> AboutDiagnosticLines(const GameState& gs);
+// The printer line names the default printer of the program's printer profile (none: empty).
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers);
 
 // What the main window shows, as plain data.
 struct MainView {
@@ -77,7 +79,9 @@ class MainWindowHost {
 
 class MainCommands : private NewGameHost {
   public:
-    MainCommands(GameState& gs, MainWindowHost& host);
+    // The printer profile is the program's (none: no printers); the game's printer list and
+    // default printer are read from it with each game's settings.
+    MainCommands(GameState& gs, MainWindowHost& host, const SystemPrinterProfile* printers = nullptr);
 
     const MainView& View() const { return view_; }
 
@@ -118,6 +122,7 @@ class MainCommands : private NewGameHost {
 
     GameState& gs_;
     MainWindowHost& host_;
+    const SystemPrinterProfile* printers_;
     MainView view_;
     bool running_ = false;
     bool lastRunOk_ = false;

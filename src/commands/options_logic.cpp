@@ -64,7 +64,7 @@ int TabHelpContext(int tabIndex) {
     return tabIndex >= 0 && tabIndex <= 3 ? ids[tabIndex] : -1;
 }
 
-OptionsForm LoadOptionsForm(GameState& gs) {
+OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers) {
     OptionsForm f;
     ReadGameHeader(gs, gs.ggameindex);
     f.Prof = gs.ginstructor;
@@ -74,10 +74,11 @@ OptionsForm LoadOptionsForm(GameState& gs) {
     f.Gamename = gs.ggamename1;
 
     std::vector<std::string> ports;
-    if (gs.gprinterprofile) ProfileLoadWinIniList(*gs.gprinterprofile, ports, "PrinterPorts");
-    gs.gdefaultprinter = GetSystemDefaultPrinter(gs);
+    if (printers) ProfileLoadWinIniList(*printers, ports, "PrinterPorts");
+    gs.gdefaultprinter = GetSystemDefaultPrinter(printers);
 
     ReadGameSettings(gs, gs.ggameindex);
+    ReadSystemPrinters(gs, printers);
     f.Check1 = gs.gparms.Check1;
     f.Gcompflagx = gs.gparms.Gcompflagx;
     f.CompQtr = gs.gparms.CompQtr;
@@ -87,8 +88,8 @@ OptionsForm LoadOptionsForm(GameState& gs) {
     // printers, and a name listed twice offers nothing more.
     for (const std::string& p : ports) AddUnique(f.PrnCombo, p);
     for (const std::string& p : gs.gparms.PrnCombo) AddUnique(f.PrnCombo, p);
-    if (gs.gprinterprofile)
-        for (const std::string& p : gs.gprinterprofile->InstalledPrinters()) AddUnique(f.PrnCombo, p);
+    if (printers)
+        for (const std::string& p : printers->InstalledPrinters()) AddUnique(f.PrnCombo, p);
 
     f.position = gs.gposition == 1 ? 1 : 2;
     f.Check2 = gs.gprintcover == "Y" ? 1 : 0;
@@ -98,7 +99,7 @@ OptionsForm LoadOptionsForm(GameState& gs) {
     }
 
     f.DefaultPrinter = GetPrivateProfileString("DATA", "PRINTER", "", gs.ginifile);
-    if (f.DefaultPrinter.empty()) f.DefaultPrinter = GetSystemDefaultPrinter(gs);
+    if (f.DefaultPrinter.empty()) f.DefaultPrinter = GetSystemDefaultPrinter(printers);
     f.DefaultFont = GetPrivateProfileString("DATA", "FONT", "", gs.ginifile);
     f.Defaultfontsize = GetPrivateProfileString("DATA", "fontsize", "", gs.ginifile);
 
@@ -132,9 +133,9 @@ void CompetitiveClick(GameState& gs, OptionsForm& form) {
     form.compCaption = "Competitive Mode starting in Quarter Number " + OneDecimal(gs.gcompquarter);
 }
 
-void ApplyPrinterSetup(GameState& gs, const std::string& chosen) {
-    SetDefaultPrinterWinNT(gs, chosen);
-    gs.gprintername = GetSystemDefaultPrinter(gs);
+void ApplyPrinterSetup(GameState& gs, SystemPrinterProfile* printers, const std::string& chosen) {
+    SetDefaultPrinterWinNT(printers, chosen);
+    gs.gprintername = GetSystemDefaultPrinter(printers);
     WriteIfChanged(gs, "DATA", "PRINTER", gs.gprintername);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_printer_profile.h"
 #include "state/game_limits.h"
 #include "state/game_state.h"
 
@@ -34,8 +35,9 @@ int TabHelpContext(int tabIndex);
 
 // The load step for the current game (ggameindex): header, settings, printers, font. Selecting the
 // game's printer in the combo stores it as "PRINTER" when it changes (a printer that is not
-// installed gives way to the first one listed).
-OptionsForm LoadOptionsForm(GameState& gs);
+// installed gives way to the first one listed). The printers are those of the program's printer
+// profile (none: no printers).
+OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers);
 
 // A printer picked in the combo: shown in the printer label, made the game's printer and stored.
 void PrnComboClick(GameState& gs, OptionsForm& form, int index);
@@ -46,7 +48,7 @@ void CompetitiveClick(GameState& gs, OptionsForm& form);
 
 // The Print Setup choice confirmed: the chosen printer becomes the program's default printer and
 // the game's printer ("PRINTER"); the printer label and combo stay as they are.
-void ApplyPrinterSetup(GameState& gs, const std::string& chosen);
+void ApplyPrinterSetup(GameState& gs, SystemPrinterProfile* printers, const std::string& chosen);
 
 // The face the font dialog starts on: the report font when the printer has it, else empty.
 std::string FontDialogPreset(const GameState& gs, const std::vector<std::string>& printerFonts);

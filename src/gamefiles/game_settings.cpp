@@ -10,7 +10,6 @@
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "platform/system_printer_profile.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
 
@@ -222,14 +221,14 @@ static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> curr
         gs.gfontsize = r.Int("DATA", "Fontsize", 0);
     }
 
-    // 21. Printer list and default printer of the system profile.
-    if (gs.gprinterprofile) {
-        gs.gparms.PrnCombo = gs.gprinterprofile->KeyNames("PrinterPorts");
-        gs.gdefaultprinter = gs.gprinterprofile->DefaultPrinter();
-    }
-
     r.NoteUnsaved(failedBefore);
     gs.gsettingsnote = r.Notes();
+}
+
+void ReadSystemPrinters(GameState& gs, const SystemPrinterProfile* printers) {
+    if (!printers) return;
+    gs.gparms.PrnCombo = printers->KeyNames("PrinterPorts");
+    gs.gdefaultprinter = printers->DefaultPrinter();
 }
 
 }  // namespace tlx

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/system_printer_profile.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -21,6 +22,10 @@ void ReadGameSettings(GameState& gs, int index);
 // As above, but the current quarter is currentCycle instead of the file's "CurrentCycle": a run
 // whose own writes did not reach the file keeps the quarter it ran.
 void ReadGameSettings(GameState& gs, int index, int currentCycle);
+
+// The printer list (gs.gparms.PrnCombo) and default printer of the program's system profile,
+// read each time the game's settings are read; without a profile both are left alone.
+void ReadSystemPrinters(GameState& gs, const SystemPrinterProfile* printers);
 
 // Writes one key of the settings file gs.ginifile. On failure keeps the system's reason in
 // gs.gsettingswriteerror (the first failure of a command stays) and returns false.

@@ -35,12 +35,12 @@ void SetDefaultPrinter(SystemPrinterProfile& profile, const std::string& printer
     profile.WriteProfileString("windows", "Device", printerName + "," + driverName + "," + printerPort);
 }
 
-std::string GetSystemDefaultPrinter(const GameState& gs) {
-    return gs.gprinterprofile ? GetSystemDefaultPrinter(*gs.gprinterprofile) : "";
+std::string GetSystemDefaultPrinter(const SystemPrinterProfile* profile) {
+    return profile ? GetSystemDefaultPrinter(*profile) : "";
 }
 
-void SetDefaultPrinterWinNT(GameState& gs, const std::string& deviceName) {
-    if (gs.gprinterprofile) SetDefaultPrinterWinNT(*gs.gprinterprofile, deviceName);
+void SetDefaultPrinterWinNT(SystemPrinterProfile* profile, const std::string& deviceName) {
+    if (profile) SetDefaultPrinterWinNT(*profile, deviceName);
 }
 
 }  // namespace tlx

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
 
 namespace tlx {
 
@@ -25,8 +24,8 @@ void SetDefaultPrinterWinNT(SystemPrinterProfile& profile, const std::string& de
 void SetDefaultPrinter(SystemPrinterProfile& profile, const std::string& printerName,
                        const std::string& driverName, const std::string& printerPort);
 
-// The same over the program's profile in gs.gprinterprofile (none set: no printers, nothing done).
-std::string GetSystemDefaultPrinter(const GameState& gs);
-void SetDefaultPrinterWinNT(GameState& gs, const std::string& deviceName);
+// The same over the program's profile when there is one (none: no printers, nothing done).
+std::string GetSystemDefaultPrinter(const SystemPrinterProfile* profile);
+void SetDefaultPrinterWinNT(SystemPrinterProfile* profile, const std::string& deviceName);
 
 }  // namespace tlx

@@ -48,7 +48,7 @@ class PrintRun {
         // The printer may still be writing the last jobs out; the run is over when they are.
         const std::vector<std::string> written = composer_.FinishDocuments();
         try {
-            RestoreDefaultPrinter(gs_);
+            RestoreDefaultPrinter(gs_, ctx_.printers);
         } catch (const std::exception& e) {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
@@ -87,7 +87,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(gs_);
+        InitPrinter(gs_, ctx_.printers);
         documentOpen_ = true;
     }
 
@@ -113,7 +113,7 @@ class PrintRun {
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.
-        LoadPrinterSettings(gs);
+        LoadPrinterSettings(gs, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
             where_ = "bank " + std::to_string(b);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/registry_store.h"
+#include "platform/system_printer_profile.h"
 #include "printing/print_device.h"
 #include "printing/report_dialog_logic.h"
 #include "state/game_state.h"
@@ -38,6 +39,9 @@ struct PrintJobContext {
     RegistryStore& registry;
     const ReportPages& pages;
     PrintRunHost& host;
+    // The program's printer profile, whose default printer the run switches to the game's printer
+    // and back; none: the default is left alone.
+    SystemPrinterProfile* printers = nullptr;
 };
 
 // The print run of the report dialog's Print command for the quarter before the current one. It

@@ -129,7 +129,7 @@ void DrawLineAt(GameState& gs, double y, Single x1, Single x2) {
 
 }  // namespace
 
-void LoadPrinterSettings(GameState& gs) {
+void LoadPrinterSettings(GameState& gs, SystemPrinterProfile* printers) {
     gs.gprintername = GetPrivateProfileString("DATA", "PRINTER", "", gs.ginifile);
     gs.gfontname = GetPrivateProfileString("DATA", "FONT", "", gs.ginifile);
     gs.gfontsize = LeadingNumber(GetPrivateProfileString("DATA", "fontsize", "", gs.ginifile));
@@ -137,14 +137,14 @@ void LoadPrinterSettings(GameState& gs) {
         gs.gprintername = gs.gdefaultprinter;
         WritePrivateProfileString("DATA", "PRINTER", gs.gprintername, gs.ginifile);
     }
-    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(gs, gs.gprintername);
+    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(printers, gs.gprintername);
 }
 
-void RestoreDefaultPrinter(GameState& gs) {
-    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(gs, gs.gdefaultprinter);
+void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers) {
+    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(printers, gs.gdefaultprinter);
 }
 
-void InitPrinter(GameState& gs) {
+void InitPrinter(GameState& gs, SystemPrinterProfile* printers) {
     gs.gproductline = kProductLine;
     gs.gpagetitle.clear();
     gs.gleft = 1;
@@ -155,7 +155,7 @@ void InitPrinter(GameState& gs) {
     gs.gfstyle32 = 32;
     gs.gdecalign = 64;
     for (int i = 0; i <= 100; ++i) gs.gtab(i) = i * 8.0 / 100.0;
-    LoadPrinterSettings(gs);
+    LoadPrinterSettings(gs, printers);
     if (gs.gfontname.empty()) gs.gfontname = "Times New Roman";
     if (gs.gfontsize < 0 || gs.gfontsize > 14) gs.gfontsize = 8;
     gs.gfirstpage = kTrue;

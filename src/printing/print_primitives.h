@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_printer_profile.h"
 #include "printing/number_format.h"
 #include "state/game_state.h"
 
@@ -19,13 +20,14 @@ inline constexpr std::string_view kAmountPattern = "#####.000;(#####.000)";
 inline constexpr std::string_view kAmountExportPattern = "0.000";
 
 // Sets up the print state and the printer for a new job: product line, style constants, tab
-// stops, printer settings, font, the grid units of the printer's page, first-page flag.
-void InitPrinter(GameState& gs);
+// stops, printer settings, font, the grid units of the printer's page, first-page flag. The
+// default printer is switched in the program's printer profile, when there is one.
+void InitPrinter(GameState& gs, SystemPrinterProfile* printers = nullptr);
 // Printer and report font from the settings file's section "DATA"; the game's printer becomes the
 // program's default printer for the job.
-void LoadPrinterSettings(GameState& gs);
+void LoadPrinterSettings(GameState& gs, SystemPrinterProfile* printers);
 // Makes the printer that was the default when the settings were read the default again.
-void RestoreDefaultPrinter(GameState& gs);
+void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers);
 
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.

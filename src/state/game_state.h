@@ -18,7 +18,6 @@
 
 namespace tlx {
 
-class SystemPrinterProfile;
 class PrintDevice;
 
 constexpr int kDecisionValues = 19200;  // values of the decision-file image
@@ -125,9 +124,6 @@ struct GameSettings {
     std::string gprintername, gdefaultprinter;
     // The options dialog's controls that the settings reader sets; the dialog binds to them.
     OptionsModel gparms;
-    // The system profile's printer entries, owned by the program and set at start-up; the settings
-    // reader takes the printer list and default printer from it (none set: both are left alone).
-    SystemPrinterProfile* gprinterprofile = nullptr;
 };
 
 // The print switches, font and pattern of the settings, started over by the reset (the settings

@@ -66,9 +66,10 @@ void AboutText::paintEvent(QPaintEvent*) {
     }
 }
 
-AboutForm::AboutForm(GameState& gs, QWidget* parent)
+AboutForm::AboutForm(GameState& gs, const SystemPrinterProfile* printers, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
+      printers_(printers),
       abouttext_(new AboutText(this)),
       picture3_(new QLabel(this)),
       command1_(new QPushButton("OK", this)) {
@@ -106,7 +107,7 @@ bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
 
 void AboutForm::ShowDiagnostics() {
     abouttext_->Cls();
-    abouttext_->Print(AboutDiagnosticLines(gs_));
+    abouttext_->Print(AboutDiagnosticLines(gs_, printers_));
 }
 
 }  // namespace tlx::ui

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_printer_profile.h"
 #include "state/game_state.h"
 
 class QLabel;
@@ -34,7 +35,7 @@ class AboutForm : public QDialog {
     Q_OBJECT
   public:
     // Loading the box shows it with the title text.
-    explicit AboutForm(GameState& gs, QWidget* parent = nullptr);
+    AboutForm(GameState& gs, const SystemPrinterProfile* printers, QWidget* parent = nullptr);
 
     void ShowDiagnostics();
     AboutText* aboutText() const { return abouttext_; }
@@ -46,6 +47,7 @@ class AboutForm : public QDialog {
 
   private:
     GameState& gs_;
+    const SystemPrinterProfile* printers_;
     AboutText* abouttext_;
     QLabel* picture3_;
     QPushButton* command1_;

@@ -47,16 +47,15 @@ int RunApplication(QApplication& app) {
     QtPrinterCatalog catalog;
     SystemPrinterProfile printers(catalog);
     std::unique_ptr<GameState> gs = MakeGameState();
-    gs->gprinterprofile = &printers;
 
     StartupOptions options;
     options.commandLine = QCoreApplication::arguments().mid(1).join(' ').toStdString();
     app.setQuitOnLastWindowClosed(false);
-    TlxMain window(*gs);
+    TlxMain window(*gs, &printers);
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
-    window.setReportOpener([&registry](GameState& state, QWidget* parent) {
-        ShowReportDialogAndPrint(parent, state, &registry);
+    window.setReportOpener([&printers, &registry](GameState& state, QWidget* parent) {
+        ShowReportDialogAndPrint(parent, state, &printers, &registry);
     });
     window.main(options);
     return app.exec();

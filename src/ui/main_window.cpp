@@ -97,7 +97,8 @@ void PeriodBox::focusOutEvent(QFocusEvent* event) {
     if (onLeave) onLeave(text());
 }
 
-TlxMain::TlxMain(GameState& gs, QWidget* parent) : QMainWindow(parent), gs_(gs), commands_(gs, *this) {
+TlxMain::TlxMain(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
+    : QMainWindow(parent), gs_(gs), printers_(printers), commands_(gs, *this, printers) {
     setWindowTitle(Q(kProgramTitle));
     setFont(WindowFont());
     Build();
@@ -349,7 +350,7 @@ void TlxMain::ShowGameOptions(GameState& gs) {
     Sync();
     hide();
     {
-        Parms parms(gs, this);
+        Parms parms(gs, printers_, this);
         RunDialog(dialogRunner_, parms);
     }
     show();
@@ -365,7 +366,7 @@ bool TlxMain::ShowReportDialog(GameState& gs) {
 
 void TlxMain::ShowAbout(GameState& gs) {
     if (about_) delete about_;
-    about_ = new AboutForm(gs, this);
+    about_ = new AboutForm(gs, printers_, this);
 }
 
 void TlxMain::ShowMessage(const std::string& title, const std::string& text) {

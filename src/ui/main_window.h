@@ -57,7 +57,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     Q_OBJECT
 
   public:
-    explicit TlxMain(GameState& gs, QWidget* parent = nullptr);
+    // The printers are those of the program's printer profile (none: no printers).
+    TlxMain(GameState& gs, SystemPrinterProfile* printers, QWidget* parent = nullptr);
     ~TlxMain() override;
 
     // The whole start-up: splash, game list, start-up game, then the window is shown.
@@ -129,6 +130,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick = {});
 
     GameState& gs_;
+    SystemPrinterProfile* printers_;
     MainCommands commands_;
     DialogRunner dialogRunner_;
     ReportOpener reportOpener_;

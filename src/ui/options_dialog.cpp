@@ -105,13 +105,14 @@ QLineEdit* Box(QWidget* page, int x, int y, int w, int h = 25) {
 
 }  // namespace
 
-Parms::Parms(GameState& gs, QWidget* parent) : QDialog(parent), gs_(gs) {
+Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
+    : QDialog(parent), gs_(gs), printers_(printers) {
     setWindowTitle("The Tellerix Bank Game XII - Options");
     setModal(true);
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
     Build();
-    form_ = LoadOptionsForm(gs_);
+    form_ = LoadOptionsForm(gs_, printers_);
     ShowForm();
     tabs_->setCurrentIndex(kGameOptionsTab);
 }
@@ -321,8 +322,8 @@ void Parms::Cancel() {
 
 void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
-    if (gs_.gprinterprofile) printers = gs_.gprinterprofile->InstalledPrinters();
-    const std::string current = GetSystemDefaultPrinter(gs_);
+    if (printers_) printers = printers_->InstalledPrinters();
+    const std::string current = GetSystemDefaultPrinter(printers_);
     std::string chosen;
     bool ok = false;
     if (printerPick_) {
@@ -332,7 +333,7 @@ void Parms::ChooseDefaultPrinter() {
         ok = chooser.exec() == QDialog::Accepted;
         chosen = chooser.chosen();
     }
-    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, chosen);
+    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, printers_, chosen);
 }
 
 void Parms::ChooseFont() {

@@ -26,8 +26,9 @@ class Parms : public QDialog {
     Q_OBJECT
 
   public:
-    // Creating the dialog runs its load step for the current game (ggameindex).
-    explicit Parms(GameState& gs, QWidget* parent = nullptr);
+    // Creating the dialog runs its load step for the current game (ggameindex); the printers are
+    // those of the program's printer profile (none: no printers).
+    Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent = nullptr);
 
     const OptionsForm& form() const { return form_; }
 
@@ -85,6 +86,7 @@ class Parms : public QDialog {
     void CollectForm();
 
     GameState& gs_;
+    SystemPrinterProfile* printers_;
     OptionsForm form_;
     PrinterPick printerPick_;
     FontPick fontPick_;

@@ -45,12 +45,13 @@ class ReportDialog::Host : public PrintRunHost {
 };
 
 ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& registry,
-                           const ReportPages& pages, QWidget* parent)
+                           const ReportPages& pages, SystemPrinterProfile* printers, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
       device_(device),
       registry_(registry),
       pages_(pages),
+      printers_(printers),
       host_(std::make_unique<Host>(*this)) {
     setWindowTitle("Tellerix Bank Game XII - Reports");
     setModal(true);
@@ -288,7 +289,7 @@ void ReportDialog::Command(int index) {
 void ReportDialog::Print() {
     if (running_) return;
     running_ = true;
-    PrintJobContext ctx{device_, registry_, pages_, *host_};
+    PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
     MenuPrintClick(gs_, model_, ctx);
     running_ = false;
     Refresh();
@@ -328,12 +329,13 @@ void ReportDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, RegistryStore* registry) {
+void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
+                              RegistryStore* registry) {
     RegistryStore own;
     RegistryStore& reg = registry ? *registry : own;
-    QtPrintDevice device(gs.gprinterprofile, reg);
+    QtPrintDevice device(printers, reg);
     const ReportPages pages = StandardReportPages();
-    ReportDialog dialog(gs, device, reg, pages, parent);
+    ReportDialog dialog(gs, device, reg, pages, printers, parent);
     dialog.exec();
 }
 

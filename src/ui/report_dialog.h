@@ -25,8 +25,9 @@ class ReportDialog : public QDialog {
     Q_OBJECT
 
   public:
+    // The print run switches the default printer of the program's printer profile (none: left alone).
     ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& registry, const ReportPages& pages,
-                 QWidget* parent = nullptr);
+                 SystemPrinterProfile* printers = nullptr, QWidget* parent = nullptr);
     ~ReportDialog() override;
 
     ReportDialogModel& Model() { return model_; }
@@ -56,6 +57,7 @@ class ReportDialog : public QDialog {
     PrintDevice& device_;
     RegistryStore& registry_;
     const ReportPages& pages_;
+    SystemPrinterProfile* printers_;
     ReportDialogModel model_;
     std::unique_ptr<Host> host_;
     bool running_ = false;
@@ -86,8 +88,9 @@ class ReportDialog : public QDialog {
 };
 
 // The main window's Print Reports command: shows the report dialog modally for the current game,
-// printing on the program's printers; registry is the program's registry store (none: one for
-// this dialog only).
-void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, RegistryStore* registry = nullptr);
+// printing on the printers of the program's printer profile; registry is the program's registry
+// store (none: one for this dialog only).
+void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
+                              RegistryStore* registry = nullptr);
 
 }  // namespace tlx::ui

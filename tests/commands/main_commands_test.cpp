@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "gamefiles/game_settings.h"
+#include "platform/default_printer.h"
+#include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
@@ -245,6 +247,28 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     p.host.hasReports = true;
     p.commands.PrintReports();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+}
+
+TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
+    test::FixtureGame game("main_printers", {.banks = 1, .currentCycle = 7});
+    SetProgramFolderForTesting(game.Folder().string());
+    const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
+    SystemPrinterProfile profile(catalog);
+    auto gs = MakeGameState();
+    FakeHost host;
+    MainCommands commands(*gs, host, &profile);
+    host.commands = &commands;
+    commands.Startup();
+    EXPECT_EQ(gs->gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(gs->gdefaultprinter, "Laser");
+
+    // A default chosen since is the one the game knows after its next run.
+    SetDefaultPrinterWinNT(profile, "Ink");
+    commands.RunButton();
+    ASSERT_EQ(commands.View().status, "Finished Running Cycle 2.3");
+    EXPECT_EQ(gs->gdefaultprinter, "Ink");
+    EXPECT_NE(AboutDiagnosticLines(*gs, &profile)[23].find("Printer='Ink'"), std::string::npos);
+    SetProgramFolderForTesting("");
 }
 
 TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
@@ -660,7 +684,7 @@ TEST(AboutTextTest, DiagnosticBlock) {
     ASSERT_EQ(title.size(), 20u);
     EXPECT_EQ(title[0], " ");
     EXPECT_EQ(title[19], std::string(70, ' ') + "The Tellerix Bank Game XII ");
-    const auto lines = AboutDiagnosticLines(*gs);
+    const auto lines = AboutDiagnosticLines(*gs, nullptr);
     ASSERT_EQ(lines.size(), 27u);
     const std::string in(70, ' ');
     EXPECT_EQ(lines[20], in + "Data Directory='/data/'");

@@ -34,13 +34,13 @@ struct OptionsFixture {
         SetProgramFolderForTesting(folder.string());
         ini = (folder / "GAMEINI.TLX").string();
         gs.ginifile = ini;
-        gs.gprinterprofile = &profile;
         InitPeriodTables(gs);
         WriteNewGameIni(gs, 1);
         ScanGames(gs);
         gs.ggameindex = 1;
         ReadGameHeader(gs, 1);
         ReadGameSettings(gs, 1);
+        ReadSystemPrinters(gs, &profile);
     }
     ~OptionsFixture() { SetProgramFolderForTesting(""); }
     std::string Key(const std::string& key, const std::string& section = "DATA01") const {
@@ -67,7 +67,7 @@ TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
     WritePrivateProfileString("DATA", "FONT", "Liberation Serif", f.ini);
     WritePrivateProfileString("DATA", "fontsize", "10.5", f.ini);
-    const OptionsForm form = LoadOptionsForm(f.gs);
+    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     EXPECT_EQ(form.Gamename, "New Game 01");
     EXPECT_EQ(form.Prof, "Instructor");
     EXPECT_EQ(form.position, 2);
@@ -95,7 +95,7 @@ TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
 TEST(OptionsLogicTest, StoredPrinterNotInstalledGivesWayToTheFirst) {
     OptionsFixture f("opt_printer_gone");
     WritePrivateProfileString("DATA", "PRINTER", "Gone", f.ini);
-    const OptionsForm form = LoadOptionsForm(f.gs);
+    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
     EXPECT_EQ(f.gs.gprintername, "Laser");
     EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
@@ -103,14 +103,14 @@ TEST(OptionsLogicTest, StoredPrinterNotInstalledGivesWayToTheFirst) {
 
 TEST(OptionsLogicTest, NoPrintersButThePdfPrinter) {
     OptionsFixture f("opt_no_printers", {}, "");
-    const OptionsForm form = LoadOptionsForm(f.gs);
+    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     EXPECT_EQ(form.PrnCombo, std::vector<std::string>{kPdfPrinterName});
     EXPECT_EQ(form.DefaultPrinter, kPdfPrinterName);
 }
 
 TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
     OptionsFixture f("opt_unchanged");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     // A new game has no "Onecopyperbank" yet: the first save adds it, and nothing else changes.
     EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
     std::string msg;
@@ -118,7 +118,7 @@ TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
     EXPECT_EQ(msg, "");
     std::string before;
     ReadFileContents(f.ini, &before);
-    form = LoadOptionsForm(f.gs);
+    form = LoadOptionsForm(f.gs, &f.profile);
     EXPECT_TRUE(PlanOptionsSave(f.gs, form).writes.empty());
     ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
     std::string after;
@@ -128,7 +128,7 @@ TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
 
 TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     OptionsFixture f("opt_changed");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     form.Prof = "Dr Smith ";
     form.Gamename = "  Fall Game";
     form.Banks[2] = " Second ";
@@ -169,7 +169,7 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
 
 TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     OptionsFixture f("opt_banks");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     for (int k = 1; k <= 8; ++k) form.Players[k] = "0";
     form.Players[5] = "3";
     std::string msg;
@@ -178,7 +178,7 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 
     // No players anywhere: the game keeps its banks.
-    form = LoadOptionsForm(f.gs);
+    form = LoadOptionsForm(f.gs, &f.profile);
     f.gs.gnumberofbanks = 5;
     for (int k = 1; k <= 8; ++k) form.Players[k] = "";
     ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
@@ -193,7 +193,7 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
     f.gs.gbankname(3) = "Another game's bank";
     ReadGameSettings(f.gs, 1);
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     ASSERT_EQ(form.Banks[3], "Third");
     form.Players[3] = "2";
     const auto keys = f.Keys(PlanOptionsSave(f.gs, form));
@@ -224,7 +224,7 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
-        OptionsForm form = LoadOptionsForm(f.gs);
+        OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
         form.Prof = "Changed";
         c.edit(form);
         std::string before;
@@ -241,7 +241,7 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
 
 TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     OptionsFixture f("opt_comp");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     form.CompQtr = "2.4";  // unchanged: nothing written
     EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
     for (const char* q : {"0.3", "5.4", "3.1"}) {
@@ -257,7 +257,7 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
 
     // Ticking the box shows the stored quarter.
     ReadGameSettings(f.gs, 1);
-    form = LoadOptionsForm(f.gs);
+    form = LoadOptionsForm(f.gs, &f.profile);
     WritePrivateProfileString("DATA01", "CompQuarter", "3.2", f.ini);
     form.Gcompflagx = 1;
     CompetitiveClick(f.gs, form);
@@ -287,7 +287,7 @@ TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
 
 TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
     OptionsFixture f("opt_printer");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     PrnComboClick(f.gs, form, 0);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
     EXPECT_EQ(f.gs.gprintername, "Laser");
@@ -295,8 +295,8 @@ TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
 
     // Print Setup: the chosen printer becomes the program's default and the game's printer; the
     // label keeps showing the earlier one.
-    ApplyPrinterSetup(f.gs, kPdfPrinterName);
-    EXPECT_EQ(GetSystemDefaultPrinter(f.gs), kPdfPrinterName);
+    ApplyPrinterSetup(f.gs, &f.profile, kPdfPrinterName);
+    EXPECT_EQ(GetSystemDefaultPrinter(f.profile), kPdfPrinterName);
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
     // The catalogue's own default (the user's real default printer) is untouched.
@@ -307,7 +307,7 @@ TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
 // reason, and saving says it once for all the keys it could not write.
 TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
     OptionsFixture f("opt_full_disk");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     form.Prof = "Dr Smith";
     form.Gamename = "Fall Game";
     form.economy = 4;
@@ -327,7 +327,7 @@ TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
 
 TEST(OptionsLogicTest, FontChoiceTakesOnlyThePrintersFonts) {
     OptionsFixture f("opt_font");
-    OptionsForm form = LoadOptionsForm(f.gs);
+    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
     EXPECT_EQ(FontDialogPreset(f.gs, fonts), "");
     ASSERT_TRUE(ApplyFontChoice(f.gs, form, fonts, "Liberation Serif", 10.5));

@@ -282,24 +282,26 @@ TEST_F(GameSettingsTest, FontIsTakenFromTheCommonSectionOnlyWhenSet) {
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     GameState& gs = *gs_;
     OneGame("");
-    ReadGameSettings(gs, 1);  // no profile yet: both left alone
+    ReadGameSettings(gs, 1);
+    ReadSystemPrinters(gs, nullptr);  // no profile: both left alone
     EXPECT_TRUE(gs.gparms.PrnCombo.empty());
 
     const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
     SystemPrinterProfile profile(catalog);
-    gs.gprinterprofile = &profile;
-    ReadGameSettings(gs, 1);
-    ReadGameSettings(gs, 1);  // a second fill does not repeat the names
+    for (int i = 0; i < 2; ++i) {  // a second fill does not repeat the names
+        ReadGameSettings(gs, 1);
+        ReadSystemPrinters(gs, &profile);
+    }
     EXPECT_EQ(gs.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
     EXPECT_EQ(gs.gdefaultprinter, "Laser");
 
     profile.WriteProfileString("windows", "device", "Unknown,tlx,CUPS:");
     ReadGameSettings(gs, 1);
+    ReadSystemPrinters(gs, &profile);
     EXPECT_EQ(gs.gdefaultprinter, "");
 
-    // The reset before a run keeps the profile and the dialog's model.
+    // The reset before a run keeps the dialog's model.
     ResetGameState(gs);
-    EXPECT_EQ(gs.gprinterprofile, &profile);
     EXPECT_EQ(gs.gparms.PrnCombo.size(), 3u);
 }
 

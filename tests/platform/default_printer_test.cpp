@@ -50,9 +50,8 @@ TEST(DefaultPrinterTest, MakingAPrinterTheDefault) {
     SetDefaultPrinter(profile, "P", "D", "X");
     EXPECT_EQ(profile.GetProfileString("windows", "Device", ""), "P,D,X");
     // Without a profile there are no printers and nothing to change.
-    auto gs = MakeGameState();
-    EXPECT_EQ(GetSystemDefaultPrinter(*gs), "");
-    SetDefaultPrinterWinNT(*gs, "Laser");
+    EXPECT_EQ(GetSystemDefaultPrinter(nullptr), "");
+    SetDefaultPrinterWinNT(nullptr, "Laser");
 }
 
 }  // namespace

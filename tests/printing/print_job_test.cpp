@@ -83,9 +83,9 @@ class TestHost : public PrintRunHost {
 // A device that, like the program's PDF printer, takes the waiting file name when a job starts.
 class NamingDevice : public RecordingDevice {
   public:
-    NamingDevice(GameState& gs, RegistryStore& reg) : gs_(gs), reg_(reg) {}
+    NamingDevice(const SystemPrinterProfile& printers, RegistryStore& reg) : printers_(printers), reg_(reg) {}
     std::string DeviceName() const override {
-        const std::string d = GetSystemDefaultPrinter(gs_);
+        const std::string d = GetSystemDefaultPrinter(printers_);
         return d.empty() ? "Recorder" : d;
     }
     void BeginDocument() override {
@@ -95,7 +95,7 @@ class NamingDevice : public RecordingDevice {
     std::vector<std::string> taken;
 
   private:
-    GameState& gs_;
+    const SystemPrinterProfile& printers_;
     RegistryStore& reg_;
 };
 
@@ -140,7 +140,7 @@ class PrintJobTest : public ::testing::Test {
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
-        PrintJobContext ctx{device, registry_, pages_, host_};
+        PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(*gs_, dialog_, ctx);
     }
     // The pages drawn in a document, in order.
@@ -158,6 +158,7 @@ class PrintJobTest : public ::testing::Test {
     ReportPages pages_ = TestPages();
     TestHost host_;
     RecordingDevice device_;
+    SystemPrinterProfile* printers_ = nullptr;  // the program's printer profile, when a test has one
 };
 
 TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
@@ -323,10 +324,10 @@ TEST_F(PrintJobTest, APrinterNameDifferingInCaseIsNotThePdfPrinter) {
 TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     FixedPrinterCatalog catalog({"Laser"}, "Laser");
     SystemPrinterProfile profile(catalog);
-    gs_->gprinterprofile = &profile;
+    printers_ = &profile;
     gs_->gdefaultprinter = "Laser";
     ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->ginifile));
-    NamingDevice dev(*gs_, registry_);
+    NamingDevice dev(profile, registry_);
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";
     Run(dev);
@@ -335,7 +336,7 @@ TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     EXPECT_EQ(dev.taken[1], (dir_ / "Game Bank 2 Quarter 2-3.pdf").string());
     EXPECT_TRUE(host_.sleeps.empty());
     // The user's default is the program's default again after the run.
-    EXPECT_EQ(GetSystemDefaultPrinter(*gs_), "Laser");
+    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 
 TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {

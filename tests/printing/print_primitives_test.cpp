@@ -71,19 +71,18 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     FixedPrinterCatalog catalog({"Laser", "Inkjet"}, "Laser");
     SystemPrinterProfile profile(catalog);
     GameState& gs = *gs_;
-    gs.gprinterprofile = &profile;
     gs.gdefaultprinter = "Laser";
 
     // No printer set: the default printer becomes the game's printer and is written back.
-    LoadPrinterSettings(gs);
+    LoadPrinterSettings(gs, &profile);
     EXPECT_EQ(gs.gprintername, "Laser");
     EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.ginifile), "Laser");
 
     ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.ginifile));
-    LoadPrinterSettings(gs);
-    EXPECT_EQ(GetSystemDefaultPrinter(gs), kPdfPrinterName);
-    RestoreDefaultPrinter(gs);
-    EXPECT_EQ(GetSystemDefaultPrinter(gs), "Laser");
+    LoadPrinterSettings(gs, &profile);
+    EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
+    RestoreDefaultPrinter(gs, &profile);
+    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 
 TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/registry_store.h"
+#include "platform/system_printer_profile.h"
 #include "printing/print_device.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
@@ -18,15 +19,17 @@ class QuietPrintHost : public PrintRunHost {
 };
 
 // Prints every report of the quarter gs stands at on device; the spreadsheet files too when asked.
+// The run switches the default printer of the program's printer profile, when it is given one.
 inline void PrintEveryReport(GameState& gs, PrintDevice& device, RegistryStore& registry, bool spreadsheets,
-                             const ReportPages& pages = StandardReportPages()) {
+                             const ReportPages& pages = StandardReportPages(),
+                             SystemPrinterProfile* printers = nullptr) {
     QuietPrintHost host;
     ReportDialogModel dialog;
     ReportsFormLoad(gs, dialog);
     for (auto& v : dialog.vis) v = "1";
     dialog.printInstr = dialog.printInstr2 = true;
     dialog.createSpreadsheets = spreadsheets;
-    PrintJobContext ctx{device, registry, pages, host};
+    PrintJobContext ctx{device, registry, pages, host, printers};
     PrintReports(gs, dialog, ctx);
 }
 

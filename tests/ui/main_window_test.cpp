@@ -38,7 +38,7 @@ class MainWindowTest : public QObject {
   private slots:
     void firstStartCreatesAGameAndOpensItsOptions() {
         test::UiProgram p;
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         int dialogs = 0;
         QString tab;
         bool mainVisible = true;
@@ -73,7 +73,7 @@ class MainWindowTest : public QObject {
     void successfulRunAtTwoPointThree() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         QCOMPARE(w.periodBox()->text(), QString("2.3"));
         QSignalSpy spy(&w, &TlxMain::statusShown);
@@ -112,7 +112,7 @@ class MainWindowTest : public QObject {
     void failedRunNamesBankAndQuarter() {
         test::UiProgram p;
         test::WriteGame(p, 7, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2"));
@@ -130,7 +130,7 @@ class MainWindowTest : public QObject {
         const std::string data =
             p.Folder() + "/Fall Term Section Two, Tuesday and Thursday Mornings/Bank Game Data/";
         WritePrivateProfileString("Data01", "DataDirectory", data, p.Ini());
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         w.fullCycleAction()->trigger();
         const QString status = w.statusLine()->text();
@@ -146,7 +146,7 @@ class MainWindowTest : public QObject {
     void periodBoxSteps() {
         test::UiProgram p;
         test::WriteGame(p, 8, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -185,7 +185,7 @@ class MainWindowTest : public QObject {
     void enterDecisionsHidesTheWindowWhileTheFormIsOpen() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         bool hidden = false, sawForm = false;
         QString during;
         w.setDialogRunner([&](QDialog& d) {
@@ -210,7 +210,7 @@ class MainWindowTest : public QObject {
     void decisionFormRunsModally() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         bool closed = false;
         QTimer::singleShot(200, [&] {
@@ -228,7 +228,7 @@ class MainWindowTest : public QObject {
     void optionsOpenFromButtonMenuAndRightClick() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         int opened = 0;
         w.setDialogRunner([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
@@ -257,7 +257,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
         WritePrivateProfileString("DATA02", "CurrentCycle", "8", p.Ini());
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         QStringList seen;
         w.setDialogRunner([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
@@ -291,7 +291,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
         WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         w.main(Quick());
         Click(w.decisionButton());
@@ -307,7 +307,7 @@ class MainWindowTest : public QObject {
     void itemsWithoutAnActionAreDisabled() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.main(Quick());
         QCOMPARE(w.closeAction()->text(), QString("&Close"));
         QCOMPARE(w.helpContentsAction()->text(), QString("&Contents"));
@@ -336,7 +336,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         RegistryStore registry;
         bool printed = false;
         w.setReportOpener([&](GameState& gs, QWidget* parent) {
@@ -347,7 +347,7 @@ class MainWindowTest : public QObject {
                     d->Exit();
                 }
             });
-            ShowReportDialogAndPrint(parent, gs, &registry);
+            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
         });
         w.main(Quick());
         Click(w.runButton());
@@ -367,7 +367,7 @@ class MainWindowTest : public QObject {
     void utilitiesAndAbout() {
         test::UiProgram p;
         test::WriteGame(p, 7, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         std::vector<std::string> messages;
         w.setMessageShow(
             [&](const std::string& t, const std::string& m) { messages.push_back(t + "|" + m); });
@@ -404,7 +404,7 @@ class MainWindowTest : public QObject {
     void exitEndsTheProgram() {
         test::UiProgram p;
         test::WriteGame(p, 7, 0);
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         int exits = 0;
         w.setExitHandler([&] { ++exits; });
         w.main(Quick());
@@ -424,7 +424,7 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("Data01", "Section", "Tuesday and Thursday 9:30", p.Ini());
         WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
         WritePrivateProfileString("DATA", "fontsize", "10.5", p.Ini());
-        TlxMain w(*p.gs);
+        TlxMain w(*p.gs, &p.profile);
         w.setDialogRunner([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 for (int t = 0; t < 4; ++t) {

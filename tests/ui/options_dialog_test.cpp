@@ -64,7 +64,7 @@ class OptionsDialogTest : public QObject {
     void opensOnGameOptionsWithItsCaptions() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         QCOMPARE(d.windowTitle(), QString("The Tellerix Bank Game XII - Options"));
         QCOMPARE(d.size(), QSize(760, 560));
         QCOMPARE(d.tabs()->count(), 4);
@@ -117,13 +117,13 @@ class OptionsDialogTest : public QObject {
         test::UiProgram p;
         Open(p);
         {
-            Parms first(*p.gs);
+            Parms first(*p.gs, &p.profile);
             first.SaveAndReturn();  // adds "Onecopyperbank", which a new game lacks
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         ReadGameSettings(*p.gs, 1);
         const std::string before = FileText(p.Ini());
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.profBox()->setText("Dr Jones");
         d.playersBox(3)->setText("4");
         d.economyButton(6)->setChecked(true);
@@ -140,7 +140,7 @@ class OptionsDialogTest : public QObject {
 
         // Cancel writes nothing.
         const std::string saved = FileText(p.Ini());
-        Parms again(*p.gs);
+        Parms again(*p.gs, &p.profile);
         again.profBox()->setText("Someone Else");
         QTest::mouseClick(again.cancelButton(), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Rejected));
@@ -152,7 +152,7 @@ class OptionsDialogTest : public QObject {
     void enterAndEscapeKeepWhatWasTyped() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         for (QPushButton* b : d.findChildren<QPushButton*>()) {
@@ -203,14 +203,14 @@ class OptionsDialogTest : public QObject {
 
         // Enter on a button the user tabbed to clicks that button; the close box discards.
         const std::string saved = FileText(p.Ini());
-        Parms again(*p.gs);
+        Parms again(*p.gs, &p.profile);
         again.show();
         QVERIFY(QTest::qWaitForWindowActive(&again));
         again.profBox()->setText("Someone Else");
         again.cancelButton()->setFocus();
         QTest::keyClick(again.cancelButton(), Qt::Key_Return);
         QCOMPARE(again.result(), int(QDialog::Rejected));
-        Parms third(*p.gs);
+        Parms third(*p.gs, &p.profile);
         third.show();
         third.profBox()->setText("Someone Else");
         third.close();
@@ -221,7 +221,7 @@ class OptionsDialogTest : public QObject {
     void refusesABlankNameWithAMessage() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         const std::string before = FileText(p.Ini());
         std::string message;
         d.setMessageShow([&](const std::string& m) { message = m; });
@@ -243,7 +243,7 @@ class OptionsDialogTest : public QObject {
     void renameReachesTheCatalogue() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.gameNameBox()->setText("Spring Game ");
         d.SaveAndReturn();
         QCOMPARE(p.gs->ggamename(1), std::string("Spring Game"));
@@ -253,7 +253,7 @@ class OptionsDialogTest : public QObject {
     void printerAndFontChoices() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
 
         // The combo stores its printer at once; Cancel does not undo it.
@@ -277,7 +277,7 @@ class OptionsDialogTest : public QObject {
             });
         d.ChooseFont();
         QCOMPARE(FileText(p.Ini()), before);
-        QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("Ink"));
+        QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("Ink"));
 
         // Confirmed: the printer becomes the program's default and the game's printer.
         d.setPrinterPick(
@@ -287,7 +287,7 @@ class OptionsDialogTest : public QObject {
             });
         d.ChooseDefaultPrinter();
         QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
-        QCOMPARE(GetSystemDefaultPrinter(*p.gs), std::string("PDF File"));
+        QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("PDF File"));
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
 
         std::string preset = "unset";
@@ -312,7 +312,7 @@ class OptionsDialogTest : public QObject {
     void printerAndFontChoicesFromTheKeyboard() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
         int printerOpened = 0, fontOpened = 0;
         d.setPrinterPick([&](const std::vector<std::string>&, const std::string&, std::string*) {
@@ -345,7 +345,7 @@ class OptionsDialogTest : public QObject {
     void fontSizeNote() {
         test::UiProgram p;
         Open(p);
-        Parms d(*p.gs);
+        Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif"});
         for (double size : {8.0, 10.0, 12.0, 14.0}) {
             d.setFontPick([size](const std::vector<std::string>&, const std::string&, std::string* face,

@@ -53,9 +53,11 @@ class OneJobAtATime : public PrintDevice {
     PrintDevice& t_;
 };
 
-// Every page of every bank and both instructor groups, with or without the banks' CSV files.
-void PrintEverything(GameState& gs, PrintDevice& device, RegistryStore& registry, bool csv = true) {
-    test::PrintEveryReport(gs, device, registry, csv);
+// Every page of every bank and both instructor groups, with or without the banks' CSV files; the
+// run switches the default printer of the printer profile, when there is one.
+void PrintEverything(GameState& gs, PrintDevice& device, RegistryStore& registry,
+                     SystemPrinterProfile* printers, bool csv = true) {
+    test::PrintEveryReport(gs, device, registry, csv, StandardReportPages(), printers);
 }
 
 QString PdfText(const QString& file) {
@@ -100,11 +102,11 @@ class PrintRunQtTest : public QObject {
         const QString sideBySide = dir.path() + "/side", oneByOne = dir.path() + "/one";
         QVERIFY(QDir().mkpath(sideBySide) && QDir().mkpath(oneByOne));
         SetProgramFolderForTesting(sideBySide.toStdString());
-        PrintEverything(*gs, device, registry);
+        PrintEverything(*gs, device, registry, nullptr);
         QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
         OneJobAtATime serial(device);
         SetProgramFolderForTesting(oneByOne.toStdString());
-        PrintEverything(*gs, serial, registry);
+        PrintEverything(*gs, serial, registry, nullptr);
         SetProgramFolderForTesting("");
         QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
 
@@ -132,7 +134,7 @@ class PrintRunQtTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, p.Ini());
-        ui::TlxMain w(*p.gs);
+        ui::TlxMain w(*p.gs, &p.profile);
         ui::StartupOptions quick;
         quick.splashMilliseconds = 0;
         quick.showSplash = false;
@@ -142,14 +144,14 @@ class PrintRunQtTest : public QObject {
         bool full = false;
         w.setReportOpener([&](GameState& gs, QWidget*) {
             RegistryStore registry;
-            ui::QtPrintDevice device(gs.gprinterprofile, registry);
+            ui::QtPrintDevice device(&p.profile, registry);
             if (!full) {
-                PrintEverything(gs, device, registry);
+                PrintEverything(gs, device, registry, &p.profile);
                 return;
             }
             // No CSV file this time: the PDF files alone must not be taken for a success.
             test::FileSizeLimit limit(4096);
-            PrintEverything(gs, device, registry, false);
+            PrintEverything(gs, device, registry, &p.profile, false);
         });
 
         w.reportsAction()->trigger();

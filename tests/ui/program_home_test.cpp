@@ -57,7 +57,7 @@ class ProgramHomeTest : public QObject {
         SetProgramFolder(folder.toStdString());
 
         auto gs = MakeGameState();
-        TlxMain w(*gs);
+        TlxMain w(*gs, nullptr);
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         StartupOptions quick;
         quick.splashMilliseconds = 0;

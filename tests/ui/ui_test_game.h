@@ -17,11 +17,10 @@
 
 namespace tlx::test {
 
-// A scratch program folder with its printers; the game state points at both.
+// A scratch program folder with its printers, whose profile the windows are given.
 struct UiProgram {
     UiProgram() : catalog({"Laser", "Ink"}, "Ink"), profile(catalog) {
         SetProgramFolderForTesting(dir.path().toStdString());
-        gs->gprinterprofile = &profile;
     }
     ~UiProgram() { SetProgramFolderForTesting(""); }
     std::string Folder() const { return dir.path().toStdString(); }
