@@ -30,10 +30,6 @@ class PrintRun {
         : gs_(gs), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
 
     void Run() {
-        PrintDevice* previous = gs_.gprinter;
-        // The pages draw on the composer, which hands each finished sheet to the printer with no
-        // text running into another.
-        gs_.gprinter = &composer_;
         try {
             Passes();
         } catch (const std::exception& e) {
@@ -52,7 +48,6 @@ class PrintRun {
         } catch (const std::exception& e) {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
-        gs_.gprinter = previous;
         ReportFirstProblem(written);
     }
 
@@ -87,7 +82,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(gs_, ctx_.printers);
+        InitPrinter(gs_, writer_, ctx_.printers);
         documentOpen_ = true;
     }
 
@@ -137,7 +132,7 @@ class PrintRun {
                         gs.gprinting = kTrue;
                     }
                     if (PageProc page = ctx_.pages.bank[static_cast<size_t>(p)])
-                        page(gs, static_cast<int16_t>(b));
+                        page(gs, writer_, static_cast<int16_t>(b));
                     SetCell(dialog_, cell, std::to_string(copies));
                     if (copies <= 0) dialog_.visCountedDown[cell] = true;
                     ShowToGo();
@@ -173,7 +168,7 @@ class PrintRun {
         InitJob();
         for (int p = first; p <= last; ++p) {
             where_ = "instructor page " + std::to_string(p);
-            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(gs, 1);
+            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(gs, writer_, 1);
             --toGo_;
             ShowToGo();
         }
@@ -185,6 +180,9 @@ class PrintRun {
     ReportDialogModel& dialog_;
     PrintJobContext& ctx_;
     PageComposer composer_;
+    // The pages draw on the composer, which hands each finished sheet to the printer with no text
+    // running into another.
+    PageWriter writer_{composer_};
     int toGo_ = 0;
     bool documentOpen_ = false;
     int jobsEnded_ = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
+#include "printing/page_writer.h"
 #include "printing/print_device.h"
 #include "printing/report_dialog_logic.h"
 #include "state/game_state.h"
@@ -15,7 +16,7 @@
 namespace tlx {
 
 // A page procedure: a bank page takes the bank number, an instructor page the number 1.
-using PageProc = void (*)(GameState& gs, int16_t n);
+using PageProc = void (*)(GameState& gs, PageWriter& pw, int16_t n);
 
 // The page procedures by page number; an empty entry is a page that prints and stores nothing.
 // The program's own table is StandardReportPages (reports/report_pages.h).

@@ -1,10 +1,9 @@
-// Page grid, header, text, number and rule primitives over the print state and gs.gprinter.
+// Page grid, header, text, number and rule primitives over the print state and the page writer's device.
 #include "printing/print_primitives.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/default_printer.h"
@@ -22,11 +21,6 @@ constexpr int16_t kTrue = -1;
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 70;
 const std::string kEmDash = "\xE2\x80\x94";
-
-PrintDevice& Device(GameState& gs) {
-    if (!gs.gprinter) throw std::logic_error("no printer is set for the report pages");
-    return *gs.gprinter;
-}
 
 // The number a text begins with (blanks skipped, optional sign, digits, point, exponent); 0 when
 // it begins with none.
@@ -123,8 +117,8 @@ std::string TrailingBlanksRemoved(std::string_view s) {
     return e == std::string_view::npos ? std::string{} : std::string(s.substr(0, e + 1));
 }
 
-void DrawLineAt(GameState& gs, double y, Single x1, Single x2) {
-    if (gs.gprinting) Device(gs).DrawLine(x1 * gs.gcolunit, y, x2 * gs.gcolunit, y);
+void DrawLineAt(GameState& gs, PageWriter& pw, double y, Single x1, Single x2) {
+    if (gs.gprinting) pw.device.DrawLine(x1 * gs.gcolunit, y, x2 * gs.gcolunit, y);
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers) {
     if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(printers, gs.gdefaultprinter);
 }
 
-void InitPrinter(GameState& gs, SystemPrinterProfile* printers) {
+void InitPrinter(GameState& gs, PageWriter& pw, SystemPrinterProfile* printers) {
     gs.gproductline = kProductLine;
     gs.gpagetitle.clear();
     gs.gleft = 1;
@@ -159,7 +153,7 @@ void InitPrinter(GameState& gs, SystemPrinterProfile* printers) {
     if (gs.gfontname.empty()) gs.gfontname = "Times New Roman";
     if (gs.gfontsize < 0 || gs.gfontsize > 14) gs.gfontsize = 8;
     gs.gfirstpage = kTrue;
-    PrintDevice& dev = Device(gs);
+    PrintDevice& dev = pw.device;
     dev.BeginDocument();
     gs.gcolunit = dev.PageWidth() / kGridColumns;
     gs.glineheight = dev.PageHeight() / kGridRows;
@@ -188,8 +182,8 @@ std::string JobTitle(const GameState& gs) {
     return std::filesystem::path(file).stem().string();
 }
 
-void StartPage(GameState& gs) {
-    PrintDevice& dev = Device(gs);
+void StartPage(GameState& gs, PageWriter& pw) {
+    PrintDevice& dev = pw.device;
     if (gs.gprinting) {
         // The first sheet of a job names it in the printer's queue, as the PDF files are named.
         if (gs.gfirstpage) dev.SetJobTitle(JobTitle(gs));
@@ -219,11 +213,11 @@ namespace {
 
 // PrintText of a label, or of a formatted value (number), which a composing device keeps whole
 // longer than the labels around it.
-void PrintTextAs(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-                 int cell, bool number) {
-    PrintDevice& dev = Device(gs);
+void PrintTextAs(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
+                 Single colEnd, int style, int cell, bool number) {
+    PrintDevice& dev = pw.device;
     SwitchAttributesOff(dev);
-    if (row > kGridRows) StartPage(gs);
+    if (row > kGridRows) StartPage(gs, pw);
     const double y = row * gs.glineheight;
     double width = 0, anchor = 0;
     const double x = AlignedX(gs, dev, text, col, colEnd, style, &width, &anchor);
@@ -234,15 +228,15 @@ void PrintTextAs(GameState& gs, const std::string& text, Single& row, Single col
 
 }  // namespace
 
-void PrintText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-               int cell) {
-    PrintTextAs(gs, text, row, col, colEnd, style, cell, false);
+void PrintText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+               int style, int cell) {
+    PrintTextAs(gs, pw, text, row, col, colEnd, style, cell, false);
 }
 
-void PrintText(GameState& gs, const std::string& text, double row, Single col, Single colEnd, int style,
-               int cell) {
+void PrintText(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col, Single colEnd,
+               int style, int cell) {
     Single r = row;
-    PrintText(gs, text, r, col, colEnd, style, cell);
+    PrintText(gs, pw, text, r, col, colEnd, style, cell);
 }
 
 void StoreText(GameState& gs, const std::string& text, int cell) {
@@ -253,25 +247,25 @@ void StoreText(GameState& gs, const std::string& text, Single, Single, Single, i
     StoreText(gs, text, cell);
 }
 
-void PrintTextLines(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-                    int cell) {
+void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
+                    Single colEnd, int style, int cell) {
     if (text.find('|') == std::string::npos) {
-        PrintText(gs, text, row, col, colEnd, style, cell);
+        PrintText(gs, pw, text, row, col, colEnd, style, cell);
         return;
     }
     const std::vector<std::string> lines = SplitLines(text);
     Single r = row;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        PrintText(gs, lines[i], r, col, colEnd, style, 0);
+        PrintText(gs, pw, lines[i], r, col, colEnd, style, 0);
         r += 1.0;
     }
-    PrintText(gs, lines.back(), r, col, colEnd, style, cell);
+    PrintText(gs, pw, lines.back(), r, col, colEnd, style, cell);
 }
 
-void PrintTextLines(GameState& gs, const std::string& text, double row, Single col, Single colEnd, int style,
-                    int cell) {
+void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col,
+                    Single colEnd, int style, int cell) {
     Single r = row;
-    PrintTextLines(gs, text, r, col, colEnd, style, cell);
+    PrintTextLines(gs, pw, text, r, col, colEnd, style, cell);
 }
 
 void StoreTextLines(GameState& gs, const std::string& text, int cell) {
@@ -285,8 +279,9 @@ void StoreTextLines(GameState& gs, const std::string& text, Single, Single, Sing
     StoreTextLines(gs, text, cell);
 }
 
-TextExtent MeasureText(GameState& gs, const std::string& text, Single col, Single colEnd, int style) {
-    PrintDevice& dev = Device(gs);
+TextExtent MeasureText(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
+                       int style) {
+    PrintDevice& dev = pw.device;
     SwitchAttributesOff(dev);
     double width = 0;
     const double x = AlignedX(gs, dev, text, col, colEnd, style, &width);
@@ -296,11 +291,12 @@ TextExtent MeasureText(GameState& gs, const std::string& text, Single col, Singl
     return e;
 }
 
-TextExtent MeasureTextLines(GameState& gs, const std::string& text, Single col, Single colEnd, int style) {
-    if (text.find('|') == std::string::npos) return MeasureText(gs, text, col, colEnd, style);
+TextExtent MeasureTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
+                            int style) {
+    if (text.find('|') == std::string::npos) return MeasureText(gs, pw, text, col, colEnd, style);
     TextExtent all{99999, -1};
     for (const std::string& line : SplitLines(text)) {
-        const TextExtent e = MeasureText(gs, line, col, colEnd, style);
+        const TextExtent e = MeasureText(gs, pw, line, col, colEnd, style);
         if (e.left < all.left) all.left = e.left;
         if (e.right > all.right) all.right = e.right;
     }
@@ -326,40 +322,42 @@ std::string ExportText(Single value, int n) {
 namespace {
 
 // Prints the value with the pattern and stores its copy with n decimals.
-void PrintValue(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
-                std::string_view pattern, int cell, int n) {
-    PrintNumberText(gs, FormatReportNumber(value, pattern), row, col, colEnd, style);
+void PrintValue(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
+                int style, std::string_view pattern, int cell, int n) {
+    PrintNumberText(gs, pw, FormatReportNumber(value, pattern), row, col, colEnd, style);
     gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, n);
 }
 
 }  // namespace
 
-void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
-                     int style) {
+void PrintNumberText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
+                     Single colEnd, int style) {
     Single column = col;
     if ((style & gs.gright) && !text.empty() && text.back() == ')')
-        column = col + Device(gs).TextWidth(")") / gs.gcolunit;
-    PrintTextAs(gs, text, row, column, colEnd, style, 0, true);
+        column = col + pw.device.TextWidth(")") / gs.gcolunit;
+    PrintTextAs(gs, pw, text, row, column, colEnd, style, 0, true);
 }
 
-void PrintNumber(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
-                 std::string_view pattern, int cell) {
-    PrintValue(gs, value, row, col, colEnd, style, pattern, cell, PrintExportDecimals(pattern));
+void PrintNumber(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
+                 int style, std::string_view pattern, int cell) {
+    PrintValue(gs, pw, value, row, col, colEnd, style, pattern, cell, PrintExportDecimals(pattern));
 }
 
-void PrintNumber(GameState& gs, Single value, double row, Single col, Single colEnd, int style,
-                 std::string_view pattern, int cell) {
+void PrintNumber(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
+                 int style, std::string_view pattern, int cell) {
     Single r = row;
-    PrintNumber(gs, value, r, col, colEnd, style, pattern, cell);
+    PrintNumber(gs, pw, value, r, col, colEnd, style, pattern, cell);
 }
 
-void PrintAmount(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style, int cell) {
-    PrintValue(gs, value, row, col, colEnd, style, kAmountPattern, cell, 3);
+void PrintAmount(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
+                 int style, int cell) {
+    PrintValue(gs, pw, value, row, col, colEnd, style, kAmountPattern, cell, 3);
 }
 
-void PrintAmount(GameState& gs, Single value, double row, Single col, Single colEnd, int style, int cell) {
+void PrintAmount(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
+                 int style, int cell) {
     Single r = row;
-    PrintAmount(gs, value, r, col, colEnd, style, cell);
+    PrintAmount(gs, pw, value, r, col, colEnd, style, cell);
 }
 
 void StoreNumber(GameState& gs, Single value, std::string_view pattern, int cell) {
@@ -379,22 +377,22 @@ void StoreAmount(GameState& gs, Single value, Single, Single, Single, int, int c
     StoreAmount(gs, value, cell);
 }
 
-void DrawRule(GameState& gs, Single row, Single x1, Single x2) {
+void DrawRule(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
     if (x1 == 0) x1 = gs.grulex1;
     if (x2 == 0) x2 = gs.grulex2;
-    DrawLineAt(gs, row * gs.glineheight, x1, x2);
+    DrawLineAt(gs, pw, row * gs.glineheight, x1, x2);
 }
 
-void DrawUnderline(GameState& gs, Single row, Single x1, Single x2) {
+void DrawUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
     if (x1 == 0) x1 = gs.grulex1;
     if (x2 == 0) x2 = gs.grulex2;
-    DrawLineAt(gs, (row + 1) * gs.glineheight, x1, x2);
+    DrawLineAt(gs, pw, (row + 1) * gs.glineheight, x1, x2);
 }
 
-void DrawDoubleUnderline(GameState& gs, Single row, Single x1, Single x2) {
+void DrawDoubleUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
     const double y = (row + 1) * gs.glineheight;
-    DrawLineAt(gs, y, x1, x2);
-    DrawLineAt(gs, y + 0.15 * gs.glineheight, x1, x2);
+    DrawLineAt(gs, pw, y, x1, x2);
+    DrawLineAt(gs, pw, y + 0.15 * gs.glineheight, x1, x2);
 }
 
 }  // namespace tlx

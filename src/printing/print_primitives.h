@@ -1,6 +1,6 @@
 // The layout primitives of every report page: job set-up and printer settings, the page header,
-// text, numbers, amounts, rules, and their copies in the export grids. They draw on gs.gprinter
-// in a printed pass (gs.gprinting) and only store in a silent one.
+// text, numbers, amounts, rules, and their copies in the export grids. They draw on the page writer's
+// device in a printed pass (gs.gprinting) and only store in a silent one.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "platform/system_printer_profile.h"
 #include "printing/number_format.h"
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -22,7 +23,7 @@ inline constexpr std::string_view kAmountExportPattern = "0.000";
 // Sets up the print state and the printer for a new job: product line, style constants, tab
 // stops, printer settings, font, the grid units of the printer's page, first-page flag. The
 // default printer is switched in the program's printer profile, when there is one.
-void InitPrinter(GameState& gs, SystemPrinterProfile* printers = nullptr);
+void InitPrinter(GameState& gs, PageWriter& pw, SystemPrinterProfile* printers = nullptr);
 // Printer and report font from the settings file's section "DATA"; the game's printer becomes the
 // program's default printer for the job.
 void LoadPrinterSettings(GameState& gs, SystemPrinterProfile* printers);
@@ -31,7 +32,7 @@ void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers);
 
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.
-void StartPage(GameState& gs);
+void StartPage(GameState& gs, PageWriter& pw);
 // The title of the print job whose first sheet is the page described by gpage and gpagebank: its
 // PDF file's name without folder and extension ("Fall Term Bank 1 Quarter 3-4").
 std::string JobTitle(const GameState& gs);
@@ -40,19 +41,19 @@ std::string PageHeading(const GameState& gs);
 
 // Draws the text at row (the caller's row: an overflow past 70 starts a new sheet and, when row
 // is gs.grow, moves it to 5) and column, aligned by style, and stores it as the label of cell.
-void PrintText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-               int cell);
-void PrintText(GameState& gs, const std::string& text, double row, Single col, Single colEnd, int style,
-               int cell);
+void PrintText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+               int style, int cell);
+void PrintText(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col, Single colEnd,
+               int style, int cell);
 // Stores the text as the label of (gpage, cell) without drawing it.
 void StoreText(GameState& gs, const std::string& text, int cell);
 void StoreText(GameState& gs, const std::string& text, Single row, Single col, Single colEnd, int style,
                int cell);
 // A text whose "|" separate lines drawn on successive rows; cell gets the last line.
-void PrintTextLines(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd, int style,
-                    int cell);
-void PrintTextLines(GameState& gs, const std::string& text, double row, Single col, Single colEnd, int style,
-                    int cell);
+void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
+                    Single colEnd, int style, int cell);
+void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col,
+                    Single colEnd, int style, int cell);
 // Stores a "|"-separated text as one label, each "|" a blank.
 void StoreTextLines(GameState& gs, const std::string& text, int cell);
 void StoreTextLines(GameState& gs, const std::string& text, Single row, Single col, Single colEnd, int style,
@@ -62,23 +63,27 @@ void StoreTextLines(GameState& gs, const std::string& text, Single row, Single c
 struct TextExtent {
     Single left, right;
 };
-TextExtent MeasureText(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
+TextExtent MeasureText(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
+                       int style);
 // The smallest left and largest right edge over the lines of a "|"-separated text.
-TextExtent MeasureTextLines(GameState& gs, const std::string& text, Single col, Single colEnd, int style);
+TextExtent MeasureTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
+                            int style);
 // Prints a value already formatted as PrintNumber prints its own (a closing bracket hangs past a
 // right-aligned column), with no export copy.
-void PrintNumberText(GameState& gs, const std::string& text, Single& row, Single col, Single colEnd,
-                     int style);
+void PrintNumberText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
+                     Single colEnd, int style);
 
 // Prints the value with the pattern (the text goes to label cell 0) and stores its plain decimal
 // copy in gexportcell(gpage, cell, gexportbank).
-void PrintNumber(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style,
-                 std::string_view pattern, int cell);
-void PrintNumber(GameState& gs, Single value, double row, Single col, Single colEnd, int style,
-                 std::string_view pattern, int cell);
+void PrintNumber(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
+                 int style, std::string_view pattern, int cell);
+void PrintNumber(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
+                 int style, std::string_view pattern, int cell);
 // PrintNumber with the amount pattern; the copy has three decimals.
-void PrintAmount(GameState& gs, Single value, Single& row, Single col, Single colEnd, int style, int cell);
-void PrintAmount(GameState& gs, Single value, double row, Single col, Single colEnd, int style, int cell);
+void PrintAmount(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
+                 int style, int cell);
+void PrintAmount(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
+                 int style, int cell);
 // Only the export copy (the other arguments of the printing forms are accepted and not used).
 void StoreNumber(GameState& gs, Single value, std::string_view pattern, int cell);
 void StoreNumber(GameState& gs, Single value, Single row, Single col, Single colEnd, int style,
@@ -95,10 +100,10 @@ int StoreExportDecimals(std::string_view pattern);
 std::string ExportText(Single value, int n);
 
 // A line at the top of row from x1 to x2 (column units; 0 means the last text's start or end).
-void DrawRule(GameState& gs, Single row, Single x1, Single x2);
+void DrawRule(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
 // A line under the text of row (at row + 1).
-void DrawUnderline(GameState& gs, Single row, Single x1, Single x2);
+void DrawUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
 // Two lines under the text of row, at row + 1 and row + 1.15, from x1 to x2 exactly.
-void DrawDoubleUnderline(GameState& gs, Single row, Single x1, Single x2);
+void DrawDoubleUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
 
 }  // namespace tlx

@@ -18,8 +18,6 @@
 
 namespace tlx {
 
-class PrintDevice;
-
 constexpr int kDecisionValues = 19200;  // values of the decision-file image
 
 template <int Lo, int Hi>
@@ -179,8 +177,6 @@ struct PrintCursor {
     int16_t gleft = 0, gright = 0, gcenter = 0, gdecalign = 0, gfstyle8 = 0, gfstyle16 = 0, gfstyle32 = 0;
     Single grow, gcolunit, glineheight, gtextwidth, grulex1, grulex2, gtextcols;
     SingleArr<0, 100> gtab;
-    // The printer the print primitives draw on; the print job runner sets it for its run.
-    PrintDevice* gprinter = nullptr;
 };
 
 // The page's texts, started over by the reset.

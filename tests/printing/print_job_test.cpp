@@ -30,37 +30,37 @@ std::vector<Call> calls;
 
 // A bank page: header, one label and one amount at cell 10.
 template <int P>
-void BankPage(GameState& gs, int16_t b) {
+void BankPage(GameState& gs, PageWriter& pw, int16_t b) {
     calls.push_back({P, b, gs.gprinting != 0});
     gs.gpage = P;
     gs.gpagebank = b;
     gs.gpagetitle = "Title " + std::to_string(P);
-    StartPage(gs);
-    PrintText(gs, "P" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 10);
-    PrintAmount(gs, b * 100 + P, gs.grow, 2.9, 0, gs.gright, 10);
+    StartPage(gs, pw);
+    PrintText(gs, pw, "P" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 10);
+    PrintAmount(gs, pw, b * 100 + P, gs.grow, 2.9, 0, gs.gright, 10);
 }
 
 template <int P>
-void InstructorPage(GameState& gs, int16_t n) {
+void InstructorPage(GameState& gs, PageWriter& pw, int16_t n) {
     calls.push_back({100 + P, n, gs.gprinting != 0});
     gs.gpage = P;
     gs.gpagebank = -1;
     gs.gpagetitle = "";
-    StartPage(gs);
-    PrintText(gs, "I" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 0);
+    StartPage(gs, pw);
+    PrintText(gs, pw, "I" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 0);
 }
 
-void FailingPage(GameState& gs, int16_t b) {
+void FailingPage(GameState& gs, PageWriter&, int16_t b) {
     calls.push_back({3, b, gs.gprinting != 0});
     gs.oo(b, 1001) = 1;  // outside the bank vector
 }
 
 // Page 3, which fails for bank 2 only.
-void Bank2FailingPage(GameState& gs, int16_t b) {
+void Bank2FailingPage(GameState& gs, PageWriter& pw, int16_t b) {
     if (b == 2)
-        FailingPage(gs, b);
+        FailingPage(gs, pw, b);
     else
-        BankPage<3>(gs, b);
+        BankPage<3>(gs, pw, b);
 }
 
 ReportPages TestPages() {
@@ -350,7 +350,6 @@ TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {
     EXPECT_TRUE(device_.documents[0].aborted);
     EXPECT_FALSE(device_.open);
     EXPECT_EQ(calls.back().page, 3);
-    EXPECT_EQ(gs_->gprinter, nullptr);
 }
 
 TEST_F(PrintJobTest, PrinterAndFileFailuresAreReportedAndTheRunGoesOn) {

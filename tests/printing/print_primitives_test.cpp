@@ -18,10 +18,9 @@ class PrimitivesTest : public ::testing::Test {
     void SetUp() override {
         dir_ = test::ScratchDir("print_primitives");
         gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
-        gs_->gprinter = &dev_;
         for (int c = -1; c <= 25; ++c) gs_->gcyclelabel(c) = 2.3f;
         gs_->gprintcycle = 6;
-        InitPrinter(*gs_);
+        InitPrinter(*gs_, pw_);
         gs_->gprinting = -1;
         gs_->gpage = 1;
         gs_->gexportbank = 1;
@@ -32,6 +31,7 @@ class PrimitivesTest : public ::testing::Test {
     std::filesystem::path dir_;
     std::unique_ptr<GameState> gs_ = MakeGameState();
     RecordingDevice dev_;
+    PageWriter pw_{dev_};
 };
 
 TEST_F(PrimitivesTest, InitPrinterSetsGridAndStyles) {
@@ -61,7 +61,7 @@ TEST_F(PrimitivesTest, FontSettings) {
     for (const Case& c : cases) {
         ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->ginifile));
         ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->ginifile));
-        InitPrinter(*gs_);
+        InitPrinter(*gs_, pw_);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -99,7 +99,7 @@ TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {
         gs.gpage = static_cast<int16_t>(c.page);
         gs.gpagebank = static_cast<int16_t>(c.bank);
         gs.gpagetitle = "Title";
-        StartPage(gs);
+        StartPage(gs, pw_);
         EXPECT_EQ(gs.gexporthead(c.page, 4), c.heading);
         EXPECT_EQ(gs.gexporthead(c.page, 2), "Title");
         EXPECT_EQ(gs.gexporthead(c.page, 5), "Title");
@@ -122,30 +122,30 @@ TEST_F(PrimitivesTest, PageBreaksOnlyBetweenPrintedPages) {
     GameState& gs = *gs_;
     // Pages 1 and 2 silent, 3 and 4 printed: page 3 is on the first sheet.
     gs.gprinting = 0;
-    StartPage(gs);
-    StartPage(gs);
+    StartPage(gs, pw_);
+    StartPage(gs, pw_);
     EXPECT_EQ(dev_.current.sheets, 0);
     EXPECT_NE(gs.gfirstpage, 0);
     gs.gprinting = -1;
-    StartPage(gs);
+    StartPage(gs, pw_);
     EXPECT_EQ(dev_.current.sheets, 1);
     EXPECT_EQ(gs.gfirstpage, 0);
     gs.gprinting = 0;
-    StartPage(gs);
+    StartPage(gs, pw_);
     gs.gprinting = -1;
-    StartPage(gs);
+    StartPage(gs, pw_);
     EXPECT_EQ(dev_.current.sheets, 2);
 }
 
 TEST_F(PrimitivesTest, RowOverflowStartsANewSheet) {
     GameState& gs = *gs_;
-    StartPage(gs);
+    StartPage(gs, pw_);
     gs.grow = 70;
-    PrintText(gs, "last", gs.grow, 1, 0, gs.gleft, 10);
+    PrintText(gs, pw_, "last", gs.grow, 1, 0, gs.gleft, 10);
     EXPECT_DOUBLE_EQ(Last().row, 70);
     EXPECT_EQ(Last().sheet, 1);
     gs.grow = 70.5;
-    PrintText(gs, "next", gs.grow, 1, 0, gs.gleft, 11);
+    PrintText(gs, pw_, "next", gs.grow, 1, 0, gs.gleft, 11);
     EXPECT_DOUBLE_EQ(Last().row, 5);
     EXPECT_EQ(Last().sheet, 2);
     EXPECT_EQ(gs.grow, Single(5.0));
@@ -175,24 +175,24 @@ TEST_F(PrimitivesTest, Alignment) {
         {"abcd", 2.9f, 0, R + C, 3.8},      // centring wins over right alignment
     };
     for (const Case& c : cases) {
-        PrintText(gs, c.text, 10.0, c.col, c.colEnd, c.style, 0);
+        PrintText(gs, pw_, c.text, 10.0, c.col, c.colEnd, c.style, 0);
         EXPECT_NEAR(Last().col, c.x, 1e-5) << c.text << " style " << c.style;
         EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.text;
         EXPECT_NEAR(gs.grulex2, c.x + Utf8Length(c.text) * 0.1, 1e-5) << c.text;
         EXPECT_NEAR(gs.gtextcols, Utf8Length(c.text) * 0.1, 1e-6) << c.text;
-        const TextExtent e = MeasureText(gs, c.text, c.col, c.colEnd, c.style);
+        const TextExtent e = MeasureText(gs, pw_, c.text, c.col, c.colEnd, c.style);
         EXPECT_NEAR(e.left, c.x, 1e-5) << c.text;
     }
 }
 
 TEST_F(PrimitivesTest, StyleBitsSetTheFontAndTheNextTextResetsThem) {
     GameState& gs = *gs_;
-    PrintText(gs, "Heading", 9.0, 0.5, 0, gs.gleft + gs.gfstyle16, 7);
+    PrintText(gs, pw_, "Heading", 9.0, 0.5, 0, gs.gleft + gs.gfstyle16, 7);
     EXPECT_TRUE(Last().font.bold);
     EXPECT_FALSE(Last().font.italic);
-    PrintText(gs, "plain", 10.0, 0.5, 0, gs.gleft, 8);
+    PrintText(gs, pw_, "plain", 10.0, 0.5, 0, gs.gleft, 8);
     EXPECT_FALSE(Last().font.bold);
-    PrintText(gs, "u", 10.0, 0.5, 0, gs.gfstyle8 + gs.gfstyle32, 8);
+    PrintText(gs, pw_, "u", 10.0, 0.5, 0, gs.gfstyle8 + gs.gfstyle32, 8);
     EXPECT_TRUE(Last().font.underline);
     EXPECT_TRUE(Last().font.italic);
 }
@@ -203,14 +203,14 @@ TEST_F(PrimitivesTest, SilentPassStoresWhatAPrintedPassStores) {
         gs.gpage = 3;
         gs.gpagebank = 1;
         gs.gpagetitle = "Bank1 \xE2\x80\x94 Notes";
-        StartPage(gs);
-        PrintText(gs, "Label", gs.grow, 0.5, 0, gs.gleft, 12);
-        PrintAmount(gs, -4.25f, gs.grow, 2.9, 0, gs.gright, 12);
-        PrintTextLines(gs, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 13);
-        PrintNumber(gs, 0.1234f, gs.grow, 5, 0, gs.gright, "#0.00%", 14);
-        DrawRule(gs, 20, 1, 2);
-        DrawUnderline(gs, 20, 1, 2);
-        DrawDoubleUnderline(gs, 20, 1, 2);
+        StartPage(gs, pw_);
+        PrintText(gs, pw_, "Label", gs.grow, 0.5, 0, gs.gleft, 12);
+        PrintAmount(gs, pw_, -4.25f, gs.grow, 2.9, 0, gs.gright, 12);
+        PrintTextLines(gs, pw_, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 13);
+        PrintNumber(gs, pw_, 0.1234f, gs.grow, 5, 0, gs.gright, "#0.00%", 14);
+        DrawRule(gs, pw_, 20, 1, 2);
+        DrawUnderline(gs, pw_, 20, 1, 2);
+        DrawDoubleUnderline(gs, pw_, 20, 1, 2);
     };
     gs.gprinting = 0;
     page();
@@ -240,7 +240,7 @@ TEST_F(PrimitivesTest, SilentPassStoresWhatAPrintedPassStores) {
 TEST_F(PrimitivesTest, TextLines) {
     GameState& gs = *gs_;
     gs.grow = 12;
-    PrintTextLines(gs, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 20);
+    PrintTextLines(gs, pw_, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 20);
     ASSERT_EQ(dev_.current.texts.size(), 3u);
     EXPECT_DOUBLE_EQ(dev_.current.texts[0].row, 12);
     EXPECT_DOUBLE_EQ(dev_.current.texts[2].row, 14);
@@ -253,7 +253,7 @@ TEST_F(PrimitivesTest, TextLines) {
     EXPECT_EQ(gs.gexporthead(1, 21), "Matures at start of period");
 
     // "Bank|No." centred between two tab stops: the widest line gives both edges.
-    const TextExtent e = MeasureTextLines(gs, "Bank|No.", gs.gtab(10), gs.gtab(20), gs.gcenter);
+    const TextExtent e = MeasureTextLines(gs, pw_, "Bank|No.", gs.gtab(10), gs.gtab(20), gs.gcenter);
     EXPECT_NEAR(e.left, 1.2 - 0.2, 1e-5);
     EXPECT_NEAR(e.right, 1.2 + 0.2, 1e-5);
     EXPECT_EQ(dev_.current.texts.size(), 3u);  // measuring draws nothing
@@ -281,16 +281,16 @@ TEST_F(PrimitivesTest, NumbersAndTheirExportCopies) {
     };
     for (const Case& c : cases) {
         if (c.pattern)
-            PrintNumber(gs, c.value, gs.grow, 2.9, 0, R, c.pattern, 30);
+            PrintNumber(gs, pw_, c.value, gs.grow, 2.9, 0, R, c.pattern, 30);
         else
-            PrintAmount(gs, c.value, gs.grow, 2.9, 0, R, 30);
+            PrintAmount(gs, pw_, c.value, gs.grow, 2.9, 0, R, 30);
         EXPECT_EQ(gs.gexporthead(1, 0), c.printed);
         EXPECT_EQ(gs.gexportcell(1, 30, 1), c.stored) << c.printed;
         EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.printed;
         EXPECT_EQ(gs.gexporthead(1, 30), "");  // the value's cell gets no label
     }
     // The next output at the same column is not shifted by a bracket before it.
-    PrintText(gs, "1.0", gs.grow, 2.9, 0, R, 0);
+    PrintText(gs, pw_, "1.0", gs.grow, 2.9, 0, R, 0);
     EXPECT_NEAR(gs.grulex1, 2.6, 1e-5);
 }
 
@@ -319,10 +319,10 @@ TEST_F(PrimitivesTest, StoresOnly) {
 
 TEST_F(PrimitivesTest, Rules) {
     GameState& gs = *gs_;
-    PrintText(gs, "123456789", 16.0, 2.0, 0, gs.gleft, 0);  // from 2.0 to 2.9
-    DrawRule(gs, 16, 1.5, 0);
-    DrawUnderline(gs, 16, 0, 0);
-    DrawDoubleUnderline(gs, 16, 1.5, 0);
+    PrintText(gs, pw_, "123456789", 16.0, 2.0, 0, gs.gleft, 0);  // from 2.0 to 2.9
+    DrawRule(gs, pw_, 16, 1.5, 0);
+    DrawUnderline(gs, pw_, 16, 0, 0);
+    DrawDoubleUnderline(gs, pw_, 16, 1.5, 0);
     const auto& l = dev_.current.lines;
     ASSERT_EQ(l.size(), 4u);
     EXPECT_NEAR(l[0].col1, 1.5, 1e-6);

@@ -83,7 +83,7 @@ size_t InHalf(const std::vector<RecordingDevice::Text>& texts, bool balanceSheet
 
 class BankPage1Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage1(gs, kBank); }
+    void Print() { PrintBankPage1(gs, pw, kBank); }
     // A line with a label and both quarters' figures, and the export of this quarter's.
     void ExpectLine(double row, const char* label, double x, int cell, Single now, Single last,
                     double rightNow, double rightLast) {
@@ -100,7 +100,9 @@ class BankPage1Test : public ::testing::Test {
     }
 
     RecordingDevice dev;
-    std::unique_ptr<GameState> owner = PrintableState(dev, kBank);
+
+    PageWriter pw{dev};
+    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
     GameState& gs = *owner;
 };
 
@@ -258,7 +260,7 @@ TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
     EXPECT_EQ(gs.gexporthead(1, 4), "Bank no. 2 \xE2\x80\x94 Period " +
                                         FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0") +
                                         ", Page 1");
-    PrintBankPage2(gs, kBank);
+    PrintBankPage2(gs, pw, kBank);
     EXPECT_EQ(gs.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
 }
 
@@ -332,12 +334,14 @@ TEST_F(BankPage1Test, EveryRuleOfThePage) {
 }
 
 TEST_F(BankPage1Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    PrintBankPage1(gs, kBank);
+    PrintBankPage1(gs, pw, kBank);
     const PageExport printed = CaptureExport(gs, 1, kBank);
 
     RecordingDevice quiet;
-    auto silentOwner = PrintableState(quiet, kBank, false);
-    PrintBankPage1(*silentOwner, kBank);
+
+    PageWriter quietWriter{quiet};
+    auto silentOwner = PrintableState(quietWriter, kBank, false);
+    PrintBankPage1(*silentOwner, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(*silentOwner, 1, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());

@@ -88,11 +88,11 @@ class BankPage2Test : public ::testing::Test {
             gs.oo(kBank, CapitalNotesTable + 4 * i + 3) = 12.5 + i;
         }
     }
-    void Print() { PrintBankPage2(gs, kBank); }
+    void Print() { PrintBankPage2(gs, pw, kBank); }
     // The run's state again on an empty device, for the next case of a table.
     void Fresh() {
         dev = RecordingDevice();
-        *owner = *PrintableState(dev, kBank);
+        *owner = *PrintableState(pw, kBank);
         SetUp();
     }
 
@@ -105,7 +105,9 @@ class BankPage2Test : public ::testing::Test {
     }
 
     RecordingDevice dev;
-    std::unique_ptr<GameState> owner = PrintableState(dev, kBank);
+
+    PageWriter pw{dev};
+    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
     GameState& gs = *owner;
 };
 
@@ -213,7 +215,7 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
         Fresh();
         GameState& s = gs;
         SetIssues(c.labels[0], c.labels[1], c.labels[2], c.labels[3]);
-        PrintBankPage2(s, kBank);
+        PrintBankPage2(s, pw, kBank);
         for (int i = 0; i < 4; ++i) {
             const double centre = (spanFrom[i] + spanTo[i]) / 2;
             EXPECT_TRUE(TextAt(dev, 20, centre - std::string(heads[i]).size() * kCharCols / 2, heads[i]));
@@ -558,10 +560,10 @@ TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
     // The entered amount differs from what the run sold, so an echo that wrote it back would show.
     gs.dd(1, SellOldLoansEntered) = sold + 7;
     gs.dd(kBank, SellOldLoansEntered) = sold + 5;
-    PrintBankPage11(gs, 1);
+    PrintBankPage11(gs, pw, 1);
     Print();
     const std::string first = gs.gexportcell(2, 55, kBank);
-    PrintBankPage11(gs, kBank);
+    PrintBankPage11(gs, pw, kBank);
     Print();
     EXPECT_EQ(gs.gexportcell(2, 55, kBank), first);
     EXPECT_EQ(first, AmountExport(sold));
@@ -573,10 +575,11 @@ TEST_F(BankPage2Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     Print();
     const PageExport printed = CaptureExport(gs, 2, kBank);
     RecordingDevice quiet;
-    auto silent = PrintableState(quiet, kBank, false);
+    PageWriter quietWriter{quiet};
+    auto silent = PrintableState(quietWriter, kBank, false);
     for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) silent->E(k, 2) = gs.E(k, 2);
     for (int k = CapitalNotesTable; k <= CapitalNotesTableLast; ++k) silent->oo(kBank, k) = gs.oo(kBank, k);
-    PrintBankPage2(*silent, kBank);
+    PrintBankPage2(*silent, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(*silent, 2, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());

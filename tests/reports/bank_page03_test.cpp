@@ -83,11 +83,13 @@ const NoteLine kRight[] = {
 
 class BankPage3Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage3(gs, kBank); }
+    void Print() { PrintBankPage3(gs, pw, kBank); }
     void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, 3, kBank, l, right); }
 
     RecordingDevice dev;
-    std::unique_ptr<GameState> owner = PrintableState(dev, kBank);
+
+    PageWriter pw{dev};
+    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
     GameState& gs = *owner;
 };
 
@@ -208,8 +210,9 @@ TEST_F(BankPage3Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     Print();
     const PageExport printed = CaptureExport(gs, 3, kBank);
     RecordingDevice quiet;
-    auto silent = PrintableState(quiet, kBank, false);
-    PrintBankPage3(*silent, kBank);
+    PageWriter quietWriter{quiet};
+    auto silent = PrintableState(quietWriter, kBank, false);
+    PrintBankPage3(*silent, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(*silent, 3, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());

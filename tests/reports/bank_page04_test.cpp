@@ -20,11 +20,13 @@ const char* const kGrades[3] = {"PRIME", "HIGH", "MEDIUM"};
 
 class BankPage4Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage4(gs, kBank); }
+    void Print() { PrintBankPage4(gs, pw, kBank); }
     Single oo(int k) const { return gs.oo(kBank, k); }
 
     RecordingDevice dev;
-    std::unique_ptr<GameState> owner = PrintableState(dev, kBank);
+
+    PageWriter pw{dev};
+    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
     GameState& gs = *owner;
 };
 
@@ -399,8 +401,9 @@ TEST_F(BankPage4Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     Print();
     const PageExport printed = CaptureExport(gs, 4, kBank);
     RecordingDevice quiet;
-    auto silent = PrintableState(quiet, kBank, false);
-    PrintBankPage4(*silent, kBank);
+    PageWriter quietWriter{quiet};
+    auto silent = PrintableState(quietWriter, kBank, false);
+    PrintBankPage4(*silent, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(*silent, 4, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());

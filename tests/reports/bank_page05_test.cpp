@@ -33,17 +33,16 @@ class Page5Test : public ::testing::Test {
     void SetUp() override {
         GameState& gs = *gs_;
         gs.ginifile = (test::ScratchDir("bank_page05") / "GAMEINI.TLX").string();
-        gs.gprinter = &dev_;
         gs.gbankname(kBank) = "First Test";
         gs.gcurcycle = 2.3f;
         gs.gyield(20, 2) = 0.02;
         gs.d(kBank, FuturesSold) = 250;
-        InitPrinter(gs);
+        InitPrinter(gs, pw_);
         gs.gprinting = -1;
         gs.gexportbank = kBank;
     }
 
-    void Print() { PrintBankPage5(*gs_, kBank); }
+    void Print() { PrintBankPage5(*gs_, pw_, kBank); }
     std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
     std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
 
@@ -65,6 +64,7 @@ class Page5Test : public ::testing::Test {
     static constexpr int16_t kBank = 2;
     std::unique_ptr<GameState> gs_ = MakeGameState();
     RecordingDevice dev_;
+    PageWriter pw_{dev_};
 };
 
 TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
@@ -691,16 +691,16 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
 
     auto silent = MakeGameState();
     RecordingDevice quiet;
+    PageWriter quietWriter{quiet};
     silent->ginifile = gs_->ginifile;
-    silent->gprinter = &quiet;
     silent->gbankname(kBank) = "First Test";
     silent->gcurcycle = 2.3f;
     silent->gyield(20, 2) = 0.02;
-    InitPrinter(*silent);
+    InitPrinter(*silent, quietWriter);
     silent->gprinting = 0;
     silent->gexportbank = kBank;
     fill(*silent);
-    PrintBankPage5(*silent, kBank);
+    PrintBankPage5(*silent, quietWriter, kBank);
     EXPECT_EQ(ExportOf(*silent, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -713,13 +713,13 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     auto gs = game.Run();
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
-    gs->gprinter = &dev;
-    InitPrinter(*gs);
+    PageWriter pw{dev};
+    InitPrinter(*gs, pw);
     gs->gprinting = -1;
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
         const Single df = gs->gfuturesdf(b), ft = gs->gfuturesprice(b);
         gs->gexportbank = b;
-        PrintBankPage5(*gs, b);
+        PrintBankPage5(*gs, pw, b);
         // The page's recomputation stores the model's figures again, bit for bit.
         EXPECT_EQ(gs->gfuturesdf(b).f(), df.f()) << b;
         EXPECT_EQ(gs->gfuturesprice(b).f(), ft.f()) << b;

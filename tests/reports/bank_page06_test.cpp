@@ -36,15 +36,14 @@ class Page6Test : public ::testing::Test {
         dev_ = RecordingDevice();
         GameState& gs = *gs_;
         gs.ginifile = (test::ScratchDir("bank_page06") / "GAMEINI.TLX").string();
-        gs.gprinter = &dev_;
         gs.gbankname(kBank) = "Second Test";
         gs.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
         gs.gcurrentcycle = 8;
-        InitPrinter(gs);
+        InitPrinter(gs, pw_);
         gs.gprinting = -1;
         gs.gexportbank = kBank;
     }
-    void Print() { PrintBankPage6(*gs_, kBank); }
+    void Print() { PrintBankPage6(*gs_, pw_, kBank); }
     std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
     std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
     std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
@@ -59,6 +58,7 @@ class Page6Test : public ::testing::Test {
     static constexpr int16_t kBank = 3;
     std::unique_ptr<GameState> gs_;
     RecordingDevice dev_;
+    PageWriter pw_{dev_};
 };
 
 TEST(MaturityLabelTest, CountsQuartersFromTheReportedOne) {
@@ -358,11 +358,11 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     std::filesystem::remove(DeveloperSheet::DefaultPath());
     Reset();
     RecordingDevice quiet;
-    gs_->gprinter = &quiet;
-    InitPrinter(*gs_);
+    PageWriter quietWriter{quiet};
+    InitPrinter(*gs_, quietWriter);
     gs_->gprinting = 0;
     fill(*gs_);
-    Print();
+    PrintBankPage6(*gs_, quietWriter, kBank);
     EXPECT_EQ(ExportOf(*gs_, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -388,13 +388,13 @@ TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     auto gs = game.Run();
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
-    gs->gprinter = &dev;
-    InitPrinter(*gs);
+    PageWriter pw{dev};
+    InitPrinter(*gs, pw);
     gs->gprinting = -1;
     const std::string firstLabel = FormatReportNumber(gs->gcyclelabel(gs->gintparm(SwitchCycle) + 1), "0.0");
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
         gs->gexportbank = b;
-        PrintBankPage6(*gs, b);
+        PrintBankPage6(*gs, pw, b);
         auto value = [&](int cell) { return gs->gexportcell(kPage, cell, b); };
         EXPECT_EQ(gs->gexporthead(kPage, 57), firstLabel);
         EXPECT_EQ(value(23), FormatReportNumber(Round3(gs->oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));

@@ -29,10 +29,9 @@ double Tab(double n) {
 }
 
 // Sets up the printer and the print state as the job runner does before a bank's pages.
-void StartJob(GameState& gs, RecordingDevice& dev, const std::string& scratch) {
+void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
     gs.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    gs.gprinter = &dev;
-    InitPrinter(gs);
+    InitPrinter(gs, pw);
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
 }
 
@@ -138,12 +137,13 @@ class Page7Test : public ::testing::Test {
     void Open(std::unique_ptr<GameState> state) {
         gs_ = std::move(state);
         dev_ = std::make_unique<RecordingDevice>();
-        StartJob(*gs_, *dev_, "bank_page07");
+        pw_ = std::make_unique<PageWriter>(*dev_);
+        StartJob(*gs_, *pw_, "bank_page07");
     }
     void Produce(int bank, bool printing = true) {
         gs_->gexportbank = static_cast<int16_t>(bank);
         gs_->gprinting = printing ? -1 : 0;
-        PrintBankPage7(*gs_, static_cast<int16_t>(bank));
+        PrintBankPage7(*gs_, *pw_, static_cast<int16_t>(bank));
     }
     // The texts drawn on a row with the given text.
     std::vector<RecordingDevice::Text> Find(double row, const std::string& text) const {
@@ -158,6 +158,7 @@ class Page7Test : public ::testing::Test {
 
     std::unique_ptr<GameState> gs_;
     std::unique_ptr<RecordingDevice> dev_;
+    std::unique_ptr<PageWriter> pw_;
 };
 
 enum class Anchor { Left, Right, Centre, Point };
@@ -483,7 +484,7 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     m(13, 2) = 8.04f;
     m(10, 1) = 0.5f;
     g.grow = 52;
-    PrintPage7Measures(g, 5, m);
+    PrintPage7Measures(g, *pw_, 5, m);
     EXPECT_EQ(g.grow, Single(64.0));
 
     struct Case {
@@ -579,13 +580,13 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         auto gs = game.Run(9);
         ASSERT_TRUE(test::RunSucceeded(*gs));
         RecordingDevice dev;
-        gs->gprinter = &dev;
-        InitPrinter(*gs);
+        PageWriter pw{dev};
+        InitPrinter(*gs, pw);
         gs->gprintcycle = static_cast<int16_t>(gs->gcurrentcycle - 1);
         for (int b = 1; b <= gs->gnumberofbanks; ++b) {
             gs->gexportbank = static_cast<int16_t>(b);
             gs->gprinting = -1;
-            PrintBankPage7(*gs, static_cast<int16_t>(b));
+            PrintBankPage7(*gs, pw, static_cast<int16_t>(b));
             auto v = [&](int cell) { return gs->gexportcell(7, cell, b); };
             for (int cell = 1; cell <= 400; ++cell) {
                 EXPECT_EQ(v(cell).find("NaN"), std::string::npos) << "bank " << b << " cell " << cell;

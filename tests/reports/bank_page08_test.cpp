@@ -88,7 +88,7 @@ class Page8Test : public ::testing::Test {
   protected:
     void Print(int n, int16_t bank = 2) {
         FillBanks(gs, n);
-        PrintBankPage8(gs, bank);
+        PrintBankPage8(gs, rig.pw, bank);
     }
     std::unique_ptr<GameState> state_ = MakeGameState();
     GameState& gs = *state_;
@@ -317,7 +317,7 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
     BankPageRig rig(gs, "bank_page08_run_print");
     for (int16_t b = 1; b <= 3; ++b) {
         gs.gexportbank = b;
-        PrintBankPage8(gs, b);
+        PrintBankPage8(gs, rig.pw, b);
         EXPECT_EQ(gs.gexporthead(8, 5), "Information on competing banks for " + gs.gbankname(b));
     }
     for (int c = 1; c <= 400; ++c) {

@@ -62,7 +62,7 @@ class Page9Test : public ::testing::Test {
     void Print(int n, int competitive = 0) {
         FillBanks(gs, n);
         gs.gintparm(SwitchCompetitive) = static_cast<int16_t>(competitive);
-        PrintBankPage9(gs, 3);
+        PrintBankPage9(gs, rig.pw, 3);
     }
     std::unique_ptr<GameState> state_ = MakeGameState();
     GameState& gs = *state_;
@@ -232,7 +232,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(gs);
+        InitPrinter(gs, rig.pw);
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);

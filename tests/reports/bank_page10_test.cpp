@@ -47,7 +47,7 @@ class Page10Test : public ::testing::Test {
   protected:
     void Print(int rows, int inPlay) {
         FillBanks(gs, rows, inPlay);
-        PrintBankPage10(gs, 1);
+        PrintBankPage10(gs, rig.pw, 1);
     }
     // A value printed at row: right-aligned at stop e, or (s > 0) decimal point at the middle of
     // s..e.
@@ -173,7 +173,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(gs);
+        InitPrinter(gs, rig.pw);
         test::ClearPage(gs, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);

@@ -141,7 +141,7 @@ TEST_F(Page11Test, EchoValuesTakeTheEnteredCopies) {
 }
 
 TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
-    PrintBankPage11(gs, 2);
+    PrintBankPage11(gs, rig.pw, 2);
     EXPECT_EQ(gs.gpagebank, 2);
     EXPECT_EQ(gs.gexporthead(11, 5), "Decision Data for Harbor Trust");
     EXPECT_EQ(gs.gexporthead(11, 4), "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 11");
@@ -209,7 +209,7 @@ TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
 
 TEST_F(Page11Test, ExportCellsAndNoStateWritten) {
     const auto d = test::CaptureBankVectors(gs);
-    PrintBankPage11(gs, 2);
+    PrintBankPage11(gs, rig.pw, 2);
     EXPECT_TRUE(test::ImagesIdentical(d, test::CaptureBankVectors(gs)));
     auto t = std::make_unique<EchoTable>();
     BuildEchoTable(*t);
@@ -247,20 +247,20 @@ TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
         rig.dev.current.texts.clear();
         // Stored as the decision form stores what is typed: the shown value over the scale.
         gs.d(2, MoneyMarketRate) = double(c.typed) / 100.0;
-        PrintBankPage11(gs, 2);
+        PrintBankPage11(gs, rig.pw, 2);
         EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.typed;
         EXPECT_EQ(gs.gexportcell(11, 26 + 6, 1), c.exported) << c.typed;
     }
 }
 
 TEST_F(Page11Test, SilentPassStoresTheSameAndDrawsNothing) {
-    PrintBankPage11(gs, 2);
+    PrintBankPage11(gs, rig.pw, 2);
     test::ExpectSilentPassStoresTheSame(rig, gs, 11, PrintBankPage11, 2);
 }
 
 TEST_F(Page11Test, EmptyBankName) {
     gs.gbankname(2) = "";
-    PrintBankPage11(gs, 2);
+    PrintBankPage11(gs, rig.pw, 2);
     EXPECT_EQ(gs.gexporthead(11, 5), "Decision Data for ");
 }
 
@@ -280,7 +280,7 @@ TEST(Page11RunTest, EchoesTheEnteredDecisions) {
     ASSERT_NE(double(gs.d(1, SellOldLoans)), 7.0);
     BankPageRig rig(gs, "bank_page11_run_print");
     const auto before = test::CaptureBankVectors(gs);
-    PrintBankPage11(gs, 1);
+    PrintBankPage11(gs, rig.pw, 1);
     EXPECT_TRUE(test::ImagesIdentical(before, test::CaptureBankVectors(gs)));
     EXPECT_EQ(gs.gexportcell(11, 8 + 6, 1), "7.");
     EXPECT_NE(rig.Find("7", 13), nullptr);

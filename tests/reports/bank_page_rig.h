@@ -22,10 +22,9 @@ class BankPageRig {
     BankPageRig(GameState& gs, const std::string& name, double charWidth = 10)
         : dev(name, 800, 7000, charWidth), charCols_(charWidth / 100) {
         if (gs.ginifile.empty()) gs.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
-        gs.gprinter = &dev;
         for (int c = -1; c <= 25; ++c)
             if (gs.gcyclelabel(c) == 0) gs.gcyclelabel(c) = 2.3f;
-        InitPrinter(gs);
+        InitPrinter(gs, pw);
         gs.gprinting = -1;
         gs.gexportbank = 1;
     }
@@ -70,6 +69,7 @@ class BankPageRig {
     }
 
     RecordingDevice dev;
+    PageWriter pw{dev};
 
   private:
     double charCols_;
@@ -100,12 +100,12 @@ inline void ClearPage(GameState& gs, int page) {
 // A silent pass of page `page` of bank `bank` after a printed one: with the page's grids cleared
 // and printing off, the pass stores the same grids for the export bank (1) and draws nothing.
 inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int page,
-                                          void (*print)(GameState&, int16_t), int16_t bank) {
+                                          void (*print)(GameState&, PageWriter&, int16_t), int16_t bank) {
     const auto printed = PageGrids::Of(gs, page, 1);
     ClearPage(gs, page);
-    InitPrinter(gs);
+    InitPrinter(gs, rig.pw);
     gs.gprinting = 0;
-    print(gs, bank);
+    print(gs, rig.pw, bank);
     EXPECT_TRUE(PageGrids::Of(gs, page, 1) == printed);
     EXPECT_TRUE(rig.dev.current.texts.empty());
     EXPECT_TRUE(rig.dev.current.lines.empty());

@@ -35,14 +35,13 @@ inline const GameState& RunPagesGame() {
     return *state;
 }
 
-// A copy of the run's state, with the device set up for a printed (or silent) pass of bank b's
+// A copy of the run's state, with the writer's device set up for a printed (or silent) pass of bank b's
 // pages. As after the main window's run, the current quarter stands one past the quarter run, which
 // is the one reported.
-inline std::unique_ptr<GameState> PrintableState(RecordingDevice& dev, int16_t bank, bool printing = true) {
+inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
     ++gs->gcurrentcycle;
-    gs->gprinter = &dev;
-    InitPrinter(*gs);
+    InitPrinter(*gs, pw);
     gs->gprinting = printing ? -1 : 0;
     gs->gexportbank = bank;
     gs->gprintcycle = gs->gcurrentcycle - 1;

@@ -27,7 +27,7 @@
 
 namespace tlx::test {
 
-using InstructorPage = void (*)(GameState&, int16_t);
+using InstructorPage = void (*)(GameState&, PageWriter&, int16_t);
 
 struct InstructorPageInfo {
     InstructorPage print;
@@ -79,7 +79,7 @@ class InstructorRig {
         SetUp(printing);
     }
 
-    void Print(InstructorPage page) { page(gs, 1); }
+    void Print(InstructorPage page) { page(gs, pw, 1); }
 
     const std::vector<RecordingDevice::Text>& Texts() const { return dev.current.texts; }
     // Every text drawn at the row.
@@ -121,8 +121,7 @@ class InstructorRig {
   private:
     void SetUp(bool printing) {
         gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        gs.gprinter = &dev;
-        InitPrinter(gs);
+        InitPrinter(gs, pw);
         gs.gprinting = printing ? -1 : 0;
         gs.gexportbank = 1;
     }
@@ -131,6 +130,7 @@ class InstructorRig {
   public:
     GameState& gs;
     RecordingDevice dev{"Recorder", 800, 7000, 5};
+    PageWriter pw{dev};
 };
 
 // Sets items of bank m of a hand-filled state.

@@ -69,20 +69,20 @@ class QtPrintDeviceTest : public QObject {
         device.DrawText(1000, 1000, text);
     }
 
-    void PrintPage(GameState& gs) {
-        InitPrinter(gs);
+    void PrintPage(GameState& gs, PageWriter& pw) {
+        InitPrinter(gs, pw);
         gs.gprinting = -1;
         gs.gpage = 1;
         gs.gpagebank = 3;
         gs.gexportbank = 3;
         gs.gpagetitle = "Bank3 \xE2\x80\x94 Statements of Financial Condition ";
-        StartPage(gs);
-        PrintText(gs, "Balance Sheet", 7.0, 2.5, 0, gs.gright + gs.gfstyle16, 7);
-        PrintText(gs, "Cash and due from banks", 10.0, 0.5, 0, gs.gleft, 10);
-        PrintAmount(gs, -12.5f, 10.0, 2.9, 0, gs.gright, 10);
-        DrawUnderline(gs, 10, 0, 0);
+        StartPage(gs, pw);
+        PrintText(gs, pw, "Balance Sheet", 7.0, 2.5, 0, gs.gright + gs.gfstyle16, 7);
+        PrintText(gs, pw, "Cash and due from banks", 10.0, 0.5, 0, gs.gleft, 10);
+        PrintAmount(gs, pw, -12.5f, 10.0, 2.9, 0, gs.gright, 10);
+        DrawUnderline(gs, pw, 10, 0, 0);
         gs.grow = 71;
-        PrintText(gs, "Second sheet", gs.grow, 0.5, 0, gs.gleft, 11);
+        PrintText(gs, pw, "Second sheet", gs.grow, 0.5, 0, gs.gleft, 11);
     }
 
   private slots:
@@ -98,8 +98,8 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(QString::fromStdString(device.DeviceName()), QString::fromStdString(kPdfPrinterName));
         const std::string file = dir.path().toStdString() + "/Game Bank 3 Quarter 2-3.pdf";
         NameNextPdfFile(registry, file, false, nullptr, nullptr);
-        gs->gprinter = &device;
-        PrintPage(*gs);
+        PageWriter pw{device};
+        PrintPage(*gs, pw);
         QVERIFY(gs->gcolunit > 0);
         QCOMPARE(QString::fromStdString(gs->gexportcell(1, 10, 3)), QString("-12.500"));
         device.EndDocument();
@@ -174,8 +174,8 @@ class QtPrintDeviceTest : public QObject {
         ui::QtPrintDevice device(nullptr, registry);
         NameNextPdfFile(registry, dir.path().toStdString() + "/no/such/folder/x.pdf", false, nullptr,
                         nullptr);
-        gs->gprinter = &device;
-        PrintPage(*gs);
+        PageWriter pw{device};
+        PrintPage(*gs, pw);
         device.EndDocument();
         QVERIFY(QString::fromStdString(device.Error()).startsWith("Could not write"));
     }
@@ -183,9 +183,9 @@ class QtPrintDeviceTest : public QObject {
     // A report printed whole to the file, whose bytes the later jobs of the same name must keep.
     QByteArray PrintEarlierFile(GameState& gs, ui::QtPrintDevice& device, RegistryStore& registry,
                                 const QString& file) {
-        gs.gprinter = &device;
+        PageWriter pw{device};
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        PrintPage(gs);
+        PrintPage(gs, pw);
         device.EndDocument();
         return device.Error().empty() ? Read(file) : QByteArray();
     }
@@ -201,10 +201,11 @@ class QtPrintDeviceTest : public QObject {
 
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        InitPrinter(*gs);
+        PageWriter pw{device};
+        InitPrinter(*gs, pw);
         gs->gprinting = -1;
-        StartPage(*gs);
-        PrintText(*gs, "Half a page", 10.0, 0.5, 0, gs->gleft, 10);
+        StartPage(*gs, pw);
+        PrintText(*gs, pw, "Half a page", 10.0, 0.5, 0, gs->gleft, 10);
         device.AbortDocument();
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);
@@ -223,8 +224,9 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY(before.size() > 4096);
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
+        PageWriter pw{device};
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
-        PrintPage(*gs);
+        PrintPage(*gs, pw);
         {
             test::FileSizeLimit full(4096);
             device.EndDocument();
@@ -237,7 +239,7 @@ class QtPrintDeviceTest : public QObject {
         // A first print of a file on the full disk leaves no file of that name at all.
         const QString fresh = dir.path() + "/Game Bank 4 Quarter 2-3.pdf";
         NameNextPdfFile(registry, fresh.toStdString(), false, nullptr, nullptr);
-        PrintPage(*gs);
+        PrintPage(*gs, pw);
         {
             test::FileSizeLimit full(4096);
             device.EndDocument();

@@ -22,12 +22,12 @@ using namespace tlx;
 
 namespace {
 
-void Page1(GameState& gs, int16_t b) {
+void Page1(GameState& gs, PageWriter& pw, int16_t b) {
     gs.gpage = 1;
     gs.gpagebank = b;
     gs.gpagetitle = "Statements";
-    StartPage(gs);
-    PrintAmount(gs, -12.5f, gs.grow, 2.9, 0, gs.gright, 10);
+    StartPage(gs, pw);
+    PrintAmount(gs, pw, -12.5f, gs.grow, 2.9, 0, gs.gright, 10);
 }
 
 // Counts the style sheets set on the watched widgets (each one sends the widget a style change).

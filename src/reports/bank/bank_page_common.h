@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "printing/page_writer.h"
 #include "printing/print_primitives.h"
 #include "state/game_state.h"
 #include "state/numeric.h"

@@ -52,20 +52,20 @@ struct Half {
     Single rightNow, rightLast, inner;
 };
 
-void DrawTotalRules(GameState& gs, unsigned rules, const RuleEdge& edge, Single right) {
-    if (rules & kRuleOwnEdge) DrawRule(gs, gs.grow, 0, right);
-    if (rules & kRuleAbove) DrawRule(gs, gs.grow, edge.x, right);
-    if (rules & kUnderline) DrawUnderline(gs, gs.grow, edge.x, right);
-    if (rules & kDoubleRule) DrawDoubleUnderline(gs, gs.grow, edge.x, right);
+void DrawTotalRules(GameState& gs, PageWriter& pw, unsigned rules, const RuleEdge& edge, Single right) {
+    if (rules & kRuleOwnEdge) DrawRule(gs, pw, gs.grow, 0, right);
+    if (rules & kRuleAbove) DrawRule(gs, pw, gs.grow, edge.x, right);
+    if (rules & kUnderline) DrawUnderline(gs, pw, gs.grow, edge.x, right);
+    if (rules & kDoubleRule) DrawDoubleUnderline(gs, pw, gs.grow, edge.x, right);
 }
 
-void PrintLines(GameState& gs, const Half& half, const std::vector<Line>& lines) {
+void PrintLines(GameState& gs, PageWriter& pw, const Half& half, const std::vector<Line>& lines) {
     RuleEdge now{half.rightNow}, last{half.rightLast};
     for (const Line& l : lines) {
         gs.grow = l.row;
         if (!l.label.empty()) {
             const int style = l.heading ? gs.gleft + gs.gfstyle16 : gs.gleft;
-            PrintText(gs, l.label, gs.grow, l.x, 0, style, l.cell);
+            PrintText(gs, pw, l.label, gs.grow, l.x, 0, style, l.cell);
         }
         if (l.groupStart) {
             now.Reset(half.rightNow);
@@ -75,32 +75,32 @@ void PrintLines(GameState& gs, const Half& half, const std::vector<Line>& lines)
             case Amounts::kNone:
                 break;
             case Amounts::kInner:
-                PrintAmount(gs, l.now, gs.grow, half.inner, 0, gs.gright, l.cell);
+                PrintAmount(gs, pw, l.now, gs.grow, half.inner, 0, gs.gright, l.cell);
                 break;
             case Amounts::kPerShare:
-                PrintNumber(gs, l.now, gs.grow, half.rightNow, 0, gs.gright, "$###0.00", l.cell);
-                PrintNumber(gs, l.last, gs.grow, half.rightLast, 0, gs.gright, "$###0.00", 0);
+                PrintNumber(gs, pw, l.now, gs.grow, half.rightNow, 0, gs.gright, "$###0.00", l.cell);
+                PrintNumber(gs, pw, l.last, gs.grow, half.rightLast, 0, gs.gright, "$###0.00", 0);
                 break;
             case Amounts::kBoth:
-                PrintAmount(gs, l.now, gs.grow, half.rightNow, 0, gs.gright, l.cell);
+                PrintAmount(gs, pw, l.now, gs.grow, half.rightNow, 0, gs.gright, l.cell);
                 now.Track(gs);
-                DrawTotalRules(gs, l.rules, now, half.rightNow);
-                PrintAmount(gs, l.last, gs.grow, half.rightLast, 0, gs.gright, 0);
+                DrawTotalRules(gs, pw, l.rules, now, half.rightNow);
+                PrintAmount(gs, pw, l.last, gs.grow, half.rightLast, 0, gs.gright, 0);
                 last.Track(gs);
-                DrawTotalRules(gs, l.rules, last, half.rightLast);
+                DrawTotalRules(gs, pw, l.rules, last, half.rightLast);
                 break;
         }
     }
 }
 
 // The period labels of a half's two columns, centred over them and underlined.
-void PrintPeriodLabels(GameState& gs, double row, Single from1, Single to1, int cell1, Single from2,
-                       Single to2) {
+void PrintPeriodLabels(GameState& gs, PageWriter& pw, double row, Single from1, Single to1, int cell1,
+                       Single from2, Single to2) {
     gs.grow = row;
-    PrintNumber(gs, gs.gcyclelabel(gs.gprintcycle), gs.grow, from1, to1, gs.gcenter, "0.0", cell1);
-    DrawUnderline(gs, gs.grow, from1, to1);
-    PrintNumber(gs, gs.gcyclelabel(gs.gprintcycle - 1), gs.grow, from2, to2, gs.gcenter, "0.0", 0);
-    DrawUnderline(gs, gs.grow, from2, to2);
+    PrintNumber(gs, pw, gs.gcyclelabel(gs.gprintcycle), gs.grow, from1, to1, gs.gcenter, "0.0", cell1);
+    DrawUnderline(gs, pw, gs.grow, from1, to1);
+    PrintNumber(gs, pw, gs.gcyclelabel(gs.gprintcycle - 1), gs.grow, from2, to2, gs.gcenter, "0.0", 0);
+    DrawUnderline(gs, pw, gs.grow, from2, to2);
 }
 
 // Net earnings per share; a bank without shares has earned nothing per share.
@@ -110,11 +110,11 @@ Single PerShare(Single income, Single shares) {
 
 }  // namespace
 
-void PrintBankPage1(GameState& gs, int16_t b) {
+void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
     gs.gpage = 1;
     gs.gpagetitle = gs.gbankname(b) + " \xE2\x80\x94 Statements of Financial Condition ";
     gs.gpagebank = b;
-    StartPage(gs);
+    StartPage(gs, pw);
     gs.gbankname(b) = bankpage::TrimBlanks(gs.gbankname(b));
 
     auto now = [&](int k) { return gs.oo(b, k); };
@@ -144,8 +144,8 @@ void PrintBankPage1(GameState& gs, int16_t b) {
 
     // The headings of both halves come first.
     gs.grow = 7;
-    PrintText(gs, "Balance Sheet", gs.grow, 2.5, 0, gs.gright + gs.gfstyle16, 7);
-    PrintText(gs, "Income Statement", gs.grow, 6.0, 0, gs.gright + gs.gfstyle16, 41);
+    PrintText(gs, pw, "Balance Sheet", gs.grow, 2.5, 0, gs.gright + gs.gfstyle16, 7);
+    PrintText(gs, pw, "Income Statement", gs.grow, 6.0, 0, gs.gright + gs.gfstyle16, 41);
 
     const auto A = Amounts::kBoth;
     const auto N = Amounts::kNone;
@@ -162,8 +162,8 @@ void PrintBankPage1(GameState& gs, int16_t b) {
     };
 
     gs.grow = 9;
-    PrintText(gs, "Resources", gs.grow, 0.5, 0, gs.gleft + gs.gfstyle16, 8);
-    PrintPeriodLabels(gs, 9, 2.4, 2.9, 9, 3.0, 3.5);
+    PrintText(gs, pw, "Resources", gs.grow, 0.5, 0, gs.gleft + gs.gfstyle16, 8);
+    PrintPeriodLabels(gs, pw, 9, 2.4, 2.9, 9, 3.0, 3.5);
     const std::vector<Line> balanceSheet = {
         item(10, "Cash and due from banks", 0.5, TotalCash, 10),
         item(11, "Federal funds sold", 0.5, FedFundsSold, 11),
@@ -201,11 +201,11 @@ void PrintBankPage1(GameState& gs, int16_t b) {
         value(51, "* Total qualifying capital", 0.7, qualifying, qualifyingPrev, 39),
         item(53, "FRB capital adequacy ratio", 0.7, CapitalAdequacyRatio, 40),
     };
-    PrintLines(gs, Half{2.9, 3.5, 0}, balanceSheet);
+    PrintLines(gs, pw, Half{2.9, 3.5, 0}, balanceSheet);
 
     gs.grow = 9;
-    PrintText(gs, "Operating Income", gs.grow, 4.0, 0, gs.gleft + gs.gfstyle16, 42);
-    PrintPeriodLabels(gs, 9, 6.0, 6.4, 0, 6.6, 7.0);
+    PrintText(gs, pw, "Operating Income", gs.grow, 4.0, 0, gs.gleft + gs.gfstyle16, 42);
+    PrintPeriodLabels(gs, pw, 9, 6.0, 6.4, 0, 6.6, 7.0);
     auto gain = [&](double row, const char* label, Single v, int cell) {
         return Line{row, label, 4.1, false, Amounts::kInner, v, 0, cell, kNoRule, false};
     };
@@ -247,14 +247,14 @@ void PrintBankPage1(GameState& gs, int16_t b) {
              PerShare(now(NetIncome), now(SharesIssued)), PerShare(prev(NetIncome), prev(SharesIssued)), 84,
              kNoRule, false},
     };
-    PrintLines(gs, Half{6.4, 7.0, 5.9}, incomeStatement);
+    PrintLines(gs, pw, Half{6.4, 7.0, 5.9}, incomeStatement);
 
     gs.grow = 58;
-    PrintText(gs, "All figures except Net earnings per share in millions of dollars", gs.grow, 0.5, 0,
+    PrintText(gs, pw, "All figures except Net earnings per share in millions of dollars", gs.grow, 0.5, 0,
               gs.gcenter, 0);
     gs.grow = 60;
-    PrintText(gs, "The explanatory notes on Pages 2-6 form an integral part of this statement.", gs.grow, 0.5,
-              0, gs.gcenter, 0);
+    PrintText(gs, pw, "The explanatory notes on Pages 2-6 form an integral part of this statement.", gs.grow,
+              0.5, 0, gs.gcenter, 0);
 
     bankpage::StoreReservedLabels(gs);
 }

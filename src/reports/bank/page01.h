@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 
 namespace tlx {
 
 // Prints (in a silent pass only exports) page 1 for bank b, and stores the bank's name back
 // without leading and trailing blanks once its own title is built.
-void PrintBankPage1(GameState& gs, int16_t b);
+void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

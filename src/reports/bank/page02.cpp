@@ -40,27 +40,27 @@ struct NoteLine {
 
 // Prints a block's lines with their amounts ending at the amount column (the bracketed ones at
 // bracketColumn), each line on gs.grow, which then steps down by the line's step.
-void PrintNoteLines(GameState& gs, int16_t b, const NoteLine* lines, size_t count, Single amountColumn,
-                    Single bracketColumn, RuleEdge& edge) {
+void PrintNoteLines(GameState& gs, PageWriter& pw, int16_t b, const NoteLine* lines, size_t count,
+                    Single amountColumn, Single bracketColumn, RuleEdge& edge) {
     for (size_t i = 0; i < count; ++i) {
         const NoteLine& l = lines[i];
-        PrintText(gs, l.label, gs.grow, l.x, 0, l.heading ? gs.gleft + gs.gfstyle16 : gs.gleft, l.cell);
+        PrintText(gs, pw, l.label, gs.grow, l.x, 0, l.heading ? gs.gleft + gs.gfstyle16 : gs.gleft, l.cell);
         switch (l.kind) {
             case Kind::kText:
                 break;
             case Kind::kAmount:
-                PrintAmount(gs, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
+                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
                 edge.Track(gs);
                 break;
             case Kind::kBracketed:
                 // A negative amount hangs its own closing bracket on the same place, so one shows.
-                PrintAmount(gs, gs.oo(b, l.item), gs.grow, bracketColumn, 0, gs.gright, l.cell);
-                PrintText(gs, ")", gs.grow, bracketColumn, 0, gs.gleft, 0);
+                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, bracketColumn, 0, gs.gright, l.cell);
+                PrintText(gs, pw, ")", gs.grow, bracketColumn, 0, gs.gleft, 0);
                 break;
             case Kind::kTotal:
-                PrintAmount(gs, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
+                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
                 edge.Track(gs);
-                DrawRule(gs, gs.grow, edge.x, amountColumn);
+                DrawRule(gs, pw, gs.grow, edge.x, amountColumn);
                 break;
         }
         gs.grow += l.step;
@@ -134,26 +134,26 @@ const NoteLine kInterestEarned[] = {
 };
 
 template <size_t N>
-void PrintNoteLines(GameState& gs, int16_t b, const NoteLine (&lines)[N], Single amountColumn,
+void PrintNoteLines(GameState& gs, PageWriter& pw, int16_t b, const NoteLine (&lines)[N], Single amountColumn,
                     Single bracketColumn, RuleEdge& edge) {
-    PrintNoteLines(gs, b, lines, N, amountColumn, bracketColumn, edge);
+    PrintNoteLines(gs, pw, b, lines, N, amountColumn, bracketColumn, edge);
 }
 
 }  // namespace
 
-void PrintBankPage2(GameState& gs, int16_t b) {
+void PrintBankPage2(GameState& gs, PageWriter& pw, int16_t b) {
     gs.gpagebank = b;
     gs.gpage = 2;
     gs.gpagetitle = "Footnotes to financial statements of " + gs.gbankname(b);
-    StartPage(gs);
+    StartPage(gs, pw);
     gs.grow = 6;
 
     // Left column: footnotes 1 to 5.
     RuleEdge edge{2.5};
-    PrintNoteLines(gs, b, kPolicyAndDeposits, 2.6, 2.6, edge);
-    PrintNoteLines(gs, b, kReservesAndCash, 2.6, 2.6, edge);
+    PrintNoteLines(gs, pw, b, kPolicyAndDeposits, 2.6, 2.6, edge);
+    PrintNoteLines(gs, pw, b, kReservesAndCash, 2.6, 2.6, edge);
     edge.Reset(2.6);
-    PrintNoteLines(gs, b, kCash, 2.6, 2.6, edge);
+    PrintNoteLines(gs, pw, b, kCash, 2.6, 2.6, edge);
     const double leftEnd = gs.grow;
 
     // Right column: footnote 7, interest paid and interest earned side by side from the row under
@@ -161,21 +161,21 @@ void PrintBankPage2(GameState& gs, int16_t b) {
     gs.grow = 6;
     const double rightStart = gs.grow;
     edge.Reset(4.7);
-    PrintNoteLines(gs, b, kInterestPaid, 4.8, 4.3, edge);
+    PrintNoteLines(gs, pw, b, kInterestPaid, 4.8, 4.3, edge);
     gs.grow = rightStart + 1;
     edge.Reset(7.0);
-    PrintText(gs, "Syndicated loan interest", gs.grow, 5.0, 0, gs.gleft, 133);
-    PrintAmount(gs, gs.dd(b, SyndicatedInterest), gs.grow, 7.2, 0, gs.gright, 133);
+    PrintText(gs, pw, "Syndicated loan interest", gs.grow, 5.0, 0, gs.gleft, 133);
+    PrintAmount(gs, pw, gs.dd(b, SyndicatedInterest), gs.grow, 7.2, 0, gs.gright, 133);
     edge.Track(gs);
     gs.grow += 1;
-    PrintNoteLines(gs, b, kInterestEarned, 7.2, 7.2, edge);
+    PrintNoteLines(gs, pw, b, kInterestEarned, 7.2, 7.2, edge);
 
-    PrintBankPage2Notes8To11(gs, b);
+    PrintBankPage2Notes8To11(gs, pw, b);
 
     // Footnote 6 runs across the sheet under whichever column reaches further down.
     if (gs.grow < leftEnd) gs.grow = leftEnd;
     gs.grow += 2;
-    PrintBankPage2Note6(gs, b);
+    PrintBankPage2Note6(gs, pw, b);
 
     bankpage::StoreReservedLabels(gs);
 }
@@ -192,15 +192,15 @@ constexpr int kCapitalNoteCells[4][4] = {
 
 // One issue row: maturity label, rate in percent, amount outstanding and amount issued, each
 // centred in its span.
-void PrintCapitalNoteIssue(GameState& gs, int16_t b, int issue, const int (&tabs)[5]) {
+void PrintCapitalNoteIssue(GameState& gs, PageWriter& pw, int16_t b, int issue, const int (&tabs)[5]) {
     const int first = CapitalNoteLabel(issue);
     const int* cells = kCapitalNoteCells[issue - 1];
     auto from = [&](int i) { return gs.gtab(tabs[i]); };
     auto to = [&](int i) { return gs.gtab(tabs[i + 1]); };
-    PrintNumber(gs, gs.oo(b, first), gs.grow, from(0), to(0), gs.gcenter, "#0.0", cells[0]);
-    PrintNumber(gs, gs.oo(b, first + 1) * 100, gs.grow, from(1), to(1), gs.gcenter, "#0.00", cells[1]);
-    PrintAmount(gs, gs.oo(b, first + 2), gs.grow, from(2), to(2), gs.gcenter, cells[2]);
-    PrintAmount(gs, gs.oo(b, first + 3), gs.grow, from(3), to(3), gs.gcenter, cells[3]);
+    PrintNumber(gs, pw, gs.oo(b, first), gs.grow, from(0), to(0), gs.gcenter, "#0.0", cells[0]);
+    PrintNumber(gs, pw, gs.oo(b, first + 1) * 100, gs.grow, from(1), to(1), gs.gcenter, "#0.00", cells[1]);
+    PrintAmount(gs, pw, gs.oo(b, first + 2), gs.grow, from(2), to(2), gs.gcenter, cells[2]);
+    PrintAmount(gs, pw, gs.oo(b, first + 3), gs.grow, from(3), to(3), gs.gcenter, cells[3]);
 }
 
 // A column of the CD portfolio on one maturity row: the rate in percent and the amount of the CDs
@@ -243,36 +243,36 @@ DefaultLine DefaultEvent(GameState& gs, int16_t b, int k) {
 
 }  // namespace
 
-void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
+void PrintBankPage2Notes8To11(GameState& gs, PageWriter& pw, int16_t b) {
     const int heading = gs.gleft + gs.gfstyle16;
 
     // Footnote 8: the capital notes account, up to four issues.
-    PrintText(gs, "8. Capital notes account", gs.grow, 3.0, 0, heading, 145);
+    PrintText(gs, pw, "8. Capital notes account", gs.grow, 3.0, 0, heading, 145);
     gs.grow += 1;
     int tabs[5];
     tabs[0] = kCapitalNoteFirstTab;
     for (int i = 0; i < 4; ++i)
         tabs[i + 1] = tabs[i] + 1 + static_cast<int>(std::strlen(kCapitalNoteHeads[i]));
     for (int i = 0; i < 4; ++i) {
-        PrintText(gs, kCapitalNoteHeads[i], gs.grow, gs.gtab(tabs[i]), gs.gtab(tabs[i + 1]), gs.gcenter,
+        PrintText(gs, pw, kCapitalNoteHeads[i], gs.grow, gs.gtab(tabs[i]), gs.gtab(tabs[i + 1]), gs.gcenter,
                   kCapitalNoteCells[0][i]);
-        DrawUnderline(gs, gs.grow, gs.gtab(tabs[i] + 1), gs.gtab(tabs[i + 1] - 1));
+        DrawUnderline(gs, pw, gs.grow, gs.gtab(tabs[i] + 1), gs.gtab(tabs[i + 1] - 1));
     }
     gs.grow += 1;
-    PrintCapitalNoteIssue(gs, b, 1, tabs);
+    PrintCapitalNoteIssue(gs, pw, b, 1, tabs);
     for (int issue = 2; issue <= 4; ++issue) {
         for (int i = 0; i < 4; ++i) StoreText(gs, kCapitalNoteHeads[i], kCapitalNoteCells[issue - 1][i]);
         // An issue with no maturity label was never issued or has been repaid.
         if (gs.oo(b, CapitalNoteLabel(issue)) > 0) {
             gs.grow += 1;
-            PrintCapitalNoteIssue(gs, b, issue, tabs);
+            PrintCapitalNoteIssue(gs, pw, b, issue, tabs);
         }
     }
     gs.grow += 1;
     if (gs.oo(b, CapitalNoteLabel(4)) < 0.0001) gs.grow += 1;
 
     // Footnote 9: service charge income.
-    PrintText(gs, "9. Service charge income", gs.grow, 3.0, 0, heading, 163);
+    PrintText(gs, pw, "9. Service charge income", gs.grow, 3.0, 0, heading, 163);
     gs.grow += 1;
     bankpage::RuleEdge edge{7.0};
     const struct {
@@ -286,32 +286,32 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
         {"Net service charge income", 4.4, NetServiceChargeIncome, 167},
     };
     for (const auto& c : charges) {
-        PrintText(gs, c.label, gs.grow, c.x, 0, gs.gleft, c.cell);
-        PrintAmount(gs, gs.oo(b, c.item), gs.grow, 7.2, 0, gs.gright, c.cell);
+        PrintText(gs, pw, c.label, gs.grow, c.x, 0, gs.gleft, c.cell);
+        PrintAmount(gs, pw, gs.oo(b, c.item), gs.grow, 7.2, 0, gs.gright, c.cell);
         edge.Track(gs);
-        if (c.item == NetServiceChargeIncome) DrawRule(gs, gs.grow, edge.x, 7.2);
+        if (c.item == NetServiceChargeIncome) DrawRule(gs, pw, gs.grow, edge.x, 7.2);
         gs.grow += 1;
     }
 
     // Footnote 10: the CD portfolio by quarter of maturity.
-    PrintText(gs, "10. CD portfolio", gs.grow, 3.0, 0, heading, 168);
+    PrintText(gs, pw, "10. CD portfolio", gs.grow, 3.0, 0, heading, 168);
     gs.grow += 1;
-    PrintTextLines(gs, "Matures|in", gs.grow, 3.5, 4.0, gs.gcenter, 0);
+    PrintTextLines(gs, pw, "Matures|in", gs.grow, 3.5, 4.0, gs.gcenter, 0);
     StoreTextLines(gs, "Matures|in", 169);
-    PrintTextLines(gs, "3  Month|rate  amount", gs.grow, 4.1, 5.0, gs.gcenter, 0);
+    PrintTextLines(gs, pw, "3  Month|rate  amount", gs.grow, 4.1, 5.0, gs.gcenter, 0);
     StoreTextLines(gs, "3  Month|rate", 170);
     StoreTextLines(gs, "3  Month|amount", 171);
-    PrintTextLines(gs, "6  Month|rate  amount", gs.grow, 5.1, 6.0, gs.gcenter, 0);
+    PrintTextLines(gs, pw, "6  Month|rate  amount", gs.grow, 5.1, 6.0, gs.gcenter, 0);
     StoreTextLines(gs, "6  Month|rate", 172);
     StoreTextLines(gs, "6  Month|amount", 173);
-    PrintTextLines(gs, "1 Year|rate  amount", gs.grow, 6.1, 7.2, gs.gcenter, 0);
+    PrintTextLines(gs, pw, "1 Year|rate  amount", gs.grow, 6.1, 7.2, gs.gcenter, 0);
     StoreTextLines(gs, "1 Year|rate", 174);
     StoreTextLines(gs, "1 Year|amount", 175);
     gs.grow += 1;
-    DrawUnderline(gs, gs.grow, 3.5, 4.0);
-    DrawUnderline(gs, gs.grow, 4.1, 5.0);
-    DrawUnderline(gs, gs.grow, 5.1, 6.0);
-    DrawUnderline(gs, gs.grow, 6.1, 7.2);
+    DrawUnderline(gs, pw, gs.grow, 3.5, 4.0);
+    DrawUnderline(gs, pw, gs.grow, 4.1, 5.0);
+    DrawUnderline(gs, pw, gs.grow, 5.1, 6.0);
+    DrawUnderline(gs, pw, gs.grow, 6.1, 7.2);
     gs.grow += 1;
 
     // The CDs maturing 1, 2, 3 and 4 quarters on: three-month CDs only in the first, six-month
@@ -343,12 +343,12 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
                 StoreTextLines(gs, c.head, c.amountCell);
             }
         }
-        PrintNumber(gs, gs.gcyclelabel(gs.gcurrentcycle + n), gs.grow, 3.5, 4.0, gs.gcenter, "0.0",
+        PrintNumber(gs, pw, gs.gcyclelabel(gs.gcurrentcycle + n), gs.grow, 3.5, 4.0, gs.gcenter, "0.0",
                     m.labelCell);
         for (const CdColumn& c : m.columns) {
-            PrintNumber(gs, gs.oo(b, c.rateItem) * 100, gs.grow, c.rateRight, 0, gs.gright, "#0.00",
+            PrintNumber(gs, pw, gs.oo(b, c.rateItem) * 100, gs.grow, c.rateRight, 0, gs.gright, "#0.00",
                         c.rateCell);
-            PrintNumber(gs, gs.oo(b, c.rateItem + 1), gs.grow, c.amountRight, 0, gs.gright, "###0.",
+            PrintNumber(gs, pw, gs.oo(b, c.rateItem + 1), gs.grow, c.amountRight, 0, gs.gright, "###0.",
                         c.amountCell);
         }
         gs.grow += n < 3 ? 1 : 2;
@@ -364,23 +364,23 @@ void PrintBankPage2Notes8To11(GameState& gs, int16_t b) {
     const Single slots =
         double(gs.E(MuniDefaultEvent, 2)) + gs.E(MuniDefaultEvent + 2, 2) + gs.E(MuniDefaultEvent + 4, 2);
     if (slots > 0) {
-        PrintText(gs, "11. Default losses:", gs.grow, 3.0, 0, heading, 0);
+        PrintText(gs, pw, "11. Default losses:", gs.grow, 3.0, 0, heading, 0);
         gs.grow += 1;
-        PrintText(gs, "Losses due to default were experienced in the following municipals.", gs.grow, 3.0, 0,
-                  gs.gleft, 0);
+        PrintText(gs, pw, "Losses due to default were experienced in the following municipals.", gs.grow, 3.0,
+                  0, gs.gleft, 0);
         for (int e = 0; e < 3; ++e) {
             const DefaultLine line = DefaultEvent(gs, b, MuniDefaultEvent + 2 * e);
             if (!line.listed) continue;
             gs.grow += 1;
-            PrintText(gs, "Matures in " + FormatReportNumber(line.label, "#0.0"), gs.grow, 4.0, 0, gs.gleft,
-                      0);
-            StoreNumber(gs, line.label, "#0.0", labelCells[e]);
-            PrintText(gs, FormatReportNumber(line.loss, "##0.000") + " million defaulted", gs.grow, 5.25, 0,
+            PrintText(gs, pw, "Matures in " + FormatReportNumber(line.label, "#0.0"), gs.grow, 4.0, 0,
                       gs.gleft, 0);
+            StoreNumber(gs, line.label, "#0.0", labelCells[e]);
+            PrintText(gs, pw, FormatReportNumber(line.loss, "##0.000") + " million defaulted", gs.grow, 5.25,
+                      0, gs.gleft, 0);
             StoreAmount(gs, line.loss, labelCells[e] + 1);
         }
     } else {
-        PrintText(gs, "11. Defaults: No defaults this quarter ", gs.grow, 3.0, 0, heading, 0);
+        PrintText(gs, pw, "11. Defaults: No defaults this quarter ", gs.grow, 3.0, 0, heading, 0);
     }
 }
 
@@ -412,8 +412,8 @@ struct ActivityRow {
     bool ownLabel = false;  // the one amount shares the row label's cell instead of a column label
 };
 
-void PrintActivityRow(GameState& gs, const ActivityRow& r) {
-    PrintText(gs, r.label, gs.grow, r.x, 0, gs.gleft, r.labelCell);
+void PrintActivityRow(GameState& gs, PageWriter& pw, const ActivityRow& r) {
+    PrintText(gs, pw, r.label, gs.grow, r.x, 0, gs.gleft, r.labelCell);
     int cell = r.firstValueCell;
     for (int c = 0; c < 7; ++c) {
         if (!r.has[c]) continue;
@@ -425,7 +425,7 @@ void PrintActivityRow(GameState& gs, const ActivityRow& r) {
             else
                 StoreText(gs, label, cell);
         }
-        PrintAmount(gs, r.value[c], gs.grow, col.right, 0, gs.gright, cell);
+        PrintAmount(gs, pw, r.value[c], gs.grow, col.right, 0, gs.gright, cell);
         ++cell;
     }
     gs.grow += r.step;
@@ -433,22 +433,22 @@ void PrintActivityRow(GameState& gs, const ActivityRow& r) {
 
 }  // namespace
 
-void PrintBankPage2Note6(GameState& gs, int16_t b) {
+void PrintBankPage2Note6(GameState& gs, PageWriter& pw, int16_t b) {
     const Single r = gs.grow;
-    PrintText(gs, "6. Loan account activity", gs.grow, 0.5, 0, gs.gfstyle16 + gs.gleft, 30);
-    PrintText(gs, "Commercial grades", gs.grow, 3.0, 5.1, gs.gcenter, 0);
-    DrawUnderline(gs, gs.grow, 3.0, 5.1);
-    PrintTextLines(gs, "Real|Estate", gs.grow, 5.1, 5.8, gs.gcenter, 0);
-    PrintTextLines(gs, "Credit|Cards", gs.grow, 6.6, 7.2, gs.gcenter, 0);
+    PrintText(gs, pw, "6. Loan account activity", gs.grow, 0.5, 0, gs.gfstyle16 + gs.gleft, 30);
+    PrintText(gs, pw, "Commercial grades", gs.grow, 3.0, 5.1, gs.gcenter, 0);
+    DrawUnderline(gs, pw, gs.grow, 3.0, 5.1);
+    PrintTextLines(gs, pw, "Real|Estate", gs.grow, 5.1, 5.8, gs.gcenter, 0);
+    PrintTextLines(gs, pw, "Credit|Cards", gs.grow, 6.6, 7.2, gs.gcenter, 0);
     gs.grow = r + 1;
-    PrintText(gs, "Synd.", gs.grow, 2.3, 3.0, gs.gcenter, 0);
-    PrintText(gs, "Prime", gs.grow, 3.0, 3.7, gs.gcenter, 0);
-    PrintText(gs, "High", gs.grow, 3.7, 4.4, gs.gcenter, 0);
-    PrintText(gs, "Medium", gs.grow, 4.4, 5.1, gs.gcenter, 0);
-    PrintText(gs, "Consumer", gs.grow, 5.8, 6.5, gs.gcenter, 0);
+    PrintText(gs, pw, "Synd.", gs.grow, 2.3, 3.0, gs.gcenter, 0);
+    PrintText(gs, pw, "Prime", gs.grow, 3.0, 3.7, gs.gcenter, 0);
+    PrintText(gs, pw, "High", gs.grow, 3.7, 4.4, gs.gcenter, 0);
+    PrintText(gs, pw, "Medium", gs.grow, 4.4, 5.1, gs.gcenter, 0);
+    PrintText(gs, pw, "Consumer", gs.grow, 5.8, 6.5, gs.gcenter, 0);
     const double underlines[7][2] = {{2.35, 2.95}, {3.05, 3.65}, {3.75, 4.35}, {4.45, 5.05},
                                      {5.15, 5.75}, {5.85, 6.45}, {6.55, 7.25}};
-    for (const auto& u : underlines) DrawUnderline(gs, gs.grow, u[0], u[1]);
+    for (const auto& u : underlines) DrawUnderline(gs, pw, gs.grow, u[0], u[1]);
     gs.grow = r + 2;
 
     // Amounts by column: syndicated loans from the second vector, the five loan classes from
@@ -512,10 +512,10 @@ void PrintBankPage2Note6(GameState& gs, int16_t b) {
         nextQuarter,
         textRow("(** Assuming competitive rates maintained)", 0, 3.0),
     };
-    for (const ActivityRow& a : loans) PrintActivityRow(gs, a);
+    for (const ActivityRow& a : loans) PrintActivityRow(gs, pw, a);
 
-    PrintText(gs, "Provision for loan losses:", gs.grow, 0.9, 0, gs.gleft, 85);
-    DrawUnderline(gs, gs.grow, gs.grulex1, gs.grulex1 + gs.gtextcols);
+    PrintText(gs, pw, "Provision for loan losses:", gs.grow, 0.9, 0, gs.gleft, 85);
+    DrawUnderline(gs, pw, gs.grow, gs.grulex1, gs.grulex1 + gs.gtextcols);
     gs.grow += 1;
 
     const ActivityRow reserves[] = {
@@ -531,7 +531,7 @@ void PrintBankPage2Note6(GameState& gs, int16_t b) {
         row(classes(0, NonAccruingLoans, gs.oo(b, NonAccruingLoans + 5), false, true),
             "Non-accruing loans\xE2\x80\x94memo", 118, 0),
     };
-    for (const ActivityRow& a : reserves) PrintActivityRow(gs, a);
+    for (const ActivityRow& a : reserves) PrintActivityRow(gs, pw, a);
 }
 
 }  // namespace tlx

@@ -34,29 +34,29 @@ struct Line {
 
 // Prints a half's lines; amounts end at the amount column. Each heading starts the rule edge of
 // its footnote again.
-void PrintHalf(GameState& gs, std::initializer_list<Line> lines, Single amountColumn) {
+void PrintHalf(GameState& gs, PageWriter& pw, std::initializer_list<Line> lines, Single amountColumn) {
     RuleEdge edge{amountColumn};
     for (const Line& l : lines) {
         gs.grow = l.row;
         const int style =
             (l.kind == Kind::kHeading || l.kind == Kind::kTotal) ? gs.gfstyle16 + gs.gleft : gs.gleft;
-        PrintText(gs, l.label, gs.grow, l.x, 0, style, l.cell);
+        PrintText(gs, pw, l.label, gs.grow, l.x, 0, style, l.cell);
         if (l.kind == Kind::kHeading) edge.Reset(amountColumn);
         if (l.kind == Kind::kAmount || l.kind == Kind::kTotal) {
-            PrintAmount(gs, l.value, gs.grow, amountColumn, 0, gs.gright, l.cell);
+            PrintAmount(gs, pw, l.value, gs.grow, amountColumn, 0, gs.gright, l.cell);
             edge.Track(gs);
         }
-        if (l.kind == Kind::kTotal) DrawRule(gs, gs.grow, edge.x, amountColumn);
+        if (l.kind == Kind::kTotal) DrawRule(gs, pw, gs.grow, edge.x, amountColumn);
     }
 }
 
 }  // namespace
 
-void PrintBankPage3(GameState& gs, int16_t b) {
+void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
     gs.gpage = 3;
     gs.gpagebank = b;
     gs.gpagetitle = "Footnotes to financial statements of " + gs.gbankname(b);
-    StartPage(gs);
+    StartPage(gs, pw);
 
     auto oo = [&](int k) { return gs.oo(b, k); };
     // What the fee and expense items listed on the page leave of their totals.
@@ -72,7 +72,7 @@ void PrintBankPage3(GameState& gs, int16_t b) {
 
     const auto H = Kind::kHeading, T = Kind::kText, A = Kind::kAmount, Tot = Kind::kTotal;
 
-    PrintHalf(gs,
+    PrintHalf(gs, pw,
               {
                   {7, H, "12. Trust activities", 0.5, 0, 7},
                   {9, A, "Trust assets managed", 0.75, oo(TrustAssets), 8},
@@ -115,8 +115,8 @@ void PrintBankPage3(GameState& gs, int16_t b) {
     const Single amountRight[4] = {3.8, 4.8, 5.8, 6.8};
     gs.grow = 48;
     for (int i = 0; i < 4; ++i) {
-        PrintText(gs, kGrades[i], gs.grow, headFrom[i], headTo[i], gs.gcenter, 38 + i);
-        DrawUnderline(gs, gs.grow, headFrom[i], headTo[i]);
+        PrintText(gs, pw, kGrades[i], gs.grow, headFrom[i], headTo[i], gs.gcenter, 38 + i);
+        DrawUnderline(gs, pw, gs.grow, headFrom[i], headTo[i]);
     }
     const struct {
         const char* label;
@@ -131,23 +131,23 @@ void PrintBankPage3(GameState& gs, int16_t b) {
     for (int r = 0; r < 5; ++r) {
         const int c = 37 + 5 * r;
         gs.grow = 49 + r;
-        PrintText(gs, grid[r].label, gs.grow, 1.0, 0, gs.gleft, c);
+        PrintText(gs, pw, grid[r].label, gs.grow, 1.0, 0, gs.gleft, c);
         for (int i = 0; i < 4; ++i) {
             const Single v = i == 0 ? oo(grid[r].total) : oo(grid[r].prime + i - 1);
-            PrintAmount(gs, v, gs.grow, amountRight[i], 0, gs.gright, c + 1 + i);
+            PrintAmount(gs, pw, v, gs.grow, amountRight[i], 0, gs.gright, c + 1 + i);
         }
         if (r < 4)
             for (int i = 0; i < 4; ++i) StoreText(gs, kGrades[i], c + 6 + i);
     }
 
-    PrintHalf(gs,
+    PrintHalf(gs, pw,
               {
                   {55, A, "Fee income from commitments", 0.75, oo(CommitmentFees), 62},
                   {56, A, "Deposits securing commitments", 0.75, oo(CommitmentDeposits), 63},
               },
               3.75);
 
-    PrintHalf(gs,
+    PrintHalf(gs, pw,
               {
                   {7, H, "18. Fees and other income", 4.0, 0, 64},
                   {9, A, "Trust fees", 4.25, oo(TrustFeeIncome), 65},
@@ -182,7 +182,7 @@ void PrintBankPage3(GameState& gs, int16_t b) {
                   {44, T, "Current number of branches", 4.25, 0, 94},
               },
               7.0);
-    PrintNumber(gs, branchesShown, gs.grow, 7.0, 0, gs.gright, "###", 94);
+    PrintNumber(gs, pw, branchesShown, gs.grow, 7.0, 0, gs.gright, "###", 94);
 
     bankpage::StoreReservedLabels(gs);
 }

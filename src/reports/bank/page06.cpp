@@ -48,15 +48,16 @@ constexpr Ladder kOneYear = {OneYearNotePar, OneYearNoteCoupon, OneYearNoteMarke
 constexpr Ladder kFiveYear = {FiveYearNotePar, FiveYearNoteCoupon, FiveYearNoteMarketValue};
 
 // A value right-aligned so that it ends at tab stop `tab`.
-void PrintAtTab(GameState& gs, Single value, int tab, std::string_view pattern, int cell) {
-    PrintNumber(gs, value, gs.grow, gs.gtab(tab), gs.gtab(tab + 2), gs.gright, pattern, cell);
+void PrintAtTab(GameState& gs, PageWriter& pw, Single value, int tab, std::string_view pattern, int cell) {
+    PrintNumber(gs, pw, value, gs.grow, gs.gtab(tab), gs.gtab(tab + 2), gs.gright, pattern, cell);
 }
 
 // Par and market value to the thousand, the coupon in percent to the hundredth.
-void PrintSlot(GameState& gs, int b, const Ladder& ladder, int s, int tab, std::array<int, 3> cells) {
-    PrintAtTab(gs, Round3(gs.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
-    PrintAtTab(gs, Round2(gs.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
-    PrintAtTab(gs, Round3(gs.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
+void PrintSlot(GameState& gs, PageWriter& pw, int b, const Ladder& ladder, int s, int tab,
+               std::array<int, 3> cells) {
+    PrintAtTab(gs, pw, Round3(gs.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
+    PrintAtTab(gs, pw, Round2(gs.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
+    PrintAtTab(gs, pw, Round3(gs.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
 }
 
 void StoreLabelIn(GameState& gs, const std::string& text, std::array<int, 3> cells) {
@@ -64,9 +65,9 @@ void StoreLabelIn(GameState& gs, const std::string& text, std::array<int, 3> cel
 }
 
 // A ladder total with a rule above exactly the printed figure.
-void PrintTotal(GameState& gs, Single value, int tab, int cell) {
-    PrintAtTab(gs, Round3(value), tab, kValuePattern, cell);
-    DrawRule(gs, gs.grow, gs.grulex1, gs.gtab(tab));
+void PrintTotal(GameState& gs, PageWriter& pw, Single value, int tab, int cell) {
+    PrintAtTab(gs, pw, Round3(value), tab, kValuePattern, cell);
+    DrawRule(gs, pw, gs.grow, gs.grulex1, gs.gtab(tab));
 }
 
 struct Head {
@@ -75,28 +76,28 @@ struct Head {
 };
 
 // Two-line column heads; a head with an export cell is exported whole, "|" read as a blank.
-void PrintHeads(GameState& gs, const Head* heads, int count) {
+void PrintHeads(GameState& gs, PageWriter& pw, const Head* heads, int count) {
     for (int i = 0; i < count; ++i) {
         const Head& h = heads[i];
-        PrintTextLines(gs, h.text, gs.grow, gs.gtab(h.from), gs.gtab(h.to), gs.gcenter, h.cell);
+        PrintTextLines(gs, pw, h.text, gs.grow, gs.gtab(h.from), gs.gtab(h.to), gs.gcenter, h.cell);
         if (h.cell != 0) StoreTextLines(gs, h.text, h.cell);
     }
 }
 
-void PrintMaturityLabel(GameState& gs, Single label) {
-    PrintNumber(gs, label, gs.grow, gs.gtab(6), gs.gtab(11), gs.gdecalign + gs.gcenter, "#0.0", 0);
+void PrintMaturityLabel(GameState& gs, PageWriter& pw, Single label) {
+    PrintNumber(gs, pw, label, gs.grow, gs.gtab(6), gs.gtab(11), gs.gdecalign + gs.gcenter, "#0.0", 0);
 }
 
-void PrintMunicipalTable(GameState& gs, int b, int n) {
+void PrintMunicipalTable(GameState& gs, PageWriter& pw, int b, int n) {
     const int heading = gs.gfstyle16 + gs.gcenter;
     gs.grow += 2;
-    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(12), gs.gtab(35), heading, 7);
-    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(35), gs.gtab(58), heading, 53);
-    PrintText(gs, "State and Muni Bonds", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
+    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(12), gs.gtab(35), heading, 7);
+    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(35), gs.gtab(58), heading, 53);
+    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
     gs.grow += 1;
-    PrintText(gs, "Series A", gs.grow, gs.gtab(12), gs.gtab(35), heading, 8);
-    PrintText(gs, "Series B", gs.grow, gs.gtab(35), gs.gtab(58), heading, 54);
-    PrintText(gs, "Series B", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
+    PrintText(gs, pw, "Series A", gs.grow, gs.gtab(12), gs.gtab(35), heading, 8);
+    PrintText(gs, pw, "Series B", gs.grow, gs.gtab(35), gs.gtab(58), heading, 54);
+    PrintText(gs, pw, "Series B", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
     gs.grow += 1;
     const Head heads[] = {
         {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 9},    {"Coupon|Rate", 20, 28, 23},
@@ -104,79 +105,79 @@ void PrintMunicipalTable(GameState& gs, int b, int n) {
         {"Market|Value", 51, 59, 155}, {"Matures|In", 59, 69, 0},   {"Par|Value", 69, 76, 0},
         {"Coupon|Rate", 76, 84, 0},    {"Market|Value", 84, 92, 0},
     };
-    PrintHeads(gs, heads, 11);
+    PrintHeads(gs, pw, heads, 11);
     gs.grow += 1;
     const int rules[][2] = {{7, 10},  {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50},
                             {52, 58}, {60, 68}, {70, 75}, {77, 83}, {85, 91}};
-    for (const auto& r : rules) DrawUnderline(gs, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+    for (const auto& r : rules) DrawUnderline(gs, pw, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
 
     // Series A and the first half of series B on the left, the second half of series B (five years
     // later) on the right; every exported value carries the label of its quarter of maturity.
     for (int s = 1; s <= 20; ++s) {
         gs.grow += 1;
         const Single label = MaturityLabel(n, s);
-        PrintMaturityLabel(gs, label);
+        PrintMaturityLabel(gs, pw, label);
         const std::string text = FormatReportNumber(label, "#0.0");
         StoreLabelIn(gs, text, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
         if (s <= 12) {
             StoreLabelIn(gs, text, {9 + s, 23 + s, 37 + s});
-            PrintSlot(gs, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
+            PrintSlot(gs, pw, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
         }
-        PrintSlot(gs, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+        PrintSlot(gs, pw, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
 
         const int k = s + 20;
         const Single later = label + 5.0;
-        PrintNumber(gs, later, gs.grow, gs.gtab(59), gs.gtab(69), gs.gcenter, "0.0", MuniBParCell(k));
+        PrintNumber(gs, pw, later, gs.grow, gs.gtab(59), gs.gtab(69), gs.gcenter, "0.0", MuniBParCell(k));
         StoreLabelIn(gs, FormatReportNumber(later, "0.0"),
                      {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
-        PrintSlot(gs, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
+        PrintSlot(gs, pw, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
     }
 
     gs.grow += 1;
-    PrintText(gs, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 23);
+    PrintText(gs, pw, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 23);
     for (int cell : {52, 104, 204}) StoreText(gs, "Totals", cell);
-    PrintTotal(gs, gs.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
-    PrintTotal(gs, gs.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
-    PrintTotal(gs, gs.oo(b, MuniBParTotal), 74, 104);
-    PrintTotal(gs, gs.oo(b, MuniBMarketTotal), 90, 204);
+    PrintTotal(gs, pw, gs.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
+    PrintTotal(gs, pw, gs.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
+    PrintTotal(gs, pw, gs.oo(b, MuniBParTotal), 74, 104);
+    PrintTotal(gs, pw, gs.oo(b, MuniBMarketTotal), 90, 204);
 }
 
-void PrintGovernmentTable(GameState& gs, int b, int n) {
+void PrintGovernmentTable(GameState& gs, PageWriter& pw, int b, int n) {
     const int heading = gs.gfstyle16 + gs.gcenter;
     gs.grow += 2;
-    PrintText(gs, "One Year U.S. Bonds", gs.grow, gs.gtab(13), gs.gtab(36), heading, 206);
-    PrintText(gs, "Five Year U.S. Bonds", gs.grow, gs.gtab(36), gs.gtab(59), heading, 236);
+    PrintText(gs, pw, "One Year U.S. Bonds", gs.grow, gs.gtab(13), gs.gtab(36), heading, 206);
+    PrintText(gs, pw, "Five Year U.S. Bonds", gs.grow, gs.gtab(36), gs.gtab(59), heading, 236);
     gs.grow += 1;
     const Head heads[] = {
         {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 207}, {"Coupon|Rate", 20, 28, 217},
         {"Market|Value", 28, 36, 227}, {"Par|Value", 36, 43, 237}, {"Coupon|Rate", 43, 51, 267},
         {"Market|Value", 51, 59, 297},
     };
-    PrintHeads(gs, heads, 7);
+    PrintHeads(gs, pw, heads, 7);
     gs.grow += 1;
     const int rules[][2] = {{7, 10}, {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50}, {52, 58}};
-    for (const auto& r : rules) DrawUnderline(gs, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+    for (const auto& r : rules) DrawUnderline(gs, pw, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
 
     for (int s = 1; s <= 20; ++s) {
         gs.grow += 1;
         const Single label = MaturityLabel(n, s);
-        PrintMaturityLabel(gs, label);
+        PrintMaturityLabel(gs, pw, label);
         const std::string text = FormatReportNumber(label, "0.0");
         StoreLabelIn(gs, text, {237 + s, 267 + s, 297 + s});
         if (s <= 4) {
             StoreLabelIn(gs, text, {208 + s, 218 + s, 228 + s});
-            PrintSlot(gs, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
+            PrintSlot(gs, pw, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
         }
-        PrintSlot(gs, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
+        PrintSlot(gs, pw, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
     }
 
     gs.grow += 1;
-    PrintText(gs, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 217);
+    PrintText(gs, pw, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 217);
     for (int cell : {235, 266, 319}) StoreText(gs, "Totals", cell);
-    PrintTotal(gs, gs.oo(b, OneYearNotesPar), 18, 217);
-    PrintTotal(gs, gs.oo(b, OneYearNotesMarketValue), 34, 235);
-    PrintTotal(gs, gs.oo(b, FiveYearNotesPar), 41, 266);
-    PrintTotal(gs, gs.oo(b, FiveYearNotesMarketValue), 57, 319);
+    PrintTotal(gs, pw, gs.oo(b, OneYearNotesPar), 18, 217);
+    PrintTotal(gs, pw, gs.oo(b, OneYearNotesMarketValue), 34, 235);
+    PrintTotal(gs, pw, gs.oo(b, FiveYearNotesPar), 41, 266);
+    PrintTotal(gs, pw, gs.oo(b, FiveYearNotesMarketValue), 57, 319);
 }
 
 // The number a printed figure reads as (the export keeps what the reader sees).
@@ -184,13 +185,13 @@ Single ReadBack(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-void PrintBillsAndMaturities(GameState& gs, int b) {
+void PrintBillsAndMaturities(GameState& gs, PageWriter& pw, int b) {
     gs.grow += 2;
     const std::string par = FormatReportNumber(gs.oo(b, TreasuryBills), kValuePattern);
     const Single yieldPercent = gs.E(TBillYield, 1) * 100;
     const std::string yield = FormatReportNumber(yieldPercent, kRatePattern);
-    PrintText(gs, "Par value of treasury bills held " + par + " (Yield " + yield + ")", gs.grow, gs.gtab(6),
-              0, gs.gleft, 0);
+    PrintText(gs, pw, "Par value of treasury bills held " + par + " (Yield " + yield + ")", gs.grow,
+              gs.gtab(6), 0, gs.gleft, 0);
     StoreText(gs, "Par value of treasury bills held ", 321);
     StoreAmount(gs, ReadBack(par), 321);
     StoreText(gs, "Yield", 322);
@@ -204,7 +205,7 @@ void PrintBillsAndMaturities(GameState& gs, int b) {
     maturing += gs.oo(b, MuniBPar);
     maturing += gs.oo(b, MuniAPar);
     const std::string figure = FormatReportNumber(maturing, kValuePattern);
-    PrintText(gs, "Securities maturing next period " + figure, gs.grow, gs.gtab(6), 0, gs.gleft, 0);
+    PrintText(gs, pw, "Securities maturing next period " + figure, gs.grow, gs.gtab(6), 0, gs.gleft, 0);
     StoreText(gs, "Securities maturing next period ", 323);
     StoreAmount(gs, ReadBack(figure), 323);
 }
@@ -247,21 +248,21 @@ Single MaturityLabel(int n, int s) {
     return year + 1 + (quarter + 1) * 0.1;
 }
 
-void PrintBankPage6(GameState& gs, int16_t bank) {
+void PrintBankPage6(GameState& gs, PageWriter& pw, int16_t bank) {
     const int b = bank;
     gs.gpage = 6;
     gs.gpagebank = bank;
     gs.gpagetitle = "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown";
-    StartPage(gs);
+    StartPage(gs, pw);
 
     gs.grow = 6;
-    PrintText(gs, gs.gbankname(b), gs.grow, 0, 0, gs.gcenter, 0);
+    PrintText(gs, pw, gs.gbankname(b), gs.grow, 0, 0, gs.gcenter, 0);
 
     // The ladders' slots count from the quarter last simulated, the one reported.
     const int n = gs.gintparm(SwitchCycle);
-    PrintMunicipalTable(gs, b, n);
-    PrintGovernmentTable(gs, b, n);
-    PrintBillsAndMaturities(gs, b);
+    PrintMunicipalTable(gs, pw, b, n);
+    PrintGovernmentTable(gs, pw, b, n);
+    PrintBillsAndMaturities(gs, pw, b);
 
     bankpage::StoreReservedLabels(gs);
 

@@ -17,12 +17,12 @@ double Page7Quotient(double num, double den) {
     return num / den;
 }
 
-void PrintBankPage7(GameState& gs, int16_t bank) {
+void PrintBankPage7(GameState& gs, PageWriter& pw, int16_t bank) {
     const int b = bank;
     gs.gpage = 7;
     gs.gpagebank = bank;
     gs.gpagetitle = "Economic and Statistical Information " + kPage7Dash + " " + gs.gbankname(b);
-    StartPage(gs);
+    StartPage(gs, pw);
 
     // Fresh, zeroed tables on every call: nothing of another bank or pass can leak in.
     auto gapcell = std::make_unique<Page7GapCells>();
@@ -30,12 +30,12 @@ void PrintBankPage7(GameState& gs, int16_t bank) {
 
     FillPage7GapTable(gs, b, *gapcell);
     ComputePage7Measures(gs, b, *gapcell, *measure);
-    const int edge = PrintPage7MarketColumn(gs);
+    const int edge = PrintPage7MarketColumn(gs, pw);
     const Page7CostOfCapital coc = ComputePage7CostOfCapital(gs, b);
-    PrintPage7BankColumns(gs, b, edge, coc);
-    PrintPage7Economy(gs, b);
-    PrintPage7Rates(gs, b);
-    PrintPage7Measures(gs, b, *measure);
+    PrintPage7BankColumns(gs, pw, b, edge, coc);
+    PrintPage7Economy(gs, pw, b);
+    PrintPage7Rates(gs, pw, b);
+    PrintPage7Measures(gs, pw, b, *measure);
 
     // Reserved lines of the export, labels without values.
     bankpage::StoreReservedLabels(gs);

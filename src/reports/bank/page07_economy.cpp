@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void PrintPage7Economy(GameState& gs, int b) {
+void PrintPage7Economy(GameState& gs, PageWriter& pw, int b) {
     const int heading = gs.gleft + gs.gfstyle16;
     const int centred = gs.gdecalign + gs.gcenter;
 
@@ -29,20 +29,20 @@ void PrintPage7Economy(GameState& gs, int b) {
     int cell = 207;
     for (const Index& x : indices) {
         if (cell > 207) gs.grow += 1;
-        PrintText(gs, x.label, gs.grow, gs.gtab(60), 0, heading, cell);
-        PrintNumber(gs, gs.E(x.item, 2), gs.grow, gs.gtab(85), gs.gtab(95), centred, x.format, cell);
+        PrintText(gs, pw, x.label, gs.grow, gs.gtab(60), 0, heading, cell);
+        PrintNumber(gs, pw, gs.E(x.item, 2), gs.grow, gs.gtab(85), gs.gtab(95), centred, x.format, cell);
         ++cell;
     }
 
     gs.grow += 2;
-    PrintText(gs, "Forecast economic conditions", gs.grow, gs.gtab(60), 0, heading, 212);
+    PrintText(gs, pw, "Forecast economic conditions", gs.grow, gs.gtab(60), 0, heading, 212);
     // High, medium and low cases end at tabs 80, 86 and 92; the quarter's cells are 213, 215,
     // 217 and the year's 214, 216, 218.
     const int caseTab[] = {80, 86, 92};
     gs.grow += 1;
     const char* heads[] = {" High", " Medium", " Low"};
     for (int i = 0; i < 3; ++i)
-        PrintText(gs, heads[i], gs.grow, gs.gtab(caseTab[i]), 0, gs.gright, 213 + 2 * i);
+        PrintText(gs, pw, heads[i], gs.grow, gs.gtab(caseTab[i]), 0, gs.gright, 213 + 2 * i);
     struct Forecast {
         const char* label;
         int first;  // indicator of the high case; medium and low follow
@@ -51,18 +51,18 @@ void PrintPage7Economy(GameState& gs, int b) {
     for (const Forecast& f : {Forecast{"GDP next qtr", GdpForecastQuarterHigh, 213},
                               Forecast{"GDP next year", GdpForecastYearHigh, 214}}) {
         gs.grow += 1;
-        PrintText(gs, f.label, gs.grow, gs.gtab(62), 0, gs.gleft, f.cell);
+        PrintText(gs, pw, f.label, gs.grow, gs.gtab(62), 0, gs.gleft, f.cell);
         StoreText(gs, f.label, gs.grow, gs.gtab(62), 0, gs.gleft, f.cell + 2);
         StoreText(gs, f.label, gs.grow, gs.gtab(62), 0, gs.gleft, f.cell + 4);
         for (int i = 0; i < 3; ++i)
-            PrintNumber(gs, gs.E(f.first + i, 2), gs.grow, gs.gtab(caseTab[i]), 0, gs.gright, "###0.",
+            PrintNumber(gs, pw, gs.E(f.first + i, 2), gs.grow, gs.gtab(caseTab[i]), 0, gs.gright, "###0.",
                         f.cell + 2 * i);
     }
 
     gs.grow += 3;
-    PrintText(gs, "FRB regulations", gs.grow, gs.gtab(60), 0, heading, 221);
-    PrintText(gs, "Start of qtr", gs.grow, gs.gtab(82), 0, gs.gright + gs.gfstyle16, 222);
-    PrintText(gs, "At present", gs.grow, gs.gtab(92), 0, gs.gright + gs.gfstyle16, 225);
+    PrintText(gs, pw, "FRB regulations", gs.grow, gs.gtab(60), 0, heading, 221);
+    PrintText(gs, pw, "Start of qtr", gs.grow, gs.gtab(82), 0, gs.gright + gs.gfstyle16, 222);
+    PrintText(gs, pw, "At present", gs.grow, gs.gtab(92), 0, gs.gright + gs.gfstyle16, 225);
     struct Regulation {
         const char* label;
         int item;
@@ -71,22 +71,24 @@ void PrintPage7Economy(GameState& gs, int b) {
     for (const Regulation& r : {Regulation{"Rediscount rate", DiscountRate, 223},
                                 Regulation{"DD reserve rqmt.", ReserveRequirement, 224}}) {
         gs.grow += 1;
-        PrintText(gs, r.label, gs.grow, gs.gtab(62), 0, gs.gleft, r.cell);
+        PrintText(gs, pw, r.label, gs.grow, gs.gtab(62), 0, gs.gleft, r.cell);
         StoreText(gs, r.label, gs.grow, gs.gtab(62), 0, gs.gleft, r.cell + 3);
-        PrintNumber(gs, gs.E(r.item, 1) * 100.0, gs.grow, gs.gtab(82), 0, gs.gright, "###0.00", r.cell);
-        PrintNumber(gs, gs.E(r.item, 2) * 100.0, gs.grow, gs.gtab(92), 0, gs.gright, "###0.00", r.cell + 3);
+        PrintNumber(gs, pw, gs.E(r.item, 1) * 100.0, gs.grow, gs.gtab(82), 0, gs.gright, "###0.00", r.cell);
+        PrintNumber(gs, pw, gs.E(r.item, 2) * 100.0, gs.grow, gs.gtab(92), 0, gs.gright, "###0.00",
+                    r.cell + 3);
     }
 
     gs.grow += 2;
-    PrintText(gs, "Fed Funds available", gs.grow, gs.gtab(62), 0, gs.gleft, 228);
-    PrintNumber(gs, gs.oo(b, FedFundsAvailable), gs.grow, gs.gtab(82), gs.gtab(92), centred, "###0.", 228);
+    PrintText(gs, pw, "Fed Funds available", gs.grow, gs.gtab(62), 0, gs.gleft, 228);
+    PrintNumber(gs, pw, gs.oo(b, FedFundsAvailable), gs.grow, gs.gtab(82), gs.gtab(92), centred, "###0.",
+                228);
     gs.grow += 1;
-    PrintText(gs, "CD's available", gs.grow, gs.gtab(62), 0, gs.gleft, 229);
-    PrintNumber(gs, gs.oo(b, CDsAvailable), gs.grow, gs.gtab(82), gs.gtab(92), centred, "###0.", 229);
+    PrintText(gs, pw, "CD's available", gs.grow, gs.gtab(62), 0, gs.gleft, 229);
+    PrintNumber(gs, pw, gs.oo(b, CDsAvailable), gs.grow, gs.gtab(82), gs.gtab(92), centred, "###0.", 229);
     // Syndicated loans available: 9.57 per cent of the outstanding prime loan commitments.
     gs.grow += 2;
-    PrintText(gs, "Syndicated loans available", gs.grow, gs.gtab(60), 0, heading, 230);
-    PrintNumber(gs, gs.oo(b, CommitmentsEnd) * 0.0957, gs.grow, gs.gtab(82), 0, gs.gright, "###0", 230);
+    PrintText(gs, pw, "Syndicated loans available", gs.grow, gs.gtab(60), 0, heading, 230);
+    PrintNumber(gs, pw, gs.oo(b, CommitmentsEnd) * 0.0957, gs.grow, gs.gtab(82), 0, gs.gright, "###0", 230);
 }
 
 }  // namespace tlx

@@ -88,36 +88,38 @@ const MarketRow kMarketRows[] = {
 };
 
 // The column that starts at tab stop `a`: its head lines (rows 10 to 12) centred over nine stops.
-void PrintColumnHead(GameState& gs, int a, const char* line1, const char* line2, const std::string& line3) {
+void PrintColumnHead(GameState& gs, PageWriter& pw, int a, const char* line1, const char* line2,
+                     const std::string& line3) {
     gs.grow = 10;
-    PrintText(gs, line1, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
+    PrintText(gs, pw, line1, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
     gs.grow += 1;
-    PrintText(gs, line2, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
+    PrintText(gs, pw, line2, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
     gs.grow += 1;
-    PrintText(gs, line3, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
+    PrintText(gs, pw, line3, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
 }
 
 }  // namespace
 
-int PrintPage7MarketColumn(GameState& gs) {
+int PrintPage7MarketColumn(GameState& gs, PageWriter& pw) {
     const int heading = gs.gfstyle16 + gs.gcenter;
     gs.grow = 7;
-    PrintText(gs, "Market and competitive conditions", gs.grow, gs.gtab(6), gs.gtab(50), heading, 0);
+    PrintText(gs, pw, "Market and competitive conditions", gs.grow, gs.gtab(6), gs.gtab(50), heading, 0);
     gs.grow = 7;
     PrintText(
-        gs, "Economic indices at end of period " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0"),
+        gs, pw,
+        "Economic indices at end of period " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0"),
         gs.grow, gs.gtab(55), gs.gtab(95), heading, 0);
 
     const int edge = 26;
     gs.grow = 10;
-    PrintText(gs, "All banks in", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
+    PrintText(gs, pw, "All banks in", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
     gs.grow += 1;
-    PrintText(gs, "economy at", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
+    PrintText(gs, pw, "economy at", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
     gs.grow += 1;
-    PrintText(gs, "start of qtr.", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
+    PrintText(gs, pw, "start of qtr.", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
     StoreText(gs, "All banks in economy at start of qtr.", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter,
               7);
-    DrawUnderline(gs, gs.grow, gs.gtab(19), gs.gtab(edge));
+    DrawUnderline(gs, pw, gs.grow, gs.gtab(19), gs.gtab(edge));
 
     int previous = 12;
     for (const MarketRow& r : kMarketRows) {
@@ -126,13 +128,13 @@ int PrintPage7MarketColumn(GameState& gs) {
         const Single col = r.group ? gs.gtab(6) : gs.gtab(7);
         const Single colEnd = r.group ? gs.gtab(edge) : Single(0);
         const int style = r.group ? gs.gleft + gs.gfstyle16 : gs.gleft;
-        PrintText(gs, r.label, gs.grow, col, colEnd, style, r.cell);
+        PrintText(gs, pw, r.label, gs.grow, col, colEnd, style, r.cell);
         // The label again at the cell of each of the three further columns.
         for (int copy = 50; copy <= 150; copy += 50)
             StoreText(gs, r.label, gs.grow, col, colEnd, style, r.cell + copy);
         if (r.market)
-            PrintNumber(gs, r.market(gs), gs.grow, gs.gtab(19), gs.gtab(edge - 2), gs.gdecalign + gs.gcenter,
-                        r.format, r.cell);
+            PrintNumber(gs, pw, r.market(gs), gs.grow, gs.gtab(19), gs.gtab(edge - 2),
+                        gs.gdecalign + gs.gcenter, r.format, r.cell);
     }
     return edge;
 }
@@ -243,41 +245,41 @@ const ColumnValue kPresentColumn[] = {
 // The values of one column, decimal points midway between tab a and tab a + 7, each at its row's
 // label cell plus the column's offset.
 template <size_t N>
-void PrintColumnValues(GameState& gs, int b, int a, int offset, const ColumnValue (&values)[N],
-                       const Page7CostOfCapital& coc) {
+void PrintColumnValues(GameState& gs, PageWriter& pw, int b, int a, int offset,
+                       const ColumnValue (&values)[N], const Page7CostOfCapital& coc) {
     int previous = 12;
     for (const ColumnValue& v : values) {
         gs.grow += v.row - previous;
         previous = v.row;
-        PrintNumber(gs, v.value(gs, b, coc), gs.grow, gs.gtab(a), gs.gtab(a + 7), gs.gdecalign + gs.gcenter,
-                    v.format, v.labelCell + offset);
+        PrintNumber(gs, pw, v.value(gs, b, coc), gs.grow, gs.gtab(a), gs.gtab(a + 7),
+                    gs.gdecalign + gs.gcenter, v.format, v.labelCell + offset);
     }
 }
 
 }  // namespace
 
-void PrintPage7BankColumns(GameState& gs, int b, int edge, const Page7CostOfCapital& coc) {
+void PrintPage7BankColumns(GameState& gs, PageWriter& pw, int b, int edge, const Page7CostOfCapital& coc) {
     int a = edge;
-    PrintColumnHead(gs, a, "Bank", "number", FormatReportNumber(static_cast<float>(gs.gpagebank), "0"));
+    PrintColumnHead(gs, pw, a, "Bank", "number", FormatReportNumber(static_cast<float>(gs.gpagebank), "0"));
     StoreText(gs, "This bank", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 57);
-    DrawUnderline(gs, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, b, a, 50, kBankColumn, coc);
+    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
+    PrintColumnValues(gs, pw, b, a, 50, kBankColumn, coc);
     a += 9;
 
-    PrintColumnHead(gs, a, "Average for", "banks playing", "TLX XII");
+    PrintColumnHead(gs, pw, a, "Average for", "banks playing", "TLX XII");
     StoreText(gs, "Average for banks playing TLX XII", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 107);
-    DrawUnderline(gs, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, b, a, 100, kAverageColumn, coc);
+    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
+    PrintColumnValues(gs, pw, b, a, 100, kAverageColumn, coc);
     a += 9;
 
-    PrintColumnHead(gs, a, "All banks in", "economy at", "present");
+    PrintColumnHead(gs, pw, a, "All banks in", "economy at", "present");
     StoreText(gs, "All banks in economy at present", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 157);
-    DrawUnderline(gs, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, b, a, 150, kPresentColumn, coc);
+    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
+    PrintColumnValues(gs, pw, b, a, 150, kPresentColumn, coc);
 
     gs.grow = 14;
     const std::string heading = "Loan Interest Rates";
-    PrintText(gs, heading, gs.grow, gs.gtab(6), gs.gtab(18), gs.gleft + gs.gfstyle16, 8);
+    PrintText(gs, pw, heading, gs.grow, gs.gtab(6), gs.gtab(18), gs.gleft + gs.gfstyle16, 8);
     for (int cell : {58, 108, 158})
         StoreText(gs, heading, gs.grow, gs.gtab(6), gs.gtab(18), gs.gleft + gs.gfstyle16, cell);
 }

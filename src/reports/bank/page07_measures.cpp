@@ -102,43 +102,43 @@ constexpr MeasureRow kRows[] = {
 
 // One value in its column: plain values are printed and exported as they are; a percent is
 // printed once as a percent and only its hundredfold is exported, without the sign.
-void PrintMeasureValue(GameState& gs, Single value, int col, int colEnd, Way way, const char* format,
-                       int cell) {
+void PrintMeasureValue(GameState& gs, PageWriter& pw, Single value, int col, int colEnd, Way way,
+                       const char* format, int cell) {
     const int style = gs.gdecalign + gs.gcenter;
     if (way == Way::Plain) {
-        PrintNumber(gs, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, format, cell);
+        PrintNumber(gs, pw, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, format, cell);
     } else {
-        PrintNumber(gs, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00%", 0);
+        PrintNumber(gs, pw, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00%", 0);
         StoreNumber(gs, value * 100, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00", cell);
     }
 }
 
 }  // namespace
 
-void PrintPage7Measures(GameState& gs, int b, const Page7Measures& measure) {
+void PrintPage7Measures(GameState& gs, PageWriter& pw, int b, const Page7Measures& measure) {
     gs.grow += 3;
-    PrintText(gs, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", gs.grow, 0,
-              0, gs.gfstyle16 + gs.gcenter, 255);
+    PrintText(gs, pw, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", gs.grow,
+              0, 0, gs.gfstyle16 + gs.gcenter, 255);
 
     gs.grow += 2;
     const std::string bankHead = "Bank " + FormatReportNumber(gs.oo(b, BankNumber), "0");
     const int head = gs.gfstyle16 + gs.gcenter;
-    PrintText(gs, "Return", gs.grow, gs.gtab(12), 0, gs.gleft + gs.gfstyle16, 256);
-    PrintText(gs, "Avg", gs.grow, gs.gtab(28), gs.gtab(33), head, 266);
-    PrintText(gs, bankHead, gs.grow, gs.gtab(33), gs.gtab(40), head, 0);
+    PrintText(gs, pw, "Return", gs.grow, gs.gtab(12), 0, gs.gleft + gs.gfstyle16, 256);
+    PrintText(gs, pw, "Avg", gs.grow, gs.gtab(28), gs.gtab(33), head, 266);
+    PrintText(gs, pw, bankHead, gs.grow, gs.gtab(33), gs.gtab(40), head, 0);
     StoreText(gs, "This Bank ", 276);
-    PrintText(gs, "Risk", gs.grow, gs.gtab(52), 0, gs.gleft + gs.gfstyle16, 286);
-    PrintText(gs, "Avg", gs.grow, gs.gtab(78), gs.gtab(83), head, 296);
-    PrintText(gs, bankHead, gs.grow, gs.gtab(83), gs.gtab(90), head, 0);
+    PrintText(gs, pw, "Risk", gs.grow, gs.gtab(52), 0, gs.gleft + gs.gfstyle16, 286);
+    PrintText(gs, pw, "Avg", gs.grow, gs.gtab(78), gs.gtab(83), head, 296);
+    PrintText(gs, pw, bankHead, gs.grow, gs.gtab(83), gs.gtab(90), head, 0);
 
     for (const MeasureRow& r : kRows) {
         if (!r.risk) gs.grow += 1;
         const int label = r.risk ? 50 : 10;
         const int avgCol = r.risk ? 78 : 28;
-        PrintText(gs, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.averageCell);
+        PrintText(gs, pw, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.averageCell);
         StoreText(gs, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.bankCell);
-        PrintMeasureValue(gs, measure(r.k, 1), avgCol, avgCol + 5, r.way, r.format, r.averageCell);
-        PrintMeasureValue(gs, measure(r.k, 2), avgCol + 5, avgCol + 12, r.way, r.format, r.bankCell);
+        PrintMeasureValue(gs, pw, measure(r.k, 1), avgCol, avgCol + 5, r.way, r.format, r.averageCell);
+        PrintMeasureValue(gs, pw, measure(r.k, 2), avgCol + 5, avgCol + 12, r.way, r.format, r.bankCell);
     }
 }
 

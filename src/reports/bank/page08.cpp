@@ -69,11 +69,11 @@ struct GradeHeading {
 constexpr GradeHeading kGradeHeadings[] = {
     {"Rate", 9}, {"Diff|Mkt.|Rate", 7}, {"Total|Comts", 8}, {"Percent|Change|Comts", 7}};
 
-void PrintLoanTableHeadings(GameState& gs) {
+void PrintLoanTableHeadings(GameState& gs, PageWriter& pw) {
     // The bank-number heading is underlined across its printed text only.
-    PrintTextLines(gs, kBankHeading, 8.0, gs.gtab(6), gs.gtab(11), gs.gcenter, 0);
-    const TextExtent ext = MeasureTextLines(gs, kBankHeading, gs.gtab(6), gs.gtab(11), gs.gcenter);
-    DrawUnderline(gs, 9, ext.left, ext.right);
+    PrintTextLines(gs, pw, kBankHeading, 8.0, gs.gtab(6), gs.gtab(11), gs.gcenter, 0);
+    const TextExtent ext = MeasureTextLines(gs, pw, kBankHeading, gs.gtab(6), gs.gtab(11), gs.gcenter);
+    DrawUnderline(gs, pw, 9, ext.left, ext.right);
 
     ColumnCursor c;
     int j = 0;
@@ -81,23 +81,23 @@ void PrintLoanTableHeadings(GameState& gs) {
         for (const GradeHeading& h : kGradeHeadings) {
             c.Next(FirstLine(h.text));
             ++j;
-            PrintTextLines(gs, h.text, h.firstRow, gs.gtab(c.s), gs.gtab(c.e), gs.gcenter, 0);
+            PrintTextLines(gs, pw, h.text, h.firstRow, gs.gtab(c.s), gs.gtab(c.e), gs.gcenter, 0);
             StoreTextLines(gs, h.text, BaseCell(j));
-            DrawUnderline(gs, 9, gs.gtab(c.s + 1), gs.gtab(c.e - 1));
+            DrawUnderline(gs, pw, 9, gs.gtab(c.s + 1), gs.gtab(c.e - 1));
         }
     }
     // Each grade's name over its four columns (24 stops), stored just before its first column.
     for (int g = 0; g < 3; ++g) {
         const int s = 11 + 24 * g, e = s + 24;
-        PrintText(gs, kGrades[g].name, 6.0, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
+        PrintText(gs, pw, kGrades[g].name, 6.0, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
         StoreText(gs, kGrades[g].name, BaseCell(1 + 4 * g) - 1);
-        DrawUnderline(gs, 6, gs.gtab(s + 1), gs.gtab(e - 1));
+        DrawUnderline(gs, pw, 6, gs.gtab(s + 1), gs.gtab(e - 1));
     }
 }
 
-void PrintLoanTableRow(GameState& gs, int m) {
+void PrintLoanTableRow(GameState& gs, PageWriter& pw, int m) {
     const double row = 11 + m;
-    PrintNumber(gs, gs.oo(m, BankNumber), row, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
+    PrintNumber(gs, pw, gs.oo(m, BankNumber), row, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
     ColumnCursor c;
     int j = 0;
     for (const Grade& g : kGrades) {
@@ -109,14 +109,15 @@ void PrintLoanTableRow(GameState& gs, int m) {
         const Single change = (gs.oo(m, g.commitEnd) / MaxS(0.0001, gs.oo(m, g.commitBegin)) - 1) * 100;
 
         c.Next("Rate");
-        PrintNumber(gs, rate, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#0.00", BaseCell(++j) + m);
+        PrintNumber(gs, pw, rate, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#0.00", BaseCell(++j) + m);
         c.Next("Diff");
-        PrintNumber(gs, diff, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#.00", BaseCell(++j) + m);
+        PrintNumber(gs, pw, diff, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#.00", BaseCell(++j) + m);
         c.Next("Total");
-        PrintNumber(gs, commitments, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "###0.0",
+        PrintNumber(gs, pw, commitments, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "###0.0",
                     BaseCell(++j) + m);
         c.Next("Percent");
-        PrintNumber(gs, change, row, gs.gtab(c.e - 3), gs.gtab(c.e), gs.gright, "##.0", BaseCell(++j) + m);
+        PrintNumber(gs, pw, change, row, gs.gtab(c.e - 3), gs.gtab(c.e), gs.gright, "##.0",
+                    BaseCell(++j) + m);
     }
 }
 
@@ -219,28 +220,28 @@ const Table kTable4 = MakeTable(kIncomeTable2, 25, 50, 2);
 
 // Prints one heading so that its last line falls on the table's heading row, leaving grow there,
 // and underlines that row from s to e - 1.
-void PrintHeading(GameState& gs, const std::string& text, int headRow, int s, int e) {
+void PrintHeading(GameState& gs, PageWriter& pw, const std::string& text, int headRow, int s, int e) {
     const int lines = LineCount(text);
     gs.grow = headRow - (lines - 1);
-    PrintTextLines(gs, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
+    PrintTextLines(gs, pw, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
     gs.grow += lines - 1;
-    DrawUnderline(gs, gs.grow, gs.gtab(s), gs.gtab(e - 1));
+    DrawUnderline(gs, pw, gs.grow, gs.gtab(s), gs.gtab(e - 1));
 }
 
-void PrintTableHeadings(GameState& gs, const Table& t) {
-    PrintHeading(gs, kBankHeading, t.headRow, 6, 11);
+void PrintTableHeadings(GameState& gs, PageWriter& pw, const Table& t) {
+    PrintHeading(gs, pw, kBankHeading, t.headRow, 6, 11);
     ColumnCursor c;
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& col = t.columns[i];
         c.Next(col.word);
-        PrintHeading(gs, col.heading, t.headRow, c.s, c.e);
+        PrintHeading(gs, pw, col.heading, t.headRow, c.s, c.e);
         StoreTextLines(gs, col.heading, BaseCell(t.firstColumn + i));
     }
 }
 
-void PrintTableRow(GameState& gs, const Table& t, int m) {
+void PrintTableRow(GameState& gs, PageWriter& pw, const Table& t, int m) {
     gs.grow = t.headRow + m;
-    PrintNumber(gs, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
+    PrintNumber(gs, pw, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
     ColumnCursor c;
     const int style = gs.gdecalign + gs.gcenter;
     for (int i = 0; i < t.count; ++i) {
@@ -250,37 +251,37 @@ void PrintTableRow(GameState& gs, const Table& t, int m) {
         const int cell = BaseCell(t.firstColumn + i) + m;
         const Single from = gs.gtab(c.s), to = gs.gtab(c.e - t.valueShort);
         if (col.amount)
-            PrintAmount(gs, v, gs.grow, from, to, style, cell);
+            PrintAmount(gs, pw, v, gs.grow, from, to, style, cell);
         else
-            PrintNumber(gs, v, gs.grow, from, to, style, "###0.00", cell);
+            PrintNumber(gs, pw, v, gs.grow, from, to, style, "###0.00", cell);
     }
 }
 
 }  // namespace
 
-void PrintBankPage8(GameState& gs, int16_t bank) {
+void PrintBankPage8(GameState& gs, PageWriter& pw, int16_t bank) {
     gs.gpage = 8;
     gs.gpagetitle = "Information on competing banks for " + gs.gbankname(bank);
     gs.gpagebank = 0;
-    StartPage(gs);
+    StartPage(gs, pw);
 
-    PrintLoanTableHeadings(gs);
+    PrintLoanTableHeadings(gs, pw);
 
     // Every value cell is named for its bank, whatever the number of banks in play.
     for (int m = 1; m <= kMaxBanks; ++m)
         for (int j = 1; j <= kValueColumns; ++j) StoreText(gs, "Bank " + std::to_string(m), BaseCell(j) + m);
 
     const int n = BanksInPlay(gs);
-    for (int m = 1; m <= n; ++m) PrintLoanTableRow(gs, m);
+    for (int m = 1; m <= n; ++m) PrintLoanTableRow(gs, pw, m);
 
-    PrintTableHeadings(gs, kTable2);
-    for (int m = 1; m <= n; ++m) PrintTableRow(gs, kTable2, m);
+    PrintTableHeadings(gs, pw, kTable2);
+    for (int m = 1; m <= n; ++m) PrintTableRow(gs, pw, kTable2, m);
 
-    PrintTableHeadings(gs, kTable3);
-    PrintTableHeadings(gs, kTable4);
+    PrintTableHeadings(gs, pw, kTable3);
+    PrintTableHeadings(gs, pw, kTable4);
     for (int m = 1; m <= n; ++m) {
-        PrintTableRow(gs, kTable3, m);
-        PrintTableRow(gs, kTable4, m);
+        PrintTableRow(gs, pw, kTable3, m);
+        PrintTableRow(gs, pw, kTable4, m);
     }
 
     bankpage::StoreReservedLabels(gs);

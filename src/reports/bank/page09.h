@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -11,6 +12,6 @@ namespace tlx {
 // Produces page 9 of bank's report (1..8) in the current pass: prints it when gs.gprinting is set
 // and in every pass fills page 9 of the export grids with the figures of all banks in play. Reads
 // the game state the last run left; writes only the print state and the grids.
-void PrintBankPage9(GameState& gs, int16_t bank);
+void PrintBankPage9(GameState& gs, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

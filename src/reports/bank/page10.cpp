@@ -114,71 +114,73 @@ const Table kAssetTable = MakeTable(9, Placement::DecimalCentred, 1, kAssets);
 const Table kDepositTable = MakeTable(30, Placement::Right, 8, kDeposits);
 const Table kFundingTable = MakeTable(50, Placement::Right, 15, kFunding);
 
-void PrintHead(GameState& gs, const std::string& text, double firstRow, int lastRow, int s, int e) {
+void PrintHead(GameState& gs, PageWriter& pw, const std::string& text, double firstRow, int lastRow, int s,
+               int e) {
     gs.grow = firstRow;
-    PrintTextLines(gs, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-    DrawUnderline(gs, lastRow, gs.gtab(s + 1), gs.gtab(e - 1));
+    PrintTextLines(gs, pw, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
+    DrawUnderline(gs, pw, lastRow, gs.gtab(s + 1), gs.gtab(e - 1));
 }
 
-void PrintHeads(GameState& gs, const Table& t) {
-    PrintHead(gs, "Bank|No.", t.headRow - 1, t.headRow, 6, kFirstSpanEnd);
+void PrintHeads(GameState& gs, PageWriter& pw, const Table& t) {
+    PrintHead(gs, pw, "Bank|No.", t.headRow - 1, t.headRow, 6, kFirstSpanEnd);
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& c = t.columns[i];
         const int s = kFirstSpanEnd + kSpanWidth * i;
-        PrintHead(gs, c.head, c.firstRow, t.headRow, s, s + kSpanWidth);
+        PrintHead(gs, pw, c.head, c.firstRow, t.headRow, s, s + kSpanWidth);
         StoreTextLines(gs, c.label ? c.label : c.head, HeadCell(t.firstColumn + i));
     }
 }
 
 // One value of a table at its column's placement.
-void PrintValue(GameState& gs, const Table& t, int i, Single value, int cell) {
+void PrintValue(GameState& gs, PageWriter& pw, const Table& t, int i, Single value, int cell) {
     const ValueColumn& c = t.columns[i];
     const int s = kFirstSpanEnd + kSpanWidth * i;
     if (t.placement == Placement::DecimalCentred)
-        PrintNumber(gs, value, gs.grow, gs.gtab(s), gs.gtab(s + kSpanWidth), gs.gdecalign + gs.gcenter,
+        PrintNumber(gs, pw, value, gs.grow, gs.gtab(s), gs.gtab(s + kSpanWidth), gs.gdecalign + gs.gcenter,
                     c.format, cell);
     else
-        PrintNumber(gs, value, gs.grow, gs.gtab(c.endStop), gs.gtab(s + kSpanWidth), gs.gright, c.format,
+        PrintNumber(gs, pw, value, gs.grow, gs.gtab(c.endStop), gs.gtab(s + kSpanWidth), gs.gright, c.format,
                     cell);
 }
 
 // Bank m's row of a table; each value also goes, divided by the banks in play, into its
 // column's running sum.
-void PrintBankRow(GameState& gs, const Table& t, int m, double share,
+void PrintBankRow(GameState& gs, PageWriter& pw, const Table& t, int m, double share,
                   std::array<Single, kValueColumns + 1>& sums) {
     gs.grow = t.headRow + m;
-    PrintNumber(gs, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, "0", 0);
+    PrintNumber(gs, pw, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, "0",
+                0);
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& c = t.columns[i];
         const int j = t.firstColumn + i;
         const Single raw = c.value(gs, m);
         if (c.rate) {
-            PrintValue(gs, t, i, raw * 100, HeadCell(j) + m);
+            PrintValue(gs, pw, t, i, raw * 100, HeadCell(j) + m);
             sums[j] += raw * share * 100;
         } else {
-            PrintValue(gs, t, i, raw, HeadCell(j) + m);
+            PrintValue(gs, pw, t, i, raw, HeadCell(j) + m);
             sums[j] += raw * share;
         }
     }
 }
 
-void PrintAverageRow(GameState& gs, const Table& t, int banks,
+void PrintAverageRow(GameState& gs, PageWriter& pw, const Table& t, int banks,
                      const std::array<Single, kValueColumns + 1>& sums) {
     gs.grow = banks + t.headRow + 2;
-    PrintText(gs, "Average", gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, 0);
+    PrintText(gs, pw, "Average", gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, 0);
     for (int i = 0; i < t.count; ++i) {
         const int j = t.firstColumn + i;
-        PrintValue(gs, t, i, sums[j], AverageCell(j));
+        PrintValue(gs, pw, t, i, sums[j], AverageCell(j));
     }
 }
 
 }  // namespace
 
-void PrintBankPage10(GameState& gs, int16_t bank) {
+void PrintBankPage10(GameState& gs, PageWriter& pw, int16_t bank) {
     gs.gpage = 10;
     gs.gpagebank = 0;
     gs.gpagetitle = "Bank positions at end of period for " + gs.gbankname(bank);
-    StartPage(gs);
+    StartPage(gs, pw);
 
     // Every value cell is named for its bank, and the average cell of every column.
     for (int m = 1; m <= kMaxBanks; ++m) {
@@ -188,8 +190,8 @@ void PrintBankPage10(GameState& gs, int16_t bank) {
         }
     }
 
-    PrintHeads(gs, kAssetTable);
-    PrintHeads(gs, kDepositTable);
+    PrintHeads(gs, pw, kAssetTable);
+    PrintHeads(gs, pw, kDepositTable);
 
     // The rows cover the banks the last run simulated; the averages divide by the banks in play.
     // With no bank in play there is nothing to average over: the averages stay 0.
@@ -197,15 +199,15 @@ void PrintBankPage10(GameState& gs, int16_t bank) {
     const double share = gs.gnumberofbanks > 0 ? 1.0 / gs.gnumberofbanks : 0.0;
     std::array<Single, kValueColumns + 1> sums{};
     for (int m = 1; m <= rows; ++m) {
-        PrintBankRow(gs, kAssetTable, m, share, sums);
-        PrintBankRow(gs, kDepositTable, m, share, sums);
-        PrintBankRow(gs, kFundingTable, m, share, sums);
+        PrintBankRow(gs, pw, kAssetTable, m, share, sums);
+        PrintBankRow(gs, pw, kDepositTable, m, share, sums);
+        PrintBankRow(gs, pw, kFundingTable, m, share, sums);
     }
-    PrintAverageRow(gs, kAssetTable, rows, sums);
-    PrintAverageRow(gs, kDepositTable, rows, sums);
-    PrintAverageRow(gs, kFundingTable, rows, sums);
+    PrintAverageRow(gs, pw, kAssetTable, rows, sums);
+    PrintAverageRow(gs, pw, kDepositTable, rows, sums);
+    PrintAverageRow(gs, pw, kFundingTable, rows, sums);
 
-    PrintHeads(gs, kFundingTable);
+    PrintHeads(gs, pw, kFundingTable);
 
     bankpage::StoreReservedLabels(gs);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -12,6 +13,6 @@ namespace tlx {
 // set and in every pass fills page 10 of the export grids with the figures of all banks the last
 // run simulated and their averages. Reads the game state the last run left; writes only the print
 // state and the grids.
-void PrintBankPage10(GameState& gs, int16_t bank);
+void PrintBankPage10(GameState& gs, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

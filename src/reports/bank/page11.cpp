@@ -48,16 +48,16 @@ std::string TypedText(Single stored, Single scale) {
 
 namespace {
 
-void PrintEchoRow(GameState& gs, int bank, DecisionRow& row, int r, const EchoColumn& c) {
+void PrintEchoRow(GameState& gs, PageWriter& pw, int bank, DecisionRow& row, int r, const EchoColumn& c) {
     const bool heading = row.Label.empty() || row.Label[0] != ' ';
     if (heading) {
         gs.grow += 1.5;
-        PrintText(gs, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo), gs.gfstyle16 + gs.gleft,
-                  r + 6);
+        PrintText(gs, pw, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo),
+                  gs.gfstyle16 + gs.gleft, r + 6);
         return;
     }
     gs.grow += 1.0;
-    PrintText(gs, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo), gs.gleft, r + 6);
+    PrintText(gs, pw, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo), gs.gleft, r + 6);
     if (row.Kind.empty()) return;
     row.Value = EchoValue(gs, bank, row.DecisionNumber);
     if (row.Format.empty()) {
@@ -65,14 +65,14 @@ void PrintEchoRow(GameState& gs, int bank, DecisionRow& row, int r, const EchoCo
         // 7.94 stored as a single is 7.940001 in seven digits, which no one typed. Its export
         // copy keeps the decimals printed, so a rate of 5.25 does not reach the bank's file as 5.
         const std::string typed = TypedText(row.Value, row.Scale);
-        PrintNumberText(gs, typed, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright);
+        PrintNumberText(gs, pw, typed, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright);
         const auto point = typed.find('.');
         const size_t decimals = point == std::string::npos ? 0 : typed.size() - point - 1;
         StoreNumber(gs, double(row.Scale) * double(row.Value), "0." + std::string(decimals, '0'), r + 6);
         return;
     }
     const Single shown = row.Scale * row.Value;
-    PrintNumber(gs, shown, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright, row.Format, r + 6);
+    PrintNumber(gs, pw, shown, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright, row.Format, r + 6);
 }
 
 }  // namespace
@@ -84,20 +84,20 @@ Single EchoValue(const GameState& gs, int bank, int k) {
     return gs.d(bank, k);
 }
 
-void PrintBankPage11(GameState& gs, int16_t bank) {
+void PrintBankPage11(GameState& gs, PageWriter& pw, int16_t bank) {
     gs.gpage = 11;
     gs.gpagebank = bank;
     gs.gpagetitle = "Decision Data for " + gs.gbankname(bank);
-    StartPage(gs);
+    StartPage(gs, pw);
 
     auto table = std::make_unique<EchoTable>();
     BuildEchoTable(*table);
 
     gs.grow = 4.0;
-    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(gs, bank, table->rows(r), r, kLeft);
+    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(gs, pw, bank, table->rows(r), r, kLeft);
     gs.grow = 4.0;
     for (int r = table->columnBreak + 1; r <= table->lastRow; ++r)
-        PrintEchoRow(gs, bank, table->rows(r), r, kRight);
+        PrintEchoRow(gs, pw, bank, table->rows(r), r, kRight);
 
     bankpage::StoreReservedLabels(gs);
 }

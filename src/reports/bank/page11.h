@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -20,6 +21,6 @@ std::string TypedText(Single stored, Single scale);
 // Produces page 11 of bank's report (1..8) in the current pass: prints it when gs.gprinting is
 // set and in every pass fills page 11 of the export grids. Writes no game state, so every page
 // printed after it reads the decisions as the model left them.
-void PrintBankPage11(GameState& gs, int16_t bank);
+void PrintBankPage11(GameState& gs, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

@@ -111,8 +111,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage2(GameState& gs, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(gs, 2, "", kRows, instructor::Bank);
+void PrintInstructorPage2(GameState& gs, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(gs, pw, 2, "", kRows, instructor::Bank);
 }
 
 }  // namespace tlx

@@ -142,8 +142,9 @@ const instructor::Row<CreditFigures> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage6(GameState& gs, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<CreditFigures>(gs, 6, instructor::kDecompositionTitle, kRows, Figures);
+void PrintInstructorPage6(GameState& gs, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<CreditFigures>(gs, pw, 6, instructor::kDecompositionTitle, kRows,
+                                                      Figures);
 }
 
 }  // namespace tlx

@@ -146,8 +146,9 @@ const instructor::Row<RiskFigures> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage7(GameState& gs, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<RiskFigures>(gs, 7, instructor::kDecompositionTitle, kRows, Figures);
+void PrintInstructorPage7(GameState& gs, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<RiskFigures>(gs, pw, 7, instructor::kDecompositionTitle, kRows,
+                                                    Figures);
 }
 
 }  // namespace tlx

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/page_writer.h"
 #include "state/game_state.h"
 #include "state/items.h"
 #include "state/single.h"
@@ -105,9 +106,9 @@ struct RowsOf {
 
 // Sets the page identity (gpage, gpagetitle, gpagebank -1 for the instructor's header) and starts
 // the page.
-void BeginInstructorPage(GameState& gs, int16_t page, const std::string& title);
+void BeginInstructorPage(GameState& gs, PageWriter& pw, int16_t page, const std::string& title);
 // "Bank number" on row 9, once per page, before the column passes.
-void PrintBankNumberRow(GameState& gs);
+void PrintBankNumberRow(GameState& gs, PageWriter& pw);
 // Tab stops of column b (1..n banks, n + 1 the average column).
 inline int ColumnStart(int b) {
     return (b - 1) * 8 + 21;
@@ -116,11 +117,11 @@ inline int ColumnEnd(int b) {
     return (b - 1) * 8 + 28;
 }
 // Row 9 of column b: the bank number, or "TLX" over the average column (b = n + 1); grow = 9.
-void PrintColumnHeading(GameState& gs, int b, int n);
+void PrintColumnHeading(GameState& gs, PageWriter& pw, int b, int n);
 // A row's label at tab stop 6 on the current row.
-void PrintRowLabel(GameState& gs, const char* label, LabelStyle style);
+void PrintRowLabel(GameState& gs, PageWriter& pw, const char* label, LabelStyle style);
 // A value or an average of column b on the current row, its decimal point on the column's middle.
-void PrintColumnValue(GameState& gs, int b, Single value, const char* format);
+void PrintColumnValue(GameState& gs, PageWriter& pw, int b, Single value, const char* format);
 
 // A whole page: identity and header, "Bank number", then for b = 1 to n + 1 (n = gnumberofbanks,
 // read once) one column from row 9 down, every row stepping grow in every pass so that the
@@ -128,28 +129,28 @@ void PrintColumnValue(GameState& gs, int b, Single value, const char* format);
 // cell 0, which no comma-separated file carries. With no bank in play the average column has
 // nothing to average and stays empty below its heading.
 template <class Column>
-void PrintInstructorColumns(GameState& gs, int16_t page, const std::string& title,
+void PrintInstructorColumns(GameState& gs, PageWriter& pw, int16_t page, const std::string& title,
                             std::span<const Row<Column>> rows, Column (*column)(const GameState&, int)) {
-    BeginInstructorPage(gs, page, title);
+    BeginInstructorPage(gs, pw, page, title);
     std::vector<Single> sums(rows.size());  // one running sum per row, never reset within the page
-    PrintBankNumberRow(gs);
+    PrintBankNumberRow(gs, pw);
     const int n = gs.gnumberofbanks;
     for (int b = 1; b <= n + 1; ++b) {
-        PrintColumnHeading(gs, b, n);
+        PrintColumnHeading(gs, pw, b, n);
         const bool bank = b <= n;
         std::optional<Column> figures;
         if (bank) figures.emplace(column(gs, b));
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row<Column>& r = rows[i];
             gs.grow += r.step;
-            if (b == 1) PrintRowLabel(gs, r.label, r.style);
+            if (b == 1) PrintRowLabel(gs, pw, r.label, r.style);
             if (!r.value) continue;
             if (bank) {
                 const Single v = r.value(*figures);
-                PrintColumnValue(gs, b, v, r.format);
+                PrintColumnValue(gs, pw, b, v, r.format);
                 if (r.averaged) sums[i] += v;
             } else if (r.averaged && n > 0) {
-                PrintColumnValue(gs, b, Single(double(sums[i]) / n), r.format);
+                PrintColumnValue(gs, pw, b, Single(double(sums[i]) / n), r.format);
             }
         }
     }
