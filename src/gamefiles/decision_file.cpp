@@ -156,14 +156,21 @@ bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base
             for (int bank = 1; bank <= kMaxBanks; ++bank) {
                 const int start = DecisionBlockStart(year, quarter, bank);
                 const Single* ours = mine + start;
-                if (SameBits(ours, base.data() + start, kDecisionsPerBank)) continue;  // left alone
+                const Single* was = base.data() + start;
+                if (SameBits(ours, was, kDecisionsPerBank)) continue;  // left alone
                 const Single* theirs = now.data() + start;
-                if (!SameBits(theirs, base.data() + start, kDecisionsPerBank) &&
-                    !SameBits(theirs, ours, kDecisionsPerBank)) {
+                // Values are merged one by one: only a value both copies changed, and to different
+                // values, stands in the way; the block is then left as the other copy saved it.
+                bool clash = false;
+                for (int i = 0; i < kDecisionsPerBank && !clash; ++i)
+                    clash = !SameBits(ours + i, was + i, 1) && !SameBits(theirs + i, was + i, 1) &&
+                            !SameBits(theirs + i, ours + i, 1);
+                if (clash) {
                     if (conflicts) conflicts->push_back({year, quarter, bank});
                     continue;
                 }
-                std::copy(ours, ours + kDecisionsPerBank, merged->begin() + start);
+                for (int i = 0; i < kDecisionsPerBank; ++i)
+                    if (!SameBits(ours + i, was + i, 1)) (*merged)[static_cast<size_t>(start + i)] = ours[i];
             }
         }
     }
@@ -195,12 +202,15 @@ bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& bas
         if (!MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes)) return false;
     }
     gs.gdecstatus.clear();
-    // The image takes what others saved, except in the blocks where this form's values still wait.
+    // The image takes what others saved, except the values of a clashing block that this form
+    // changed: those wait, unsaved, and a later save writes them and nothing else of the block.
     DecisionImage image = merged;
     for (const DecisionBlock& c : clashes) {
         const int start = DecisionBlockStart(c.year, c.quarter, c.bank);
-        std::copy(gs.gdecbuf.data() + start, gs.gdecbuf.data() + start + kDecisionsPerBank,
-                  image.begin() + start);
+        for (int i = start; i < start + kDecisionsPerBank; ++i) {
+            const Single* ours = gs.gdecbuf.data() + i;
+            if (!SameBits(ours, base.data() + i, 1)) image[static_cast<size_t>(i)] = *ours;
+        }
     }
     std::copy(image.begin(), image.end(), gs.gdecbuf.data());
     base = std::move(merged);

@@ -344,26 +344,48 @@ TEST_F(BlockSaveTest, EachCopySavesOnlyItsOwnBlocks) {
     EXPECT_EQ(ReadAll(File()), file);
 }
 
-TEST_F(BlockSaveTest, BothChangingOneBlockIsAConflictAndNothingIsLost) {
+// Two copies changing different decisions of one bank and quarter: both are kept, no question.
+TEST_F(BlockSaveTest, DifferentDecisionsOfOneBlockAreBothKept) {
     Copy a = Open(), b = Open();
     Set(a, 2, 2, 1, 6, 0.095f);
     Set(b, 2, 2, 1, 7, 0.11f);  // the same bank and quarter, another decision
+    std::vector<DecisionBlock> conflicts;
+    ASSERT_TRUE(Save(a, &conflicts));
+    ASSERT_TRUE(Save(b, &conflicts));
+    EXPECT_TRUE(conflicts.empty());
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
+    EXPECT_EQ(FileValue(2, 2, 1, 7), 0.11f);
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);  // B now shows A's
+}
+
+// Both change one decision to different values: the second save says so, the file keeps the first
+// copy's block, the second keeps its value unsaved and takes the first's other changes. Saving
+// again is the second copy's choice to put its value in; the first's other changes stay.
+TEST_F(BlockSaveTest, BothChangingOneDecisionIsAConflictAndNothingIsLost) {
+    Copy a = Open(), b = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    Set(a, 2, 2, 1, 8, 0.12f);  // a decision of the block only A changes
+    Set(b, 2, 2, 1, 6, 0.09f);
+    Set(b, 2, 2, 1, 7, 0.11f);  // and one only B changes
     Set(b, 2, 3, 1, 6, 0.09f);  // a block A left alone
     std::vector<DecisionBlock> conflicts;
     ASSERT_TRUE(Save(a, &conflicts));
     ASSERT_TRUE(Save(b, &conflicts));
     EXPECT_EQ(conflicts, (std::vector<DecisionBlock>{{2, 2, 1}}));
-    // The file keeps A's block and takes B's other block; B keeps its own values unsaved.
+    // The file keeps A's block and takes B's other block.
     EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
     EXPECT_EQ(FileValue(2, 2, 1, 7), 0.0f);
+    EXPECT_EQ(FileValue(2, 2, 1, 8), 0.12f);
     EXPECT_EQ(FileValue(2, 3, 1, 6), 0.09f);
+    // B keeps what it typed and shows what A saved beside it.
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.09f);
     EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 7) - 1).f(), 0.11f);
-    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.0f);
-    // Saving again is B's choice to replace A's block with its own.
+    EXPECT_EQ(b.gs->gdecbuf(DecisionValueNumber(2, 2, 1, 8) - 1).f(), 0.12f);
     ASSERT_TRUE(Save(b, &conflicts));
     EXPECT_TRUE(conflicts.empty());
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.09f);
     EXPECT_EQ(FileValue(2, 2, 1, 7), 0.11f);
-    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.0f);
+    EXPECT_EQ(FileValue(2, 2, 1, 8), 0.12f) << "A's other change survives B's second save";
 }
 
 TEST_F(BlockSaveTest, TheSameValuesSavedByBothAreNoConflict) {

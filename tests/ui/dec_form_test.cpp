@@ -459,14 +459,18 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(2), Max(2));
         DecisionForm copy(*other, GameDecisionFileAccess());
         copy.InitDecisionForm();
+        // The other copy sets the same rate to another value, and a second rate this form leaves alone.
+        const QString theirs = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00"));
+        copy.boxes.DecBox(2) = theirs.toStdString();
         copy.boxes.DecBox(3) = Max(3).toStdString();
         QVERIFY(copy.SaveToDisk());
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("Bank 1 in 2.2"));
         QCOMPARE(f.valueBox(2)->text(), Max(2));
+        QCOMPARE(f.valueBox(3)->text(), Max(3));  // the other copy's change is shown beside it
         QCOMPARE(FileValue(2, 2, 1, 7), Stored(Max(3)));
-        QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
+        QCOMPARE(FileValue(2, 2, 1, 6), Stored(theirs));
         Grab(f, "dec_form_conflict.png");
     }
 
