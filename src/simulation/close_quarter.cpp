@@ -18,7 +18,7 @@ constexpr int kFirstSaleableSlot = 61;
 constexpr int kLastSaleableSlot = 80;
 constexpr int kSaleQuarters = 40;  // the buyer values them as 40 level quarterly payments
 
-void ValueSaleableRealEstate(GameState& gs, int b) {
+void ValueSaleableRealEstate(ModelState& gs, int b) {
     Single book = 0;
     Single interest = 0;
     for (int s = kFirstSaleableSlot; s <= kLastSaleableSlot; ++s) {
@@ -53,7 +53,7 @@ void ValueSaleableRealEstate(GameState& gs, int b) {
 
 }  // namespace
 
-void CloseQuarter(GameState& gs) {
+void CloseQuarter(ModelState& gs) {
     gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));
     const int n = gs.gintparm(SwitchBanks);
 

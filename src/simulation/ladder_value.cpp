@@ -5,7 +5,7 @@
 
 namespace tlx {
 
-void RecordLadderMarketValue(GameState& gs, int m) {
+void RecordLadderMarketValue(ModelState& gs, int m) {
     // DurationScratch is the carried value; model step 1 moves it to dd(m, 74) next quarter. Each slot
     // is added to the running value and the sum stored in single precision, slot by slot.
     Single& carried = gs.dd(m, DurationScratch);

@@ -2,14 +2,14 @@
 // Each works over all banks in play.
 #pragma once
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-void SimulateLoansAndBranches(GameState& gs);     // model step 1
-void SimulateDepositsAndServices(GameState& gs);  // model step 2
-void SimulateFeesAndPortfolio(GameState& gs);     // model step 4
-void SimulateFundingAndValuation(GameState& gs);  // model step 5
-void CloseQuarter(GameState& gs);                 // model step 6
+void SimulateLoansAndBranches(ModelState& gs);     // model step 1
+void SimulateDepositsAndServices(ModelState& gs);  // model step 2
+void SimulateFeesAndPortfolio(ModelState& gs);     // model step 4
+void SimulateFundingAndValuation(ModelState& gs);  // model step 5
+void CloseQuarter(ModelState& gs);                 // model step 6
 
 }  // namespace tlx

@@ -2,13 +2,13 @@
 // step 5 after the bank's funding loop). Model step 6 itself, CloseQuarter, is in model_steps.h.
 #pragma once
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
 // Adds into dd(m, 75) the market value of bank m's note and municipal ladders beyond their first
 // slot (the securities still held after the next roll-down), from the working vector o. Treasury
 // bills and the first slots are left out. dd(m, 75) is expected to be 0 on entry.
-void RecordLadderMarketValue(GameState& gs, int m);
+void RecordLadderMarketValue(ModelState& gs, int m);
 
 }  // namespace tlx

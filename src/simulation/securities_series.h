@@ -5,8 +5,8 @@
 #pragma once
 
 #include "state/game_limits.h"
-#include "state/game_state.h"
 #include "state/items.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -44,7 +44,7 @@ struct SecuritiesSeries {
 
 // The slot-duration memo holds municipal A at 0..11, B at 12..51, then the notes at 52..55 and
 // 56..75.
-inline SecuritiesSeries<12, 40, 11> MunicipalSeries(GameState& gs) {
+inline SecuritiesSeries<12, 40, 11> MunicipalSeries(ModelState& gs) {
     static_assert(MuniACouponLast - MuniACoupon == 11 && MuniAMarketValueLast - MuniAMarketValue == 11 &&
                   MuniBCouponLast - MuniBCoupon == 39 && MuniBMarketValueLast - MuniBMarketValue == 39);
     return {{MuniACoupon, MuniAMarketValue, 0, gs.gslotcpna, gs.gslotqcpna, gs.gslotdura, gs.gslotmva,
@@ -61,7 +61,7 @@ inline SecuritiesSeries<12, 40, 11> MunicipalSeries(GameState& gs) {
             gs.gslotweightb};
 }
 
-inline SecuritiesSeries<4, 20, 6> GovernmentSeries(GameState& gs) {
+inline SecuritiesSeries<4, 20, 6> GovernmentSeries(ModelState& gs) {
     static_assert(OneYearNoteCouponLast - OneYearNoteCoupon == 3 &&
                   OneYearNoteMarketValueLast - OneYearNoteMarketValue == 3 &&
                   FiveYearNoteCouponLast - FiveYearNoteCoupon == 19 &&
@@ -85,7 +85,7 @@ inline SecuritiesSeries<4, 20, 6> GovernmentSeries(GameState& gs) {
 // block that calls it, the series' references fold into plain members of the game state, and the
 // passes cost what the two passes written out did.
 template <typename Pass>
-[[gnu::always_inline]] inline void ForEachSecuritiesSeries(GameState& gs, Pass&& pass) {
+[[gnu::always_inline]] inline void ForEachSecuritiesSeries(ModelState& gs, Pass&& pass) {
     pass(MunicipalSeries(gs));
     pass(GovernmentSeries(gs));
 }

@@ -2,7 +2,7 @@
 // in play; each works on the working vector o of bank m and reads what the blocks before it left.
 #pragma once
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -17,27 +17,27 @@ constexpr int kSwitchCurrentBank = 18;
 
 // Bookkeeping at the start of the pass: loads o from oo(m, ·), clears the quarter's gains and
 // losses, moves the carried ladder value and the syndicated balance, sets the price ratio.
-void StartBankPass(GameState& gs, int m);
+void StartBankPass(ModelState& gs, int m);
 
 // Salary-policy pressure, business development, officer effort by market segment, the quarter's
 // identity items and the due-to-banks deposits.
-void SimulateEffort(GameState& gs, int m);
+void SimulateEffort(ModelState& gs, int m);
 
 // Premises, depreciation, branch openings and closings, occupancy expense and the branch index.
-void SimulateBranches(GameState& gs, int m);
+void SimulateBranches(ModelState& gs, int m);
 
 // Beginning balances, provisions, charge-offs, reserves and non-accruing loans of the loan
 // classes, the syndicated loans and the credit cards.
-void SimulateProvisions(GameState& gs, int m);
+void SimulateProvisions(ModelState& gs, int m);
 
 // Sales of old real estate loans and the quarter's roll of the real estate and consumer ladders.
-void SimulateLadders(GameState& gs, int m);
+void SimulateLadders(ModelState& gs, int m);
 
 // New loans of the five classes from the bank's rates against the market.
-void SimulateNewLoans(GameState& gs, int m);
+void SimulateNewLoans(ModelState& gs, int m);
 
 // Standby letters of credit (with their drawdowns added to the new commercial loans) and money
 // market savings.
-void SimulateLettersOfCredit(GameState& gs, int m);
+void SimulateLettersOfCredit(ModelState& gs, int m);
 
 }  // namespace tlx

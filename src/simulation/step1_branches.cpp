@@ -10,7 +10,7 @@
 
 namespace tlx {
 
-void SimulateBranches(GameState& gs, int m) {
+void SimulateBranches(ModelState& gs, int m) {
     gs.o(BranchesAtStart) = gs.o(Branches);
 
     // Working values: premises rate r, branches to close c and to open n, a cost q and the

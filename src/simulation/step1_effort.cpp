@@ -20,7 +20,7 @@ constexpr double kBizDevShare[14] = {0,    0.07, 0.16, 0.02, 0.02, 0.02, 0.0001,
 
 // Salary-policy pressure of the quarter from the salary policy and last quarter's return (gtemp5).
 // Kept in gwork09; each line stores it.
-void SetSalaryPressure(GameState& gs, int m) {
+void SetSalaryPressure(ModelState& gs, int m) {
     Single& p = gs.gwork(9);
     const double policy = gs.d(m, SalaryPolicy);
     const double cpi = gs.gcpiratio;
@@ -42,7 +42,7 @@ Single Effect(double root, double sensitivity, double lo, double hi) {
 
 }  // namespace
 
-void SimulateEffort(GameState& gs, int m) {
+void SimulateEffort(ModelState& gs, int m) {
     const double cpi = gs.gcpiratio;
 
     // 1. Return ratio: last quarter's net income plus the after-tax change in securities value,

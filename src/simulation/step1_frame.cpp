@@ -10,7 +10,7 @@ namespace tlx {
 
 using namespace step1;
 
-void StartBankPass(GameState& gs, int m) {
+void StartBankPass(ModelState& gs, int m) {
     gs.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
     for (int k = 1; k <= 5; ++k) gs.ggainloss(m, k) = 0;
     CopyFromRow(gs.o, gs.oo, m, 1, 1000);
@@ -35,7 +35,7 @@ void StartBankPass(GameState& gs, int m) {
     gs.d(m, PrevNetIncomeCopy) = gs.o(PrevSalaries);
 }
 
-void SimulateLoansAndBranches(GameState& gs) {
+void SimulateLoansAndBranches(ModelState& gs) {
     gs.ggap = 0;
     for (int k = 1; k <= 99; ++k) gs.gwork(k) = 0;
     gs.ge48 = gs.E(LoanDemandIndex, 2);

@@ -39,13 +39,13 @@ static_assert(Outside(LoanPaymentsLast, kConsumer + 1, 8) && Outside(LoanPayment
 
 // Level payment that repays an amount with quarterly rate r in s quarters, given its interest i.
 // The banks' ladders share most of their rates: the memo computes each power once.
-double LevelPayment(GameState& gs, double i, double r, int s) {
+double LevelPayment(ModelState& gs, double i, double r, int s) {
     return i / (1 - 1 / gs.gladderpower.Pow(1 + r, s));
 }
 
 }  // namespace
 
-void SimulateLadders(GameState& gs, int m) {
+void SimulateLadders(ModelState& gs, int m) {
     // Real estate charge-offs are spread over slots 2..25. A ladder without such loans has
     // nothing to write off.
     double oldest = 0;

@@ -24,7 +24,7 @@ double LetterOfCreditFactor(double x) {
 
 }  // namespace
 
-void SimulateLettersOfCredit(GameState& gs, int m) {
+void SimulateLettersOfCredit(ModelState& gs, int m) {
     // Policy class x (gtemp1), policy factor q (gtemp2), officer effect on the commercial
     // customers e (gtemp6) and the demand factor D of the three commercial classes.
     gs.gtemp1 = (gs.d(m, LetterOfCreditPolicy) + gs.o(169)) * 0.5;

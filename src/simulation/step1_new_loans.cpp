@@ -11,7 +11,7 @@
 
 namespace tlx {
 
-void SimulateNewLoans(GameState& gs, int m) {
+void SimulateNewLoans(ModelState& gs, int m) {
     Single& rateFactor = gs.gwork(58);
     Single& demand = gs.gwork(67);
     const double ge48 = gs.ge48;

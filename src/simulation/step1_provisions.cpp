@@ -11,7 +11,7 @@
 
 namespace tlx {
 
-void SimulateProvisions(GameState& gs, int m) {
+void SimulateProvisions(ModelState& gs, int m) {
     // Credit-policy factor g (gwork89) and effort factor f: a push for new business below 0.4
     // counts as 0.4.
     Single& g = gs.gwork(89);

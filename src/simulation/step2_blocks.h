@@ -3,8 +3,8 @@
 #pragma once
 
 #include "simulation/prepare_quarter.h"
-#include "state/game_state.h"
 #include "state/items.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -21,26 +21,26 @@ constexpr int kCardChargeOffs = ChargeOffs + 5;  // the credit cards follow the 
 // Competitive mode, over all banks in play (oo and d): share each group's pool of new loans by
 // the banks' effective rates, measure the new commercial loans above each bank's limits, and
 // hand the refused loans to the banks of the group below their limits.
-void ShareNewLoans(GameState& gs);
-void RefuseLoansAboveLimits(GameState& gs);
-void SpillRefusedLoans(GameState& gs);
+void ShareNewLoans(ModelState& gs);
+void RefuseLoansAboveLimits(ModelState& gs);
+void SpillRefusedLoans(ModelState& gs);
 
 // Effective rate of loan class c (1..5) for bank b: commercial rates grossed up for the
 // compensating balance the bank requires beyond the free allowance.
-double EffectiveLoanRate(const GameState& gs, int b, int c);
+double EffectiveLoanRate(const ModelState& gs, int b, int c);
 
 // Per-bank blocks, in the order of the step; each works on gs.o and row m of d.
-void SellCurrentRealEstateLoans(GameState& gs, int m);         // 1: fees, sale, servicing
-void SimulateCommercialLoans(GameState& gs, int m);            // 2, 3: cohorts and total
-void BookRealEstateAndConsumerLoans(GameState& gs, int m);     // 4
-void SimulateCreditCards(GameState& gs, int m);                // 5
-void SimulateCommitments(GameState& gs, int m);                // 6
-void SimulateDemandAndPublicDeposits(GameState& gs, int m);    // 7
-void SimulateCertificatesOfDeposit(GameState& gs, int m);      // 8: CDs and deposit totals
-void SimulateStockAndCapitalNotes(GameState& gs, int m);       // 9
-void SetOtherBalances(GameState& gs, int m);                   // 10: float, due from banks, other
-void SimulateFinancialServicesAndTrust(GameState& gs, int m);  // 11
-void SetBaseFees(GameState& gs, int m);                        // 12
-void RestoreEffortResults(GameState& gs, int m);               // 13
+void SellCurrentRealEstateLoans(ModelState& gs, int m);         // 1: fees, sale, servicing
+void SimulateCommercialLoans(ModelState& gs, int m);            // 2, 3: cohorts and total
+void BookRealEstateAndConsumerLoans(ModelState& gs, int m);     // 4
+void SimulateCreditCards(ModelState& gs, int m);                // 5
+void SimulateCommitments(ModelState& gs, int m);                // 6
+void SimulateDemandAndPublicDeposits(ModelState& gs, int m);    // 7
+void SimulateCertificatesOfDeposit(ModelState& gs, int m);      // 8: CDs and deposit totals
+void SimulateStockAndCapitalNotes(ModelState& gs, int m);       // 9
+void SetOtherBalances(ModelState& gs, int m);                   // 10: float, due from banks, other
+void SimulateFinancialServicesAndTrust(ModelState& gs, int m);  // 11
+void SetBaseFees(ModelState& gs, int m);                        // 12
+void RestoreEffortResults(ModelState& gs, int m);               // 13
 
 }  // namespace tlx

@@ -21,7 +21,7 @@ constexpr int Amount(int slot) {
 
 }  // namespace
 
-void SimulateCertificatesOfDeposit(GameState& gs, int m) {
+void SimulateCertificatesOfDeposit(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
 

@@ -12,7 +12,7 @@
 
 namespace tlx {
 
-void SimulateCommercialLoans(GameState& gs, int m) {
+void SimulateCommercialLoans(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     auto& E = gs.E;
@@ -112,7 +112,7 @@ void SimulateCommercialLoans(GameState& gs, int m) {
     o(CommercialLoans) = o(LoanEndBalance + 1) + o(LoanEndBalance) + o(LoanEndBalance + 2);
 }
 
-void RestoreEffortResults(GameState& gs, int m) {
+void RestoreEffortResults(ModelState& gs, int m) {
     gs.d(m, EffortResultLoans) = gs.gofficereffect(m, 13);
     gs.d(m, EffortResultBusinessDevelopment) = gs.gbizdeveffect(m, 13);
 }

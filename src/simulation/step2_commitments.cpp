@@ -23,7 +23,7 @@ double CommitmentPolicyFactor(double policy) {
 
 }  // namespace
 
-void SimulateCommitments(GameState& gs, int m) {
+void SimulateCommitments(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     auto& E = gs.E;

@@ -17,13 +17,13 @@ constexpr int kNewRealEstateLoans = ClassItem(NewLoans, kRealEstate);
 constexpr int kNewConsumerLoans = ClassItem(NewLoans, kConsumer);
 
 // Share of this quarter's new real-estate loans sold: the decision in percent, at most 80 %.
-Single ShareSold(const GameState& gs, int m) {
+Single ShareSold(const ModelState& gs, int m) {
     return MinS(0.8, 0.01 * gs.d(m, SellCurrentLoans));
 }
 
 }  // namespace
 
-void SellCurrentRealEstateLoans(GameState& gs, int m) {
+void SellCurrentRealEstateLoans(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& P = gs.P;
     const double s = ShareSold(gs, m);
@@ -44,7 +44,7 @@ void SellCurrentRealEstateLoans(GameState& gs, int m) {
     o(RealEstateServicingCost) = 0.25 * P(324) * o(RealEstateLoansServiced);
 }
 
-void BookRealEstateAndConsumerLoans(GameState& gs, int m) {
+void BookRealEstateAndConsumerLoans(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     const double s = ShareSold(gs, m);
@@ -66,7 +66,7 @@ void BookRealEstateAndConsumerLoans(GameState& gs, int m) {
                                             o(ClassItem(LoanEndBalance, kConsumer));
 }
 
-void SimulateCreditCards(GameState& gs, int m) {
+void SimulateCreditCards(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& P = gs.P;
     const double q = gs.gofficereffect(m, 13) + gs.gbizdeveffect(m, 13) + o(BranchGrowthOrRealEstateBook) +

@@ -24,7 +24,7 @@ double LendingShortfall(double newLoans, double base) {
     return MinS(0, newLoans / base - 0.03);
 }
 
-void SetCommercialDemandDeposits(GameState& gs, int m) {
+void SetCommercialDemandDeposits(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     auto& E = gs.E;
@@ -64,7 +64,7 @@ void SetCommercialDemandDeposits(GameState& gs, int m) {
         o(CommercialDemandDeposits) + o(CommitmentDeposits) - o(PrevCommitmentDeposits);
 }
 
-void SetRegularCheckingDeposits(GameState& gs, int m) {
+void SetRegularCheckingDeposits(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     auto& E = gs.E;
@@ -98,7 +98,7 @@ void SetRegularCheckingDeposits(GameState& gs, int m) {
         0.05 * o(CreditCardReceivables);
 }
 
-void SetPublicDeposits(GameState& gs, int m) {
+void SetPublicDeposits(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& E = gs.E;
     auto& P = gs.P;
@@ -120,7 +120,7 @@ void SetPublicDeposits(GameState& gs, int m) {
 
 }  // namespace
 
-void SimulateDemandAndPublicDeposits(GameState& gs, int m) {
+void SimulateDemandAndPublicDeposits(ModelState& gs, int m) {
     SetCommercialDemandDeposits(gs, m);
     SetRegularCheckingDeposits(gs, m);
     SetPublicDeposits(gs, m);

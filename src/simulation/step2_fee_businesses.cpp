@@ -11,7 +11,7 @@
 
 namespace tlx {
 
-void SetOtherBalances(GameState& gs, int m) {
+void SetOtherBalances(ModelState& gs, int m) {
     (void)m;
     auto& o = gs.o;
     auto& P = gs.P;
@@ -22,7 +22,7 @@ void SetOtherBalances(GameState& gs, int m) {
     o(OtherAssets) = P(212) * o(DemandDeposits) + P(211);
 }
 
-void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
+void SimulateFinancialServicesAndTrust(ModelState& gs, int m) {
     auto& o = gs.o;
     auto& d = gs.d;
     auto& E = gs.E;
@@ -77,7 +77,7 @@ void SimulateFinancialServicesAndTrust(GameState& gs, int m) {
     if (effortTrust.f() < 0.015f) o(TrustFeeIncome) = 0.8 * o(TrustExpenses);
 }
 
-void SetBaseFees(GameState& gs, int m) {
+void SetBaseFees(ModelState& gs, int m) {
     (void)m;
     auto& o = gs.o;
     auto& P = gs.P;

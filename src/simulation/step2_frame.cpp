@@ -7,7 +7,7 @@
 
 namespace tlx {
 
-void SimulateDepositsAndServices(GameState& gs) {
+void SimulateDepositsAndServices(ModelState& gs) {
     gs.ge48 = gs.E(LoanDemandIndex, 2);
     gs.ge49 = gs.E(DepositGrowthIndex, 2);
     gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));

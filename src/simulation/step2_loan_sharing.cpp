@@ -15,7 +15,7 @@ namespace {
 
 // Sets gcompgroups from the bank count and the group size; returns false when either is 0 or
 // negative, in which case there are no groups and nothing is shared (no division by zero).
-bool FormGroups(GameState& gs) {
+bool FormGroups(ModelState& gs) {
     const int banks = gs.gintparm(SwitchBanks);
     const int size = gs.gintparm(SwitchGroupSize);
     gs.gcompgroups = 0;
@@ -27,7 +27,7 @@ bool FormGroups(GameState& gs) {
 // Sets ggroupfirst and ggrouplast for group g and returns the number of banks in it. A group
 // never reaches past the last bank in play: when the group size does not divide the bank count,
 // the last group holds only the banks that are left (and may be empty).
-int SelectGroup(GameState& gs, int g) {
+int SelectGroup(ModelState& gs, int g) {
     const int size = gs.gintparm(SwitchGroupSize);
     const int banks = gs.gintparm(SwitchBanks);
     gs.ggroupfirst = ToInt16((g - 1) * size + 1);
@@ -37,13 +37,13 @@ int SelectGroup(GameState& gs, int g) {
 
 }  // namespace
 
-double EffectiveLoanRate(const GameState& gs, int b, int c) {
+double EffectiveLoanRate(const ModelState& gs, int b, int c) {
     const double rate = gs.d(b, PrimeLoanRate - 1 + c);
     if (c > 3) return rate;
     return rate / (1 - MaxS(0, gs.d(b, CompensatingBalance) - gs.P(280 + c)));
 }
 
-void ShareNewLoans(GameState& gs) {
+void ShareNewLoans(ModelState& gs) {
     if (!FormGroups(gs)) return;
     for (int g = 1; g <= gs.gcompgroups; ++g) {
         const int n = SelectGroup(gs, g);
@@ -80,7 +80,7 @@ void ShareNewLoans(GameState& gs) {
     }
 }
 
-void RefuseLoansAboveLimits(GameState& gs) {
+void RefuseLoansAboveLimits(ModelState& gs) {
     const int banks = gs.gintparm(SwitchBanks);
     for (int m = 1; m <= banks; ++m) {
         for (int c = 1; c <= 3; ++c) {
@@ -90,7 +90,7 @@ void RefuseLoansAboveLimits(GameState& gs) {
     }
 }
 
-void SpillRefusedLoans(GameState& gs) {
+void SpillRefusedLoans(ModelState& gs) {
     if (!FormGroups(gs)) return;
     for (int g = 1; g <= gs.gcompgroups; ++g) {
         if (SelectGroup(gs, g) == 0) continue;

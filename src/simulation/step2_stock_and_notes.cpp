@@ -11,7 +11,7 @@ namespace tlx {
 
 namespace {
 
-void IssueOrRepurchaseStock(GameState& gs, int m) {
+void IssueOrRepurchaseStock(ModelState& gs, int m) {
     auto& o = gs.o;
     Single& amount = gs.d(m, StockAmount);
     if (!(amount > 0)) return;
@@ -39,7 +39,7 @@ void IssueOrRepurchaseStock(GameState& gs, int m) {
     o(CommonStock) = o(CommonStock) + 10 * shares;  // $10 par per share
 }
 
-void IssueNotes(GameState& gs, int m) {
+void IssueNotes(ModelState& gs, int m) {
     auto& o = gs.o;
     int row = 0;
     for (int r = 2; r <= 4 && row == 0; ++r) {
@@ -64,7 +64,7 @@ void IssueNotes(GameState& gs, int m) {
     o(CapitalNoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * gs.E(CapitalNotesRate, 1);
 }
 
-void RepayNotes(GameState& gs, int m, int row) {
+void RepayNotes(ModelState& gs, int m, int row) {
     auto& o = gs.o;
     const Single retired = MinS(0.96154 * gs.d(m, NotesAmount), o(CapitalNoteOutstanding(row)));
     o(CapitalNoteOutstanding(row)) = o(CapitalNoteOutstanding(row)) - retired;
@@ -73,7 +73,7 @@ void RepayNotes(GameState& gs, int m, int row) {
 
 }  // namespace
 
-void SimulateStockAndCapitalNotes(GameState& gs, int m) {
+void SimulateStockAndCapitalNotes(ModelState& gs, int m) {
     auto& o = gs.o;
     o(CommonStock) = o(PrevCommonStock);
     o(Surplus) = o(PrevSurplus);

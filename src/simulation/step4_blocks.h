@@ -4,44 +4,44 @@
 
 #include <cstdint>
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
 // Trust assets held in the bank's own deposits join the deposit balances.
-void AddTrustAssetsToDeposits(GameState& gs);
+void AddTrustAssetsToDeposits(ModelState& gs);
 // Service charges on checking accounts and the demand-deposit processing cost.
-void ComputeServiceCharges(GameState& gs, int m);
+void ComputeServiceCharges(ModelState& gs, int m);
 // Credit cards, fees and other income, savings interest and required reserves.
-void ComputeCreditCardsAndFees(GameState& gs, int m);
+void ComputeCreditCardsAndFees(ModelState& gs, int m);
 
 // Municipal default events of the quarter on the Series B ladder.
-void ApplyMuniDefaults(GameState& gs, int m);
+void ApplyMuniDefaults(ModelState& gs, int m);
 // Clears bank m's rows of the four trade tables.
-void ClearTradeTables(GameState& gs, int m);
+void ClearTradeTables(ModelState& gs, int m);
 // The eight sale orders of bank m, against the ladders as last quarter left them.
-void ApplySaleOrders(GameState& gs, int m);
+void ApplySaleOrders(ModelState& gs, int m);
 // Quarters from the current quarter to the maturity label of a sale order (0 or less: matured).
-int32_t SaleQuartersAhead(const GameState& gs, Single label);
+int32_t SaleQuartersAhead(const ModelState& gs, Single label);
 
 // This quarter's purchases and the coupons of the new issues.
-void BuySecurities(GameState& gs, int m);
+void BuySecurities(ModelState& gs, int m);
 // Moves every ladder down one quarter, prices it, totals it and measures dd(44).
-void AgeAndPriceLadders(GameState& gs, int m);
+void AgeAndPriceLadders(ModelState& gs, int m);
 // Totals that follow the syndicated-loan block.
-void CompleteLadderTotals(GameState& gs);
+void CompleteLadderTotals(ModelState& gs);
 
 // Syndicated loans: the eight-slot ladder, this quarter's purchase and its interest.
-void SimulateSyndicatedLoans(GameState& gs, int m);
+void SimulateSyndicatedLoans(ModelState& gs, int m);
 // Demand, time and total deposits from their classes.
-void ComputeDepositTotals(GameState& gs);
+void ComputeDepositTotals(ModelState& gs);
 
 // Other operating expenses and the hedging cost of the contracts entered.
-void ComputeOtherExpenses(GameState& gs, int m);
+void ComputeOtherExpenses(ModelState& gs, int m);
 // Securities pledged against public and trust deposits.
-void PledgeSecurities(GameState& gs, int m);
+void PledgeSecurities(ModelState& gs, int m);
 
 // Salaries and benefits, the developer dump and the two late charges to other expenses.
-void ComputeSalaries(GameState& gs, int m);
+void ComputeSalaries(ModelState& gs, int m);
 
 }  // namespace tlx

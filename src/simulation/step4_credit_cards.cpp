@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void ComputeCreditCardsAndFees(GameState& gs, int m) {
+void ComputeCreditCardsAndFees(ModelState& gs, int m) {
     auto& o = gs.o;
 
     // Officer effort on loans and business development feeds a smoothed card-effort index.

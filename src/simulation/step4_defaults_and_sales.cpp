@@ -12,7 +12,7 @@
 
 namespace tlx {
 
-void ApplyMuniDefaults(GameState& gs, int m) {
+void ApplyMuniDefaults(ModelState& gs, int m) {
     auto& o = gs.o;
     // Up to three events, each a slot and the share of it lost; two events on one slot act in turn.
     for (int k = MuniDefaultEvent; k <= MuniDefaultEvent + 4; k += 2) {
@@ -32,7 +32,7 @@ void ApplyMuniDefaults(GameState& gs, int m) {
     }
 }
 
-int32_t SaleQuartersAhead(const GameState& gs, Single label) {
+int32_t SaleQuartersAhead(const ModelState& gs, Single label) {
     // 10.01 turns the fraction of a label such as 2.3, as held in single precision, into its
     // quarter digit. The count is worked in double and held in 32 bits, so no label overflows it;
     // a label too far out to count is held at the limit, where it names no slot anyway.
@@ -44,7 +44,7 @@ int32_t SaleQuartersAhead(const GameState& gs, Single label) {
     return static_cast<int32_t>(n);
 }
 
-void ApplySaleOrders(GameState& gs, int m) {
+void ApplySaleOrders(ModelState& gs, int m) {
     auto& o = gs.o;
     for (int j = 1; j <= 8; ++j) {
         const int first = SecuritiesSale + 3 * (j - 1);

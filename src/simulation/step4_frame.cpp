@@ -5,7 +5,7 @@
 
 namespace tlx {
 
-void SimulateFeesAndPortfolio(GameState& gs) {
+void SimulateFeesAndPortfolio(ModelState& gs) {
     // Step 5 runs its bank loop to the bound set here.
     gs.gintparm(9) = gs.gnumberofbanks;
     const int banks = gs.gintparm(9);

@@ -10,7 +10,7 @@
 
 namespace tlx {
 
-void ComputeOtherExpenses(GameState& gs, int m) {
+void ComputeOtherExpenses(ModelState& gs, int m) {
     auto& o = gs.o;
     auto d = [&gs, m](int k) -> double { return gs.d(m, k); };
     auto P = [&gs](int k) -> double { return gs.P(k); };
@@ -63,7 +63,7 @@ void ComputeOtherExpenses(GameState& gs, int m) {
     o(PrevBenefits) = o(Benefits);
 }
 
-void PledgeSecurities(GameState& gs, int m) {
+void PledgeSecurities(ModelState& gs, int m) {
     (void)m;
     auto& o = gs.o;
     const double publicDeposits = o(PublicTimeDeposits) + o(PublicDemandDeposits);

@@ -17,7 +17,7 @@ namespace {
 
 // One row per bank and quarter of the values that drive salaries, as they stand after the
 // inflation raise. The spreadsheet keeps the labels as text; the sheet stores every cell as text.
-void DumpSalaryDrivers(GameState& gs, int m) {
+void DumpSalaryDrivers(ModelState& gs, int m) {
     static const char* const kLabels[] = {"m",       "gcurcycle", "o(32)",   "o(612)", "o(84)",  "o(110)",
                                           "o(83)",   "o(96)",     "o(85)",   "o(90)",  "o(107)", "o(104)",
                                           "o(87)",   "o(88)",     "o(76)",   "o(89)",  "o(86)",  "o(18)'",
@@ -60,7 +60,7 @@ void DumpSalaryDrivers(GameState& gs, int m) {
 
 }  // namespace
 
-void ComputeSalaries(GameState& gs, int m) {
+void ComputeSalaries(ModelState& gs, int m) {
     auto& o = gs.o;
     const double policy = gs.d(m, SalaryPolicy);
 

@@ -10,7 +10,7 @@
 
 namespace tlx {
 
-void ClearTradeTables(GameState& gs, int m) {
+void ClearTradeTables(ModelState& gs, int m) {
     for (int b = 1; b <= 11; ++b) {
         gs.gsellgov(m, b) = 0;
         gs.gsellmuni(m, b) = 0;
@@ -19,7 +19,7 @@ void ClearTradeTables(GameState& gs, int m) {
     }
 }
 
-void BuySecurities(GameState& gs, int m) {
+void BuySecurities(ModelState& gs, int m) {
     auto& o = gs.o;
     // Bills held last quarter have matured: the holding is this quarter's purchase.
     o(TreasuryBills) = gs.d(m, BuyTreasuryBills);
@@ -68,26 +68,26 @@ static_assert(OutsideLadders(MunicipalSecurities) && OutsideLadders(MunicipalMar
 constexpr int kPrevLadderValueBeyondFirst = 74;
 
 // Par less market value over the slots of a ladder: the unrealised loss.
-inline double UnrealisedLoss(const GameState& gs, const LadderItems& l) {
+inline double UnrealisedLoss(const ModelState& gs, const LadderItems& l) {
     double u = 0;
     for (int i = 1; i <= l.slots; ++i) u += double(gs.o(l.Par(i))) - double(gs.o(l.Value(i)));
     return u;
 }
 
-double MarketValueTotal(const GameState& gs, const LadderItems& l) {
+double MarketValueTotal(const ModelState& gs, const LadderItems& l) {
     double t = 0;
     for (int i = 1; i <= l.slots; ++i) t += gs.o(l.Value(i));
     return t;
 }
 
 // Slot i takes what slot i + 1 held (the slot past the last is the inlet of the purchase).
-inline void Roll(GameState& gs, const LadderItems& l, int i) {
+inline void Roll(ModelState& gs, const LadderItems& l, int i) {
     gs.o(l.Par(i)) = gs.o(l.Par(i + 1));
     gs.o(l.Coupon(i)) = gs.o(l.Coupon(i + 1));
 }
 
 // Market value of slot i from its coupon for i quarters and the par repaid after them.
-inline Single PriceSlot(GameState& gs, const LadderItems& l, int i, double annuity, double discount) {
+inline Single PriceSlot(ModelState& gs, const LadderItems& l, int i, double annuity, double discount) {
     auto& o = gs.o;
     o(l.Value(i)) = Round3((o(l.Coupon(i)) * 0.25 * annuity + discount) * o(l.Par(i)));
     return o(l.Value(i));
@@ -95,7 +95,7 @@ inline Single PriceSlot(GameState& gs, const LadderItems& l, int i, double annui
 
 }  // namespace
 
-void AgeAndPriceLadders(GameState& gs, int m) {
+void AgeAndPriceLadders(ModelState& gs, int m) {
     auto& o = gs.o;
     const double lossA = UnrealisedLoss(gs, kMuniA);
     const double lossB = UnrealisedLoss(gs, kMuniB);
@@ -178,7 +178,7 @@ void AgeAndPriceLadders(GameState& gs, int m) {
     }
 }
 
-void CompleteLadderTotals(GameState& gs) {
+void CompleteLadderTotals(ModelState& gs) {
     auto& o = gs.o;
     o(PrevRealEstateLoansOrMuniBBook) = o(MunicipalSecurities) - o(PrevPrimeLoansOrMuniAParTotal);
     o(PrevConsumerLoansOrMuniBMarket) = o(MunicipalMarketValue) - o(PrevHighLoansOrMuniAMarketTotal);

@@ -10,7 +10,7 @@
 
 namespace tlx {
 
-void AddTrustAssetsToDeposits(GameState& gs) {
+void AddTrustAssetsToDeposits(ModelState& gs) {
     auto& o = gs.o;
     o(MoneyMarketSavings) = o(MoneyMarketSavings) + o(TrustTimeDeposits);
     o(RegularCheckingDeposits) = o(RegularCheckingDeposits) + o(TrustDemandDeposits);
@@ -21,14 +21,14 @@ namespace {
 
 // How far the bank's commercial checking prices lie below the market's (positive when it charges
 // less per item, or credits more per $100, than the market), capped at 3.72 cents.
-Single CommercialPriceGap(const GameState& gs, int m) {
+Single CommercialPriceGap(const ModelState& gs, int m) {
     return MinS((gs.d(m, CommercialCreditPer100) - gs.E(MarketCommercialCreditPer100, 1)) * 0.02 +
                     gs.E(MarketCommercialChargePerItem, 1) - gs.d(m, CommercialChargePerItem),
                 3.72);
 }
 
 // The same gap for regular checking, relative to the market's charge per item.
-double RegularPriceGap(const GameState& gs, int m) {
+double RegularPriceGap(const ModelState& gs, int m) {
     return ((gs.d(m, RegularCreditPer100) - gs.E(MarketRegularCreditPer100, 1)) * 0.02 +
             gs.E(MarketRegularChargePerItem, 1) - gs.d(m, RegularChargePerItem)) /
            gs.E(MarketRegularChargePerItem, 1);
@@ -36,7 +36,7 @@ double RegularPriceGap(const GameState& gs, int m) {
 
 }  // namespace
 
-void ComputeServiceCharges(GameState& gs, int m) {
+void ComputeServiceCharges(ModelState& gs, int m) {
     auto& o = gs.o;
     const double marketCharge = gs.E(MarketCommercialChargePerItem, 1);
 

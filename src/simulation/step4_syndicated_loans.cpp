@@ -7,7 +7,7 @@
 
 namespace tlx {
 
-void SimulateSyndicatedLoans(GameState& gs, int m) {
+void SimulateSyndicatedLoans(ModelState& gs, int m) {
     auto dd = [&gs, m](int k) -> Single& { return gs.dd(m, k); };
     for (int k = 0; k <= 7; ++k) dd(SyndicatedRateLadder + k) = dd(SyndicatedRateLadder + k + 1);
     dd(SyndicatedRateLadderLast) = gs.E(SyndicatedLoanRate, 1) * 100;
@@ -30,7 +30,7 @@ void SimulateSyndicatedLoans(GameState& gs, int m) {
     }
 }
 
-void ComputeDepositTotals(GameState& gs) {
+void ComputeDepositTotals(ModelState& gs) {
     auto& o = gs.o;
     o(DemandDeposits) =
         o(RegularCheckingDeposits) + o(CommercialDemandDeposits) + o(PublicDemandDeposits) + o(DueToBanks);

@@ -2,8 +2,8 @@
 // and the closed-form bond formulas they share.
 #pragma once
 
-#include "state/game_state.h"
 #include "state/items.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -37,27 +37,27 @@ double FuturesPrice(double y);
 Single RoundContracts(Single nf);
 
 // Block 1: transaction costs of this quarter's securities sales.
-void ChargeSaleCosts(GameState& gs, int m);
+void ChargeSaleCosts(ModelState& gs, int m);
 // Block 2: slot yields, slot and bucket market values, slot weights and the yield ratio.
-void ValueSecuritySlots(GameState& gs, int m);
+void ValueSecuritySlots(ModelState& gs, int m);
 // Block 3: slot coupons and durations, bucket shares and weighted bucket durations.
-void ComputeSlotDurations(GameState& gs, int m);
+void ComputeSlotDurations(ModelState& gs, int m);
 // Block 4: futures contract values, generated contracts, speculative capital, futures gain and
 // hedging cost; leaves the funding gap at 0.
-void SettleFuturesHedge(GameState& gs, int m);
+void SettleFuturesHedge(ModelState& gs, int m);
 
 // Closing computations, in the order the step runs them.
 // Principal part of next quarter's level payments of a loan ladder, added into o(target).
-void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstRate, int slots);
-void ComputeCapitalAdequacy(GameState& gs, int m);
-void CopyClosingItems(GameState& gs, int m);
-Single ComputeStockFactors(GameState& gs, int m);  // returns the price multiplier K
-void ComputeStockPrice(GameState& gs, int m, Single k);
-void SetNextQuarterLimits(GameState& gs, int m);
-void ComputeCompetitorRatios(GameState& gs, int m);
-void StoreWorkingVector(GameState& gs, int m);
+void SumLadderPayments(ModelState& gs, int target, int firstPrincipal, int firstRate, int slots);
+void ComputeCapitalAdequacy(ModelState& gs, int m);
+void CopyClosingItems(ModelState& gs, int m);
+Single ComputeStockFactors(ModelState& gs, int m);  // returns the price multiplier K
+void ComputeStockPrice(ModelState& gs, int m, Single k);
+void SetNextQuarterLimits(ModelState& gs, int m);
+void ComputeCompetitorRatios(ModelState& gs, int m);
+void StoreWorkingVector(ModelState& gs, int m);
 
 // The item that holds the dividend per share of cycle c in bank m's history.
-Single& DividendHistoryItem(GameState& gs, int m, int c);
+Single& DividendHistoryItem(ModelState& gs, int m, int c);
 
 }  // namespace tlx

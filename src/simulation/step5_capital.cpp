@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstRate, int slots) {
+void SumLadderPayments(ModelState& gs, int target, int firstPrincipal, int firstRate, int slots) {
     if (slots < 1) return;
     // Both ladders' last items are checked once; the slots are then read in place.
     (void)gs.o(firstPrincipal + slots - 1);
@@ -40,7 +40,7 @@ void SumLadderPayments(GameState& gs, int target, int firstPrincipal, int firstR
     item = sum;
 }
 
-void ComputeCapitalAdequacy(GameState& gs, int m) {
+void ComputeCapitalAdequacy(ModelState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     Single risk = 0.015 * o(FedFundsSold) + 0.015 * o(TotalCash) + 0.01 * o(TreasuryBills) +
                   0.015 * o(GovtNotesMarketValue) + 0.03 * o(MunicipalSecurities) + 0.04 * o(kPrimeLoans) +
@@ -79,7 +79,7 @@ void ComputeCapitalAdequacy(GameState& gs, int m) {
     gs.o(CapitalAdequacyRatio) = RatioOrZero(capital, risk);
 }
 
-void CopyClosingItems(GameState& gs, int m) {
+void CopyClosingItems(ModelState& gs, int m) {
     gs.o(CapitalNotesInterest) = gs.o(InterestOnCapitalNotes);
     gs.o(OperatingIncomeLag + 1) = gs.o(OperatingIncomeLag);
     gs.o(OperatingIncomeLag) = gs.o(PrevOperatingIncomeAfterTax);
@@ -95,7 +95,7 @@ void CopyClosingItems(GameState& gs, int m) {
                                  gs.o(MuniBMarketValue) + gs.o(MuniAMarketValue);
 }
 
-void ComputeCompetitorRatios(GameState& gs, int m) {
+void ComputeCompetitorRatios(ModelState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     gs.gcompratio(1, m) = o(FedFundsSold) + o(TotalCash);
     gs.gcompratio(2, m) = o(OneYearNotesMarketValue) + o(TreasuryBills) + o(FiveYearNotesMarketValue);
@@ -113,7 +113,7 @@ void ComputeCompetitorRatios(GameState& gs, int m) {
     gs.gcompratio(25, m) = RatioOrZero(gs.dd(m, SyndicatedLoans), o(NetLoans));
 }
 
-void StoreWorkingVector(GameState& gs, int m) {
+void StoreWorkingVector(ModelState& gs, int m) {
     CopyToRow(gs.oo, m, gs.o, 1, 1000);
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 // Coupon and duration of every slot of a ladder, and its share of its year bucket.
 template <typename Series, typename Ladder>
-void LadderDurations(GameState& gs, int m, const Series& series, const Ladder& ladder) {
+void LadderDurations(ModelState& gs, int m, const Series& series, const Ladder& ladder) {
     for (int s = 1; s <= ladder.slots; ++s) {
         const Single coupon = gs.o(ladder.firstCoupon + s - 1);
         ladder.cpn(m, s) = coupon * 100;
@@ -59,7 +59,7 @@ void WeighSlotDuration(int m, const Series& series, const Ladder& ladder, int s)
 
 }  // namespace
 
-void ComputeSlotDurations(GameState& gs, int m) {
+void ComputeSlotDurations(ModelState& gs, int m) {
     const bool firstQuarter = gs.gcurcycle == 1.1f;
     ForEachSecuritiesSeries(gs, [&](const auto& series) {
         const auto& shortLadder = series.shortLadder;

@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void SimulateFundingAndValuation(GameState& gs) {
+void SimulateFundingAndValuation(ModelState& gs) {
     // Step 5 keeps the bank count that model step 4 set.
     const int banks = gs.gintparm(9);
     for (int m = 1; m <= banks; ++m) {

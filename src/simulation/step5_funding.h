@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 #include "state/numeric.h"
 
 namespace tlx {
@@ -25,21 +25,21 @@ class FundingLoopNotSettled : public ArithmeticError {
 // from the chain of sources. A gap that is not a number ends the loop with the bank's totals left
 // not finite (the run's check after the quarter reports it); a loop that has not settled after
 // kFundingLoopPassCap measurements throws FundingLoopNotSettled.
-void RunFundingLoop(GameState& gs, int m);
+void RunFundingLoop(ModelState& gs, int m);
 
 // Recomputes every statement total of o from its components and returns the funding gap in gap
 // (total resources less total liabilities and capital; 0 when 0.5 or less, absorbed in other assets).
-void RollUpStatements(GameState& gs, Single& gap, int m);
+void RollUpStatements(ModelState& gs, Single& gap, int m);
 
 // Security sales; each lowers the running gap gs.ggap by its estimate of the funds raised.
-void SellTreasuryBills(GameState& gs, int m);
-bool SellLongestNotes(GameState& gs, int m);  // false when the longest note slots hold nothing
+void SellTreasuryBills(ModelState& gs, int m);
+bool SellLongestNotes(ModelState& gs, int m);  // false when the longest note slots hold nothing
 enum class MuniSeries { A, B };
-bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series);  // false when nothing was sold
-void SellNoteSlots(GameState& gs, int m);
+bool SellLongestMunicipals(ModelState& gs, int m, MuniSeries series);  // false when nothing was sold
+void SellNoteSlots(ModelState& gs, int m);
 
 // Refuses the same fraction of every class's new loans; returns the fraction refused in this pass
 // (at most 0.9999), or nothing when the quarter has no new loans. Leaves gs.ggap alone.
-std::optional<double> RefuseNewLoans(GameState& gs, int m);
+std::optional<double> RefuseNewLoans(ModelState& gs, int m);
 
 }  // namespace tlx

@@ -18,7 +18,7 @@ enum class Stage { Surplus, F1, F2, F3, F4, F5, F6, F7, M2, F8, M3, F9, F10, Don
 
 class FundingLoop {
   public:
-    FundingLoop(GameState& gs, int m) : gs_(gs), o_(gs.o), g_(gs.ggap), m_(m) {}
+    FundingLoop(ModelState& gs, int m) : gs_(gs), o_(gs.o), g_(gs.ggap), m_(m) {}
 
     void Run() {
         Stage s = Measure(Stage::F1);
@@ -149,7 +149,7 @@ class FundingLoop {
         return true;
     }
 
-    GameState& gs_;
+    ModelState& gs_;
     SingleArr<0, 1000>& o_;
     Single& g_;
     const int m_;
@@ -158,7 +158,7 @@ class FundingLoop {
 
 }  // namespace
 
-void RunFundingLoop(GameState& gs, int m) {
+void RunFundingLoop(ModelState& gs, int m) {
     FundingLoop(gs, m).Run();
 }
 

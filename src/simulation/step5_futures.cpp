@@ -31,7 +31,7 @@ namespace {
 
 // The "kor3" dump: what the hedge rule's duration sums read, one row per year bucket and quarter,
 // one band of twenty columns per bank.
-void DumpHedgeBuckets(GameState& gs, int m) {
+void DumpHedgeBuckets(ModelState& gs, int m) {
     DeveloperSheet sheet(DeveloperSheet::DefaultPath());
     const int first = (gs.gcurrentcycle - 1) * 50;
     const int col = (m - 1) * 20;
@@ -58,7 +58,7 @@ void DumpHedgeBuckets(GameState& gs, int m) {
 
 }  // namespace
 
-void SettleFuturesHedge(GameState& gs, int m) {
+void SettleFuturesHedge(ModelState& gs, int m) {
     const bool firstQuarter = gs.gcurcycle == 1.1f;
     const double y = gs.gyield(20, 2);
 

@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-std::optional<double> RefuseNewLoans(GameState& gs, int) {
+std::optional<double> RefuseNewLoans(ModelState& gs, int) {
     auto& o = gs.o;
     const int reNew = RealEstateLoanLadderLast, conNew = ConsumerLoanLadderLast;  // this quarter's slots
     const Single N = double(o(NewLoans)) + o(NewLoans + 1) + o(NewLoans + 2) + o(reNew) + o(conNew);

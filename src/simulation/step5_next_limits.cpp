@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void SetNextQuarterLimits(GameState& gs, int m) {
+void SetNextQuarterLimits(ModelState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     const double car = o(CapitalAdequacyRatio);
 

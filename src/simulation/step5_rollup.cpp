@@ -10,7 +10,7 @@
 
 namespace tlx {
 
-void RollUpStatements(GameState& gs, Single& gap, int m) {
+void RollUpStatements(ModelState& gs, Single& gap, int m) {
     auto& o = gs.o;
     const auto& E = gs.E;
     const auto& P = gs.P;

@@ -4,7 +4,7 @@
 
 namespace tlx {
 
-void ChargeSaleCosts(GameState& gs, int m) {
+void ChargeSaleCosts(ModelState& gs, int m) {
     // Each bucket is charged on its own, so the rounding of every store is that of the bucket's
     // own charge; the totals in element 11 are not charged again.
     for (int k = 1; k <= 10; ++k) {

@@ -9,7 +9,7 @@ namespace tlx {
 
 // Sale fees and losses are charged to the quarter's securities gains; the fees of bills, longest
 // notes and municipals also reach net income through the bank's sale fees.
-void SellTreasuryBills(GameState& gs, int m) {
+void SellTreasuryBills(ModelState& gs, int m) {
     auto& o = gs.o;
     Single& g = gs.ggap;
     const double ft = 1 + gs.gyield(1, 1);
@@ -22,7 +22,7 @@ void SellTreasuryBills(GameState& gs, int m) {
     o(UnpledgedGovernments) -= a;
 }
 
-bool SellLongestNotes(GameState& gs, int m) {
+bool SellLongestNotes(ModelState& gs, int m) {
     auto& o = gs.o;
     Single& g = gs.ggap;
     const int five20 = FiveYearNoteParLast, one4 = OneYearNoteParLast;  // bought this quarter
@@ -44,7 +44,7 @@ bool SellLongestNotes(GameState& gs, int m) {
     return true;
 }
 
-bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series) {
+bool SellLongestMunicipals(ModelState& gs, int m, MuniSeries series) {
     auto& o = gs.o;
     Single& g = gs.ggap;
     if (series == MuniSeries::A) {
@@ -86,7 +86,7 @@ bool SellLongestMunicipals(GameState& gs, int m, MuniSeries series) {
     return true;
 }
 
-void SellNoteSlots(GameState& gs, int) {
+void SellNoteSlots(ModelState& gs, int) {
     auto& o = gs.o;
     Single& g = gs.ggap;
     for (int k = 19; k >= 1; --k) {

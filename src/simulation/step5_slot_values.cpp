@@ -11,7 +11,7 @@ namespace {
 // Slot s of a ladder at its rounded market value, added to the series' total, to its year bucket
 // and to the bucket of the whole portfolio.
 template <typename Series, typename Ladder>
-void AddSlotValue(GameState& gs, int m, const Series& series, const Ladder& ladder, int s) {
+void AddSlotValue(ModelState& gs, int m, const Series& series, const Ladder& ladder, int s) {
     const Single v = Round3(gs.o(ladder.firstMarketValue + s - 1));
     series.total(m) += v;
     series.bucketMv(m, SlotBucket(s)) += v;
@@ -21,7 +21,7 @@ void AddSlotValue(GameState& gs, int m, const Series& series, const Ladder& ladd
 
 }  // namespace
 
-void ValueSecuritySlots(GameState& gs, int m) {
+void ValueSecuritySlots(ModelState& gs, int m) {
     const bool firstQuarter = gs.gcurcycle == 1.1f;
 
     // Municipal yields are the government yields scaled to their tax-free level.

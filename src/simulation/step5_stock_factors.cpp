@@ -7,14 +7,14 @@
 
 namespace tlx {
 
-Single& DividendHistoryItem(GameState& gs, int m, int c) {
+Single& DividendHistoryItem(ModelState& gs, int m, int c) {
     // From cycle 16 on the history item would be the smoothed gains per share or a later carried
     // item, so those quarters keep their dividend in a table of their own.
     if (c >= 16) return gs.glatedividend(m, c);
     return gs.o(DividendHistory + c);
 }
 
-Single ComputeStockFactors(GameState& gs, int m) {
+Single ComputeStockFactors(ModelState& gs, int m) {
     auto o = [&](int k) -> double { return gs.o(k); };
     const int c = gs.gcurrentcycle;
     const double shares = o(SharesIssued);

@@ -7,7 +7,7 @@
 
 namespace tlx {
 
-void ComputeStockPrice(GameState& gs, int m, Single k) {
+void ComputeStockPrice(ModelState& gs, int m, Single k) {
     auto o = [&](int i) -> double { return gs.o(i); };
     const double shares = o(SharesIssued);
 

@@ -21,7 +21,7 @@ constexpr double kMuniYieldRatio = 2.99;  // municipal yield per unit of governm
 
 }  // namespace
 
-void BuildYieldCurve(GameState& gs, YieldTable& y) {
+void BuildYieldCurve(ModelState& gs, YieldTable& y) {
     // The curve depends on these eight values alone: built from the same bits, it is the curve
     // built last time.
     const Single inputs[8] = {gs.E(YieldCurveLevel, 1),
@@ -62,7 +62,7 @@ void BuildYieldCurve(GameState& gs, YieldTable& y) {
     gs.gcurvebuilt = 1;
 }
 
-MortgageRateNotes LoadEconomyAndYields(GameState& gs) {
+MortgageRateNotes LoadEconomyAndYields(ModelState& gs) {
     const int c = gs.gcurrentcycle;
     MortgageRateNotes notes{0, 0};
 
@@ -137,7 +137,7 @@ MortgageRateNotes LoadEconomyAndYields(GameState& gs) {
     return notes;
 }
 
-void DeriveIndicators(GameState& gs, const MortgageRateNotes& notes) {
+void DeriveIndicators(ModelState& gs, const MortgageRateNotes& notes) {
     const int c = gs.gcurrentcycle;
 
     gs.E(TBillYield, 2) = 4 * gs.gyield(1, 2);
@@ -168,7 +168,7 @@ void DeriveIndicators(GameState& gs, const MortgageRateNotes& notes) {
     }
 }
 
-void DumpYieldTables(GameState& gs) {
+void DumpYieldTables(ModelState& gs) {
     const int c = gs.gcurrentcycle;
     const int r = (c - 1) * 50;
     // Each economy has its own band of eight columns; a setting outside 1..8 runs economy 1.

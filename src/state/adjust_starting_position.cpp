@@ -27,7 +27,7 @@ constexpr int kScaledDeposits[] = {CommercialDemandDeposits,
 
 }  // namespace
 
-void AdjustStartingPosition(GameState& gs) {
+void AdjustStartingPosition(ModelState& gs) {
     if (gs.gcyclelabel(gs.gcurrentcycle).f() != 1.1f) return;
 
     // Slots 1..79 of the real-estate principal; the newest slot (80) keeps its loans.

@@ -8,7 +8,7 @@
 namespace tlx {
 namespace {
 
-void LoadEconomyTable(GameState& gs, int economy) {
+void LoadEconomyTable(ModelState& gs, int economy) {
     const float* table = kEconomyTable[economy - 1];
     for (int i = 1; i <= kEconomyValues; ++i) gs.gecontable(i) = table[i - 1];
     for (int c = -1; c <= 20; ++c) gs.geconfactor(c) = kEconomyFactors[c + 1];
@@ -16,36 +16,36 @@ void LoadEconomyTable(GameState& gs, int economy) {
 
 }  // namespace
 
-void LoadEconomy1(GameState& gs) {
+void LoadEconomy1(ModelState& gs) {
     LoadEconomyTable(gs, 1);
 }
-void LoadEconomy2(GameState& gs) {
+void LoadEconomy2(ModelState& gs) {
     LoadEconomyTable(gs, 2);
 }
-void LoadEconomy3(GameState& gs) {
+void LoadEconomy3(ModelState& gs) {
     LoadEconomyTable(gs, 3);
 }
-void LoadEconomy4(GameState& gs) {
+void LoadEconomy4(ModelState& gs) {
     LoadEconomyTable(gs, 4);
 }
-void LoadEconomy5(GameState& gs) {
+void LoadEconomy5(ModelState& gs) {
     LoadEconomyTable(gs, 5);
 }
-void LoadEconomy6(GameState& gs) {
+void LoadEconomy6(ModelState& gs) {
     LoadEconomyTable(gs, 6);
 }
-void LoadEconomy7(GameState& gs) {
+void LoadEconomy7(ModelState& gs) {
     LoadEconomyTable(gs, 7);
 }
-void LoadEconomy8(GameState& gs) {
+void LoadEconomy8(ModelState& gs) {
     LoadEconomyTable(gs, 8);
 }
 
-void LoadEconomy(GameState& gs, int economy) {
+void LoadEconomy(ModelState& gs, int economy) {
     LoadEconomyTable(gs, economy >= 2 && economy <= kEconomyCount ? economy : 1);
 }
 
-void LoadEconomyBlocks(GameState& gs, int x) {
+void LoadEconomyBlocks(ModelState& gs, int x) {
     // A block number outside the table would read past its end (or into index 0); refuse it whole
     // rather than leave E half copied.
     if (x < 0 || x > kEconomyBlocks - 2) {

@@ -2,7 +2,7 @@
 // copying a quarter's two blocks of the table into the economic indicators E.
 #pragma once
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -13,20 +13,20 @@ constexpr int kEconomyValues = kEconomyBlocks * kEconomyIndicators;  // 1216
 constexpr int kEconomyFactorCount = 22;                              // factor series, cycles -1..20
 
 // Each loader writes indexes 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
-void LoadEconomy1(GameState& gs);
-void LoadEconomy2(GameState& gs);
-void LoadEconomy3(GameState& gs);
-void LoadEconomy4(GameState& gs);
-void LoadEconomy5(GameState& gs);
-void LoadEconomy6(GameState& gs);
-void LoadEconomy7(GameState& gs);
-void LoadEconomy8(GameState& gs);
+void LoadEconomy1(ModelState& gs);
+void LoadEconomy2(ModelState& gs);
+void LoadEconomy3(ModelState& gs);
+void LoadEconomy4(ModelState& gs);
+void LoadEconomy5(ModelState& gs);
+void LoadEconomy6(ModelState& gs);
+void LoadEconomy7(ModelState& gs);
+void LoadEconomy8(ModelState& gs);
 
 // The game's economy setting: 2..8 load that economy, any other value economy 1.
-void LoadEconomy(GameState& gs, int economy);
+void LoadEconomy(ModelState& gs, int economy);
 
 // E(k, 1) = block x and E(k, 2) = block x + 1 for k = 1..64; nothing else of E changes.
 // x must lie in 0..17; any other block number throws IndexError before E is touched.
-void LoadEconomyBlocks(GameState& gs, int x);
+void LoadEconomyBlocks(ModelState& gs, int x);
 
 }  // namespace tlx

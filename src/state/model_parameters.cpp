@@ -3,7 +3,7 @@
 
 namespace tlx {
 
-void LoadModelParameters(GameState& gs) {
+void LoadModelParameters(ModelState& gs) {
     for (int k = 1; k <= 360; ++k) gs.P(k) = kModelParameters[k];
 }
 

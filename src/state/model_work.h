@@ -1,5 +1,5 @@
 // Private work areas of the model steps. They live in the game state (so a run allocates nothing)
-// but only the steps named beside them use them. ResetGameState starts all of them over.
+// but only the steps named beside them use them. ResetModelState starts all of them over.
 #pragma once
 
 #include <cstdint>

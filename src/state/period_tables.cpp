@@ -9,7 +9,7 @@
 
 namespace tlx {
 
-void InitPeriodTables(GameState& gs) {
+void InitPeriodTables(ModelState& gs) {
     for (int c = -1; c <= 25; ++c) {
         const int year = static_cast<int>(std::floor((c + 3) / 4.0));
         const int quarter = ((c - 1) % 4 + 4) % 4 + 1;

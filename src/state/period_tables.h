@@ -1,10 +1,10 @@
 // Period tables (cycle -> year, quarter, label) and the default bank names.
 #pragma once
 
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-void InitPeriodTables(GameState& gs);
+void InitPeriodTables(ModelState& gs);
 
 }  // namespace tlx

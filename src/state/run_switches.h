@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "state/game_limits.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -21,7 +21,7 @@ constexpr int SwitchCurrentBank = 18;  // bank being simulated by model steps 1 
 
 // The number of banks in play as every bank loop of the model uses it: the game's setting held
 // within 0..8, since the state tables have rows for eight banks only.
-inline int BanksInPlay(const GameState& gs) {
+inline int BanksInPlay(const GameSetup& gs) {
     return std::clamp<int>(gs.gnumberofbanks, 0, kMaxBanks);
 }
 

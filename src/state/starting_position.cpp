@@ -10,13 +10,13 @@ namespace tlx {
 namespace {
 
 // The table has rows for eight banks; a larger count from the settings file must not run past it.
-int BanksInTable(const GameState& gs) {
+int BanksInTable(const ModelState& gs) {
     return std::min<int>(gs.gnumberofbanks, kMaxBanks);
 }
 
 }  // namespace
 
-void LoadStartingPosition(GameState& gs, int position) {
+void LoadStartingPosition(ModelState& gs, int position) {
     const int n = BanksInTable(gs);
     const float* set = kStartingPosition[position == 1 ? 0 : 1];
     gs.gstarttable(1, 1) = 1.0f;
@@ -27,7 +27,7 @@ void LoadStartingPosition(GameState& gs, int position) {
     }
 }
 
-void CopyStartingPosition(GameState& gs) {
+void CopyStartingPosition(ModelState& gs) {
     const int n = BanksInTable(gs);
     for (int b = 1; b <= n; ++b) {
         for (int e = 1; e <= 768; ++e) gs.oo(b, e) = gs.gstarttable(b, e);

@@ -3,6 +3,7 @@
 
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

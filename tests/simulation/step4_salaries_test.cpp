@@ -7,6 +7,7 @@
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "simulation/step4_blocks.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "support/test_paths.h"

@@ -4,6 +4,7 @@
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step4_blocks.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

@@ -9,6 +9,7 @@
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "simulation/step5_blocks.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "simulation/step5_blocks.h"
+#include "state/game_state.h"
 #include "state/items.h"
 
 namespace tlx {

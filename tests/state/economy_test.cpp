@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "state/economy_data.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 
 namespace tlx {
@@ -35,8 +36,8 @@ TEST(EconomyTest, SettingSelectsTheEconomyAndAnyOtherValueGivesEconomyOne) {
 }
 
 TEST(EconomyTest, EachNamedLoaderLoadsItsOwnEconomy) {
-    void (*loaders[])(GameState&) = {LoadEconomy1, LoadEconomy2, LoadEconomy3, LoadEconomy4,
-                                     LoadEconomy5, LoadEconomy6, LoadEconomy7, LoadEconomy8};
+    void (*loaders[])(ModelState&) = {LoadEconomy1, LoadEconomy2, LoadEconomy3, LoadEconomy4,
+                                      LoadEconomy5, LoadEconomy6, LoadEconomy7, LoadEconomy8};
     auto gs = MakeGameState();
     for (int e = 1; e <= 8; ++e) {
         loaders[e - 1](*gs);

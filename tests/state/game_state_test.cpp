@@ -150,12 +150,14 @@ PartSpan Span(const GameState& gs) {
 TEST(ResetGameStateTest, PartsDoNotShareBytes) {
     const auto gs = MakeGameState();
     std::vector<PartSpan> spans = {
-        Span<ModelWork>(*gs),      Span<RunModelState>(*gs), Span<FuturesMarks>(*gs),
-        Span<CycleState>(*gs),     Span<GameSettings>(*gs),  Span<PrintSettings>(*gs),
-        Span<GameCatalogue>(*gs),  Span<DecisionTable>(*gs), Span<DecisionEditState>(*gs),
-        Span<PrintCursor>(*gs),    Span<PrintTexts>(*gs),    Span<PrintNumberFormat>(*gs),
-        Span<ExportGrids>(*gs),    Span<RunFlags>(*gs),      Span<SessionSwitches>(*gs),
-        Span<ModelDataTables>(*gs)};
+        Span<ModelWork>(*gs),         Span<RunModelState>(*gs),     Span<FuturesMarks>(*gs),
+        Span<CycleState>(*gs),        Span<GameSetup>(*gs),         Span<DeveloperSwitches>(*gs),
+        Span<RunOutcome>(*gs),        Span<ModelDataTables>(*gs),   Span<GameSettings>(*gs),
+        Span<PrinterChoice>(*gs),     Span<PrintSettings>(*gs),     Span<GameCatalogue>(*gs),
+        Span<DecisionTable>(*gs),     Span<DecisionEditState>(*gs), Span<DecisionStatus>(*gs),
+        Span<PrintCursor>(*gs),       Span<PageTexts>(*gs),         Span<PrintOutcome>(*gs),
+        Span<PrintNumberFormat>(*gs), Span<ExportGrids>(*gs),       Span<FileNotes>(*gs),
+        Span<WindowFlags>(*gs),       Span<ReportsReload>(*gs)};
     std::sort(spans.begin(), spans.end());
     for (size_t k = 1; k < spans.size(); ++k) {
         ASSERT_LE(spans[k - 1].end, spans[k].begin) << "the part at " << spans[k].begin << " overlaps";
@@ -176,7 +178,9 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     FillWithPattern<FuturesMarks>(*gs);
     FillWithPattern<CycleState>(*gs);
     FillWithPattern<PrintNumberFormat>(*gs);
-    FillWithPattern<SessionSwitches>(*gs);
+    FillWithPattern<DeveloperSwitches>(*gs);
+    FillWithPattern<WindowFlags>(*gs);
+    FillWithPattern<ReportsReload>(*gs);
     FillWithPattern<ModelDataTables>(*gs);
 
     ResetGameState(*gs);
@@ -188,7 +192,9 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectPattern<FuturesMarks>(*gs, "FuturesMarks");
     ExpectPattern<CycleState>(*gs, "CycleState");
     ExpectPattern<PrintNumberFormat>(*gs, "PrintNumberFormat");
-    ExpectPattern<SessionSwitches>(*gs, "SessionSwitches");
+    ExpectPattern<DeveloperSwitches>(*gs, "DeveloperSwitches");
+    ExpectPattern<ReportsReload>(*gs, "ReportsReload");
+    ExpectFresh<WindowFlags>(*gs, "WindowFlags");
     ExpectPattern<ModelDataTables>(*gs, "ModelDataTables");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/economy.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/starting_position.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decisions/decision_numbers.h"
+#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 
