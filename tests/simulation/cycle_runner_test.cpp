@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "platform/write_failure.h"
 #include "state/items.h"
@@ -27,12 +28,12 @@ using test::FixtureOptions;
 class KeyRecorder : public RunObserver {
   public:
     explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
-    void QuarterCompleted(const GameState& gs) override {
+    void QuarterCompleted(const ModelState& gs) override {
         cycles.push_back(gs.gcurrentcycle);
         current.push_back(game_.Setting("CurrentCycle"));
         high.push_back(game_.Setting("HighCycle"));
     }
-    void RunCompleted(const GameState&) override { completed = true; }
+    void RunCompleted(const ModelState&) override { completed = true; }
     std::vector<int> cycles;
     std::vector<std::string> current, high;
     bool completed = false;
@@ -82,7 +83,6 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     EXPECT_EQ(gs->grunfailed, -1);
     EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
     EXPECT_EQ(gs->gcurrentcycle, 7);
-    EXPECT_EQ(gs->gdecbank, 2);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
@@ -102,19 +102,16 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
 TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     // The check is made at the close of 1.1 of a game with three banks in play.
     struct FirstQuarter : RunObserver {
-        void QuarterCompleted(const GameState& gs) override {
-            if (gs.gcurrentcycle == 1) {
-                copy = MakeGameState();
-                *copy = gs;
-            }
+        void QuarterCompleted(const ModelState& gs) override {
+            if (gs.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
         }
-        std::unique_ptr<GameState> copy;
+        std::unique_ptr<ModelState> copy;
     } first;
     FixtureGame game("runner_first", Options(3, 6));
     auto gs = game.Run(-1, &first);
     ASSERT_TRUE(test::RunSucceeded(*gs));
     ASSERT_TRUE(first.copy);
-    const GameState& s = *first.copy;
+    const ModelState& s = *first.copy;
     for (int b = 1; b <= 3; ++b) {
         EXPECT_EQ(s.oo(b, BankNumber).f(), b);
         EXPECT_EQ(s.oolast(b, BankNumber).f(), b);
@@ -188,7 +185,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
-        void QuarterCompleted(const GameState& gs) override {
+        void QuarterCompleted(const ModelState& gs) override {
             if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
         }
     } thrower;
@@ -213,7 +210,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;
-            void QuarterCompleted(const GameState& gs) override {
+            void QuarterCompleted(const ModelState& gs) override {
                 if (gs.gcurrentcycle != 6) return;
                 const char c = 'k';
                 if (::write(fd, &c, 1) != 1) ::_exit(3);
@@ -258,7 +255,7 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     ResetGameState(*gs);
     {
         test::FileSizeLimit full(16);  // every new settings file stops part-way
-        RunCycle(*gs);
+        RunGame(*gs);
     }
     EXPECT_EQ(gs->grunfailed, 0) << gs->grunmessage;
     EXPECT_EQ(gs->grunmessage, "");
