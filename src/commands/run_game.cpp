@@ -5,11 +5,14 @@
 
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
+#include "gamefiles/history_presets.h"
 
 namespace tlx {
 
 void RunGame(GameState& gs, RunObserver* observer) {
+    // The image of the run is read once; the replay only reads it.
     ReadDecisionFile(gs, gs, gs, gs.ggamenumber);
+    LoadNewDec(gs, gs.d);
     RunCycle(gs, gs, gs, gs, observer);
     if (gs.grunfailed != 0) return;
     const int16_t high = gs.ghighcycle;

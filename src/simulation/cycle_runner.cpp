@@ -9,7 +9,6 @@
 #include <exception>
 #include <string>
 
-#include "gamefiles/history_presets.h"
 #include "platform/profile_file.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
@@ -134,7 +133,7 @@ bool RunObserver::WriteSetting(const GameSettings& settings, const std::string& 
     return WritePrivateProfileString(settings.gsection, key, value, settings.ginifile, &writeError_);
 }
 
-void RunCycle(ModelState& gs, DecisionTable& decisions, const GameSettings& settings, FileNotes& notes,
+void RunCycle(ModelState& gs, const DecisionTable& decisions, const GameSettings& settings, FileNotes& notes,
               RunObserver* observer) {
     gs.grunfailed = 0;
     gs.grunmessage.clear();
@@ -142,7 +141,6 @@ void RunCycle(ModelState& gs, DecisionTable& decisions, const GameSettings& sett
     try {
         LoadEconomy(gs, gs.geconomy);
         LoadStartingPosition(gs, gs.gposition);
-        LoadNewDec(decisions, gs.d);
 
         // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
         // replays up to 4.4 and ends normally.

@@ -31,9 +31,8 @@ class RunObserver {
 };
 
 // Runs the game of model up to gcurrentcycle, every quarter's decisions from the image of
-// decisions as the game's decision file was read into it; the history presets are stored into
-// the image first (and d holds bank b's decisions of quarter 2.4 then, see LoadNewDec). The run
-// never writes "CurrentCycle": the file keeps the quarter of before the run, whether the run
+// decisions: the game's decision file with the history presets, as the Run command reads it. The
+// run never writes "CurrentCycle": the file keeps the quarter of before the run, whether the run
 // succeeds, fails or is killed; the caller saves the next quarter after a success. "HighCycle"
 // rises in the settings file of settings with every quarter completed above it. On success
 // grunfailed = 0, the state is that of the close of the last quarter and gcurrentcycle = the last
@@ -41,8 +40,8 @@ class RunObserver {
 // failure's reason is kept in notes.gsettingswriteerror and no further key is written. On failure
 // grunfailed = -1, gcurrentcycle is the failing quarter and grunmessage says why ("Run Failed,
 // incomplete decisions for Bank 2 Quarter 2.3"); nothing is written for the failing quarter.
-void RunCycle(ModelState& model, DecisionTable& decisions, const GameSettings& settings, FileNotes& notes,
-              RunObserver* observer = nullptr);
+void RunCycle(ModelState& model, const DecisionTable& decisions, const GameSettings& settings,
+              FileNotes& notes, RunObserver* observer = nullptr);
 
 // The first bank in play (1..gnumberofbanks) whose oo, oolast, dd or d row holds a NaN or an
 // infinity anywhere, or 0 when all are finite. The runner asks after every quarter.
