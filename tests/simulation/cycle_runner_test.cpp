@@ -10,10 +10,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/history_presets.h"
 #include "platform/write_failure.h"
 #include "state/items.h"
 #include "support/run_checks.h"
@@ -72,6 +75,29 @@ TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     ASSERT_TRUE(test::RunSucceeded(*gs));
     EXPECT_EQ(again.high, std::vector<std::string>(7, "12"));
     EXPECT_EQ(gs->ghighcycle, 12);
+}
+
+// The decision file is read once, before the replay: the runner takes its decisions from the
+// image it is handed, leaves that image as it was and ends on the last quarter run, with the
+// figures of the Run command's run.
+TEST(CycleRunnerTest, ReplaysTheImageItIsHandedWithoutTheDecisionFile) {
+    FixtureGame game("runner_image", Options(3, 8));
+    const auto command = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*command));
+
+    auto gs = game.Open();
+    ResetGameState(*gs);
+    ReadDecisionFile(*gs, *gs, *gs, gs->ggamenumber);
+    ASSERT_EQ(gs->gdecstatus, "");
+    LoadNewDec(*gs, gs->d);
+    const DecisionImage image = CopyDecisionImage(*gs);
+    std::filesystem::remove(game.DecisionFile());
+    RunCycle(*gs, *gs, *gs, *gs);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(gs->gcurrentcycle, 8);
+    EXPECT_EQ(gs->glastruncycle, 8);
+    EXPECT_EQ(std::memcmp(gs->gdecbuf.data(), image.data(), image.size() * sizeof(Single)), 0);
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*command), test::CaptureBankVectors(*gs)));
 }
 
 TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
