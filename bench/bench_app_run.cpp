@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "commands/run_game.h"
 #include "platform/profile_file.h"
 #include "simulation/cycle_runner.h"
 #include "state/game_state.h"
@@ -37,8 +38,9 @@ int g_upperInUseAfterQt = -1;
 
 class MemoryProfile : public tlx::RunObserver {
   public:
-    bool WriteSetting(const tlx::GameState& gs, const std::string& key, const std::string& value) override {
-        return text_.Set(gs.gsection, key, value);
+    bool WriteSetting(const tlx::GameSettings& settings, const std::string& key,
+                      const std::string& value) override {
+        return text_.Set(settings.gsection, key, value);
     }
 
   private:
@@ -56,7 +58,7 @@ void Replay(benchmark::State& state, tlx::RunObserver* observer) {
     for (auto _ : state) {
         gs->gcurrentcycle = tlx::endtoend::kLastCycle;
         tlx::ResetGameState(*gs);
-        tlx::RunCycle(*gs, observer);
+        tlx::RunGame(*gs, observer);
         if (gs->grunfailed != 0) {
             state.SkipWithError(gs->grunmessage.c_str());
             break;

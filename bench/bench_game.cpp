@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "commands/run_game.h"
 #include "platform/profile_file.h"
 #include "simulation/cycle_runner.h"
 #include "state/game_state.h"
@@ -68,16 +69,17 @@ GameSetup Setup(bool competitive) {
 // summed (the input stage, the model steps and the runner's checks of quarters 1.2 to 4.4).
 class MemoryProfile : public tlx::RunObserver {
   public:
-    void QuarterCompleted(const tlx::GameState&) override {
+    void QuarterCompleted(const tlx::ModelState&) override {
         const auto now = std::chrono::steady_clock::now();
         if (quarters_ > 0) quarterSeconds += std::chrono::duration<double>(now - last_).count();
         ++quarters_;
         last_ = now;
     }
-    void RunCompleted(const tlx::GameState&) override { quarters_ = 0; }
+    void RunCompleted(const tlx::ModelState&) override { quarters_ = 0; }
     double quarterSeconds = 0;
-    bool WriteSetting(const tlx::GameState& gs, const std::string& key, const std::string& value) override {
-        return text_.Set(gs.gsection, key, value);
+    bool WriteSetting(const tlx::GameSettings& settings, const std::string& key,
+                      const std::string& value) override {
+        return text_.Set(settings.gsection, key, value);
     }
 
   private:
@@ -96,7 +98,7 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
         const long before = g_allocations.load();
         gs->gcurrentcycle = tlx::endtoend::kLastCycle;
         tlx::ResetGameState(*gs);
-        tlx::RunCycle(*gs, observer);
+        tlx::RunGame(*gs, observer);
         allocations += g_allocations.load() - before;
         if (gs->grunfailed != 0) {
             state.SkipWithError(gs->grunmessage.c_str());

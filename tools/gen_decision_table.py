@@ -113,15 +113,16 @@ def main():
             rule, remark_text = REMARK_RULES[remark], ""
         else:
             rule, remark_text = "RemarkRule::Literal", unquote(remark)
-        member = lambda name: "&GameState::" + name if name else "nullptr"
+        member = lambda part, name: "&" + part + "::" + name if name else "nullptr"
         row_var = ROW_VARS.get(k)
         body.append(
             "    {%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s},  // %d"
             % (
                 cpp_string(label), cpp_string(kind), k, scale or "1", cpp_string(fmt),
-                min_value, member(min_member), max_value, member(max_member),
+                min_value, member("DecisionEditState", min_member), max_value,
+                member("DecisionEditState", max_member),
                 rule, cpp_string(remark_text), "999" if k in START_999 else "0",
-                member(row_var), n,
+                member("DecisionTable", row_var), n,
             )
         )
     if dict(kinds) != {k: v for k, v in EXPECTED_KINDS.items()}:

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "commands/printer_ops.h"
+#include "commands/run_game.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
@@ -35,8 +36,8 @@ constexpr float kLastRunLabel = 4.4f;
 class WindowRunObserver : public RunObserver {
   public:
     explicit WindowRunObserver(MainWindowHost& host) : host_(host) {}
-    void QuarterCompleted(const GameState&) override { host_.PumpEvents(); }
-    void RunCompleted(const GameState&) override {
+    void QuarterCompleted(const ModelState&) override { host_.PumpEvents(); }
+    void RunCompleted(const ModelState&) override {
         host_.StartIdleTimer();
         host_.PumpEvents();
     }
@@ -232,7 +233,7 @@ void MainCommands::Startup() {
         return;
     }
 
-    ScanGames(gs_);
+    ScanGames(gs_, gs_, gs_, gs_);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
     // an empty one: it is said, and no game is added to it or read from it until New Game is used.
     if (const std::string why = SettingsFileWithoutGames(gs_.ginifile); gs_.ggamecount < 1 && !why.empty()) {
@@ -271,9 +272,9 @@ void MainCommands::Startup() {
     gs_.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
-    ReadGameHeader(gs_, gs_.ggameindex);
+    ReadGameHeader(gs_, gs_, gs_.ggameindex);
     ReadGameSettings(gs_, gs_.ggameindex);
-    ReadSystemPrinters(gs_, printers_);
+    ReadSystemPrinters(gs_, gs_, printers_);
     note = WithNote(note, gs_.gsettingsnote);
     LoadEconomy(gs_, gs_.geconomy);
     ShowHeader();
@@ -283,13 +284,13 @@ void MainCommands::Startup() {
     view_.status = WithNote(kEmptyStatus, note);
 }
 
-void MainCommands::AppendAndSelectGame(GameState&, const std::string& name, int position) {
+void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
     if (static_cast<int>(view_.games.size()) < position) view_.games.resize(position);
     view_.games[position - 1] = name;
     SelectGame(position - 1);
 }
 
-void MainCommands::ShowGameOptions(GameState&) {
+void MainCommands::ShowGameOptions() {
     if (!HasGame()) return;
     host_.ShowGameOptions(gs_);
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
@@ -301,7 +302,7 @@ void MainCommands::ShowGameOptions(GameState&) {
     if (!gs_.gsettingsnote.empty())
         view_.status = gs_.gsettingsnote;
     else if (!gs_.gsettingswriteerror.empty())
-        view_.status = WithNote("", SettingsWriteFailure(gs_));
+        view_.status = WithNote("", SettingsWriteFailure(gs_, gs_));
 }
 
 void MainCommands::SelectGame(int listIndex) {
@@ -310,10 +311,10 @@ void MainCommands::SelectGame(int listIndex) {
     if (listIndex + 1 != gs_.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
     gs_.ggameindex = static_cast<int16_t>(listIndex + 1);
-    ReadGameHeader(gs_, gs_.ggameindex);
+    ReadGameHeader(gs_, gs_, gs_.ggameindex);
     ShowHeader();
     ReadGameSettings(gs_, gs_.ggameindex);
-    ReadSystemPrinters(gs_, printers_);
+    ReadSystemPrinters(gs_, gs_, printers_);
     view_.period = PeriodBoxText(gs_);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_, gs_.geconomy);
@@ -372,7 +373,7 @@ void MainCommands::FullCycle() {
     host_.Refresh();
 
     WindowRunObserver observer(host_);
-    RunCycle(gs_, &observer);
+    RunGame(gs_, &observer);
 
     host_.SetBusy(false);
     running_ = false;
@@ -383,7 +384,7 @@ void MainCommands::FullCycle() {
     auto unsaved = [this] {
         return gs_.gsettingswriteerror.empty()
                    ? std::string()
-                   : SettingsWriteFailure(gs_) + ", so the game's quarter was not saved";
+                   : SettingsWriteFailure(gs_, gs_) + ", so the game's quarter was not saved";
     };
     if (gs_.grunfailed == -1) {
         lastRunOk_ = false;
@@ -391,10 +392,10 @@ void MainCommands::FullCycle() {
         return;
     }
     // The run read the game's settings back; the printers come with them.
-    ReadSystemPrinters(gs_, printers_);
+    ReadSystemPrinters(gs_, gs_, printers_);
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
     ++gs_.gcurrentcycle;
-    WriteSettingsKey(gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
+    WriteSettingsKey(gs_, gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
     view_.period = PeriodBoxText(gs_);
     view_.status = WithNote(WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote), unsaved());
     lastRunOk_ = true;
@@ -423,7 +424,7 @@ void MainCommands::PrintReports() {
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled()) return;
     gs_.gsettingswriteerror.clear();
-    ShowGameOptions(gs_);
+    ShowGameOptions();
 }
 
 void MainCommands::About() {

@@ -113,8 +113,8 @@ class MainCommands : private NewGameHost {
     bool PrintEnabled() const;
 
   private:
-    void AppendAndSelectGame(GameState& gs, const std::string& name, int position) override;
-    void ShowGameOptions(GameState& gs) override;
+    void AppendAndSelectGame(const std::string& name, int position) override;
+    void ShowGameOptions() override;
     void SelectGame(int listIndex);
     void ShowHeader();
     // The text with the settings or decision-file warnings after it, when there are any.

@@ -34,7 +34,7 @@ std::string Stored(const GameState& gs, const std::string& section, const std::s
 bool WriteIfChanged(GameState& gs, const std::string& section, const std::string& key,
                     const std::string& value) {
     if (Stored(gs, section, key) == value) return true;
-    return WriteSettingsKey(gs, section, key, value);
+    return WriteSettingsKey(gs, gs, section, key, value);
 }
 
 // The typed number as a single, or false when it does not fit one.
@@ -66,7 +66,7 @@ int TabHelpContext(int tabIndex) {
 
 OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers) {
     OptionsForm f;
-    ReadGameHeader(gs, gs.ggameindex);
+    ReadGameHeader(gs, gs, gs.ggameindex);
     f.Prof = gs.ginstructor;
     f.asst = gs.gassistant;
     f.course = gs.gcourse;
@@ -78,7 +78,7 @@ OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers)
     gs.gdefaultprinter = GetSystemDefaultPrinter(printers);
 
     ReadGameSettings(gs, gs.ggameindex);
-    ReadSystemPrinters(gs, printers);
+    ReadSystemPrinters(gs, gs, printers);
     f.Check1 = gs.gparms.Check1;
     f.Gcompflagx = gs.gparms.Gcompflagx;
     f.CompQtr = gs.gparms.CompQtr;
@@ -321,10 +321,11 @@ bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message) {
 
     std::string failed;
     for (const SettingsWrite& w : plan.writes)
-        if (!WriteSettingsKey(gs, w.section, w.key, w.value)) failed += (failed.empty() ? "" : ", ") + w.key;
+        if (!WriteSettingsKey(gs, gs, w.section, w.key, w.value))
+            failed += (failed.empty() ? "" : ", ") + w.key;
     if (message) message->clear();
     if (!failed.empty() && message) {
-        *message = SettingsWriteFailure(gs) + "; not saved: " + failed;
+        *message = SettingsWriteFailure(gs, gs) + "; not saved: " + failed;
         (*message)[0] = 'C';
     }
 

@@ -29,24 +29,22 @@ constexpr int DecisionBlockStart(int year, int quarter, int bank) {
     return ((year * 4 + quarter - 1) * kMaxBanks + bank - 1) * kBlockDecisions;
 }
 
+// The current game's decision file, wherever the game keeps it.
 struct DecisionFileAccess {
-    // Reads the game's file into the image gdecbuf; what went wrong is left in gs.gdecstatus.
-    std::function<void(GameState& gs, int gamenumber)> Read;
+    // Reads the file into the image gdecbuf; what went wrong is left in status.gdecstatus.
+    std::function<void(DecisionTable& table, DecisionStatus& status)> Read;
     // Saves the blocks in which the image differs from base onto the file as it is now, keeping
-    // every block that another copy of the program saved meanwhile. False (and gs.gdecstatus)
+    // every block that another copy of the program saved meanwhile. False (and status.gdecstatus)
     // when nothing could be saved. On success base and the image hold the file as written, except
     // that a block that both changed keeps the image's values and is listed in conflicts.
-    std::function<bool(GameState& gs, int gamenumber, DecisionImage& base,
+    std::function<bool(DecisionTable& table, DecisionStatus& status, DecisionImage& base,
                        std::vector<DecisionBlock>* conflicts)>
         SaveChanged;
-    // d(m, 1..120) from the image's quarter year.quarter, and back.
-    std::function<void(GameState& gs, int m, int year, int quarter)> LoadBank;
-    std::function<void(GameState& gs, int m, int year, int quarter)> StoreBank;
 };
 
 // The image as it stands.
-inline DecisionImage CopyDecisionImage(const GameState& gs) {
-    return DecisionImage(gs.gdecbuf.data(), gs.gdecbuf.data() + kDecisionValues);
+inline DecisionImage CopyDecisionImage(const DecisionTable& table) {
+    return DecisionImage(table.gdecbuf.data(), table.gdecbuf.data() + kDecisionValues);
 }
 
 }  // namespace tlx

@@ -1,4 +1,4 @@
-// The decision form's handlers over the game state and the form's texts.
+// The decision form's handlers over the model state, the decision image and the form's texts.
 #include "decisions/decision_form.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "decisions/bank_decisions.h"
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
@@ -17,53 +18,61 @@
 
 namespace tlx {
 
-DecisionForm::DecisionForm(GameState& gs, DecisionFileAccess file) : gs_(gs), file_(std::move(file)) {
+DecisionForm::DecisionForm(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+                           DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names)
+    : model_(model),
+      table_(table),
+      edit_(edit),
+      fileStatus_(fileStatus),
+      file_(std::move(file)),
+      names_(std::move(names)) {
     for (int i = 0; i < kMaxBanks; ++i) blab[i].caption = "Bank " + std::to_string(i + 1);
 }
 
 int DecisionForm::ShownCycle() const {
-    return std::clamp<int>(gs_.gcurrentcycle, -1, kLastDecidedCycle);
+    return std::clamp<int>(model_.gcurrentcycle, -1, kLastDecidedCycle);
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
-    return FormatNumber(gs_.gcyclelabel(cycle), "0.0");
+    return FormatNumber(model_.gcyclelabel(cycle), "0.0");
 }
 
 void DecisionForm::InitDecisionForm() {
     scrollValue = kScrollMin;
     frameTop = -(scrollValue * kRowHeight);
 
-    file_.Read(gs_, gs_.ggamenumber);
-    base_ = CopyDecisionImage(gs_);
-    ShowFileStatus(gs_.gdecstatus);
+    file_.Read(table_, fileStatus_);
+    base_ = CopyDecisionImage(table_);
+    ShowFileStatus(fileStatus_.gdecstatus);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
     // in the decision file.
     const int cycle = ShownCycle();
-    gs_.gdecbank = 1;
-    gs_.gdecyear = gs_.gcycleyear(cycle);
-    gs_.gdecquarter = gs_.gcyclequarter(cycle);
+    edit_.gdecbank = 1;
+    table_.gdecyear = model_.gcycleyear(cycle);
+    table_.gdecquarter = model_.gcyclequarter(cycle);
     // Bank 1 is loaded last, and always: with no bank in play it still shows its own decisions.
-    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, kMaxBanks);
-    for (int b = banks; b >= 1; --b) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
+    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    for (int b = banks; b >= 1; --b)
+        LoadBankDecisions(table_, model_.d, b, table_.gdecyear, table_.gdecquarter);
 
-    BuildDecisionTable(gs_, boxes);
+    BuildDecisionTable(model_, table_, edit_, boxes);
 
-    gs_.gdecyearlock = 1;
+    edit_.gdecyearlock = 1;
     decYear = CycleText(cycle);
-    gs_.gdecyearlock = 0;
+    edit_.gdecyearlock = 0;
 
-    label1 = gs_.ggamename1;
-    label3 = gs_.gbankname(1);
+    label1 = names_.game;
+    label3 = model_.gbankname(1);
     blab[0].back = kWhite;
     blab[0].border = false;
-    frameHeight = gs_.gdecrowcount * kRowHeight;
-    rowCount = gs_.gdecrowcount;
+    frameHeight = table_.gdecrowcount * kRowHeight;
+    rowCount = table_.gdecrowcount;
 
     RefreshDecisionGrid();
-    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= gs_.gnumberofbanks;
+    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= model_.gnumberofbanks;
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) blab[b - 1].border = false;
+    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) blab[b - 1].border = false;
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
@@ -71,50 +80,50 @@ void DecisionForm::InitDecisionForm() {
 void DecisionForm::ColourBank(int b) {
     bool complete = true;
     for (int k : {PrimeLoanRate, HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate})
-        complete = complete && gs_.d(b, k) != 0;
+        complete = complete && model_.d(b, k) != 0;
     blab[b - 1].text = complete ? kGreen : kDarkRed;
 }
 
 void DecisionForm::ColourBanks() {
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) ColourBank(b);
+    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) ColourBank(b);
 }
 
 void DecisionForm::RefreshDecisionGrid() {
-    ComputeRateLimits(gs_);
-    for (int r = 1; r <= gs_.gdecrow; ++r) {
-        DecisionRow& row = gs_.gdecrows(r);
+    ComputeRateLimits(model_, table_, edit_);
+    for (int r = 1; r <= table_.gdecrow; ++r) {
+        DecisionRow& row = table_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
-        row.Value = double(gs_.d(gs_.gdecbank, row.DecisionNumber)) * double(row.Scale);
+        row.Value = double(model_.d(edit_.gdecbank, row.DecisionNumber)) * double(row.Scale);
         shownValue_[r] = std::bit_cast<uint32_t>(row.Value.f());
-        shownDecision_[r] = std::bit_cast<uint32_t>(gs_.d(gs_.gdecbank, row.DecisionNumber).f());
+        shownDecision_[r] = std::bit_cast<uint32_t>(model_.d(edit_.gdecbank, row.DecisionNumber).f());
         row.ValueText = FormatNumber(row.Value, row.Format);
         boxes.DecBox(r) = row.ValueText;
         acceptedText_[r] = row.ValueText;
-        if (ApplyRateRowRule(gs_, static_cast<int16_t>(r))) boxes.DecRem(r) = row.Remark;
+        if (ApplyRateRowRule(table_, edit_, static_cast<int16_t>(r))) boxes.DecRem(r) = row.Remark;
     }
 }
 
 void DecisionForm::CommitDecisionGrid() {
-    for (int r = 1; r <= gs_.gdecrow; ++r) {
-        const DecisionRow& row = gs_.gdecrows(r);
+    for (int r = 1; r <= table_.gdecrow; ++r) {
+        const DecisionRow& row = table_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
         // A row left as shown keeps the stored value bit for bit: shown times its scale and back
         // need not give the same single (and a large value shown in percent overflows), also when
         // its shown text went through the validation.
         if (std::bit_cast<uint32_t>(row.Value.f()) == shownValue_[r]) {
-            gs_.d(gs_.gdecbank, row.DecisionNumber) = std::bit_cast<float>(shownDecision_[r]);
+            model_.d(edit_.gdecbank, row.DecisionNumber) = std::bit_cast<float>(shownDecision_[r]);
             continue;
         }
         const double stored = double(row.Value) / double(row.Scale);
         if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) continue;
-        gs_.d(gs_.gdecbank, row.DecisionNumber) = stored;
+        model_.d(edit_.gdecbank, row.DecisionNumber) = stored;
     }
-    file_.StoreBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    StoreBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
 }
 
 bool DecisionForm::GridChanged() const {
-    for (int r = 1; r <= gs_.gdecrow; ++r) {
-        const DecisionRow& row = gs_.gdecrows(r);
+    for (int r = 1; r <= table_.gdecrow; ++r) {
+        const DecisionRow& row = table_.gdecrows(r);
         if (row.DecisionNumber > 0 && std::bit_cast<uint32_t>(row.Value.f()) != shownValue_[r]) return true;
     }
     return false;
@@ -125,35 +134,35 @@ void DecisionForm::StoreShownBank() {
 }
 
 bool DecisionForm::CheckTypedValues() {
-    for (int r = 1; r <= gs_.gdecrow; ++r) {
-        if (gs_.gdecrows(r).DecisionNumber <= 0 || boxes.DecBox(r) == acceptedText_[r]) continue;
+    for (int r = 1; r <= table_.gdecrow; ++r) {
+        if (table_.gdecrows(r).DecisionNumber <= 0 || boxes.DecBox(r) == acceptedText_[r]) continue;
         if (DecBox_validate(static_cast<int16_t>(r))) return false;
     }
     return true;
 }
 
 void DecisionForm::LoadShownQuarter() {
-    const int banks = std::clamp<int>(gs_.gnumberofbanks, 1, kMaxBanks);
+    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
     for (int b = banks; b >= 1; --b)
-        if (b != gs_.gdecbank) file_.LoadBank(gs_, b, gs_.gdecyear, gs_.gdecquarter);
-    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+        if (b != edit_.gdecbank) LoadBankDecisions(table_, model_.d, b, table_.gdecyear, table_.gdecquarter);
+    LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
 }
 
 std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
     std::vector<DecisionBlock> blocks;
-    const DecisionBlock shown{gs_.gdecyear, gs_.gdecquarter, gs_.gdecbank};
+    const DecisionBlock shown{table_.gdecyear, table_.gdecquarter, edit_.gdecbank};
     bool typed = GridChanged();
-    for (int r = 1; r <= gs_.gdecrow && !typed; ++r)
-        typed = gs_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
+    for (int r = 1; r <= table_.gdecrow && !typed; ++r)
+        typed = table_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
             for (int bank = 1; bank <= kMaxBanks; ++bank) {
                 const DecisionBlock block{year, quarter, bank};
                 const int start = DecisionBlockStart(year, quarter, bank);
                 const bool stored = base_.size() == static_cast<size_t>(kDecisionValues) &&
-                                    std::memcmp(gs_.gdecbuf.data() + start, base_.data() + start,
+                                    std::memcmp(table_.gdecbuf.data() + start, base_.data() + start,
                                                 kBlockDecisions * sizeof(Single)) != 0;
                 if (stored || (typed && block == shown)) blocks.push_back(block);
             }
@@ -187,76 +196,76 @@ void DecisionForm::SwitchBank(int index) {
     if (!CheckTypedValues()) return;
     DropRefusal();
     StoreShownBank();
-    gs_.gdecbank = static_cast<int16_t>(index + 1);
-    label3 = gs_.gbankkey(gs_.gdecbank);
-    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    edit_.gdecbank = static_cast<int16_t>(index + 1);
+    label3 = names_.bankKeys(edit_.gdecbank);
+    LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(gs_.gnumberofbanks, kMaxBanks); ++b) {
+    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) {
         blab[b - 1].border = true;
         blab[b - 1].back = kGrey;
     }
-    blab[gs_.gdecbank - 1].back = kWhite;
-    blab[gs_.gdecbank - 1].border = false;
+    blab[edit_.gdecbank - 1].back = kWhite;
+    blab[edit_.gdecbank - 1].border = false;
 }
 
 void DecisionForm::SwitchQuarter(int cycle) {
     const int c = std::clamp(cycle, -1, kLastDecidedCycle);
-    gs_.gdecyearlock = 1;
+    edit_.gdecyearlock = 1;
     // What was typed for the shown bank goes with it into the image, as on a bank switch; a
     // refused value keeps the quarter.
     if (!CheckTypedValues()) {
         decYear = CycleText(ShownCycle());
-        gs_.gdecyearlock = 0;
+        edit_.gdecyearlock = 0;
         return;
     }
     DropRefusal();
     StoreShownBank();
-    gs_.gcurrentcycle = static_cast<int16_t>(c);
+    model_.gcurrentcycle = static_cast<int16_t>(c);
     decYear = CycleText(c);
-    gs_.gdecyear = gs_.gcycleyear(c);
-    gs_.gdecquarter = gs_.gcyclequarter(c);
-    LoadEconomyBlocks(gs_, ShownQuarterBlock(gs_));
+    table_.gdecyear = model_.gcycleyear(c);
+    table_.gdecquarter = model_.gcyclequarter(c);
+    LoadEconomyBlocks(model_, ShownQuarterBlock(table_));
     // Every bank in play of the new quarter, so that the bank labels show its decisions.
     LoadShownQuarter();
-    gs_.gdecyearlock = 0;
+    edit_.gdecyearlock = 0;
 }
 
 void DecisionForm::QuarterBoxChanged(const std::string& text) {
     decYear = text;
-    if (gs_.gdecyearlock) return;
+    if (edit_.gdecyearlock) return;
     if (text.size() < 3) return;
     const Single v = ReadLeadingNumber(text);
     const double whole = std::nearbyint(double(v));
-    const bool accepted = v.f() <= 4.4f && v.f() >= gs_.glowd.f() && std::fmod(whole, 10.0) != 0;
+    const bool accepted = v.f() <= 4.4f && v.f() >= model_.glowd.f() && std::fmod(whole, 10.0) != 0;
     if (accepted) {
         for (int c = 2; c <= 24; ++c) {
-            if (gs_.gcyclelabel(c - 1).f() < v.f() && v.f() < gs_.gcyclelabel(c + 1).f()) {
+            if (model_.gcyclelabel(c - 1).f() < v.f() && v.f() < model_.gcyclelabel(c + 1).f()) {
                 SwitchQuarter(c);
                 return;
             }
         }
         return;
     }
-    gs_.gdecyearlock = 1;
+    edit_.gdecyearlock = 1;
     decYear = CycleText(ShownCycle());
-    gs_.gdecyearlock = 0;
+    edit_.gdecyearlock = 0;
 }
 
 void DecisionForm::QuarterBoxFocused() {
-    if (gs_.gcyclelabel(ShownCycle()).f() < gs_.glowd.f()) SwitchQuarter(6);
+    if (model_.gcyclelabel(ShownCycle()).f() < model_.glowd.f()) SwitchQuarter(6);
 }
 
 bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
     const int shown = ShownCycle();
     if (keyAscii == '+') {
         keyAscii = 0;
-        SwitchQuarter(gs_.gcyclelabel(shown).f() < 4.4f ? shown + 1 : shown);
+        SwitchQuarter(model_.gcyclelabel(shown).f() < 4.4f ? shown + 1 : shown);
         return true;
     }
     if (keyAscii == '-') {
         keyAscii = 0;
-        SwitchQuarter(gs_.gcyclelabel(shown).f() > gs_.glowd.f() ? shown - 1 : shown);
+        SwitchQuarter(model_.gcyclelabel(shown).f() > model_.glowd.f() ? shown - 1 : shown);
         return true;
     }
     return false;
@@ -267,7 +276,7 @@ bool DecisionForm::DecBox_validate(int16_t index) {
     bool cancel = false;
     std::string why;
     const bool typed = !boxes.DecBox(index).empty();
-    tlx::DecBox_validate(gs_, boxes, index, cancel, &why);
+    tlx::DecBox_validate(table_, edit_, model_.d, boxes, index, cancel, &why);
     if (cancel) {
         status = why;
         refusalShown_ = true;
@@ -276,13 +285,13 @@ bool DecisionForm::DecBox_validate(int16_t index) {
     if (typed) DropRefusal();
     acceptedText_[index] = boxes.DecBox(index);
     // The futures rule may have cleared the other futures row on the form.
-    for (int16_t r : {gs_.gfuturesboughtrow, gs_.gfuturessoldrow})
+    for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
         if (r > 0) acceptedText_[r] = boxes.DecBox(r);
     return false;
 }
 
 FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
-    const int count = gs_.gdecrowcount;
+    const int count = table_.gdecrowcount;
     if (key == FormKey::Return || key == FormKey::Right || key == FormKey::Down) {
         if (index >= count) return {};
         if (DecBox_validate(index)) {
@@ -290,7 +299,7 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
             return {};
         }
         int r = index + 1;
-        while (r <= count && gs_.gdecrows(r).Kind.empty()) ++r;
+        while (r <= count && table_.gdecrows(r).Kind.empty()) ++r;
         FocusMove move;
         if (r <= count) move = {static_cast<int16_t>(r), true};
         if (r > scrollValue + 10) ScrollRowsTo(r - 2);
@@ -303,7 +312,7 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
         if (index < scrollValue + 2 && scrollValue >= kSmallChange + 1)
             ScrollRowsTo(scrollValue - kSmallChange);
         int r = index - 1;
-        while (r >= 1 && gs_.gdecrows(r).Kind.empty()) --r;
+        while (r >= 1 && table_.gdecrows(r).Kind.empty()) --r;
         EnsureRowVisible(r >= 1 ? r : index);
         if (r >= 1) return {static_cast<int16_t>(r), false};
     }
@@ -319,15 +328,15 @@ bool DecisionForm::SaveToDisk() {
     if (!CheckTypedValues()) return false;
     StoreShownBank();
     std::vector<DecisionBlock> conflicts;
-    if (!file_.SaveChanged(gs_, gs_.ggamenumber, base_, &conflicts)) {
-        ShowFileStatus(gs_.gdecstatus);
+    if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
+        ShowFileStatus(fileStatus_.gdecstatus);
         return false;
     }
     // The image now also holds what other copies saved in the blocks this form left alone.
     LoadShownQuarter();
     if (conflicts.empty()) {
         // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
-        ShowFileStatus("Decisions saved to " + gs_.gdecfile + ".");
+        ShowFileStatus("Decisions saved to " + table_.gdecfile + ".");
         return true;
     }
     std::string which;
@@ -354,18 +363,18 @@ void DecisionForm::RevertToSaved() {
     const double year = std::floor(v);
     const double quarter = std::fmod(std::nearbyint(v * 10), 10.0);
     if (year >= 0 && year <= 4 && quarter >= 1 && quarter <= 4) {
-        gs_.gdecyear = static_cast<int16_t>(year);
-        gs_.gdecquarter = static_cast<int16_t>(quarter);
+        table_.gdecyear = static_cast<int16_t>(year);
+        table_.gdecquarter = static_cast<int16_t>(quarter);
     }
-    file_.Read(gs_, gs_.ggamenumber);
-    base_ = CopyDecisionImage(gs_);
-    ShowFileStatus(gs_.gdecstatus);
+    file_.Read(table_, fileStatus_);
+    base_ = CopyDecisionImage(table_);
+    ShowFileStatus(fileStatus_.gdecstatus);
     LoadShownQuarter();
 }
 
 void DecisionForm::DiscardChanges() {
     DropRefusal();
-    file_.LoadBank(gs_, gs_.gdecbank, gs_.gdecyear, gs_.gdecquarter);
+    LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
 }

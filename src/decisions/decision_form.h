@@ -10,8 +10,10 @@
 
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_table.h"
+#include "state/bounded_array.h"
 #include "state/game_limits.h"
 #include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -35,6 +37,13 @@ struct FocusMove {
     bool selectAll = false;
 };
 
+// The game's names that the form shows: the game's, and each bank's as the settings key it
+// (gbankkey), shown when the form switches to the bank.
+struct DecisionFormNames {
+    std::string game;
+    Array1<std::string, 1, kMaxBanks> bankKeys;
+};
+
 // The keys that move the focus between value boxes, named as the window toolkit names them
 // (Return stands for both Return and the keypad's Enter).
 enum class FormKey { Return, Left, Up, Right, Down };
@@ -45,9 +54,11 @@ class DecisionForm {
     static constexpr int kRowHeight = 25;
     static constexpr Rgb kWhite{255, 255, 255}, kGrey{224, 224, 224}, kGreen{0, 128, 0}, kDarkRed{192, 0, 0};
 
-    // file reads and writes the game's decision file and moves a bank's quarter in and out of
-    // its image.
-    DecisionForm(GameState& gs, DecisionFileAccess file);
+    // The form shows and changes the decisions of the model's array d in the image of table, with
+    // the quarter, banks in play and their names of model; file reads and writes the game's
+    // decision file, whose troubles it leaves in fileStatus.
+    DecisionForm(ModelState& model, DecisionTable& table, DecisionEditState& edit, DecisionStatus& fileStatus,
+                 DecisionFileAccess file, DecisionFormNames names);
 
     // Form_Load: reads the decision file, loads the banks in play for the current quarter, builds
     // the table and shows bank 1.
@@ -125,9 +136,13 @@ class DecisionForm {
     void ShowFileStatus(const std::string& text);
     std::string CycleText(int cycle) const;
 
-    GameState& gs_;
+    ModelState& model_;
+    DecisionTable& table_;
+    DecisionEditState& edit_;
+    DecisionStatus& fileStatus_;
     bool refusalShown_ = false;  // status holds a refusal, not a file message
     DecisionFileAccess file_;
+    DecisionFormNames names_;
     // Bits of each row's value and decision as last shown, so that a save stores only the rows
     // that changed and the others keep their bytes.
     std::array<uint32_t, 256> shownValue_{};

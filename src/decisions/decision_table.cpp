@@ -38,8 +38,8 @@ std::string RangeRemark(const DecisionRow& row) {
            TrimBlanks(FormatNumber(row.Maximum, p));
 }
 
-void ClearDecisionRow(GameState& gs, int16_t row) {
-    DecisionRow& r = gs.gdecrows(row);
+void ClearDecisionRow(DecisionTable& table, int16_t row) {
+    DecisionRow& r = table.gdecrows(row);
     r.Label.clear();
     r.Kind.clear();
     r.ValueText.clear();
@@ -51,17 +51,18 @@ void ClearDecisionRow(GameState& gs, int16_t row) {
     r.Minimum = 0;
 }
 
-void ClearDecisionRows(GameState& gs) {
-    for (int row = 1; row <= 255; ++row) ClearDecisionRow(gs, static_cast<int16_t>(row));
+void ClearDecisionRows(DecisionTable& table) {
+    for (int row = 1; row <= 255; ++row) ClearDecisionRow(table, static_cast<int16_t>(row));
 }
 
-void BuildDecisionTable(GameState& gs, DecisionBoxes& boxes) {
-    ClearDecisionRows(gs);
-    ComputeRateLimits(gs);
-    gs.gdecrow = 1;
+void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+                        DecisionBoxes& boxes) {
+    ClearDecisionRows(table);
+    ComputeRateLimits(model, table, edit);
+    table.gdecrow = 1;
     for (const DecisionRowDef& def : kDecisionRowDefs) {
-        const int16_t n = gs.gdecrow;
-        DecisionRow& row = gs.gdecrows(n);
+        const int16_t n = table.gdecrow;
+        DecisionRow& row = table.gdecrows(n);
         row.Label = def.label;
         boxes.DecLab(n) = row.Label;
         row.Kind = def.kind;
@@ -69,19 +70,19 @@ void BuildDecisionTable(GameState& gs, DecisionBoxes& boxes) {
         boxes.DecBox(n) = def.startValue != 0 ? FormatNumber(def.startValue, "0") : std::string{};
         row.Remark = def.remark;
         boxes.DecRem(n) = row.Remark;
-        row.Maximum = def.maximumFrom ? double(gs.*def.maximumFrom) : def.maximum;
+        row.Maximum = def.maximumFrom ? double(edit.*def.maximumFrom) : def.maximum;
         row.DecisionNumber = def.decision;
-        row.Minimum = def.minimumFrom ? double(gs.*def.minimumFrom) : def.minimum;
+        row.Minimum = def.minimumFrom ? double(edit.*def.minimumFrom) : def.minimum;
         row.Scale = def.scale;
         row.Format = def.format;
         if (def.remarkRule != RemarkRule::Literal) {
             row.Remark = ComposeRemark(row, def.remarkRule);
             boxes.DecRem(n) = row.Remark;
         }
-        if (def.rowNumberIn) gs.*def.rowNumberIn = n;
-        gs.gdecrow = static_cast<int16_t>(n + 1);
+        if (def.rowNumberIn) table.*def.rowNumberIn = n;
+        table.gdecrow = static_cast<int16_t>(n + 1);
     }
-    gs.gdecrowcount = static_cast<int16_t>(gs.gdecrow - 1);
+    table.gdecrowcount = static_cast<int16_t>(table.gdecrow - 1);
 }
 
 }  // namespace tlx

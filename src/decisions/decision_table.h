@@ -7,6 +7,7 @@
 
 #include "state/bounded_array.h"
 #include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -17,13 +18,14 @@ struct DecisionBoxes {
 };
 
 // Empties the row's texts, Scale 1, Value and limits 0; DecisionNumber keeps its value.
-void ClearDecisionRow(GameState& gs, int16_t row);
-void ClearDecisionRows(GameState& gs);
+void ClearDecisionRow(DecisionTable& table, int16_t row);
+void ClearDecisionRows(DecisionTable& table);
 
 // Clears the table, computes the shown quarter's rate limits (which reloads E with its economy
 // blocks), writes rows 1..112 and their texts, and sets gdecrow (113), gdecrowcount (112) and
 // the recorded row numbers.
-void BuildDecisionTable(GameState& gs, DecisionBoxes& boxes);
+void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+                        DecisionBoxes& boxes);
 
 // "Range 7.50<->9.20": both limits in the row's format without its first character.
 std::string RangeRemark(const DecisionRow& row);

@@ -9,12 +9,12 @@ namespace tlx {
 // clang-format off
 const std::array<DecisionRowDef, kDecisionTableRows> kDecisionRowDefs = {{
     {"Commercial Loan Interest Rates", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 1
-    {"    Prime Loans Interest Rate", "r", 6, 100, "#0.00", 0, &GameState::gprimeratemin, 0, &GameState::gprimeratemax, RemarkRule::Range, "", 0, &GameState::gprimeraterow},  // 2
-    {"    High Loans Interest Rate", "r", 7, 100, "#0.00", 0, &GameState::ghighratemin, 0, &GameState::ghighratemax, RemarkRule::Range, "", 0, &GameState::ghighraterow},  // 3
-    {"    Medium Loans Interest Rate", "r", 8, 100, "#0.00", 0, &GameState::gmediumratemin, 0, &GameState::gmediumratemax, RemarkRule::Range, "", 0, &GameState::gmediumraterow},  // 4
-    {"    Consumer Loan Interest Rate", "r", 10, 100, "#0.00", 0, &GameState::gconsumerratemin, 0, &GameState::gconsumerratemax, RemarkRule::Range, "", 0, &GameState::gconsumerraterow},  // 5
+    {"    Prime Loans Interest Rate", "r", 6, 100, "#0.00", 0, &DecisionEditState::gprimeratemin, 0, &DecisionEditState::gprimeratemax, RemarkRule::Range, "", 0, &DecisionTable::gprimeraterow},  // 2
+    {"    High Loans Interest Rate", "r", 7, 100, "#0.00", 0, &DecisionEditState::ghighratemin, 0, &DecisionEditState::ghighratemax, RemarkRule::Range, "", 0, &DecisionTable::ghighraterow},  // 3
+    {"    Medium Loans Interest Rate", "r", 8, 100, "#0.00", 0, &DecisionEditState::gmediumratemin, 0, &DecisionEditState::gmediumratemax, RemarkRule::Range, "", 0, &DecisionTable::gmediumraterow},  // 4
+    {"    Consumer Loan Interest Rate", "r", 10, 100, "#0.00", 0, &DecisionEditState::gconsumerratemin, 0, &DecisionEditState::gconsumerratemax, RemarkRule::Range, "", 0, &DecisionTable::gconsumerraterow},  // 5
     {"Real Estate Loans", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 6
-    {"    Interest Rate", "r", 9, 100, "#0.00", 0, &GameState::grealestateratemin, 0, &GameState::grealestateratemax, RemarkRule::Range, "", 0, &GameState::grealestateraterow},  // 7
+    {"    Interest Rate", "r", 9, 100, "#0.00", 0, &DecisionEditState::grealestateratemin, 0, &DecisionEditState::grealestateratemax, RemarkRule::Range, "", 0, &DecisionTable::grealestateraterow},  // 7
     {"    Sell Old Loans", "q", 80, 1, "###,###,##0", 0, nullptr, 999, nullptr, RemarkRule::Range, "", 0, nullptr},  // 8
     {"    Sell Current Loans", "r", 94, 1, "###,###,##0", 0, nullptr, 80, nullptr, RemarkRule::PercentRange, "", 0, nullptr},  // 9
     {"Loan Policies", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 10
@@ -33,7 +33,7 @@ const std::array<DecisionRowDef, kDecisionTableRows> kDecisionRowDefs = {{
     {"    180 Day CD's", "q", 50, 1, "###,###,##0", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 23
     {"    One Year CD's", "q", 51, 1, "###,###,##0", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 24
     {"Expenses and Allocations", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 25
-    {"    Money Market Savings Rate", "r", 4, 100, "#0.00", 0, &GameState::gmoneymarketmin, 0, nullptr, RemarkRule::Minimum, "", 0, nullptr},  // 26
+    {"    Money Market Savings Rate", "r", 4, 100, "#0.00", 0, &DecisionEditState::gmoneymarketmin, 0, nullptr, RemarkRule::Minimum, "", 0, nullptr},  // 26
     {"    Business Development Budget", "q", 17, 1, "##0.000", 0, nullptr, 9.999, nullptr, RemarkRule::Literal, "0 to 9.999", 0, nullptr},  // 27
     {"    Branches", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 28
     {"        Close", "b", 92, 1, "0", 0, nullptr, 9, nullptr, RemarkRule::Literal, "0 to 9", 0, nullptr},  // 29
@@ -59,8 +59,8 @@ const std::array<DecisionRowDef, kDecisionTableRows> kDecisionRowDefs = {{
     {"Syndicated Loans", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 49
     {"    Bought", "q", 95, 1, "###,###,##0", 0, nullptr, 999, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 50
     {"Futures Contracts", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 51
-    {"    Bought", "i", 96, 1, "###,###,##0", 0, nullptr, 9999, nullptr, RemarkRule::Literal, " Either Bought or Sold must be zero", 0, &GameState::gfuturesboughtrow},  // 52
-    {"    Sold", "i", 97, 1, "###,###,##0", 0, nullptr, 9999, nullptr, RemarkRule::Literal, " -1 for Automatic Futures Calculation", 0, &GameState::gfuturessoldrow},  // 53
+    {"    Bought", "i", 96, 1, "###,###,##0", 0, nullptr, 9999, nullptr, RemarkRule::Literal, " Either Bought or Sold must be zero", 0, &DecisionTable::gfuturesboughtrow},  // 52
+    {"    Sold", "i", 97, 1, "###,###,##0", 0, nullptr, 9999, nullptr, RemarkRule::Literal, " -1 for Automatic Futures Calculation", 0, &DecisionTable::gfuturessoldrow},  // 53
     {"Capital Structure", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 54
     {"    Per Share Dividend", "p", 90, 1, "0.00", 0, nullptr, 9.99, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 55
     {"    Stock", "", 0, 1, "", 0, nullptr, 0, nullptr, RemarkRule::Literal, "", 0, nullptr},  // 56

@@ -19,14 +19,14 @@ struct DecisionRowDef {
     int16_t decision;  // 0 for a heading
     double scale;
     const char* format;
-    double minimum;                  // fixed lower limit, display units
-    Single GameState::*minimumFrom;  // or the rate limit it comes from
-    double maximum;                  // fixed upper limit, display units
-    Single GameState::*maximumFrom;  // or the rate limit it comes from
+    double minimum;                          // fixed lower limit, display units
+    Single DecisionEditState::*minimumFrom;  // or the rate limit it comes from
+    double maximum;                          // fixed upper limit, display units
+    Single DecisionEditState::*maximumFrom;  // or the rate limit it comes from
     RemarkRule remarkRule;
-    const char* remark;               // the literal remark
-    double startValue;                // 999 for the maximum limits, else 0
-    int16_t GameState::*rowNumberIn;  // where the row records its number, if it does
+    const char* remark;                   // the literal remark
+    double startValue;                    // 999 for the maximum limits, else 0
+    int16_t DecisionTable::*rowNumberIn;  // where the row records its number, if it does
 };
 
 extern const std::array<DecisionRowDef, kDecisionTableRows> kDecisionRowDefs;

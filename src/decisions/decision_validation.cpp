@@ -85,47 +85,49 @@ double ReadLeadingNumber(std::string_view t) {
     return v;
 }
 
-void UpdateDecisionRow(GameState& gs, int16_t row) {
-    const DecisionRow& r = gs.gdecrows(row);
-    gs.d(gs.gdecbank, r.DecisionNumber) = double(r.Value) / double(r.Scale);
+void UpdateDecisionRow(const DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
+                       int16_t row) {
+    const DecisionRow& r = table.gdecrows(row);
+    d(edit.gdecbank, r.DecisionNumber) = double(r.Value) / double(r.Scale);
 }
 
-std::string DecisionRowName(const GameState& gs, int16_t row) {
-    const std::string& label = gs.gdecrows(row).Label;
+std::string DecisionRowName(const DecisionTable& table, int16_t row) {
+    const std::string& label = table.gdecrows(row).Label;
     const std::string name = TrimBlanks(label);
     int uses = 0;
-    for (int r = 1; r <= gs.gdecrowcount; ++r) uses += TrimBlanks(gs.gdecrows(r).Label) == name ? 1 : 0;
+    for (int r = 1; r <= table.gdecrowcount; ++r) uses += TrimBlanks(table.gdecrows(r).Label) == name ? 1 : 0;
     if (Words(name) >= 3 && uses <= 1) return name;
     // The heading is the nearest row above that stands further left.
     for (int r = row - 1; r >= 1; --r) {
-        const std::string& above = gs.gdecrows(r).Label;
+        const std::string& above = table.gdecrows(r).Label;
         if (Indent(above) < Indent(label) && !TrimBlanks(above).empty())
             return TrimBlanks(above) + ", " + name;
     }
     return name;
 }
 
-std::string OutOfRangeText(const GameState& gs, int16_t row) {
-    const DecisionRow& r = gs.gdecrows(row);
-    const std::string name = DecisionRowName(gs, row);
+std::string OutOfRangeText(const DecisionTable& table, int16_t row) {
+    const DecisionRow& r = table.gdecrows(row);
+    const std::string name = DecisionRowName(table, row);
     if (r.Minimum != 0 && r.Maximum != 0)
         return name + " must lie within " + Limit(r, r.Minimum) + " and " + Limit(r, r.Maximum);
     if (r.Minimum != 0) return name + ": Minimum " + Limit(r, r.Minimum);
     return name + ": Maximum " + Limit(r, r.Maximum);
 }
 
-void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
+void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
+                     DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
     const std::string t = boxes.DecBox(index);
     if (t.empty()) return;
     const double v = ReadLeadingNumber(t);
-    DecisionRow& row = gs.gdecrows(index);
+    DecisionRow& row = table.gdecrows(index);
 
     // A number no single-precision decision can hold is refused outright and stored nowhere,
     // so an infinity never reaches the decision array or the file.
     if (!(std::fabs(v) <= FLT_MAX)) {
         Tone(kRefusedToneHz, kRefusedToneMs);
         cancel = true;
-        if (refusal) *refusal = DecisionRowName(gs, index) + ": the number is too large";
+        if (refusal) *refusal = DecisionRowName(table, index) + ": the number is too large";
         return;
     }
 
@@ -137,7 +139,7 @@ void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& c
             // a valid one is typed, so it never reaches the decision file.
             Tone(kRefusedToneHz, kRefusedToneMs);
             cancel = true;
-            if (refusal) *refusal = OutOfRangeText(gs, index);
+            if (refusal) *refusal = OutOfRangeText(table, index);
             return;
         } else {
             cancel = false;
@@ -148,15 +150,15 @@ void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& c
     // the form; the cleared decision reaches d when the grid is committed.
     const bool contracts = std::nearbyint(v) != 0;
     int16_t other = 0;
-    if (contracts && index == gs.gfuturesboughtrow) other = gs.gfuturessoldrow;
-    if (contracts && index == gs.gfuturessoldrow) other = gs.gfuturesboughtrow;
+    if (contracts && index == table.gfuturesboughtrow) other = table.gfuturessoldrow;
+    if (contracts && index == table.gfuturessoldrow) other = table.gfuturesboughtrow;
     if (other > 0) {
-        gs.gdecrows(other).Value = 0;
+        table.gdecrows(other).Value = 0;
         boxes.DecBox(other) = "0";
     }
 
     row.Value = v;
-    UpdateDecisionRow(gs, index);
+    UpdateDecisionRow(table, edit, d, index);
 }
 
 }  // namespace tlx

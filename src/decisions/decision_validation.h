@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "decisions/bank_decisions.h"
 #include "decisions/decision_table.h"
 #include "state/game_state.h"
 
@@ -22,16 +23,17 @@ constexpr int kRefusedToneMs = 100;
 double ReadLeadingNumber(std::string_view text);
 
 // d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.
-void UpdateDecisionRow(GameState& gs, int16_t row);
+void UpdateDecisionRow(const DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
+                       int16_t row);
 
 // The row's name as the players know it: its label, led by its heading when the label alone is
 // short or appears more than once ("Sale 3, Amount", "Futures Contracts, Bought").
-std::string DecisionRowName(const GameState& gs, int16_t row);
+std::string DecisionRowName(const DecisionTable& table, int16_t row);
 
 // Why a value of the row is refused, in the row's own terms and with its limits shown as the
 // row shows its value: "Prime Loans Interest Rate must lie within 8.00 and 9.70",
 // "Money Market Savings Rate: Minimum 5.55", "Credit Card Fee: Maximum 99.99".
-std::string OutOfRangeText(const GameState& gs, int16_t row);
+std::string OutOfRangeText(const DecisionTable& table, int16_t row);
 
 // The validation of value box Index as the focus is about to leave it. An empty box is ignored.
 // A "q", "i" or "r" row outside its limits (0.001 tolerance, a limit of 0 is none) sounds the
@@ -40,7 +42,7 @@ std::string OutOfRangeText(const GameState& gs, int16_t row);
 // round. An accepted value is stored into the row and into d; a refused one changes nothing,
 // so the row and d keep their last accepted value. When the value is refused and refusal is
 // given, it receives why; otherwise it is left alone.
-void DecBox_validate(GameState& gs, DecisionBoxes& boxes, int16_t index, bool& cancel,
-                     std::string* refusal = nullptr);
+void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
+                     DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal = nullptr);
 
 }  // namespace tlx

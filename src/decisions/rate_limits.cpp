@@ -8,44 +8,48 @@
 
 namespace tlx {
 
-int16_t ShownQuarterBlock(const GameState& gs) {
-    const int x = (gs.gdecyear - 1) * 4 + gs.gdecquarter;
+int16_t ShownQuarterBlock(const DecisionTable& table) {
+    const int x = (table.gdecyear - 1) * 4 + table.gdecquarter;
     return static_cast<int16_t>(x < 1 ? 2 : x);
 }
 
-void ComputeRateLimits(GameState& gs) {
-    LoadEconomyBlocks(gs, ShownQuarterBlock(gs));
-    gs.gprimeratemin = gs.E(MarketPrimeLoanRate, 1) * 100 - 1.5;
-    gs.gprimeratemax = gs.E(MarketPrimeLoanRate, 1) * 100 + 0.2;
-    gs.ghighratemin = gs.E(MarketHighLoanRate, 1) * 100 - 1.5;
-    gs.ghighratemax = gs.E(MarketHighLoanRate, 1) * 100 + 0.3;
-    gs.gmediumratemin = gs.E(MarketMediumLoanRate, 1) * 100 - 1.5;
-    gs.gmediumratemax = gs.E(MarketMediumLoanRate, 1) * 100 + 0.4;
-    gs.grealestateratemin = gs.E(MarketMortgageRate, 1) * 100 - 2.5;
-    gs.grealestateratemax = gs.E(MarketMortgageRate, 1) * 100 + 3;
-    gs.gconsumerratemin = gs.E(MarketConsumerLoanRate, 1) * 100 - 2.5;
-    gs.gconsumerratemax = gs.E(MarketConsumerLoanRate, 1) * 100 + 3;
-    gs.gmoneymarketmin = gs.E(MarketSavingsRate, 1) * 100 - 1.5;
+void ComputeRateLimits(ModelState& model, const DecisionTable& table, DecisionEditState& edit) {
+    LoadEconomyBlocks(model, ShownQuarterBlock(table));
+    const auto& E = model.E;
+    edit.gprimeratemin = E(MarketPrimeLoanRate, 1) * 100 - 1.5;
+    edit.gprimeratemax = E(MarketPrimeLoanRate, 1) * 100 + 0.2;
+    edit.ghighratemin = E(MarketHighLoanRate, 1) * 100 - 1.5;
+    edit.ghighratemax = E(MarketHighLoanRate, 1) * 100 + 0.3;
+    edit.gmediumratemin = E(MarketMediumLoanRate, 1) * 100 - 1.5;
+    edit.gmediumratemax = E(MarketMediumLoanRate, 1) * 100 + 0.4;
+    edit.grealestateratemin = E(MarketMortgageRate, 1) * 100 - 2.5;
+    edit.grealestateratemax = E(MarketMortgageRate, 1) * 100 + 3;
+    edit.gconsumerratemin = E(MarketConsumerLoanRate, 1) * 100 - 2.5;
+    edit.gconsumerratemax = E(MarketConsumerLoanRate, 1) * 100 + 3;
+    edit.gmoneymarketmin = E(MarketSavingsRate, 1) * 100 - 1.5;
 }
 
-bool ApplyRateRowRule(GameState& gs, int16_t row) {
+bool ApplyRateRowRule(DecisionTable& table, const DecisionEditState& edit, int16_t row) {
     struct RateRow {
-        int16_t GameState::*row;
-        Single GameState::*minimum;
-        Single GameState::*maximum;
+        int16_t DecisionTable::*row;
+        Single DecisionEditState::*minimum;
+        Single DecisionEditState::*maximum;
     };
     static constexpr RateRow kRateRows[] = {
-        {&GameState::gprimeraterow, &GameState::gprimeratemin, &GameState::gprimeratemax},
-        {&GameState::ghighraterow, &GameState::ghighratemin, &GameState::ghighratemax},
-        {&GameState::gmediumraterow, &GameState::gmediumratemin, &GameState::gmediumratemax},
-        {&GameState::grealestateraterow, &GameState::grealestateratemin, &GameState::grealestateratemax},
-        {&GameState::gconsumerraterow, &GameState::gconsumerratemin, &GameState::gconsumerratemax},
+        {&DecisionTable::gprimeraterow, &DecisionEditState::gprimeratemin, &DecisionEditState::gprimeratemax},
+        {&DecisionTable::ghighraterow, &DecisionEditState::ghighratemin, &DecisionEditState::ghighratemax},
+        {&DecisionTable::gmediumraterow, &DecisionEditState::gmediumratemin,
+         &DecisionEditState::gmediumratemax},
+        {&DecisionTable::grealestateraterow, &DecisionEditState::grealestateratemin,
+         &DecisionEditState::grealestateratemax},
+        {&DecisionTable::gconsumerraterow, &DecisionEditState::gconsumerratemin,
+         &DecisionEditState::gconsumerratemax},
     };
     for (const RateRow& rr : kRateRows) {
-        if (row <= 0 || gs.*rr.row != row) continue;
-        DecisionRow& r = gs.gdecrows(row);
-        r.Minimum = gs.*rr.minimum;
-        r.Maximum = gs.*rr.maximum;
+        if (row <= 0 || table.*rr.row != row) continue;
+        DecisionRow& r = table.gdecrows(row);
+        r.Minimum = edit.*rr.minimum;
+        r.Maximum = edit.*rr.maximum;
         r.Remark = RangeRemark(r);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
@@ -34,8 +35,8 @@ std::string DecisionFileName(int gamenumber) {
     return "DECIS" + TwoDigits(gamenumber) + ".TLX";
 }
 
-std::string DecisionFilePath(const GameState& gs, int gamenumber) {
-    return gs.gdatadir + DecisionFileName(gamenumber);
+std::string DecisionFilePath(const GameSettings& settings, int gamenumber) {
+    return settings.gdatadir + DecisionFileName(gamenumber);
 }
 
 namespace {
@@ -67,61 +68,60 @@ int DecodeValues(const std::string& bytes, Single* image) {
 
 }  // namespace
 
-std::string EncodeDecisionImage(const GameState& gs) {
-    return EncodeValues(gs.gdecbuf.data());
+std::string EncodeDecisionImage(const DecisionTable& table) {
+    return EncodeValues(table.gdecbuf.data());
 }
 
-void DecodeDecisionImage(GameState& gs, const std::string& bytes) {
-    gs.gdecbuf.fill(Single(0.0));
-    DecodeValues(bytes, gs.gdecbuf.data());
+void DecodeDecisionImage(DecisionTable& table, const std::string& bytes) {
+    table.gdecbuf.fill(Single(0.0));
+    DecodeValues(bytes, table.gdecbuf.data());
 }
 
-void ReadDecisionFile(GameState& gs, int gamenumber) {
-    gs.gdecfile = DecisionFilePath(gs, gamenumber);
-    gs.gdecbuf.fill(Single(0.0));
-    gs.gdecstatus.clear();
+void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                      int gamenumber) {
+    table.gdecfile = DecisionFilePath(settings, gamenumber);
+    table.gdecbuf.fill(Single(0.0));
+    status.gdecstatus.clear();
     const std::string name = DecisionFileName(gamenumber);
     std::string bytes;
     bool missing = false;
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
-    if (!ReadFileHead(gs.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
-        const std::string link = LinkTargetMissing(gs.gdecfile);
-        gs.gdecstatus = missing        ? name + " not found in " + gs.gdatadir + "; the decisions start empty"
-                        : link.empty() ? name + " could not be read; the decisions start empty"
-                                       : link + "; the decisions start empty";
+    if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
+        const std::string link = LinkTargetMissing(table.gdecfile);
+        status.gdecstatus = missing
+                                ? name + " not found in " + settings.gdatadir + "; the decisions start empty"
+                            : link.empty() ? name + " could not be read; the decisions start empty"
+                                           : link + "; the decisions start empty";
         return;
     }
-    DecodeDecisionImage(gs, bytes);
+    DecodeDecisionImage(table, bytes);
     if (size != static_cast<uint64_t>(kDecisionFileBytes))
-        gs.gdecstatus =
+        status.gdecstatus =
             name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
 }
 
-bool WriteDecisionFile(GameState& gs) {
-    return WriteDecisionFile(gs, gs.ggamenumber);
-}
-
-bool WriteDecisionFile(GameState& gs, int gamenumber) {
-    gs.gdecfile = DecisionFilePath(gs, gamenumber);
+bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                       int gamenumber) {
+    table.gdecfile = DecisionFilePath(settings, gamenumber);
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
-    if (const std::string link = LinkTargetMissing(gs.gdecfile); !link.empty()) {
-        gs.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
+    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+        status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
         return false;
     }
     // A file that is there but cannot be read was never in the image: replacing it would lose
     // every other bank's and quarter's decisions.
     std::string old;
     bool missing = false;
-    if (!ReadFileHead(gs.gdecfile, 0, &old, nullptr, &missing) && !missing) {
-        gs.gdecstatus =
+    if (!ReadFileHead(table.gdecfile, 0, &old, nullptr, &missing) && !missing) {
+        status.gdecstatus =
             DecisionFileName(gamenumber) + " exists but could not be read; it was not overwritten";
         return false;
     }
     std::string error;
-    if (ReplaceFileContents(gs.gdecfile, EncodeDecisionImage(gs), &error)) return true;
-    gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + error + ")";
+    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error)) return true;
+    status.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + error + ")";
     return false;
 }
 
@@ -132,25 +132,26 @@ bool SameBits(const Single* a, const Single* b, int n) {
 }
 
 // The read, merge and replace of SaveChangedDecisionBlocks. merged receives the file as written.
-bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base, DecisionImage* merged,
+bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int gamenumber,
+                        const DecisionImage& base, DecisionImage* merged,
                         std::vector<DecisionBlock>* conflicts) {
     const std::string name = DecisionFileName(gamenumber);
-    if (const std::string link = LinkTargetMissing(gs.gdecfile); !link.empty()) {
-        gs.gdecstatus = name + " was not saved: " + link;
+    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+        status.gdecstatus = name + " was not saved: " + link;
         return false;
     }
     std::string fresh;
     bool missing = false;
     uint64_t size = 0;
-    if (!ReadFileHead(gs.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
-        gs.gdecstatus = name + " exists but could not be read; it was not overwritten";
+    if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
+        status.gdecstatus = name + " exists but could not be read; it was not overwritten";
         return false;
     }
     // What the file holds now; where it has no values (missing, short) it counts as unchanged.
     DecisionImage now = base;
     DecodeValues(fresh, now.data());
     *merged = now;
-    const Single* mine = gs.gdecbuf.data();
+    const Single* mine = table.gdecbuf.data();
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
             for (int bank = 1; bank <= kMaxBanks; ++bank) {
@@ -178,88 +179,72 @@ bool MergeOntoFreshFile(GameState& gs, int gamenumber, const DecisionImage& base
     // A whole file that already holds every value needs no write.
     if (!missing && size == static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh) return true;
     std::string error;
-    if (ReplaceFileContents(gs.gdecfile, bytes, &error)) return true;
-    gs.gdecstatus = name + " could not be saved (" + error + ")";
+    if (ReplaceFileContents(table.gdecfile, bytes, &error)) return true;
+    status.gdecstatus = name + " could not be saved (" + error + ")";
     return false;
 }
 
 }  // namespace
 
-bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& base,
-                               std::vector<DecisionBlock>* conflicts) {
-    gs.gdecfile = DecisionFilePath(gs, gamenumber);
-    if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(gs);
+bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts) {
+    table.gdecfile = DecisionFilePath(settings, gamenumber);
+    if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(table);
     std::vector<DecisionBlock> clashes;
     DecisionImage merged;
     // Another copy of the program must not save between the read and the replace: the file's lock
     // is held around exactly them, and never while a message or dialog is shown.
     {
-        const FileLock lock(gs.gdecfile);
+        const FileLock lock(table.gdecfile);
         if (!lock.Locked()) {
-            gs.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
+            status.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
             return false;
         }
-        if (!MergeOntoFreshFile(gs, gamenumber, base, &merged, &clashes)) return false;
+        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes)) return false;
     }
-    gs.gdecstatus.clear();
+    status.gdecstatus.clear();
     // The image takes what others saved, except the values of a clashing block that this form
     // changed: those wait, unsaved, and a later save writes them and nothing else of the block.
     DecisionImage image = merged;
     for (const DecisionBlock& c : clashes) {
         const int start = DecisionBlockStart(c.year, c.quarter, c.bank);
         for (int i = start; i < start + kDecisionsPerBank; ++i) {
-            const Single* ours = gs.gdecbuf.data() + i;
+            const Single* ours = table.gdecbuf.data() + i;
             if (!SameBits(ours, base.data() + i, 1)) image[static_cast<size_t>(i)] = *ours;
         }
     }
-    std::copy(image.begin(), image.end(), gs.gdecbuf.data());
+    std::copy(image.begin(), image.end(), table.gdecbuf.data());
     base = std::move(merged);
     if (conflicts) *conflicts = std::move(clashes);
     return true;
 }
 
-bool CreateDecisionFile(GameState& gs, int gamenumber) {
+bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                        int gamenumber) {
     for (int i = 1; i <= kDecisionValues; ++i)
-        gs.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
-    LoadNewDec(gs);
+        table.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
+    // The presets pass through a decision array of their own: the model's is no business of a new
+    // file.
+    const auto scratch = std::make_unique<DecisionValues>();
+    LoadNewDec(table, *scratch);
     // One write of the finished image: a failure leaves no half-made file behind.
-    return WriteDecisionFile(gs, gamenumber);
+    return WriteDecisionFile(settings, table, status, gamenumber);
 }
 
-void LoadBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = DecisionBlockStart(year, quarter, m);
-    // The bank's block and row are checked at both ends, then copied value by value as stored.
-    Single* row = &gs.d(m, 1);
-    (void)gs.d(m, kDecisionsPerBank);
-    if (start < 0) {
-        std::fill(row, row + kDecisionsPerBank, Single(0.0));
-    } else {
-        const Single* block = &gs.gdecbuf(start);
-        (void)gs.gdecbuf(start + kDecisionsPerBank - 1);
-        std::copy(block, block + kDecisionsPerBank, row);
-    }
-    // No futures are bought in the first year.
-    if (year < 2)
-        for (int b = 1; b <= kMaxBanks; ++b) gs.d(b, FuturesBought) = 0.0;
-}
-
-void StoreBankDecisions(GameState& gs, int m, int year, int quarter) {
-    const int start = DecisionBlockStart(year, quarter, m);
-    if (start < 0) return;
-    const Single* row = &gs.d(m, 1);
-    (void)gs.d(m, kDecisionsPerBank);
-    Single* block = &gs.gdecbuf(start);
-    (void)gs.gdecbuf(start + kDecisionsPerBank - 1);
-    std::copy(row, row + kDecisionsPerBank, block);
-}
-
-DecisionFileAccess GameDecisionFileAccess() {
+DecisionFileAccess GameDecisionFileAccess(const GameSettings& settings, const GameCatalogue& catalogue) {
     DecisionFileAccess a;
-    a.Read = ReadDecisionFile;
-    a.SaveChanged = SaveChangedDecisionBlocks;
-    a.LoadBank = LoadBankDecisions;
-    a.StoreBank = StoreBankDecisions;
+    a.Read = [&settings, &catalogue](DecisionTable& table, DecisionStatus& status) {
+        ReadDecisionFile(settings, table, status, catalogue.ggamenumber);
+    };
+    a.SaveChanged = [&settings, &catalogue](DecisionTable& table, DecisionStatus& status, DecisionImage& base,
+                                            std::vector<DecisionBlock>* conflicts) {
+        return SaveChangedDecisionBlocks(settings, table, status, catalogue.ggamenumber, base, conflicts);
+    };
     return a;
+}
+
+DecisionFormNames DecisionFormNamesOf(const GameSettings& settings) {
+    return {settings.ggamename1, settings.gbankkey};
 }
 
 }  // namespace tlx

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "decisions/bank_decisions.h"
 #include "decisions/decision_file_access.h"
+#include "decisions/decision_form.h"
 #include "state/game_state.h"
 
 namespace tlx {
 
 constexpr int kDecisionFileBytes = 4 * kDecisionValues;
-constexpr int kDecisionsPerBank = 120;
+constexpr int kDecisionsPerBank = kBlockDecisions;
 
 // File value number (1..19,200) of decision k of bank b in quarter year.quarter; 0 when that
 // quarter, bank or decision has no place in the file (years after 4 in particular).
@@ -20,48 +22,46 @@ int DecisionValueNumber(int year, int quarter, int bank, int k);
 
 // "DECIS" & the game number in two digits & ".TLX".
 std::string DecisionFileName(int gamenumber);
-// The file in the game's data folder gs.gdatadir.
-std::string DecisionFilePath(const GameState& gs, int gamenumber);
+// The file in the game's data folder settings.gdatadir.
+std::string DecisionFilePath(const GameSettings& settings, int gamenumber);
 
 // Sets gdecfile and reads the file into the image. The image is all zeros first; a missing, short,
-// long or unreadable file is reported in gs.gdecstatus (empty after a good read) and supplies only
-// the values it has. Nothing is created.
-void ReadDecisionFile(GameState& gs, int gamenumber);
+// long or unreadable file is reported in status.gdecstatus (empty after a good read) and supplies
+// only the values it has. Nothing is created.
+void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                      int gamenumber);
 
 // Sets gdecfile and writes the whole image to the game's file, replacing it atomically. On failure
-// returns false, keeps the old file and reports in gs.gdecstatus; a file that is there but cannot
-// be read is never replaced. The first form writes the current game's file (ggamenumber).
-bool WriteDecisionFile(GameState& gs);
-bool WriteDecisionFile(GameState& gs, int gamenumber);
+// returns false, keeps the old file and reports in status.gdecstatus; a file that is there but
+// cannot be read is never replaced.
+bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                       int gamenumber);
 
 // Saves the form's changes without erasing another copy's: reads the file afresh and writes onto
-// it only the bank-quarter blocks in which the image gs.gdecbuf differs from base (the image as
+// it only the bank-quarter blocks in which the image table.gdecbuf differs from base (the image as
 // the file held it when the form read or last saved it). A block that the file also changed since
 // base, to other values, is a conflict: the file keeps the other copy's block, the image keeps
 // this form's, and the block is listed in conflicts. On success the file, base and the image hold
 // the merged decisions (the image with its conflicting blocks), so the form shows what others
 // saved in the blocks it left alone. Missing or short files count as holding base where they
 // have no values. Returns false, changing nothing, when the file cannot be read or replaced
-// (gs.gdecstatus says why).
-bool SaveChangedDecisionBlocks(GameState& gs, int gamenumber, DecisionImage& base,
-                               std::vector<DecisionBlock>* conflicts);
+// (status.gdecstatus says why).
+bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts);
 
 // Builds a new game's image (999 in the maximum limits 38, 39, 40, 42, 43, 45 of every quarter and
 // bank, the history presets in 1.1..2.1, zeros elsewhere) and writes it as the game's file.
-bool CreateDecisionFile(GameState& gs, int gamenumber);
-
-// d(m, 1..120) = the image's decisions of bank m in year.quarter (all zeros when that quarter has no
-// slot); for a year below 2 decision 96 is then cleared for all banks 1..8.
-void LoadBankDecisions(GameState& gs, int m, int year, int quarter);
-// The image's decisions of bank m in year.quarter = d(m, 1..120); a quarter without a slot stores
-// nothing.
-void StoreBankDecisions(GameState& gs, int m, int year, int quarter);
+bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
+                        int gamenumber);
 
 // The image as the file's bytes, and back (bytes beyond the image are ignored, missing ones read 0).
-std::string EncodeDecisionImage(const GameState& gs);
-void DecodeDecisionImage(GameState& gs, const std::string& bytes);
+std::string EncodeDecisionImage(const DecisionTable& table);
+void DecodeDecisionImage(DecisionTable& table, const std::string& bytes);
 
-// The file operations above as the decision form takes them.
-DecisionFileAccess GameDecisionFileAccess();
+// The file operations above on the current game's file (catalogue.ggamenumber in the data folder
+// of settings, both as they stand at each call), as the decision form takes them.
+DecisionFileAccess GameDecisionFileAccess(const GameSettings& settings, const GameCatalogue& catalogue);
+// The names the decision form shows, from the game's settings.
+DecisionFormNames DecisionFormNamesOf(const GameSettings& settings);
 
 }  // namespace tlx

@@ -8,20 +8,22 @@
 
 namespace tlx {
 
-void ScanGames(GameState& gs) {
-    gs.ggamecount = 0;
-    gs.gpattern = GetPrivateProfileString("Data", "Pattern", "", gs.ginifile);
+void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSettings& print,
+               FileNotes& notes) {
+    catalogue.ggamecount = 0;
+    print.gpattern = GetPrivateProfileString("Data", "Pattern", "", settings.ginifile);
     for (int n = 0; n <= 99; ++n) {
-        const std::string name = GetPrivateProfileString("DATA" + TwoDigits(n), "NAME", "", gs.ginifile);
+        const std::string name =
+            GetPrivateProfileString("DATA" + TwoDigits(n), "NAME", "", settings.ginifile);
         if (name.empty()) continue;
-        if (gs.ggamecount == kMaxListedGames) {
-            gs.gsettingsnote = "Only " + std::to_string(kMaxListedGames) + " games can be listed; game " +
-                               TwoDigits(n) + " (" + name + ") is not shown";
+        if (catalogue.ggamecount == kMaxListedGames) {
+            notes.gsettingsnote = "Only " + std::to_string(kMaxListedGames) + " games can be listed; game " +
+                                  TwoDigits(n) + " (" + name + ") is not shown";
             break;
         }
-        ++gs.ggamecount;
-        gs.ggamename(gs.ggamecount) = name;
-        gs.ggamenum(gs.ggamecount) = static_cast<int16_t>(n);
+        ++catalogue.ggamecount;
+        catalogue.ggamename(catalogue.ggamecount) = name;
+        catalogue.ggamenum(catalogue.ggamecount) = static_cast<int16_t>(n);
     }
 }
 
@@ -40,20 +42,21 @@ std::string SettingsFileWithoutGames(const std::string& file) {
     return "The settings file " + file + " holds no game the program can read";
 }
 
-std::string GetGameName(const GameState& gs, int i) {
+std::string GetGameName(const GameCatalogue& catalogue, int i) {
     if (i < 1 || i > 100) return "";
-    return gs.ggamename(i);
+    return catalogue.ggamename(i);
 }
 
-void ReadGameHeader(GameState& gs, int idx) {
+void ReadGameHeader(GameCatalogue& catalogue, GameSettings& settings, int idx) {
     if (idx < 0 || idx > 99) return;
-    gs.ggamenumber = gs.ggamenum(idx);
-    gs.gsection = "DATA" + TwoDigits(gs.ggamenumber);
-    gs.ginstructor = GetPrivateProfileString(gs.gsection, "Instructor", "", gs.ginifile);
-    gs.gassistant = GetPrivateProfileString(gs.gsection, "Assistant", "", gs.ginifile);
-    gs.gcourse = GetPrivateProfileString(gs.gsection, "Course", "", gs.ginifile);
-    gs.gsectionname = GetPrivateProfileString(gs.gsection, "Section", "", gs.ginifile);
-    gs.ggamename1 = GetPrivateProfileString(gs.gsection, "Name", "", gs.ginifile);
+    catalogue.ggamenumber = catalogue.ggamenum(idx);
+    GameSettings& s = settings;
+    s.gsection = "DATA" + TwoDigits(catalogue.ggamenumber);
+    s.ginstructor = GetPrivateProfileString(s.gsection, "Instructor", "", s.ginifile);
+    s.gassistant = GetPrivateProfileString(s.gsection, "Assistant", "", s.ginifile);
+    s.gcourse = GetPrivateProfileString(s.gsection, "Course", "", s.ginifile);
+    s.gsectionname = GetPrivateProfileString(s.gsection, "Section", "", s.ginifile);
+    s.ggamename1 = GetPrivateProfileString(s.gsection, "Name", "", s.ginifile);
 }
 
 bool IsGameFileName(const std::string& name) {
@@ -82,10 +85,10 @@ bool IsProgramFolderFileName(const std::string& name) {
 
 }  // namespace
 
-int RemoveLeftOverSaves(const GameState& gs) {
+int RemoveLeftOverSaves(const GameSettings& settings) {
     std::string folder = ProgramFolder();
     int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
-    std::string data = gs.gdatadir;
+    std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
         removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());

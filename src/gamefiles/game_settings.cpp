@@ -27,7 +27,13 @@ class SettingsReader {
     // The file is read once for all the keys (and again after a write-back): a run reads the
     // settings back after its last quarter, and reading the file for each of some thirty keys
     // took longer than simulating a quarter.
-    SettingsReader(GameState& gs) : gs_(gs), ini_(gs.ginifile), sec_(gs.gsection), file_(ini_) {}
+    SettingsReader(const GameSettings& settings, FileNotes& notes, int gamenumber)
+        : settings_(settings),
+          notes_(notes),
+          game_(gamenumber),
+          ini_(settings.ginifile),
+          sec_(settings.gsection),
+          file_(ini_) {}
 
     std::string Text(const std::string& key, const std::string& def = "") {
         return file_.GetString(sec_, key, def);
@@ -46,7 +52,8 @@ class SettingsReader {
     std::string Flag(const std::string& key, const std::string& write_key, const std::string& def) {
         std::string v = Text(key);
         if (v.empty()) {
-            if (!WriteSettingsKey(gs_, sec_, write_key, def)) unsaved_.push_back(write_key + "=" + def);
+            if (!WriteSettingsKey(settings_, notes_, sec_, write_key, def))
+                unsaved_.push_back(write_key + "=" + def);
             file_.Reread();
             v = def;
         }
@@ -59,7 +66,8 @@ class SettingsReader {
         if (unsaved_.empty() || reportedByCommand) return;
         std::string keys;
         for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
-        Note(SettingsWriteFailure(gs_) + "; defaults of game " + Game() + " not saved: " + keys);
+        Note(SettingsWriteFailure(settings_, notes_) + "; defaults of game " + Game() +
+             " not saved: " + keys);
     }
 
     // A whole number kept within lo..hi; a correction is noted.
@@ -88,28 +96,30 @@ class SettingsReader {
              std::to_string(used));
     }
 
-    void Note(const std::string& text) { notes_.push_back(text); }
+    void Note(const std::string& text) { corrections_.push_back(text); }
 
     std::string Notes() const {
         std::string all;
-        for (const std::string& n : notes_) all += (all.empty() ? "" : "; ") + n;
+        for (const std::string& n : corrections_) all += (all.empty() ? "" : "; ") + n;
         return all;
     }
 
   private:
-    std::string Game() const { return TwoDigits(gs_.ggamenumber); }
+    std::string Game() const { return TwoDigits(game_); }
 
-    GameState& gs_;
+    const GameSettings& settings_;
+    FileNotes& notes_;
+    const int game_;
     const std::string ini_;
     const std::string sec_;
     ProfileSnapshot file_;
-    std::vector<std::string> notes_;
+    std::vector<std::string> corrections_;
     std::vector<std::string> unsaved_;
 };
 
 }  // namespace
 
-static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> currentCycle);
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle);
 
 std::string DataFolderFromSetting(const std::string& setting) {
     std::string dir = setting;
@@ -119,116 +129,123 @@ std::string DataFolderFromSetting(const std::string& setting) {
     return dir;
 }
 
-bool WriteSettingsKey(GameState& gs, const std::string& section, const std::string& key,
-                      const std::string& value) {
+bool WriteSettingsKey(const GameSettings& settings, FileNotes& notes, const std::string& section,
+                      const std::string& key, const std::string& value) {
     std::string error;
-    if (WritePrivateProfileString(section, key, value, gs.ginifile, &error)) return true;
-    if (gs.gsettingswriteerror.empty()) gs.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    if (WritePrivateProfileString(section, key, value, settings.ginifile, &error)) return true;
+    if (notes.gsettingswriteerror.empty())
+        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
     return false;
 }
 
-std::string SettingsWriteFailure(const GameState& gs) {
-    if (gs.gsettingswriteerror.empty()) return "";
-    return "could not write the settings file " + gs.ginifile + " (" + gs.gsettingswriteerror + ")";
+std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes) {
+    if (notes.gsettingswriteerror.empty()) return "";
+    return "could not write the settings file " + settings.ginifile + " (" + notes.gsettingswriteerror + ")";
 }
 
-void ReadGameSettings(GameState& gs, int index) {
-    ReadGameSettingsAt(gs, index, std::nullopt);
+void ReadGameSettings(GameSettingsTarget to, int index) {
+    ReadGameSettingsAt(to, index, std::nullopt);
 }
 
-void ReadGameSettings(GameState& gs, int index, int currentCycle) {
-    ReadGameSettingsAt(gs, index, currentCycle);
+void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle) {
+    ReadGameSettingsAt(to, index, currentCycle);
 }
 
-static void ReadGameSettingsAt(GameState& gs, int index, std::optional<int> currentCycle) {
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle) {
     if (index < 0 || index > 99) return;
-    const bool failedBefore = !gs.gsettingswriteerror.empty();
+    GameSettings& settings = to.settings;
+    GameSetup& setup = to.setup;
+    CycleState& cycle = to.cycle;
+    PrintSettings& print = to.print;
+    const bool failedBefore = !to.notes.gsettingswriteerror.empty();
 
     // 2. The game at the position and its section.
-    gs.ggamenumber = gs.ggamenum(index);
-    gs.gsection = "DATA" + TwoDigits(gs.ggamenumber);
-    SettingsReader r(gs);
+    to.catalogue.ggamenumber = to.catalogue.ggamenum(index);
+    settings.gsection = "DATA" + TwoDigits(to.catalogue.ggamenumber);
+    SettingsReader r(settings, to.notes, to.catalogue.ggamenumber);
 
     // 3. Data folder.
-    gs.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
+    settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // 4, 5. Current cycle and what follows from it.
-    gs.gcurrentcycle = currentCycle
-                           ? static_cast<int16_t>(std::clamp(*currentCycle, kLowestCycle, kHighestCycle))
-                           : static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
-    const int cc = gs.gcurrentcycle;
-    gs.gcuryear = gs.gcycleyear(cc);
-    gs.gcurquarter = gs.gcyclequarter(cc);
-    gs.gcurcycle = gs.gcyclelabel(cc);
+    cycle.gcurrentcycle = currentCycle
+                              ? static_cast<int16_t>(std::clamp(*currentCycle, kLowestCycle, kHighestCycle))
+                              : static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
+    const int cc = cycle.gcurrentcycle;
+    cycle.gcuryear = cycle.gcycleyear(cc);
+    cycle.gcurquarter = cycle.gcyclequarter(cc);
+    to.labels.gcurcycle = cycle.gcyclelabel(cc);
     for (int k = 1; k <= 64; ++k) {
         const int j = (k - 1) % 4 + 1;
         const int n = (k - 1) / 4;
-        gs.gperiodlabel(k) = (double(gs.gcycleyear(cc + j)) + n) + double(gs.gcyclequarter(cc + j)) * 0.1;
+        to.labels.gperiodlabel(k) =
+            (double(cycle.gcycleyear(cc + j)) + n) + double(cycle.gcyclequarter(cc + j)) * 0.1;
     }
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
-    gs.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
-    gs.glowd = LeadingNumber(r.Text("Data", "LowD", "2.2"));
+    cycle.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
+    cycle.glowd = LeadingNumber(r.Text("Data", "LowD", "2.2"));
 
     // 7..13. Print and mode flags, written back when missing.
-    gs.gprintdate = r.Flag("Printdate", "printdate", "Y");
-    gs.gparms.Check1 = gs.gprintdate == "Y" ? 1 : 0;
+    print.gprintdate = r.Flag("Printdate", "printdate", "Y");
+    settings.gparms.Check1 = print.gprintdate == "Y" ? 1 : 0;
 
-    gs.gbreakupbybank = r.Flag("BreakUpByBank", "BreakUpByBank", "Y").substr(0, 1);
+    print.gbreakupbybank = r.Flag("BreakUpByBank", "BreakUpByBank", "Y").substr(0, 1);
 
-    gs.gprintheader = r.Flag("PrintHeader", "printHeader", "Y");
+    print.gprintheader = r.Flag("PrintHeader", "printHeader", "Y");
 
-    gs.gcompetitive = r.Flag("Competitive", "Competitive", "Y");
-    if (gs.gcompetitive != "Y") {
-        gs.gparms.Gcompflagx = 0;
-        gs.gparms.CompQtr.clear();
+    setup.gcompetitive = r.Flag("Competitive", "Competitive", "Y");
+    if (setup.gcompetitive != "Y") {
+        settings.gparms.Gcompflagx = 0;
+        settings.gparms.CompQtr.clear();
     } else {
-        gs.gcompquarter = LeadingNumber(r.Text("CompQuarter", "2.4"));
-        gs.gparms.Gcompflagx = 1;
-        gs.gparms.CompQtr = OneDecimal(gs.gcompquarter);
+        setup.gcompquarter = LeadingNumber(r.Text("CompQuarter", "2.4"));
+        settings.gparms.Gcompflagx = 1;
+        settings.gparms.CompQtr = OneDecimal(setup.gcompquarter);
     }
 
-    gs.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
-    gs.gprintcover = r.Flag("PrintCover", "PrintCover", "N");
-    gs.gonecopyperplayer = r.Flag("OneCopyPerPlayer", "OneCopyPerPlayer", "Y");
-    gs.gparms.Option1 = gs.gonecopyperplayer == "Y";
+    print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
+    print.gprintcover = r.Flag("PrintCover", "PrintCover", "N");
+    print.gonecopyperplayer = r.Flag("OneCopyPerPlayer", "OneCopyPerPlayer", "Y");
+    settings.gparms.Option1 = print.gonecopyperplayer == "Y";
 
     // 14. Highest cycle run.
-    gs.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", 5, INT16_MIN, INT16_MAX));
+    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", 5, INT16_MIN, INT16_MAX));
 
     // 15, 16. Banks, players, economy and starting position.
     for (int k = 1; k <= kMaxBanks; ++k) {
-        gs.gbankkey(k) = r.Text("Bank" + std::to_string(k));
-        gs.gplayers(k) = r.Number16("Bank" + std::to_string(k) + "Players");
+        settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
+        setup.gplayers(k) = r.Number16("Bank" + std::to_string(k) + "Players");
     }
-    gs.geconomy = r.Number16("Economy");
-    gs.gposition = r.Number16("Position");
+    setup.geconomy = r.Number16("Economy");
+    setup.gposition = r.Number16("Position");
 
     // 17. The decision form starts at bank 1 in the current year.
-    gs.gdecbank = 1;
-    gs.gdecyear = ToInt16(gs.gcyclelabel(cc));
+    to.edit.gdecbank = 1;
+    to.table.gdecyear = ToInt16(cycle.gcyclelabel(cc));
 
     // 18, 19. Banks in play: one until quarter 2.2. No bank at all would run an empty game and
     // call it a success, so 0 or less counts as one, as more than eight counts as eight.
-    gs.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
-    if (gs.gcyclelabel(cc) < 2.2f) gs.gnumberofbanks = 1;
-    for (int k = 1; k <= gs.gnumberofbanks; ++k) gs.gbankname(k) = gs.gbankkey(k);
+    setup.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
+    if (cycle.gcyclelabel(cc) < 2.2f) setup.gnumberofbanks = 1;
+    for (int k = 1; k <= setup.gnumberofbanks; ++k) setup.gbankname(k) = settings.gbankkey(k);
 
     // 20. Report font of the common section, when one is set.
     const std::string font = r.Text("DATA", "Font", "");
     if (!font.empty()) {
-        gs.gfontname = font;
-        gs.gfontsize = r.Int("DATA", "Fontsize", 0);
+        print.gfontname = font;
+        print.gfontsize = r.Int("DATA", "Fontsize", 0);
     }
 
     r.NoteUnsaved(failedBefore);
-    gs.gsettingsnote = r.Notes();
+    to.notes.gsettingsnote = r.Notes();
 }
 
-void ReadSystemPrinters(GameState& gs, const SystemPrinterProfile* printers) {
+void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer,
+                        const SystemPrinterProfile* printers) {
     if (!printers) return;
-    gs.gparms.PrnCombo = printers->KeyNames("PrinterPorts");
-    gs.gdefaultprinter = printers->DefaultPrinter();
+    settings.gparms.PrnCombo = printers->KeyNames("PrinterPorts");
+    printer.gdefaultprinter = printers->DefaultPrinter();
 }
 
 }  // namespace tlx

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "decisions/bank_decisions.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -20,6 +21,6 @@ extern const HistoryPreset kHistoryPresets[kHistoryPresetCount];
 // Stores the presets into the image's quarters 1.1 .. 2.1 for banks 1..8, leaving every decision
 // without a preset as the image holds it (decision 96 is cleared in year 1 by the load). Works
 // through d: on return d(b, 1..120) holds bank b's decisions of quarter 2.4.
-void LoadNewDec(GameState& gs);
+void LoadNewDec(DecisionTable& table, DecisionValues& d);
 
 }  // namespace tlx

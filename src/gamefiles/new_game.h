@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -17,17 +19,39 @@ class NewGameHost {
     // Appends name to the game list and selects it at list index position - 1; selecting runs the
     // list's selection handler, which makes the game current (ggameindex = position,
     // ReadGameHeader and ReadGameSettings of that position) and shows its header and quarter.
-    virtual void AppendAndSelectGame(GameState& gs, const std::string& name, int position) = 0;
+    virtual void AppendAndSelectGame(const std::string& name, int position) = 0;
     // Opens the options dialog modally for the current game and returns when it closes.
-    virtual void ShowGameOptions(GameState& gs) = 0;
+    virtual void ShowGameOptions() = 0;
+};
+
+// The parts of the open game that New Game changes. Any whole that holds every part binds to it.
+struct NewGameParts {
+    GameCatalogue& catalogue;
+    GameSettings& settings;
+    DecisionTable& table;
+    DecisionStatus& status;
+    FileNotes& notes;
+    CycleState& cycle;
+    GameSetup& setup;
+
+    template <typename Whole>
+    requires(!std::is_same_v<Whole, NewGameParts>)
+        NewGameParts(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
+        : catalogue(whole),
+          settings(whole),
+          table(whole),
+          status(whole),
+          notes(whole),
+          cycle(whole),
+          setup(whole) {}
 };
 
 // Adds a game and makes it current: its decision file first, then its whole settings section in
 // one replacement of the settings file. Returns false when something went wrong: then no game is
 // added, no file of it is left and the current game is left as it was; the reason is in
-// gs.gsettingsnote (no free number, or the settings could not be written) or gs.gdecstatus (the
-// decision file could not be written).
-bool CreateNewGame(GameState& gs, NewGameHost& host);
+// notes.gsettingsnote (no free number, or the settings could not be written) or status.gdecstatus
+// (the decision file could not be written).
+bool CreateNewGame(NewGameParts game, NewGameHost& host);
 
 // The new-game keys of a game named name, in the order they are written.
 std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& name);
@@ -35,7 +59,7 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 // Writes the section "Data" & nn with the new-game keys in their order, all in one replacement of
 // the settings file; sets gsection and ggamename1. On failure nothing is written and error, when
 // given, says why.
-bool WriteNewGameIni(GameState& gs, int n, std::string* error = nullptr);
+bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr);
 
 // True when something exists at path now (asked of the file system on every call).
 bool FileExists(const std::string& path);

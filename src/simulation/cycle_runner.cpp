@@ -9,9 +9,6 @@
 #include <exception>
 #include <string>
 
-#include "gamefiles/decision_file.h"
-#include "gamefiles/game_settings.h"
-#include "gamefiles/history_presets.h"
 #include "platform/profile_file.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
@@ -25,13 +22,13 @@ namespace tlx {
 namespace {
 
 // A quarter as the status line shows it: the label with one decimal.
-std::string QuarterText(const GameState& gs, int c) {
+std::string QuarterText(const ModelState& gs, int c) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(gs.gcyclelabel(c)));
     return buf;
 }
 
-void Fail(GameState& gs, const std::string& message) {
+void Fail(ModelState& gs, const std::string& message) {
     gs.grunfailed = -1;
     gs.grunmessage = message;
 }
@@ -63,23 +60,31 @@ bool AllFinite(const Table& table, int bank) {
 // The run's settings writes are bookkeeping, not its result: a settings file that cannot be
 // written (read-only, a full disk) must not cost the game its reports. The first failure is kept
 // in gsettingswriteerror for the command to tell once, and the run writes no further keys.
-void WriteCycleKey(GameState& gs, const char* key, int value, RunObserver* observer, bool* failed) {
-    if (*failed) return;
-    RunObserver plain;  // writes the settings file, as a run without an observer does
-    RunObserver& writer = observer ? *observer : plain;
-    if (writer.WriteSetting(gs, key, std::to_string(value))) return;
-    *failed = true;
-    const std::string& error = writer.WriteError();
-    if (gs.gsettingswriteerror.empty()) gs.gsettingswriteerror = error.empty() ? "unknown reason" : error;
-}
+struct CycleKeyWriter {
+    const GameSettings& settings;
+    FileNotes& notes;
+    RunObserver* observer;
+    bool failed = false;
+
+    void Write(const char* key, int value) {
+        if (failed) return;
+        RunObserver plain;  // writes the settings file, as a run without an observer does
+        RunObserver& writer = observer ? *observer : plain;
+        if (writer.WriteSetting(settings, key, std::to_string(value))) return;
+        failed = true;
+        const std::string& error = writer.WriteError();
+        if (notes.gsettingswriteerror.empty())
+            notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    }
+};
 
 // Replays the quarters; returns false when the run failed (grunmessage set).
-bool ReplayQuarters(GameState& gs, int last, RunObserver* observer, bool* writeFailed) {
+bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, RunObserver* observer,
+                    CycleKeyWriter& keys) {
     for (gs.gcurrentcycle = 1; gs.gcurrentcycle <= last; ++gs.gcurrentcycle) {
         const int c = gs.gcurrentcycle;
-        PrepareQuarter(gs);
-        if (gs.grunfailed != 0) {
-            gs.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(gs.gdecbank) +
+        if (const int bank = PrepareQuarter(gs, decisions); bank != 0) {
+            gs.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
                              " Quarter " + QuarterText(gs, c);
             return false;
         }
@@ -103,7 +108,7 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer, bool* writeF
         // rises as the run passes it, whatever comes after.
         if (gs.gcurrentcycle > gs.ghighcycle) {
             gs.ghighcycle = gs.gcurrentcycle;
-            WriteCycleKey(gs, "HighCycle", gs.ghighcycle, observer, writeFailed);
+            keys.Write("HighCycle", gs.ghighcycle);
         }
         if (observer) observer->QuarterCompleted(gs);
     }
@@ -112,7 +117,7 @@ bool ReplayQuarters(GameState& gs, int last, RunObserver* observer, bool* writeF
 
 }  // namespace
 
-int FirstBankNotFinite(const GameState& gs) {
+int FirstBankNotFinite(const ModelState& gs) {
     const int n = BanksInPlay(gs);
     for (int b = 1; b <= n; ++b) {
         if (!AllFinite(gs.oo, b) || !AllFinite(gs.oolast, b) || !AllFinite(gs.dd, b) || !AllFinite(gs.d, b)) {
@@ -122,20 +127,20 @@ int FirstBankNotFinite(const GameState& gs) {
     return 0;
 }
 
-bool RunObserver::WriteSetting(const GameState& gs, const std::string& key, const std::string& value) {
+bool RunObserver::WriteSetting(const GameSettings& settings, const std::string& key,
+                               const std::string& value) {
     writeError_.clear();
-    return WritePrivateProfileString(gs.gsection, key, value, gs.ginifile, &writeError_);
+    return WritePrivateProfileString(settings.gsection, key, value, settings.ginifile, &writeError_);
 }
 
-void RunCycle(GameState& gs, RunObserver* observer) {
+void RunCycle(ModelState& gs, const DecisionTable& decisions, const GameSettings& settings, FileNotes& notes,
+              RunObserver* observer) {
     gs.grunfailed = 0;
     gs.grunmessage.clear();
     bool replaying = false;
     try {
         LoadEconomy(gs, gs.geconomy);
         LoadStartingPosition(gs, gs.gposition);
-        ReadDecisionFile(gs, gs.ggamenumber);
-        LoadNewDec(gs);
 
         // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
         // replays up to 4.4 and ends normally.
@@ -144,18 +149,12 @@ void RunCycle(GameState& gs, RunObserver* observer) {
         gs.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
-        bool writeFailed = false;
-        if (!ReplayQuarters(gs, last, observer, &writeFailed)) return;
+        CycleKeyWriter keys{settings, notes, observer};
+        if (!ReplayQuarters(gs, decisions, last, observer, keys)) return;
         replaying = false;
+        gs.gcurrentcycle = static_cast<int16_t>(last);
 
-        gs.gmousemoved = 0;
         if (observer) observer->RunCompleted(gs);
-        // The settings are read back with the quarter the run ended on (the file keeps the
-        // quarter of before the run until the main window saves the next one), and with the
-        // highest quarter run even when the file could not be told of it.
-        const int16_t high = gs.ghighcycle;
-        ReadGameSettings(gs, gs.ggameindex, last);
-        if (gs.ghighcycle < high) gs.ghighcycle = high;
     } catch (const ArithmeticError& e) {
         // A bank whose figures cannot be computed (a funding loop that never settles) fails the
         // run like a value that is not finite.

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "decisions/bank_decisions.h"
 #include "decisions/decision_numbers.h"
-#include "gamefiles/decision_file.h"
 #include "platform/developer_sheet.h"
 #include "simulation/yield_tables.h"
 #include "state/game_limits.h"
@@ -33,7 +33,7 @@ bool IsCompetitive(const std::string& setting) {
     return upper == "Y";
 }
 
-void SetRunSwitches(GameState& gs, int c, int n) {
+void SetRunSwitches(ModelState& gs, int c, int n) {
     gs.gintparm.fill(0);
     gs.gintparm(SwitchBanks) = 1;
     LoadModelParameters(gs);
@@ -58,27 +58,24 @@ void SetRunSwitches(GameState& gs, int c, int n) {
     gs.gintparm(SwitchQuarter) = gs.gcurquarter;
 }
 
-// Loads every bank's decisions; returns false (the run fails) at the first bank whose five loan
-// rates are not all given. Negative rates pass.
-bool LoadDecisions(GameState& gs, int n) {
-    for (int b = 1; b <= n; ++b) LoadBankDecisions(gs, b, gs.gcuryear, gs.gcurquarter);
+// Loads every bank's decisions; returns the first bank whose five loan rates are not all given
+// (the run fails), or 0. Negative rates pass.
+int LoadDecisions(ModelState& gs, const DecisionTable& decisions, int n) {
+    for (int b = 1; b <= n; ++b) LoadBankDecisions(decisions, gs.d, b, gs.gcuryear, gs.gcurquarter);
     gs.grunfailed = 0;
     for (int b = 1; b <= n; ++b) {
         for (int k = PrimeLoanRate; k <= ConsumerLoanRate; ++k) {
             if (gs.d(b, k) == 0) {
-                gs.gdecbank = static_cast<int16_t>(b);
-                gs.gdecquarter = gs.gcurquarter;
-                gs.gdecyear = gs.gcuryear;
                 gs.grunfailed = -1;
-                return false;
+                return b;
             }
         }
     }
-    return true;
+    return 0;
 }
 
 // First stage: every bank's state in the starting position's layout.
-void CarryOverFirstStage(GameState& gs, int c, int n) {
+void CarryOverFirstStage(ModelState& gs, int c, int n) {
     if (c == 1) {
         CopyStartingPosition(gs);
         AdjustStartingPosition(gs);
@@ -96,7 +93,7 @@ void CarryOverFirstStage(GameState& gs, int c, int n) {
 
 // Second stage: the persistent items back to 751..918, the quarter's items to last quarter's
 // places 601..750, and the quarter's items cleared.
-void CarryOverSecondStage(GameState& gs, int n) {
+void CarryOverSecondStage(ModelState& gs, int n) {
     for (int b = 1; b <= n; ++b) {
         // The block moves up by 150 over itself, so its upper 30 places go first.
         for (int k = 139; k <= kPersistentItems; ++k)
@@ -112,7 +109,7 @@ void CarryOverSecondStage(GameState& gs, int n) {
 
 // P(350..352): the rates of new CDs of 3 months, 6 months and 1 year averaged over the banks in
 // play. With no bank in play the coefficients keep their table values.
-void AverageCDRates(GameState& gs, int n) {
+void AverageCDRates(ModelState& gs, int n) {
     if (n < 1) return;
     for (int k = 1; k <= 3; ++k) {
         Single sum = 0;
@@ -121,7 +118,7 @@ void AverageCDRates(GameState& gs, int n) {
     }
 }
 
-void ApplyDecisionRules(GameState& gs, int c, int n) {
+void ApplyDecisionRules(ModelState& gs, int c, int n) {
     for (int b = 1; b <= n; ++b) {
         // The model steps change decisions 80 and 99..113 later in the quarter; the report echo
         // shows them as entered.
@@ -146,7 +143,7 @@ void ApplyDecisionRules(GameState& gs, int c, int n) {
     }
 }
 
-void DumpQuarter(GameState& gs, int c) {
+void DumpQuarter(const ModelState& gs, int c) {
     DeveloperSheet sheet(DeveloperSheet::DefaultPath());
     const int row = (c - 1) * 50 + 1;
     sheet.Cell(row, 1, gs.gcyclelabel(c));
@@ -156,7 +153,7 @@ void DumpQuarter(GameState& gs, int c) {
 
 }  // namespace
 
-void PrepareQuarter(GameState& gs) {
+int PrepareQuarter(ModelState& gs, const DecisionTable& decisions) {
     const int c = gs.gcurrentcycle;
     const int n = BanksInPlay(gs);
     if (c < 1 || c > kLastDecidedCycle) {
@@ -165,7 +162,7 @@ void PrepareQuarter(GameState& gs) {
     }
 
     SetRunSwitches(gs, c, n);
-    if (!LoadDecisions(gs, n)) return;
+    if (const int incomplete = LoadDecisions(gs, decisions, n); incomplete != 0) return incomplete;
 
     CarryOverFirstStage(gs, c, n);
     const MortgageRateNotes notes = LoadEconomyAndYields(gs);
@@ -177,6 +174,7 @@ void PrepareQuarter(GameState& gs) {
 
     if (gs.gdevflag1 != 0 && n == 5) DumpQuarter(gs, c);
     if (gs.gdevflag4 != 0) DumpYieldTables(gs);
+    return 0;
 }
 
 }  // namespace tlx

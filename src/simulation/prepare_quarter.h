@@ -4,14 +4,16 @@
 #pragma once
 
 #include "state/game_state.h"
+#include "state/model_state.h"
 #include "state/run_switches.h"
 
 namespace tlx {
 
-// Prepares quarter gcurrentcycle for the model steps. Leaves grunfailed = 0 when the quarter is
-// ready; -1 (with gdecbank, gdecyear, gdecquarter naming the first bank whose five loan rates are
-// not all given) when a decision set is incomplete, and then nothing of the carry-over has run.
-// The quarter must have decisions in the image: cycles 1..16 (1.1 .. 4.4).
-void PrepareQuarter(GameState& gs);
+// Prepares quarter gcurrentcycle for the model steps, every bank's decisions from the image of
+// decisions. Leaves grunfailed = 0 and returns 0 when the quarter is ready; leaves -1 and returns
+// the first bank whose five loan rates are not all given when a decision set is incomplete, and
+// then nothing of the carry-over has run. The quarter must have decisions in the image: cycles
+// 1..16 (1.1 .. 4.4).
+int PrepareQuarter(ModelState& gs, const DecisionTable& decisions);
 
 }  // namespace tlx

@@ -71,7 +71,10 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 }  // namespace
 
 DecForm::DecForm(GameState& gs, QWidget* parent)
-    : QDialog(parent), gs_(gs), logic_(std::make_unique<DecisionForm>(gs, GameDecisionFileAccess())) {
+    : QDialog(parent),
+      gs_(gs),
+      logic_(std::make_unique<DecisionForm>(gs, gs, gs, gs, GameDecisionFileAccess(gs, gs),
+                                            DecisionFormNamesOf(gs))) {
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);

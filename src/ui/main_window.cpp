@@ -392,6 +392,8 @@ void TlxMain::PumpEvents() {
 }
 
 void TlxMain::StartIdleTimer() {
+    // The idle wait starts afresh: only a move after the run stops it.
+    gs_.gmousemoved = 0;
     timer1_->start();
 }
 

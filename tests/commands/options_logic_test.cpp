@@ -36,11 +36,11 @@ struct OptionsFixture {
         gs.ginifile = ini;
         InitPeriodTables(gs);
         WriteNewGameIni(gs, 1);
-        ScanGames(gs);
+        ScanGames(gs, gs, gs, gs);
         gs.ggameindex = 1;
-        ReadGameHeader(gs, 1);
+        ReadGameHeader(gs, gs, 1);
         ReadGameSettings(gs, 1);
-        ReadSystemPrinters(gs, &profile);
+        ReadSystemPrinters(gs, gs, &profile);
     }
     ~OptionsFixture() { SetProgramFolderForTesting(""); }
     std::string Key(const std::string& key, const std::string& section = "DATA01") const {

@@ -46,13 +46,13 @@ class DecisionFormTest : public ::testing::Test {
             gs->gbankname(b) = "Name " + std::to_string(b);
             gs->gbankkey(b) = "Key " + std::to_string(b);
         }
-        ASSERT_TRUE(CreateDecisionFile(*gs, kGame));
+        ASSERT_TRUE(CreateDecisionFile(*gs, *gs, *gs, kGame));
         // Bank 2 has its five loan rates in 2.2, bank 1 only the prime rate; prime 8.25 in 2.3.
         Put(2, 2, 2, 6, 0.0825), Put(2, 2, 2, 7, 0.09), Put(2, 2, 2, 8, 0.095), Put(2, 2, 2, 9, 0.1),
             Put(2, 2, 2, 10, 0.12);
         Put(2, 2, 1, 6, 0.08);
         Put(2, 3, 1, 6, 0.0825);
-        ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+        ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
         path = DecisionFilePath(*gs, kGame);
         gs->gdecbuf.fill(Single(0.0));
     }
@@ -60,7 +60,8 @@ class DecisionFormTest : public ::testing::Test {
         gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(*gs, GameDecisionFileAccess());
+        auto f = std::make_unique<DecisionForm>(*gs, *gs, *gs, *gs, GameDecisionFileAccess(*gs, *gs),
+                                                DecisionFormNamesOf(*gs));
         f->InitDecisionForm();
         return f;
     }
@@ -285,7 +286,7 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
 // shows 4.4 and never leaves the file's quarters.
 TEST_F(DecisionFormTest, CurrentQuarterAfterTheLastOpensOnTheLast) {
     Put(4, 4, 1, 6, 0.091);
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     gs->gcurrentcycle = 17;
     auto f = Open();
     EXPECT_EQ(f->decYear, "4.4");
@@ -352,9 +353,9 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
 // A file that already holds values outside today's limits opens and keeps them byte for byte;
 // the form refuses them only when they are typed or stepped through.
 TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
-    ReadDecisionFile(*gs, kGame);
+    ReadDecisionFile(*gs, *gs, *gs, kGame);
     Put(2, 2, 1, 6, 0.25);  // prime 25 percent
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     const std::string before = FileValueBytes(2, 2, 1, 6);
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "25.00");
@@ -425,7 +426,7 @@ TEST_F(DecisionFormTest, SteppingThroughShownValuesChangesNoDecision) {
     Put(2, 2, 1, 53, 1500.25);  // amount of sale 1, row 82
     Put(2, 2, 1, 97, 1500);     // futures sold, row 53
     Put(2, 2, 1, 65, 12345.5);  // amount of sale 5, row 98
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(22), "1,200");
     EXPECT_EQ(f->boxes.DecBox(82), "1,500.250");
@@ -452,7 +453,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
     Put(2, 2, 1, 7, -3e37);  // high-risk rate
     Put(2, 2, 1, 8, drifts);
     Put(2, 2, 2, 6, 3.3e38);
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     const std::string before = FileBytes(path);
 
     auto f = Open();
@@ -476,7 +477,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
 
 TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(53), "5");
     Enter(*f, 52, "1.5");
@@ -493,7 +494,7 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
 // when the bank or the quarter is switched, as it does with a save.
 TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     auto f = Open();
     Enter(*f, 52, "2");
     f->SwitchBank(1);
@@ -576,9 +577,9 @@ TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
 // The bank labels show the decisions of the quarter shown: after a quarter switch and after a
 // revert as after a bank switch.
 TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
-    ReadDecisionFile(*gs, kGame);
+    ReadDecisionFile(*gs, *gs, *gs, kGame);
     for (int k = 6; k <= 10; ++k) Put(2, 3, 3, k, 0.1);  // bank 3 complete in 2.3 only
-    ASSERT_TRUE(WriteDecisionFile(*gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
     auto f = Open();
     const Rgb red = DecisionForm::kDarkRed, green = DecisionForm::kGreen;
     EXPECT_EQ(f->blab[1].text, green);
@@ -649,7 +650,8 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     auto other = MakeGameState();
     *other = *gs;
     auto a = Open();
-    auto b = std::make_unique<DecisionForm>(*other, GameDecisionFileAccess());
+    auto b = std::make_unique<DecisionForm>(
+        *other, *other, *other, *other, GameDecisionFileAccess(*other, *other), DecisionFormNamesOf(*other));
     b->InitDecisionForm();
 
     Enter(*a, 2, "9.5");  // A: bank 1
@@ -674,7 +676,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     auto other = MakeGameState();
     *other = *gs;
     auto a = Open();
-    auto b = std::make_unique<DecisionForm>(*other, GameDecisionFileAccess());
+    auto b = std::make_unique<DecisionForm>(
+        *other, *other, *other, *other, GameDecisionFileAccess(*other, *other), DecisionFormNamesOf(*other));
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
     Enter(*b, 2, "9.25");

@@ -40,7 +40,7 @@ struct RowCase {
 };
 
 TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     const RowCase cases[] = {
         {1, "Commercial Loan Interest Rates", "", 0, 1, "", 0, 0, "", ""},
         {2, "    Prime Loans Interest Rate", "r", 6, 100, "#0.00", 8.0, 9.7, "Range 8.00<->9.70", ""},
@@ -99,7 +99,7 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
 }
 
 TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     EXPECT_EQ(gs->gdecrow, 113);
     EXPECT_EQ(gs->gdecrowcount, 112);
     EXPECT_EQ(gs->gprimeraterow, 2);
@@ -124,9 +124,9 @@ TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
 }
 
 TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     Array1<DecisionRow, 1, 255> first = gs->gdecrows;
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     for (int r = 1; r <= 255; ++r) {
         EXPECT_EQ(gs->gdecrows(r).Remark, first(r).Remark);
         EXPECT_EQ(double(gs->gdecrows(r).Minimum), double(first(r).Minimum));
@@ -134,7 +134,7 @@ TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
 
     gs->gdecyear = 3;
     gs->gdecquarter = 2;
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     for (int r = 1; r <= 112; ++r) {
         const DecisionRow& a = first(r);
         const DecisionRow& b = gs->gdecrows(r);
@@ -153,8 +153,8 @@ TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
 }
 
 TEST_F(DecisionTableTest, ClearingKeepsDecisionNumbersAndUnbuiltRowsStayZero) {
-    BuildDecisionTable(*gs, boxes);
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     for (int r = 113; r <= 255; ++r) EXPECT_EQ(gs->gdecrows(r).DecisionNumber, 0);
     gs->gdecrows(2).ValueText = "8.50";
     ClearDecisionRows(*gs);
@@ -170,7 +170,7 @@ TEST_F(DecisionTableTest, ClearingKeepsDecisionNumbersAndUnbuiltRowsStayZero) {
 
 // Limits are the market rate in percent with the row's margin, computed in double and kept single.
 TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
-    ComputeRateLimits(*gs);
+    ComputeRateLimits(*gs, *gs, *gs);
     const double prime = double(gs->E(5, 1)) * 100;
     EXPECT_EQ(double(gs->gprimeratemin), double(Single(prime - 1.5)));
     EXPECT_EQ(double(gs->gprimeratemax), double(Single(prime + 0.2)));
@@ -179,16 +179,16 @@ TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
     EXPECT_EQ(double(gs->gmoneymarketmin), double(Single(double(gs->E(22, 1)) * 100 - 1.5)));
 
     // A market prime rate of 6.25 percent reads Range 4.75<->6.45; a low one keeps its sign.
-    BuildDecisionTable(*gs, boxes);
+    BuildDecisionTable(*gs, *gs, *gs, boxes);
     gs->gprimeratemin = 0.0625 * 100 - 1.5;
     gs->gprimeratemax = 0.0625 * 100 + 0.2;
-    ASSERT_TRUE(ApplyRateRowRule(*gs, 2));
+    ASSERT_TRUE(ApplyRateRowRule(*gs, *gs, 2));
     EXPECT_EQ(gs->gdecrows(2).Remark, "Range 4.75<->6.45");
     gs->ghighratemin = 0.01 * 100 - 1.5;
     gs->ghighratemax = 0.01 * 100 + 0.3;
-    ASSERT_TRUE(ApplyRateRowRule(*gs, 3));
+    ASSERT_TRUE(ApplyRateRowRule(*gs, *gs, 3));
     EXPECT_EQ(gs->gdecrows(3).Remark, "Range -0.50<->1.30");
-    EXPECT_FALSE(ApplyRateRowRule(*gs, 26));
+    EXPECT_FALSE(ApplyRateRowRule(*gs, *gs, 26));
     EXPECT_EQ(gs->gdecrows(26).Remark, "Minimum 5.55");
 }
 
@@ -197,12 +197,12 @@ TEST_F(DecisionTableTest, QuarterOfYearZeroUsesBlockTwo) {
     gs->gdecyear = 0;
     gs->gdecquarter = 4;
     EXPECT_EQ(ShownQuarterBlock(*gs), 2);
-    ComputeRateLimits(*gs);
+    ComputeRateLimits(*gs, *gs, *gs);
     const Single fromYearZero = gs->gprimeratemin;
     gs->gdecyear = 1;
     gs->gdecquarter = 2;
     EXPECT_EQ(ShownQuarterBlock(*gs), 2);
-    ComputeRateLimits(*gs);
+    ComputeRateLimits(*gs, *gs, *gs);
     EXPECT_EQ(double(gs->gprimeratemin), double(fromYearZero));
     EXPECT_EQ(double(gs->E(5, 1)), double(gs->gecontable(64 * 2 + 5)));
 }

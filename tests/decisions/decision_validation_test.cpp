@@ -21,13 +21,13 @@ class DecisionValidationTest : public ::testing::Test {
         gs->gdecyear = 1;
         gs->gdecquarter = 1;
         gs->gdecbank = 1;
-        BuildDecisionTable(*gs, boxes);
+        BuildDecisionTable(*gs, *gs, *gs, boxes);
     }
     // Types text into the row's box and validates it; returns the cancel flag.
     bool Type(int row, const std::string& text, bool cancelIn = false) {
         boxes.DecBox(row) = text;
         bool cancel = cancelIn;
-        DecBox_validate(*gs, boxes, static_cast<int16_t>(row), cancel);
+        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel);
         return cancel;
     }
     std::unique_ptr<GameState> gs;
@@ -164,7 +164,7 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         boxes.DecBox(c.row) = c.text;
         bool cancel = false;
         std::string why = "untouched";
-        DecBox_validate(*gs, boxes, static_cast<int16_t>(c.row), cancel, &why);
+        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(c.row), cancel, &why);
         EXPECT_EQ(cancel, *c.why != 0);
         EXPECT_EQ(why, *c.why ? std::string(c.why) : std::string("untouched"));
     }
@@ -181,7 +181,7 @@ TEST_F(DecisionValidationTest, RefusalAgreesWithTheRowsRemark) {
         boxes.DecBox(row) = "0";
         bool cancel = false;
         std::string why;
-        DecBox_validate(*gs, boxes, static_cast<int16_t>(row), cancel, &why);
+        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel, &why);
         EXPECT_TRUE(cancel) << row;
         EXPECT_NE(why.find(" must lie within " + expected), std::string::npos) << why;
     }

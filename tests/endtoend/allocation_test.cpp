@@ -63,12 +63,12 @@ namespace {
 // counted.
 class AllocationCounter : public RunObserver {
   public:
-    void QuarterCompleted(const GameState& gs) override {
+    void QuarterCompleted(const ModelState& gs) override {
         const long now = g_allocations.load();
         if (last_ >= 0) perQuarter.push_back({gs.gcurrentcycle, now - last_});
         last_ = g_allocations.load();
     }
-    bool WriteSetting(const GameState&, const std::string&, const std::string&) override { return true; }
+    bool WriteSetting(const GameSettings&, const std::string&, const std::string&) override { return true; }
 
     struct Count {
         int cycle;

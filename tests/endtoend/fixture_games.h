@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/run_game.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
@@ -148,15 +149,15 @@ class FixtureGame {
         WriteSettings();
         auto gs = Open();
         LoadEconomy(*gs, setup_.economy);
-        if (!CreateDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!CreateDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
         for (int c = kFirstDecidedCycle; c <= kLastCycle; ++c) {
             for (int b = 1; b <= kTeams; ++b) {
-                LoadBankDecisions(*gs, b, gs->gcycleyear(c), gs->gcyclequarter(c));
+                LoadBankDecisions(*gs, gs->d, b, gs->gcycleyear(c), gs->gcyclequarter(c));
                 for (const auto& row : teams) gs->d(b, row.k) = TeamDecision(*gs, row, b, c);
-                StoreBankDecisions(*gs, b, gs->gcycleyear(c), gs->gcyclequarter(c));
+                StoreBankDecisions(*gs, gs->d, b, gs->gcycleyear(c), gs->gcyclequarter(c));
             }
         }
-        if (!WriteDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
     }
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -186,7 +187,7 @@ class FixtureGame {
         WritePrivateProfileString(Section(), "CurrentCycle", std::to_string(cycle), SettingsFile());
         auto gs = Open();
         ResetGameState(*gs);
-        RunCycle(*gs, observer);
+        RunGame(*gs, observer);
         return gs;
     }
 
@@ -194,13 +195,13 @@ class FixtureGame {
     // written back through the decision-file image).
     void SetDecision(int bank, int from, int to, int k, float value) const {
         auto gs = Open();
-        ReadDecisionFile(*gs, setup_.gameNumber);
+        ReadDecisionFile(*gs, *gs, *gs, setup_.gameNumber);
         for (int c = from; c <= to; ++c) {
-            LoadBankDecisions(*gs, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
+            LoadBankDecisions(*gs, gs->d, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
             gs->d(bank, k) = value;
-            StoreBankDecisions(*gs, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
+            StoreBankDecisions(*gs, gs->d, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
         }
-        if (!WriteDecisionFile(*gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
     }
 
   private:

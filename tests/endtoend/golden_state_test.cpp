@@ -425,7 +425,9 @@ struct GameRun {
 class QuarterRecorder : public RunObserver {
   public:
     QuarterRecorder(GameRun* run, Fnv& whole) : run_(run), whole_(whole) {}
-    void QuarterCompleted(const GameState& gs) override {
+    void QuarterCompleted(const ModelState& model) override {
+        // The fixture game runs a whole store: its printed reports are part of what is recorded.
+        const auto& gs = static_cast<const GameState&>(model);
         HashModel(gs, whole_);
         if (!run_) return;
         char label[16];
@@ -433,7 +435,7 @@ class QuarterRecorder : public RunObserver {
         run_->quarters.push_back(label);
         run_->records.push_back(VisibleRecords(gs));
     }
-    bool WriteSetting(const GameState&, const std::string&, const std::string&) override { return true; }
+    bool WriteSetting(const GameSettings&, const std::string&, const std::string&) override { return true; }
 
   private:
     GameRun* run_;
@@ -624,7 +626,7 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
     QuarterRecorder againRecorder(nullptr, again);
     gs->gcurrentcycle = endtoend::kLastCycle;
     ResetGameState(*gs);
-    RunCycle(*gs, &againRecorder);
+    RunGame(*gs, &againRecorder);
     ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
     HashModel(*gs, again);
     EXPECT_EQ(again.value(), whole.value()) << name << ": a second run on the same state";

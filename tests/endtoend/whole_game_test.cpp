@@ -113,7 +113,7 @@ struct History {
     std::vector<double> income, assets;
 };
 
-Figures FiguresOf(const GameState& gs, int b, const History& h) {
+Figures FiguresOf(const ModelState& gs, int b, const History& h) {
     const double assets = gs.oo(b, TotalResources);
     const double earning = double(gs.oo(b, NetLoans)) + gs.oo(b, TotalSecurities) + gs.oo(b, FedFundsSold);
     const size_t n = std::min<size_t>(kRoaQuarters, h.income.size());
@@ -135,7 +135,7 @@ class QuarterChecker : public RunObserver {
   public:
     explicit QuarterChecker(std::string game) : game_(std::move(game)) {}
 
-    void QuarterCompleted(const GameState& gs) override {
+    void QuarterCompleted(const ModelState& gs) override {
         const int n = BanksInPlay(gs);
         ++quarters_;
         if (auto ok = test::AllValuesFinite(gs); !ok) Fail(gs, 0, ok.message());
@@ -236,23 +236,23 @@ class QuarterChecker : public RunObserver {
         std::snprintf(buf, sizeof buf, "%.4g", v);
         return buf;
     }
-    void Bound(const GameState& gs, int b, const char* what, double v, double lo, double hi) {
+    void Bound(const ModelState& gs, int b, const char* what, double v, double lo, double hi) {
         if (!(v >= lo && v <= hi))
             Fail(gs, b, std::string(what) + " " + Num(v) + " outside " + Num(lo) + ".." + Num(hi));
     }
-    bool IsKnownFault(const GameState& gs, int b) const {
+    bool IsKnownFault(const ModelState& gs, int b) const {
         for (const auto& k : kPayoutPenaltyFaults) {
             if (game_ == k.game && gs.gcurrentcycle == k.cycle && b == k.bank) return true;
         }
         return false;
     }
-    std::string Place(const GameState& gs, int b) const {
+    std::string Place(const ModelState& gs, int b) const {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s quarter %.1f bank %d: ", game_.c_str(),
                       double(gs.gcyclelabel(gs.gcurrentcycle)), b);
         return buf;
     }
-    void Fail(const GameState& gs, int b, const std::string& what) {
+    void Fail(const ModelState& gs, int b, const std::string& what) {
         failures.push_back(Place(gs, b) + what);
     }
 
@@ -316,7 +316,7 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     test::SnapshotRecorder snapshots;
     struct Both : RunObserver {
         RunObserver *a, *b;
-        void QuarterCompleted(const GameState& gs) override {
+        void QuarterCompleted(const ModelState& gs) override {
             a->QuarterCompleted(gs);
             b->QuarterCompleted(gs);
         }

@@ -61,10 +61,10 @@ TEST(DecisionValueNumberTest, PlacesEveryDecisionOfEveryQuarterAndBank) {
 TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {
     GameState& gs = *gs_;
     gs.d(3, 6) = 0.0945;  // decision 6 of bank 3 in quarter 2.3: value 9,846
-    StoreBankDecisions(gs, 3, 2, 3);
+    StoreBankDecisions(gs, gs.d, 3, 2, 3);
     gs.d(8, 120) = -1.5;  // the last value of the file
-    StoreBankDecisions(gs, 8, 4, 4);
-    ASSERT_TRUE(WriteDecisionFile(gs));
+    StoreBankDecisions(gs, gs.d, 8, 4, 4);
+    ASSERT_TRUE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     EXPECT_EQ(gs.gdecfile, File().string());
 
     const std::string bytes = ReadAll(File());
@@ -84,9 +84,9 @@ TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {
 TEST_F(DecisionFileTest, ReadsBackWhatWasWritten) {
     GameState& gs = *gs_;
     for (int i = 0; i < kDecisionValues; ++i) gs.gdecbuf(i) = i * 0.25 - 7;
-    ASSERT_TRUE(WriteDecisionFile(gs, 3));
+    ASSERT_TRUE(WriteDecisionFile(gs, gs, gs, 3));
     gs.gdecbuf.fill(Single(5.0));
-    ReadDecisionFile(gs, 3);
+    ReadDecisionFile(gs, gs, gs, 3);
     EXPECT_EQ(gs.gdecstatus, "");
     for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(gs.gdecbuf(i).f(), float(i * 0.25 - 7)) << i;
 }
@@ -113,7 +113,7 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
         }
         GameState& gs = *gs_;
         gs.gdecbuf.fill(Single(42.0));  // another game's image
-        ReadDecisionFile(gs, 3);
+        ReadDecisionFile(gs, gs, gs, 3);
         EXPECT_EQ(gs.gdecstatus.rfind(c.status, 0), 0u) << c.name << ": " << gs.gdecstatus;
         for (int i = 0; i < kDecisionValues; ++i)
             ASSERT_EQ(gs.gdecbuf(i).f(), i < c.values_read ? 1.0f : 0.0f) << c.name << " element " << i;
@@ -127,10 +127,10 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(42.0));
-    ReadDecisionFile(gs, 3);
+    ReadDecisionFile(gs, gs, gs, 3);
     EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
     EXPECT_EQ(gs.gdecbuf(0).f(), 0.0f);
-    EXPECT_FALSE(WriteDecisionFile(gs));
+    EXPECT_FALSE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX exists but could not be read; it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
@@ -144,10 +144,10 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
     const std::string link = File().string() + " is a link to " + target.string() + ", which is missing";
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(42.0));
-    ReadDecisionFile(gs, 3);
+    ReadDecisionFile(gs, gs, gs, 3);
     EXPECT_EQ(gs.gdecstatus, link + "; the decisions start empty");
     EXPECT_EQ(gs.gdecbuf(0).f(), 0.0f);
-    EXPECT_FALSE(WriteDecisionFile(gs));
+    EXPECT_FALSE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     EXPECT_EQ(gs.gdecstatus, "DECIS03.TLX was not saved: " + link);
     EXPECT_EQ(std::filesystem::read_symlink(File()), target);
     EXPECT_EQ(test::EntryCount(dir_), 1);
@@ -173,7 +173,7 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         lim.rlim_cur = rlim_t(1) << 30;
         if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
         GameState& gs = *gs_;
-        ReadDecisionFile(gs, 3);
+        ReadDecisionFile(gs, gs, gs, 3);
         const bool ok =
             gs.gdecstatus == "DECIS03.TLX has " + std::to_string(kHuge) + " bytes, expected 76800";
         ::_exit(ok ? 0 : 1);
@@ -187,33 +187,33 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
 TEST_F(DecisionFileTest, WritingALongFileShortensIt) {
     WriteAll(File(), std::string(80000, '\x01'));
     GameState& gs = *gs_;
-    ReadDecisionFile(gs, 3);
-    ASSERT_TRUE(WriteDecisionFile(gs));
+    ReadDecisionFile(gs, gs, gs, 3);
+    ASSERT_TRUE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     EXPECT_EQ(std::filesystem::file_size(File()), 76800u);
 }
 
 TEST_F(DecisionFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(1.0));
-    ASSERT_TRUE(WriteDecisionFile(gs));
+    ASSERT_TRUE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     const std::string before = ReadAll(File());
     gs.gdecbuf.fill(Single(2.0));
     {
         test::FileSizeLimit limit(1000);  // the disk fills up part-way
-        EXPECT_FALSE(WriteDecisionFile(gs));
+        EXPECT_FALSE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
     }
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_EQ(test::EntryCount(dir_), 1);
     EXPECT_EQ(gs.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u) << gs.gdecstatus;
 
     gs.gdatadir = (dir_ / "DECIS03.TLX").string() + "/";  // a folder that is a file
-    EXPECT_FALSE(WriteDecisionFile(gs));
+    EXPECT_FALSE(WriteDecisionFile(gs, gs, gs, gs.ggamenumber));
 }
 
 TEST_F(DecisionFileTest, CreatedFileHoldsLimitsPresetsAndZeros) {
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(42.0));
-    ASSERT_TRUE(CreateDecisionFile(gs, 5));
+    ASSERT_TRUE(CreateDecisionFile(gs, gs, gs, 5));
     const std::string bytes = ReadAll(File(5));
     ASSERT_EQ(bytes.size(), 76800u);
     EXPECT_EQ(FloatAt(bytes, 38), 999.0f);
@@ -242,18 +242,18 @@ TEST_F(DecisionFileTest, LoadAndStoreMoveOneBanksQuarter) {
     for (int i = 0; i < kDecisionValues; ++i) gs.gdecbuf(i) = i + 1;  // each element holds its value number
     for (int k = 121; k <= 125; ++k) gs.d(2, k) = 7.0;
 
-    LoadBankDecisions(gs, 2, 3, 1);
+    LoadBankDecisions(gs, gs.d, 2, 3, 1);
     for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(2, k).f(), float(11640 + k)) << k;
     for (int k = 121; k <= 125; ++k) EXPECT_EQ(gs.d(2, k).f(), 7.0f);
 
     // Storing bank 2 of 3.1 changes only values 11,641..11,760.
     for (int k = 1; k <= 125; ++k) gs.d(2, k) = -1.0;
-    StoreBankDecisions(gs, 2, 3, 1);
+    StoreBankDecisions(gs, gs.d, 2, 3, 1);
     for (int i = 1; i <= kDecisionValues; ++i)
         ASSERT_EQ(gs.gdecbuf(i - 1).f(), (i >= 11641 && i <= 11760) ? -1.0f : float(i)) << i;
 
     // Storing and loading again gives back the same values.
-    LoadBankDecisions(gs, 2, 3, 1);
+    LoadBankDecisions(gs, gs.d, 2, 3, 1);
     for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(2, k).f(), -1.0f);
 }
 
@@ -261,12 +261,12 @@ TEST_F(DecisionFileTest, YearOneLoadsClearFuturesBoughtOfEveryBank) {
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(3.0));
     for (int b = 1; b <= 8; ++b) gs.d(b, 96) = 9.0;
-    LoadBankDecisions(gs, 4, 1, 3);
+    LoadBankDecisions(gs, gs.d, 4, 1, 3);
     for (int b = 1; b <= 8; ++b) EXPECT_EQ(gs.d(b, 96).f(), 0.0f) << b;
     EXPECT_EQ(gs.d(4, 95).f(), 3.0f);
 
     for (int b = 1; b <= 8; ++b) gs.d(b, 96) = 9.0;
-    LoadBankDecisions(gs, 4, 2, 1);
+    LoadBankDecisions(gs, gs.d, 4, 2, 1);
     EXPECT_EQ(gs.d(4, 96).f(), 3.0f);
     EXPECT_EQ(gs.d(5, 96).f(), 9.0f);
 }
@@ -275,12 +275,12 @@ TEST_F(DecisionFileTest, QuartersAfter44HaveNoSlot) {
     GameState& gs = *gs_;
     gs.gdecbuf.fill(Single(3.0));
     for (int k = 1; k <= 120; ++k) gs.d(1, k) = 8.0;
-    LoadBankDecisions(gs, 1, 5, 1);
+    LoadBankDecisions(gs, gs.d, 1, 5, 1);
     for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.d(1, k).f(), 0.0f) << k;
 
     for (int k = 1; k <= 120; ++k) gs.d(1, k) = 8.0;
-    StoreBankDecisions(gs, 1, 5, 1);
-    StoreBankDecisions(gs, 1, 4, 5);
+    StoreBankDecisions(gs, gs.d, 1, 5, 1);
+    StoreBankDecisions(gs, gs.d, 1, 4, 5);
     for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(gs.gdecbuf(i).f(), 3.0f) << i;
 }
 
@@ -300,12 +300,12 @@ class BlockSaveTest : public DecisionFileTest {
     };
     void SetUp() override {
         DecisionFileTest::SetUp();
-        ASSERT_TRUE(CreateDecisionFile(*gs_, 3));
+        ASSERT_TRUE(CreateDecisionFile(*gs_, *gs_, *gs_, 3));
     }
     Copy Open() {
         Copy c;
         c.gs->gdatadir = gs_->gdatadir;
-        ReadDecisionFile(*c.gs, 3);
+        ReadDecisionFile(*c.gs, *c.gs, *c.gs, 3);
         c.base = CopyDecisionImage(*c.gs);
         return c;
     }
@@ -316,7 +316,7 @@ class BlockSaveTest : public DecisionFileTest {
         return FloatAt(ReadAll(File()), DecisionValueNumber(year, quarter, bank, k));
     }
     static bool Save(Copy& c, std::vector<DecisionBlock>* conflicts) {
-        return SaveChangedDecisionBlocks(*c.gs, 3, c.base, conflicts);
+        return SaveChangedDecisionBlocks(*c.gs, *c.gs, *c.gs, 3, c.base, conflicts);
     }
 };
 

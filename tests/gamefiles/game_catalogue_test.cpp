@@ -39,7 +39,7 @@ TEST(GameCatalogueTest, ListsNamedSectionsInAscendingNumber) {
                 "[DATA08]\r\nName=" +
                     std::string(600, 'x') + "\r\n");
     GameState& gs = *c.gs;
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     ASSERT_EQ(gs.ggamecount, 4);
     const struct {
         int number;
@@ -57,7 +57,7 @@ TEST(GameCatalogueTest, NameLookupUsesTheBoundsOfTheNameTable) {
     Catalogue c("catalogue_names", "[DATA01]\r\nName=Fall\r\n");
     GameState& gs = *c.gs;
     gs.ggamename(100) = "last slot";
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     EXPECT_EQ(GetGameName(gs, 0), "");
     EXPECT_EQ(GetGameName(gs, 101), "");
     EXPECT_EQ(GetGameName(gs, 2), "");  // past the count: what the table holds
@@ -68,7 +68,7 @@ TEST(GameCatalogueTest, MissingFileListsNothing) {
     auto gs = MakeGameState();
     gs->ginifile = (test::ScratchDir("catalogue_missing") / "GAMEINI.TLX").string();
     gs->ggamecount = 5;
-    ScanGames(*gs);
+    ScanGames(*gs, *gs, *gs, *gs);
     EXPECT_EQ(gs->ggamecount, 0);
     EXPECT_EQ(gs->gpattern, "");
 }
@@ -78,8 +78,8 @@ TEST(GameCatalogueTest, ReadsTheHeaderOfAPosition) {
                 "[DATA00]\r\nName=Zero\r\nInstructor=Z\r\n"
                 "[DATA04]\r\nName=Four\r\ninstructor=Dr. Ames\r\nASSISTANT=Bo\r\ncourse=Fin 430\r\n");
     GameState& gs = *c.gs;
-    ScanGames(gs);
-    ReadGameHeader(gs, 2);
+    ScanGames(gs, gs, gs, gs);
+    ReadGameHeader(gs, gs, 2);
     EXPECT_EQ(gs.ggamenumber, 4);
     EXPECT_EQ(gs.gsection, "DATA04");
     EXPECT_EQ(gs.ggamename1, "Four");
@@ -89,12 +89,12 @@ TEST(GameCatalogueTest, ReadsTheHeaderOfAPosition) {
     EXPECT_EQ(gs.gsectionname, "");
 
     // Position 0 holds game number 0.
-    ReadGameHeader(gs, 0);
+    ReadGameHeader(gs, gs, 0);
     EXPECT_EQ(gs.gsection, "DATA00");
     EXPECT_EQ(gs.ginstructor, "Z");
 
     for (int idx : {-1, 100}) {
-        ReadGameHeader(gs, idx);
+        ReadGameHeader(gs, gs, idx);
         EXPECT_EQ(gs.gsection, "DATA00");
         EXPECT_EQ(gs.ginstructor, "Z");
     }
@@ -105,7 +105,7 @@ TEST(GameCatalogueTest, ListsAtMost99GamesAndSaysSo) {
     for (int n = 0; n <= 99; ++n) bytes += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
     Catalogue c("catalogue_full", bytes);
     GameState& gs = *c.gs;
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     EXPECT_EQ(gs.ggamecount, 99);
     EXPECT_EQ(gs.ggamenum(99), 98);
     EXPECT_EQ(GetGameName(gs, 99), "Game 98");

@@ -51,9 +51,9 @@ TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing
     const std::string fixture = ReadAll(test::DataDir() / "gamefiles" / "spellings.tlx");
     WriteAll(Ini(), fixture);
     GameState& gs = *gs_;
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     ASSERT_EQ(gs.ggamecount, 1);
-    ReadGameHeader(gs, 1);
+    ReadGameHeader(gs, gs, 1);
     ReadGameSettings(gs, 1);
 
     EXPECT_EQ(gs.ggamenumber, 3);
@@ -283,21 +283,21 @@ TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     GameState& gs = *gs_;
     OneGame("");
     ReadGameSettings(gs, 1);
-    ReadSystemPrinters(gs, nullptr);  // no profile: both left alone
+    ReadSystemPrinters(gs, gs, nullptr);  // no profile: both left alone
     EXPECT_TRUE(gs.gparms.PrnCombo.empty());
 
     const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
     SystemPrinterProfile profile(catalog);
     for (int i = 0; i < 2; ++i) {  // a second fill does not repeat the names
         ReadGameSettings(gs, 1);
-        ReadSystemPrinters(gs, &profile);
+        ReadSystemPrinters(gs, gs, &profile);
     }
     EXPECT_EQ(gs.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
     EXPECT_EQ(gs.gdefaultprinter, "Laser");
 
     profile.WriteProfileString("windows", "device", "Unknown,tlx,CUPS:");
     ReadGameSettings(gs, 1);
-    ReadSystemPrinters(gs, &profile);
+    ReadSystemPrinters(gs, gs, &profile);
     EXPECT_EQ(gs.gdefaultprinter, "");
 
     // The reset before a run keeps the dialog's model.

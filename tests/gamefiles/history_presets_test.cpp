@@ -22,7 +22,7 @@ std::unique_ptr<GameState> NewImage() {
         const int k = i % 120;
         gs->gdecbuf(i - 1) = (k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45) ? 999.0 : 0.0;
     }
-    LoadNewDec(*gs);
+    LoadNewDec(*gs, gs->d);
     return gs;
 }
 
@@ -76,7 +76,7 @@ TEST(HistoryPresetsTest, EffortSharesAddUpAndLoanRatesAreSet) {
 TEST(HistoryPresetsTest, PresetsWinOverTheFileAndTheRestIsKept) {
     auto gs = MakeGameState();
     for (int i = 0; i < kDecisionValues; ++i) gs->gdecbuf(i) = 5.0;  // what a file holds
-    LoadNewDec(*gs);
+    LoadNewDec(*gs, gs->d);
     for (int b = 1; b <= 8; ++b) {
         EXPECT_EQ(Image(*gs, 1, 3, b, 6), 0.0945f);  // preset wins
         EXPECT_EQ(Image(*gs, 1, 3, b, 38), 5.0f);    // no preset: as stored

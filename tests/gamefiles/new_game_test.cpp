@@ -30,7 +30,9 @@ using test::WriteAll;
 
 // The main window's part: the list selection makes the game current, as its click handler does.
 struct FakeHost : NewGameHost {
-    void AppendAndSelectGame(GameState& gs, const std::string& name, int position) override {
+    explicit FakeHost(GameState* game = nullptr) : game_(game) {}
+    void AppendAndSelectGame(const std::string& name, int position) override {
+        GameState& gs = *game_;
         appended.push_back(name);
         positions.push_back(position);
         section_written_first =
@@ -38,15 +40,18 @@ struct FakeHost : NewGameHost {
                  .empty();
         file_written_first = FileExists(gs.gdatadir + DecisionFileName(gs.ggamenum(position)));
         gs.ggameindex = static_cast<int16_t>(position);
-        ReadGameHeader(gs, position);
+        ReadGameHeader(gs, gs, position);
         ReadGameSettings(gs, position);
     }
-    void ShowGameOptions(GameState& gs) override { options_for.push_back(gs.ggamenumber); }
+    void ShowGameOptions() override { options_for.push_back(game_->ggamenumber); }
 
     std::vector<std::string> appended;
     std::vector<int> positions;
     std::vector<int> options_for;
     bool section_written_first = false, file_written_first = false;
+
+  private:
+    GameState* game_;
 };
 
 class NewGameTest : public ::testing::Test {
@@ -58,7 +63,7 @@ class NewGameTest : public ::testing::Test {
         gs_ = MakeGameState();
         InitPeriodTables(*gs_);
         gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
-        host_ = FakeHost{};
+        host_ = FakeHost{gs_.get()};
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
@@ -68,7 +73,7 @@ class NewGameTest : public ::testing::Test {
         for (int n : listed) ini += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
         if (!ini.empty()) WriteAll(gs_->ginifile, ini);
         for (int n : files) WriteAll(dir_ / DecisionFileName(n), std::string(kDecisionFileBytes, '\0'));
-        ScanGames(*gs_);
+        ScanGames(*gs_, *gs_, *gs_, *gs_);
     }
 
     std::filesystem::path dir_;
@@ -84,7 +89,7 @@ float FloatAt(const std::string& bytes, int value_number) {
 
 TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     GameState& gs = *gs_;
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     ASSERT_EQ(gs.ggamecount, 0);
     ASSERT_TRUE(CreateNewGame(gs, host_));
 
@@ -164,7 +169,7 @@ TEST_F(NewGameTest, ASecondNewGameTakesTheNextNumberAndPosition) {
     EXPECT_EQ(host_.positions, (std::vector<int>{2, 3}));
 
     // A new scan of the file lists the same games in number order.
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     EXPECT_EQ(gs.ggamecount, 3);
     EXPECT_EQ(GetGameName(gs, 1), "New Game 01");
     EXPECT_EQ(GetGameName(gs, 3), "Game 03");
@@ -204,7 +209,7 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
 TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
     GameState& gs = *gs_;
     Prepare({4}, {4});
-    ReadGameHeader(gs, 1);
+    ReadGameHeader(gs, gs, 1);
     ReadGameSettings(gs, 1);
     const std::string ini = ReadAll(gs.ginifile);
     std::filesystem::permissions(dir_, std::filesystem::perms::all);
@@ -241,7 +246,7 @@ TEST_F(NewGameTest, ALinkToAMissingSettingsFileIsNotCut) {
 
 TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
     GameState& gs = *gs_;
-    ScanGames(gs);
+    ScanGames(gs, gs, gs, gs);
     {
         test::FileSizeLimit limit(4000);  // room for the settings, not for 76,800 bytes
         EXPECT_FALSE(CreateNewGame(gs, host_));
@@ -264,7 +269,7 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             GameState& gs = *gs_;
-            ScanGames(gs);
+            ScanGames(gs, gs, gs, gs);
             for (int i = 0; i < 99; ++i) CreateNewGame(gs, host_);
             ::_exit(0);
         }
@@ -273,7 +278,7 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 
         GameState& gs = *gs_;
-        ScanGames(gs);
+        ScanGames(gs, gs, gs, gs);
         for (int p = 1; p <= gs.ggamecount; ++p) {
             const std::string section = "DATA" + TwoDigits(gs.ggamenum(p));
             const ProfileText text(ReadAll(gs.ginifile));
@@ -309,7 +314,7 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
     for (pid_t& copy : copies) {
         copy = ::fork();
         if (copy == 0) {
-            FakeHost host;
+            FakeHost host{gs_.get()};
             for (int g = 0; g < kGamesEach; ++g)
                 if (!CreateNewGame(*gs_, host)) ::_exit(1);
             ::_exit(0);
@@ -320,7 +325,7 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
         ASSERT_EQ(::waitpid(copy, &status, 0), copy);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ScanGames(*gs_);
+    ScanGames(*gs_, *gs_, *gs_, *gs_);
     EXPECT_EQ(gs_->ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
     for (int p = 2; p <= gs_->ggamecount; ++p)
         EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(gs_->ggamenum(p))),

@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
+#include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/history_presets.h"
 #include "platform/write_failure.h"
 #include "state/items.h"
 #include "support/run_checks.h"
@@ -27,12 +31,12 @@ using test::FixtureOptions;
 class KeyRecorder : public RunObserver {
   public:
     explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
-    void QuarterCompleted(const GameState& gs) override {
+    void QuarterCompleted(const ModelState& gs) override {
         cycles.push_back(gs.gcurrentcycle);
         current.push_back(game_.Setting("CurrentCycle"));
         high.push_back(game_.Setting("HighCycle"));
     }
-    void RunCompleted(const GameState&) override { completed = true; }
+    void RunCompleted(const ModelState&) override { completed = true; }
     std::vector<int> cycles;
     std::vector<std::string> current, high;
     bool completed = false;
@@ -73,6 +77,29 @@ TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     EXPECT_EQ(gs->ghighcycle, 12);
 }
 
+// The decision file is read once, before the replay: the runner takes its decisions from the
+// image it is handed, leaves that image as it was and ends on the last quarter run, with the
+// figures of the Run command's run.
+TEST(CycleRunnerTest, ReplaysTheImageItIsHandedWithoutTheDecisionFile) {
+    FixtureGame game("runner_image", Options(3, 8));
+    const auto command = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(*command));
+
+    auto gs = game.Open();
+    ResetGameState(*gs);
+    ReadDecisionFile(*gs, *gs, *gs, gs->ggamenumber);
+    ASSERT_EQ(gs->gdecstatus, "");
+    LoadNewDec(*gs, gs->d);
+    const DecisionImage image = CopyDecisionImage(*gs);
+    std::filesystem::remove(game.DecisionFile());
+    RunCycle(*gs, *gs, *gs, *gs);
+    ASSERT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_EQ(gs->gcurrentcycle, 8);
+    EXPECT_EQ(gs->glastruncycle, 8);
+    EXPECT_EQ(std::memcmp(gs->gdecbuf.data(), image.data(), image.size() * sizeof(Single)), 0);
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*command), test::CaptureBankVectors(*gs)));
+}
+
 TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     FixtureGame game("runner_incomplete", Options(3, 9));
     game.SetDecision(3, 7, ConsumerLoanRate, 0);
@@ -82,7 +109,6 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     EXPECT_EQ(gs->grunfailed, -1);
     EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
     EXPECT_EQ(gs->gcurrentcycle, 7);
-    EXPECT_EQ(gs->gdecbank, 2);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
@@ -102,19 +128,16 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
 TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     // The check is made at the close of 1.1 of a game with three banks in play.
     struct FirstQuarter : RunObserver {
-        void QuarterCompleted(const GameState& gs) override {
-            if (gs.gcurrentcycle == 1) {
-                copy = MakeGameState();
-                *copy = gs;
-            }
+        void QuarterCompleted(const ModelState& gs) override {
+            if (gs.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
         }
-        std::unique_ptr<GameState> copy;
+        std::unique_ptr<ModelState> copy;
     } first;
     FixtureGame game("runner_first", Options(3, 6));
     auto gs = game.Run(-1, &first);
     ASSERT_TRUE(test::RunSucceeded(*gs));
     ASSERT_TRUE(first.copy);
-    const GameState& s = *first.copy;
+    const ModelState& s = *first.copy;
     for (int b = 1; b <= 3; ++b) {
         EXPECT_EQ(s.oo(b, BankNumber).f(), b);
         EXPECT_EQ(s.oolast(b, BankNumber).f(), b);
@@ -188,7 +211,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
-        void QuarterCompleted(const GameState& gs) override {
+        void QuarterCompleted(const ModelState& gs) override {
             if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
         }
     } thrower;
@@ -213,7 +236,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;
-            void QuarterCompleted(const GameState& gs) override {
+            void QuarterCompleted(const ModelState& gs) override {
                 if (gs.gcurrentcycle != 6) return;
                 const char c = 'k';
                 if (::write(fd, &c, 1) != 1) ::_exit(3);
@@ -258,7 +281,7 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     ResetGameState(*gs);
     {
         test::FileSizeLimit full(16);  // every new settings file stops part-way
-        RunCycle(*gs);
+        RunGame(*gs);
     }
     EXPECT_EQ(gs->grunfailed, 0) << gs->grunmessage;
     EXPECT_EQ(gs->grunmessage, "");

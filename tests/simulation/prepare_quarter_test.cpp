@@ -33,7 +33,7 @@ class PrepareQuarterTest : public ::testing::Test {
         test::FillTestEconomy(*gs_);
         LoadStartingPosition(*gs_, 1);
         // An image with the history presets and decisions for every bank from 2.2 on.
-        LoadNewDec(*gs_);
+        LoadNewDec(*gs_, gs_->d);
         for (int c = 6; c <= 16; ++c) {
             for (int b = 1; b <= 8; ++b) {
                 for (int k = 1; k <= 120; ++k) SetDecision(b, c, k, 0.01f * k + 0.001f * b);
@@ -48,9 +48,10 @@ class PrepareQuarterTest : public ::testing::Test {
     float Decision(int b, int c, int k) {
         return gs_->gdecbuf(DecisionValueNumber(gs_->gcycleyear(c), gs_->gcyclequarter(c), b, k) - 1).f();
     }
-    void Prepare(int c) {
+    // The bank whose decisions are incomplete, or 0.
+    int Prepare(int c) {
         gs_->gcurrentcycle = static_cast<int16_t>(c);
-        PrepareQuarter(*gs_);
+        return PrepareQuarter(*gs_, *gs_);
     }
     std::unique_ptr<GameState> gs_;
 };
@@ -171,11 +172,8 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsStopAtTheFirstBank) {
         SetDecision(2, 7, rate, 0);
         SetDecision(3, 7, PrimeLoanRate, 0);
         SetDecision(1, 7, HighLoanRate, -0.01f);  // a negative rate passes the check
-        Prepare(7);
+        EXPECT_EQ(Prepare(7), 2) << rate;
         EXPECT_EQ(gs_->grunfailed, -1) << rate;
-        EXPECT_EQ(gs_->gdecbank, 2) << rate;
-        EXPECT_EQ(gs_->gdecyear, 2);
-        EXPECT_EQ(gs_->gdecquarter, 3);
         // Every bank's decisions are loaded; nothing is carried over.
         EXPECT_EQ(gs_->d(3, HighLoanRate).f(), Decision(3, 7, HighLoanRate));
         EXPECT_EQ(gs_->oo(1, 601).f(), 0.0f);
@@ -186,9 +184,8 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsStopAtTheFirstBank) {
 
 TEST_F(PrepareQuarterTest, IncompleteFirstQuarterCopiesNothing) {
     SetDecision(1, 1, MediumLoanRate, 0);
-    Prepare(1);
+    EXPECT_EQ(Prepare(1), 1);
     EXPECT_EQ(gs_->grunfailed, -1);
-    EXPECT_EQ(gs_->gdecbank, 1);
     for (int k = 1; k <= 1000; ++k) ASSERT_EQ(gs_->oo(1, k).f(), 0.0f);
     EXPECT_EQ(gs_->dd(1, 5).f(), 0.0f);
 }
@@ -252,9 +249,9 @@ TEST_F(PrepareQuarterTest, BankCountAboveTheTablesIsHeldToEight) {
 
 TEST_F(PrepareQuarterTest, QuarterWithoutDecisionsIsRefused) {
     gs_->gcurrentcycle = 17;
-    EXPECT_THROW(PrepareQuarter(*gs_), IndexError);
+    EXPECT_THROW(PrepareQuarter(*gs_, *gs_), IndexError);
     gs_->gcurrentcycle = 0;
-    EXPECT_THROW(PrepareQuarter(*gs_), IndexError);
+    EXPECT_THROW(PrepareQuarter(*gs_, *gs_), IndexError);
 }
 
 TEST_F(PrepareQuarterTest, DeveloperDumpsOfTheInputStage) {

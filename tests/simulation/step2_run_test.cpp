@@ -72,7 +72,7 @@ TEST(Step2RunTest, SharedNewLoansAddUpToThePool) {
     auto gs = game.Run(kCycle23);
     ASSERT_TRUE(test::RunSucceeded(*gs));
     gs->gcurrentcycle = kCycle24;
-    PrepareQuarter(*gs);
+    PrepareQuarter(*gs, *gs);
     ASSERT_EQ(gs->grunfailed, 0);
     ASSERT_EQ(gs->gintparm(SwitchCompetitive), 1);
     SimulateLoansAndBranches(*gs);

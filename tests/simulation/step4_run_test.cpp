@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
@@ -128,7 +129,7 @@ TEST(Step4RunTest, DeveloperDumpWritesEveryBankAndQuarterAndChangesNoFigure) {
     auto dumped = game.Open();
     ResetGameState(*dumped);
     dumped->gdevide = -1;
-    RunCycle(*dumped);
+    RunGame(*dumped);
     ASSERT_TRUE(test::RunSucceeded(*dumped));
     EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*plain), test::CaptureBankVectors(*dumped)));
 

@@ -98,12 +98,12 @@ bool PrintPdf(const std::string& pdf, int stamp) {
 // A decision save as the decision form makes it: the file read when the form opens, one value
 // typed, and the changed block saved onto a fresh read of the file.
 bool SaveDecision(GameState& gs, int game, int index, float value) {
-    ReadDecisionFile(gs, game);
+    ReadDecisionFile(gs, gs, gs, game);
     if (!gs.gdecstatus.empty()) return false;
     DecisionImage base = CopyDecisionImage(gs);
     gs.gdecbuf(index) = value;
     std::vector<DecisionBlock> conflicts;
-    return SaveChangedDecisionBlocks(gs, game, base, &conflicts) && conflicts.empty();
+    return SaveChangedDecisionBlocks(gs, gs, gs, game, base, &conflicts) && conflicts.empty();
 }
 
 // One copy of the program: starts as the program does, then works on its own game until killed.
@@ -129,7 +129,7 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             Say(out, "B run");
             if (gs.gcurrentcycle > 16) {
                 Say(out, "R0 " + own);
-                if (WriteSettingsKey(gs, own, "CurrentCycle", "6")) Say(out, "R " + own + " 6");
+                if (WriteSettingsKey(gs, gs, own, "CurrentCycle", "6")) Say(out, "R " + own + " 6");
                 continue;
             }
             commands.RunButton();

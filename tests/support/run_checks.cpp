@@ -7,6 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "commands/run_game.h"
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -243,11 +244,11 @@ std::unique_ptr<GameState> FixtureGame::Run(int cycle, RunObserver* observer) co
     if (cycle >= 0) SetSetting("CurrentCycle", std::to_string(cycle));
     auto gs = Open();
     ResetGameState(*gs);
-    RunCycle(*gs, observer);
+    RunGame(*gs, observer);
     return gs;
 }
 
-ModelImage CaptureBankVectors(const GameState& gs) {
+ModelImage CaptureBankVectors(const ModelState& gs) {
     ModelImage img;
     AddBlock(img, "oo", gs.oo);
     AddBlock(img, "oolast", gs.oolast);
@@ -256,7 +257,7 @@ ModelImage CaptureBankVectors(const GameState& gs) {
     return img;
 }
 
-ModelImage CaptureModel(const GameState& gs) {
+ModelImage CaptureModel(const ModelState& gs) {
     ModelImage img = CaptureBankVectors(gs);
 #define TLX_ADD(x) AddBlock(img, #x, gs.x)
     TLX_ADD(o);
@@ -330,12 +331,12 @@ ModelImage CaptureModel(const GameState& gs) {
     return ::testing::AssertionSuccess();
 }
 
-void SnapshotRecorder::QuarterCompleted(const GameState& gs) {
+void SnapshotRecorder::QuarterCompleted(const ModelState& gs) {
     cycles.push_back(gs.gcurrentcycle);
     snapshots.push_back(CaptureModel(gs));
 }
 
-::testing::AssertionResult AllValuesFinite(const GameState& gs) {
+::testing::AssertionResult AllValuesFinite(const ModelState& gs) {
     const int n = BanksInPlay(gs);
     std::string where;
     if (FirstNotFinite(gs.oo, 1, n, &where, "oo") || FirstNotFinite(gs.oolast, 1, n, &where, "oolast") ||
@@ -352,7 +353,7 @@ void SnapshotRecorder::QuarterCompleted(const GameState& gs) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult BalanceSheetBalances(const GameState& gs, double tolerance) {
+::testing::AssertionResult BalanceSheetBalances(const ModelState& gs, double tolerance) {
     const int n = BanksInPlay(gs);
     for (int b = 1; b <= n; ++b) {
         const double resources = gs.oo(b, 20);
@@ -365,7 +366,7 @@ void SnapshotRecorder::QuarterCompleted(const GameState& gs) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult RunSucceeded(const GameState& gs) {
+::testing::AssertionResult RunSucceeded(const ModelState& gs) {
     if (gs.grunfailed == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "run failed: " << gs.grunmessage;
 }

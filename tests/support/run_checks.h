@@ -76,27 +76,27 @@ struct ModelImage {
     };
     std::vector<Block> blocks;
 };
-ModelImage CaptureModel(const GameState& gs);
+ModelImage CaptureModel(const ModelState& gs);
 // The per-bank vectors only (oo, oolast, dd, d): what a quarter leaves for the next one.
-ModelImage CaptureBankVectors(const GameState& gs);
+ModelImage CaptureBankVectors(const ModelState& gs);
 ::testing::AssertionResult ImagesIdentical(const ModelImage& a, const ModelImage& b);
 
 // Captures the bank vectors after every completed quarter.
 class SnapshotRecorder : public RunObserver {
   public:
-    void QuarterCompleted(const GameState& gs) override;
+    void QuarterCompleted(const ModelState& gs) override;
     std::vector<int> cycles;
     std::vector<ModelImage> snapshots;
 };
 
 // Every value of every bank in play (oo, oolast, dd, d) and of the tables shared by all banks
 // (E, P, the yield tables) is finite.
-::testing::AssertionResult AllValuesFinite(const GameState& gs);
+::testing::AssertionResult AllValuesFinite(const ModelState& gs);
 // Total resources o(20) equal total liabilities and capital o(53) within tolerance for every bank
 // in play (holds once the funding loop balances the statements).
-::testing::AssertionResult BalanceSheetBalances(const GameState& gs, double tolerance = 0.01);
+::testing::AssertionResult BalanceSheetBalances(const ModelState& gs, double tolerance = 0.01);
 // The run succeeded.
-::testing::AssertionResult RunSucceeded(const GameState& gs);
+::testing::AssertionResult RunSucceeded(const ModelState& gs);
 // Two runs of the game end in bit-identical states.
 ::testing::AssertionResult RunsBitIdentical(const FixtureGame& game);
 // A run up to shorter ends with the same bank vectors as a run up to longer had at shorter.

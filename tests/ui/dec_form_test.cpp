@@ -102,7 +102,7 @@ class DecFormTest : public QObject {
         gs->gnumberofbanks = 2;
         gs->glowd = 2.2;
         gs->gcurrentcycle = 6;
-        QVERIFY(CreateDecisionFile(*gs, 3));
+        QVERIFY(CreateDecisionFile(*gs, *gs, *gs, 3));
         tones = 0;
         sink = std::make_unique<ScopedToneSink>([this](int hz, int ms) {
             QCOMPARE(hz, 1000);
@@ -387,9 +387,9 @@ class DecFormTest : public QObject {
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
     // revert too.
     void bankColoursFollowTheQuarter() {
-        ReadDecisionFile(*gs, 3);
+        ReadDecisionFile(*gs, *gs, *gs, 3);
         for (int k = 6; k <= 10; ++k) gs->gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
-        QVERIFY(WriteDecisionFile(*gs, 3));
+        QVERIFY(WriteDecisionFile(*gs, *gs, *gs, 3));
         ui::DecForm f(*gs);
         Show(f);
         auto green = [&](int i) { return f.bankLabel(i)->styleSheet().contains("color: rgb(0,128,0)"); };
@@ -457,7 +457,8 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(*other, GameDecisionFileAccess());
+        DecisionForm copy(*other, *other, *other, *other, GameDecisionFileAccess(*other, *other),
+                          DecisionFormNamesOf(*other));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
         const QString theirs = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00"));

@@ -95,7 +95,9 @@ class MainWindowTest : public QObject {
         QVERIFY(w.printButton()->isEnabled());
         QVERIFY(w.reportsAction()->isEnabled());
         QVERIFY(w.runButton()->isEnabled());
+        // The idle wait starts afresh at the end of the run: no move of the mouse yet.
         QVERIFY(w.timer1()->isActive());
+        QCOMPARE(p.gs->gmousemoved, int16_t(0));
         QVERIFY(w.newGameButton()->isEnabled() && w.gameList()->isEnabled() && w.periodBox()->isEnabled());
 
         // Print Reports without a report dialog says so, and the window stays usable.

@@ -54,9 +54,9 @@ class OptionsDialogTest : public QObject {
         GameState& gs = *p.gs;
         InitPeriodTables(gs);
         gs.ginifile = p.Ini();
-        ScanGames(gs);
+        ScanGames(gs, gs, gs, gs);
         gs.ggameindex = 1;
-        ReadGameHeader(gs, 1);
+        ReadGameHeader(gs, gs, 1);
         ReadGameSettings(gs, 1);
     }
 

@@ -44,10 +44,10 @@ inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
     gs->gdatadir = p.Folder() + "/";
     WriteNewGameIni(*gs, 1);
     WritePrivateProfileString("Data01", "CurrentCycle", std::to_string(cycle), p.Ini());
-    CreateDecisionFile(*gs, 1);
+    CreateDecisionFile(*gs, *gs, *gs, 1);
     for (int c = 6; c <= decidedThrough; ++c) {
         const int year = gs->gcycleyear(c), quarter = gs->gcyclequarter(c);
-        LoadBankDecisions(*gs, 1, year, quarter);
+        LoadBankDecisions(*gs, gs->d, 1, year, quarter);
         const double dv = 0.00025 * ((c - 6) % 3);
         const std::pair<int, double> values[] = {
             {1, 1},          {2, 2},         {3, 1},          {4, 0.078 + dv},   {6, 0.1005 + dv},
@@ -61,9 +61,9 @@ inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
         const double effort[15] = {0.15, 0.08, 0.03, 0.03, 0.06, 0.04, 0.09, 0.14,
                                    0.12, 0.08, 0.1,  0.02, 0.02, 0.02, 0.02};
         for (int k = 0; k < 15; ++k) gs->d(1, 99 + k) = effort[k];
-        StoreBankDecisions(*gs, 1, year, quarter);
+        StoreBankDecisions(*gs, gs->d, 1, year, quarter);
     }
-    WriteDecisionFile(*gs, 1);
+    WriteDecisionFile(*gs, *gs, *gs, 1);
 }
 
 }  // namespace tlx::test

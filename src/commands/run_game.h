@@ -1,0 +1,19 @@
+// The Run command's run of the open game without the window: the decision file read into the
+// image once, the replay of the model, and the game's settings read back after a success.
+#pragma once
+
+#include "simulation/cycle_runner.h"
+#include "state/game_state.h"
+
+namespace tlx {
+
+// Reads the current game's decision file into the image (what went wrong is left in gdecstatus; the
+// run then goes on with the values the file had) and stores the history presets into it (which
+// leaves d(b, 1..120) with bank b's decisions of quarter 2.4, see LoadNewDec), runs the game up to
+// gcurrentcycle from that image (RunCycle) and, when the run succeeded, reads the game's settings
+// back with the quarter the run ended on (the file keeps the quarter of before the run until the
+// main window saves the next one) and with the highest quarter run even when the file could not be
+// told of it.
+void RunGame(GameState& gs, RunObserver* observer = nullptr);
+
+}  // namespace tlx
