@@ -1,4 +1,4 @@
-// Page grid, header, text, number and rule primitives over the print state and the page writer's device.
+// Page grid, header, text, number and rule primitives over the page writer's cursor, grids and device.
 #include "printing/print_primitives.h"
 
 #include <cctype>

@@ -19,7 +19,7 @@ Single EchoValue(const ModelState& ms, int bank, int k);
 std::string TypedText(Single stored, Single scale);
 
 // Produces page 11 of bank's report (1..8) in the current pass: prints it when pw.gprinting is
-// set and in every pass fills page 11 of the export grids. Writes no game state, so every page
+// set and in every pass fills page 11 of the export grids. Only reads the model state, so every page
 // printed after it reads the decisions as the model left them.
 void PrintBankPage11(const ModelState& ms, PageWriter& pw, int16_t bank);
 
