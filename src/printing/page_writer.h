@@ -57,9 +57,9 @@ struct PageWriter : PrintCursor, PageTexts {
     std::unique_ptr<ExportGrids> grids_ = std::make_unique<ExportGrids>();
 
   public:
-    PrintDevice& device;
-    ExportGrids& exports;
-    ReportFileNaming naming;
+    PrintDevice& device;      // what the page draws on and measures with
+    ExportGrids& exports;     // the report cells of the run, for the comma-separated files
+    ReportFileNaming naming;  // the page headers' quarter and the job titles' file names
 };
 
 }  // namespace tlx

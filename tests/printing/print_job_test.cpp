@@ -184,6 +184,21 @@ TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     EXPECT_NE(bytes.find("\"\xA0P11\",\"111.000\"\r\n"), std::string::npos);
 }
 
+// Each run starts with empty export grids: a cell an earlier run stored and this one does not is
+// not in this run's file.
+TEST_F(PrintJobTest, ARunsFileHoldsOnlyWhatItsOwnPagesStored) {
+    Dialog(1);
+    Run(device_);
+    pages_.bank[5] = nullptr;  // page 5 now stores nothing
+    Dialog(1);
+    Run(device_);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents((dir_ / "Game Bank 1 Quarter 2-3.csv").string(), &bytes));
+    EXPECT_NE(bytes.find("\"\xA0P4\",\"104.000\"\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("P5"), std::string::npos);
+    EXPECT_EQ(bytes.find("Title 5"), std::string::npos);
+}
+
 TEST_F(PrintJobTest, NoFileWithoutCreateSpreadsheets) {
     Dialog(1);
     dialog_.createSpreadsheets = false;
