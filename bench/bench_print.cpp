@@ -115,7 +115,7 @@ class PrintGame {
         for (auto& c : model.vis) c = "1";
         model.printInstr = model.printInstr2 = true;
         model.createSpreadsheets = true;
-        tlx::CountSelectedPages(*gs_, model);
+        tlx::CountSelectedPages(model);
         dialog.Refresh();
         dialog.show();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -56,17 +56,15 @@ struct ReportFileState {
     std::uintmax_t size = 0;
 };
 
-std::vector<ReportFileState> ReportFiles(GameState& gs) {
+std::vector<ReportFileState> ReportFiles(const GameState& gs) {
     // The names carry the reported quarter, which the print run sets as it starts.
-    const int16_t printCycle = gs.gprintcycle;
-    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+    const ReportFileNaming naming = ReportFileNamingOf(gs, gs.gcurrentcycle - 1);
     std::vector<ReportFileState> files;
     for (int b = 1; b <= kMaxBanks; ++b) {
-        files.push_back({BankPdfFileName(gs, b), true});
-        files.push_back({BankCsvFileName(gs, b), false});
+        files.push_back({BankPdfFileName(naming, b), true});
+        files.push_back({BankCsvFileName(naming, b), false});
     }
-    for (int group = 1; group <= 2; ++group) files.push_back({InstructorPdfFileName(gs, group), true});
-    gs.gprintcycle = printCycle;
+    for (int group = 1; group <= 2; ++group) files.push_back({InstructorPdfFileName(naming, group), true});
     for (ReportFileState& f : files) {
         std::error_code ec;
         f.exists = std::filesystem::is_regular_file(f.path, ec);
@@ -99,6 +97,23 @@ std::string WrittenReportFilesNote(GameState& gs, const std::vector<ReportFileSt
 std::string CycleLabelText(const GameState& gs, int cycle) {
     if (cycle < kFirstCycle || cycle > kLastTableCycle) return "";
     return OneDecimal(gs.gcyclelabel(cycle));
+}
+
+namespace {
+
+std::string SelectedGameName(const GameCatalogue& catalogue) {
+    if (catalogue.ggameindex < 1 || catalogue.ggameindex > 100) return {};
+    return catalogue.ggamename(catalogue.ggameindex);
+}
+
+}  // namespace
+
+ReportFileNaming ReportFileNamingOf(const GameState& gs, int cycle) {
+    return ReportFileNaming{SelectedGameName(gs), gs.gcyclelabel(cycle)};
+}
+
+PrintRunParts PrintRunPartsOf(GameState& gs) {
+    return PrintRunParts{gs, gs, gs, gs, gs.ginifile, SelectedGameName(gs)};
 }
 
 std::string GeneralNumber(double value) {

@@ -8,6 +8,8 @@
 
 #include "gamefiles/new_game.h"
 #include "platform/system_printer_profile.h"
+#include "printing/page_writer.h"
+#include "printing/print_job.h"
 #include "state/game_state.h"
 
 namespace tlx {
@@ -23,6 +25,12 @@ std::string CycleLabelText(const GameState& gs, int cycle);
 std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
 std::string SettingsFilePath();
+
+// What the report files of cycle c are named after: the selected game's name in the catalogue
+// (empty when none is selected) and the cycle's label.
+ReportFileNaming ReportFileNamingOf(const GameState& gs, int cycle);
+// The parts of the open game that a print run of the report dialog reads and writes.
+PrintRunParts PrintRunPartsOf(GameState& gs);
 
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.

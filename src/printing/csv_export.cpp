@@ -67,26 +67,27 @@ std::string QuotedField(const std::string& text) {
 
 }  // namespace
 
-std::string BankExportText(const GameState& gs, int b) {
+std::string BankExportText(const ExportGrids& grids, int b) {
     std::string out;
     for (int p = 1; p <= 18; ++p) {
         for (int c = 1; c <= 400; ++c) {
-            const std::string& label = gs.gexporthead(p, c);
+            const std::string& label = grids.gexporthead(p, c);
             if (label.empty()) continue;
             out += "\"\xA0";
             out += QuotedField(label);
             out += "\",\"";
-            out += QuotedField(gs.gexportcell(p, c, b));
+            out += QuotedField(grids.gexportcell(p, c, b));
             out += "\"\r\n";
         }
     }
     return out;
 }
 
-bool WriteBankExportFile(const GameState& gs, int b, std::string* error) {
-    const std::string path = BankCsvFileName(gs, b);
+bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
+                         std::string* error) {
+    const std::string path = BankCsvFileName(naming, b);
     std::string reason;
-    if (ReplaceFileContents(path, BankExportText(gs, b), &reason)) return true;
+    if (ReplaceFileContents(path, BankExportText(grids, b), &reason)) return true;
     if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
     return false;
 }

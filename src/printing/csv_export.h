@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "state/game_state.h"
+#include "printing/page_writer.h"
 
 namespace tlx {
 
 // The file's bytes from the export grids for bank b: one line per labelled cell of pages 1..18,
 // "<no-break space><label>","<value>" and CR LF, a quote inside a field doubled.
-std::string BankExportText(const GameState& gs, int b);
-// Writes the file of bank b for the printed quarter into the program folder, replacing any file
-// of that name atomically. Returns false, with a reason in error when given, when it cannot.
-bool WriteBankExportFile(const GameState& gs, int b, std::string* error = nullptr);
+std::string BankExportText(const ExportGrids& grids, int b);
+// Writes the file of bank b for the printed quarter into the program folder under the run's names,
+// replacing any file of that name atomically. Returns false, with a reason in error when given,
+// when it cannot.
+bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
+                         std::string* error = nullptr);
 
 // UTF-8 text in Windows-1252, one byte per character; a character the code page lacks (or a byte
 // that is not UTF-8) becomes "?".

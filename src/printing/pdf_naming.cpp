@@ -25,36 +25,32 @@ std::string SafeFileNamePart(const std::string& name) {
     return out;
 }
 
-std::string QuarterFileText(const GameState& gs) {
-    const Single tenfold = gs.gcyclelabel(gs.gprintcycle) * 10;
+std::string QuarterFileText(Single quarter) {
+    const Single tenfold = quarter * 10;
     return FormatReportNumber(tenfold, "0-0");
-}
-
-std::string GameFileNamePart(const GameState& gs) {
-    if (gs.ggameindex < 1 || gs.ggameindex > 100) return {};
-    return SafeFileNamePart(gs.ggamename(gs.ggameindex));
 }
 
 namespace {
 
-std::string BankFileName(const GameState& gs, int bank, const std::string& extension) {
-    return ProgramFolder() + "/" + GameFileNamePart(gs) + " Bank " + std::to_string(bank) + " Quarter " +
-           QuarterFileText(gs) + extension;
+std::string BankFileName(const ReportFileNaming& naming, int bank, const std::string& extension) {
+    return ProgramFolder() + "/" + SafeFileNamePart(naming.game) + " Bank " + std::to_string(bank) +
+           " Quarter " + QuarterFileText(naming.quarter) + extension;
 }
 
 }  // namespace
 
-std::string BankPdfFileName(const GameState& gs, int bank) {
-    return BankFileName(gs, bank, ".pdf");
+std::string BankPdfFileName(const ReportFileNaming& naming, int bank) {
+    return BankFileName(naming, bank, ".pdf");
 }
 
-std::string BankCsvFileName(const GameState& gs, int bank) {
-    return BankFileName(gs, bank, ".csv");
+std::string BankCsvFileName(const ReportFileNaming& naming, int bank) {
+    return BankFileName(naming, bank, ".csv");
 }
 
-std::string InstructorPdfFileName(const GameState& gs, int group) {
+std::string InstructorPdfFileName(const ReportFileNaming& naming, int group) {
     const std::string pages = group == 1 ? " Instructor pp1-3 " : " Instructor pp4-7 ";
-    return ProgramFolder() + "/" + GameFileNamePart(gs) + pages + " Quarter " + QuarterFileText(gs) + ".pdf";
+    return ProgramFolder() + "/" + SafeFileNamePart(naming.game) + pages + " Quarter " +
+           QuarterFileText(naming.quarter) + ".pdf";
 }
 
 void SetPdfDriverOptions(RegistryStore& registry) {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/registry_store.h"
-#include "state/game_state.h"
+#include "printing/page_writer.h"
+#include "state/single.h"
 
 namespace tlx {
 
@@ -22,15 +23,14 @@ inline const std::string kPdfDriverDataKey =
 // A game or bank name as part of a file name: path separators and control characters become
 // "_", leading dots are dropped, and it is cut to 160 bytes (never inside a character).
 std::string SafeFileNamePart(const std::string& name);
-// The printed quarter as year-quarter ("2-3"), from gcyclelabel(gprintcycle) x 10.
-std::string QuarterFileText(const GameState& gs);
-// The selected game's name, made safe (empty when no game is selected).
-std::string GameFileNamePart(const GameState& gs);
+// The printed quarter as year-quarter ("2-3"), from its label (2.3) x 10.
+std::string QuarterFileText(Single quarter);
 // Full paths in the program folder: "<game> Bank <b> Quarter <y-q>.pdf" / ".csv", and the two
-// instructor files "<game> Instructor pp1-3  Quarter <y-q>.pdf" (and pp4-7).
-std::string BankPdfFileName(const GameState& gs, int bank);
-std::string BankCsvFileName(const GameState& gs, int bank);
-std::string InstructorPdfFileName(const GameState& gs, int group);  // group 1: pages 1-3, 2: pages 4-7
+// instructor files "<game> Instructor pp1-3  Quarter <y-q>.pdf" (and pp4-7), the game's name made
+// safe.
+std::string BankPdfFileName(const ReportFileNaming& naming, int bank);
+std::string BankCsvFileName(const ReportFileNaming& naming, int bank);
+std::string InstructorPdfFileName(const ReportFileNaming& naming, int group);  // group 1: pages 1-3, 2: 4-7
 
 // Writes "ShowDlg" = 2 and "PdfAction" = 0 under the driver-data key, then under the printer key.
 void SetPdfDriverOptions(RegistryStore& registry);

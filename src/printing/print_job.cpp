@@ -26,8 +26,8 @@ constexpr int16_t kTrue = -1;
 
 class PrintRun {
   public:
-    PrintRun(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx)
-        : gs_(gs), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
+    PrintRun(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx)
+        : game_(game), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
 
     void Run() {
         try {
@@ -44,7 +44,7 @@ class PrintRun {
         // The printer may still be writing the last jobs out; the run is over when they are.
         const std::vector<std::string> written = composer_.FinishDocuments();
         try {
-            RestoreDefaultPrinter(gs_, ctx_.printers);
+            RestoreDefaultPrinter(game_.printer, ctx_.printers);
         } catch (const std::exception& e) {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
@@ -63,14 +63,15 @@ class PrintRun {
 
     // The first problem in the order the run met them, whichever job the printer finished first.
     void ReportFirstProblem(const std::vector<std::string>& written) {
-        gs_.gprintfailed = 0;
-        gs_.gprintproblem.clear();
+        PrintOutcome& outcome = game_.outcome;
+        outcome.gprintfailed = 0;
+        outcome.gprintproblem.clear();
         for (const Outcome& o : outcomes_) {
             const size_t job = static_cast<size_t>(o.job);
             const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;
             if (text.empty()) continue;
-            gs_.gprintproblem = text;
-            gs_.gprintfailed = kTrue;
+            outcome.gprintproblem = text;
+            outcome.gprintfailed = kTrue;
             return;
         }
     }
@@ -82,7 +83,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(gs_, writer_, ctx_.printers);
+        InitPrinter(writer_, game_.printer, game_.settings, game_.iniFile, ctx_.printers);
         documentOpen_ = true;
     }
 
@@ -94,29 +95,30 @@ class PrintRun {
     }
 
     void Passes() {
-        GameState& gs = gs_;
-        gs.gprinting = 0;
-        gs.gprintfailed = 0;
-        gs.gprintproblem.clear();
-        gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+        ModelState& ms = game_.model;
+        writer_.gprinting = 0;
+        game_.outcome.gprintfailed = 0;
+        game_.outcome.gprintproblem.clear();
+        ms.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
+        writer_.naming = ReportFileNaming{game_.gameName, ms.gcyclelabel(ms.gprintcycle)};
         where_ = "the start";
-        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
+        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(ms.gcyclelabel(ms.gprintcycle), "0.0");
 
-        const int banks = std::min<int>(gs.gnumberofbanks, dialog_.banks);
-        toGo_ = CountSelectedPages(gs, dialog_, banks);
+        const int banks = std::min<int>(ms.gnumberofbanks, dialog_.banks);
+        toGo_ = CountSelectedPages(dialog_, banks);
         const int instructorCount = (dialog_.printInstr ? 3 : 0) + (dialog_.printInstr2 ? 4 : 0);
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.
-        LoadPrinterSettings(gs, ctx_.printers);
+        LoadPrinterSettings(game_.printer, game_.settings, game_.iniFile, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
             where_ = "bank " + std::to_string(b);
-            gs.gexportbank = static_cast<int16_t>(b);
+            writer_.gexportbank = static_cast<int16_t>(b);
             if (OnPdfPrinter()) {
                 SetPdfDriverOptions(ctx_.registry);
                 if (toGo_ - instructorCount > 0)
-                    NameNextPdfFile(ctx_.registry, BankPdfFileName(gs, b), false, nullptr,
+                    NameNextPdfFile(ctx_.registry, BankPdfFileName(writer_.naming, b), false, nullptr,
                                     [this](int ms) { ctx_.host.Sleep(ms); });
             }
             InitJob();
@@ -129,14 +131,14 @@ class PrintRun {
                     if (copies > 0) {
                         --copies;
                         --toGo_;
-                        gs.gprinting = kTrue;
+                        writer_.gprinting = kTrue;
                     }
                     if (PageProc page = ctx_.pages.bank[static_cast<size_t>(p)])
-                        page(gs, writer_, static_cast<int16_t>(b));
+                        page(ms, writer_, static_cast<int16_t>(b));
                     SetCell(dialog_, cell, std::to_string(copies));
                     if (copies <= 0) dialog_.visCountedDown[cell] = true;
                     ShowToGo();
-                    gs.gprinting = 0;
+                    writer_.gprinting = 0;
                 }
                 repeat = false;
                 for (int p = 1; p <= kBankPages; ++p)
@@ -146,29 +148,28 @@ class PrintRun {
             EndDocument();
             if (dialog_.createSpreadsheets) {
                 std::string error;
-                if (!WriteBankExportFile(gs, b, &error)) Problem(error);
+                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error)) Problem(error);
             }
-            gs.gmousemoved = 0;
+            ctx_.host.BankPrinted();
             dialog_.timerEnabled = true;
             ctx_.host.PumpEvents();
         }
 
-        gs.gprinting = kTrue;
+        writer_.gprinting = kTrue;
         if (dialog_.printInstr) InstructorJob(1, 1, 3);
         if (dialog_.printInstr2) InstructorJob(2, 4, 7);
     }
 
     void InstructorJob(int group, int first, int last) {
-        GameState& gs = gs_;
         where_ = "the instructor's pages " + std::to_string(first) + "-" + std::to_string(last);
         if (OnPdfPrinter())
             NameNextPdfFile(
-                ctx_.registry, InstructorPdfFileName(gs, group), true, [this] { ctx_.host.PumpEvents(); },
-                [this](int ms) { ctx_.host.Sleep(ms); });
+                ctx_.registry, InstructorPdfFileName(writer_.naming, group), true,
+                [this] { ctx_.host.PumpEvents(); }, [this](int ms) { ctx_.host.Sleep(ms); });
         InitJob();
         for (int p = first; p <= last; ++p) {
             where_ = "instructor page " + std::to_string(p);
-            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(gs, writer_, 1);
+            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(game_.model, writer_, 1);
             --toGo_;
             ShowToGo();
         }
@@ -176,12 +177,13 @@ class PrintRun {
         EndDocument();
     }
 
-    GameState& gs_;
+    const PrintRunParts& game_;
     ReportDialogModel& dialog_;
     PrintJobContext& ctx_;
     PageComposer composer_;
     // The pages draw on the composer, which hands each finished sheet to the printer with no text
-    // running into another.
+    // running into another. The writer's cursor carries from page to page and job to job; its
+    // export grids start empty with the run.
     PageWriter writer_{composer_};
     int toGo_ = 0;
     bool documentOpen_ = false;
@@ -192,16 +194,16 @@ class PrintRun {
 
 }  // namespace
 
-void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
-    PrintRun(gs, dialog, ctx).Run();
+void PrintReports(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    PrintRun(game, dialog, ctx).Run();
 }
 
-void MenuPrintClick(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx) {
     if (!dialog.buttonsEnabled) return;  // a run is under way
     dialog.buttonsEnabled = false;
     dialog.busy = true;
     ctx.host.PumpEvents();
-    PrintReports(gs, dialog, ctx);
+    PrintReports(game, dialog, ctx);
     dialog.busy = false;
     dialog.buttonsEnabled = true;
     ctx.host.PumpEvents();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
@@ -12,11 +13,13 @@
 #include "printing/print_device.h"
 #include "printing/report_dialog_logic.h"
 #include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-// A page procedure: a bank page takes the bank number, an instructor page the number 1.
-using PageProc = void (*)(GameState& gs, PageWriter& pw, int16_t n);
+// A page procedure: a bank page takes the bank number, an instructor page the number 1. It reads
+// the model state and writes only through the page writer.
+using PageProc = void (*)(const ModelState& ms, PageWriter& pw, int16_t n);
 
 // The page procedures by page number; an empty entry is a page that prints and stores nothing.
 // The program's own table is StandardReportPages (reports/report_pages.h).
@@ -33,6 +36,9 @@ class PrintRunHost {
     virtual void PumpEvents() {}
     // The pause of the PDF file naming.
     virtual void Sleep(int ms);
+    // A bank's job and file are done: the windows start watching the mouse anew, so that the
+    // dialog's timer sees only a move made after this bank.
+    virtual void BankPrinted() {}
 };
 
 struct PrintJobContext {
@@ -45,14 +51,24 @@ struct PrintJobContext {
     SystemPrinterProfile* printers = nullptr;
 };
 
+// The parts of the open game a print run reads and writes, and the names it is given.
+struct PrintRunParts {
+    ModelState& model;        // the run sets the printed quarter (gprintcycle); the pages read it all
+    PrinterChoice& printer;   // the game's printer, read from the settings file
+    PrintSettings& settings;  // the report font, read from the settings file
+    PrintOutcome& outcome;    // whether the run failed, and its first problem
+    std::string iniFile;      // the settings file of the open game
+    std::string gameName;     // the open game's name in the catalogue; empty when none is selected
+};
+
 // The print run of the report dialog's Print command for the quarter before the current one. It
 // reads and counts down the dialog's cells. A page that fails (an index outside the state's
 // bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
 // either sets gprintfailed with the first problem in gprintproblem, first in the order of the run even
 // where the printer writes its jobs out later. The run returns when every job is written out.
-void PrintReports(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
+void PrintReports(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.
-void MenuPrintClick(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
+void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);
 
 }  // namespace tlx

@@ -1,4 +1,4 @@
-// Page grid, header, text, number and rule primitives over the print state and the page writer's device.
+// Page grid, header, text, number and rule primitives over the page writer's cursor, grids and device.
 #include "printing/print_primitives.h"
 
 #include <cctype>
@@ -49,36 +49,36 @@ double LeadingNumber(const std::string& s) {
 
 // Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
 // and it is drawn in a printed pass.
-void PlaceText(GameState& gs, PrintDevice& dev, const std::string& text, double x, double y, double width,
+void PlaceText(PageWriter& pw, PrintDevice& dev, const std::string& text, double x, double y, double width,
                double anchor, bool number) {
-    gs.grulex1 = x / gs.gcolunit;
-    gs.gtextwidth = width;
-    gs.gtextcols = width / gs.gcolunit;
-    gs.grulex2 = gs.grulex1 + gs.gtextcols;
-    if (gs.gprinting) dev.PlaceText(x, y, text, TextPlacement{anchor, width, number});
+    pw.grulex1 = x / pw.gcolunit;
+    pw.gtextwidth = width;
+    pw.gtextcols = width / pw.gcolunit;
+    pw.grulex2 = pw.grulex1 + pw.gtextcols;
+    if (pw.gprinting) dev.PlaceText(x, y, text, TextPlacement{anchor, width, number});
 }
 
 // Horizontal position of a text by the alignment rules of PrintText; sets the style's font first.
-double AlignedX(GameState& gs, PrintDevice& dev, const std::string& text, Single col, Single colEnd,
+double AlignedX(PageWriter& pw, PrintDevice& dev, const std::string& text, Single col, Single colEnd,
                 int style, double* width, double* anchor = nullptr) {
     PrintFont f = dev.Font();
-    f.underline = (style & gs.gfstyle8) != 0;
-    f.bold = (style & gs.gfstyle16) != 0;
-    f.italic = (style & gs.gfstyle32) != 0;
+    f.underline = (style & pw.gfstyle8) != 0;
+    f.bold = (style & pw.gfstyle16) != 0;
+    f.italic = (style & pw.gfstyle32) != 0;
     dev.SetFont(f);
-    const double cu = gs.gcolunit;
+    const double cu = pw.gcolunit;
     const double w = dev.TextWidth(text);
     *width = w;
     double x = col * cu;
     double a = x;  // the point the text is aligned on
-    const bool dec = (style & gs.gdecalign) != 0;
+    const bool dec = (style & pw.gdecalign) != 0;
     const auto point = text.find('.');
-    if (style & gs.gright) {
+    if (style & pw.gright) {
         x = col * cu - w;
         a = col * cu;
         if (dec && point != std::string::npos) x = col * cu - dev.TextWidth(text.substr(0, point + 1));
     }
-    if (style & gs.gcenter) {
+    if (style & pw.gcenter) {
         if (colEnd == 0) {
             x = (kGridColumns * cu - w) / 2;
             a = kGridColumns * cu / 2;
@@ -117,186 +117,188 @@ std::string TrailingBlanksRemoved(std::string_view s) {
     return e == std::string_view::npos ? std::string{} : std::string(s.substr(0, e + 1));
 }
 
-void DrawLineAt(GameState& gs, PageWriter& pw, double y, Single x1, Single x2) {
-    if (gs.gprinting) pw.device.DrawLine(x1 * gs.gcolunit, y, x2 * gs.gcolunit, y);
+void DrawLineAt(PageWriter& pw, double y, Single x1, Single x2) {
+    if (pw.gprinting) pw.device.DrawLine(x1 * pw.gcolunit, y, x2 * pw.gcolunit, y);
 }
 
 }  // namespace
 
-void LoadPrinterSettings(GameState& gs, SystemPrinterProfile* printers) {
-    gs.gprintername = GetPrivateProfileString("DATA", "PRINTER", "", gs.ginifile);
-    gs.gfontname = GetPrivateProfileString("DATA", "FONT", "", gs.ginifile);
-    gs.gfontsize = LeadingNumber(GetPrivateProfileString("DATA", "fontsize", "", gs.ginifile));
-    if (gs.gprintername.empty()) {
-        gs.gprintername = gs.gdefaultprinter;
-        WritePrivateProfileString("DATA", "PRINTER", gs.gprintername, gs.ginifile);
+void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
+                         SystemPrinterProfile* printers) {
+    printer.gprintername = GetPrivateProfileString("DATA", "PRINTER", "", iniFile);
+    settings.gfontname = GetPrivateProfileString("DATA", "FONT", "", iniFile);
+    settings.gfontsize = LeadingNumber(GetPrivateProfileString("DATA", "fontsize", "", iniFile));
+    if (printer.gprintername.empty()) {
+        printer.gprintername = printer.gdefaultprinter;
+        WritePrivateProfileString("DATA", "PRINTER", printer.gprintername, iniFile);
     }
-    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(printers, gs.gprintername);
+    if (printer.gprintername != printer.gdefaultprinter)
+        SetDefaultPrinterWinNT(printers, printer.gprintername);
 }
 
-void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers) {
-    if (gs.gprintername != gs.gdefaultprinter) SetDefaultPrinterWinNT(printers, gs.gdefaultprinter);
+void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* printers) {
+    if (printer.gprintername != printer.gdefaultprinter)
+        SetDefaultPrinterWinNT(printers, printer.gdefaultprinter);
 }
 
-void InitPrinter(GameState& gs, PageWriter& pw, SystemPrinterProfile* printers) {
-    gs.gproductline = kProductLine;
-    gs.gpagetitle.clear();
-    gs.gleft = 1;
-    gs.gright = 2;
-    gs.gcenter = 4;
-    gs.gfstyle8 = 8;
-    gs.gfstyle16 = 16;
-    gs.gfstyle32 = 32;
-    gs.gdecalign = 64;
-    for (int i = 0; i <= 100; ++i) gs.gtab(i) = i * 8.0 / 100.0;
-    LoadPrinterSettings(gs, printers);
-    if (gs.gfontname.empty()) gs.gfontname = "Times New Roman";
-    if (gs.gfontsize < 0 || gs.gfontsize > 14) gs.gfontsize = 8;
-    gs.gfirstpage = kTrue;
+void InitPrinter(PageWriter& pw, PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
+                 SystemPrinterProfile* printers) {
+    pw.gproductline = kProductLine;
+    pw.gpagetitle.clear();
+    pw.gleft = 1;
+    pw.gright = 2;
+    pw.gcenter = 4;
+    pw.gfstyle8 = 8;
+    pw.gfstyle16 = 16;
+    pw.gfstyle32 = 32;
+    pw.gdecalign = 64;
+    for (int i = 0; i <= 100; ++i) pw.gtab(i) = i * 8.0 / 100.0;
+    LoadPrinterSettings(printer, settings, iniFile, printers);
+    if (settings.gfontname.empty()) settings.gfontname = "Times New Roman";
+    if (settings.gfontsize < 0 || settings.gfontsize > 14) settings.gfontsize = 8;
+    pw.gfirstpage = kTrue;
     PrintDevice& dev = pw.device;
     dev.BeginDocument();
-    gs.gcolunit = dev.PageWidth() / kGridColumns;
-    gs.glineheight = dev.PageHeight() / kGridRows;
+    pw.gcolunit = dev.PageWidth() / kGridColumns;
+    pw.glineheight = dev.PageHeight() / kGridRows;
     PrintFont f = dev.Font();
     f.size = 10;
-    f.name = gs.gfontname;
-    if (gs.gfontsize != 0) f.size = gs.gfontsize;
+    f.name = settings.gfontname;
+    if (settings.gfontsize != 0) f.size = settings.gfontsize;
     dev.SetFont(f);
 }
 
-std::string PageHeading(const GameState& gs) {
-    const std::string period = "Period " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0") +
-                               ", Page " + FormatReportNumber(static_cast<float>(gs.gpage), "##0");
-    if (gs.gpagebank > 0)
-        return "Bank no. " + FormatReportNumber(static_cast<float>(gs.gpagebank), "0") + " " + kEmDash + " " +
+std::string PageHeading(const PageWriter& pw) {
+    const std::string period = "Period " + FormatReportNumber(pw.naming.quarter, "0.0") + ", Page " +
+                               FormatReportNumber(static_cast<float>(pw.gpage), "##0");
+    if (pw.gpagebank > 0)
+        return "Bank no. " + FormatReportNumber(static_cast<float>(pw.gpagebank), "0") + " " + kEmDash + " " +
                period;
-    if (gs.gpagebank == 0) return "Information common to all banks " + kEmDash + " " + period;
+    if (pw.gpagebank == 0) return "Information common to all banks " + kEmDash + " " + period;
     return "Instructor's report " + kEmDash + " " + period;
 }
 
-std::string JobTitle(const GameState& gs) {
+std::string JobTitle(const PageWriter& pw) {
     // A page common to all banks is in the job of the bank whose pages are being printed.
-    const int bank = gs.gpagebank > 0 ? gs.gpagebank : gs.gexportbank;
-    const std::string file =
-        gs.gpagebank >= 0 ? BankPdfFileName(gs, bank) : InstructorPdfFileName(gs, gs.gpage <= 3 ? 1 : 2);
+    const int bank = pw.gpagebank > 0 ? pw.gpagebank : pw.gexportbank;
+    const std::string file = pw.gpagebank >= 0 ? BankPdfFileName(pw.naming, bank)
+                                               : InstructorPdfFileName(pw.naming, pw.gpage <= 3 ? 1 : 2);
     return std::filesystem::path(file).stem().string();
 }
 
-void StartPage(GameState& gs, PageWriter& pw) {
+void StartPage(PageWriter& pw) {
     PrintDevice& dev = pw.device;
-    if (gs.gprinting) {
+    if (pw.gprinting) {
         // The first sheet of a job names it in the printer's queue, as the PDF files are named.
-        if (gs.gfirstpage) dev.SetJobTitle(JobTitle(gs));
-        if (!gs.gfirstpage) dev.NewPage();
-        gs.gfirstpage = 0;
+        if (pw.gfirstpage) dev.SetJobTitle(JobTitle(pw));
+        if (!pw.gfirstpage) dev.NewPage();
+        pw.gfirstpage = 0;
     }
-    const double cu = gs.gcolunit;
-    const double lh = gs.glineheight;
+    const double cu = pw.gcolunit;
+    const double lh = pw.glineheight;
 
-    double w = dev.TextWidth(gs.gproductline);
-    PlaceText(gs, dev, gs.gproductline, 0.5 * cu, 2 * lh, w, 0.5 * cu, false);
-    gs.gexporthead(gs.gpage, 2) = gs.gpagetitle;
+    double w = dev.TextWidth(pw.gproductline);
+    PlaceText(pw, dev, pw.gproductline, 0.5 * cu, 2 * lh, w, 0.5 * cu, false);
+    pw.exports.gexporthead(pw.gpage, 2) = pw.gpagetitle;
 
-    w = dev.TextWidth(gs.gpagetitle);
-    PlaceText(gs, dev, gs.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w, kGridColumns * cu / 2, false);
-    gs.gexporthead(gs.gpage, 5) = gs.gpagetitle;
+    w = dev.TextWidth(pw.gpagetitle);
+    PlaceText(pw, dev, pw.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w, kGridColumns * cu / 2, false);
+    pw.exports.gexporthead(pw.gpage, 5) = pw.gpagetitle;
 
-    const std::string heading = PageHeading(gs);
+    const std::string heading = PageHeading(pw);
     w = dev.TextWidth(heading);
-    PlaceText(gs, dev, heading, 7.5 * cu - w, 2 * lh, w, 7.5 * cu, false);
-    gs.gexporthead(gs.gpage, 4) = heading;
+    PlaceText(pw, dev, heading, 7.5 * cu - w, 2 * lh, w, 7.5 * cu, false);
+    pw.exports.gexporthead(pw.gpage, 4) = heading;
 
-    gs.grow = 5;
+    pw.grow = 5;
 }
 
 namespace {
 
 // PrintText of a label, or of a formatted value (number), which a composing device keeps whole
 // longer than the labels around it.
-void PrintTextAs(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
-                 Single colEnd, int style, int cell, bool number) {
+void PrintTextAs(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd, int style,
+                 int cell, bool number) {
     PrintDevice& dev = pw.device;
     SwitchAttributesOff(dev);
-    if (row > kGridRows) StartPage(gs, pw);
-    const double y = row * gs.glineheight;
+    if (row > kGridRows) StartPage(pw);
+    const double y = row * pw.glineheight;
     double width = 0, anchor = 0;
-    const double x = AlignedX(gs, dev, text, col, colEnd, style, &width, &anchor);
+    const double x = AlignedX(pw, dev, text, col, colEnd, style, &width, &anchor);
     dev.PumpEvents();
-    PlaceText(gs, dev, text, x, y, width, anchor, number);
-    gs.gexporthead(gs.gpage, cell) = text;
+    PlaceText(pw, dev, text, x, y, width, anchor, number);
+    pw.exports.gexporthead(pw.gpage, cell) = text;
 }
 
 }  // namespace
 
-void PrintText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
-               int style, int cell) {
-    PrintTextAs(gs, pw, text, row, col, colEnd, style, cell, false);
+void PrintText(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd, int style,
+               int cell) {
+    PrintTextAs(pw, text, row, col, colEnd, style, cell, false);
 }
 
-void PrintText(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col, Single colEnd,
-               int style, int cell) {
+void PrintText(PageWriter& pw, const std::string& text, double row, Single col, Single colEnd, int style,
+               int cell) {
     Single r = row;
-    PrintText(gs, pw, text, r, col, colEnd, style, cell);
+    PrintText(pw, text, r, col, colEnd, style, cell);
 }
 
-void StoreText(GameState& gs, const std::string& text, int cell) {
-    gs.gexporthead(gs.gpage, cell) = text;
+void StoreText(PageWriter& pw, const std::string& text, int cell) {
+    pw.exports.gexporthead(pw.gpage, cell) = text;
 }
 
-void StoreText(GameState& gs, const std::string& text, Single, Single, Single, int, int cell) {
-    StoreText(gs, text, cell);
+void StoreText(PageWriter& pw, const std::string& text, Single, Single, Single, int, int cell) {
+    StoreText(pw, text, cell);
 }
 
-void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
-                    Single colEnd, int style, int cell) {
+void PrintTextLines(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+                    int style, int cell) {
     if (text.find('|') == std::string::npos) {
-        PrintText(gs, pw, text, row, col, colEnd, style, cell);
+        PrintText(pw, text, row, col, colEnd, style, cell);
         return;
     }
     const std::vector<std::string> lines = SplitLines(text);
     Single r = row;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        PrintText(gs, pw, lines[i], r, col, colEnd, style, 0);
+        PrintText(pw, lines[i], r, col, colEnd, style, 0);
         r += 1.0;
     }
-    PrintText(gs, pw, lines.back(), r, col, colEnd, style, cell);
+    PrintText(pw, lines.back(), r, col, colEnd, style, cell);
 }
 
-void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col,
-                    Single colEnd, int style, int cell) {
+void PrintTextLines(PageWriter& pw, const std::string& text, double row, Single col, Single colEnd, int style,
+                    int cell) {
     Single r = row;
-    PrintTextLines(gs, pw, text, r, col, colEnd, style, cell);
+    PrintTextLines(pw, text, r, col, colEnd, style, cell);
 }
 
-void StoreTextLines(GameState& gs, const std::string& text, int cell) {
+void StoreTextLines(PageWriter& pw, const std::string& text, int cell) {
     std::string joined = text;
     for (char& c : joined)
         if (c == '|') c = ' ';
-    StoreText(gs, joined, cell);
+    StoreText(pw, joined, cell);
 }
 
-void StoreTextLines(GameState& gs, const std::string& text, Single, Single, Single, int, int cell) {
-    StoreTextLines(gs, text, cell);
+void StoreTextLines(PageWriter& pw, const std::string& text, Single, Single, Single, int, int cell) {
+    StoreTextLines(pw, text, cell);
 }
 
-TextExtent MeasureText(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
-                       int style) {
+TextExtent MeasureText(PageWriter& pw, const std::string& text, Single col, Single colEnd, int style) {
     PrintDevice& dev = pw.device;
     SwitchAttributesOff(dev);
     double width = 0;
-    const double x = AlignedX(gs, dev, text, col, colEnd, style, &width);
+    const double x = AlignedX(pw, dev, text, col, colEnd, style, &width);
     TextExtent e;
-    e.left = x / gs.gcolunit;
-    e.right = e.left + width / gs.gcolunit;
+    e.left = x / pw.gcolunit;
+    e.right = e.left + width / pw.gcolunit;
     return e;
 }
 
-TextExtent MeasureTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
-                            int style) {
-    if (text.find('|') == std::string::npos) return MeasureText(gs, pw, text, col, colEnd, style);
+TextExtent MeasureTextLines(PageWriter& pw, const std::string& text, Single col, Single colEnd, int style) {
+    if (text.find('|') == std::string::npos) return MeasureText(pw, text, col, colEnd, style);
     TextExtent all{99999, -1};
     for (const std::string& line : SplitLines(text)) {
-        const TextExtent e = MeasureText(gs, pw, line, col, colEnd, style);
+        const TextExtent e = MeasureText(pw, line, col, colEnd, style);
         if (e.left < all.left) all.left = e.left;
         if (e.right > all.right) all.right = e.right;
     }
@@ -322,77 +324,75 @@ std::string ExportText(Single value, int n) {
 namespace {
 
 // Prints the value with the pattern and stores its copy with n decimals.
-void PrintValue(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
-                int style, std::string_view pattern, int cell, int n) {
-    PrintNumberText(gs, pw, FormatReportNumber(value, pattern), row, col, colEnd, style);
-    gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, n);
+void PrintValue(PageWriter& pw, Single value, Single& row, Single col, Single colEnd, int style,
+                std::string_view pattern, int cell, int n) {
+    PrintNumberText(pw, FormatReportNumber(value, pattern), row, col, colEnd, style);
+    pw.exports.gexportcell(pw.gpage, cell, pw.gexportbank) = ExportText(value, n);
 }
 
 }  // namespace
 
-void PrintNumberText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
-                     Single colEnd, int style) {
+void PrintNumberText(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style) {
     Single column = col;
-    if ((style & gs.gright) && !text.empty() && text.back() == ')')
-        column = col + pw.device.TextWidth(")") / gs.gcolunit;
-    PrintTextAs(gs, pw, text, row, column, colEnd, style, 0, true);
+    if ((style & pw.gright) && !text.empty() && text.back() == ')')
+        column = col + pw.device.TextWidth(")") / pw.gcolunit;
+    PrintTextAs(pw, text, row, column, colEnd, style, 0, true);
 }
 
-void PrintNumber(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
-                 int style, std::string_view pattern, int cell) {
-    PrintValue(gs, pw, value, row, col, colEnd, style, pattern, cell, PrintExportDecimals(pattern));
+void PrintNumber(PageWriter& pw, Single value, Single& row, Single col, Single colEnd, int style,
+                 std::string_view pattern, int cell) {
+    PrintValue(pw, value, row, col, colEnd, style, pattern, cell, PrintExportDecimals(pattern));
 }
 
-void PrintNumber(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
-                 int style, std::string_view pattern, int cell) {
+void PrintNumber(PageWriter& pw, Single value, double row, Single col, Single colEnd, int style,
+                 std::string_view pattern, int cell) {
     Single r = row;
-    PrintNumber(gs, pw, value, r, col, colEnd, style, pattern, cell);
+    PrintNumber(pw, value, r, col, colEnd, style, pattern, cell);
 }
 
-void PrintAmount(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
-                 int style, int cell) {
-    PrintValue(gs, pw, value, row, col, colEnd, style, kAmountPattern, cell, 3);
+void PrintAmount(PageWriter& pw, Single value, Single& row, Single col, Single colEnd, int style, int cell) {
+    PrintValue(pw, value, row, col, colEnd, style, kAmountPattern, cell, 3);
 }
 
-void PrintAmount(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
-                 int style, int cell) {
+void PrintAmount(PageWriter& pw, Single value, double row, Single col, Single colEnd, int style, int cell) {
     Single r = row;
-    PrintAmount(gs, pw, value, r, col, colEnd, style, cell);
+    PrintAmount(pw, value, r, col, colEnd, style, cell);
 }
 
-void StoreNumber(GameState& gs, Single value, std::string_view pattern, int cell) {
-    gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, StoreExportDecimals(pattern));
+void StoreNumber(PageWriter& pw, Single value, std::string_view pattern, int cell) {
+    pw.exports.gexportcell(pw.gpage, cell, pw.gexportbank) = ExportText(value, StoreExportDecimals(pattern));
 }
 
-void StoreNumber(GameState& gs, Single value, Single, Single, Single, int, std::string_view pattern,
+void StoreNumber(PageWriter& pw, Single value, Single, Single, Single, int, std::string_view pattern,
                  int cell) {
-    StoreNumber(gs, value, pattern, cell);
+    StoreNumber(pw, value, pattern, cell);
 }
 
-void StoreAmount(GameState& gs, Single value, int cell) {
-    gs.gexportcell(gs.gpage, cell, gs.gexportbank) = ExportText(value, 3);
+void StoreAmount(PageWriter& pw, Single value, int cell) {
+    pw.exports.gexportcell(pw.gpage, cell, pw.gexportbank) = ExportText(value, 3);
 }
 
-void StoreAmount(GameState& gs, Single value, Single, Single, Single, int, int cell) {
-    StoreAmount(gs, value, cell);
+void StoreAmount(PageWriter& pw, Single value, Single, Single, Single, int, int cell) {
+    StoreAmount(pw, value, cell);
 }
 
-void DrawRule(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
-    if (x1 == 0) x1 = gs.grulex1;
-    if (x2 == 0) x2 = gs.grulex2;
-    DrawLineAt(gs, pw, row * gs.glineheight, x1, x2);
+void DrawRule(PageWriter& pw, Single row, Single x1, Single x2) {
+    if (x1 == 0) x1 = pw.grulex1;
+    if (x2 == 0) x2 = pw.grulex2;
+    DrawLineAt(pw, row * pw.glineheight, x1, x2);
 }
 
-void DrawUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
-    if (x1 == 0) x1 = gs.grulex1;
-    if (x2 == 0) x2 = gs.grulex2;
-    DrawLineAt(gs, pw, (row + 1) * gs.glineheight, x1, x2);
+void DrawUnderline(PageWriter& pw, Single row, Single x1, Single x2) {
+    if (x1 == 0) x1 = pw.grulex1;
+    if (x2 == 0) x2 = pw.grulex2;
+    DrawLineAt(pw, (row + 1) * pw.glineheight, x1, x2);
 }
 
-void DrawDoubleUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2) {
-    const double y = (row + 1) * gs.glineheight;
-    DrawLineAt(gs, pw, y, x1, x2);
-    DrawLineAt(gs, pw, y + 0.15 * gs.glineheight, x1, x2);
+void DrawDoubleUnderline(PageWriter& pw, Single row, Single x1, Single x2) {
+    const double y = (row + 1) * pw.glineheight;
+    DrawLineAt(pw, y, x1, x2);
+    DrawLineAt(pw, y + 0.15 * pw.glineheight, x1, x2);
 }
 
 }  // namespace tlx

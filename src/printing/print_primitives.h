@@ -1,6 +1,6 @@
 // The layout primitives of every report page: job set-up and printer settings, the page header,
 // text, numbers, amounts, rules, and their copies in the export grids. They draw on the page writer's
-// device in a printed pass (gs.gprinting) and only store in a silent one.
+// device in a printed pass (gprinting) and only store in a silent one.
 #pragma once
 
 #include <cstdint>
@@ -23,73 +23,71 @@ inline constexpr std::string_view kAmountExportPattern = "0.000";
 // Sets up the print state and the printer for a new job: product line, style constants, tab
 // stops, printer settings, font, the grid units of the printer's page, first-page flag. The
 // default printer is switched in the program's printer profile, when there is one.
-void InitPrinter(GameState& gs, PageWriter& pw, SystemPrinterProfile* printers = nullptr);
-// Printer and report font from the settings file's section "DATA"; the game's printer becomes the
-// program's default printer for the job.
-void LoadPrinterSettings(GameState& gs, SystemPrinterProfile* printers);
+void InitPrinter(PageWriter& pw, PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
+                 SystemPrinterProfile* printers = nullptr);
+// Printer and report font from the section "DATA" of the settings file iniFile; the game's printer
+// becomes the program's default printer for the job.
+void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
+                         SystemPrinterProfile* printers);
 // Makes the printer that was the default when the settings were read the default again.
-void RestoreDefaultPrinter(GameState& gs, SystemPrinterProfile* printers);
+void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* printers);
 
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.
-void StartPage(GameState& gs, PageWriter& pw);
+void StartPage(PageWriter& pw);
 // The title of the print job whose first sheet is the page described by gpage and gpagebank: its
 // PDF file's name without folder and extension ("Fall Term Bank 1 Quarter 3-4").
-std::string JobTitle(const GameState& gs);
+std::string JobTitle(const PageWriter& pw);
 // The heading on the right of a page's header, e.g. "Bank no. 3 — Period 2.3, Page 5".
-std::string PageHeading(const GameState& gs);
+std::string PageHeading(const PageWriter& pw);
 
 // Draws the text at row (the caller's row: an overflow past 70 starts a new sheet and, when row
-// is gs.grow, moves it to 5) and column, aligned by style, and stores it as the label of cell.
-void PrintText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
-               int style, int cell);
-void PrintText(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col, Single colEnd,
-               int style, int cell);
+// is pw.grow, moves it to 5) and column, aligned by style, and stores it as the label of cell.
+void PrintText(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd, int style,
+               int cell);
+void PrintText(PageWriter& pw, const std::string& text, double row, Single col, Single colEnd, int style,
+               int cell);
 // Stores the text as the label of (gpage, cell) without drawing it.
-void StoreText(GameState& gs, const std::string& text, int cell);
-void StoreText(GameState& gs, const std::string& text, Single row, Single col, Single colEnd, int style,
+void StoreText(PageWriter& pw, const std::string& text, int cell);
+void StoreText(PageWriter& pw, const std::string& text, Single row, Single col, Single colEnd, int style,
                int cell);
 // A text whose "|" separate lines drawn on successive rows; cell gets the last line.
-void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
-                    Single colEnd, int style, int cell);
-void PrintTextLines(GameState& gs, PageWriter& pw, const std::string& text, double row, Single col,
-                    Single colEnd, int style, int cell);
+void PrintTextLines(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+                    int style, int cell);
+void PrintTextLines(PageWriter& pw, const std::string& text, double row, Single col, Single colEnd, int style,
+                    int cell);
 // Stores a "|"-separated text as one label, each "|" a blank.
-void StoreTextLines(GameState& gs, const std::string& text, int cell);
-void StoreTextLines(GameState& gs, const std::string& text, Single row, Single col, Single colEnd, int style,
+void StoreTextLines(PageWriter& pw, const std::string& text, int cell);
+void StoreTextLines(PageWriter& pw, const std::string& text, Single row, Single col, Single colEnd, int style,
                     int cell);
 
 // Left and right edge, in column units, of a text as PrintText would place it.
 struct TextExtent {
     Single left, right;
 };
-TextExtent MeasureText(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
-                       int style);
+TextExtent MeasureText(PageWriter& pw, const std::string& text, Single col, Single colEnd, int style);
 // The smallest left and largest right edge over the lines of a "|"-separated text.
-TextExtent MeasureTextLines(GameState& gs, PageWriter& pw, const std::string& text, Single col, Single colEnd,
-                            int style);
+TextExtent MeasureTextLines(PageWriter& pw, const std::string& text, Single col, Single colEnd, int style);
 // Prints a value already formatted as PrintNumber prints its own (a closing bracket hangs past a
 // right-aligned column), with no export copy.
-void PrintNumberText(GameState& gs, PageWriter& pw, const std::string& text, Single& row, Single col,
-                     Single colEnd, int style);
+void PrintNumberText(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
+                     int style);
 
 // Prints the value with the pattern (the text goes to label cell 0) and stores its plain decimal
 // copy in gexportcell(gpage, cell, gexportbank).
-void PrintNumber(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
-                 int style, std::string_view pattern, int cell);
-void PrintNumber(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
-                 int style, std::string_view pattern, int cell);
-// PrintNumber with the amount pattern; the copy has three decimals.
-void PrintAmount(GameState& gs, PageWriter& pw, Single value, Single& row, Single col, Single colEnd,
-                 int style, int cell);
-void PrintAmount(GameState& gs, PageWriter& pw, Single value, double row, Single col, Single colEnd,
-                 int style, int cell);
-// Only the export copy (the other arguments of the printing forms are accepted and not used).
-void StoreNumber(GameState& gs, Single value, std::string_view pattern, int cell);
-void StoreNumber(GameState& gs, Single value, Single row, Single col, Single colEnd, int style,
+void PrintNumber(PageWriter& pw, Single value, Single& row, Single col, Single colEnd, int style,
                  std::string_view pattern, int cell);
-void StoreAmount(GameState& gs, Single value, int cell);
-void StoreAmount(GameState& gs, Single value, Single row, Single col, Single colEnd, int style, int cell);
+void PrintNumber(PageWriter& pw, Single value, double row, Single col, Single colEnd, int style,
+                 std::string_view pattern, int cell);
+// PrintNumber with the amount pattern; the copy has three decimals.
+void PrintAmount(PageWriter& pw, Single value, Single& row, Single col, Single colEnd, int style, int cell);
+void PrintAmount(PageWriter& pw, Single value, double row, Single col, Single colEnd, int style, int cell);
+// Only the export copy (the other arguments of the printing forms are accepted and not used).
+void StoreNumber(PageWriter& pw, Single value, std::string_view pattern, int cell);
+void StoreNumber(PageWriter& pw, Single value, Single row, Single col, Single colEnd, int style,
+                 std::string_view pattern, int cell);
+void StoreAmount(PageWriter& pw, Single value, int cell);
+void StoreAmount(PageWriter& pw, Single value, Single row, Single col, Single colEnd, int style, int cell);
 
 // Decimals of the export copy: for PrintNumber the characters after the last "." of the pattern
 // (trailing blanks removed), 0 without a "."; for StoreNumber the same, but a pattern without "."
@@ -100,10 +98,10 @@ int StoreExportDecimals(std::string_view pattern);
 std::string ExportText(Single value, int n);
 
 // A line at the top of row from x1 to x2 (column units; 0 means the last text's start or end).
-void DrawRule(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
+void DrawRule(PageWriter& pw, Single row, Single x1, Single x2);
 // A line under the text of row (at row + 1).
-void DrawUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
+void DrawUnderline(PageWriter& pw, Single row, Single x1, Single x2);
 // Two lines under the text of row, at row + 1 and row + 1.15, from x1 to x2 exactly.
-void DrawDoubleUnderline(GameState& gs, PageWriter& pw, Single row, Single x1, Single x2);
+void DrawDoubleUnderline(PageWriter& pw, Single row, Single x1, Single x2);
 
 }  // namespace tlx

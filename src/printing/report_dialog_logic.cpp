@@ -14,13 +14,14 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-std::string CycleCaption(const GameState& gs) {
-    if (gs.gprintcycle < -1 || gs.gprintcycle > 25) return "Quarter";
-    return "Quarter " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
+std::string CycleCaption(const CycleState& cycle) {
+    if (cycle.gprintcycle < -1 || cycle.gprintcycle > 25) return "Quarter";
+    return "Quarter " + FormatReportNumber(cycle.gcyclelabel(cycle.gprintcycle), "0.0");
 }
 
-std::string DefaultCopies(const GameState& gs, int bank) {
-    if (gs.gonecopyperplayer == "Y" && gs.gplayers(bank) >= 1) return std::to_string(gs.gplayers(bank));
+std::string DefaultCopies(const ReportDialogParts& game, int bank) {
+    if (game.settings.gonecopyperplayer == "Y" && game.setup.gplayers(bank) >= 1)
+        return std::to_string(game.setup.gplayers(bank));
     return "1";
 }
 
@@ -48,84 +49,84 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
     m.vis.at(static_cast<size_t>(index)) = std::to_string(CaptionNumber(caption));
 }
 
-void SetupReportsForm(GameState& gs, ReportDialogModel& m) {
-    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
-    m.reportyrqtr = CycleCaption(gs);
+void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m) {
+    game.cycle.gprintcycle = static_cast<int16_t>(game.cycle.gcurrentcycle - 1);
+    m.reportyrqtr = CycleCaption(game.cycle);
     // The cells and row labels follow the banks in play (at most eight).
-    m.banks = std::clamp<int>(gs.gnumberofbanks, 0, kMaxBanks);
-    if (gs.greportsreload) gs.greportsreload = 0;
+    m.banks = std::clamp<int>(game.setup.gnumberofbanks, 0, kMaxBanks);
+    if (game.reload.greportsreload) game.reload.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);
     for (int b = 1; b <= m.banks; ++b)
-        for (int p = 1; p <= kBankPages; ++p) SetCell(m, m.CellIndex(b, p), DefaultCopies(gs, b));
+        for (int p = 1; p <= kBankPages; ++p) SetCell(m, m.CellIndex(b, p), DefaultCopies(game, b));
     m.bankLabels.clear();
     for (int b = 1; b <= m.banks; ++b) m.bankLabels.push_back("Bank " + std::to_string(b));
     m.pageLabels.clear();
     for (int p = 1; p <= kBankPages; ++p) m.pageLabels.push_back("Page " + std::to_string(p));
 }
 
-void CountSelectedPages(GameState& gs, ReportDialogModel& m) {
-    CountSelectedPages(gs, m, m.banks);
+void CountSelectedPages(ReportDialogModel& m) {
+    CountSelectedPages(m, m.banks);
 }
 
-int16_t CountSelectedPages(GameState& gs, ReportDialogModel& m, int banks) {
+int16_t CountSelectedPages(ReportDialogModel& m, int banks) {
     long long total = 0;
     for (int b = 1; b <= std::min(banks, m.banks); ++b)
         for (int p = 1; p <= kBankPages; ++p)
             total += CaptionNumber(m.vis[static_cast<size_t>(m.CellIndex(b, p))]);
     if (m.printInstr) total += 3;
     if (m.printInstr2) total += 4;
-    gs.gtotalpages = static_cast<int16_t>(std::clamp<long long>(total, -32768, 32767));
-    m.total = "Total\n" + std::to_string(gs.gtotalpages);
-    return gs.gtotalpages;
+    m.gtotalpages = static_cast<int16_t>(std::clamp<long long>(total, -32768, 32767));
+    m.total = "Total\n" + std::to_string(m.gtotalpages);
+    return m.gtotalpages;
 }
 
-void ReportsFormLoad(GameState& gs, ReportDialogModel& m) {
-    SetupReportsForm(gs, m);
-    CountSelectedPages(gs, m);
+void ReportsFormLoad(const ReportDialogParts& game, ReportDialogModel& m) {
+    SetupReportsForm(game, m);
+    CountSelectedPages(m);
 }
 
-void VisClick(GameState& gs, ReportDialogModel& m, int index) {
+void VisClick(ReportDialogModel& m, int index) {
     SetCell(m, index, CaptionNumber(m.vis.at(static_cast<size_t>(index))) != 0 ? "0" : "1");
-    CountSelectedPages(gs, m);
+    CountSelectedPages(m);
 }
 
-void BankClick(GameState& gs, ReportDialogModel& m, int index) {
+void BankClick(ReportDialogModel& m, int index) {
     if (index < 0 || index >= m.banks) return;
     for (int p = 1; p <= kBankPages; ++p) Flip(m, m.CellIndex(index + 1, p));
-    CountSelectedPages(gs, m);
+    CountSelectedPages(m);
 }
 
-void RptClick(GameState& gs, ReportDialogModel& m, int index) {
+void RptClick(ReportDialogModel& m, int index) {
     if (index < 0 || index >= kBankPages) return;
     for (int b = 1; b <= m.banks; ++b) Flip(m, m.CellIndex(b, index + 1));
-    CountSelectedPages(gs, m);
+    CountSelectedPages(m);
 }
 
-void MenuResetClick(GameState& gs, ReportDialogModel& m) {
+void MenuResetClick(const ReportDialogParts& game, ReportDialogModel& m) {
     if (m.resetCaption != "Reset") {
         for (size_t i = 0; i < m.vis.size(); ++i) SetCell(m, static_cast<int>(i), "0");
-        CountSelectedPages(gs, m);
+        CountSelectedPages(m);
         m.resetCaption = "Reset";
     } else {
-        SetupReportsForm(gs, m);
-        CountSelectedPages(gs, m);
+        SetupReportsForm(game, m);
+        CountSelectedPages(m);
         m.resetCaption = "Zero";
     }
 }
 
-void PrintInstrClick(GameState& gs, ReportDialogModel& m) {
-    if (gs.greportsreload && m.banks > 1) return;
-    CountSelectedPages(gs, m);
+void PrintInstrClick(const ReportsReload& reload, ReportDialogModel& m) {
+    if (reload.greportsreload && m.banks > 1) return;
+    CountSelectedPages(m);
 }
 
-void ReportsFormClose(GameState& gs, ReportDialogModel& m) {
-    gs.greportsreload = kTrue;
+void ReportsFormClose(ReportsReload& reload, ReportDialogModel& m) {
+    reload.greportsreload = kTrue;
     m.closed = true;
 }
 
-bool Timer1Timer(GameState& gs, ReportDialogModel& m) {
-    if (!gs.gmousemoved) return false;
+bool Timer1Timer(bool mouseMoved, ReportDialogModel& m) {
+    if (!mouseMoved) return false;
     m.timerEnabled = false;
     return true;
 }

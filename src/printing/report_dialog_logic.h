@@ -2,10 +2,12 @@
 // instructor and spreadsheet boxes, the counters, and the handlers of its controls and commands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -29,6 +31,7 @@ struct ReportDialogModel {
     bool busy = false;           // hourglass pointer
     bool timerEnabled = true;
     bool closed = false;
+    int16_t gtotalpages = 0;  // the cells' copies plus the ticked instructor pages
 
     int CellIndex(int bank, int page) const { return (bank - 1) * kBankPages + (page - 1); }
 };
@@ -38,31 +41,41 @@ int CaptionNumber(const std::string& caption);
 // Sets a cell's caption as its number's decimal text (an empty caption becomes "0").
 void SetCell(ReportDialogModel& m, int index, const std::string& caption);
 
+// What the report dialog reads and writes of the open game: the printed quarter (set from the
+// current cycle), the banks in play and their players, the one-copy-per-player switch, and the
+// reports-reload flag.
+struct ReportDialogParts {
+    CycleState& cycle;
+    const GameSetup& setup;
+    const PrintSettings& settings;
+    ReportsReload& reload;
+};
+
 // Form_Load: SetupReportsForm and CountSelectedPages.
-void ReportsFormLoad(GameState& gs, ReportDialogModel& m);
+void ReportsFormLoad(const ReportDialogParts& game, ReportDialogModel& m);
 // The quarter caption and every cell at the default copies of its bank.
-void SetupReportsForm(GameState& gs, ReportDialogModel& m);
+void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m);
 // Total of the cells plus the ticked instructor pages, into gtotalpages and the "Total" counter.
-void CountSelectedPages(GameState& gs, ReportDialogModel& m);
+void CountSelectedPages(ReportDialogModel& m);
 // The same for the cells of banks 1 to banks only (a print run prints no bank beyond the game's);
 // returns the total as gtotalpages keeps it.
-int16_t CountSelectedPages(GameState& gs, ReportDialogModel& m, int banks);
+int16_t CountSelectedPages(ReportDialogModel& m, int banks);
 
 // A cell showing anything but 0 becomes 0, a cell showing 0 becomes 1.
-void VisClick(GameState& gs, ReportDialogModel& m, int index);
+void VisClick(ReportDialogModel& m, int index);
 // All cells of bank index + 1: those at 0 or less become 1, the others 0.
-void BankClick(GameState& gs, ReportDialogModel& m, int index);
+void BankClick(ReportDialogModel& m, int index);
 // The cell of page index + 1 of every bank, the same way.
-void RptClick(GameState& gs, ReportDialogModel& m, int index);
+void RptClick(ReportDialogModel& m, int index);
 // Reset alternates between clearing every cell and restoring the default copies.
-void MenuResetClick(GameState& gs, ReportDialogModel& m);
+void MenuResetClick(const ReportDialogParts& game, ReportDialogModel& m);
 // The instructor boxes recount the total.
-void PrintInstrClick(GameState& gs, ReportDialogModel& m);
+void PrintInstrClick(const ReportsReload& reload, ReportDialogModel& m);
 // Close, File > Exit or the close box: the next load builds the cells anew.
-void ReportsFormClose(GameState& gs, ReportDialogModel& m);
-// The timer: true when it stopped because the mouse moved over the main window (the caller then
-// lets pending events run).
-bool Timer1Timer(GameState& gs, ReportDialogModel& m);
+void ReportsFormClose(ReportsReload& reload, ReportDialogModel& m);
+// The timer, told whether the mouse moved over the main window since the last bank was printed:
+// true when it stopped because it did (the caller then lets pending events run).
+bool Timer1Timer(bool mouseMoved, ReportDialogModel& m);
 
 // When a print run's progress is worth showing. A run reports after every page (about a hundred
 // times in a second or less), and redrawing the dialog each time costs more than printing the

@@ -45,14 +45,11 @@ void ResetModelState(ModelState& ms) {
 void ResetGameState(GameState& gs) {
     ResetModelState(gs);
     ResetFromFresh<DecisionEditState>(gs);
-    ResetFromFresh<PrintCursor>(gs);
     static_cast<PrintSettings&>(gs) = PrintSettings{};
-    static_cast<PageTexts&>(gs) = PageTexts{};
     static_cast<PrintOutcome&>(gs) = PrintOutcome{};
     static_cast<DecisionStatus&>(gs) = DecisionStatus{};
     static_cast<FileNotes&>(gs) = FileNotes{};
     static_cast<WindowFlags&>(gs) = WindowFlags{};
-    gs.ExportGrids::ClearTexts();
     gs.DecisionTable::ClearValueTexts();
 }
 

@@ -1,6 +1,7 @@
 // The store of the open game and the last run, as a thin whole of parts: the model state, the
 // settings and catalogue of the open game, the decision image and form, the print's settings and
-// cursor, and the files' and window's notes and flags. Allocate it on the heap: it is large.
+// outcome, and the files' and window's notes and flags. (The print cursor, page texts and export
+// grids belong to the page writer of a print run.) Allocate it on the heap: it is large.
 #pragma once
 
 #include <array>
@@ -82,19 +83,6 @@ struct DecisionEditState {
         grealestateratemin, grealestateratemax, gconsumerratemin, gconsumerratemax, gmoneymarketmin;
 };
 
-// The print cursor and page state, started over by the reset.
-struct PrintCursor {
-    int16_t gpage = 0, gpagebank = 0, gexportbank = 0, gtotalpages = 0, gfirstpage = 0, gprinting = 0;
-    int16_t gleft = 0, gright = 0, gcenter = 0, gdecalign = 0, gfstyle8 = 0, gfstyle16 = 0, gfstyle32 = 0;
-    Single grow, gcolunit, glineheight, gtextwidth, grulex1, grulex2, gtextcols;
-    SingleArr<0, 100> gtab;
-};
-
-// The page's texts, started over by the reset.
-struct PageTexts {
-    std::string gpagetitle, gproductline;
-};
-
 // Whether the last print run failed and its first problem, in the system's words, started over by
 // the reset.
 struct PrintOutcome {
@@ -106,18 +94,6 @@ struct PrintOutcome {
 // The number format of the print, kept by the reset.
 struct PrintNumberFormat {
     int16_t gnumformat = 0;
-};
-
-// The export grids of the report cells, emptied by the reset. They hold tens of thousands of texts;
-// emptying them in place keeps their storage and skips a grid that was never written.
-struct ExportGrids {
-    TextGrid<Array2<std::string, 0, 18, 0, 400>> gexporthead;
-    TextGrid<Array3<std::string, 0, 18, 0, 400, 0, kMaxBanks>> gexportcell;
-
-    void ClearTexts() {
-        gexporthead.ClearTexts();
-        gexportcell.ClearTexts();
-    }
 };
 
 // What the decision-file reader found wrong, started over by the reset.
@@ -153,11 +129,8 @@ struct GameState : ModelState,
                    DecisionTable,
                    DecisionEditState,
                    DecisionStatus,
-                   PrintCursor,
-                   PageTexts,
                    PrintOutcome,
                    PrintNumberFormat,
-                   ExportGrids,
                    FileNotes,
                    WindowFlags,
                    ReportsReload {};
@@ -165,9 +138,8 @@ struct GameState : ModelState,
 std::unique_ptr<GameState> MakeGameState();
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
-// settings, the decision form's editing state and status, the print cursor, texts, outcome and
-// export grids, the files' notes, the window flags and the decision rows' value texts start over;
-// every other part is kept.
+// settings and outcome, the decision form's editing state and status, the files' notes, the window
+// flags and the decision rows' value texts start over; every other part is kept.
 void ResetGameState(GameState& gs);
 
 }  // namespace tlx

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "commands/main_commands.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
 #include "ui/qt_print_device.h"
@@ -31,6 +32,10 @@ namespace {
 const char* const kCellStyle = "QLabel { background: white; color: black; border: 1px solid gray; }";
 const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
 
+ReportDialogParts DialogPartsOf(GameState& gs) {
+    return ReportDialogParts{gs, gs, gs, gs};
+}
+
 }  // namespace
 
 // The run's link to the windows: shows the model and lets pending events (no user input) run.
@@ -39,6 +44,8 @@ class ReportDialog::Host : public PrintRunHost {
     explicit Host(ReportDialog& d) : d_(d) {}
     void PumpEvents() override { d_.RunProgress(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+    // The dialog's timer watches for a move of the mouse after each bank.
+    void BankPrinted() override { d_.gs_.gmousemoved = 0; }
 
   private:
     ReportDialog& d_;
@@ -61,7 +68,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    ReportsFormLoad(gs_, model_);
+    ReportsFormLoad(DialogPartsOf(gs_), model_);
     Build();
     clock_.start();
     Refresh();
@@ -184,7 +191,7 @@ void ReportDialog::Build() {
     timer_ = new QTimer(this);
     timer_->setInterval(1500);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (Timer1Timer(gs_, model_)) {
+        if (Timer1Timer(gs_.gmousemoved != 0, model_)) {
             Refresh();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
@@ -249,19 +256,19 @@ bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !running_) {
         for (size_t i = 0; i < cells_.size(); ++i)
             if (watched == cells_[i]) {
-                VisClick(gs_, model_, static_cast<int>(i));
+                VisClick(model_, static_cast<int>(i));
                 Refresh();
                 return true;
             }
         for (size_t b = 0; b < bankLabels_.size(); ++b)
             if (watched == bankLabels_[b]) {
-                BankClick(gs_, model_, static_cast<int>(b));
+                BankClick(model_, static_cast<int>(b));
                 Refresh();
                 return true;
             }
         for (size_t p = 0; p < pageLabels_.size(); ++p)
             if (watched == pageLabels_[p]) {
-                RptClick(gs_, model_, static_cast<int>(p));
+                RptClick(model_, static_cast<int>(p));
                 Refresh();
                 return true;
             }
@@ -290,14 +297,14 @@ void ReportDialog::Print() {
     if (running_) return;
     running_ = true;
     PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
-    MenuPrintClick(gs_, model_, ctx);
+    MenuPrintClick(PrintRunPartsOf(gs_), model_, ctx);
     running_ = false;
     Refresh();
 }
 
 void ReportDialog::Reset() {
     if (running_) return;
-    MenuResetClick(gs_, model_);
+    MenuResetClick(DialogPartsOf(gs_), model_);
     Refresh();
 }
 

@@ -271,6 +271,20 @@ TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSetti
     SetProgramFolderForTesting("");
 }
 
+// The report files are named after the selected game; with none selected they carry no game's name
+// rather than reading outside the catalogue.
+TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
+    auto gs = MakeGameState();
+    InitPeriodTables(*gs);
+    gs->ggamename(2) = "Fall";
+    for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
+        gs->ggameindex = index;
+        const ReportFileNaming naming = ReportFileNamingOf(*gs, 7);
+        EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
+        EXPECT_EQ(naming.quarter, gs->gcyclelabel(7)) << index;
+    }
+}
+
 TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     test::FixtureGame game("main_run_fail", {.banks = 1, .currentCycle = 7, .decidedThrough = 5});
     Program p(game.Folder());
@@ -528,18 +542,17 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.FullCycle();
         ASSERT_TRUE(p.commands.PrintEnabled());
         // An earlier print of bank 2 lies in the folder, untouched by this one.
-        p.gs.gprintcycle = 7;
-        const std::string earlier = BankPdfFileName(p.gs, 2);
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs, 7), 2);
         WriteAll(earlier, "%PDF-1.4 earlier");
         std::filesystem::last_write_time(
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-        p.gs.gprintcycle = 0;
         p.host.hasReports = true;
         p.host.onReport = [&](GameState& gs) {
             gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);  // as a print run sets it
-            if (c.pdf) WriteAll(BankPdfFileName(gs, 1), "%PDF-1.4");
-            if (c.csv) WriteAll(BankCsvFileName(gs, 1), "a,b\r\n");
-            if (c.instructor) WriteAll(InstructorPdfFileName(gs, 1), "%PDF-1.4");
+            const ReportFileNaming naming = ReportFileNamingOf(gs, gs.gprintcycle);
+            if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
+            if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
+            if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");
             if (c.fail) {
                 gs.gprintfailed = -1;
                 gs.gprintproblem = "Could not write bank 2";

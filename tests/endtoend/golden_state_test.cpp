@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/main_commands.h"
 #include "endtoend/fixture_games.h"
 #include "gamefiles/game_settings.h"
 #include "platform/registry_store.h"
@@ -408,7 +409,7 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
         records.push_back(DocumentRecord(name, std::move(device.documents[i])));
     }
     for (int b = 1; b <= banks; ++b) {
-        const std::filesystem::path file = BankCsvFileName(*copy, b);
+        const std::filesystem::path file = BankCsvFileName(ReportFileNamingOf(*copy, copy->gprintcycle), b);
         records.push_back(CellsRecord("bank" + std::to_string(b) + ".cells", FileBytes(file)));
         std::filesystem::remove(file);
     }

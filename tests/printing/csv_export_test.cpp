@@ -25,11 +25,6 @@ class CsvExportTest : public ::testing::Test {
     void SetUp() override {
         dir_ = test::ScratchDir("csv_export");
         SetProgramFolderForTesting(dir_.string());
-        GameState& gs = *gs_;
-        gs.ggamename(1) = "Spring Game";
-        gs.ggameindex = 1;
-        gs.gcyclelabel(6) = 2.3f;
-        gs.gprintcycle = 6;
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
@@ -37,32 +32,37 @@ class CsvExportTest : public ::testing::Test {
     // label with quotes (doubled in the file) and a comma, characters in and out of the code
     // page, other banks' values.
     void FillGrids() {
-        GameState& gs = *gs_;
-        gs.gexporthead(1, 0) = "scratch";
-        gs.gexportcell(1, 0, 2) = "5.000";
-        gs.gexporthead(1, 2) = "Bank2 \xE2\x80\x94 Statements";
-        gs.gexporthead(1, 4) = "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 1";
-        gs.gexporthead(1, 7) = "Balance Sheet";
-        gs.gexporthead(1, 10) = "Cash and due from banks";
-        gs.gexportcell(1, 10, 2) = "12.500";
-        gs.gexportcell(1, 10, 1) = "99.000";
-        gs.gexportcell(1, 20, 2) = "7.000";  // no label: not written
-        gs.gexporthead(1, 50) = "He said \"hi\", ok";
-        gs.gexportcell(1, 50, 2) = "-0.000";
-        gs.gexporthead(2, 3) = "Caf\xC3\xA9 \xE2\x82\xAC and \xCE\xA9";
-        gs.gexporthead(3, 357) = "Reserved 1";
-        gs.gexporthead(11, 400) = "Last";
-        gs.gexportcell(11, 400, 2) = "1.";
+        ExportGrids& g = *grids_;
+        g.gexporthead(1, 0) = "scratch";
+        g.gexportcell(1, 0, 2) = "5.000";
+        g.gexporthead(1, 2) = "Bank2 \xE2\x80\x94 Statements";
+        g.gexporthead(1, 4) = "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 1";
+        g.gexporthead(1, 7) = "Balance Sheet";
+        g.gexporthead(1, 10) = "Cash and due from banks";
+        g.gexportcell(1, 10, 2) = "12.500";
+        g.gexportcell(1, 10, 1) = "99.000";
+        g.gexportcell(1, 20, 2) = "7.000";  // no label: not written
+        g.gexporthead(1, 50) = "He said \"hi\", ok";
+        g.gexportcell(1, 50, 2) = "-0.000";
+        g.gexporthead(2, 3) = "Caf\xC3\xA9 \xE2\x82\xAC and \xCE\xA9";
+        g.gexporthead(3, 357) = "Reserved 1";
+        g.gexporthead(11, 400) = "Last";
+        g.gexportcell(11, 400, 2) = "1.";
+    }
+
+    bool Write(int b, std::string* error = nullptr) {
+        return WriteBankExportFile(*grids_, naming_, b, error);
     }
 
     std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_ = MakeGameState();
+    std::unique_ptr<ExportGrids> grids_ = std::make_unique<ExportGrids>();
+    const ReportFileNaming naming_{"Spring Game", 2.3f};
 };
 
 TEST_F(CsvExportTest, FileBytesMatchTheFixture) {
     FillGrids();
     std::string error;
-    ASSERT_TRUE(WriteBankExportFile(*gs_, 2, &error)) << error;
+    ASSERT_TRUE(Write(2, &error)) << error;
     const auto path = dir_ / "Spring Game Bank 2 Quarter 2-3.csv";
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ReadBytes(path), ReadBytes(test::DataDir() / "printing" / "bank2_quarter_2-3.csv"));
@@ -70,9 +70,9 @@ TEST_F(CsvExportTest, FileBytesMatchTheFixture) {
 
 TEST_F(CsvExportTest, SecondRunReplacesTheFile) {
     FillGrids();
-    ASSERT_TRUE(WriteBankExportFile(*gs_, 2));
-    gs_->gexportcell(1, 10, 2) = "13.000";
-    ASSERT_TRUE(WriteBankExportFile(*gs_, 2));
+    ASSERT_TRUE(Write(2));
+    grids_->gexportcell(1, 10, 2) = "13.000";
+    ASSERT_TRUE(Write(2));
     const std::string bytes = ReadBytes(dir_ / "Spring Game Bank 2 Quarter 2-3.csv");
     EXPECT_NE(bytes.find("\"13.000\""), std::string::npos);
     EXPECT_EQ(bytes.find("\"12.500\""), std::string::npos);
@@ -82,14 +82,14 @@ TEST_F(CsvExportTest, SecondRunReplacesTheFile) {
 }
 
 TEST_F(CsvExportTest, EmptyGridsGiveAnEmptyFile) {
-    ASSERT_TRUE(WriteBankExportFile(*gs_, 1));
+    ASSERT_TRUE(Write(1));
     EXPECT_EQ(ReadBytes(dir_ / "Spring Game Bank 1 Quarter 2-3.csv"), "");
 }
 
 TEST_F(CsvExportTest, AFailedWriteIsReported) {
     SetProgramFolderForTesting((dir_ / "missing" / "folder").string());
     std::string error;
-    EXPECT_FALSE(WriteBankExportFile(*gs_, 1, &error));
+    EXPECT_FALSE(Write(1, &error));
     EXPECT_NE(error.find("Bank 1 Quarter 2-3.csv"), std::string::npos);
 }
 

@@ -12,14 +12,8 @@ namespace {
 
 class PdfNamingTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SetProgramFolderForTesting("/prog");
-        gs_->ggameindex = 1;
-        gs_->gprintcycle = 6;
-        gs_->gcyclelabel(6) = 2.3f;
-    }
+    void SetUp() override { SetProgramFolderForTesting("/prog"); }
     void TearDown() override { SetProgramFolderForTesting(""); }
-    std::unique_ptr<GameState> gs_ = MakeGameState();
 };
 
 TEST_F(PdfNamingTest, FileNames) {
@@ -32,26 +26,18 @@ TEST_F(PdfNamingTest, FileNames) {
         {"Spring Game", 2.3f, 2, "/prog/Spring Game Bank 2 Quarter 2-3.pdf"},
         {"Spring Game", 4.4f, 8, "/prog/Spring Game Bank 8 Quarter 4-4.pdf"},
         {"Spring Game", 1.1f, 1, "/prog/Spring Game Bank 1 Quarter 1-1.pdf"},
-        {"", 2.3f, 1, "/prog/ Bank 1 Quarter 2-3.pdf"},
+        {"", 2.3f, 1, "/prog/ Bank 1 Quarter 2-3.pdf"},  // no game selected: no name rather than a fault
         {"../../etc/x", 2.3f, 1, "/prog/_.._etc_x Bank 1 Quarter 2-3.pdf"},
         {"a/b\\c", 2.3f, 1, "/prog/a_b_c Bank 1 Quarter 2-3.pdf"},
         {"..hidden", 2.3f, 1, "/prog/hidden Bank 1 Quarter 2-3.pdf"},
         {"tab\there\nnl", 2.3f, 1, "/prog/tab_here_nl Bank 1 Quarter 2-3.pdf"},
         {"Caf\xC3\xA9", 2.3f, 1, "/prog/Caf\xC3\xA9 Bank 1 Quarter 2-3.pdf"},
     };
-    for (const Case& c : cases) {
-        gs_->ggamename(1) = c.game;
-        gs_->gcyclelabel(6) = c.label;
-        EXPECT_EQ(BankPdfFileName(*gs_, c.bank), c.pdf) << c.game;
-    }
-    gs_->ggamename(1) = "Spring Game";
-    gs_->gcyclelabel(6) = 2.3f;
-    EXPECT_EQ(BankCsvFileName(*gs_, 3), "/prog/Spring Game Bank 3 Quarter 2-3.csv");
-    EXPECT_EQ(InstructorPdfFileName(*gs_, 1), "/prog/Spring Game Instructor pp1-3  Quarter 2-3.pdf");
-    EXPECT_EQ(InstructorPdfFileName(*gs_, 2), "/prog/Spring Game Instructor pp4-7  Quarter 2-3.pdf");
-    // No game selected: no name rather than a fault.
-    gs_->ggameindex = 0;
-    EXPECT_EQ(BankPdfFileName(*gs_, 1), "/prog/ Bank 1 Quarter 2-3.pdf");
+    for (const Case& c : cases) EXPECT_EQ(BankPdfFileName({c.game, c.label}, c.bank), c.pdf) << c.game;
+    const ReportFileNaming naming{"Spring Game", 2.3f};
+    EXPECT_EQ(BankCsvFileName(naming, 3), "/prog/Spring Game Bank 3 Quarter 2-3.csv");
+    EXPECT_EQ(InstructorPdfFileName(naming, 1), "/prog/Spring Game Instructor pp1-3  Quarter 2-3.pdf");
+    EXPECT_EQ(InstructorPdfFileName(naming, 2), "/prog/Spring Game Instructor pp4-7  Quarter 2-3.pdf");
 }
 
 TEST(SafeFileNamePartTest, LongNamesAreCutOnACharacterBoundary) {

@@ -30,37 +30,37 @@ std::vector<Call> calls;
 
 // A bank page: header, one label and one amount at cell 10.
 template <int P>
-void BankPage(GameState& gs, PageWriter& pw, int16_t b) {
-    calls.push_back({P, b, gs.gprinting != 0});
-    gs.gpage = P;
-    gs.gpagebank = b;
-    gs.gpagetitle = "Title " + std::to_string(P);
-    StartPage(gs, pw);
-    PrintText(gs, pw, "P" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 10);
-    PrintAmount(gs, pw, b * 100 + P, gs.grow, 2.9, 0, gs.gright, 10);
+void BankPage(const ModelState&, PageWriter& pw, int16_t b) {
+    calls.push_back({P, b, pw.gprinting != 0});
+    pw.gpage = P;
+    pw.gpagebank = b;
+    pw.gpagetitle = "Title " + std::to_string(P);
+    StartPage(pw);
+    PrintText(pw, "P" + std::to_string(P), pw.grow, 0.5, 0, pw.gleft, 10);
+    PrintAmount(pw, b * 100 + P, pw.grow, 2.9, 0, pw.gright, 10);
 }
 
 template <int P>
-void InstructorPage(GameState& gs, PageWriter& pw, int16_t n) {
-    calls.push_back({100 + P, n, gs.gprinting != 0});
-    gs.gpage = P;
-    gs.gpagebank = -1;
-    gs.gpagetitle = "";
-    StartPage(gs, pw);
-    PrintText(gs, pw, "I" + std::to_string(P), gs.grow, 0.5, 0, gs.gleft, 0);
+void InstructorPage(const ModelState&, PageWriter& pw, int16_t n) {
+    calls.push_back({100 + P, n, pw.gprinting != 0});
+    pw.gpage = P;
+    pw.gpagebank = -1;
+    pw.gpagetitle = "";
+    StartPage(pw);
+    PrintText(pw, "I" + std::to_string(P), pw.grow, 0.5, 0, pw.gleft, 0);
 }
 
-void FailingPage(GameState& gs, PageWriter&, int16_t b) {
-    calls.push_back({3, b, gs.gprinting != 0});
-    gs.oo(b, 1001) = 1;  // outside the bank vector
+void FailingPage(const ModelState& ms, PageWriter& pw, int16_t b) {
+    calls.push_back({3, b, pw.gprinting != 0});
+    StoreAmount(pw, ms.oo(b, 1001), 10);  // outside the bank vector
 }
 
 // Page 3, which fails for bank 2 only.
-void Bank2FailingPage(GameState& gs, PageWriter& pw, int16_t b) {
+void Bank2FailingPage(const ModelState& ms, PageWriter& pw, int16_t b) {
     if (b == 2)
-        FailingPage(gs, pw, b);
+        FailingPage(ms, pw, b);
     else
-        BankPage<3>(gs, pw, b);
+        BankPage<3>(ms, pw, b);
 }
 
 ReportPages TestPages() {
@@ -76,7 +76,9 @@ class TestHost : public PrintRunHost {
   public:
     void PumpEvents() override { ++pumps; }
     void Sleep(int ms) override { sleeps.push_back(ms); }
+    void BankPrinted() override { ++banksPrinted; }
     int pumps = 0;
+    int banksPrinted = 0;
     std::vector<int> sleeps;
 };
 
@@ -136,13 +138,14 @@ class PrintJobTest : public ::testing::Test {
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
         gs_->gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad(*gs_, dialog_);
+        ReportsFormLoad(ReportDialogParts{*gs_, *gs_, *gs_, *gs_}, dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
-        PrintReports(*gs_, dialog_, ctx);
+        PrintReports(Parts(), dialog_, ctx);
     }
+    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, gs_->ginifile, "Game"}; }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
         std::vector<std::string> out;
@@ -172,14 +175,28 @@ TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     ASSERT_EQ(device_.documents.size(), 1u);
     EXPECT_EQ(device_.documents[0].sheets, 0);
     EXPECT_EQ(dialog_.total, "Total\n0");
-    EXPECT_EQ(gs_->gtotalpages, 0);
+    EXPECT_EQ(dialog_.gtotalpages, 0);
     EXPECT_EQ(gs_->gprintfailed, 0);
     const auto csv = dir_ / "Game Bank 1 Quarter 2-3.csv";
     ASSERT_TRUE(std::filesystem::exists(csv));
     std::string bytes;
     ASSERT_TRUE(ReadFileContents(csv.string(), &bytes));
     EXPECT_NE(bytes.find("\"\xA0P11\",\"111.000\"\r\n"), std::string::npos);
-    EXPECT_NE(gs_->gprinting, 0);  // left on for the pages that follow a run
+}
+
+// Each run starts with empty export grids: a cell an earlier run stored and this one does not is
+// not in this run's file.
+TEST_F(PrintJobTest, ARunsFileHoldsOnlyWhatItsOwnPagesStored) {
+    Dialog(1);
+    Run(device_);
+    pages_.bank[5] = nullptr;  // page 5 now stores nothing
+    Dialog(1);
+    Run(device_);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents((dir_ / "Game Bank 1 Quarter 2-3.csv").string(), &bytes));
+    EXPECT_NE(bytes.find("\"\xA0P4\",\"104.000\"\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("P5"), std::string::npos);
+    EXPECT_EQ(bytes.find("Title 5"), std::string::npos);
 }
 
 TEST_F(PrintJobTest, NoFileWithoutCreateSpreadsheets) {
@@ -240,11 +257,18 @@ TEST_F(PrintJobTest, EveryBankIsAJobWithItsOwnValues) {
     EXPECT_EQ(device_.documents[0].sheets, 0);
     EXPECT_EQ(Drawn(device_.documents[1]), std::vector<std::string>{"P4"});
     EXPECT_EQ(device_.documents[2].sheets, 0);
-    for (int b = 1; b <= 3; ++b)
+    for (int b = 1; b <= 3; ++b) {
+        std::string bytes;
+        ASSERT_TRUE(ReadFileContents(
+            (dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv")).string(), &bytes));
         for (int p = 1; p <= 11; ++p)
-            EXPECT_EQ(gs_->gexportcell(p, 10, b), std::to_string(b * 100 + p) + ".000");
-    for (int b = 1; b <= 3; ++b)
-        EXPECT_TRUE(std::filesystem::exists(dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv")));
+            EXPECT_NE(
+                bytes.find("\"\xA0P" + std::to_string(p) + "\",\"" + std::to_string(b * 100 + p) + ".000\""),
+                std::string::npos)
+                << b << " " << p;
+    }
+    // The windows watch the mouse anew after each bank.
+    EXPECT_EQ(host_.banksPrinted, 3);
 }
 
 TEST_F(PrintJobTest, InstructorJobs) {
@@ -262,7 +286,7 @@ TEST_F(PrintJobTest, InstructorJobs) {
         Dialog(1);
         dialog_.printInstr = c.first;
         dialog_.printInstr2 = c.second;
-        CountSelectedPages(*gs_, dialog_);
+        CountSelectedPages(dialog_);
         Run(device_);
         ASSERT_EQ(device_.documents.size(), 1 + c.jobs.size());
         for (size_t j = 0; j < c.jobs.size(); ++j) {
@@ -373,10 +397,10 @@ TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
     dialog_.vis[0] = "1";
     PrintJobContext ctx{device_, registry_, pages_, host_};
     dialog_.buttonsEnabled = false;
-    MenuPrintClick(*gs_, dialog_, ctx);
+    MenuPrintClick(Parts(), dialog_, ctx);
     EXPECT_TRUE(calls.empty());
     dialog_.buttonsEnabled = true;
-    MenuPrintClick(*gs_, dialog_, ctx);
+    MenuPrintClick(Parts(), dialog_, ctx);
     EXPECT_EQ(calls.size(), 11u);
     EXPECT_TRUE(dialog_.buttonsEnabled);
     EXPECT_FALSE(dialog_.busy);

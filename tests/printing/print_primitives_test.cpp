@@ -20,10 +20,11 @@ class PrimitivesTest : public ::testing::Test {
         gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c) gs_->gcyclelabel(c) = 2.3f;
         gs_->gprintcycle = 6;
-        InitPrinter(*gs_, pw_);
-        gs_->gprinting = -1;
-        gs_->gpage = 1;
-        gs_->gexportbank = 1;
+        InitPrinter(pw_, *gs_, *gs_, gs_->ginifile);
+        pw_.naming.quarter = gs_->gcyclelabel(gs_->gprintcycle);
+        pw_.gprinting = -1;
+        pw_.gpage = 1;
+        pw_.gexportbank = 1;
     }
     // The last text drawn.
     const RecordingDevice::Text& Last() const { return dev_.current.texts.back(); }
@@ -35,16 +36,16 @@ class PrimitivesTest : public ::testing::Test {
 };
 
 TEST_F(PrimitivesTest, InitPrinterSetsGridAndStyles) {
-    GameState& gs = *gs_;
-    EXPECT_EQ(gs.gproductline, "The Tellerix Bank Game, Version XII ");
-    EXPECT_FLOAT_EQ(gs.gcolunit, 100);
-    EXPECT_FLOAT_EQ(gs.glineheight, 100);
-    EXPECT_EQ(gs.gtab(0), Single(0.0));
-    EXPECT_EQ(gs.gtab(21), Single(21 * 8.0 / 100));
-    EXPECT_EQ(gs.gtab(100), Single(8.0));
-    EXPECT_EQ(gs.gleft + gs.gright + gs.gcenter + gs.gfstyle8 + gs.gfstyle16 + gs.gfstyle32 + gs.gdecalign,
-              127);
-    EXPECT_NE(gs.gfirstpage, 0);
+    EXPECT_EQ(pw_.gproductline, "The Tellerix Bank Game, Version XII ");
+    EXPECT_FLOAT_EQ(pw_.gcolunit, 100);
+    EXPECT_FLOAT_EQ(pw_.glineheight, 100);
+    EXPECT_EQ(pw_.gtab(0), Single(0.0));
+    EXPECT_EQ(pw_.gtab(21), Single(21 * 8.0 / 100));
+    EXPECT_EQ(pw_.gtab(100), Single(8.0));
+    EXPECT_EQ(
+        pw_.gleft + pw_.gright + pw_.gcenter + pw_.gfstyle8 + pw_.gfstyle16 + pw_.gfstyle32 + pw_.gdecalign,
+        127);
+    EXPECT_NE(pw_.gfirstpage, 0);
     EXPECT_EQ(dev_.begins, 1);
 }
 
@@ -61,7 +62,7 @@ TEST_F(PrimitivesTest, FontSettings) {
     for (const Case& c : cases) {
         ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->ginifile));
         ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->ginifile));
-        InitPrinter(*gs_, pw_);
+        InitPrinter(pw_, *gs_, *gs_, gs_->ginifile);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -74,19 +75,18 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     gs.gdefaultprinter = "Laser";
 
     // No printer set: the default printer becomes the game's printer and is written back.
-    LoadPrinterSettings(gs, &profile);
+    LoadPrinterSettings(gs, gs, gs.ginifile, &profile);
     EXPECT_EQ(gs.gprintername, "Laser");
     EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.ginifile), "Laser");
 
     ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.ginifile));
-    LoadPrinterSettings(gs, &profile);
+    LoadPrinterSettings(gs, gs, gs.ginifile, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
     RestoreDefaultPrinter(gs, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 
 TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {
-    GameState& gs = *gs_;
     struct Case {
         int page, bank;
         const char* heading;
@@ -96,19 +96,19 @@ TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {
         {7, -1, "Instructor's report \xE2\x80\x94 Period 2.3, Page 7"},
     };
     for (const Case& c : cases) {
-        gs.gpage = static_cast<int16_t>(c.page);
-        gs.gpagebank = static_cast<int16_t>(c.bank);
-        gs.gpagetitle = "Title";
-        StartPage(gs, pw_);
-        EXPECT_EQ(gs.gexporthead(c.page, 4), c.heading);
-        EXPECT_EQ(gs.gexporthead(c.page, 2), "Title");
-        EXPECT_EQ(gs.gexporthead(c.page, 5), "Title");
+        pw_.gpage = static_cast<int16_t>(c.page);
+        pw_.gpagebank = static_cast<int16_t>(c.bank);
+        pw_.gpagetitle = "Title";
+        StartPage(pw_);
+        EXPECT_EQ(pw_.exports.gexporthead(c.page, 4), c.heading);
+        EXPECT_EQ(pw_.exports.gexporthead(c.page, 2), "Title");
+        EXPECT_EQ(pw_.exports.gexporthead(c.page, 5), "Title");
         EXPECT_EQ(Last().text, c.heading);
         // Ends at 7.5 on row 2; the last-text extents describe the heading.
         EXPECT_NEAR(Last().col + Utf8Length(c.heading) * 0.1, 7.5, 1e-9);
         EXPECT_DOUBLE_EQ(Last().row, 2);
-        EXPECT_NEAR(gs.grulex2, 7.5, 1e-5);
-        EXPECT_EQ(gs.grow, Single(5.0));
+        EXPECT_NEAR(pw_.grulex2, 7.5, 1e-5);
+        EXPECT_EQ(pw_.grow, Single(5.0));
     }
     const auto& t = dev_.current.texts;
     EXPECT_EQ(t[0].text, kProductLine);
@@ -119,49 +119,46 @@ TEST_F(PrimitivesTest, HeaderOfEveryKindOfPage) {
 }
 
 TEST_F(PrimitivesTest, PageBreaksOnlyBetweenPrintedPages) {
-    GameState& gs = *gs_;
     // Pages 1 and 2 silent, 3 and 4 printed: page 3 is on the first sheet.
-    gs.gprinting = 0;
-    StartPage(gs, pw_);
-    StartPage(gs, pw_);
+    pw_.gprinting = 0;
+    StartPage(pw_);
+    StartPage(pw_);
     EXPECT_EQ(dev_.current.sheets, 0);
-    EXPECT_NE(gs.gfirstpage, 0);
-    gs.gprinting = -1;
-    StartPage(gs, pw_);
+    EXPECT_NE(pw_.gfirstpage, 0);
+    pw_.gprinting = -1;
+    StartPage(pw_);
     EXPECT_EQ(dev_.current.sheets, 1);
-    EXPECT_EQ(gs.gfirstpage, 0);
-    gs.gprinting = 0;
-    StartPage(gs, pw_);
-    gs.gprinting = -1;
-    StartPage(gs, pw_);
+    EXPECT_EQ(pw_.gfirstpage, 0);
+    pw_.gprinting = 0;
+    StartPage(pw_);
+    pw_.gprinting = -1;
+    StartPage(pw_);
     EXPECT_EQ(dev_.current.sheets, 2);
 }
 
 TEST_F(PrimitivesTest, RowOverflowStartsANewSheet) {
-    GameState& gs = *gs_;
-    StartPage(gs, pw_);
-    gs.grow = 70;
-    PrintText(gs, pw_, "last", gs.grow, 1, 0, gs.gleft, 10);
+    StartPage(pw_);
+    pw_.grow = 70;
+    PrintText(pw_, "last", pw_.grow, 1, 0, pw_.gleft, 10);
     EXPECT_DOUBLE_EQ(Last().row, 70);
     EXPECT_EQ(Last().sheet, 1);
-    gs.grow = 70.5;
-    PrintText(gs, pw_, "next", gs.grow, 1, 0, gs.gleft, 11);
+    pw_.grow = 70.5;
+    PrintText(pw_, "next", pw_.grow, 1, 0, pw_.gleft, 11);
     EXPECT_DOUBLE_EQ(Last().row, 5);
     EXPECT_EQ(Last().sheet, 2);
-    EXPECT_EQ(gs.grow, Single(5.0));
-    EXPECT_EQ(gs.gexporthead(1, 11), "next");
+    EXPECT_EQ(pw_.grow, Single(5.0));
+    EXPECT_EQ(pw_.exports.gexporthead(1, 11), "next");
 }
 
 TEST_F(PrimitivesTest, Alignment) {
-    GameState& gs = *gs_;
-    const int R = gs.gright, C = gs.gcenter, D = gs.gdecalign;
+    const int R = pw_.gright, C = pw_.gcenter, D = pw_.gdecalign;
     struct Case {
         const char* text;
         float col, colEnd;
         int style;
         double x;  // left edge, column units
     } cases[] = {
-        {"abc", 2.0f, 0, gs.gleft, 2.0},   {"abc", 2.9f, 0, R, 2.6},
+        {"abc", 2.0f, 0, pw_.gleft, 2.0},  {"abc", 2.9f, 0, R, 2.6},
         {"12.345", 2.9f, 0, R + D, 2.6},    // "12." ends at 2.9
         {"(12.345)", 2.9f, 0, R + D, 2.5},  // "(12." ends at 2.9
         {"12345", 2.9f, 0, R + D, 2.4},     // no point: plain right alignment
@@ -175,93 +172,89 @@ TEST_F(PrimitivesTest, Alignment) {
         {"abcd", 2.9f, 0, R + C, 3.8},      // centring wins over right alignment
     };
     for (const Case& c : cases) {
-        PrintText(gs, pw_, c.text, 10.0, c.col, c.colEnd, c.style, 0);
+        PrintText(pw_, c.text, 10.0, c.col, c.colEnd, c.style, 0);
         EXPECT_NEAR(Last().col, c.x, 1e-5) << c.text << " style " << c.style;
-        EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.text;
-        EXPECT_NEAR(gs.grulex2, c.x + Utf8Length(c.text) * 0.1, 1e-5) << c.text;
-        EXPECT_NEAR(gs.gtextcols, Utf8Length(c.text) * 0.1, 1e-6) << c.text;
-        const TextExtent e = MeasureText(gs, pw_, c.text, c.col, c.colEnd, c.style);
+        EXPECT_NEAR(pw_.grulex1, c.x, 1e-5) << c.text;
+        EXPECT_NEAR(pw_.grulex2, c.x + Utf8Length(c.text) * 0.1, 1e-5) << c.text;
+        EXPECT_NEAR(pw_.gtextcols, Utf8Length(c.text) * 0.1, 1e-6) << c.text;
+        const TextExtent e = MeasureText(pw_, c.text, c.col, c.colEnd, c.style);
         EXPECT_NEAR(e.left, c.x, 1e-5) << c.text;
     }
 }
 
 TEST_F(PrimitivesTest, StyleBitsSetTheFontAndTheNextTextResetsThem) {
-    GameState& gs = *gs_;
-    PrintText(gs, pw_, "Heading", 9.0, 0.5, 0, gs.gleft + gs.gfstyle16, 7);
+    PrintText(pw_, "Heading", 9.0, 0.5, 0, pw_.gleft + pw_.gfstyle16, 7);
     EXPECT_TRUE(Last().font.bold);
     EXPECT_FALSE(Last().font.italic);
-    PrintText(gs, pw_, "plain", 10.0, 0.5, 0, gs.gleft, 8);
+    PrintText(pw_, "plain", 10.0, 0.5, 0, pw_.gleft, 8);
     EXPECT_FALSE(Last().font.bold);
-    PrintText(gs, pw_, "u", 10.0, 0.5, 0, gs.gfstyle8 + gs.gfstyle32, 8);
+    PrintText(pw_, "u", 10.0, 0.5, 0, pw_.gfstyle8 + pw_.gfstyle32, 8);
     EXPECT_TRUE(Last().font.underline);
     EXPECT_TRUE(Last().font.italic);
 }
 
 TEST_F(PrimitivesTest, SilentPassStoresWhatAPrintedPassStores) {
-    GameState& gs = *gs_;
     auto page = [&] {
-        gs.gpage = 3;
-        gs.gpagebank = 1;
-        gs.gpagetitle = "Bank1 \xE2\x80\x94 Notes";
-        StartPage(gs, pw_);
-        PrintText(gs, pw_, "Label", gs.grow, 0.5, 0, gs.gleft, 12);
-        PrintAmount(gs, pw_, -4.25f, gs.grow, 2.9, 0, gs.gright, 12);
-        PrintTextLines(gs, pw_, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 13);
-        PrintNumber(gs, pw_, 0.1234f, gs.grow, 5, 0, gs.gright, "#0.00%", 14);
-        DrawRule(gs, pw_, 20, 1, 2);
-        DrawUnderline(gs, pw_, 20, 1, 2);
-        DrawDoubleUnderline(gs, pw_, 20, 1, 2);
+        pw_.gpage = 3;
+        pw_.gpagebank = 1;
+        pw_.gpagetitle = "Bank1 \xE2\x80\x94 Notes";
+        StartPage(pw_);
+        PrintText(pw_, "Label", pw_.grow, 0.5, 0, pw_.gleft, 12);
+        PrintAmount(pw_, -4.25f, pw_.grow, 2.9, 0, pw_.gright, 12);
+        PrintTextLines(pw_, "Matures|at start|of period", pw_.grow, 1, 0, pw_.gleft, 13);
+        PrintNumber(pw_, 0.1234f, pw_.grow, 5, 0, pw_.gright, "#0.00%", 14);
+        DrawRule(pw_, 20, 1, 2);
+        DrawUnderline(pw_, 20, 1, 2);
+        DrawDoubleUnderline(pw_, 20, 1, 2);
     };
-    gs.gprinting = 0;
+    pw_.gprinting = 0;
     page();
     EXPECT_TRUE(dev_.current.texts.empty());
     EXPECT_TRUE(dev_.current.lines.empty());
-    auto heads = gs.gexporthead;
-    auto cells = gs.gexportcell;
-    const Single rx1 = gs.grulex1, rx2 = gs.grulex2;
-    gs.gexporthead = {};
-    gs.gexportcell = {};
-    gs.gprinting = -1;
+    auto heads = pw_.exports.gexporthead;
+    auto cells = pw_.exports.gexportcell;
+    const Single rx1 = pw_.grulex1, rx2 = pw_.grulex2;
+    pw_.exports.gexporthead = {};
+    pw_.exports.gexportcell = {};
+    pw_.gprinting = -1;
     page();
     EXPECT_FALSE(dev_.current.texts.empty());
     EXPECT_EQ(dev_.current.lines.size(), 4u);
     for (int c = 0; c <= 400; ++c) {
-        EXPECT_EQ(gs.gexporthead(3, c), heads(3, c)) << c;
-        EXPECT_EQ(gs.gexportcell(3, c, 1), cells(3, c, 1)) << c;
+        EXPECT_EQ(pw_.exports.gexporthead(3, c), heads(3, c)) << c;
+        EXPECT_EQ(pw_.exports.gexportcell(3, c, 1), cells(3, c, 1)) << c;
     }
-    EXPECT_EQ(gs.grulex1, rx1);
-    EXPECT_EQ(gs.grulex2, rx2);
-    EXPECT_EQ(gs.gexporthead(3, 12), "Label");
-    EXPECT_EQ(gs.gexportcell(3, 12, 1), "-4.250");
-    EXPECT_EQ(gs.gexporthead(3, 13), "of period");
-    EXPECT_EQ(gs.gexportcell(3, 14, 1), "0.123");
+    EXPECT_EQ(pw_.grulex1, rx1);
+    EXPECT_EQ(pw_.grulex2, rx2);
+    EXPECT_EQ(pw_.exports.gexporthead(3, 12), "Label");
+    EXPECT_EQ(pw_.exports.gexportcell(3, 12, 1), "-4.250");
+    EXPECT_EQ(pw_.exports.gexporthead(3, 13), "of period");
+    EXPECT_EQ(pw_.exports.gexportcell(3, 14, 1), "0.123");
 }
 
 TEST_F(PrimitivesTest, TextLines) {
-    GameState& gs = *gs_;
-    gs.grow = 12;
-    PrintTextLines(gs, pw_, "Matures|at start|of period", gs.grow, 1, 0, gs.gleft, 20);
+    pw_.grow = 12;
+    PrintTextLines(pw_, "Matures|at start|of period", pw_.grow, 1, 0, pw_.gleft, 20);
     ASSERT_EQ(dev_.current.texts.size(), 3u);
     EXPECT_DOUBLE_EQ(dev_.current.texts[0].row, 12);
     EXPECT_DOUBLE_EQ(dev_.current.texts[2].row, 14);
     EXPECT_EQ(dev_.current.texts[2].text, "of period");
-    EXPECT_EQ(gs.grow, Single(12.0));
-    EXPECT_EQ(gs.gexporthead(1, 20), "of period");
-    EXPECT_EQ(gs.gexporthead(1, 0), "at start");
+    EXPECT_EQ(pw_.grow, Single(12.0));
+    EXPECT_EQ(pw_.exports.gexporthead(1, 20), "of period");
+    EXPECT_EQ(pw_.exports.gexporthead(1, 0), "at start");
 
-    StoreTextLines(gs, "Matures|at start|of period", 21);
-    EXPECT_EQ(gs.gexporthead(1, 21), "Matures at start of period");
+    StoreTextLines(pw_, "Matures|at start|of period", 21);
+    EXPECT_EQ(pw_.exports.gexporthead(1, 21), "Matures at start of period");
 
     // "Bank|No." centred between two tab stops: the widest line gives both edges.
-    const TextExtent e = MeasureTextLines(gs, pw_, "Bank|No.", gs.gtab(10), gs.gtab(20), gs.gcenter);
+    const TextExtent e = MeasureTextLines(pw_, "Bank|No.", pw_.gtab(10), pw_.gtab(20), pw_.gcenter);
     EXPECT_NEAR(e.left, 1.2 - 0.2, 1e-5);
     EXPECT_NEAR(e.right, 1.2 + 0.2, 1e-5);
     EXPECT_EQ(dev_.current.texts.size(), 3u);  // measuring draws nothing
 }
 
 TEST_F(PrimitivesTest, NumbersAndTheirExportCopies) {
-    GameState& gs = *gs_;
-    const int R = gs.gright;
+    const int R = pw_.gright;
     struct Case {
         float value;
         const char* pattern;  // nullptr: PrintAmount
@@ -281,21 +274,20 @@ TEST_F(PrimitivesTest, NumbersAndTheirExportCopies) {
     };
     for (const Case& c : cases) {
         if (c.pattern)
-            PrintNumber(gs, pw_, c.value, gs.grow, 2.9, 0, R, c.pattern, 30);
+            PrintNumber(pw_, c.value, pw_.grow, 2.9, 0, R, c.pattern, 30);
         else
-            PrintAmount(gs, pw_, c.value, gs.grow, 2.9, 0, R, 30);
-        EXPECT_EQ(gs.gexporthead(1, 0), c.printed);
-        EXPECT_EQ(gs.gexportcell(1, 30, 1), c.stored) << c.printed;
-        EXPECT_NEAR(gs.grulex1, c.x, 1e-5) << c.printed;
-        EXPECT_EQ(gs.gexporthead(1, 30), "");  // the value's cell gets no label
+            PrintAmount(pw_, c.value, pw_.grow, 2.9, 0, R, 30);
+        EXPECT_EQ(pw_.exports.gexporthead(1, 0), c.printed);
+        EXPECT_EQ(pw_.exports.gexportcell(1, 30, 1), c.stored) << c.printed;
+        EXPECT_NEAR(pw_.grulex1, c.x, 1e-5) << c.printed;
+        EXPECT_EQ(pw_.exports.gexporthead(1, 30), "");  // the value's cell gets no label
     }
     // The next output at the same column is not shifted by a bracket before it.
-    PrintText(gs, pw_, "1.0", gs.grow, 2.9, 0, R, 0);
-    EXPECT_NEAR(gs.grulex1, 2.6, 1e-5);
+    PrintText(pw_, "1.0", pw_.grow, 2.9, 0, R, 0);
+    EXPECT_NEAR(pw_.grulex1, 2.6, 1e-5);
 }
 
 TEST_F(PrimitivesTest, StoresOnly) {
-    GameState& gs = *gs_;
     struct Case {
         const char* pattern;
         float value;
@@ -307,22 +299,21 @@ TEST_F(PrimitivesTest, StoresOnly) {
         {"0", 7.0f, "7.0"},
     };
     for (const Case& c : cases) {
-        StoreNumber(gs, c.value, gs.grow, 1, 0, 0, c.pattern, 40);
-        EXPECT_EQ(gs.gexportcell(1, 40, 1), c.stored) << c.pattern;
+        StoreNumber(pw_, c.value, pw_.grow, 1, 0, 0, c.pattern, 40);
+        EXPECT_EQ(pw_.exports.gexportcell(1, 40, 1), c.stored) << c.pattern;
     }
-    StoreAmount(gs, -2.0f, 41);
-    EXPECT_EQ(gs.gexportcell(1, 41, 1), "-2.000");
-    StoreText(gs, "Reserved 1", 357);
-    EXPECT_EQ(gs.gexporthead(1, 357), "Reserved 1");
+    StoreAmount(pw_, -2.0f, 41);
+    EXPECT_EQ(pw_.exports.gexportcell(1, 41, 1), "-2.000");
+    StoreText(pw_, "Reserved 1", 357);
+    EXPECT_EQ(pw_.exports.gexporthead(1, 357), "Reserved 1");
     EXPECT_TRUE(dev_.current.texts.empty());
 }
 
 TEST_F(PrimitivesTest, Rules) {
-    GameState& gs = *gs_;
-    PrintText(gs, pw_, "123456789", 16.0, 2.0, 0, gs.gleft, 0);  // from 2.0 to 2.9
-    DrawRule(gs, pw_, 16, 1.5, 0);
-    DrawUnderline(gs, pw_, 16, 0, 0);
-    DrawDoubleUnderline(gs, pw_, 16, 1.5, 0);
+    PrintText(pw_, "123456789", 16.0, 2.0, 0, pw_.gleft, 0);  // from 2.0 to 2.9
+    DrawRule(pw_, 16, 1.5, 0);
+    DrawUnderline(pw_, 16, 0, 0);
+    DrawDoubleUnderline(pw_, 16, 1.5, 0);
     const auto& l = dev_.current.lines;
     ASSERT_EQ(l.size(), 4u);
     EXPECT_NEAR(l[0].col1, 1.5, 1e-6);
@@ -337,9 +328,9 @@ TEST_F(PrimitivesTest, Rules) {
 }
 
 TEST_F(PrimitivesTest, AnIndexOutsideTheGridsIsRefused) {
-    EXPECT_THROW(StoreText(*gs_, "x", 401), IndexError);
-    gs_->gexportbank = 9;
-    EXPECT_THROW(StoreAmount(*gs_, 1.0f, 1), IndexError);
+    EXPECT_THROW(StoreText(pw_, "x", 401), IndexError);
+    pw_.gexportbank = 9;
+    EXPECT_THROW(StoreAmount(pw_, 1.0f, 1), IndexError);
 }
 
 }  // namespace

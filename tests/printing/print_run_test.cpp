@@ -32,17 +32,18 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::QuietPrintHost host;
     auto printRun = [&](bool printBank2, RecordingDevice& device) {
         ReportDialogModel dialog;
-        ReportsFormLoad(*gs, dialog);
+        ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs}, dialog);
         for (auto& c : dialog.vis) c = "0";
         if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
             dialog.printInstr = dialog.printInstr2 = true;
         }
         PrintJobContext ctx{device, registry, pages, host};
-        PrintReports(*gs, dialog, ctx);
+        PrintReports(PrintRunPartsOf(*gs), dialog, ctx);
         EXPECT_EQ(gs->gprintfailed, 0) << gs->gprintproblem;
         std::string bytes;
-        EXPECT_TRUE(ReadFileContents(BankCsvFileName(*gs, 2), &bytes));
+        EXPECT_TRUE(
+            ReadFileContents(BankCsvFileName({"Fixture", gs->gcyclelabel(gs->gprintcycle)}, 2), &bytes));
         return bytes;
     };
 

@@ -19,8 +19,9 @@ class ReportDialogLogicTest : public ::testing::Test {
         gs.gcurrentcycle = 7;
         gs.gcyclelabel(6) = 2.3f;
         gs.greportsreload = -1;
-        ReportsFormLoad(gs, m_);
+        ReportsFormLoad(Parts(), m_);
     }
+    ReportDialogParts Parts() { return ReportDialogParts{*gs_, *gs_, *gs_, *gs_}; }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
@@ -37,7 +38,7 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
     EXPECT_EQ(BankCells(3), std::vector<std::string>(11, "1"));
     EXPECT_EQ(m_.total, "Total\n44");
-    EXPECT_EQ(gs_->gtotalpages, 44);
+    EXPECT_EQ(m_.gtotalpages, 44);
     EXPECT_EQ(m_.bankLabels, (std::vector<std::string>{"Bank 1", "Bank 2", "Bank 3"}));
     EXPECT_EQ(m_.pageLabels.front(), "Page 1");
     EXPECT_EQ(m_.pageLabels.back(), "Page 11");
@@ -45,7 +46,7 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_FALSE(m_.printInstr || m_.printInstr2);
 
     gs_->gonecopyperplayer = "N";
-    ReportsFormLoad(*gs_, m_);
+    ReportsFormLoad(Parts(), m_);
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
@@ -64,26 +65,26 @@ TEST_F(ReportDialogLogicTest, InstructorBoxesAddTheirPages) {
 }
 
 TEST_F(ReportDialogLogicTest, CellBankAndPageClicks) {
-    VisClick(*gs_, m_, 0);
+    VisClick(m_, 0);
     EXPECT_EQ(m_.vis[0], "0");
-    VisClick(*gs_, m_, 0);
+    VisClick(m_, 0);
     EXPECT_EQ(m_.vis[0], "1");
     EXPECT_EQ(m_.total, "Total\n43");
 
     for (int p = 1; p <= 11; ++p) m_.vis[m_.CellIndex(2, p)] = "2";
-    BankClick(*gs_, m_, 1);
+    BankClick(m_, 1);
     EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "0"));
-    BankClick(*gs_, m_, 1);
+    BankClick(m_, 1);
     EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
 
-    RptClick(*gs_, m_, 4);  // page 5: 2, 1, 1 -> 0, 0, 0
+    RptClick(m_, 4);  // page 5: 2, 1, 1 -> 0, 0, 0
     for (int b = 1; b <= 3; ++b) EXPECT_EQ(m_.vis[m_.CellIndex(b, 5)], "0");
-    RptClick(*gs_, m_, 4);
+    RptClick(m_, 4);
     for (int b = 1; b <= 3; ++b) EXPECT_EQ(m_.vis[m_.CellIndex(b, 5)], "1");
     // Clicks outside the grid change nothing.
     const auto before = m_.vis;
-    BankClick(*gs_, m_, 3);
-    RptClick(*gs_, m_, 11);
+    BankClick(m_, 3);
+    RptClick(m_, 11);
     EXPECT_EQ(m_.vis, before);
 }
 
@@ -100,15 +101,15 @@ TEST_F(ReportDialogLogicTest, CaptionsAreWholeNumbers) {
 
 TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
     m_.printInstr = m_.printInstr2 = true;
-    MenuResetClick(*gs_, m_);
+    MenuResetClick(Parts(), m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.total, "Total\n7");
     EXPECT_EQ(m_.resetCaption, "Reset");
-    MenuResetClick(*gs_, m_);
+    MenuResetClick(Parts(), m_);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
     EXPECT_EQ(m_.total, "Total\n51");
     EXPECT_EQ(m_.resetCaption, "Zero");
-    MenuResetClick(*gs_, m_);
+    MenuResetClick(Parts(), m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.resetCaption, "Reset");
 }
@@ -116,10 +117,9 @@ TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
 TEST_F(ReportDialogLogicTest, CloseAndTimer) {
     ReportsFormClose(*gs_, m_);
     EXPECT_NE(gs_->greportsreload, 0);
-    EXPECT_FALSE(Timer1Timer(*gs_, m_));
+    EXPECT_FALSE(Timer1Timer(false, m_));
     EXPECT_TRUE(m_.timerEnabled);
-    gs_->gmousemoved = -1;
-    EXPECT_TRUE(Timer1Timer(*gs_, m_));
+    EXPECT_TRUE(Timer1Timer(true, m_));
     EXPECT_FALSE(m_.timerEnabled);
 }
 
@@ -159,7 +159,7 @@ TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     gs->gnumberofbanks = 12;
     gs->gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad(*gs, m);
+    ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs}, m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

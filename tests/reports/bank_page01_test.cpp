@@ -94,9 +94,9 @@ class BankPage1Test : public ::testing::Test {
         EXPECT_TRUE(TextEndingAt(dev, row, rightNow, AmountText(now)));
         EXPECT_TRUE(TextEndingAt(dev, row, rightLast, AmountText(last)));
         if (*label) {
-            EXPECT_EQ(gs.gexporthead(1, cell), label);
+            EXPECT_EQ(pw.exports.gexporthead(1, cell), label);
         }
-        EXPECT_EQ(gs.gexportcell(1, cell, kBank), AmountExport(now));
+        EXPECT_EQ(pw.exports.gexportcell(1, cell, kBank), AmountExport(now));
     }
 
     RecordingDevice dev;
@@ -116,7 +116,7 @@ TEST_F(BankPage1Test, EveryItemLineAtItsPlaceWithThisQuarterExported) {
                gs.oo(kBank, PrevSalariesAndBenefits), 6.4, 7.0);
     // The premises' amounts stand under their label, in the label's cell.
     ExpectLine(22, "", 0, 19, gs.oo(kBank, BankPremises), gs.oo(kBank, PrevBankPremises), 2.9, 3.5);
-    EXPECT_EQ(gs.gexporthead(1, 19), "Bank premises");
+    EXPECT_EQ(pw.exports.gexporthead(1, 19), "Bank premises");
     // A real run, not an empty state.
     EXPECT_TRUE(RunSucceeded(RunPagesGame()));
     EXPECT_GT(gs.oo(kBank, TotalResources), 0);
@@ -148,7 +148,7 @@ TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {
     EXPECT_TRUE(TextAt(dev, 55, 4.0, "Net earnings per share"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 6.4, "$0.33"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 7.0, "-$0.25"));
-    EXPECT_EQ(s.gexportcell(1, 84, b), "0.33");
+    EXPECT_EQ(pw.exports.gexportcell(1, 84, b), "0.33");
 }
 
 TEST_F(BankPage1Test, GainsInTheInnerColumnThisQuarterOnly) {
@@ -170,13 +170,13 @@ TEST_F(BankPage1Test, GainsInTheInnerColumnThisQuarterOnly) {
         EXPECT_TRUE(TextAt(dev, g.row, 4.1, g.label));
         EXPECT_TRUE(TextEndingAt(dev, g.row, 5.9, AmountText(g.value)));
         EXPECT_EQ(InHalf(TextsOnRow(dev, g.row), false), 2u);  // no last-quarter figure
-        EXPECT_EQ(gs.gexporthead(1, g.cell), g.label);
-        EXPECT_EQ(gs.gexportcell(1, g.cell, kBank), AmountExport(g.value));
+        EXPECT_EQ(pw.exports.gexporthead(1, g.cell), g.label);
+        EXPECT_EQ(pw.exports.gexportcell(1, g.cell, kBank), AmountExport(g.value));
     }
     EXPECT_TRUE(TextAt(dev, 41, 4.0, "Other comprehensive income"));
-    EXPECT_EQ(gs.gexporthead(1, 77), "Other comprehensive income");
+    EXPECT_EQ(pw.exports.gexporthead(1, 77), "Other comprehensive income");
     EXPECT_TRUE(TextAt(dev, 36, 4.0, "Gain on securities/loans"));
-    EXPECT_EQ(gs.gexporthead(1, 65), "Gain on securities/loans");
+    EXPECT_EQ(pw.exports.gexporthead(1, 65), "Gain on securities/loans");
 }
 
 TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
@@ -195,7 +195,7 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
                     {21, 4.0, "Operating Expenses", 51}};
     for (const auto& h : headings) {
         EXPECT_TRUE(TextAt(dev, h.row, h.x, h.text));
-        EXPECT_EQ(gs.gexporthead(1, h.cell), h.text);
+        EXPECT_EQ(pw.exports.gexporthead(1, h.cell), h.text);
     }
     for (const auto& t : dev.AllTexts()) {
         const bool bold = t.text == "Balance Sheet" || t.text == "Income Statement" ||
@@ -206,8 +206,8 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
             EXPECT_EQ(t.font.bold, bold) << t.text;
         }
     }
-    EXPECT_EQ(gs.gexporthead(1, 7), "Balance Sheet");
-    EXPECT_EQ(gs.gexporthead(1, 41), "Income Statement");
+    EXPECT_EQ(pw.exports.gexporthead(1, 7), "Balance Sheet");
+    EXPECT_EQ(pw.exports.gexporthead(1, 41), "Income Statement");
 
     // The quarters over both halves' columns, centred and underlined; only the balance sheet's
     // this-quarter label is exported, without a label of its own.
@@ -219,18 +219,18 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
     EXPECT_TRUE(TextAt(dev, 9, 6.8 - 0.15, last));
     const double spans[4][2] = {{2.4, 2.9}, {3.0, 3.5}, {6.0, 6.4}, {6.6, 7.0}};
     for (const auto& span : spans) EXPECT_TRUE(HasLine(dev, 10, span[0], span[1])) << span[0];
-    EXPECT_EQ(gs.gexportcell(1, 9, kBank), ExportText(gs.gcyclelabel(gs.gprintcycle), 1));
-    EXPECT_EQ(gs.gexporthead(1, 9), "");
+    EXPECT_EQ(pw.exports.gexportcell(1, 9, kBank), ExportText(gs.gcyclelabel(gs.gprintcycle), 1));
+    EXPECT_EQ(pw.exports.gexporthead(1, 9), "");
 
     const std::string f1 = "All figures except Net earnings per share in millions of dollars";
     const std::string f2 = "The explanatory notes on Pages 2-6 form an integral part of this statement.";
     EXPECT_TRUE(TextAt(dev, 58, (8 - f1.size() * kCharCols) / 2, f1));
     EXPECT_TRUE(TextAt(dev, 60, (8 - f2.size() * kCharCols) / 2, f2));
-    EXPECT_EQ(gs.grow, Single(60));
+    EXPECT_EQ(pw.grow, Single(60));
 
     for (int i = 1; i <= 25; ++i) {
-        EXPECT_EQ(gs.gexporthead(1, 356 + i), "Reserved " + std::to_string(i));
-        EXPECT_EQ(gs.gexportcell(1, 356 + i, kBank), "");
+        EXPECT_EQ(pw.exports.gexporthead(1, 356 + i), "Reserved " + std::to_string(i));
+        EXPECT_EQ(pw.exports.gexportcell(1, 356 + i, kBank), "");
     }
 }
 
@@ -245,8 +245,8 @@ TEST_F(BankPage1Test, ComposedLinesShowBothQuartersAndExportNothing) {
     EXPECT_EQ(InHalf(TextsOnRow(dev, 21), true), 1u);
     EXPECT_EQ(InHalf(TextsOnRow(dev, 43), true), 1u);
     for (int c = 1; c <= 400; ++c) {
-        EXPECT_NE(gs.gexporthead(1, c), "less depreciation (.500 & 12.250)");
-        EXPECT_NE(gs.gexporthead(1, c), "Issued: .750 & 2.000 million)");
+        EXPECT_NE(pw.exports.gexporthead(1, c), "less depreciation (.500 & 12.250)");
+        EXPECT_NE(pw.exports.gexporthead(1, c), "Issued: .750 & 2.000 million)");
     }
 }
 
@@ -254,14 +254,14 @@ TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
     gs.gbankname(kBank) = "  First Trust ";
     Print();
     const std::string title = "  First Trust  \xE2\x80\x94 Statements of Financial Condition ";
-    EXPECT_EQ(gs.gexporthead(1, 5), title);
+    EXPECT_EQ(pw.exports.gexporthead(1, 5), title);
     EXPECT_TRUE(TextAt(dev, 4, (8 - Utf8Length(title) * kCharCols) / 2, title));
-    EXPECT_EQ(gs.gbankname(kBank), "First Trust");
-    EXPECT_EQ(gs.gexporthead(1, 4), "Bank no. 2 \xE2\x80\x94 Period " +
-                                        FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0") +
-                                        ", Page 1");
+    EXPECT_EQ(gs.gbankname(kBank), "  First Trust ");  // the page only reads the model
+    EXPECT_EQ(pw.exports.gexporthead(1, 4), "Bank no. 2 \xE2\x80\x94 Period " +
+                                                FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0") +
+                                                ", Page 1");
     PrintBankPage2(gs, pw, kBank);
-    EXPECT_EQ(gs.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
+    EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
 }
 
 // The rules of the totals start at the widest amount of their group, the opening bracket of a
@@ -335,14 +335,14 @@ TEST_F(BankPage1Test, EveryRuleOfThePage) {
 
 TEST_F(BankPage1Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     PrintBankPage1(gs, pw, kBank);
-    const PageExport printed = CaptureExport(gs, 1, kBank);
+    const PageExport printed = CaptureExport(pw, 1, kBank);
 
     RecordingDevice quiet;
 
     PageWriter quietWriter{quiet};
     auto silentOwner = PrintableState(quietWriter, kBank, false);
     PrintBankPage1(*silentOwner, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(*silentOwner, 1, kBank), printed);
+    EXPECT_EQ(CaptureExport(quietWriter, 1, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());
     EXPECT_EQ(quiet.current.sheets, 0);
@@ -354,7 +354,7 @@ TEST_F(BankPage1Test, NoSharesPrintsNoEarningsPerShareAndTheRestOfThePage) {
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 55, 6.4, "$0.00"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 7.0, "$0.00"));
-    EXPECT_EQ(gs.gexportcell(1, 84, kBank), "0.00");
+    EXPECT_EQ(pw.exports.gexportcell(1, 84, kBank), "0.00");
     EXPECT_FALSE(TextsOnRow(dev, 60).empty());
 }
 

@@ -93,10 +93,11 @@ class BankPage2Test : public ::testing::Test {
     void Fresh() {
         dev = RecordingDevice();
         *owner = *PrintableState(pw, kBank);
+        test::ClearGrids(pw);
         SetUp();
     }
 
-    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, 2, kBank, l, right); }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, pw, 2, kBank, l, right); }
     // The row of the first text drawn with that content.
     double RowOf(const std::string& text) const {
         for (const auto& t : dev.AllTexts())
@@ -113,7 +114,7 @@ class BankPage2Test : public ::testing::Test {
 
 TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
     Print();
-    EXPECT_EQ(gs.gexporthead(2, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
+    EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
     for (const NoteLine& l : kLeftColumn) ExpectLine(l, 2.6);
     for (double row : {6.0, 12.0, 20.0, 27.0, 35.0}) {
         for (const auto& t : TextsOnRow(dev, row))
@@ -132,7 +133,8 @@ TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
             if (Near(line.row, row) && Near(line.col2, 2.6) && line.col1 < 2.6) found = true;
         EXPECT_TRUE(found) << row;
     }
-    for (int i = 1; i <= 25; ++i) EXPECT_EQ(gs.gexporthead(2, 356 + i), "Reserved " + std::to_string(i));
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_EQ(pw.exports.gexporthead(2, 356 + i), "Reserved " + std::to_string(i));
 }
 
 // Under the required reserves the page shows the reserves the bank holds: its cash and FRB
@@ -144,7 +146,7 @@ TEST_F(BankPage2Test, ActualReservesShowTheCashAndFrbReservesHeld) {
     EXPECT_NE(AmountText(held), AmountText(0));
     EXPECT_TRUE(TextEndingAt(dev, 29, 2.6, AmountText(held)));
     EXPECT_TRUE(TextEndingAt(dev, 36, 2.6, AmountText(held)));
-    EXPECT_EQ(gs.gexportcell(2, 21, kBank), AmountExport(held));
+    EXPECT_EQ(pw.exports.gexportcell(2, 21, kBank), AmountExport(held));
 }
 
 TEST_F(BankPage2Test, FootnoteSevenSideBySide) {
@@ -156,8 +158,8 @@ TEST_F(BankPage2Test, FootnoteSevenSideBySide) {
     }
     EXPECT_TRUE(TextAt(dev, 7, 5.0, "Syndicated loan interest"));
     EXPECT_TRUE(TextEndingAt(dev, 7, 7.2, AmountText(gs.dd(kBank, SyndicatedInterest))));
-    EXPECT_EQ(gs.gexporthead(2, 133), "Syndicated loan interest");
-    EXPECT_EQ(gs.gexportcell(2, 133, kBank), AmountExport(gs.dd(kBank, SyndicatedInterest)));
+    EXPECT_EQ(pw.exports.gexporthead(2, 133), "Syndicated loan interest");
+    EXPECT_EQ(pw.exports.gexportcell(2, 133, kBank), AmountExport(gs.dd(kBank, SyndicatedInterest)));
     for (const NoteLine& l : kInterestEarned) ExpectLine(l, 7.2);
     // Footnote 8 follows on the row after the income block's total.
     EXPECT_TRUE(TextAt(dev, 19, 3.0, "8. Capital notes account"));
@@ -222,8 +224,8 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
             EXPECT_TRUE(HasLine(dev, 21, spanFrom[i] + 0.08, spanTo[i] - 0.08)) << heads[i];
         }
         for (int issue = 1; issue <= 4; ++issue)
-            for (int i = 0; i < 4; ++i) EXPECT_EQ(s.gexporthead(2, cells[issue - 1][i]), heads[i]);
-        EXPECT_EQ(s.gexporthead(2, 156), "");
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(pw.exports.gexporthead(2, cells[issue - 1][i]), heads[i]);
+        EXPECT_EQ(pw.exports.gexporthead(2, 156), "");
         double row = 21;
         for (int issue = 1; issue <= 4; ++issue) {
             const bool shown = std::find(c.printed.begin(), c.printed.end(), issue) != c.printed.end();
@@ -232,18 +234,21 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
             const std::string rate = FormatReportNumber(Single(s.oo(kBank, first + 1) * 100), "#0.00");
             if (!shown) {
                 for (int i = 0; i < 4; ++i)
-                    EXPECT_EQ(s.gexportcell(2, cells[issue - 1][i], kBank), "") << issue;
+                    EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][i], kBank), "") << issue;
                 continue;
             }
             SCOPED_TRACE(issue);
             const double centre0 = (spanFrom[0] + spanTo[0]) / 2, centre1 = (spanFrom[1] + spanTo[1]) / 2;
             EXPECT_TRUE(TextAt(dev, row, centre0 - label.size() * kCharCols / 2, label));
             EXPECT_TRUE(TextAt(dev, row, centre1 - rate.size() * kCharCols / 2, rate));
-            EXPECT_EQ(s.gexportcell(2, cells[issue - 1][0], kBank), ExportText(s.oo(kBank, first), 1));
-            EXPECT_EQ(s.gexportcell(2, cells[issue - 1][1], kBank),
+            EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][0], kBank),
+                      ExportText(s.oo(kBank, first), 1));
+            EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][1], kBank),
                       ExportText(Single(s.oo(kBank, first + 1) * 100), 2));
-            EXPECT_EQ(s.gexportcell(2, cells[issue - 1][2], kBank), AmountExport(s.oo(kBank, first + 2)));
-            EXPECT_EQ(s.gexportcell(2, cells[issue - 1][3], kBank), AmountExport(s.oo(kBank, first + 3)));
+            EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][2], kBank),
+                      AmountExport(s.oo(kBank, first + 2)));
+            EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][3], kBank),
+                      AmountExport(s.oo(kBank, first + 3)));
             row += 1;
         }
         EXPECT_EQ(RowOf("9. Service charge income"), c.note9Row);
@@ -272,7 +277,7 @@ TEST_F(BankPage2Test, ServiceChargesAndCdPortfolio) {
     EXPECT_TRUE(rule);
 
     EXPECT_TRUE(TextAt(dev, 30, 3.0, "10. CD portfolio"));
-    EXPECT_EQ(gs.gexporthead(2, 168), "10. CD portfolio");
+    EXPECT_EQ(pw.exports.gexporthead(2, 168), "10. CD portfolio");
     EXPECT_TRUE(TextAt(dev, 31, 3.75 - 0.35, "Matures"));
     EXPECT_TRUE(TextAt(dev, 32, 3.75 - 0.1, "in"));
     EXPECT_TRUE(TextAt(dev, 32, 6.65 - 0.6, "rate  amount"));
@@ -300,7 +305,7 @@ TEST_F(BankPage2Test, ServiceChargesAndCdPortfolio) {
                   {184, "Matures in"},
                   {185, "1 Year rate  amount"},
                   {186, "1 Year rate  amount"}};
-    for (const auto& l : labels) EXPECT_EQ(gs.gexporthead(2, l.cell), l.label) << l.cell;
+    for (const auto& l : labels) EXPECT_EQ(pw.exports.gexporthead(2, l.cell), l.label) << l.cell;
 
     const struct {
         double row;
@@ -316,14 +321,14 @@ TEST_F(BankPage2Test, ServiceChargesAndCdPortfolio) {
         const Single amount = gs.oo(kBank, c.rateItem + 1);
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.rateRight, FormatReportNumber(rate, "#0.00")));
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.amountRight, FormatReportNumber(amount, "###0.")));
-        EXPECT_EQ(gs.gexportcell(2, c.rateCell, kBank), ExportText(rate, 2));
-        EXPECT_EQ(gs.gexportcell(2, c.rateCell + 1, kBank), ExportText(amount, 0));
+        EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell, kBank), ExportText(rate, 2));
+        EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell + 1, kBank), ExportText(amount, 0));
     }
     for (int n = 0; n < 4; ++n) {
         const std::string label = FormatReportNumber(gs.gcyclelabel(gs.gcurrentcycle + n), "0.0");
         EXPECT_TRUE(TextAt(dev, 33 + n, 3.75 - label.size() * kCharCols / 2, label)) << n;
     }
-    EXPECT_EQ(gs.gexportcell(2, 176, kBank), ExportText(gs.gcyclelabel(gs.gcurrentcycle + 1), 1));
+    EXPECT_EQ(pw.exports.gexportcell(2, 176, kBank), ExportText(gs.gcyclelabel(gs.gcurrentcycle + 1), 1));
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Defaults: No defaults this quarter "));
 }
 
@@ -333,7 +338,7 @@ TEST_F(BankPage2Test, CdFiguresPrintAsTheirFormatsSay) {
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 33, 4.5, "7.25"));
     EXPECT_TRUE(TextEndingAt(dev, 33, 5.0, "12."));
-    EXPECT_EQ(gs.gexportcell(2, 171, kBank), "12.");
+    EXPECT_EQ(pw.exports.gexportcell(2, 171, kBank), "12.");
 }
 
 // Footnote 11 lists the quarter's default events whose slot is one of series B's 40.
@@ -372,18 +377,18 @@ TEST_F(BankPage2Test, MunicipalDefaultLosses) {
     const std::string label1 = FormatReportNumber(s.gperiodlabel(4), "#0.0");
     EXPECT_TRUE(TextAt(dev, r + 2, 4.0, "Matures in " + label1));
     EXPECT_TRUE(TextAt(dev, r + 2, 5.25, FormatReportNumber(loss1, "##0.000") + " million defaulted"));
-    EXPECT_EQ(s.gexportcell(2, 188, b), ExportText(s.gperiodlabel(4), 1));
-    EXPECT_EQ(s.gexportcell(2, 189, b), AmountExport(loss1));
-    EXPECT_EQ(s.gexportcell(2, 190, b), "");
-    EXPECT_EQ(s.gexportcell(2, 191, b), "");
+    EXPECT_EQ(pw.exports.gexportcell(2, 188, b), ExportText(s.gperiodlabel(4), 1));
+    EXPECT_EQ(pw.exports.gexportcell(2, 189, b), AmountExport(loss1));
+    EXPECT_EQ(pw.exports.gexportcell(2, 190, b), "");
+    EXPECT_EQ(pw.exports.gexportcell(2, 191, b), "");
     EXPECT_TRUE(TextAt(dev, r + 3, 4.0, "Matures in 0.0"));
     EXPECT_TRUE(TextAt(dev, r + 3, 5.25, "0.750 million defaulted"));
-    EXPECT_EQ(s.gexportcell(2, 192, b), "0.0");
-    EXPECT_EQ(s.gexportcell(2, 193, b), "0.750");
+    EXPECT_EQ(pw.exports.gexportcell(2, 192, b), "0.0");
+    EXPECT_EQ(pw.exports.gexportcell(2, 193, b), "0.750");
     EXPECT_EQ(RowOf("6. Loan account activity"), r + 3 + 2);
     const char* labels[] = {"11. Default losses:", "Matures in ", " million defaulted", "Matures in ",
                             " million defaulted",  "Matures in ", " million defaulted"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(s.gexporthead(2, 187 + i), labels[i]);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(pw.exports.gexporthead(2, 187 + i), labels[i]);
 }
 
 TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
@@ -394,7 +399,7 @@ TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Default losses:"));
     EXPECT_TRUE(TextAt(dev, 39, 3.0, "Losses due to default were experienced in the following municipals."));
     for (const auto& t : dev.AllTexts()) EXPECT_EQ(t.text.find("Matures in "), std::string::npos) << t.text;
-    for (int c = 188; c <= 193; ++c) EXPECT_EQ(gs.gexportcell(2, c, kBank), "");
+    for (int c = 188; c <= 193; ++c) EXPECT_EQ(pw.exports.gexportcell(2, c, kBank), "");
     EXPECT_EQ(RowOf("6. Loan account activity"), 41);
 }
 
@@ -407,14 +412,14 @@ TEST_F(BankPage2Test, DefaultInFullPrintsAFiniteLoss) {
     Print();
     EXPECT_TRUE(TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(gs.gperiodlabel(2), "#0.0")));
     EXPECT_TRUE(TextAt(dev, 40, 5.25, "0.000 million defaulted"));
-    EXPECT_EQ(gs.gexportcell(2, 189, kBank), "0.000");
+    EXPECT_EQ(pw.exports.gexportcell(2, 189, kBank), "0.000");
 }
 
 TEST_F(BankPage2Test, NoDefaultsThisQuarter) {
     Print();
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Defaults: No defaults this quarter "));
-    EXPECT_EQ(gs.gexporthead(2, 187), "11. Default losses:");
-    for (int c = 187; c <= 193; ++c) EXPECT_EQ(gs.gexportcell(2, c, kBank), "");
+    EXPECT_EQ(pw.exports.gexporthead(2, 187), "11. Default losses:");
+    for (int c = 187; c <= 193; ++c) EXPECT_EQ(pw.exports.gexportcell(2, c, kBank), "");
     EXPECT_EQ(RowOf("6. Loan account activity"), 41);
 }
 
@@ -519,7 +524,7 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
         SCOPED_TRACE(row.label);
         EXPECT_TRUE(TextAt(dev, r + row.row, 0.9, row.label));
         if (row.labelCell) {
-            EXPECT_EQ(gs.gexporthead(2, row.labelCell), row.label);
+            EXPECT_EQ(pw.exports.gexporthead(2, row.labelCell), row.label);
         }
         int cell = row.firstCell;
         size_t shown = 0;
@@ -528,8 +533,8 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
             ++shown;
             EXPECT_TRUE(TextEndingAt(dev, r + row.row, rights[c], AmountText(row.values[c]))) << columns[c];
             const std::string label = row.labelCell == 64 && c == 5 ? "CONSUMER" : columns[c];
-            EXPECT_EQ(gs.gexporthead(2, cell), label) << cell;
-            EXPECT_EQ(gs.gexportcell(2, cell, kBank), AmountExport(row.values[c])) << cell;
+            EXPECT_EQ(pw.exports.gexporthead(2, cell), label) << cell;
+            EXPECT_EQ(pw.exports.gexportcell(2, cell, kBank), AmountExport(row.values[c])) << cell;
             ++cell;
         }
         EXPECT_EQ(TextsOnRow(dev, r + row.row).size(), shown + 1);
@@ -538,20 +543,20 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
     EXPECT_TRUE(TextAt(dev, r + 5, 0.9, "Less loans sold"));
     EXPECT_TRUE(TextEndingAt(dev, r + 5, 5.7, "3.250"));
     EXPECT_EQ(TextsOnRow(dev, r + 5).size(), 2u);
-    EXPECT_EQ(gs.gexporthead(2, 55), "Less loans sold");
-    EXPECT_EQ(gs.gexportcell(2, 55, kBank), "3.250");
+    EXPECT_EQ(pw.exports.gexporthead(2, 55), "Less loans sold");
+    EXPECT_EQ(pw.exports.gexportcell(2, 55, kBank), "3.250");
 
     EXPECT_TRUE(TextAt(dev, r + 10, 0.9, "Principal payments"));
-    EXPECT_EQ(gs.gexporthead(2, 78), "Principal payments");
+    EXPECT_EQ(pw.exports.gexporthead(2, 78), "Principal payments");
     EXPECT_TRUE(TextAt(dev, r + 12, 3.0, "(** Assuming competitive rates maintained)"));
     EXPECT_TRUE(TextAt(dev, r + 13, 0.9, "Provision for loan losses:"));
     EXPECT_TRUE(HasLine(dev, r + 14, 0.9, 0.9 + 26 * kCharCols));
-    EXPECT_EQ(gs.gexporthead(2, 85), "Provision for loan losses:");
+    EXPECT_EQ(pw.exports.gexporthead(2, 85), "Provision for loan losses:");
     // Cell 124 ends with the non-accruing credit card loans, not footnote 7's heading.
-    EXPECT_EQ(gs.gexporthead(2, 124), "Credit Cards");
-    EXPECT_EQ(gs.gexportcell(2, 124, kBank), AmountExport(oo(779)));
-    EXPECT_EQ(gs.gexporthead(2, 30), "6. Loan account activity");
-    EXPECT_EQ(gs.grow, Single(r + 19));
+    EXPECT_EQ(pw.exports.gexporthead(2, 124), "Credit Cards");
+    EXPECT_EQ(pw.exports.gexportcell(2, 124, kBank), AmountExport(oo(779)));
+    EXPECT_EQ(pw.exports.gexporthead(2, 30), "6. Loan account activity");
+    EXPECT_EQ(pw.grow, Single(r + 19));
 }
 
 // Page 11 echoes the sale as entered; page 2 keeps printing what the simulation sold.
@@ -562,10 +567,10 @@ TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
     gs.dd(kBank, SellOldLoansEntered) = sold + 5;
     PrintBankPage11(gs, pw, 1);
     Print();
-    const std::string first = gs.gexportcell(2, 55, kBank);
+    const std::string first = pw.exports.gexportcell(2, 55, kBank);
     PrintBankPage11(gs, pw, kBank);
     Print();
-    EXPECT_EQ(gs.gexportcell(2, 55, kBank), first);
+    EXPECT_EQ(pw.exports.gexportcell(2, 55, kBank), first);
     EXPECT_EQ(first, AmountExport(sold));
 }
 
@@ -573,17 +578,17 @@ TEST_F(BankPage2Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     gs.E(57, 2) = 5;
     gs.E(58, 2) = 0.2;
     Print();
-    const PageExport printed = CaptureExport(gs, 2, kBank);
+    const PageExport printed = CaptureExport(pw, 2, kBank);
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
     auto silent = PrintableState(quietWriter, kBank, false);
     for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) silent->E(k, 2) = gs.E(k, 2);
     for (int k = CapitalNotesTable; k <= CapitalNotesTableLast; ++k) silent->oo(kBank, k) = gs.oo(kBank, k);
     PrintBankPage2(*silent, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(*silent, 2, kBank), printed);
+    EXPECT_EQ(CaptureExport(quietWriter, 2, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());
-    EXPECT_EQ(silent->grow, gs.grow);
+    EXPECT_EQ(quietWriter.grow, pw.grow);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ const NoteLine kRight[] = {
 class BankPage3Test : public ::testing::Test {
   protected:
     void Print() { PrintBankPage3(gs, pw, kBank); }
-    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, 3, kBank, l, right); }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, pw, 3, kBank, l, right); }
 
     RecordingDevice dev;
 
@@ -95,21 +95,22 @@ class BankPage3Test : public ::testing::Test {
 
 TEST_F(BankPage3Test, EveryLineOfBothHalves) {
     Print();
-    EXPECT_EQ(gs.gexporthead(3, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
-    EXPECT_EQ(gs.gexporthead(3, 4).substr(0, 10), "Bank no. 1");
+    EXPECT_EQ(pw.exports.gexporthead(3, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
+    EXPECT_EQ(pw.exports.gexporthead(3, 4).substr(0, 10), "Bank no. 1");
     for (const NoteLine& l : kLeft) ExpectLine(l, 3.75);
     for (const NoteLine& l : kRight) ExpectLine(l, 7.0);
     EXPECT_TRUE(TextEndingAt(dev, 27, 7.0, AmountText(gs.dd(kBank, HedgingCost))));
-    EXPECT_EQ(gs.gexporthead(3, 81), "Hedging costs");
-    EXPECT_EQ(gs.gexportcell(3, 81, kBank), AmountExport(gs.dd(kBank, HedgingCost)));
+    EXPECT_EQ(pw.exports.gexporthead(3, 81), "Hedging costs");
+    EXPECT_EQ(pw.exports.gexportcell(3, 81, kBank), AmountExport(gs.dd(kBank, HedgingCost)));
     // Headings and the two totals' labels are bold (not the grid's "Total" head), nothing else.
     for (const auto& t : dev.AllTexts()) {
         if (t.row <= 5) continue;
         const bool bold = (t.text == "Total" && t.row != 48) || t.text.find(". ") == 2;
         EXPECT_EQ(t.font.bold, bold) << t.text;
     }
-    for (int i = 1; i <= 25; ++i) EXPECT_EQ(gs.gexporthead(3, 356 + i), "Reserved " + std::to_string(i));
-    EXPECT_EQ(gs.grow, Single(44));
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_EQ(pw.exports.gexporthead(3, 356 + i), "Reserved " + std::to_string(i));
+    EXPECT_EQ(pw.grow, Single(44));
 }
 
 TEST_F(BankPage3Test, FiguresFormedOnThePage) {
@@ -124,7 +125,7 @@ TEST_F(BankPage3Test, FiguresFormedOnThePage) {
     Print();
     EXPECT_TRUE(TextAt(dev, 16, 4.25, "Other fee income"));
     EXPECT_TRUE(TextEndingAt(dev, 16, 7.0, "(3.125)"));
-    EXPECT_EQ(gs.gexportcell(3, 72, b), "-3.125");
+    EXPECT_EQ(pw.exports.gexportcell(3, 72, b), "-3.125");
 
     const Single otherExpense = double(gs.oo(b, OtherExpenses)) - gs.oo(b, TrustExpenses) -
                                 gs.oo(b, LoanInitiationCost) - gs.oo(b, CreditCardProcessingCost) -
@@ -132,11 +133,11 @@ TEST_F(BankPage3Test, FiguresFormedOnThePage) {
                                 gs.oo(b, LocDirectExpenses) - gs.dd(b, HedgingCost);
     EXPECT_TRUE(TextAt(dev, 28, 4.25, "Temporary employees & other"));
     EXPECT_TRUE(TextEndingAt(dev, 28, 7.0, AmountText(otherExpense)));
-    EXPECT_EQ(gs.gexportcell(3, 82, b), AmountExport(otherExpense));
+    EXPECT_EQ(pw.exports.gexportcell(3, 82, b), AmountExport(otherExpense));
     EXPECT_GT(gs.oo(b, OtherExpenses), 0);
 
     EXPECT_TRUE(TextEndingAt(dev, 44, 7.0, "7"));
-    EXPECT_EQ(gs.gexportcell(3, 94, b), "7.");
+    EXPECT_EQ(pw.exports.gexportcell(3, 94, b), "7.");
 }
 
 TEST_F(BankPage3Test, FourBranchesPrintNothingButExportTheCount) {
@@ -147,8 +148,8 @@ TEST_F(BankPage3Test, FourBranchesPrintNothingButExportTheCount) {
         if (t.col > 4.25) {
             EXPECT_EQ(t.text, "");
         }
-    EXPECT_EQ(gs.gexporthead(3, 94), "Current number of branches");
-    EXPECT_EQ(gs.gexportcell(3, 94, kBank), "0.");
+    EXPECT_EQ(pw.exports.gexporthead(3, 94), "Current number of branches");
+    EXPECT_EQ(pw.exports.gexportcell(3, 94, kBank), "0.");
 }
 
 TEST_F(BankPage3Test, CommitmentsGrid) {
@@ -159,7 +160,7 @@ TEST_F(BankPage3Test, CommitmentsGrid) {
         const double centre = from[i] + 0.4;
         EXPECT_TRUE(TextAt(dev, 48, centre - std::string(grades[i]).size() * kCharCols / 2, grades[i]));
         EXPECT_TRUE(HasLine(dev, 49, from[i], from[i] + 0.8)) << grades[i];
-        EXPECT_EQ(gs.gexporthead(3, 38 + i), grades[i]);
+        EXPECT_EQ(pw.exports.gexporthead(3, 38 + i), grades[i]);
     }
     const struct {
         const char* label;
@@ -173,12 +174,12 @@ TEST_F(BankPage3Test, CommitmentsGrid) {
         SCOPED_TRACE(rows[r].label);
         const int c = 37 + 5 * r;
         EXPECT_TRUE(TextAt(dev, 49 + r, 1.0, rows[r].label));
-        EXPECT_EQ(gs.gexporthead(3, c), rows[r].label);
+        EXPECT_EQ(pw.exports.gexporthead(3, c), rows[r].label);
         for (int i = 0; i < 4; ++i) {
             const Single v = gs.oo(kBank, i == 0 ? rows[r].total : rows[r].prime + i - 1);
             EXPECT_TRUE(TextEndingAt(dev, 49 + r, right[i], AmountText(v))) << grades[i];
-            EXPECT_EQ(gs.gexporthead(3, c + 1 + i), grades[i]);
-            EXPECT_EQ(gs.gexportcell(3, c + 1 + i, kBank), AmountExport(v));
+            EXPECT_EQ(pw.exports.gexporthead(3, c + 1 + i), grades[i]);
+            EXPECT_EQ(pw.exports.gexportcell(3, c + 1 + i, kBank), AmountExport(v));
         }
     }
 }
@@ -208,12 +209,12 @@ TEST_F(BankPage3Test, RulesAboveTheTotals) {
 
 TEST_F(BankPage3Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     Print();
-    const PageExport printed = CaptureExport(gs, 3, kBank);
+    const PageExport printed = CaptureExport(pw, 3, kBank);
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
     auto silent = PrintableState(quietWriter, kBank, false);
     PrintBankPage3(*silent, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(*silent, 3, kBank), printed);
+    EXPECT_EQ(CaptureExport(quietWriter, 3, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());
 }

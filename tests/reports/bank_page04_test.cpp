@@ -145,48 +145,50 @@ TEST_F(BankPage4Test, CohortTablesPrintAndExportEveryQuarterOfOrigin) {
         const std::string q = FormatReportNumber(quarter, r.pattern);
         EXPECT_TRUE(TextEndingAt(dev, r.row, 1.75, q));
         EXPECT_EQ(TextAt(dev, r.row, 1.0, "from"), r.from);
-        EXPECT_EQ(gs.gexportcell(4, r.quarterCell, kBank), ExportText(quarter, 1));
+        EXPECT_EQ(pw.exports.gexportcell(4, r.quarterCell, kBank), ExportText(quarter, 1));
         for (int i = 0; i < 10; ++i)
             if (r.labels[i]) {
-                EXPECT_EQ(gs.gexporthead(4, r.quarterCell + i), r.labels[i]) << r.quarterCell + i;
+                EXPECT_EQ(pw.exports.gexporthead(4, r.quarterCell + i), r.labels[i]) << r.quarterCell + i;
             }
         for (int g = 0; g < 3; ++g) {
             SCOPED_TRACE(kGrades[g]);
             const Single amount = oo(r.amountItem + g);
             EXPECT_TRUE(TextEndingAt(dev, r.row, kAmountRight[g], FormatReportNumber(amount, "###0.000")));
-            EXPECT_EQ(gs.gexportcell(4, r.amountCells[g], kBank), ExportText(amount, 3));
+            EXPECT_EQ(pw.exports.gexportcell(4, r.amountCells[g], kBank), ExportText(amount, 3));
             if (r.spreadItem) {
                 const Single spread = oo(r.spreadItem + g);
                 EXPECT_TRUE(TextEndingAt(dev, r.row, kSpreadRight[g], FormatReportNumber(spread, "##0.00%")));
-                EXPECT_EQ(gs.gexportcell(4, r.spreadCells[g], kBank), ExportText(Single(spread * 100), 3));
+                EXPECT_EQ(pw.exports.gexportcell(4, r.spreadCells[g], kBank),
+                          ExportText(Single(spread * 100), 3));
             } else {
                 EXPECT_TRUE(TextEndingAt(dev, r.row, kSpreadRight[g], "---%"));
             }
         }
     }
     // The oldest cohort of the payments received exports no spreads.
-    for (int c : {46, 49, 52}) EXPECT_EQ(gs.gexportcell(4, c, kBank), "");
-    EXPECT_EQ(gs.gexportcell(4, 107, kBank), "");
-    EXPECT_EQ(gs.gexporthead(4, 107), "");
+    for (int c : {46, 49, 52}) EXPECT_EQ(pw.exports.gexportcell(4, c, kBank), "");
+    EXPECT_EQ(pw.exports.gexportcell(4, 107, kBank), "");
+    EXPECT_EQ(pw.exports.gexporthead(4, 107), "");
     // The cells of the first projected row carry the printed heads as labels.
     const struct {
         int cell;
         const char* label;
     } heads[] = {{10, "PRIME"}, {13, "HIGH"}, {16, "MEDIUM"}, {11, "Spread"}, {12, "Amount"}, {18, "Amount"}};
-    for (const auto& h : heads) EXPECT_EQ(gs.gexporthead(4, h.cell), h.label);
+    for (const auto& h : heads) EXPECT_EQ(pw.exports.gexporthead(4, h.cell), h.label);
 }
 
 TEST_F(BankPage4Test, HeadingsAndAmountRows) {
     Print();
     EXPECT_TRUE(TextAt(dev, 8, 0.5, "21. Commercial loan payments (projected and actual) and outstandings"));
-    EXPECT_EQ(gs.gexporthead(4, 7), "21. Commercial loan payments (projected and actual) and outstandings");
+    EXPECT_EQ(pw.exports.gexporthead(4, 7),
+              "21. Commercial loan payments (projected and actual) and outstandings");
     const std::string next = FormatReportNumber(oo(783), "#.#");
     EXPECT_TRUE(TextAt(dev, 10, 0.75, "Projected to mature in " + next));
     const std::string now = FormatReportNumber(oo(QuarterLabel), "0.0");
     EXPECT_TRUE(TextAt(dev, 18, 0.75, "Actually matured in " + now));
     EXPECT_TRUE(TextAt(dev, 26, 0.75, "Currently outstanding in " + now));
-    EXPECT_EQ(gs.gexporthead(4, 43), "Actually matured in " + now);
-    EXPECT_EQ(gs.gexporthead(4, 83), "Currently outstanding in " + now);
+    EXPECT_EQ(pw.exports.gexporthead(4, 43), "Actually matured in " + now);
+    EXPECT_EQ(pw.exports.gexporthead(4, 83), "Currently outstanding in " + now);
     const double from[3] = {2.0, 3.5, 5.0};
     for (int g = 0; g < 3; ++g) {
         const double centre = from[g] + 0.5;
@@ -227,22 +229,23 @@ TEST_F(BankPage4Test, HeadingsAndAmountRows) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
         EXPECT_TRUE(TextAt(dev, r.row, 1.0, r.label));
-        EXPECT_EQ(gs.gexporthead(4, r.labelCell), r.label);
+        EXPECT_EQ(pw.exports.gexporthead(4, r.labelCell), r.label);
         for (int i = 0; i < 6; ++i)
             if (r.stored[i]) {
-                EXPECT_EQ(gs.gexporthead(4, r.labelCell + 1 + i), r.stored[i]) << i;
+                EXPECT_EQ(pw.exports.gexporthead(4, r.labelCell + 1 + i), r.stored[i]) << i;
             }
         for (int g = 0; g < 3; ++g) {
             const Single v = oo(r.item + g);
             EXPECT_TRUE(TextEndingAt(dev, r.row, kAmountRight[g], FormatReportNumber(v, "###0.000")));
-            EXPECT_EQ(gs.gexportcell(4, r.cells[g], kBank), ExportText(v, 3));
+            EXPECT_EQ(pw.exports.gexportcell(4, r.cells[g], kBank), ExportText(v, 3));
         }
         EXPECT_EQ(TextsOnRow(dev, r.row).size(), 4u);
     }
-    EXPECT_EQ(gs.gexporthead(4, 82), "Amount");
-    EXPECT_EQ(gs.gexporthead(4, 81), "MEDIUM");
-    EXPECT_EQ(gs.gexporthead(4, 77), "");
-    for (int i = 1; i <= 25; ++i) EXPECT_EQ(gs.gexporthead(4, 356 + i), "Reserved " + std::to_string(i));
+    EXPECT_EQ(pw.exports.gexporthead(4, 82), "Amount");
+    EXPECT_EQ(pw.exports.gexporthead(4, 81), "MEDIUM");
+    EXPECT_EQ(pw.exports.gexporthead(4, 77), "");
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_EQ(pw.exports.gexporthead(4, 356 + i), "Reserved " + std::to_string(i));
 }
 
 // A total's rule spans the widest amount of its table's data rows (and charge-offs), not the
@@ -296,21 +299,21 @@ TEST_F(BankPage4Test, SaleableRealEstateLoans) {
     EXPECT_TRUE(TextAt(dev, 37, 1.0, "Total real estate portfolio"));
     EXPECT_TRUE(TextEndingAt(dev, 37, 4.5, AmountText(oo(RealEstatePortfolioMarket))));
     EXPECT_TRUE(TextEndingAt(dev, 37, 5.5, AmountText(oo(BranchGrowthOrRealEstateBook))));
-    EXPECT_EQ(gs.gexportcell(4, 132, b), AmountExport(oo(RealEstatePortfolioMarket)));
-    EXPECT_EQ(gs.gexportcell(4, 133, b), AmountExport(oo(BranchGrowthOrRealEstateBook)));
+    EXPECT_EQ(pw.exports.gexportcell(4, 132, b), AmountExport(oo(RealEstatePortfolioMarket)));
+    EXPECT_EQ(pw.exports.gexportcell(4, 133, b), AmountExport(oo(BranchGrowthOrRealEstateBook)));
     EXPECT_TRUE(TextAt(dev, 38, 1.0, "Saleable real estate portfolio"));
     EXPECT_TRUE(TextEndingAt(dev, 38, 4.5, AmountText(market)));
     EXPECT_TRUE(TextEndingAt(dev, 38, 5.5, AmountText(book)));
-    EXPECT_EQ(gs.gexportcell(4, 135, b), AmountExport(market));
-    EXPECT_EQ(gs.gexportcell(4, 136, b), AmountExport(book));
-    EXPECT_EQ(gs.gexporthead(4, 135), "Market Value");
-    EXPECT_EQ(gs.gexporthead(4, 136), "Book Value");
+    EXPECT_EQ(pw.exports.gexportcell(4, 135, b), AmountExport(market));
+    EXPECT_EQ(pw.exports.gexportcell(4, 136, b), AmountExport(book));
+    EXPECT_EQ(pw.exports.gexporthead(4, 135), "Market Value");
+    EXPECT_EQ(pw.exports.gexporthead(4, 136), "Book Value");
     EXPECT_TRUE(TextAt(dev, 40, 1.0, "Market / Book for saleable real estate loans"));
     EXPECT_TRUE(TextEndingAt(dev, 40, 5.5, "96.25%"));
-    EXPECT_EQ(gs.gexportcell(4, 137, b), "96.25");
+    EXPECT_EQ(pw.exports.gexportcell(4, 137, b), "96.25");
     EXPECT_TRUE(TextAt(dev, 41, 1.0, "Interest from saleable real estate loans"));
     EXPECT_TRUE(TextEndingAt(dev, 41, 5.5, AmountText(interest)));
-    EXPECT_EQ(gs.gexportcell(4, 138, b), AmountExport(interest));
+    EXPECT_EQ(pw.exports.gexportcell(4, 138, b), AmountExport(interest));
     const struct {
         int cell;
         const char* label;
@@ -321,7 +324,7 @@ TEST_F(BankPage4Test, SaleableRealEstateLoans) {
                   {134, "Saleable real estate portfolio"},
                   {137, "Market / Book for saleable real estate loans"},
                   {138, "Interest from saleable real estate loans"}};
-    for (const auto& l : labels) EXPECT_EQ(gs.gexporthead(4, l.cell), l.label);
+    for (const auto& l : labels) EXPECT_EQ(pw.exports.gexporthead(4, l.cell), l.label);
 }
 
 TEST_F(BankPage4Test, EmptySaleableSlotsGiveZeroWhateverTheRatio) {
@@ -331,7 +334,7 @@ TEST_F(BankPage4Test, EmptySaleableSlotsGiveZeroWhateverTheRatio) {
     EXPECT_TRUE(TextEndingAt(dev, 38, 4.5, ".000"));
     EXPECT_TRUE(TextEndingAt(dev, 38, 5.5, ".000"));
     EXPECT_TRUE(TextEndingAt(dev, 41, 5.5, ".000"));
-    EXPECT_EQ(gs.gexportcell(4, 135, kBank), "0.000");
+    EXPECT_EQ(pw.exports.gexportcell(4, 135, kBank), "0.000");
 }
 
 // The eight quarters ahead of the three ladders, each figure centred on its decimal point.
@@ -370,19 +373,19 @@ TEST_F(BankPage4Test, LadderTableOfTheNextEightQuarters) {
             const std::string text =
                 col.pattern ? FormatReportNumber(col.value, col.pattern) : AmountText(col.value);
             EXPECT_TRUE(pointAt(row, centres[i], text)) << col.label;
-            EXPECT_EQ(gs.gexporthead(4, col.cell), col.label);
-            EXPECT_EQ(gs.gexportcell(4, col.cell, b),
+            EXPECT_EQ(pw.exports.gexporthead(4, col.cell), col.label);
+            EXPECT_EQ(pw.exports.gexportcell(4, col.cell, b),
                       col.pattern ? ExportText(col.value, PrintExportDecimals(col.pattern))
                                   : AmountExport(col.value));
         }
-        EXPECT_EQ(gs.gexporthead(4, c), "Consumer loan portfolio");
-        EXPECT_EQ(gs.gexporthead(4, c + 4), "Real estate loan portfolio");
-        EXPECT_EQ(gs.gexporthead(4, c + 7), "Syndicated loan portfolio");
+        EXPECT_EQ(pw.exports.gexporthead(4, c), "Consumer loan portfolio");
+        EXPECT_EQ(pw.exports.gexporthead(4, c + 4), "Real estate loan portfolio");
+        EXPECT_EQ(pw.exports.gexporthead(4, c + 7), "Syndicated loan portfolio");
     }
     // A quarterly 3% compounds to 12.55% a year.
     EXPECT_TRUE(pointAt(50, 1.5, "12.55"));
     EXPECT_TRUE(pointAt(50, 2.5, "(4.250)"));
-    EXPECT_EQ(gs.grow, Single(55));
+    EXPECT_EQ(pw.grow, Single(55));
 
     EXPECT_TRUE(TextAt(dev, 43, 2.0 - 1.15, "Consumer loan portfolio"));
     for (auto u : {std::pair{1.1, 2.9}, std::pair{3.1, 4.9}, std::pair{5.1, 6.9}})
@@ -399,12 +402,12 @@ TEST_F(BankPage4Test, LadderTableOfTheNextEightQuarters) {
 
 TEST_F(BankPage4Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     Print();
-    const PageExport printed = CaptureExport(gs, 4, kBank);
+    const PageExport printed = CaptureExport(pw, 4, kBank);
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
     auto silent = PrintableState(quietWriter, kBank, false);
     PrintBankPage4(*silent, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(*silent, 4, kBank), printed);
+    EXPECT_EQ(CaptureExport(quietWriter, 4, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());
 }

@@ -37,14 +37,15 @@ class Page5Test : public ::testing::Test {
         gs.gcurcycle = 2.3f;
         gs.gyield(20, 2) = 0.02;
         gs.d(kBank, FuturesSold) = 250;
-        InitPrinter(gs, pw_);
-        gs.gprinting = -1;
-        gs.gexportbank = kBank;
+        test::ClearGrids(pw_);
+        InitPrinter(pw_, gs, gs, gs.ginifile);
+        pw_.gprinting = -1;
+        pw_.gexportbank = kBank;
     }
 
     void Print() { PrintBankPage5(*gs_, pw_, kBank); }
-    std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
-    std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
+    std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
+    std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
 
     // The texts drawn on a row, left to right as drawn.
     std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
@@ -303,7 +304,6 @@ TEST_F(Page5Test, TotalRsasAddTheLinesTotalsAndTotalRslsTheBands) {
 
 TEST_F(Page5Test, LabelsHeadingsAndExportLabelsOfTheGapTable) {
     Print();
-    const GameState& gs = *gs_;
     struct Line {
         const char* text;
         double row;
@@ -336,7 +336,7 @@ TEST_F(Page5Test, LabelsHeadingsAndExportLabelsOfTheGapTable) {
         const auto* t = Find(l.text);
         ASSERT_NE(t, nullptr) << l.text;
         EXPECT_DOUBLE_EQ(t->row, l.row) << l.text;
-        EXPECT_NEAR(t->col, gs.gtab(l.tab), 1e-6) << l.text;
+        EXPECT_NEAR(t->col, pw_.gtab(l.tab), 1e-6) << l.text;
         EXPECT_EQ(Label(l.cell), l.text);
     }
     EXPECT_TRUE(Find("Rate Sensitive Assets")->font.bold);
@@ -477,7 +477,9 @@ TEST_F(Page5Test, AnEmptyPortfolioWeighsNothingInsteadOfDividingByZero) {
     }
 }
 
-TEST_F(Page5Test, FuturesNoteDurationAndPriceAreStoredAsPrinted) {
+// The page shows the figures of the quarter's end yield by the model's formulas, and leaves the
+// model's stored figures as they are: the page only reads the model.
+TEST_F(Page5Test, FuturesNoteDurationAndPriceArePrintedFromTheYield) {
     struct Case {
         double y;
         std::string df, ft;
@@ -487,16 +489,16 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceAreStoredAsPrinted) {
         dev_ = RecordingDevice();
         SetUp();
         gs_->gyield(20, 2) = c.y;
+        gs_->gfuturesdf(kBank) = 9.5f;  // figures of another yield
+        gs_->gfuturesprice(kBank) = 0.5f;
         Print();
-        EXPECT_EQ(gs_->gfuturesdf(kBank), Single(FuturesDurationFactor(c.y)));
-        EXPECT_EQ(gs_->gfuturesprice(kBank), Single(FuturesPrice(c.y)));
-        EXPECT_EQ(FormatReportNumber(Round4(gs_->gfuturesdf(kBank)), "0.0000"), c.df);
+        EXPECT_EQ(FormatReportNumber(Round4(Single(FuturesDurationFactor(c.y))), "0.0000"), c.df);
         EXPECT_EQ(Row(57).back().text, c.df);
         EXPECT_EQ(Row(64).back().text, c.ft);
         EXPECT_EQ(Value(272), c.df);
         EXPECT_EQ(Value(287), c.ft);
-        // Other banks' figures are left alone.
-        EXPECT_EQ(gs_->gfuturesdf(1), Single(0.0));
+        EXPECT_EQ(gs_->gfuturesdf(kBank), Single(9.5f));
+        EXPECT_EQ(gs_->gfuturesprice(kBank), Single(0.5f));
     }
 }
 
@@ -553,14 +555,14 @@ TEST_F(Page5Test, FuturesWorksheetLines) {
         ASSERT_NE(t, nullptr) << l.text;
         EXPECT_DOUBLE_EQ(t->row, l.row) << l.text;
         if (l.tab >= 0) {
-            EXPECT_NEAR(t->col, gs.gtab(l.tab), 1e-6) << l.text;
+            EXPECT_NEAR(t->col, pw_.gtab(l.tab), 1e-6) << l.text;
         }
         EXPECT_EQ(t->font.bold, l.bold) << l.text;
         EXPECT_EQ(Label(l.cell), l.text);
         if (l.sign) {
             bool found = false;
             for (const auto& s : Row(l.row))
-                if (s.text == l.sign && std::fabs(s.col - gs.gtab(38)) < 1e-6) found = true;
+                if (s.text == l.sign && std::fabs(s.col - pw_.gtab(38)) < 1e-6) found = true;
             EXPECT_TRUE(found) << l.text;
         }
     }
@@ -570,14 +572,14 @@ TEST_F(Page5Test, FuturesWorksheetLines) {
     ASSERT_FALSE(row59.empty());
     const auto& maturing = row59.back();
     EXPECT_EQ(maturing.text, "3.751");  // 1.000 + 2.000 + 0.500 + 0.250 (each to three decimals)
-    EXPECT_NEAR(maturing.col + 0.5, gs.gtab(46), 1e-5);
+    EXPECT_NEAR(maturing.col + 0.5, pw_.gtab(46), 1e-5);
     EXPECT_EQ(Value(274), "3.751");
     // The blanks are ruled for the player: single under 53, 54, 60, 61, double under 55, 62, 65.
     auto rulesUnder = [&](double row) {
         int n = 0;
         for (const auto& l : dev_.current.lines)
             if (std::fabs(l.row - (row + 1)) < 1e-6 || std::fabs(l.row - (row + 1.15)) < 1e-6)
-                if (std::fabs(l.col1 - gs.gtab(39)) < 1e-6 && std::fabs(l.col2 - gs.gtab(46)) < 1e-6) ++n;
+                if (std::fabs(l.col1 - pw_.gtab(39)) < 1e-6 && std::fabs(l.col2 - pw_.gtab(46)) < 1e-6) ++n;
         return n;
     };
     for (double row : {53.0, 54.0, 60.0, 61.0}) EXPECT_EQ(rulesUnder(row), 1) << row;
@@ -614,21 +616,20 @@ TEST_F(Page5Test, GainsAndGeneratedContracts) {
         const auto* line = Find("Futures Contracts Generated");
         EXPECT_EQ(line != nullptr, c.printed) << c.futuresSold << " " << c.quarter;
         EXPECT_EQ(Value(293), c.printed ? "37." : "");
-        EXPECT_FLOAT_EQ(gs.grow, c.printed ? 56 : 54);
+        EXPECT_FLOAT_EQ(pw_.grow, c.printed ? 56 : 54);
         if (c.printed) {
             const auto row = Row(56);
             EXPECT_EQ(row.back().text, "37");
-            EXPECT_NEAR(row.back().col + 0.2, gs.gtab(82), 1e-5);
+            EXPECT_NEAR(row.back().col + 0.2, pw_.gtab(82), 1e-5);
         }
     }
 }
 
 TEST_F(Page5Test, ReservedLabelsAndPageIdentity) {
     Print();
-    const GameState& gs = *gs_;
-    EXPECT_EQ(gs.gpage, 5);
-    EXPECT_EQ(gs.gpagebank, kBank);
-    EXPECT_EQ(gs.gpagetitle, "Static Gap Analysis \xE2\x80\x94 First Test");
+    EXPECT_EQ(pw_.gpage, 5);
+    EXPECT_EQ(pw_.gpagebank, kBank);
+    EXPECT_EQ(pw_.gpagetitle, "Static Gap Analysis \xE2\x80\x94 First Test");
     for (int k = 1; k <= 12; ++k) EXPECT_NE(Label(356 + k), "Reserved " + std::to_string(k));
     EXPECT_EQ(Label(357), "");
     EXPECT_EQ(Label(368), "");
@@ -667,11 +668,11 @@ TEST_F(Page5Test, ExportCellsOfThePage) {
 }
 
 // Everything a page puts into the export grids of one bank.
-std::vector<std::string> ExportOf(const GameState& gs, int bank) {
+std::vector<std::string> ExportOf(const PageWriter& pw, int bank) {
     std::vector<std::string> out;
     for (int c = 0; c <= 400; ++c) {
-        out.push_back(gs.gexporthead(kPage, c));
-        out.push_back(gs.gexportcell(kPage, c, bank));
+        out.push_back(pw.exports.gexporthead(kPage, c));
+        out.push_back(pw.exports.gexportcell(kPage, c, bank));
     }
     return out;
 }
@@ -686,7 +687,7 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     };
     fill(*gs_);
     Print();
-    const auto printed = ExportOf(*gs_, kBank);
+    const auto printed = ExportOf(pw_, kBank);
     EXPECT_FALSE(dev_.current.texts.empty());
 
     auto silent = MakeGameState();
@@ -696,15 +697,14 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     silent->gbankname(kBank) = "First Test";
     silent->gcurcycle = 2.3f;
     silent->gyield(20, 2) = 0.02;
-    InitPrinter(*silent, quietWriter);
-    silent->gprinting = 0;
-    silent->gexportbank = kBank;
+    InitPrinter(quietWriter, *silent, *silent, silent->ginifile);
+    quietWriter.gprinting = 0;
+    quietWriter.gexportbank = kBank;
     fill(*silent);
     PrintBankPage5(*silent, quietWriter, kBank);
-    EXPECT_EQ(ExportOf(*silent, kBank), printed);
+    EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
-    EXPECT_EQ(silent->gfuturesdf(kBank), gs_->gfuturesdf(kBank));
 }
 
 // After a real run the page agrees with the statements and with what the model stored.
@@ -714,16 +714,16 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(*gs, pw);
-    gs->gprinting = -1;
+    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    pw.gprinting = -1;
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
         const Single df = gs->gfuturesdf(b), ft = gs->gfuturesprice(b);
-        gs->gexportbank = b;
+        pw.gexportbank = b;
         PrintBankPage5(*gs, pw, b);
-        // The page's recomputation stores the model's figures again, bit for bit.
-        EXPECT_EQ(gs->gfuturesdf(b).f(), df.f()) << b;
-        EXPECT_EQ(gs->gfuturesprice(b).f(), ft.f()) << b;
-        auto value = [&](int cell) { return gs->gexportcell(kPage, cell, b); };
+        auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
+        // The page's recomputation shows the model's stored figures, bit for bit.
+        EXPECT_EQ(value(272), FormatReportNumber(Round4(df), "0.0000")) << b;
+        EXPECT_EQ(value(287), FormatReportNumber(Round3(ft), "0.000")) << b;
         EXPECT_EQ(value(39), FormatReportNumber(Round2(gs->oo(b, LoanEndBalance + 3)), "0.00")) << b;
         EXPECT_EQ(value(47), FormatReportNumber(gs->oo(b, LoanEndBalance + 4), "0.00")) << b;
         EXPECT_EQ(value(89), FormatReportNumber(Round2(gs->oo(b, DemandDeposits)), "0.00")) << b;

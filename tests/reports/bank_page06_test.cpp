@@ -39,13 +39,14 @@ class Page6Test : public ::testing::Test {
         gs.gbankname(kBank) = "Second Test";
         gs.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
         gs.gcurrentcycle = 8;
-        InitPrinter(gs, pw_);
-        gs.gprinting = -1;
-        gs.gexportbank = kBank;
+        test::ClearGrids(pw_);
+        InitPrinter(pw_, gs, gs, gs.ginifile);
+        pw_.gprinting = -1;
+        pw_.gexportbank = kBank;
     }
     void Print() { PrintBankPage6(*gs_, pw_, kBank); }
-    std::string Label(int cell) const { return gs_->gexporthead(kPage, cell); }
-    std::string Value(int cell) const { return gs_->gexportcell(kPage, cell, kBank); }
+    std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
+    std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
     std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     // The text on a row that ends at column x (a right-aligned value).
     std::string EndingAt(double row, double x) const {
@@ -53,7 +54,7 @@ class Page6Test : public ::testing::Test {
             if (std::fabs(t.col + 0.1 * Utf8Length(t.text) - x) < 1e-5) return t.text;
         return "<none>";
     }
-    double Tab(int k) const { return gs_->gtab(k); }
+    double Tab(int k) const { return pw_.gtab(k); }
 
     static constexpr int16_t kBank = 3;
     std::unique_ptr<GameState> gs_;
@@ -163,8 +164,7 @@ TEST_F(Page6Test, LadderValuesPrintedAndExportedUnderTheirMaturity) {
 
 TEST_F(Page6Test, HeadingsHeadsAndUnderlines) {
     Print();
-    const GameState& gs = *gs_;
-    EXPECT_EQ(gs.gpagetitle, "Trading and Available for Sale \xE2\x80\x94 Securities Portfolio Breakdown");
+    EXPECT_EQ(pw_.gpagetitle, "Trading and Available for Sale \xE2\x80\x94 Securities Portfolio Breakdown");
     const auto name = Row(6);
     ASSERT_EQ(name.size(), 1u);
     EXPECT_EQ(name[0].text, "Second Test");
@@ -322,11 +322,11 @@ TEST_F(Page6Test, ExportCellsOfThePage) {
 }
 
 // Everything the page put into the export grids of one bank.
-std::vector<std::string> ExportOf(const GameState& gs, int bank) {
+std::vector<std::string> ExportOf(const PageWriter& pw, int bank) {
     std::vector<std::string> out;
     for (int c = 0; c <= 400; ++c) {
-        out.push_back(gs.gexporthead(kPage, c));
-        out.push_back(gs.gexportcell(kPage, c, bank));
+        out.push_back(pw.exports.gexporthead(kPage, c));
+        out.push_back(pw.exports.gexportcell(kPage, c, bank));
     }
     return out;
 }
@@ -353,17 +353,18 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     };
     fill(*gs_);
     Print();
-    const auto printed = ExportOf(*gs_, kBank);
+    const auto printed = ExportOf(pw_, kBank);
 
     std::filesystem::remove(DeveloperSheet::DefaultPath());
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(*gs_, quietWriter);
-    gs_->gprinting = 0;
+    InitPrinter(quietWriter, *gs_, *gs_, gs_->ginifile);
+    quietWriter.gprinting = 0;
+    quietWriter.gexportbank = kBank;
     fill(*gs_);
     PrintBankPage6(*gs_, quietWriter, kBank);
-    EXPECT_EQ(ExportOf(*gs_, kBank), printed);
+    EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
 
@@ -389,14 +390,14 @@ TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(*gs, pw);
-    gs->gprinting = -1;
+    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    pw.gprinting = -1;
     const std::string firstLabel = FormatReportNumber(gs->gcyclelabel(gs->gintparm(SwitchCycle) + 1), "0.0");
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
-        gs->gexportbank = b;
+        pw.gexportbank = b;
         PrintBankPage6(*gs, pw, b);
-        auto value = [&](int cell) { return gs->gexportcell(kPage, cell, b); };
-        EXPECT_EQ(gs->gexporthead(kPage, 57), firstLabel);
+        auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
+        EXPECT_EQ(pw.exports.gexporthead(kPage, 57), firstLabel);
         EXPECT_EQ(value(23), FormatReportNumber(Round3(gs->oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
         EXPECT_EQ(value(319), FormatReportNumber(Round3(gs->oo(b, FiveYearNotesMarketValue)), "0.000"));
         EXPECT_EQ(value(238), FormatReportNumber(Round3(gs->oo(b, FiveYearNotePar)), "0.000"));

@@ -31,8 +31,9 @@ double Tab(double n) {
 // Sets up the printer and the print state as the job runner does before a bank's pages.
 void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
     gs.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    InitPrinter(gs, pw);
+    InitPrinter(pw, gs, gs, gs.ginifile);
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+    pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
@@ -141,8 +142,8 @@ class Page7Test : public ::testing::Test {
         StartJob(*gs_, *pw_, "bank_page07");
     }
     void Produce(int bank, bool printing = true) {
-        gs_->gexportbank = static_cast<int16_t>(bank);
-        gs_->gprinting = printing ? -1 : 0;
+        pw_->gexportbank = static_cast<int16_t>(bank);
+        pw_->gprinting = printing ? -1 : 0;
         PrintBankPage7(*gs_, *pw_, static_cast<int16_t>(bank));
     }
     // The texts drawn on a row with the given text.
@@ -153,8 +154,8 @@ class Page7Test : public ::testing::Test {
         return found;
     }
     GameState& gs() { return *gs_; }
-    std::string Label(int cell) const { return gs_->gexporthead(7, cell); }
-    std::string Value(int cell, int bank) const { return gs_->gexportcell(7, cell, bank); }
+    std::string Label(int cell) const { return pw_->exports.gexporthead(7, cell); }
+    std::string Value(int cell, int bank) const { return pw_->exports.gexportcell(7, cell, bank); }
 
     std::unique_ptr<GameState> gs_;
     std::unique_ptr<RecordingDevice> dev_;
@@ -313,10 +314,10 @@ TEST_F(Page7Test, EveryBlockStandsInItsPlace) {
     // A single sheet, every row between 2 and 64.
     EXPECT_EQ(dev_->current.sheets, 1);
     for (const auto& t : dev_->current.texts) EXPECT_LE(t.row, 64 + 1e-9) << t.text;
-    EXPECT_EQ(gs().grow, Single(64.0));
-    EXPECT_EQ(gs().gpage, 7);
-    EXPECT_EQ(gs().gpagebank, 2);
-    EXPECT_EQ(gs().gpagetitle, "Economic and Statistical Information " + kDash + " Bank2");
+    EXPECT_EQ(pw_->grow, Single(64.0));
+    EXPECT_EQ(pw_->gpage, 7);
+    EXPECT_EQ(pw_->gpagebank, 2);
+    EXPECT_EQ(pw_->gpagetitle, "Economic and Statistical Information " + kDash + " Bank2");
     EXPECT_EQ(Label(4), "Bank no. 2 " + kDash + " Period 2.3, Page 7");
 }
 
@@ -378,7 +379,7 @@ TEST_F(Page7Test, CellMapAndCDPaths) {
             EXPECT_EQ(Label(243), "CD Rates (this bank)");
             EXPECT_EQ(Label(246), "1 year");
             // The capital notes and the measures never move.
-            EXPECT_EQ(gs().grow, Single(64.0));
+            EXPECT_EQ(pw_->grow, Single(64.0));
             if (!printing) continue;
             EXPECT_EQ(Find(46, "CD Rates (this bank)").size(), c.cds ? 1u : 0u) << c.cdsAvailable;
             EXPECT_EQ(Find(48, "3 month").size(), c.cds ? 1u : 0u);
@@ -472,9 +473,10 @@ TEST_F(Page7Test, ExportLabelsAndValues) {
 TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     Open(HandState());
     GameState& g = gs();
-    g.gpage = 7;
-    g.gexportbank = 5;
-    g.gprinting = -1;
+    PageWriter& pw = *pw_;
+    pw.gpage = 7;
+    pw.gexportbank = 5;
+    pw.gprinting = -1;
     g.oo(5, BankNumber) = 5;
     Page7Measures m;
     m(1, 1) = 0.04567f;
@@ -483,9 +485,9 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     m(9, 2) = 12.3456f;
     m(13, 2) = 8.04f;
     m(10, 1) = 0.5f;
-    g.grow = 52;
-    PrintPage7Measures(g, *pw_, 5, m);
-    EXPECT_EQ(g.grow, Single(64.0));
+    pw.grow = 52;
+    PrintPage7Measures(g, pw, 5, m);
+    EXPECT_EQ(pw.grow, Single(64.0));
 
     struct Case {
         double row;
@@ -518,15 +520,16 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
 TEST_F(Page7Test, SilentPassStoresWhatAPrintedPassStores) {
     Open(HandState());
     Produce(2, true);
-    auto printed = std::move(gs_);
+    auto printedDevice = std::move(dev_);
+    auto printed = std::move(pw_);
     Open(HandState());
     Produce(2, false);
     EXPECT_TRUE(dev_->current.texts.empty());
     EXPECT_TRUE(dev_->current.lines.empty());
     EXPECT_EQ(dev_->current.sheets, 0);
     for (int cell = 1; cell <= 400; ++cell) {
-        EXPECT_EQ(gs().gexporthead(7, cell), printed->gexporthead(7, cell)) << cell;
-        EXPECT_EQ(gs().gexportcell(7, cell, 2), printed->gexportcell(7, cell, 2)) << cell;
+        EXPECT_EQ(pw_->exports.gexporthead(7, cell), printed->exports.gexporthead(7, cell)) << cell;
+        EXPECT_EQ(pw_->exports.gexportcell(7, cell, 2), printed->exports.gexportcell(7, cell, 2)) << cell;
     }
 }
 
@@ -542,15 +545,16 @@ TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
     };
     Open(state());
     Produce(2);
-    auto alone = std::move(gs_);
+    auto aloneDevice = std::move(dev_);
+    auto alone = std::move(pw_);
 
     Open(state());
     Produce(1);
     Produce(2);
     Produce(2, false);
     for (int cell = 1; cell <= 400; ++cell)
-        EXPECT_EQ(gs().gexportcell(7, cell, 2), alone->gexportcell(7, cell, 2)) << cell;
-    EXPECT_NE(gs().gexportcell(7, 310, 1), gs().gexportcell(7, 310, 2));
+        EXPECT_EQ(pw_->exports.gexportcell(7, cell, 2), alone->exports.gexportcell(7, cell, 2)) << cell;
+    EXPECT_NE(pw_->exports.gexportcell(7, 310, 1), pw_->exports.gexportcell(7, 310, 2));
 }
 
 TEST_F(Page7Test, BankWithNothingToDivideByStillGetsItsPage) {
@@ -581,13 +585,14 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         ASSERT_TRUE(test::RunSucceeded(*gs));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(*gs, pw);
+        InitPrinter(pw, *gs, *gs, gs->ginifile);
         gs->gprintcycle = static_cast<int16_t>(gs->gcurrentcycle - 1);
+        pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
         for (int b = 1; b <= gs->gnumberofbanks; ++b) {
-            gs->gexportbank = static_cast<int16_t>(b);
-            gs->gprinting = -1;
+            pw.gexportbank = static_cast<int16_t>(b);
+            pw.gprinting = -1;
             PrintBankPage7(*gs, pw, static_cast<int16_t>(b));
-            auto v = [&](int cell) { return gs->gexportcell(7, cell, b); };
+            auto v = [&](int cell) { return pw.exports.gexportcell(7, cell, b); };
             for (int cell = 1; cell <= 400; ++cell) {
                 EXPECT_EQ(v(cell).find("NaN"), std::string::npos) << "bank " << b << " cell " << cell;
                 EXPECT_EQ(v(cell).find("Inf"), std::string::npos) << "bank " << b << " cell " << cell;

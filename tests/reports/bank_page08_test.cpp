@@ -98,10 +98,11 @@ class Page8Test : public ::testing::Test {
 
 TEST_F(Page8Test, PageIdentityAndHeader) {
     Print(3);
-    EXPECT_EQ(gs.gpage, 8);
-    EXPECT_EQ(gs.gpagebank, 0);
-    EXPECT_EQ(gs.gexporthead(8, 5), "Information on competing banks for Second Federal");
-    EXPECT_EQ(gs.gexporthead(8, 4), "Information common to all banks \xE2\x80\x94 Period 2.3, Page 8");
+    EXPECT_EQ(rig.pw.gpage, 8);
+    EXPECT_EQ(rig.pw.gpagebank, 0);
+    EXPECT_EQ(rig.pw.exports.gexporthead(8, 5), "Information on competing banks for Second Federal");
+    EXPECT_EQ(rig.pw.exports.gexporthead(8, 4),
+              "Information common to all banks \xE2\x80\x94 Period 2.3, Page 8");
     ASSERT_NE(rig.Find("Information on competing banks for Second Federal", 4), nullptr);
     EXPECT_EQ(rig.dev.current.sheets, 1);
 }
@@ -154,7 +155,7 @@ TEST_F(Page8Test, HeadingsAndLabels) {
         {286, "Net R.E. Income"},
         {296, "Loan Fee Income"},
     };
-    for (const Label& l : labels) EXPECT_EQ(gs.gexporthead(8, l.cell), l.text) << l.cell;
+    for (const Label& l : labels) EXPECT_EQ(rig.pw.exports.gexporthead(8, l.cell), l.text) << l.cell;
 }
 
 TEST_F(Page8Test, Underlines) {
@@ -186,7 +187,7 @@ struct ValueCase {
     int s, e;  // right edge at e, or centred/decimal-centred between s and e
 };
 
-void ExpectValues(const GameState& gs, const BankPageRig& rig, const ValueCase* cases, size_t n) {
+void ExpectValues(const BankPageRig& rig, const ValueCase* cases, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const ValueCase& c = cases[i];
         const double s = BankPageRig::Tab(c.s), e = BankPageRig::Tab(c.e);
@@ -199,7 +200,7 @@ void ExpectValues(const GameState& gs, const BankPageRig& rig, const ValueCase* 
         }
         EXPECT_TRUE(placed) << c.printed << " at row " << c.row << " (cell " << c.cell << ")";
         if (c.cell) {
-            EXPECT_EQ(gs.gexportcell(8, c.cell, 1), c.exported) << "cell " << c.cell;
+            EXPECT_EQ(rig.pw.exports.gexportcell(8, c.cell, 1), c.exported) << "cell " << c.cell;
         }
     }
 }
@@ -229,7 +230,7 @@ TEST_F(Page8Test, LoanTableValues) {
         {117, 12, "5.0", "5.0", kRight, 0, 74},
         {127, 12, "25.0", "25.0", kRight, 0, 80},
     };
-    ExpectValues(gs, rig, cases, std::size(cases));
+    ExpectValues(rig, cases, std::size(cases));
 }
 
 TEST_F(Page8Test, DepositAndIncomeValues) {
@@ -260,7 +261,7 @@ TEST_F(Page8Test, DepositAndIncomeValues) {
         {287, 51, ".500", "0.500", kDecimalCentred, 32, 37},
         {297, 51, ".070", "0.070", kDecimalCentred, 39, 44},
     };
-    ExpectValues(gs, rig, cases, std::size(cases));
+    ExpectValues(rig, cases, std::size(cases));
     // Tables 3 and 4 take one row each per bank, nothing between them.
     EXPECT_EQ(rig.TextsAt(42).size(), 0u);
     EXPECT_EQ(rig.TextsAt(54).size(), 0u);
@@ -270,17 +271,18 @@ TEST_F(Page8Test, BankLabelsAndReservedCellsWhateverTheBanks) {
     Print(1);
     for (int j = 1; j <= 29; ++j) {
         for (int m = 1; m <= 8; ++m) {
-            EXPECT_EQ(gs.gexporthead(8, 10 * j + 6 + m), "Bank " + std::to_string(m)) << j << " " << m;
+            EXPECT_EQ(rig.pw.exports.gexporthead(8, 10 * j + 6 + m), "Bank " + std::to_string(m))
+                << j << " " << m;
             // Only bank 1 is in play: the other banks' cells get no value.
             if (m > 1) {
-                EXPECT_EQ(gs.gexportcell(8, 10 * j + 6 + m, 1), "") << j << " " << m;
+                EXPECT_EQ(rig.pw.exports.gexportcell(8, 10 * j + 6 + m, 1), "") << j << " " << m;
             }
         }
-        EXPECT_NE(gs.gexportcell(8, 10 * j + 7, 1), "") << j;
+        EXPECT_NE(rig.pw.exports.gexportcell(8, 10 * j + 7, 1), "") << j;
     }
     for (int c = 1; c <= 25; ++c) {
-        EXPECT_EQ(gs.gexporthead(8, 356 + c), "Reserved " + std::to_string(c));
-        EXPECT_EQ(gs.gexportcell(8, 356 + c, 1), "");
+        EXPECT_EQ(rig.pw.exports.gexporthead(8, 356 + c), "Reserved " + std::to_string(c));
+        EXPECT_EQ(rig.pw.exports.gexportcell(8, 356 + c, 1), "");
     }
     // One body row per table.
     for (double row : {12.0, 27.0, 39.0, 51.0}) EXPECT_NE(rig.Find("1", row), nullptr) << row;
@@ -294,7 +296,7 @@ TEST_F(Page8Test, EightBanksFitOneSheet) {
     double last = 0;
     for (const auto& t : rig.dev.current.texts) last = std::max(last, t.row);
     EXPECT_DOUBLE_EQ(last, 58);
-    EXPECT_EQ(gs.gexportcell(8, 304, 1), "0.070");
+    EXPECT_EQ(rig.pw.exports.gexportcell(8, 304, 1), "0.070");
 }
 
 TEST_F(Page8Test, SilentPassStoresTheSameAndDrawsNothing) {
@@ -316,23 +318,23 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
     BankPageRig rig(gs, "bank_page08_run_print");
     for (int16_t b = 1; b <= 3; ++b) {
-        gs.gexportbank = b;
+        rig.pw.gexportbank = b;
         PrintBankPage8(gs, rig.pw, b);
-        EXPECT_EQ(gs.gexporthead(8, 5), "Information on competing banks for " + gs.gbankname(b));
+        EXPECT_EQ(rig.pw.exports.gexporthead(8, 5), "Information on competing banks for " + gs.gbankname(b));
     }
     for (int c = 1; c <= 400; ++c) {
-        EXPECT_EQ(gs.gexportcell(8, c, 1), gs.gexportcell(8, c, 2)) << c;
-        EXPECT_EQ(gs.gexportcell(8, c, 1), gs.gexportcell(8, c, 3)) << c;
+        EXPECT_EQ(rig.pw.exports.gexportcell(8, c, 1), rig.pw.exports.gexportcell(8, c, 2)) << c;
+        EXPECT_EQ(rig.pw.exports.gexportcell(8, c, 1), rig.pw.exports.gexportcell(8, c, 3)) << c;
     }
     for (int m = 1; m <= 3; ++m) {
         // The bank's CD position, with new, matured and outstanding CDs consistent.
-        const double issued = std::stod(gs.gexportcell(8, 146 + m, 1));
-        const double matured = std::stod(gs.gexportcell(8, 156 + m, 1));
+        const double issued = std::stod(rig.pw.exports.gexportcell(8, 146 + m, 1));
+        const double matured = std::stod(rig.pw.exports.gexportcell(8, 156 + m, 1));
         EXPECT_NEAR(issued - matured, gs.oo(m, PrivateCDs) - gs.oo(m, PrevPrivateCDs), 0.011) << m;
-        EXPECT_EQ(gs.gexportcell(8, 16 + m, 1),
+        EXPECT_EQ(rig.pw.exports.gexportcell(8, 16 + m, 1),
                   FormatReportNumber(Single(gs.d(m, PrimeLoanRate) * 100), "0.00"));
     }
-    EXPECT_EQ(gs.gexportcell(8, 20, 1), "");
+    EXPECT_EQ(rig.pw.exports.gexportcell(8, 20, 1), "");
     EXPECT_EQ(rig.dev.current.sheets, 3);
 }
 

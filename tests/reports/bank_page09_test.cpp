@@ -71,9 +71,9 @@ class Page9Test : public ::testing::Test {
 
 TEST_F(Page9Test, HeadingsLabelsAndUnderlines) {
     Print(4);
-    EXPECT_EQ(gs.gpage, 9);
-    EXPECT_EQ(gs.gpagebank, 0);
-    EXPECT_EQ(gs.gexporthead(9, 5), "Information on competing banks for Bank3");
+    EXPECT_EQ(rig.pw.gpage, 9);
+    EXPECT_EQ(rig.pw.gpagebank, 0);
+    EXPECT_EQ(rig.pw.exports.gexporthead(9, 5), "Information on competing banks for Bank3");
     struct Line {
         const char* text;
         double row;
@@ -139,7 +139,7 @@ TEST_F(Page9Test, HeadingsLabelsAndUnderlines) {
         {286, "Div Per Share"},
         {296, "Price Per Share"},
     };
-    for (const Label& l : labels) EXPECT_EQ(gs.gexporthead(9, l.cell), l.text) << l.cell;
+    for (const Label& l : labels) EXPECT_EQ(rig.pw.exports.gexporthead(9, l.cell), l.text) << l.cell;
     struct Rule {
         double row;
         int a, b;
@@ -215,7 +215,7 @@ TEST_F(Page9Test, ValuesOfEveryColumn) {
         }
         EXPECT_TRUE(placed) << v.printed << " at row " << v.row << " (cell " << v.cell << ")";
         if (v.cell) {
-            EXPECT_EQ(gs.gexportcell(9, v.cell, 1), v.exported) << "cell " << v.cell;
+            EXPECT_EQ(rig.pw.exports.gexportcell(9, v.cell, 1), v.exported) << "cell " << v.cell;
         }
     }
 }
@@ -232,7 +232,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(gs, rig.pw);
+        InitPrinter(rig.pw, gs, gs, gs.ginifile);
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);
@@ -243,7 +243,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         }
         // The line is not exported.
         for (int cell = 1; cell <= 400; ++cell)
-            EXPECT_EQ(gs.gexporthead(9, cell).find("competitive"), std::string::npos) << cell;
+            EXPECT_EQ(rig.pw.exports.gexporthead(9, cell).find("competitive"), std::string::npos) << cell;
         EXPECT_EQ(rig.dev.current.sheets, 1);
     }
 }
@@ -252,14 +252,15 @@ TEST_F(Page9Test, OneBankStillLabelsEveryBankCell) {
     Print(1);
     for (int j = 1; j <= 29; ++j) {
         for (int m = 1; m <= 8; ++m) {
-            EXPECT_EQ(gs.gexporthead(9, 10 * j + 6 + m), "Bank " + std::to_string(m));
+            EXPECT_EQ(rig.pw.exports.gexporthead(9, 10 * j + 6 + m), "Bank " + std::to_string(m));
             if (m > 1) {
-                EXPECT_EQ(gs.gexportcell(9, 10 * j + 6 + m, 1), "");
+                EXPECT_EQ(rig.pw.exports.gexportcell(9, 10 * j + 6 + m, 1), "");
             }
         }
-        EXPECT_NE(gs.gexportcell(9, 10 * j + 7, 1), "") << j;
+        EXPECT_NE(rig.pw.exports.gexportcell(9, 10 * j + 7, 1), "") << j;
     }
-    for (int c = 1; c <= 25; ++c) EXPECT_EQ(gs.gexporthead(9, 356 + c), "Reserved " + std::to_string(c));
+    for (int c = 1; c <= 25; ++c)
+        EXPECT_EQ(rig.pw.exports.gexporthead(9, 356 + c), "Reserved " + std::to_string(c));
     EXPECT_NE(rig.Find("1", 11), nullptr);
     EXPECT_NE(rig.Find("25.3%", 12), nullptr);
     EXPECT_NE(rig.Find("1", 45), nullptr);

@@ -67,9 +67,9 @@ class Page10Test : public ::testing::Test {
 
 TEST_F(Page10Test, HeadsLabelsAndUnderlines) {
     Print(3, 3);
-    EXPECT_EQ(gs.gpage, 10);
-    EXPECT_EQ(gs.gpagebank, 0);
-    EXPECT_EQ(gs.gexporthead(10, 5), "Bank positions at end of period for Bank1");
+    EXPECT_EQ(rig.pw.gpage, 10);
+    EXPECT_EQ(rig.pw.gpagebank, 0);
+    EXPECT_EQ(rig.pw.exports.gexporthead(10, 5), "Bank positions at end of period for Bank1");
     struct Line {
         const char* text;
         double row;
@@ -101,7 +101,7 @@ TEST_F(Page10Test, HeadsLabelsAndUnderlines) {
         {166, "FRB Borrowing"},
         {186, "Total Equity"},
     };
-    for (const Label& l : labels) EXPECT_EQ(gs.gexporthead(10, l.cell), l.text) << l.cell;
+    for (const Label& l : labels) EXPECT_EQ(rig.pw.exports.gexporthead(10, l.cell), l.text) << l.cell;
     struct Rule {
         double row;
         int a, b;
@@ -150,7 +150,7 @@ TEST_F(Page10Test, BankRowsAndAverages) {
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Placed(c.printed, c.row, c.s, c.e)) << c.printed << " at row " << c.row;
-        EXPECT_EQ(gs.gexportcell(10, c.cell, 1), c.exported) << "cell " << c.cell;
+        EXPECT_EQ(rig.pw.exports.gexportcell(10, c.cell, 1), c.exported) << "cell " << c.cell;
     }
     // The bank numbers, and one empty row before each Average row.
     for (double row : {10.0, 31.0, 51.0}) EXPECT_NE(rig.Find("1", row), nullptr) << row;
@@ -173,8 +173,8 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(gs, rig.pw);
-        test::ClearPage(gs, 10);
+        InitPrinter(rig.pw, gs, gs, gs.ginifile);
+        test::ClearPage(rig.pw, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);
         EXPECT_NE(rig.Find(last, c.lastBankRow), nullptr) << c.rows;
@@ -183,16 +183,18 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         EXPECT_TRUE(rig.TextsAt(c.lastBankRow + 1).empty());
         for (double off : {0.0, 21.0, 41.0}) EXPECT_NE(rig.Find("Average", c.averageRow + off), nullptr);
         EXPECT_TRUE(Placed(c.average, c.averageRow, 13, 24)) << c.rows << " " << c.inPlay;
-        EXPECT_EQ(gs.gexportcell(10, 25, 1), c.average);
+        EXPECT_EQ(rig.pw.exports.gexportcell(10, 25, 1), c.average);
         // Values only for the banks simulated; labels for all eight and the average everywhere.
         for (int j = 1; j <= 18; ++j) {
-            EXPECT_EQ(gs.gexporthead(10, 10 * j + 15), "Average");
+            EXPECT_EQ(rig.pw.exports.gexporthead(10, 10 * j + 15), "Average");
             for (int m = 1; m <= 8; ++m) {
-                EXPECT_EQ(gs.gexporthead(10, 10 * j + 6 + m), "Bank " + std::to_string(m));
-                EXPECT_EQ(gs.gexportcell(10, 10 * j + 6 + m, 1).empty(), m > c.rows) << j << " " << m;
+                EXPECT_EQ(rig.pw.exports.gexporthead(10, 10 * j + 6 + m), "Bank " + std::to_string(m));
+                EXPECT_EQ(rig.pw.exports.gexportcell(10, 10 * j + 6 + m, 1).empty(), m > c.rows)
+                    << j << " " << m;
             }
         }
-        for (int r = 1; r <= 25; ++r) EXPECT_EQ(gs.gexporthead(10, 356 + r), "Reserved " + std::to_string(r));
+        for (int r = 1; r <= 25; ++r)
+            EXPECT_EQ(rig.pw.exports.gexporthead(10, 356 + r), "Reserved " + std::to_string(r));
         EXPECT_EQ(rig.dev.current.sheets, 1);
     }
 }

@@ -142,9 +142,9 @@ TEST_F(Page11Test, EchoValuesTakeTheEnteredCopies) {
 
 TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
     PrintBankPage11(gs, rig.pw, 2);
-    EXPECT_EQ(gs.gpagebank, 2);
-    EXPECT_EQ(gs.gexporthead(11, 5), "Decision Data for Harbor Trust");
-    EXPECT_EQ(gs.gexporthead(11, 4), "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 11");
+    EXPECT_EQ(rig.pw.gpagebank, 2);
+    EXPECT_EQ(rig.pw.exports.gexporthead(11, 5), "Decision Data for Harbor Trust");
+    EXPECT_EQ(rig.pw.exports.gexporthead(11, 4), "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 11");
 
     // Labels: headings bold 1.5 rows below the row before, item lines 1 row below, all from the
     // column's first stop with their blanks.
@@ -203,7 +203,7 @@ TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
                 std::fabs(rig.Right(t) - BankPageRig::Tab(stop)) < 1e-4)
                 placed = true;
         EXPECT_TRUE(placed) << "row " << v.r << " \"" << v.printed << "\"";
-        EXPECT_EQ(gs.gexportcell(11, v.r + 6, 1), v.exported) << "row " << v.r;
+        EXPECT_EQ(rig.pw.exports.gexportcell(11, v.r + 6, 1), v.exported) << "row " << v.r;
     }
 }
 
@@ -214,13 +214,13 @@ TEST_F(Page11Test, ExportCellsAndNoStateWritten) {
     auto t = std::make_unique<EchoTable>();
     BuildEchoTable(*t);
     for (int r = 1; r <= 111; ++r) {
-        EXPECT_EQ(gs.gexporthead(11, r + 6), t->rows(r).Label) << r;
+        EXPECT_EQ(rig.pw.exports.gexporthead(11, r + 6), t->rows(r).Label) << r;
         // Headings and grouping lines store no value.
-        EXPECT_EQ(gs.gexportcell(11, r + 6, 1).empty(), t->rows(r).Kind.empty()) << r;
+        EXPECT_EQ(rig.pw.exports.gexportcell(11, r + 6, 1).empty(), t->rows(r).Kind.empty()) << r;
     }
     for (int c = 1; c <= 25; ++c) {
-        EXPECT_EQ(gs.gexporthead(11, 356 + c), "Reserved " + std::to_string(c));
-        EXPECT_EQ(gs.gexportcell(11, 356 + c, 1), "");
+        EXPECT_EQ(rig.pw.exports.gexporthead(11, 356 + c), "Reserved " + std::to_string(c));
+        EXPECT_EQ(rig.pw.exports.gexportcell(11, 356 + c, 1), "");
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
         gs.d(2, MoneyMarketRate) = double(c.typed) / 100.0;
         PrintBankPage11(gs, rig.pw, 2);
         EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.typed;
-        EXPECT_EQ(gs.gexportcell(11, 26 + 6, 1), c.exported) << c.typed;
+        EXPECT_EQ(rig.pw.exports.gexportcell(11, 26 + 6, 1), c.exported) << c.typed;
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(Page11Test, SilentPassStoresTheSameAndDrawsNothing) {
 TEST_F(Page11Test, EmptyBankName) {
     gs.gbankname(2) = "";
     PrintBankPage11(gs, rig.pw, 2);
-    EXPECT_EQ(gs.gexporthead(11, 5), "Decision Data for ");
+    EXPECT_EQ(rig.pw.exports.gexporthead(11, 5), "Decision Data for ");
 }
 
 // After a real run the page echoes decision 80 and the officer effort as the team entered them,
@@ -282,7 +282,7 @@ TEST(Page11RunTest, EchoesTheEnteredDecisions) {
     const auto before = test::CaptureBankVectors(gs);
     PrintBankPage11(gs, rig.pw, 1);
     EXPECT_TRUE(test::ImagesIdentical(before, test::CaptureBankVectors(gs)));
-    EXPECT_EQ(gs.gexportcell(11, 8 + 6, 1), "7.");
+    EXPECT_EQ(rig.pw.exports.gexportcell(11, 8 + 6, 1), "7.");
     EXPECT_NE(rig.Find("7", 13), nullptr);
     for (int k = OfficerEffortCommercialDeposits; k <= OfficerEffortTrust; ++k) {
         const float entered = game.Decision(1, 8, k);

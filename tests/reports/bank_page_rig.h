@@ -24,9 +24,10 @@ class BankPageRig {
         if (gs.ginifile.empty()) gs.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c)
             if (gs.gcyclelabel(c) == 0) gs.gcyclelabel(c) = 2.3f;
-        InitPrinter(gs, pw);
-        gs.gprinting = -1;
-        gs.gexportbank = 1;
+        InitPrinter(pw, gs, gs, gs.ginifile);
+        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprinting = -1;
+        pw.gexportbank = 1;
     }
 
     // Tab stop i in column units, as the pages use it.
@@ -78,11 +79,11 @@ class BankPageRig {
 // Copies of page p's label grid and of bank b's value grid, to compare two passes.
 struct PageGrids {
     std::vector<std::string> labels, values;
-    static PageGrids Of(const GameState& gs, int page, int bank) {
+    static PageGrids Of(const PageWriter& pw, int page, int bank) {
         PageGrids g;
         for (int c = 1; c <= 400; ++c) {
-            g.labels.push_back(gs.gexporthead(page, c));
-            g.values.push_back(gs.gexportcell(page, c, bank));
+            g.labels.push_back(pw.exports.gexporthead(page, c));
+            g.values.push_back(pw.exports.gexportcell(page, c, bank));
         }
         return g;
     }
@@ -90,23 +91,24 @@ struct PageGrids {
 };
 
 // Empties page p of both grids.
-inline void ClearPage(GameState& gs, int page) {
+inline void ClearPage(PageWriter& pw, int page) {
     for (int c = 0; c <= 400; ++c) {
-        gs.gexporthead(page, c).clear();
-        for (int b = 0; b <= 8; ++b) gs.gexportcell(page, c, b).clear();
+        pw.exports.gexporthead(page, c).clear();
+        for (int b = 0; b <= 8; ++b) pw.exports.gexportcell(page, c, b).clear();
     }
 }
 
 // A silent pass of page `page` of bank `bank` after a printed one: with the page's grids cleared
 // and printing off, the pass stores the same grids for the export bank (1) and draws nothing.
 inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int page,
-                                          void (*print)(GameState&, PageWriter&, int16_t), int16_t bank) {
-    const auto printed = PageGrids::Of(gs, page, 1);
-    ClearPage(gs, page);
-    InitPrinter(gs, rig.pw);
-    gs.gprinting = 0;
+                                          void (*print)(const ModelState&, PageWriter&, int16_t),
+                                          int16_t bank) {
+    const auto printed = PageGrids::Of(rig.pw, page, 1);
+    ClearPage(rig.pw, page);
+    InitPrinter(rig.pw, gs, gs, gs.ginifile);
+    rig.pw.gprinting = 0;
     print(gs, rig.pw, bank);
-    EXPECT_TRUE(PageGrids::Of(gs, page, 1) == printed);
+    EXPECT_TRUE(PageGrids::Of(rig.pw, page, 1) == printed);
     EXPECT_TRUE(rig.dev.current.texts.empty());
     EXPECT_TRUE(rig.dev.current.lines.empty());
 }

@@ -41,11 +41,18 @@ inline const GameState& RunPagesGame() {
 inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
     ++gs->gcurrentcycle;
-    InitPrinter(*gs, pw);
-    gs->gprinting = printing ? -1 : 0;
-    gs->gexportbank = bank;
+    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    pw.gprinting = printing ? -1 : 0;
+    pw.gexportbank = bank;
     gs->gprintcycle = gs->gcurrentcycle - 1;
+    pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
     return gs;
+}
+
+// Empties the writer's export grids, as a new print run finds them.
+inline void ClearGrids(PageWriter& pw) {
+    pw.exports.gexporthead.ClearTexts();
+    pw.exports.gexportcell.ClearTexts();
 }
 
 inline bool Near(double a, double b) {
@@ -114,16 +121,16 @@ struct NoteLine {
 };
 
 // The footnote line as drawn on the page, its amount ending at right, and its export cell.
-inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, int page, int bank,
-                           const NoteLine& l, double right) {
+inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, const PageWriter& pw, int page,
+                           int bank, const NoteLine& l, double right) {
     SCOPED_TRACE(l.label);
     EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
     if (l.cell) {
-        EXPECT_EQ(gs.gexporthead(page, l.cell), l.label);
+        EXPECT_EQ(pw.exports.gexporthead(page, l.cell), l.label);
     }
     if (!l.item) return;
     EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(bank, l.item))));
-    EXPECT_EQ(gs.gexportcell(page, l.cell, bank), AmountExport(gs.oo(bank, l.item)));
+    EXPECT_EQ(pw.exports.gexportcell(page, l.cell, bank), AmountExport(gs.oo(bank, l.item)));
 }
 
 // A line drawn at row y (in rows) from x1 to x2 (column units).
@@ -141,11 +148,11 @@ struct PageExport {
     std::vector<std::string> heads, cells;
     bool operator==(const PageExport&) const = default;
 };
-inline PageExport CaptureExport(const GameState& gs, int page, int bank) {
+inline PageExport CaptureExport(const PageWriter& pw, int page, int bank) {
     PageExport e;
     for (int c = 0; c <= 400; ++c) {
-        e.heads.push_back(c == 0 ? std::string() : gs.gexporthead(page, c));
-        e.cells.push_back(c == 0 ? std::string() : gs.gexportcell(page, c, bank));
+        e.heads.push_back(c == 0 ? std::string() : pw.exports.gexporthead(page, c));
+        e.cells.push_back(c == 0 ? std::string() : pw.exports.gexportcell(page, c, bank));
     }
     return e;
 }

@@ -51,12 +51,12 @@ TEST(InstructorLayout, IdentityHeaderAndBankNumberRow) {
         InstructorRig rig(3);
         FillAllBanks(rig.gs, 3);
         rig.Print(p.print);
-        EXPECT_EQ(rig.gs.gpage, p.page);
-        EXPECT_EQ(rig.gs.gpagebank, -1);
-        EXPECT_EQ(rig.gs.gpagetitle, p.title);
+        EXPECT_EQ(rig.pw.gpage, p.page);
+        EXPECT_EQ(rig.pw.gpagebank, -1);
+        EXPECT_EQ(rig.pw.gpagetitle, p.title);
         const std::string heading =
             "Instructor's report \xE2\x80\x94 Period 2.3, Page " + std::to_string(p.page);
-        EXPECT_EQ(rig.gs.gexporthead(p.page, 4), heading);
+        EXPECT_EQ(rig.pw.exports.gexporthead(p.page, 4), heading);
         bool headingDrawn = false, productLine = false;
         for (const auto& t : rig.TextsAt(2)) {
             headingDrawn |= t.text == heading && std::fabs(InstructorRig::Right(t) - 7.5) < 1e-6;
@@ -113,7 +113,7 @@ TEST(InstructorLayout, ColumnsForOneThreeAndEightBanks) {
             EXPECT_EQ(labelTexts, p.labelRows);
             EXPECT_DOUBLE_EQ(*labels.begin(), 10.5);
             EXPECT_DOUBLE_EQ(*labels.rbegin(), p.deepestRow);
-            EXPECT_FLOAT_EQ(rig.gs.grow, static_cast<float>(p.deepestRow));
+            EXPECT_FLOAT_EQ(rig.pw.grow, static_cast<float>(p.deepestRow));
 
             // Values: bank 1's rows are every bank's rows; each stands on its decimal point.
             int valueRows = 0, averaged = 0;
@@ -176,11 +176,11 @@ TEST(InstructorLayout, ExportCellZeroOnly) {
         rig.Print(p.print);
         for (int c = 1; c <= 400; ++c) {
             if (c != 2 && c != 4 && c != 5) {
-                EXPECT_EQ(rig.gs.gexporthead(p.page, c), "") << c;
+                EXPECT_EQ(rig.pw.exports.gexporthead(p.page, c), "") << c;
             }
-            for (int b = 0; b <= 8; ++b) EXPECT_EQ(rig.gs.gexportcell(p.page, c, b), "") << c;
+            for (int b = 0; b <= 8; ++b) EXPECT_EQ(rig.pw.exports.gexportcell(p.page, c, b), "") << c;
         }
-        EXPECT_NE(rig.gs.gexportcell(p.page, 0, 1), "");
+        EXPECT_NE(rig.pw.exports.gexportcell(p.page, 0, 1), "");
     }
 }
 
@@ -197,9 +197,9 @@ TEST(InstructorLayout, SilentPassStoresWithoutDrawing) {
         EXPECT_EQ(silent.dev.current.sheets, 0);
         EXPECT_FALSE(printed.Texts().empty());
         for (int c : {0, 2, 4, 5})
-            EXPECT_EQ(silent.gs.gexporthead(p.page, c), printed.gs.gexporthead(p.page, c));
-        EXPECT_EQ(silent.gs.gexportcell(p.page, 0, 1), printed.gs.gexportcell(p.page, 0, 1));
-        EXPECT_FLOAT_EQ(silent.gs.grow, printed.gs.grow);
+            EXPECT_EQ(silent.pw.exports.gexporthead(p.page, c), printed.pw.exports.gexporthead(p.page, c));
+        EXPECT_EQ(silent.pw.exports.gexportcell(p.page, 0, 1), printed.pw.exports.gexportcell(p.page, 0, 1));
+        EXPECT_FLOAT_EQ(silent.pw.grow, printed.pw.grow);
     }
 }
 
@@ -233,9 +233,9 @@ TEST(InstructorLayout, PagesAfterARealRun) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(*state);
         rig.Print(p.print);
-        EXPECT_EQ(rig.gs.gexporthead(p.page, 4), "Instructor's report \xE2\x80\x94 Period " +
-                                                     FormatReportNumber(state->gcyclelabel(10), "0.0") +
-                                                     ", Page " + std::to_string(p.page));
+        EXPECT_EQ(rig.pw.exports.gexporthead(p.page, 4),
+                  "Instructor's report \xE2\x80\x94 Period " +
+                      FormatReportNumber(state->gcyclelabel(10), "0.0") + ", Page " + std::to_string(p.page));
         int averaged = 0;
         for (double row : LabelRows(rig)) {
             if (rig.CellTexts(row, 1).empty()) continue;

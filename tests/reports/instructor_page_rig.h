@@ -27,7 +27,7 @@
 
 namespace tlx::test {
 
-using InstructorPage = void (*)(GameState&, PageWriter&, int16_t);
+using InstructorPage = void (*)(const ModelState&, PageWriter&, int16_t);
 
 struct InstructorPageInfo {
     InstructorPage print;
@@ -121,9 +121,10 @@ class InstructorRig {
   private:
     void SetUp(bool printing) {
         gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        InitPrinter(gs, pw);
-        gs.gprinting = printing ? -1 : 0;
-        gs.gexportbank = 1;
+        InitPrinter(pw, gs, gs, gs.ginifile);
+        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprinting = printing ? -1 : 0;
+        pw.gexportbank = 1;
     }
     std::unique_ptr<GameState> state_;
 

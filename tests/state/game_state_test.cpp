@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "state/period_tables.h"
@@ -50,7 +49,6 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     gs->gyield(40, 5) = 5;
     gs->gmuniyield(40) = 5;
     gs->glastbizdev(8) = 5;
-    gs->gexportcell(18, 400, 8) = "x";
     gs->gfontsize = 10;
     gs->gbreakupbybank = "Y";
     gs->gprintdate = "Y";
@@ -82,7 +80,6 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->gyield(40, 5), 0.0);
     EXPECT_EQ(gs->gmuniyield(40), 0.0);
     EXPECT_EQ(gs->glastbizdev(8).f(), 0.0f);  // a second run must not see the first run's budget
-    EXPECT_EQ(gs->gexportcell(18, 400, 8), "");
     EXPECT_EQ(gs->gfontsize.f(), 0.0f);
     EXPECT_EQ(gs->gbreakupbybank, " ");
     EXPECT_EQ(gs->gprintdate, "");
@@ -150,14 +147,13 @@ PartSpan Span(const GameState& gs) {
 TEST(ResetGameStateTest, PartsDoNotShareBytes) {
     const auto gs = MakeGameState();
     std::vector<PartSpan> spans = {
-        Span<ModelWork>(*gs),         Span<RunModelState>(*gs),     Span<FuturesMarks>(*gs),
-        Span<CycleState>(*gs),        Span<GameSetup>(*gs),         Span<DeveloperSwitches>(*gs),
-        Span<RunOutcome>(*gs),        Span<ModelDataTables>(*gs),   Span<GameSettings>(*gs),
-        Span<PrinterChoice>(*gs),     Span<PrintSettings>(*gs),     Span<GameCatalogue>(*gs),
-        Span<DecisionTable>(*gs),     Span<DecisionEditState>(*gs), Span<DecisionStatus>(*gs),
-        Span<PrintCursor>(*gs),       Span<PageTexts>(*gs),         Span<PrintOutcome>(*gs),
-        Span<PrintNumberFormat>(*gs), Span<ExportGrids>(*gs),       Span<FileNotes>(*gs),
-        Span<WindowFlags>(*gs),       Span<ReportsReload>(*gs)};
+        Span<ModelWork>(*gs),     Span<RunModelState>(*gs),     Span<FuturesMarks>(*gs),
+        Span<CycleState>(*gs),    Span<GameSetup>(*gs),         Span<DeveloperSwitches>(*gs),
+        Span<RunOutcome>(*gs),    Span<ModelDataTables>(*gs),   Span<GameSettings>(*gs),
+        Span<PrinterChoice>(*gs), Span<PrintSettings>(*gs),     Span<GameCatalogue>(*gs),
+        Span<DecisionTable>(*gs), Span<DecisionEditState>(*gs), Span<DecisionStatus>(*gs),
+        Span<PrintOutcome>(*gs),  Span<PrintNumberFormat>(*gs), Span<FileNotes>(*gs),
+        Span<WindowFlags>(*gs),   Span<ReportsReload>(*gs)};
     std::sort(spans.begin(), spans.end());
     for (size_t k = 1; k < spans.size(); ++k) {
         ASSERT_LE(spans[k - 1].end, spans[k].begin) << "the part at " << spans[k].begin << " overlaps";
@@ -174,7 +170,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     FillWithPattern<ModelWork>(*gs);
     FillWithPattern<RunModelState>(*gs);
     FillWithPattern<DecisionEditState>(*gs);
-    FillWithPattern<PrintCursor>(*gs);
     FillWithPattern<FuturesMarks>(*gs);
     FillWithPattern<CycleState>(*gs);
     FillWithPattern<PrintNumberFormat>(*gs);
@@ -188,7 +183,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectFresh<ModelWork>(*gs, "ModelWork");
     ExpectFresh<RunModelState>(*gs, "RunModelState");
     ExpectFresh<DecisionEditState>(*gs, "DecisionEditState");
-    ExpectFresh<PrintCursor>(*gs, "PrintCursor");
     ExpectPattern<FuturesMarks>(*gs, "FuturesMarks");
     ExpectPattern<CycleState>(*gs, "CycleState");
     ExpectPattern<PrintNumberFormat>(*gs, "PrintNumberFormat");
@@ -205,8 +199,6 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     gs->gprintheader = "Y";
     gs->gpattern = "####";
     gs->gfontname = "Courier";
-    gs->gpagetitle = "Balance Sheet";
-    gs->gproductline = "Tellerix";
     gs->grunmessage = "failed";
     gs->gdecstatus = "bad value";
     gs->gsettingsnote = "corrected";
@@ -227,8 +219,6 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     EXPECT_EQ(gs->gpattern, "");
     EXPECT_EQ(gs->gfontname, "");
     EXPECT_EQ(gs->gbreakupbybank, " ");
-    EXPECT_EQ(gs->gpagetitle, "");
-    EXPECT_EQ(gs->gproductline, "");
     EXPECT_EQ(gs->grunmessage, "");
     EXPECT_EQ(gs->gdecstatus, "");
     EXPECT_EQ(gs->gsettingsnote, "");
@@ -244,7 +234,7 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     EXPECT_EQ(gs->gdecyear, 2);
 }
 
-// A reset of a store that a run and a print run filled empties every table, text and grid cell.
+// A reset of a store that a run and a print run filled empties every table and text.
 TEST(ResetGameStateTest, EmptiesAFilledStore) {
     auto dirty = MakeGameState();
     auto fresh = MakeGameState();
@@ -253,8 +243,6 @@ TEST(ResetGameStateTest, EmptiesAFilledStore) {
         for (int k = 0; k <= 1000; ++k) dirty->oo(b, k) = b + k;
         for (int k = 0; k <= 125; ++k) dirty->d(b, k) = k;
     }
-    dirty->gexportcell(3, 7, 2) = std::string(100, 'x');
-    dirty->gexporthead(0, 0) = "Assets";
     dirty->gdecrows(255).ValueText = "12.5";
     dirty->gofficereffect(15, 16) = 3;
     dirty->gprintproblem = "out of paper";
@@ -264,24 +252,10 @@ TEST(ResetGameStateTest, EmptiesAFilledStore) {
         for (int k = 0; k <= 1000; ++k) ASSERT_EQ(dirty->oo(b, k).f(), 0.0f);
         for (int k = 0; k <= 125; ++k) ASSERT_EQ(dirty->d(b, k).f(), 0.0f);
     }
-    EXPECT_EQ(dirty->gexportcell(3, 7, 2), "");
-    EXPECT_EQ(dirty->gexporthead(0, 0), "");
     EXPECT_EQ(dirty->gdecrows(255).ValueText, "");
     EXPECT_EQ(dirty->gofficereffect(15, 16).f(), 0.0f);
     EXPECT_EQ(dirty->gprintproblem, "");
     EXPECT_EQ(dirty->gbreakupbybank, fresh->gbreakupbybank);
-
-    // A grid written through its data or put back from a copy is emptied by the next reset too.
-    dirty->gexporthead.data()[7] = "Loans";
-    ResetGameState(*dirty);
-    EXPECT_EQ(dirty->gexporthead(0, 7), "");
-    dirty->gexportcell(18, 400, 8) = "last";
-    const auto saved = dirty->gexportcell;
-    ResetGameState(*dirty);
-    dirty->gexportcell = saved;
-    EXPECT_EQ(std::as_const(*dirty).gexportcell(18, 400, 8), "last");
-    ResetGameState(*dirty);
-    EXPECT_EQ(std::as_const(*dirty).gexportcell(18, 400, 8), "");
 }
 
 }  // namespace

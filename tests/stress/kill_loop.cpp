@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -136,13 +137,15 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             if (commands.PrintEnabled()) {
                 Say(out, "R " + own + " " + std::to_string(gs.gcurrentcycle));
                 Say(out, "B print");
+                const auto grids = std::make_unique<ExportGrids>();
+                const ReportFileNaming naming = ReportFileNamingOf(gs, gs.gprintcycle);
                 for (int b = 1; b <= gs.gnumberofbanks; ++b) {
                     for (int l = 1; l <= kCsvLines; ++l) {
-                        gs.gexporthead(1, l) = "Item " + std::to_string(l);
-                        gs.gexportcell(1, l, b) = std::to_string(counter);
+                        grids->gexporthead(1, l) = "Item " + std::to_string(l);
+                        grids->gexportcell(1, l, b) = std::to_string(counter);
                     }
-                    WriteBankExportFile(gs, b);
-                    PrintPdf(BankPdfFileName(gs, b), counter);
+                    WriteBankExportFile(*grids, naming, b);
+                    PrintPdf(BankPdfFileName(naming, b), counter);
                 }
             }
         } else if (op < 55) {

@@ -2,6 +2,7 @@
 // instructor jobs ticked, through a host that neither waits nor shows anything.
 #pragma once
 
+#include "commands/main_commands.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
 #include "printing/print_device.h"
@@ -25,12 +26,12 @@ inline void PrintEveryReport(GameState& gs, PrintDevice& device, RegistryStore& 
                              SystemPrinterProfile* printers = nullptr) {
     QuietPrintHost host;
     ReportDialogModel dialog;
-    ReportsFormLoad(gs, dialog);
+    ReportsFormLoad(ReportDialogParts{gs, gs, gs, gs}, dialog);
     for (auto& v : dialog.vis) v = "1";
     dialog.printInstr = dialog.printInstr2 = true;
     dialog.createSpreadsheets = spreadsheets;
     PrintJobContext ctx{device, registry, pages, host, printers};
-    PrintReports(gs, dialog, ctx);
+    PrintReports(PrintRunPartsOf(gs), dialog, ctx);
 }
 
 }  // namespace tlx::test

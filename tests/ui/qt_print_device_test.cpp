@@ -70,19 +70,20 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void PrintPage(GameState& gs, PageWriter& pw) {
-        InitPrinter(gs, pw);
-        gs.gprinting = -1;
-        gs.gpage = 1;
-        gs.gpagebank = 3;
-        gs.gexportbank = 3;
-        gs.gpagetitle = "Bank3 \xE2\x80\x94 Statements of Financial Condition ";
-        StartPage(gs, pw);
-        PrintText(gs, pw, "Balance Sheet", 7.0, 2.5, 0, gs.gright + gs.gfstyle16, 7);
-        PrintText(gs, pw, "Cash and due from banks", 10.0, 0.5, 0, gs.gleft, 10);
-        PrintAmount(gs, pw, -12.5f, 10.0, 2.9, 0, gs.gright, 10);
-        DrawUnderline(gs, pw, 10, 0, 0);
-        gs.grow = 71;
-        PrintText(gs, pw, "Second sheet", gs.grow, 0.5, 0, gs.gleft, 11);
+        InitPrinter(pw, gs, gs, gs.ginifile);
+        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprinting = -1;
+        pw.gpage = 1;
+        pw.gpagebank = 3;
+        pw.gexportbank = 3;
+        pw.gpagetitle = "Bank3 \xE2\x80\x94 Statements of Financial Condition ";
+        StartPage(pw);
+        PrintText(pw, "Balance Sheet", 7.0, 2.5, 0, pw.gright + pw.gfstyle16, 7);
+        PrintText(pw, "Cash and due from banks", 10.0, 0.5, 0, pw.gleft, 10);
+        PrintAmount(pw, -12.5f, 10.0, 2.9, 0, pw.gright, 10);
+        DrawUnderline(pw, 10, 0, 0);
+        pw.grow = 71;
+        PrintText(pw, "Second sheet", pw.grow, 0.5, 0, pw.gleft, 11);
     }
 
   private slots:
@@ -100,8 +101,8 @@ class QtPrintDeviceTest : public QObject {
         NameNextPdfFile(registry, file, false, nullptr, nullptr);
         PageWriter pw{device};
         PrintPage(*gs, pw);
-        QVERIFY(gs->gcolunit > 0);
-        QCOMPARE(QString::fromStdString(gs->gexportcell(1, 10, 3)), QString("-12.500"));
+        QVERIFY(pw.gcolunit > 0);
+        QCOMPARE(QString::fromStdString(pw.exports.gexportcell(1, 10, 3)), QString("-12.500"));
         device.EndDocument();
         QCOMPARE(QString::fromStdString(device.Error()), QString());
         QVERIFY(QFile::exists(QString::fromStdString(file)));
@@ -202,10 +203,10 @@ class QtPrintDeviceTest : public QObject {
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
         PageWriter pw{device};
-        InitPrinter(*gs, pw);
-        gs->gprinting = -1;
-        StartPage(*gs, pw);
-        PrintText(*gs, pw, "Half a page", 10.0, 0.5, 0, gs->gleft, 10);
+        InitPrinter(pw, *gs, *gs, gs->ginifile);
+        pw.gprinting = -1;
+        StartPage(pw);
+        PrintText(pw, "Half a page", 10.0, 0.5, 0, pw.gleft, 10);
         device.AbortDocument();
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);

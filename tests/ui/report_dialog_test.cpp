@@ -22,12 +22,12 @@ using namespace tlx;
 
 namespace {
 
-void Page1(GameState& gs, PageWriter& pw, int16_t b) {
-    gs.gpage = 1;
-    gs.gpagebank = b;
-    gs.gpagetitle = "Statements";
-    StartPage(gs, pw);
-    PrintAmount(gs, pw, -12.5f, gs.grow, 2.9, 0, gs.gright, 10);
+void Page1(const ModelState&, PageWriter& pw, int16_t b) {
+    pw.gpage = 1;
+    pw.gpagebank = b;
+    pw.gpagetitle = "Statements";
+    StartPage(pw);
+    PrintAmount(pw, -12.5f, pw.grow, 2.9, 0, pw.gright, 10);
 }
 
 // Counts the style sheets set on the watched widgets (each one sends the widget a style change).
@@ -119,7 +119,7 @@ class ReportDialogTest : public QObject {
         d.findChild<QCheckBox*>("PrintInstr")->click();
         d.findChild<QCheckBox*>("PrintInstr2")->click();
         QVERIFY(d.Model().printInstr && d.Model().printInstr2);
-        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n") + QString::number(gs->gtotalpages));
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n") + QString::number(d.Model().gtotalpages));
         auto* reset = d.findChild<QPushButton*>("Command1_1");
         reset->click();
         QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n7"));

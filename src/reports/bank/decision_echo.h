@@ -18,7 +18,7 @@ struct EchoTable {
 // A cleared row: no texts, display scale 1, value, limits and decision number 0.
 DecisionRow ClearedEchoRow();
 
-// Fills the table with the echo rows (1..111, the left column 1..53). Reads no game state: every
+// Fills the table with the echo rows (1..111, the left column 1..53). Reads no model state: every
 // build gives the same table.
 void BuildEchoTable(EchoTable& t);
 

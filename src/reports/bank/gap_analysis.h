@@ -3,7 +3,7 @@
 #pragma once
 
 #include "state/bounded_array.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 #include "state/single.h"
 
 namespace tlx {
@@ -31,7 +31,7 @@ struct StaticGap {
 //   total 115;                                Total RSLs 123..128, total 129;
 //   Balance sheet gap 133..137 and 148, total 149.
 // Cell 10 holds the filler. Reads only the state.
-StaticGap ComputeStaticGap(const GameState& gs, int b);
+StaticGap ComputeStaticGap(const ModelState& ms, int b);
 
 // Two per cent of the absolute gap of band 1-90: the capital held against interest-rate risk.
 Single IrrCapitalRequirement(const StaticGap& gap);

@@ -52,20 +52,20 @@ struct Half {
     Single rightNow, rightLast, inner;
 };
 
-void DrawTotalRules(GameState& gs, PageWriter& pw, unsigned rules, const RuleEdge& edge, Single right) {
-    if (rules & kRuleOwnEdge) DrawRule(gs, pw, gs.grow, 0, right);
-    if (rules & kRuleAbove) DrawRule(gs, pw, gs.grow, edge.x, right);
-    if (rules & kUnderline) DrawUnderline(gs, pw, gs.grow, edge.x, right);
-    if (rules & kDoubleRule) DrawDoubleUnderline(gs, pw, gs.grow, edge.x, right);
+void DrawTotalRules(PageWriter& pw, unsigned rules, const RuleEdge& edge, Single right) {
+    if (rules & kRuleOwnEdge) DrawRule(pw, pw.grow, 0, right);
+    if (rules & kRuleAbove) DrawRule(pw, pw.grow, edge.x, right);
+    if (rules & kUnderline) DrawUnderline(pw, pw.grow, edge.x, right);
+    if (rules & kDoubleRule) DrawDoubleUnderline(pw, pw.grow, edge.x, right);
 }
 
-void PrintLines(GameState& gs, PageWriter& pw, const Half& half, const std::vector<Line>& lines) {
+void PrintLines(PageWriter& pw, const Half& half, const std::vector<Line>& lines) {
     RuleEdge now{half.rightNow}, last{half.rightLast};
     for (const Line& l : lines) {
-        gs.grow = l.row;
+        pw.grow = l.row;
         if (!l.label.empty()) {
-            const int style = l.heading ? gs.gleft + gs.gfstyle16 : gs.gleft;
-            PrintText(gs, pw, l.label, gs.grow, l.x, 0, style, l.cell);
+            const int style = l.heading ? pw.gleft + pw.gfstyle16 : pw.gleft;
+            PrintText(pw, l.label, pw.grow, l.x, 0, style, l.cell);
         }
         if (l.groupStart) {
             now.Reset(half.rightNow);
@@ -75,32 +75,32 @@ void PrintLines(GameState& gs, PageWriter& pw, const Half& half, const std::vect
             case Amounts::kNone:
                 break;
             case Amounts::kInner:
-                PrintAmount(gs, pw, l.now, gs.grow, half.inner, 0, gs.gright, l.cell);
+                PrintAmount(pw, l.now, pw.grow, half.inner, 0, pw.gright, l.cell);
                 break;
             case Amounts::kPerShare:
-                PrintNumber(gs, pw, l.now, gs.grow, half.rightNow, 0, gs.gright, "$###0.00", l.cell);
-                PrintNumber(gs, pw, l.last, gs.grow, half.rightLast, 0, gs.gright, "$###0.00", 0);
+                PrintNumber(pw, l.now, pw.grow, half.rightNow, 0, pw.gright, "$###0.00", l.cell);
+                PrintNumber(pw, l.last, pw.grow, half.rightLast, 0, pw.gright, "$###0.00", 0);
                 break;
             case Amounts::kBoth:
-                PrintAmount(gs, pw, l.now, gs.grow, half.rightNow, 0, gs.gright, l.cell);
-                now.Track(gs);
-                DrawTotalRules(gs, pw, l.rules, now, half.rightNow);
-                PrintAmount(gs, pw, l.last, gs.grow, half.rightLast, 0, gs.gright, 0);
-                last.Track(gs);
-                DrawTotalRules(gs, pw, l.rules, last, half.rightLast);
+                PrintAmount(pw, l.now, pw.grow, half.rightNow, 0, pw.gright, l.cell);
+                now.Track(pw);
+                DrawTotalRules(pw, l.rules, now, half.rightNow);
+                PrintAmount(pw, l.last, pw.grow, half.rightLast, 0, pw.gright, 0);
+                last.Track(pw);
+                DrawTotalRules(pw, l.rules, last, half.rightLast);
                 break;
         }
     }
 }
 
 // The period labels of a half's two columns, centred over them and underlined.
-void PrintPeriodLabels(GameState& gs, PageWriter& pw, double row, Single from1, Single to1, int cell1,
+void PrintPeriodLabels(const ModelState& ms, PageWriter& pw, double row, Single from1, Single to1, int cell1,
                        Single from2, Single to2) {
-    gs.grow = row;
-    PrintNumber(gs, pw, gs.gcyclelabel(gs.gprintcycle), gs.grow, from1, to1, gs.gcenter, "0.0", cell1);
-    DrawUnderline(gs, pw, gs.grow, from1, to1);
-    PrintNumber(gs, pw, gs.gcyclelabel(gs.gprintcycle - 1), gs.grow, from2, to2, gs.gcenter, "0.0", 0);
-    DrawUnderline(gs, pw, gs.grow, from2, to2);
+    pw.grow = row;
+    PrintNumber(pw, ms.gcyclelabel(ms.gprintcycle), pw.grow, from1, to1, pw.gcenter, "0.0", cell1);
+    DrawUnderline(pw, pw.grow, from1, to1);
+    PrintNumber(pw, ms.gcyclelabel(ms.gprintcycle - 1), pw.grow, from2, to2, pw.gcenter, "0.0", 0);
+    DrawUnderline(pw, pw.grow, from2, to2);
 }
 
 // Net earnings per share; a bank without shares has earned nothing per share.
@@ -110,29 +110,28 @@ Single PerShare(Single income, Single shares) {
 
 }  // namespace
 
-void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
-    gs.gpage = 1;
-    gs.gpagetitle = gs.gbankname(b) + " \xE2\x80\x94 Statements of Financial Condition ";
-    gs.gpagebank = b;
-    StartPage(gs, pw);
-    gs.gbankname(b) = bankpage::TrimBlanks(gs.gbankname(b));
+void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
+    pw.gpage = 1;
+    pw.gpagetitle = ms.gbankname(b) + " \xE2\x80\x94 Statements of Financial Condition ";
+    pw.gpagebank = b;
+    StartPage(pw);
 
-    auto now = [&](int k) { return gs.oo(b, k); };
-    auto prev = [&](int k) { return gs.oo(b, LastQuarterItem(k)); };
+    auto now = [&](int k) { return ms.oo(b, k); };
+    auto prev = [&](int k) { return ms.oo(b, LastQuarterItem(k)); };
 
     // The loan-loss reserves of all classes, syndicated loans first: this quarter's ending
     // reserves and last quarter's (the beginning reserves of this quarter), added in order.
-    double reserveSum = gs.dd(b, SyndicatedReserve);
-    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) reserveSum += gs.oo(b, k);
-    double reservePrevSum = gs.dd(b, SyndicatedReserveBegin);
-    for (int k = LoanLossReserveBegin; k <= LoanLossReserveBeginLast; ++k) reservePrevSum += gs.oo(b, k);
+    double reserveSum = ms.dd(b, SyndicatedReserve);
+    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) reserveSum += ms.oo(b, k);
+    double reservePrevSum = ms.dd(b, SyndicatedReserveBegin);
+    for (int k = LoanLossReserveBegin; k <= LoanLossReserveBeginLast; ++k) reservePrevSum += ms.oo(b, k);
     const Single reserve = reserveSum;
     const Single reservePrev = reservePrevSum;
     const Single grossLoans = reserve + now(NetLoans);
     const Single grossLoansPrev = reservePrev + prev(NetLoans);
     const Single govNotes = now(OneYearNotesMarketValue) + now(FiveYearNotesMarketValue);
     const Single govNotesPrev =
-        gs.oo(b, PrevFiveYearNotesMarketValue) + gs.oo(b, PrevOneYearNotesMarketValue);
+        ms.oo(b, PrevFiveYearNotesMarketValue) + ms.oo(b, PrevOneYearNotesMarketValue);
     const Single qualifying = reserve * 0.5 + now(CapitalNotesAndEquity);
     const Single qualifyingPrev = reservePrev * 0.5 + prev(CapitalNotesAndEquity);
 
@@ -143,9 +142,9 @@ void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
                                FormatReportNumber(prev(SharesIssued), "####.000") + " million)";
 
     // The headings of both halves come first.
-    gs.grow = 7;
-    PrintText(gs, pw, "Balance Sheet", gs.grow, 2.5, 0, gs.gright + gs.gfstyle16, 7);
-    PrintText(gs, pw, "Income Statement", gs.grow, 6.0, 0, gs.gright + gs.gfstyle16, 41);
+    pw.grow = 7;
+    PrintText(pw, "Balance Sheet", pw.grow, 2.5, 0, pw.gright + pw.gfstyle16, 7);
+    PrintText(pw, "Income Statement", pw.grow, 6.0, 0, pw.gright + pw.gfstyle16, 41);
 
     const auto A = Amounts::kBoth;
     const auto N = Amounts::kNone;
@@ -161,9 +160,9 @@ void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
         return Line{row, label, x, heading, N, 0, 0, cell, kNoRule, false};
     };
 
-    gs.grow = 9;
-    PrintText(gs, pw, "Resources", gs.grow, 0.5, 0, gs.gleft + gs.gfstyle16, 8);
-    PrintPeriodLabels(gs, pw, 9, 2.4, 2.9, 9, 3.0, 3.5);
+    pw.grow = 9;
+    PrintText(pw, "Resources", pw.grow, 0.5, 0, pw.gleft + pw.gfstyle16, 8);
+    PrintPeriodLabels(ms, pw, 9, 2.4, 2.9, 9, 3.0, 3.5);
     const std::vector<Line> balanceSheet = {
         item(10, "Cash and due from banks", 0.5, TotalCash, 10),
         item(11, "Federal funds sold", 0.5, FedFundsSold, 11),
@@ -201,11 +200,11 @@ void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
         value(51, "* Total qualifying capital", 0.7, qualifying, qualifyingPrev, 39),
         item(53, "FRB capital adequacy ratio", 0.7, CapitalAdequacyRatio, 40),
     };
-    PrintLines(gs, pw, Half{2.9, 3.5, 0}, balanceSheet);
+    PrintLines(pw, Half{2.9, 3.5, 0}, balanceSheet);
 
-    gs.grow = 9;
-    PrintText(gs, pw, "Operating Income", gs.grow, 4.0, 0, gs.gleft + gs.gfstyle16, 42);
-    PrintPeriodLabels(gs, pw, 9, 6.0, 6.4, 0, 6.6, 7.0);
+    pw.grow = 9;
+    PrintText(pw, "Operating Income", pw.grow, 4.0, 0, pw.gleft + pw.gfstyle16, 42);
+    PrintPeriodLabels(ms, pw, 9, 6.0, 6.4, 0, 6.6, 7.0);
     auto gain = [&](double row, const char* label, Single v, int cell) {
         return Line{row, label, 4.1, false, Amounts::kInner, v, 0, cell, kNoRule, false};
     };
@@ -232,13 +231,13 @@ void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
         item(33, "Total operating expenses", 4.3, TotalOperatingExpenses, 62, kRuleAbove | kUnderline),
         item(35, "Income before taxes and securities", 4.0, IncomeBeforeTaxes, 63, kNoRule, true),
         text(36, "Gain on securities/loans", 4.0, 65),
-        gain(37, "Old Loans", gs.ggainloss(b, 1), 66),
-        gain(38, "Current Loans", gs.ggainloss(b, 2), 67),
-        gain(39, "Default Loss", gs.ggainloss(b, 3), 68),
-        gain(40, "Fees", gs.ggainloss(b, 4), 69),
+        gain(37, "Old Loans", ms.ggainloss(b, 1), 66),
+        gain(38, "Current Loans", ms.ggainloss(b, 2), 67),
+        gain(39, "Default Loss", ms.ggainloss(b, 3), 68),
+        gain(40, "Fees", ms.ggainloss(b, 4), 69),
         text(41, "Other comprehensive income", 4.0, 77),
-        gain(42, "Futures", gs.ggainloss(b, 5), 78),
-        gain(43, "Change in securities value", gs.dd(b, ChangeInSecuritiesValue), 79),
+        gain(42, "Futures", ms.ggainloss(b, 5), 78),
+        gain(43, "Change in securities value", ms.dd(b, ChangeInSecuritiesValue), 79),
         item(44, "Applicable taxes", 4.0, ApplicableTaxes, 80),
         item(47, "Net income", 4.0, NetIncome, 81, kUnderline),
         item(49, "Dividend declared", 4.0, DividendDeclared, 82),
@@ -247,16 +246,16 @@ void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b) {
              PerShare(now(NetIncome), now(SharesIssued)), PerShare(prev(NetIncome), prev(SharesIssued)), 84,
              kNoRule, false},
     };
-    PrintLines(gs, pw, Half{6.4, 7.0, 5.9}, incomeStatement);
+    PrintLines(pw, Half{6.4, 7.0, 5.9}, incomeStatement);
 
-    gs.grow = 58;
-    PrintText(gs, pw, "All figures except Net earnings per share in millions of dollars", gs.grow, 0.5, 0,
-              gs.gcenter, 0);
-    gs.grow = 60;
-    PrintText(gs, pw, "The explanatory notes on Pages 2-6 form an integral part of this statement.", gs.grow,
-              0.5, 0, gs.gcenter, 0);
+    pw.grow = 58;
+    PrintText(pw, "All figures except Net earnings per share in millions of dollars", pw.grow, 0.5, 0,
+              pw.gcenter, 0);
+    pw.grow = 60;
+    PrintText(pw, "The explanatory notes on Pages 2-6 form an integral part of this statement.", pw.grow, 0.5,
+              0, pw.gcenter, 0);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

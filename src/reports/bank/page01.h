@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-// Prints (in a silent pass only exports) page 1 for bank b, and stores the bank's name back
-// without leading and trailing blanks once its own title is built.
-void PrintBankPage1(GameState& gs, PageWriter& pw, int16_t b);
+// Prints (in a silent pass only exports) page 1 for bank b; its title carries the bank's name as it
+// is stored, the later pages' titles the name without leading and trailing blanks.
+void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

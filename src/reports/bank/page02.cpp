@@ -39,31 +39,31 @@ struct NoteLine {
 };
 
 // Prints a block's lines with their amounts ending at the amount column (the bracketed ones at
-// bracketColumn), each line on gs.grow, which then steps down by the line's step.
-void PrintNoteLines(GameState& gs, PageWriter& pw, int16_t b, const NoteLine* lines, size_t count,
+// bracketColumn), each line on pw.grow, which then steps down by the line's step.
+void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteLine* lines, size_t count,
                     Single amountColumn, Single bracketColumn, RuleEdge& edge) {
     for (size_t i = 0; i < count; ++i) {
         const NoteLine& l = lines[i];
-        PrintText(gs, pw, l.label, gs.grow, l.x, 0, l.heading ? gs.gleft + gs.gfstyle16 : gs.gleft, l.cell);
+        PrintText(pw, l.label, pw.grow, l.x, 0, l.heading ? pw.gleft + pw.gfstyle16 : pw.gleft, l.cell);
         switch (l.kind) {
             case Kind::kText:
                 break;
             case Kind::kAmount:
-                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
-                edge.Track(gs);
+                PrintAmount(pw, ms.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
+                edge.Track(pw);
                 break;
             case Kind::kBracketed:
                 // A negative amount hangs its own closing bracket on the same place, so one shows.
-                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, bracketColumn, 0, gs.gright, l.cell);
-                PrintText(gs, pw, ")", gs.grow, bracketColumn, 0, gs.gleft, 0);
+                PrintAmount(pw, ms.oo(b, l.item), pw.grow, bracketColumn, 0, pw.gright, l.cell);
+                PrintText(pw, ")", pw.grow, bracketColumn, 0, pw.gleft, 0);
                 break;
             case Kind::kTotal:
-                PrintAmount(gs, pw, gs.oo(b, l.item), gs.grow, amountColumn, 0, gs.gright, l.cell);
-                edge.Track(gs);
-                DrawRule(gs, pw, gs.grow, edge.x, amountColumn);
+                PrintAmount(pw, ms.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
+                edge.Track(pw);
+                DrawRule(pw, pw.grow, edge.x, amountColumn);
                 break;
         }
-        gs.grow += l.step;
+        pw.grow += l.step;
     }
 }
 
@@ -134,50 +134,50 @@ const NoteLine kInterestEarned[] = {
 };
 
 template <size_t N>
-void PrintNoteLines(GameState& gs, PageWriter& pw, int16_t b, const NoteLine (&lines)[N], Single amountColumn,
-                    Single bracketColumn, RuleEdge& edge) {
-    PrintNoteLines(gs, pw, b, lines, N, amountColumn, bracketColumn, edge);
+void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteLine (&lines)[N],
+                    Single amountColumn, Single bracketColumn, RuleEdge& edge) {
+    PrintNoteLines(ms, pw, b, lines, N, amountColumn, bracketColumn, edge);
 }
 
 }  // namespace
 
-void PrintBankPage2(GameState& gs, PageWriter& pw, int16_t b) {
-    gs.gpagebank = b;
-    gs.gpage = 2;
-    gs.gpagetitle = "Footnotes to financial statements of " + gs.gbankname(b);
-    StartPage(gs, pw);
-    gs.grow = 6;
+void PrintBankPage2(const ModelState& ms, PageWriter& pw, int16_t b) {
+    pw.gpagebank = b;
+    pw.gpage = 2;
+    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
+    StartPage(pw);
+    pw.grow = 6;
 
     // Left column: footnotes 1 to 5.
     RuleEdge edge{2.5};
-    PrintNoteLines(gs, pw, b, kPolicyAndDeposits, 2.6, 2.6, edge);
-    PrintNoteLines(gs, pw, b, kReservesAndCash, 2.6, 2.6, edge);
+    PrintNoteLines(ms, pw, b, kPolicyAndDeposits, 2.6, 2.6, edge);
+    PrintNoteLines(ms, pw, b, kReservesAndCash, 2.6, 2.6, edge);
     edge.Reset(2.6);
-    PrintNoteLines(gs, pw, b, kCash, 2.6, 2.6, edge);
-    const double leftEnd = gs.grow;
+    PrintNoteLines(ms, pw, b, kCash, 2.6, 2.6, edge);
+    const double leftEnd = pw.grow;
 
     // Right column: footnote 7, interest paid and interest earned side by side from the row under
     // its heading.
-    gs.grow = 6;
-    const double rightStart = gs.grow;
+    pw.grow = 6;
+    const double rightStart = pw.grow;
     edge.Reset(4.7);
-    PrintNoteLines(gs, pw, b, kInterestPaid, 4.8, 4.3, edge);
-    gs.grow = rightStart + 1;
+    PrintNoteLines(ms, pw, b, kInterestPaid, 4.8, 4.3, edge);
+    pw.grow = rightStart + 1;
     edge.Reset(7.0);
-    PrintText(gs, pw, "Syndicated loan interest", gs.grow, 5.0, 0, gs.gleft, 133);
-    PrintAmount(gs, pw, gs.dd(b, SyndicatedInterest), gs.grow, 7.2, 0, gs.gright, 133);
-    edge.Track(gs);
-    gs.grow += 1;
-    PrintNoteLines(gs, pw, b, kInterestEarned, 7.2, 7.2, edge);
+    PrintText(pw, "Syndicated loan interest", pw.grow, 5.0, 0, pw.gleft, 133);
+    PrintAmount(pw, ms.dd(b, SyndicatedInterest), pw.grow, 7.2, 0, pw.gright, 133);
+    edge.Track(pw);
+    pw.grow += 1;
+    PrintNoteLines(ms, pw, b, kInterestEarned, 7.2, 7.2, edge);
 
-    PrintBankPage2Notes8To11(gs, pw, b);
+    PrintBankPage2Notes8To11(ms, pw, b);
 
     // Footnote 6 runs across the sheet under whichever column reaches further down.
-    if (gs.grow < leftEnd) gs.grow = leftEnd;
-    gs.grow += 2;
-    PrintBankPage2Note6(gs, pw, b);
+    if (pw.grow < leftEnd) pw.grow = leftEnd;
+    pw.grow += 2;
+    PrintBankPage2Note6(ms, pw, b);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 namespace {
@@ -192,15 +192,15 @@ constexpr int kCapitalNoteCells[4][4] = {
 
 // One issue row: maturity label, rate in percent, amount outstanding and amount issued, each
 // centred in its span.
-void PrintCapitalNoteIssue(GameState& gs, PageWriter& pw, int16_t b, int issue, const int (&tabs)[5]) {
+void PrintCapitalNoteIssue(const ModelState& ms, PageWriter& pw, int16_t b, int issue, const int (&tabs)[5]) {
     const int first = CapitalNoteLabel(issue);
     const int* cells = kCapitalNoteCells[issue - 1];
-    auto from = [&](int i) { return gs.gtab(tabs[i]); };
-    auto to = [&](int i) { return gs.gtab(tabs[i + 1]); };
-    PrintNumber(gs, pw, gs.oo(b, first), gs.grow, from(0), to(0), gs.gcenter, "#0.0", cells[0]);
-    PrintNumber(gs, pw, gs.oo(b, first + 1) * 100, gs.grow, from(1), to(1), gs.gcenter, "#0.00", cells[1]);
-    PrintAmount(gs, pw, gs.oo(b, first + 2), gs.grow, from(2), to(2), gs.gcenter, cells[2]);
-    PrintAmount(gs, pw, gs.oo(b, first + 3), gs.grow, from(3), to(3), gs.gcenter, cells[3]);
+    auto from = [&](int i) { return pw.gtab(tabs[i]); };
+    auto to = [&](int i) { return pw.gtab(tabs[i + 1]); };
+    PrintNumber(pw, ms.oo(b, first), pw.grow, from(0), to(0), pw.gcenter, "#0.0", cells[0]);
+    PrintNumber(pw, ms.oo(b, first + 1) * 100, pw.grow, from(1), to(1), pw.gcenter, "#0.00", cells[1]);
+    PrintAmount(pw, ms.oo(b, first + 2), pw.grow, from(2), to(2), pw.gcenter, cells[2]);
+    PrintAmount(pw, ms.oo(b, first + 3), pw.grow, from(3), to(3), pw.gcenter, cells[3]);
 }
 
 // A column of the CD portfolio on one maturity row: the rate in percent and the amount of the CDs
@@ -219,61 +219,61 @@ struct DefaultLine {
     Single label, loss;
 };
 
-DefaultLine DefaultEvent(GameState& gs, int16_t b, int k) {
-    const double slot = std::nearbyint(double(gs.E(k, 2)) - 1);  // halves to even
+DefaultLine DefaultEvent(const ModelState& ms, int16_t b, int k) {
+    const double slot = std::nearbyint(double(ms.E(k, 2)) - 1);  // halves to even
     // Only slots 1..40 of the series B ladder can default; anything else is not an event.
     if (!(slot >= 0 && slot <= 39)) return {false, 0, 0};
     const int s = static_cast<int>(slot);
-    const Single f = gs.E(k + 1, 2);
-    DefaultLine line{true, gs.gperiodlabel(s), 0};
+    const Single f = ms.E(k + 1, 2);
+    DefaultLine line{true, ms.gperiodlabel(s), 0};
     if (s == 0) {
         // The holding that matured at the quarter's end: the loss was kept when it was booked.
-        line.loss = gs.oo(b, MuniDefaultLoss);
+        line.loss = ms.oo(b, MuniDefaultLoss);
     } else if (1 - double(f) != 0) {  // a holding defaulted in full leaves nothing to scale up
         // The holding stands written down in slot s; the loss is what was taken off it.
-        line.loss = gs.oo(b, MuniBPar + s - 1) * f / (1 - double(f));
+        line.loss = ms.oo(b, MuniBPar + s - 1) * f / (1 - double(f));
     }
     for (int i = 1; i <= 8; ++i) {
         const int j = 49 + 3 * i;
-        if (gs.d(b, j + 2) == 9 && gs.d(b, j) == line.label)
-            line.loss += (1 - 1 / (double(f) + 1)) * gs.d(b, j + 1);
+        if (ms.d(b, j + 2) == 9 && ms.d(b, j) == line.label)
+            line.loss += (1 - 1 / (double(f) + 1)) * ms.d(b, j + 1);
     }
     return line;
 }
 
 }  // namespace
 
-void PrintBankPage2Notes8To11(GameState& gs, PageWriter& pw, int16_t b) {
-    const int heading = gs.gleft + gs.gfstyle16;
+void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
+    const int heading = pw.gleft + pw.gfstyle16;
 
     // Footnote 8: the capital notes account, up to four issues.
-    PrintText(gs, pw, "8. Capital notes account", gs.grow, 3.0, 0, heading, 145);
-    gs.grow += 1;
+    PrintText(pw, "8. Capital notes account", pw.grow, 3.0, 0, heading, 145);
+    pw.grow += 1;
     int tabs[5];
     tabs[0] = kCapitalNoteFirstTab;
     for (int i = 0; i < 4; ++i)
         tabs[i + 1] = tabs[i] + 1 + static_cast<int>(std::strlen(kCapitalNoteHeads[i]));
     for (int i = 0; i < 4; ++i) {
-        PrintText(gs, pw, kCapitalNoteHeads[i], gs.grow, gs.gtab(tabs[i]), gs.gtab(tabs[i + 1]), gs.gcenter,
+        PrintText(pw, kCapitalNoteHeads[i], pw.grow, pw.gtab(tabs[i]), pw.gtab(tabs[i + 1]), pw.gcenter,
                   kCapitalNoteCells[0][i]);
-        DrawUnderline(gs, pw, gs.grow, gs.gtab(tabs[i] + 1), gs.gtab(tabs[i + 1] - 1));
+        DrawUnderline(pw, pw.grow, pw.gtab(tabs[i] + 1), pw.gtab(tabs[i + 1] - 1));
     }
-    gs.grow += 1;
-    PrintCapitalNoteIssue(gs, pw, b, 1, tabs);
+    pw.grow += 1;
+    PrintCapitalNoteIssue(ms, pw, b, 1, tabs);
     for (int issue = 2; issue <= 4; ++issue) {
-        for (int i = 0; i < 4; ++i) StoreText(gs, kCapitalNoteHeads[i], kCapitalNoteCells[issue - 1][i]);
+        for (int i = 0; i < 4; ++i) StoreText(pw, kCapitalNoteHeads[i], kCapitalNoteCells[issue - 1][i]);
         // An issue with no maturity label was never issued or has been repaid.
-        if (gs.oo(b, CapitalNoteLabel(issue)) > 0) {
-            gs.grow += 1;
-            PrintCapitalNoteIssue(gs, pw, b, issue, tabs);
+        if (ms.oo(b, CapitalNoteLabel(issue)) > 0) {
+            pw.grow += 1;
+            PrintCapitalNoteIssue(ms, pw, b, issue, tabs);
         }
     }
-    gs.grow += 1;
-    if (gs.oo(b, CapitalNoteLabel(4)) < 0.0001) gs.grow += 1;
+    pw.grow += 1;
+    if (ms.oo(b, CapitalNoteLabel(4)) < 0.0001) pw.grow += 1;
 
     // Footnote 9: service charge income.
-    PrintText(gs, pw, "9. Service charge income", gs.grow, 3.0, 0, heading, 163);
-    gs.grow += 1;
+    PrintText(pw, "9. Service charge income", pw.grow, 3.0, 0, heading, 163);
+    pw.grow += 1;
     bankpage::RuleEdge edge{7.0};
     const struct {
         const char* label;
@@ -286,33 +286,33 @@ void PrintBankPage2Notes8To11(GameState& gs, PageWriter& pw, int16_t b) {
         {"Net service charge income", 4.4, NetServiceChargeIncome, 167},
     };
     for (const auto& c : charges) {
-        PrintText(gs, pw, c.label, gs.grow, c.x, 0, gs.gleft, c.cell);
-        PrintAmount(gs, pw, gs.oo(b, c.item), gs.grow, 7.2, 0, gs.gright, c.cell);
-        edge.Track(gs);
-        if (c.item == NetServiceChargeIncome) DrawRule(gs, pw, gs.grow, edge.x, 7.2);
-        gs.grow += 1;
+        PrintText(pw, c.label, pw.grow, c.x, 0, pw.gleft, c.cell);
+        PrintAmount(pw, ms.oo(b, c.item), pw.grow, 7.2, 0, pw.gright, c.cell);
+        edge.Track(pw);
+        if (c.item == NetServiceChargeIncome) DrawRule(pw, pw.grow, edge.x, 7.2);
+        pw.grow += 1;
     }
 
     // Footnote 10: the CD portfolio by quarter of maturity.
-    PrintText(gs, pw, "10. CD portfolio", gs.grow, 3.0, 0, heading, 168);
-    gs.grow += 1;
-    PrintTextLines(gs, pw, "Matures|in", gs.grow, 3.5, 4.0, gs.gcenter, 0);
-    StoreTextLines(gs, "Matures|in", 169);
-    PrintTextLines(gs, pw, "3  Month|rate  amount", gs.grow, 4.1, 5.0, gs.gcenter, 0);
-    StoreTextLines(gs, "3  Month|rate", 170);
-    StoreTextLines(gs, "3  Month|amount", 171);
-    PrintTextLines(gs, pw, "6  Month|rate  amount", gs.grow, 5.1, 6.0, gs.gcenter, 0);
-    StoreTextLines(gs, "6  Month|rate", 172);
-    StoreTextLines(gs, "6  Month|amount", 173);
-    PrintTextLines(gs, pw, "1 Year|rate  amount", gs.grow, 6.1, 7.2, gs.gcenter, 0);
-    StoreTextLines(gs, "1 Year|rate", 174);
-    StoreTextLines(gs, "1 Year|amount", 175);
-    gs.grow += 1;
-    DrawUnderline(gs, pw, gs.grow, 3.5, 4.0);
-    DrawUnderline(gs, pw, gs.grow, 4.1, 5.0);
-    DrawUnderline(gs, pw, gs.grow, 5.1, 6.0);
-    DrawUnderline(gs, pw, gs.grow, 6.1, 7.2);
-    gs.grow += 1;
+    PrintText(pw, "10. CD portfolio", pw.grow, 3.0, 0, heading, 168);
+    pw.grow += 1;
+    PrintTextLines(pw, "Matures|in", pw.grow, 3.5, 4.0, pw.gcenter, 0);
+    StoreTextLines(pw, "Matures|in", 169);
+    PrintTextLines(pw, "3  Month|rate  amount", pw.grow, 4.1, 5.0, pw.gcenter, 0);
+    StoreTextLines(pw, "3  Month|rate", 170);
+    StoreTextLines(pw, "3  Month|amount", 171);
+    PrintTextLines(pw, "6  Month|rate  amount", pw.grow, 5.1, 6.0, pw.gcenter, 0);
+    StoreTextLines(pw, "6  Month|rate", 172);
+    StoreTextLines(pw, "6  Month|amount", 173);
+    PrintTextLines(pw, "1 Year|rate  amount", pw.grow, 6.1, 7.2, pw.gcenter, 0);
+    StoreTextLines(pw, "1 Year|rate", 174);
+    StoreTextLines(pw, "1 Year|amount", 175);
+    pw.grow += 1;
+    DrawUnderline(pw, pw.grow, 3.5, 4.0);
+    DrawUnderline(pw, pw.grow, 4.1, 5.0);
+    DrawUnderline(pw, pw.grow, 5.1, 6.0);
+    DrawUnderline(pw, pw.grow, 6.1, 7.2);
+    pw.grow += 1;
 
     // The CDs maturing 1, 2, 3 and 4 quarters on: three-month CDs only in the first, six-month
     // CDs in the first two, one-year CDs in all four.
@@ -337,50 +337,50 @@ void PrintBankPage2Notes8To11(GameState& gs, PageWriter& pw, int16_t b) {
     for (int n = 0; n < 4; ++n) {
         const auto& m = maturities[n];
         if (m.storeLabels) {
-            StoreTextLines(gs, "Matures|in", m.labelCell);
+            StoreTextLines(pw, "Matures|in", m.labelCell);
             for (const CdColumn& c : m.columns) {
-                StoreTextLines(gs, c.head, c.rateCell);
-                StoreTextLines(gs, c.head, c.amountCell);
+                StoreTextLines(pw, c.head, c.rateCell);
+                StoreTextLines(pw, c.head, c.amountCell);
             }
         }
-        PrintNumber(gs, pw, gs.gcyclelabel(gs.gcurrentcycle + n), gs.grow, 3.5, 4.0, gs.gcenter, "0.0",
+        PrintNumber(pw, ms.gcyclelabel(ms.gcurrentcycle + n), pw.grow, 3.5, 4.0, pw.gcenter, "0.0",
                     m.labelCell);
         for (const CdColumn& c : m.columns) {
-            PrintNumber(gs, pw, gs.oo(b, c.rateItem) * 100, gs.grow, c.rateRight, 0, gs.gright, "#0.00",
+            PrintNumber(pw, ms.oo(b, c.rateItem) * 100, pw.grow, c.rateRight, 0, pw.gright, "#0.00",
                         c.rateCell);
-            PrintNumber(gs, pw, gs.oo(b, c.rateItem + 1), gs.grow, c.amountRight, 0, gs.gright, "###0.",
+            PrintNumber(pw, ms.oo(b, c.rateItem + 1), pw.grow, c.amountRight, 0, pw.gright, "###0.",
                         c.amountCell);
         }
-        gs.grow += n < 3 ? 1 : 2;
+        pw.grow += n < 3 ? 1 : 2;
     }
 
     // Footnote 11: the quarter's defaults of municipal bonds, up to three events.
     const int labelCells[3] = {188, 190, 192};
-    StoreText(gs, "11. Default losses:", 187);
+    StoreText(pw, "11. Default losses:", 187);
     for (int cell : labelCells) {
-        StoreText(gs, "Matures in ", cell);
-        StoreText(gs, " million defaulted", cell + 1);
+        StoreText(pw, "Matures in ", cell);
+        StoreText(pw, " million defaulted", cell + 1);
     }
     const Single slots =
-        double(gs.E(MuniDefaultEvent, 2)) + gs.E(MuniDefaultEvent + 2, 2) + gs.E(MuniDefaultEvent + 4, 2);
+        double(ms.E(MuniDefaultEvent, 2)) + ms.E(MuniDefaultEvent + 2, 2) + ms.E(MuniDefaultEvent + 4, 2);
     if (slots > 0) {
-        PrintText(gs, pw, "11. Default losses:", gs.grow, 3.0, 0, heading, 0);
-        gs.grow += 1;
-        PrintText(gs, pw, "Losses due to default were experienced in the following municipals.", gs.grow, 3.0,
-                  0, gs.gleft, 0);
+        PrintText(pw, "11. Default losses:", pw.grow, 3.0, 0, heading, 0);
+        pw.grow += 1;
+        PrintText(pw, "Losses due to default were experienced in the following municipals.", pw.grow, 3.0, 0,
+                  pw.gleft, 0);
         for (int e = 0; e < 3; ++e) {
-            const DefaultLine line = DefaultEvent(gs, b, MuniDefaultEvent + 2 * e);
+            const DefaultLine line = DefaultEvent(ms, b, MuniDefaultEvent + 2 * e);
             if (!line.listed) continue;
-            gs.grow += 1;
-            PrintText(gs, pw, "Matures in " + FormatReportNumber(line.label, "#0.0"), gs.grow, 4.0, 0,
-                      gs.gleft, 0);
-            StoreNumber(gs, line.label, "#0.0", labelCells[e]);
-            PrintText(gs, pw, FormatReportNumber(line.loss, "##0.000") + " million defaulted", gs.grow, 5.25,
-                      0, gs.gleft, 0);
-            StoreAmount(gs, line.loss, labelCells[e] + 1);
+            pw.grow += 1;
+            PrintText(pw, "Matures in " + FormatReportNumber(line.label, "#0.0"), pw.grow, 4.0, 0, pw.gleft,
+                      0);
+            StoreNumber(pw, line.label, "#0.0", labelCells[e]);
+            PrintText(pw, FormatReportNumber(line.loss, "##0.000") + " million defaulted", pw.grow, 5.25, 0,
+                      pw.gleft, 0);
+            StoreAmount(pw, line.loss, labelCells[e] + 1);
         }
     } else {
-        PrintText(gs, pw, "11. Defaults: No defaults this quarter ", gs.grow, 3.0, 0, heading, 0);
+        PrintText(pw, "11. Defaults: No defaults this quarter ", pw.grow, 3.0, 0, heading, 0);
     }
 }
 
@@ -412,8 +412,8 @@ struct ActivityRow {
     bool ownLabel = false;  // the one amount shares the row label's cell instead of a column label
 };
 
-void PrintActivityRow(GameState& gs, PageWriter& pw, const ActivityRow& r) {
-    PrintText(gs, pw, r.label, gs.grow, r.x, 0, gs.gleft, r.labelCell);
+void PrintActivityRow(PageWriter& pw, const ActivityRow& r) {
+    PrintText(pw, r.label, pw.grow, r.x, 0, pw.gleft, r.labelCell);
     int cell = r.firstValueCell;
     for (int c = 0; c < 7; ++c) {
         if (!r.has[c]) continue;
@@ -421,35 +421,35 @@ void PrintActivityRow(GameState& gs, PageWriter& pw, const ActivityRow& r) {
         const char* label = c == kConsumer && r.consumerLabel ? r.consumerLabel : col.label;
         if (!r.ownLabel) {
             if (col.twoLines)
-                StoreTextLines(gs, label, cell);
+                StoreTextLines(pw, label, cell);
             else
-                StoreText(gs, label, cell);
+                StoreText(pw, label, cell);
         }
-        PrintAmount(gs, pw, r.value[c], gs.grow, col.right, 0, gs.gright, cell);
+        PrintAmount(pw, r.value[c], pw.grow, col.right, 0, pw.gright, cell);
         ++cell;
     }
-    gs.grow += r.step;
+    pw.grow += r.step;
 }
 
 }  // namespace
 
-void PrintBankPage2Note6(GameState& gs, PageWriter& pw, int16_t b) {
-    const Single r = gs.grow;
-    PrintText(gs, pw, "6. Loan account activity", gs.grow, 0.5, 0, gs.gfstyle16 + gs.gleft, 30);
-    PrintText(gs, pw, "Commercial grades", gs.grow, 3.0, 5.1, gs.gcenter, 0);
-    DrawUnderline(gs, pw, gs.grow, 3.0, 5.1);
-    PrintTextLines(gs, pw, "Real|Estate", gs.grow, 5.1, 5.8, gs.gcenter, 0);
-    PrintTextLines(gs, pw, "Credit|Cards", gs.grow, 6.6, 7.2, gs.gcenter, 0);
-    gs.grow = r + 1;
-    PrintText(gs, pw, "Synd.", gs.grow, 2.3, 3.0, gs.gcenter, 0);
-    PrintText(gs, pw, "Prime", gs.grow, 3.0, 3.7, gs.gcenter, 0);
-    PrintText(gs, pw, "High", gs.grow, 3.7, 4.4, gs.gcenter, 0);
-    PrintText(gs, pw, "Medium", gs.grow, 4.4, 5.1, gs.gcenter, 0);
-    PrintText(gs, pw, "Consumer", gs.grow, 5.8, 6.5, gs.gcenter, 0);
+void PrintBankPage2Note6(const ModelState& ms, PageWriter& pw, int16_t b) {
+    const Single r = pw.grow;
+    PrintText(pw, "6. Loan account activity", pw.grow, 0.5, 0, pw.gfstyle16 + pw.gleft, 30);
+    PrintText(pw, "Commercial grades", pw.grow, 3.0, 5.1, pw.gcenter, 0);
+    DrawUnderline(pw, pw.grow, 3.0, 5.1);
+    PrintTextLines(pw, "Real|Estate", pw.grow, 5.1, 5.8, pw.gcenter, 0);
+    PrintTextLines(pw, "Credit|Cards", pw.grow, 6.6, 7.2, pw.gcenter, 0);
+    pw.grow = r + 1;
+    PrintText(pw, "Synd.", pw.grow, 2.3, 3.0, pw.gcenter, 0);
+    PrintText(pw, "Prime", pw.grow, 3.0, 3.7, pw.gcenter, 0);
+    PrintText(pw, "High", pw.grow, 3.7, 4.4, pw.gcenter, 0);
+    PrintText(pw, "Medium", pw.grow, 4.4, 5.1, pw.gcenter, 0);
+    PrintText(pw, "Consumer", pw.grow, 5.8, 6.5, pw.gcenter, 0);
     const double underlines[7][2] = {{2.35, 2.95}, {3.05, 3.65}, {3.75, 4.35}, {4.45, 5.05},
                                      {5.15, 5.75}, {5.85, 6.45}, {6.55, 7.25}};
-    for (const auto& u : underlines) DrawUnderline(gs, pw, gs.grow, u[0], u[1]);
-    gs.grow = r + 2;
+    for (const auto& u : underlines) DrawUnderline(pw, pw.grow, u[0], u[1]);
+    pw.grow = r + 2;
 
     // Amounts by column: syndicated loans from the second vector, the five loan classes from
     // consecutive items, credit cards from an item of their own.
@@ -459,7 +459,7 @@ void PrintBankPage2Note6(GameState& gs, PageWriter& pw, int16_t b) {
         row.value[kSyndicated] = synd;
         for (int c = 1; c <= 5; ++c) {
             row.has[c] = true;
-            row.value[c] = gs.oo(b, first + c - 1);
+            row.value[c] = ms.oo(b, first + c - 1);
         }
         row.has[kCreditCards] = withCards;
         row.value[kCreditCards] = cards;
@@ -481,30 +481,30 @@ void PrintBankPage2Note6(GameState& gs, PageWriter& pw, int16_t b) {
     // in the decision; page 11 shows the amount as the team entered it.
     ActivityRow sold = textRow("Less loans sold", 55);
     sold.has[kRealEstate] = true;
-    sold.value[kRealEstate] = gs.d(b, SellOldLoans);
+    sold.value[kRealEstate] = ms.d(b, SellOldLoans);
     sold.firstValueCell = 55;
     sold.ownLabel = true;
 
     // Next quarter's principal payments stand on the row under their label.
     ActivityRow nextQuarter =
-        row(classes(gs.dd(b, SyndicatedAmountLadder + 1), NextQuarterPayments, 0, true, false),
+        row(classes(ms.dd(b, SyndicatedAmountLadder + 1), NextQuarterPayments, 0, true, false),
             "  next quarter. **", 0, 1);
     nextQuarter.firstValueCell = 79;
 
     ActivityRow ending =
-        row(classes(gs.dd(b, SyndicatedLoans), LoanEndBalance, gs.oo(b, CreditCardReceivables)),
+        row(classes(ms.dd(b, SyndicatedLoans), LoanEndBalance, ms.oo(b, CreditCardReceivables)),
             "Ending balance", 64, 2);
     ending.consumerLabel = "CONSUMER";
 
     const ActivityRow loans[] = {
-        row(classes(gs.dd(b, SyndicatedBeginBalance), LoanBeginBalance, gs.oo(b, CreditCardBeginBalance)),
+        row(classes(ms.dd(b, SyndicatedBeginBalance), LoanBeginBalance, ms.oo(b, CreditCardBeginBalance)),
             "Beginning balance", 31, 1),
-        row(classes(gs.dd(b, SyndicatedPayments), LoanPayments, gs.oo(b, CreditCardPayments)),
+        row(classes(ms.dd(b, SyndicatedPayments), LoanPayments, ms.oo(b, CreditCardPayments)),
             "Less payments", 39, 1),
-        row(classes(gs.dd(b, SyndicatedChargeOffs), ChargeOffs, gs.oo(b, ChargeOffs + 5)), "Less charge offs",
+        row(classes(ms.dd(b, SyndicatedChargeOffs), ChargeOffs, ms.oo(b, ChargeOffs + 5)), "Less charge offs",
             47, 1),
         sold,
-        row(classes(gs.dd(b, SyndicatedNewLoans), NewLoans, gs.oo(b, CreditCardNewLoans)), "Plus new loans",
+        row(classes(ms.dd(b, SyndicatedNewLoans), NewLoans, ms.oo(b, CreditCardNewLoans)), "Plus new loans",
             56, 1),
         ending,
         row(classes(0, LoansRefused, 0, false, false), "Loans refused", 72, 1),
@@ -512,26 +512,26 @@ void PrintBankPage2Note6(GameState& gs, PageWriter& pw, int16_t b) {
         nextQuarter,
         textRow("(** Assuming competitive rates maintained)", 0, 3.0),
     };
-    for (const ActivityRow& a : loans) PrintActivityRow(gs, pw, a);
+    for (const ActivityRow& a : loans) PrintActivityRow(pw, a);
 
-    PrintText(gs, pw, "Provision for loan losses:", gs.grow, 0.9, 0, gs.gleft, 85);
-    DrawUnderline(gs, pw, gs.grow, gs.grulex1, gs.grulex1 + gs.gtextcols);
-    gs.grow += 1;
+    PrintText(pw, "Provision for loan losses:", pw.grow, 0.9, 0, pw.gleft, 85);
+    DrawUnderline(pw, pw.grow, pw.grulex1, pw.grulex1 + pw.gtextcols);
+    pw.grow += 1;
 
     const ActivityRow reserves[] = {
-        row(classes(gs.dd(b, SyndicatedReserveBegin), LoanLossReserveBegin,
-                    gs.oo(b, LoanLossReserveBegin + 5)),
+        row(classes(ms.dd(b, SyndicatedReserveBegin), LoanLossReserveBegin,
+                    ms.oo(b, LoanLossReserveBegin + 5)),
             "Beginning balance", 86, 1),
-        row(classes(gs.dd(b, SyndicatedProvision), LoanLossProvision, gs.oo(b, CreditCardLossProvision)),
+        row(classes(ms.dd(b, SyndicatedProvision), LoanLossProvision, ms.oo(b, CreditCardLossProvision)),
             "Additions this quarter", 94, 1),
-        row(classes(gs.dd(b, SyndicatedChargeOffs), ChargeOffs, gs.oo(b, ChargeOffs + 5)), "Less charge offs",
+        row(classes(ms.dd(b, SyndicatedChargeOffs), ChargeOffs, ms.oo(b, ChargeOffs + 5)), "Less charge offs",
             102, 1),
-        row(classes(gs.dd(b, SyndicatedReserve), LoanLossReserve, gs.oo(b, LoanLossReserve + 5)),
+        row(classes(ms.dd(b, SyndicatedReserve), LoanLossReserve, ms.oo(b, LoanLossReserve + 5)),
             "Ending balance", 110, 2),
-        row(classes(0, NonAccruingLoans, gs.oo(b, NonAccruingLoans + 5), false, true),
+        row(classes(0, NonAccruingLoans, ms.oo(b, NonAccruingLoans + 5), false, true),
             "Non-accruing loans\xE2\x80\x94memo", 118, 0),
     };
-    for (const ActivityRow& a : reserves) PrintActivityRow(gs, pw, a);
+    for (const ActivityRow& a : reserves) PrintActivityRow(pw, a);
 }
 
 }  // namespace tlx

@@ -34,31 +34,31 @@ struct Line {
 
 // Prints a half's lines; amounts end at the amount column. Each heading starts the rule edge of
 // its footnote again.
-void PrintHalf(GameState& gs, PageWriter& pw, std::initializer_list<Line> lines, Single amountColumn) {
+void PrintHalf(PageWriter& pw, std::initializer_list<Line> lines, Single amountColumn) {
     RuleEdge edge{amountColumn};
     for (const Line& l : lines) {
-        gs.grow = l.row;
+        pw.grow = l.row;
         const int style =
-            (l.kind == Kind::kHeading || l.kind == Kind::kTotal) ? gs.gfstyle16 + gs.gleft : gs.gleft;
-        PrintText(gs, pw, l.label, gs.grow, l.x, 0, style, l.cell);
+            (l.kind == Kind::kHeading || l.kind == Kind::kTotal) ? pw.gfstyle16 + pw.gleft : pw.gleft;
+        PrintText(pw, l.label, pw.grow, l.x, 0, style, l.cell);
         if (l.kind == Kind::kHeading) edge.Reset(amountColumn);
         if (l.kind == Kind::kAmount || l.kind == Kind::kTotal) {
-            PrintAmount(gs, pw, l.value, gs.grow, amountColumn, 0, gs.gright, l.cell);
-            edge.Track(gs);
+            PrintAmount(pw, l.value, pw.grow, amountColumn, 0, pw.gright, l.cell);
+            edge.Track(pw);
         }
-        if (l.kind == Kind::kTotal) DrawRule(gs, pw, gs.grow, edge.x, amountColumn);
+        if (l.kind == Kind::kTotal) DrawRule(pw, pw.grow, edge.x, amountColumn);
     }
 }
 
 }  // namespace
 
-void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
-    gs.gpage = 3;
-    gs.gpagebank = b;
-    gs.gpagetitle = "Footnotes to financial statements of " + gs.gbankname(b);
-    StartPage(gs, pw);
+void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b) {
+    pw.gpage = 3;
+    pw.gpagebank = b;
+    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
+    StartPage(pw);
 
-    auto oo = [&](int k) { return gs.oo(b, k); };
+    auto oo = [&](int k) { return ms.oo(b, k); };
     // What the fee and expense items listed on the page leave of their totals.
     const Single otherFees = double(oo(FeesAndOtherIncome)) - oo(TrustFeeIncome) -
                              oo(RealEstateServicingIncome) - oo(LoanInitiationFees) -
@@ -66,13 +66,13 @@ void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
                              oo(CommitmentFees);
     const Single otherExpense = double(oo(OtherExpenses)) - oo(TrustExpenses) - oo(LoanInitiationCost) -
                                 oo(CreditCardProcessingCost) - oo(FinancialServicesExpenses) -
-                                oo(RealEstateServicingCost) - oo(LocDirectExpenses) - gs.dd(b, HedgingCost);
+                                oo(RealEstateServicingCost) - oo(LocDirectExpenses) - ms.dd(b, HedgingCost);
     // The page shows the branch count less four.
     const Single branchesShown = oo(Branches) - 4.0;
 
     const auto H = Kind::kHeading, T = Kind::kText, A = Kind::kAmount, Tot = Kind::kTotal;
 
-    PrintHalf(gs, pw,
+    PrintHalf(pw,
               {
                   {7, H, "12. Trust activities", 0.5, 0, 7},
                   {9, A, "Trust assets managed", 0.75, oo(TrustAssets), 8},
@@ -113,10 +113,10 @@ void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
     static const char* const kGrades[4] = {"Total", "Prime", "High", "Medium"};
     const Single headFrom[4] = {3.1, 4.1, 5.1, 6.1}, headTo[4] = {3.9, 4.9, 5.9, 6.9};
     const Single amountRight[4] = {3.8, 4.8, 5.8, 6.8};
-    gs.grow = 48;
+    pw.grow = 48;
     for (int i = 0; i < 4; ++i) {
-        PrintText(gs, pw, kGrades[i], gs.grow, headFrom[i], headTo[i], gs.gcenter, 38 + i);
-        DrawUnderline(gs, pw, gs.grow, headFrom[i], headTo[i]);
+        PrintText(pw, kGrades[i], pw.grow, headFrom[i], headTo[i], pw.gcenter, 38 + i);
+        DrawUnderline(pw, pw.grow, headFrom[i], headTo[i]);
     }
     const struct {
         const char* label;
@@ -130,24 +130,24 @@ void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
     };
     for (int r = 0; r < 5; ++r) {
         const int c = 37 + 5 * r;
-        gs.grow = 49 + r;
-        PrintText(gs, pw, grid[r].label, gs.grow, 1.0, 0, gs.gleft, c);
+        pw.grow = 49 + r;
+        PrintText(pw, grid[r].label, pw.grow, 1.0, 0, pw.gleft, c);
         for (int i = 0; i < 4; ++i) {
             const Single v = i == 0 ? oo(grid[r].total) : oo(grid[r].prime + i - 1);
-            PrintAmount(gs, pw, v, gs.grow, amountRight[i], 0, gs.gright, c + 1 + i);
+            PrintAmount(pw, v, pw.grow, amountRight[i], 0, pw.gright, c + 1 + i);
         }
         if (r < 4)
-            for (int i = 0; i < 4; ++i) StoreText(gs, kGrades[i], c + 6 + i);
+            for (int i = 0; i < 4; ++i) StoreText(pw, kGrades[i], c + 6 + i);
     }
 
-    PrintHalf(gs, pw,
+    PrintHalf(pw,
               {
                   {55, A, "Fee income from commitments", 0.75, oo(CommitmentFees), 62},
                   {56, A, "Deposits securing commitments", 0.75, oo(CommitmentDeposits), 63},
               },
               3.75);
 
-    PrintHalf(gs, pw,
+    PrintHalf(pw,
               {
                   {7, H, "18. Fees and other income", 4.0, 0, 64},
                   {9, A, "Trust fees", 4.25, oo(TrustFeeIncome), 65},
@@ -166,7 +166,7 @@ void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
                   {24, A, "Credit card processing", 4.25, oo(CreditCardProcessingCost), 78},
                   {25, A, "Direct financial services", 4.25, oo(FinancialServicesExpenses), 79},
                   {26, A, "Direct letter of credit", 4.25, oo(LocDirectExpenses), 80},
-                  {27, A, "Hedging costs", 4.25, gs.dd(b, HedgingCost), 81},
+                  {27, A, "Hedging costs", 4.25, ms.dd(b, HedgingCost), 81},
                   {28, A, "Temporary employees & other", 4.25, otherExpense, 82},
                   {29, Tot, "Total", 4.5, oo(OtherExpenses), 83},
                   {31, H, "20. Effect of branch activity", 4.0, 0, 84},
@@ -182,9 +182,9 @@ void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b) {
                   {44, T, "Current number of branches", 4.25, 0, 94},
               },
               7.0);
-    PrintNumber(gs, pw, branchesShown, gs.grow, 7.0, 0, gs.gright, "###", 94);
+    PrintNumber(pw, branchesShown, pw.grow, 7.0, 0, pw.gright, "###", 94);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

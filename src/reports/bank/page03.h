@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
 // Prints (in a silent pass only exports) page 3 for bank b.
-void PrintBankPage3(GameState& gs, PageWriter& pw, int16_t b);
+void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

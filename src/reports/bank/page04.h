@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
 // Prints (in a silent pass only exports) page 4 for bank b.
-void PrintBankPage4(GameState& gs, PageWriter& pw, int16_t b);
+void PrintBankPage4(const ModelState& ms, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

@@ -43,84 +43,82 @@ enum class TotalRule { None, Above };
 // A line of the gap table: its label, the band titles as the export labels of its values, and the
 // values centred on their decimal point in their columns. A total line draws a rule above each
 // value from the widest number of the column to the column's right edge.
-void PrintGapLine(GameState& gs, PageWriter& pw, const std::string& label, int labelTab, int labelCell,
+void PrintGapLine(PageWriter& pw, const std::string& label, int labelTab, int labelCell,
                   const GapValues& values, std::string_view pattern, TotalRule rule = TotalRule::None) {
-    PrintText(gs, pw, label, gs.grow, gs.gtab(labelTab), gs.gtab(25), gs.gleft, labelCell);
+    PrintText(pw, label, pw.grow, pw.gtab(labelTab), pw.gtab(25), pw.gleft, labelCell);
     for (int i = 0; i < 7; ++i)
-        if (values[i].cell != 0) StoreText(gs, kBandTitle[i], values[i].cell);
+        if (values[i].cell != 0) StoreText(pw, kBandTitle[i], values[i].cell);
     for (int i = 0; i < 7; ++i) {
         if (values[i].cell == 0) continue;
         const int s = kBandTab[i];
-        PrintNumber(gs, pw, values[i].value, gs.grow, gs.gtab(s), gs.gtab(s + 8), gs.gcenter + gs.gdecalign,
+        PrintNumber(pw, values[i].value, pw.grow, pw.gtab(s), pw.gtab(s + 8), pw.gcenter + pw.gdecalign,
                     pattern, values[i].cell);
-        if (rule == TotalRule::Above)
-            DrawRule(gs, pw, gs.grow, MinS(gs.grulex1, gs.gtab(s + 3)), gs.gtab(s + 6));
+        if (rule == TotalRule::Above) DrawRule(pw, pw.grow, MinS(pw.grulex1, pw.gtab(s + 3)), pw.gtab(s + 6));
     }
 }
 
 // Band headings, the asset lines, the liability lines, the gap and the interest-rate-risk charge.
-void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
+void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap& g) {
     const Single filler = g(StaticGap::kFiller);
 
-    gs.grow = 6;
+    pw.grow = 6;
     for (int i = 0; i < 7; ++i)
-        PrintText(gs, pw, kBandTitle[i], gs.grow, gs.gtab(kBandTab[i]), gs.gtab(kBandTab[i] + 8), gs.gcenter,
-                  0);
-    gs.grow += 1;
-    PrintText(gs, pw, "Rate Sensitive Assets", gs.grow, gs.gtab(6), gs.gtab(25), gs.gfstyle16 + gs.gleft, 7);
+        PrintText(pw, kBandTitle[i], pw.grow, pw.gtab(kBandTab[i]), pw.gtab(kBandTab[i] + 8), pw.gcenter, 0);
+    pw.grow += 1;
+    PrintText(pw, "Rate Sensitive Assets", pw.grow, pw.gtab(6), pw.gtab(25), pw.gfstyle16 + pw.gleft, 7);
 
-    gs.grow += 1;
-    PrintGapLine(gs, pw, "U.S. governments", 8, 8,
+    pw.grow += 1;
+    PrintGapLine(pw, "U.S. governments", 8, 8,
                  {{{g(2), 9}, {g(3), 358}, {g(4), 359}, {g(5), 360}, {g(6), 361}, {g(7), 362}, {g(8), 10}}},
                  kGapPattern);
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "State and munis", 8, 11,
+        pw, "State and munis", 8, 11,
         {{{g(11), 12}, {g(12), 363}, {g(13), 364}, {g(14), 365}, {g(15), 366}, {g(16), 367}, {g(17), 13}}},
         kGapPattern);
-    gs.grow += 1;
-    const Single fedFunds = Round2(gs.oo(b, FedFundsSold));
-    PrintGapLine(gs, pw, "Fed funds sold", 8, 14, {{{fedFunds, 15}, {}, {}, {}, {}, {}, {fedFunds, 17}}},
+    pw.grow += 1;
+    const Single fedFunds = Round2(ms.oo(b, FedFundsSold));
+    PrintGapLine(pw, "Fed funds sold", 8, 14, {{{fedFunds, 15}, {}, {}, {}, {}, {}, {fedFunds, 17}}},
                  kGapPattern);
-    gs.grow += 1;
-    PrintGapLine(gs, pw, "Syndicated loans", 8, 18,
+    pw.grow += 1;
+    PrintGapLine(pw, "Syndicated loans", 8, 18,
                  {{{g(199), 19}, {g(200), 20}, {g(201), 21}, {g(202), 22}, {g(203), 23}, {}, {g(204), 24}}},
                  kGapPattern);
     // The last two values of this line get cells of their own (31 and 294): cell 32 takes the next
     // line's label, which would otherwise stand over the commercial total in the export.
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "Commercial loans", 8, 25,
+        pw, "Commercial loans", 8, 25,
         {{{g(23), 26}, {g(24), 27}, {g(25), 28}, {filler, 29}, {filler, 30}, {filler, 31}, {g(26), 294}}},
         kGapPattern);
 
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "Real estate loans", 8, 32,
+        pw, "Real estate loans", 8, 32,
         {{{g(33), 33}, {g(34), 34}, {g(35), 35}, {g(36), 36}, {g(37), 37}, {g(38), 38}, {g(39), 39}}},
         kGapPattern);
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "Consumer loans", 8, 40,
+        pw, "Consumer loans", 8, 40,
         {{{g(43), 41}, {g(44), 42}, {g(45), 43}, {g(46), 44}, {g(47), 45}, {g(48), 46}, {g(49), 47}}},
         kGapPattern);
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "Credit card loans", 8, 48,
+        pw, "Credit card loans", 8, 48,
         {{{g(53), 49}, {g(54), 50}, {filler, 51}, {filler, 52}, {filler, 53}, {filler, 54}, {g(55), 55}}},
         kGapPattern);
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "Total RSAs", 6, 56,
+        pw, "Total RSAs", 6, 56,
         {{{g(63), 57}, {g(64), 58}, {g(65), 59}, {g(66), 60}, {g(67), 61}, {g(68), 62}, {g(69), 63}}},
         kGapPattern, TotalRule::Above);
 
-    gs.grow += 2;
-    PrintText(gs, pw, "Rate sensitive liabilities", gs.grow, gs.gtab(6), gs.gtab(25), gs.gleft + gs.gfstyle16,
+    pw.grow += 2;
+    PrintText(pw, "Rate sensitive liabilities", pw.grow, pw.gtab(6), pw.gtab(25), pw.gleft + pw.gfstyle16,
               64);
-    gs.grow += 1;
-    const Single moneyMarket = Round2(gs.oo(b, MoneyMarketSavings));
-    PrintGapLine(gs, pw, "Money market savings", 8, 65,
+    pw.grow += 1;
+    const Single moneyMarket = Round2(ms.oo(b, MoneyMarketSavings));
+    PrintGapLine(pw, "Money market savings", 8, 65,
                  {{{g(82), 66},
                    {filler, 67},
                    {filler, 68},
@@ -129,9 +127,9 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {filler, 71},
                    {moneyMarket, 73}}},
                  kGapPattern);
-    gs.grow += 1;
-    const Single publicTime = Round2(gs.oo(b, PublicTimeDeposits));
-    PrintGapLine(gs, pw, "Public time", 8, 74,
+    pw.grow += 1;
+    const Single publicTime = Round2(ms.oo(b, PublicTimeDeposits));
+    PrintGapLine(pw, "Public time", 8, 74,
                  {{{g(92), 75},
                    {filler, 76},
                    {filler, 77},
@@ -140,11 +138,11 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {filler, 80},
                    {publicTime, 81}}},
                  kGapPattern);
-    gs.grow += 1;
-    const Single demand = gs.oo(b, DemandDeposits);
+    pw.grow += 1;
+    const Single demand = ms.oo(b, DemandDeposits);
     const Single share = Round2(g.demandshare);
     const Single longShare = Round2(Round2(demand - demand * 0.2));
-    PrintGapLine(gs, pw, "Demand deposits", 8, 82,
+    PrintGapLine(pw, "Demand deposits", 8, 82,
                  {{{share, 83},
                    {filler, 84},
                    {filler, 85},
@@ -154,14 +152,14 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {Round2(demand), 89}}},
                  kGapPattern);
 
-    gs.grow += 1;
+    pw.grow += 1;
     PrintGapLine(
-        gs, pw, "CDs", 8, 90,
+        pw, "CDs", 8, 90,
         {{{g(103), 91}, {g(104), 92}, {g(105), 93}, {g(106), 94}, {filler, 95}, {filler, 96}, {g(109), 97}}},
         kGapPattern);
-    gs.grow += 1;
-    const Single fedFundsPurchased = Round2(gs.oo(b, FedFundsPurchased));
-    PrintGapLine(gs, pw, "Fed funds purchased", 8, 98,
+    pw.grow += 1;
+    const Single fedFundsPurchased = Round2(ms.oo(b, FedFundsPurchased));
+    PrintGapLine(pw, "Fed funds purchased", 8, 98,
                  {{{fedFundsPurchased, 99},
                    {filler, 100},
                    {filler, 101},
@@ -170,14 +168,14 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {filler, 104},
                    {fedFundsPurchased, 105}}},
                  kGapPattern);
-    gs.grow += 1;
-    const Single frb = Round2(gs.oo(b, FrbBorrowing));
+    pw.grow += 1;
+    const Single frb = Round2(ms.oo(b, FrbBorrowing));
     PrintGapLine(
-        gs, pw, "FRB borrowing", 8, 106,
+        pw, "FRB borrowing", 8, 106,
         {{{frb, 107}, {filler, 108}, {filler, 109}, {filler, 110}, {filler, 111}, {filler, 112}, {frb, 113}}},
         kGapPattern);
-    gs.grow += 1;
-    PrintGapLine(gs, pw, "Capital notes", 8, 114,
+    pw.grow += 1;
+    PrintGapLine(pw, "Capital notes", 8, 114,
                  {{{g(112), 115},
                    {g(112), 116},
                    {g(112), 117},
@@ -186,8 +184,8 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {g(114), 120},
                    {g(115), 121}}},
                  kGapPattern);
-    gs.grow += 1;
-    PrintGapLine(gs, pw, "Total RSLs", 6, 123,
+    pw.grow += 1;
+    PrintGapLine(pw, "Total RSLs", 6, 123,
                  {{{g(123), 124},
                    {g(124), 125},
                    {g(125), 126},
@@ -197,8 +195,8 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {g(129), 130}}},
                  kGapPattern, TotalRule::Above);
 
-    gs.grow += 3;
-    PrintGapLine(gs, pw, "Balance sheet gap", 6, 131,
+    pw.grow += 3;
+    PrintGapLine(pw, "Balance sheet gap", 6, 131,
                  {{{g(133), 132},
                    {g(134), 133},
                    {g(135), 134},
@@ -207,12 +205,12 @@ void PrintGapTable(GameState& gs, PageWriter& pw, int b, const StaticGap& g) {
                    {g(148), 137},
                    {g(149), 138}}},
                  kGapResultPattern);
-    gs.grow += 1;
+    pw.grow += 1;
     // Label and value share cell 139; no band title is stored.
-    PrintText(gs, pw, "IRR Cap. requirement", gs.grow, gs.gtab(6), gs.gtab(25), gs.gleft, 139);
-    PrintNumber(gs, pw, IrrCapitalRequirement(g), gs.grow, gs.gtab(29), gs.gtab(37),
-                gs.gcenter + gs.gdecalign, kGapResultPattern, 139);
-    gs.grow += 1;
+    PrintText(pw, "IRR Cap. requirement", pw.grow, pw.gtab(6), pw.gtab(25), pw.gleft, 139);
+    PrintNumber(pw, IrrCapitalRequirement(g), pw.grow, pw.gtab(29), pw.gtab(37), pw.gcenter + pw.gdecalign,
+                kGapResultPattern, 139);
+    pw.grow += 1;
 }
 
 // Column heads of the securities table; "|" starts the next row, so each fills rows 33 to 37.
@@ -238,168 +236,164 @@ struct WeightSums {
 };
 
 // The four value columns of one bucket of one side, each under its head as export label.
-void PrintBucket(GameState& gs, PageWriter& pw, Single mv, Single wd, Single portfolio,
-                 const std::array<int, 4>& tabs, int firstCell, WeightSums& sums) {
+void PrintBucket(PageWriter& pw, Single mv, Single wd, Single portfolio, const std::array<int, 4>& tabs,
+                 int firstCell, WeightSums& sums) {
     const Single wmv = PortfolioShare(Round4(mv), portfolio);
     sums.wmv += wmv;
     const Single wpd = PortfolioShare(Round4(wd) * mv, portfolio);
     sums.wpd += wpd;
     const std::array<Single, 4> value = {mv, wd, wmv, wpd};
     for (int i = 0; i < 4; ++i) {
-        StoreTextLines(gs, kValueHead[i], firstCell + i);
-        PrintNumber(gs, pw, value[i], gs.grow, gs.gtab(tabs[i]), gs.gtab(tabs[i] + 8),
-                    gs.gcenter + gs.gdecalign, kValuePattern[i], firstCell + i);
+        StoreTextLines(pw, kValueHead[i], firstCell + i);
+        PrintNumber(pw, value[i], pw.grow, pw.gtab(tabs[i]), pw.gtab(tabs[i] + 8), pw.gcenter + pw.gdecalign,
+                    kValuePattern[i], firstCell + i);
     }
 }
 
 // A total of the securities table with a rule above exactly the printed figure.
-void PrintSecuritiesTotal(GameState& gs, PageWriter& pw, Single value, int column, int tab, int cell) {
-    StoreTextLines(gs, kValueHead[column], cell);
-    PrintNumber(gs, pw, value, gs.grow, gs.gtab(tab), gs.gtab(tab + 8), gs.gcenter + gs.gdecalign,
+void PrintSecuritiesTotal(PageWriter& pw, Single value, int column, int tab, int cell) {
+    StoreTextLines(pw, kValueHead[column], cell);
+    PrintNumber(pw, value, pw.grow, pw.gtab(tab), pw.gtab(tab + 8), pw.gcenter + pw.gdecalign,
                 kValuePattern[column], cell);
-    DrawRule(gs, pw, gs.grow, gs.grulex1, gs.grulex1 + gs.gtextcols);
+    DrawRule(pw, pw.grow, pw.grulex1, pw.grulex1 + pw.gtextcols);
 }
 
 // "Current Securities Data (excluding T-Bills)": municipal and government market value and
 // duration by whole years to maturity, with the sums of the printed weights of each side.
-void PrintSecuritiesData(GameState& gs, PageWriter& pw, int b, WeightSums& muniSums, WeightSums& govSums) {
-    const int heading = gs.gcenter + gs.gfstyle16;
-    PrintText(gs, pw, "Current Securities Data (excluding T-Bills)", gs.grow, gs.gtab(6), gs.gtab(86),
-              heading, 140);
-    gs.grow += 1;
-    PrintText(gs, pw, "State & Muni", gs.grow, gs.gtab(14), gs.gtab(46), gs.gcenter, 141);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(15), gs.gtab(45));
-    PrintText(gs, pw, "U.S. Securities", gs.grow, gs.gtab(46), gs.gtab(78), gs.gcenter, 0);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(47), gs.gtab(77));
+void PrintSecuritiesData(const ModelState& ms, PageWriter& pw, int b, WeightSums& muniSums,
+                         WeightSums& govSums) {
+    const int heading = pw.gcenter + pw.gfstyle16;
+    PrintText(pw, "Current Securities Data (excluding T-Bills)", pw.grow, pw.gtab(6), pw.gtab(86), heading,
+              140);
+    pw.grow += 1;
+    PrintText(pw, "State & Muni", pw.grow, pw.gtab(14), pw.gtab(46), pw.gcenter, 141);
+    DrawUnderline(pw, pw.grow, pw.gtab(15), pw.gtab(45));
+    PrintText(pw, "U.S. Securities", pw.grow, pw.gtab(46), pw.gtab(78), pw.gcenter, 0);
+    DrawUnderline(pw, pw.grow, pw.gtab(47), pw.gtab(77));
 
-    gs.grow += 1;
-    PrintTextLines(gs, pw, kYearsHead, gs.grow, gs.gtab(6), gs.gtab(14), gs.gcenter, 0);
+    pw.grow += 1;
+    PrintTextLines(pw, kYearsHead, pw.grow, pw.gtab(6), pw.gtab(14), pw.gcenter, 0);
     for (int i = 0; i < 4; ++i)
-        PrintTextLines(gs, pw, kValueHead[i], gs.grow, gs.gtab(kMuniTab[i]), gs.gtab(kMuniTab[i] + 8),
-                       gs.gcenter, 0);
+        PrintTextLines(pw, kValueHead[i], pw.grow, pw.gtab(kMuniTab[i]), pw.gtab(kMuniTab[i] + 8), pw.gcenter,
+                       0);
     for (int i = 0; i < 4; ++i)
-        PrintTextLines(gs, pw, kValueHead[i], gs.grow, gs.gtab(kGovTab[i]), gs.gtab(kGovTab[i] + 8),
-                       gs.gcenter, 0);
-    gs.grow += 4;
+        PrintTextLines(pw, kValueHead[i], pw.grow, pw.gtab(kGovTab[i]), pw.gtab(kGovTab[i] + 8), pw.gcenter,
+                       0);
+    pw.grow += 4;
     for (int start = 6; start <= 70; start += 8)
-        DrawUnderline(gs, pw, gs.grow, gs.gtab(start + 1), gs.gtab(start + 7));
+        DrawUnderline(pw, pw.grow, pw.gtab(start + 1), pw.gtab(start + 7));
 
-    const int centred = gs.gcenter + gs.gdecalign;
+    const int centred = pw.gcenter + pw.gdecalign;
     for (int y = 1; y <= 10; ++y) {
-        gs.grow += 1;
-        const Single portfolio = gs.gmvgov(b, 6) + gs.gmvmuni(b, 11);
-        StoreTextLines(gs, kYearsHead, 137 + 5 * y);
-        PrintNumber(gs, pw, y, gs.grow, gs.gtab(6), gs.gtab(14), centred, "0", 137 + 5 * y);
-        PrintBucket(gs, pw, gs.gmvmuni(b, y), gs.gwdmuni(b, y), portfolio, kMuniTab, 138 + 5 * y, muniSums);
+        pw.grow += 1;
+        const Single portfolio = ms.gmvgov(b, 6) + ms.gmvmuni(b, 11);
+        StoreTextLines(pw, kYearsHead, 137 + 5 * y);
+        PrintNumber(pw, y, pw.grow, pw.gtab(6), pw.gtab(14), centred, "0", 137 + 5 * y);
+        PrintBucket(pw, ms.gmvmuni(b, y), ms.gwdmuni(b, y), portfolio, kMuniTab, 138 + 5 * y, muniSums);
         if (y > 5) continue;
         // The government side has no years column: the export labels its row by the year alone.
-        StoreText(gs, "U.S. Securities", 196);
-        StoreTextLines(gs, kYearsHead, 192 + 5 * y);
-        StoreText(gs, FormatReportNumber(static_cast<float>(y), "0"), 192 + 5 * y);
-        PrintBucket(gs, pw, gs.gmvgov(b, y), gs.gwdgov(b, y), portfolio, kGovTab, 193 + 5 * y, govSums);
+        StoreText(pw, "U.S. Securities", 196);
+        StoreTextLines(pw, kYearsHead, 192 + 5 * y);
+        StoreText(pw, FormatReportNumber(static_cast<float>(y), "0"), 192 + 5 * y);
+        PrintBucket(pw, ms.gmvgov(b, y), ms.gwdgov(b, y), portfolio, kGovTab, 193 + 5 * y, govSums);
     }
 
-    gs.grow += 1;
-    PrintText(gs, pw, "Total", gs.grow, gs.gtab(6), gs.gtab(14), centred, 257);
-    PrintSecuritiesTotal(gs, pw, Round3(gs.gmvmuni(b, 11)), 0, 14, 258);
-    PrintSecuritiesTotal(gs, pw, Round4(muniSums.wmv), 2, 30, 259);
-    PrintSecuritiesTotal(gs, pw, Round4(muniSums.wpd), 3, 38, 260);
-    PrintSecuritiesTotal(gs, pw, Round3(gs.gmvgov(b, 6)), 0, 46, 261);
-    PrintSecuritiesTotal(gs, pw, Round4(govSums.wmv), 2, 62, 262);
-    PrintSecuritiesTotal(gs, pw, Round4(govSums.wpd), 3, 70, 263);
+    pw.grow += 1;
+    PrintText(pw, "Total", pw.grow, pw.gtab(6), pw.gtab(14), centred, 257);
+    PrintSecuritiesTotal(pw, Round3(ms.gmvmuni(b, 11)), 0, 14, 258);
+    PrintSecuritiesTotal(pw, Round4(muniSums.wmv), 2, 30, 259);
+    PrintSecuritiesTotal(pw, Round4(muniSums.wpd), 3, 38, 260);
+    PrintSecuritiesTotal(pw, Round3(ms.gmvgov(b, 6)), 0, 46, 261);
+    PrintSecuritiesTotal(pw, Round4(govSums.wmv), 2, 62, 262);
+    PrintSecuritiesTotal(pw, Round4(govSums.wpd), 3, 70, 263);
 }
 
 // The worksheet's parts: a label, a sign before the value column, a value ending at the column or
 // a ruled blank for the player to fill in.
-void WorksheetHeading(GameState& gs, PageWriter& pw, const std::string& label, int secondTab, int cell) {
-    PrintText(gs, pw, label, gs.grow, gs.gtab(6), gs.gtab(secondTab), gs.gfstyle16 + gs.gleft, cell);
+void WorksheetHeading(PageWriter& pw, const std::string& label, int secondTab, int cell) {
+    PrintText(pw, label, pw.grow, pw.gtab(6), pw.gtab(secondTab), pw.gfstyle16 + pw.gleft, cell);
 }
-void WorksheetLabel(GameState& gs, PageWriter& pw, const std::string& label, const std::string& sign,
-                    int cell) {
-    PrintText(gs, pw, label, gs.grow, gs.gtab(8), gs.gtab(32), gs.gleft, cell);
-    PrintText(gs, pw, sign, gs.grow, gs.gtab(38), gs.gtab(38), gs.gleft, 0);
+void WorksheetLabel(PageWriter& pw, const std::string& label, const std::string& sign, int cell) {
+    PrintText(pw, label, pw.grow, pw.gtab(8), pw.gtab(32), pw.gleft, cell);
+    PrintText(pw, sign, pw.grow, pw.gtab(38), pw.gtab(38), pw.gleft, 0);
 }
-void WorksheetValue(GameState& gs, PageWriter& pw, Single value, std::string_view pattern, int cell) {
-    PrintNumber(gs, pw, value, gs.grow, gs.gtab(46), gs.gtab(54), gs.gright, pattern, cell);
+void WorksheetValue(PageWriter& pw, Single value, std::string_view pattern, int cell) {
+    PrintNumber(pw, value, pw.grow, pw.gtab(46), pw.gtab(54), pw.gright, pattern, cell);
 }
-void WorksheetBlank(GameState& gs, PageWriter& pw) {
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(39), gs.gtab(46));
+void WorksheetBlank(PageWriter& pw) {
+    DrawUnderline(pw, pw.grow, pw.gtab(39), pw.gtab(46));
 }
-void WorksheetDoubleBlank(GameState& gs, PageWriter& pw) {
-    DrawDoubleUnderline(gs, pw, gs.grow, gs.gtab(39), gs.gtab(46));
+void WorksheetDoubleBlank(PageWriter& pw) {
+    DrawDoubleUnderline(pw, pw.grow, pw.gtab(39), pw.gtab(46));
 }
 
 // "Futures Policy - Hedging Data and Hedge Ratio": what the hedge ratio of next quarter starts
-// from. Stores the futures note's duration and price of the bank as it prints them.
-void PrintFuturesWorksheet(GameState& gs, PageWriter& pw, int b, const WeightSums& muniSums,
+// from, with the futures note's duration and price of the bank.
+void PrintFuturesWorksheet(const ModelState& ms, PageWriter& pw, int b, const WeightSums& muniSums,
                            const WeightSums& govSums) {
-    PrintText(gs, pw, "Futures Policy - Hedging Data and Hedge Ratio", gs.grow, gs.gtab(6), gs.gtab(48),
-              gs.gcenter + gs.gfstyle16, 266);
-    gs.grow += 1;
-    WorksheetHeading(gs, pw, "Weighted Portfolio Duration = Sum of WPDs", 38, 267);
-    WorksheetValue(gs, pw, Round4(govSums.wpd) + Round4(muniSums.wpd), "0.0000", 267);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "W Duration of Maturing Securtities", "-", 268);
+    PrintText(pw, "Futures Policy - Hedging Data and Hedge Ratio", pw.grow, pw.gtab(6), pw.gtab(48),
+              pw.gcenter + pw.gfstyle16, 266);
+    pw.grow += 1;
+    WorksheetHeading(pw, "Weighted Portfolio Duration = Sum of WPDs", 38, 267);
+    WorksheetValue(pw, Round4(govSums.wpd) + Round4(muniSums.wpd), "0.0000", 267);
+    pw.grow += 1;
+    WorksheetLabel(pw, "W Duration of Maturing Securtities", "-", 268);
     WorksheetValue(
-        gs, pw,
-        Round4(gs.gmatwdg5(b)) + Round4(gs.gmatwdg1(b)) + Round4(gs.gmatwda(b)) + Round4(gs.gmatwdb(b)),
+        pw, Round4(ms.gmatwdg5(b)) + Round4(ms.gmatwdg1(b)) + Round4(ms.gmatwda(b)) + Round4(ms.gmatwdb(b)),
         "0.0000", 268);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "W Duration of Sales = ($S/$MV)(WD)", "-", 269);
-    WorksheetBlank(gs, pw);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "W Duration of Purchases = ($P/AMV)(WD)", "+", 270);
-    WorksheetBlank(gs, pw);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "Adjusted Weighted Duration of Portfolio (AWD)", "=", 271);
-    WorksheetDoubleBlank(gs, pw);
+    pw.grow += 1;
+    WorksheetLabel(pw, "W Duration of Sales = ($S/$MV)(WD)", "-", 269);
+    WorksheetBlank(pw);
+    pw.grow += 1;
+    WorksheetLabel(pw, "W Duration of Purchases = ($P/AMV)(WD)", "+", 270);
+    WorksheetBlank(pw);
+    pw.grow += 1;
+    WorksheetLabel(pw, "Adjusted Weighted Duration of Portfolio (AWD)", "=", 271);
+    WorksheetDoubleBlank(pw);
 
-    // The model computed both figures from this same end-of-quarter yield with the same formulas;
-    // storing them again changes nothing the next quarter reads. At a zero yield the model's values
-    // stand as they are.
-    const double y = gs.gyield(20, 2);
-    if (y != 0) {
-        gs.gfuturesdf(b) = FuturesDurationFactor(y);
-        gs.gfuturesprice(b) = FuturesPrice(y);
-    }
-    gs.grow += 2;
-    WorksheetHeading(gs, pw, "Duration of 5-Year 8% T Note (DF)", 30, 272);
-    WorksheetValue(gs, pw, Round4(gs.gfuturesdf(b)), "0.0000", 272);
-    gs.grow += 1;
-    WorksheetHeading(gs, pw, "Market Value of Portfolio = Sum of MVs", 38, 273);
-    WorksheetValue(gs, pw, gs.gmvgov(b, 6) + gs.gmvmuni(b, 11), "0.000", 273);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "MV of Maturing Securities", "-", 274);
-    WorksheetValue(gs, pw,
-                   Round3(gs.oo(b, FiveYearNotePar)) + Round3(gs.oo(b, OneYearNotePar)) +
-                       Round3(gs.oo(b, MuniAMarketValue)) + Round3(gs.oo(b, MuniBMarketValue)),
+    // The figures from the end-of-quarter yield, by the model's own formulas: after a run they are
+    // the model's stored figures bit for bit. At a zero yield the model's values are shown.
+    const double y = ms.gyield(20, 2);
+    const Single df = y != 0 ? Single(FuturesDurationFactor(y)) : ms.gfuturesdf(b);
+    const Single futuresPrice = y != 0 ? Single(FuturesPrice(y)) : ms.gfuturesprice(b);
+    pw.grow += 2;
+    WorksheetHeading(pw, "Duration of 5-Year 8% T Note (DF)", 30, 272);
+    WorksheetValue(pw, Round4(df), "0.0000", 272);
+    pw.grow += 1;
+    WorksheetHeading(pw, "Market Value of Portfolio = Sum of MVs", 38, 273);
+    WorksheetValue(pw, ms.gmvgov(b, 6) + ms.gmvmuni(b, 11), "0.000", 273);
+    pw.grow += 1;
+    WorksheetLabel(pw, "MV of Maturing Securities", "-", 274);
+    WorksheetValue(pw,
+                   Round3(ms.oo(b, FiveYearNotePar)) + Round3(ms.oo(b, OneYearNotePar)) +
+                       Round3(ms.oo(b, MuniAMarketValue)) + Round3(ms.oo(b, MuniBMarketValue)),
                    "0.000", 274);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "Sales of Securities ($ millions)", "-", 275);
-    WorksheetBlank(gs, pw);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "Purchases of Securities ($ millions)", "+", 276);
-    WorksheetBlank(gs, pw);
-    gs.grow += 1;
-    WorksheetLabel(gs, pw, "Adjusted Market Value of Portfolio (AMV)", "=", 286);
-    WorksheetDoubleBlank(gs, pw);
-    gs.grow += 2;
-    WorksheetHeading(gs, pw, "Futures Price of Futures Contract (Ft)", 38, 287);
-    WorksheetValue(gs, pw, Round3(gs.gfuturesprice(b)), "0.000", 287);
-    gs.grow += 1;
+    pw.grow += 1;
+    WorksheetLabel(pw, "Sales of Securities ($ millions)", "-", 275);
+    WorksheetBlank(pw);
+    pw.grow += 1;
+    WorksheetLabel(pw, "Purchases of Securities ($ millions)", "+", 276);
+    WorksheetBlank(pw);
+    pw.grow += 1;
+    WorksheetLabel(pw, "Adjusted Market Value of Portfolio (AMV)", "=", 286);
+    WorksheetDoubleBlank(pw);
+    pw.grow += 2;
+    WorksheetHeading(pw, "Futures Price of Futures Contract (Ft)", 38, 287);
+    WorksheetValue(pw, Round3(futuresPrice), "0.000", 287);
+    pw.grow += 1;
     // The formula is printed for the player, with the bank's yield factor in the last bracket.
     WorksheetLabel(
-        gs, pw, "NF = (AWD/DF)([A or $]MV/Ft)*(" + FormatReportNumber(gs.gyieldratio(b), "0.000000") + ")  ",
-        "=", 288);
-    WorksheetDoubleBlank(gs, pw);
+        pw, "NF = (AWD/DF)([A or $]MV/Ft)*(" + FormatReportNumber(ms.gyieldratio(b), "0.000000") + ")  ", "=",
+        288);
+    WorksheetDoubleBlank(pw);
 }
 
 // "Pretax Gain (Loss) on Futures and Securities", beside the worksheet from its second row.
-void PrintGains(GameState& gs, PageWriter& pw, int b, Single headingRow) {
-    const int centred = gs.gcenter + gs.gdecalign;
-    gs.grow = headingRow + 1;
-    PrintText(gs, pw, "Pretax Gain (Loss) on Futures and Securities", gs.grow, gs.gtab(52), gs.gtab(60),
-              gs.gfstyle16 + gs.gleft, 289);
+void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) {
+    const int centred = pw.gcenter + pw.gdecalign;
+    pw.grow = headingRow + 1;
+    PrintText(pw, "Pretax Gain (Loss) on Futures and Securities", pw.grow, pw.gtab(52), pw.gtab(60),
+              pw.gfstyle16 + pw.gleft, 289);
     struct GainLine {
         const char* label;
         int secondTab;
@@ -407,48 +401,48 @@ void PrintGains(GameState& gs, PageWriter& pw, int b, Single headingRow) {
         int cell;
     };
     const GainLine lines[] = {
-        {"Gain (Loss) on Securities", 78, Round2(gs.dd(b, ChangeInSecuritiesValue)), 290},
-        {"Gain (loss) on Futures", 62, Round2(gs.gfuturesgain(b)), 291},
-        {"Speculative Capital Requirements", 62, Round2(gs.dd(b, SpeculativeCapital)), 292},
+        {"Gain (Loss) on Securities", 78, Round2(ms.dd(b, ChangeInSecuritiesValue)), 290},
+        {"Gain (loss) on Futures", 62, Round2(ms.gfuturesgain(b)), 291},
+        {"Speculative Capital Requirements", 62, Round2(ms.dd(b, SpeculativeCapital)), 292},
     };
     for (const GainLine& line : lines) {
-        gs.grow += 1;
-        PrintText(gs, pw, line.label, gs.grow, gs.gtab(54), gs.gtab(line.secondTab), gs.gleft, line.cell);
-        PrintNumber(gs, pw, line.value, gs.grow, gs.gtab(78), gs.gtab(86), centred, "##0.00", line.cell);
+        pw.grow += 1;
+        PrintText(pw, line.label, pw.grow, pw.gtab(54), pw.gtab(line.secondTab), pw.gleft, line.cell);
+        PrintNumber(pw, line.value, pw.grow, pw.gtab(78), pw.gtab(86), centred, "##0.00", line.cell);
     }
 
-    StoreText(gs, "Futures Contracts Generated", 293);
+    StoreText(pw, "Futures Contracts Generated", 293);
     // Banks that set their own futures position see no generated contracts once the history
     // quarters before 1.4 are over.
-    const bool automatic = gs.d(b, FuturesSold).f() == -1.0f;
-    if (!automatic && gs.gcurcycle.f() >= 1.4f) return;
-    gs.grow += 2;
-    PrintText(gs, pw, "Futures Contracts Generated", gs.grow, gs.gtab(54), gs.gtab(62), gs.gleft, 0);
-    PrintNumber(gs, pw, gs.gfuturesgen(b), gs.grow, gs.gtab(82), gs.gtab(82), gs.gright, "0", 293);
+    const bool automatic = ms.d(b, FuturesSold).f() == -1.0f;
+    if (!automatic && ms.gcurcycle.f() >= 1.4f) return;
+    pw.grow += 2;
+    PrintText(pw, "Futures Contracts Generated", pw.grow, pw.gtab(54), pw.gtab(62), pw.gleft, 0);
+    PrintNumber(pw, ms.gfuturesgen(b), pw.grow, pw.gtab(82), pw.gtab(82), pw.gright, "0", 293);
 }
 
 }  // namespace
 
-void PrintBankPage5(GameState& gs, PageWriter& pw, int16_t bank) {
+void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    gs.gpage = 5;
-    gs.gpagebank = bank;
-    gs.gpagetitle = "Static Gap Analysis " + kEmDash + " " + gs.gbankname(b);
-    StartPage(gs, pw);
+    pw.gpage = 5;
+    pw.gpagebank = bank;
+    pw.gpagetitle = "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b);
+    StartPage(pw);
 
     // Fresh cells on every call: nothing of another bank or pass carries over.
-    const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(gs, b));
-    PrintGapTable(gs, pw, b, *gap);
+    const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(ms, b));
+    PrintGapTable(ms, pw, b, *gap);
 
     WeightSums muniSums{}, govSums{};
-    PrintSecuritiesData(gs, pw, b, muniSums, govSums);
-    gs.grow += 2;
-    const Single headingRow = gs.grow;
-    PrintFuturesWorksheet(gs, pw, b, muniSums, govSums);
-    PrintGains(gs, pw, b, headingRow);
+    PrintSecuritiesData(ms, pw, b, muniSums, govSums);
+    pw.grow += 2;
+    const Single headingRow = pw.grow;
+    PrintFuturesWorksheet(ms, pw, b, muniSums, govSums);
+    PrintGains(ms, pw, b, headingRow);
 
     // Cells 358..367 carry gap values of this page, so only the last reserved labels are stored.
-    bankpage::StoreReservedLabels(gs, 13);
+    bankpage::StoreReservedLabels(pw, 13);
 }
 
 }  // namespace tlx

@@ -6,13 +6,12 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-// Prints (in a silent pass only exports) page 5 for bank b. Besides the print state and the export
-// grids it writes only the bank's futures duration and price, recomputed from the quarter's end
-// yield exactly as the model stored them.
-void PrintBankPage5(GameState& gs, PageWriter& pw, int16_t b);
+// Prints (in a silent pass only exports) page 5 for bank b. The bank's futures duration and price
+// are recomputed from the quarter's end yield exactly as the model stored them.
+void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

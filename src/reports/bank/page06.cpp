@@ -48,26 +48,26 @@ constexpr Ladder kOneYear = {OneYearNotePar, OneYearNoteCoupon, OneYearNoteMarke
 constexpr Ladder kFiveYear = {FiveYearNotePar, FiveYearNoteCoupon, FiveYearNoteMarketValue};
 
 // A value right-aligned so that it ends at tab stop `tab`.
-void PrintAtTab(GameState& gs, PageWriter& pw, Single value, int tab, std::string_view pattern, int cell) {
-    PrintNumber(gs, pw, value, gs.grow, gs.gtab(tab), gs.gtab(tab + 2), gs.gright, pattern, cell);
+void PrintAtTab(PageWriter& pw, Single value, int tab, std::string_view pattern, int cell) {
+    PrintNumber(pw, value, pw.grow, pw.gtab(tab), pw.gtab(tab + 2), pw.gright, pattern, cell);
 }
 
 // Par and market value to the thousand, the coupon in percent to the hundredth.
-void PrintSlot(GameState& gs, PageWriter& pw, int b, const Ladder& ladder, int s, int tab,
+void PrintSlot(const ModelState& ms, PageWriter& pw, int b, const Ladder& ladder, int s, int tab,
                std::array<int, 3> cells) {
-    PrintAtTab(gs, pw, Round3(gs.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
-    PrintAtTab(gs, pw, Round2(gs.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
-    PrintAtTab(gs, pw, Round3(gs.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
+    PrintAtTab(pw, Round3(ms.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
+    PrintAtTab(pw, Round2(ms.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
+    PrintAtTab(pw, Round3(ms.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
 }
 
-void StoreLabelIn(GameState& gs, const std::string& text, std::array<int, 3> cells) {
-    for (int cell : cells) StoreText(gs, text, cell);
+void StoreLabelIn(PageWriter& pw, const std::string& text, std::array<int, 3> cells) {
+    for (int cell : cells) StoreText(pw, text, cell);
 }
 
 // A ladder total with a rule above exactly the printed figure.
-void PrintTotal(GameState& gs, PageWriter& pw, Single value, int tab, int cell) {
-    PrintAtTab(gs, pw, Round3(value), tab, kValuePattern, cell);
-    DrawRule(gs, pw, gs.grow, gs.grulex1, gs.gtab(tab));
+void PrintTotal(PageWriter& pw, Single value, int tab, int cell) {
+    PrintAtTab(pw, Round3(value), tab, kValuePattern, cell);
+    DrawRule(pw, pw.grow, pw.grulex1, pw.gtab(tab));
 }
 
 struct Head {
@@ -76,108 +76,108 @@ struct Head {
 };
 
 // Two-line column heads; a head with an export cell is exported whole, "|" read as a blank.
-void PrintHeads(GameState& gs, PageWriter& pw, const Head* heads, int count) {
+void PrintHeads(PageWriter& pw, const Head* heads, int count) {
     for (int i = 0; i < count; ++i) {
         const Head& h = heads[i];
-        PrintTextLines(gs, pw, h.text, gs.grow, gs.gtab(h.from), gs.gtab(h.to), gs.gcenter, h.cell);
-        if (h.cell != 0) StoreTextLines(gs, h.text, h.cell);
+        PrintTextLines(pw, h.text, pw.grow, pw.gtab(h.from), pw.gtab(h.to), pw.gcenter, h.cell);
+        if (h.cell != 0) StoreTextLines(pw, h.text, h.cell);
     }
 }
 
-void PrintMaturityLabel(GameState& gs, PageWriter& pw, Single label) {
-    PrintNumber(gs, pw, label, gs.grow, gs.gtab(6), gs.gtab(11), gs.gdecalign + gs.gcenter, "#0.0", 0);
+void PrintMaturityLabel(PageWriter& pw, Single label) {
+    PrintNumber(pw, label, pw.grow, pw.gtab(6), pw.gtab(11), pw.gdecalign + pw.gcenter, "#0.0", 0);
 }
 
-void PrintMunicipalTable(GameState& gs, PageWriter& pw, int b, int n) {
-    const int heading = gs.gfstyle16 + gs.gcenter;
-    gs.grow += 2;
-    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(12), gs.gtab(35), heading, 7);
-    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(35), gs.gtab(58), heading, 53);
-    PrintText(gs, pw, "State and Muni Bonds", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
-    gs.grow += 1;
-    PrintText(gs, pw, "Series A", gs.grow, gs.gtab(12), gs.gtab(35), heading, 8);
-    PrintText(gs, pw, "Series B", gs.grow, gs.gtab(35), gs.gtab(58), heading, 54);
-    PrintText(gs, pw, "Series B", gs.grow, gs.gtab(64), gs.gtab(87), heading, 0);
-    gs.grow += 1;
+void PrintMunicipalTable(const ModelState& ms, PageWriter& pw, int b, int n) {
+    const int heading = pw.gfstyle16 + pw.gcenter;
+    pw.grow += 2;
+    PrintText(pw, "State and Muni Bonds", pw.grow, pw.gtab(12), pw.gtab(35), heading, 7);
+    PrintText(pw, "State and Muni Bonds", pw.grow, pw.gtab(35), pw.gtab(58), heading, 53);
+    PrintText(pw, "State and Muni Bonds", pw.grow, pw.gtab(64), pw.gtab(87), heading, 0);
+    pw.grow += 1;
+    PrintText(pw, "Series A", pw.grow, pw.gtab(12), pw.gtab(35), heading, 8);
+    PrintText(pw, "Series B", pw.grow, pw.gtab(35), pw.gtab(58), heading, 54);
+    PrintText(pw, "Series B", pw.grow, pw.gtab(64), pw.gtab(87), heading, 0);
+    pw.grow += 1;
     const Head heads[] = {
         {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 9},    {"Coupon|Rate", 20, 28, 23},
         {"Market|Value", 28, 36, 37},  {"Par|Value", 36, 43, 55},   {"Coupon|Rate", 43, 51, 105},
         {"Market|Value", 51, 59, 155}, {"Matures|In", 59, 69, 0},   {"Par|Value", 69, 76, 0},
         {"Coupon|Rate", 76, 84, 0},    {"Market|Value", 84, 92, 0},
     };
-    PrintHeads(gs, pw, heads, 11);
-    gs.grow += 1;
+    PrintHeads(pw, heads, 11);
+    pw.grow += 1;
     const int rules[][2] = {{7, 10},  {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50},
                             {52, 58}, {60, 68}, {70, 75}, {77, 83}, {85, 91}};
-    for (const auto& r : rules) DrawUnderline(gs, pw, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+    for (const auto& r : rules) DrawUnderline(pw, pw.grow, pw.gtab(r[0]), pw.gtab(r[1]));
 
     // Series A and the first half of series B on the left, the second half of series B (five years
     // later) on the right; every exported value carries the label of its quarter of maturity.
     for (int s = 1; s <= 20; ++s) {
-        gs.grow += 1;
+        pw.grow += 1;
         const Single label = MaturityLabel(n, s);
-        PrintMaturityLabel(gs, pw, label);
+        PrintMaturityLabel(pw, label);
         const std::string text = FormatReportNumber(label, "#0.0");
-        StoreLabelIn(gs, text, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+        StoreLabelIn(pw, text, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
         if (s <= 12) {
-            StoreLabelIn(gs, text, {9 + s, 23 + s, 37 + s});
-            PrintSlot(gs, pw, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
+            StoreLabelIn(pw, text, {9 + s, 23 + s, 37 + s});
+            PrintSlot(ms, pw, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
         }
-        PrintSlot(gs, pw, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+        PrintSlot(ms, pw, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
 
         const int k = s + 20;
         const Single later = label + 5.0;
-        PrintNumber(gs, pw, later, gs.grow, gs.gtab(59), gs.gtab(69), gs.gcenter, "0.0", MuniBParCell(k));
-        StoreLabelIn(gs, FormatReportNumber(later, "0.0"),
+        PrintNumber(pw, later, pw.grow, pw.gtab(59), pw.gtab(69), pw.gcenter, "0.0", MuniBParCell(k));
+        StoreLabelIn(pw, FormatReportNumber(later, "0.0"),
                      {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
-        PrintSlot(gs, pw, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
+        PrintSlot(ms, pw, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
     }
 
-    gs.grow += 1;
-    PrintText(gs, pw, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 23);
-    for (int cell : {52, 104, 204}) StoreText(gs, "Totals", cell);
-    PrintTotal(gs, pw, gs.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
-    PrintTotal(gs, pw, gs.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
-    PrintTotal(gs, pw, gs.oo(b, MuniBParTotal), 74, 104);
-    PrintTotal(gs, pw, gs.oo(b, MuniBMarketTotal), 90, 204);
+    pw.grow += 1;
+    PrintText(pw, "Totals", pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, 23);
+    for (int cell : {52, 104, 204}) StoreText(pw, "Totals", cell);
+    PrintTotal(pw, ms.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
+    PrintTotal(pw, ms.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
+    PrintTotal(pw, ms.oo(b, MuniBParTotal), 74, 104);
+    PrintTotal(pw, ms.oo(b, MuniBMarketTotal), 90, 204);
 }
 
-void PrintGovernmentTable(GameState& gs, PageWriter& pw, int b, int n) {
-    const int heading = gs.gfstyle16 + gs.gcenter;
-    gs.grow += 2;
-    PrintText(gs, pw, "One Year U.S. Bonds", gs.grow, gs.gtab(13), gs.gtab(36), heading, 206);
-    PrintText(gs, pw, "Five Year U.S. Bonds", gs.grow, gs.gtab(36), gs.gtab(59), heading, 236);
-    gs.grow += 1;
+void PrintGovernmentTable(const ModelState& ms, PageWriter& pw, int b, int n) {
+    const int heading = pw.gfstyle16 + pw.gcenter;
+    pw.grow += 2;
+    PrintText(pw, "One Year U.S. Bonds", pw.grow, pw.gtab(13), pw.gtab(36), heading, 206);
+    PrintText(pw, "Five Year U.S. Bonds", pw.grow, pw.gtab(36), pw.gtab(59), heading, 236);
+    pw.grow += 1;
     const Head heads[] = {
         {"Matures|In", 6, 11, 0},      {"Par|Value", 13, 20, 207}, {"Coupon|Rate", 20, 28, 217},
         {"Market|Value", 28, 36, 227}, {"Par|Value", 36, 43, 237}, {"Coupon|Rate", 43, 51, 267},
         {"Market|Value", 51, 59, 297},
     };
-    PrintHeads(gs, pw, heads, 7);
-    gs.grow += 1;
+    PrintHeads(pw, heads, 7);
+    pw.grow += 1;
     const int rules[][2] = {{7, 10}, {14, 19}, {21, 27}, {29, 35}, {37, 42}, {44, 50}, {52, 58}};
-    for (const auto& r : rules) DrawUnderline(gs, pw, gs.grow, gs.gtab(r[0]), gs.gtab(r[1]));
+    for (const auto& r : rules) DrawUnderline(pw, pw.grow, pw.gtab(r[0]), pw.gtab(r[1]));
 
     for (int s = 1; s <= 20; ++s) {
-        gs.grow += 1;
+        pw.grow += 1;
         const Single label = MaturityLabel(n, s);
-        PrintMaturityLabel(gs, pw, label);
+        PrintMaturityLabel(pw, label);
         const std::string text = FormatReportNumber(label, "0.0");
-        StoreLabelIn(gs, text, {237 + s, 267 + s, 297 + s});
+        StoreLabelIn(pw, text, {237 + s, 267 + s, 297 + s});
         if (s <= 4) {
-            StoreLabelIn(gs, text, {208 + s, 218 + s, 228 + s});
-            PrintSlot(gs, pw, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
+            StoreLabelIn(pw, text, {208 + s, 218 + s, 228 + s});
+            PrintSlot(ms, pw, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
         }
-        PrintSlot(gs, pw, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
+        PrintSlot(ms, pw, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
     }
 
-    gs.grow += 1;
-    PrintText(gs, pw, "Totals", gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, 217);
-    for (int cell : {235, 266, 319}) StoreText(gs, "Totals", cell);
-    PrintTotal(gs, pw, gs.oo(b, OneYearNotesPar), 18, 217);
-    PrintTotal(gs, pw, gs.oo(b, OneYearNotesMarketValue), 34, 235);
-    PrintTotal(gs, pw, gs.oo(b, FiveYearNotesPar), 41, 266);
-    PrintTotal(gs, pw, gs.oo(b, FiveYearNotesMarketValue), 57, 319);
+    pw.grow += 1;
+    PrintText(pw, "Totals", pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, 217);
+    for (int cell : {235, 266, 319}) StoreText(pw, "Totals", cell);
+    PrintTotal(pw, ms.oo(b, OneYearNotesPar), 18, 217);
+    PrintTotal(pw, ms.oo(b, OneYearNotesMarketValue), 34, 235);
+    PrintTotal(pw, ms.oo(b, FiveYearNotesPar), 41, 266);
+    PrintTotal(pw, ms.oo(b, FiveYearNotesMarketValue), 57, 319);
 }
 
 // The number a printed figure reads as (the export keeps what the reader sees).
@@ -185,39 +185,39 @@ Single ReadBack(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-void PrintBillsAndMaturities(GameState& gs, PageWriter& pw, int b) {
-    gs.grow += 2;
-    const std::string par = FormatReportNumber(gs.oo(b, TreasuryBills), kValuePattern);
-    const Single yieldPercent = gs.E(TBillYield, 1) * 100;
+void PrintBillsAndMaturities(const ModelState& ms, PageWriter& pw, int b) {
+    pw.grow += 2;
+    const std::string par = FormatReportNumber(ms.oo(b, TreasuryBills), kValuePattern);
+    const Single yieldPercent = ms.E(TBillYield, 1) * 100;
     const std::string yield = FormatReportNumber(yieldPercent, kRatePattern);
-    PrintText(gs, pw, "Par value of treasury bills held " + par + " (Yield " + yield + ")", gs.grow,
-              gs.gtab(6), 0, gs.gleft, 0);
-    StoreText(gs, "Par value of treasury bills held ", 321);
-    StoreAmount(gs, ReadBack(par), 321);
-    StoreText(gs, "Yield", 322);
-    StoreAmount(gs, ReadBack(yield), 322);
+    PrintText(pw, "Par value of treasury bills held " + par + " (Yield " + yield + ")", pw.grow, pw.gtab(6),
+              0, pw.gleft, 0);
+    StoreText(pw, "Par value of treasury bills held ", 321);
+    StoreAmount(pw, ReadBack(par), 321);
+    StoreText(pw, "Yield", 322);
+    StoreAmount(pw, ReadBack(yield), 322);
 
     // Treasury bills and slot 1 of every ladder, added one at a time in single precision.
-    gs.grow += 2;
-    Single maturing = gs.oo(b, TreasuryBills);
-    maturing += gs.oo(b, OneYearNotePar);
-    maturing += gs.oo(b, FiveYearNotePar);
-    maturing += gs.oo(b, MuniBPar);
-    maturing += gs.oo(b, MuniAPar);
+    pw.grow += 2;
+    Single maturing = ms.oo(b, TreasuryBills);
+    maturing += ms.oo(b, OneYearNotePar);
+    maturing += ms.oo(b, FiveYearNotePar);
+    maturing += ms.oo(b, MuniBPar);
+    maturing += ms.oo(b, MuniAPar);
     const std::string figure = FormatReportNumber(maturing, kValuePattern);
-    PrintText(gs, pw, "Securities maturing next period " + figure, gs.grow, gs.gtab(6), 0, gs.gleft, 0);
-    StoreText(gs, "Securities maturing next period ", 323);
-    StoreAmount(gs, ReadBack(figure), 323);
+    PrintText(pw, "Securities maturing next period " + figure, pw.grow, pw.gtab(6), 0, pw.gleft, 0);
+    StoreText(pw, "Securities maturing next period ", 323);
+    StoreAmount(pw, ReadBack(figure), 323);
 }
 
 // The developer's view of the ladders: one block of fifty rows per quarter and twenty columns per
 // bank. A developer aid only: a sheet that cannot be written leaves the report alone.
-void DumpLadders(const GameState& gs, int b) {
+void DumpLadders(const ModelState& ms, int b) {
     DeveloperSheet sheet(DeveloperSheet::DefaultPath());
-    const int r = (gs.gcurrentcycle - 2) * 50;
+    const int r = (ms.gcurrentcycle - 2) * 50;
     const int c = (b - 1) * 20;
-    auto coupon = [&](const Ladder& l, int s) { return Single(gs.oo(b, l.coupon + s - 1) * 100); };
-    auto market = [&](const Ladder& l, int s) { return gs.oo(b, l.market + s - 1); };
+    auto coupon = [&](const Ladder& l, int s) { return Single(ms.oo(b, l.coupon + s - 1) * 100); };
+    auto market = [&](const Ladder& l, int s) { return ms.oo(b, l.market + s - 1); };
     for (int s = 1; s <= 4; ++s) {
         sheet.Cell(r + s, c + 3, coupon(kOneYear, s));
         sheet.Cell(r + s, c + 13, market(kOneYear, s));
@@ -228,7 +228,7 @@ void DumpLadders(const GameState& gs, int b) {
     }
     for (int s = 1; s <= 12; ++s) {
         sheet.Cell(r + s, c + 5, coupon(kMuniA, s));
-        sheet.Cell(r + s, c + 15, gs.oo(b, MuniAPar + s - 1));
+        sheet.Cell(r + s, c + 15, ms.oo(b, MuniAPar + s - 1));
     }
     for (int s = 1; s <= 20; ++s) {
         sheet.Cell(r + s, c + 6, coupon(kMuniB, s));
@@ -248,25 +248,25 @@ Single MaturityLabel(int n, int s) {
     return year + 1 + (quarter + 1) * 0.1;
 }
 
-void PrintBankPage6(GameState& gs, PageWriter& pw, int16_t bank) {
+void PrintBankPage6(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    gs.gpage = 6;
-    gs.gpagebank = bank;
-    gs.gpagetitle = "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown";
-    StartPage(gs, pw);
+    pw.gpage = 6;
+    pw.gpagebank = bank;
+    pw.gpagetitle = "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown";
+    StartPage(pw);
 
-    gs.grow = 6;
-    PrintText(gs, pw, gs.gbankname(b), gs.grow, 0, 0, gs.gcenter, 0);
+    pw.grow = 6;
+    PrintText(pw, bankpage::BankName(ms, b), pw.grow, 0, 0, pw.gcenter, 0);
 
     // The ladders' slots count from the quarter last simulated, the one reported.
-    const int n = gs.gintparm(SwitchCycle);
-    PrintMunicipalTable(gs, pw, b, n);
-    PrintGovernmentTable(gs, pw, b, n);
-    PrintBillsAndMaturities(gs, pw, b);
+    const int n = ms.gintparm(SwitchCycle);
+    PrintMunicipalTable(ms, pw, b, n);
+    PrintGovernmentTable(ms, pw, b, n);
+    PrintBillsAndMaturities(ms, pw, b);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 
-    if (gs.gdevflag2 != 0) DumpLadders(gs, b);
+    if (ms.gdevflag2 != 0) DumpLadders(ms, b);
 }
 
 }  // namespace tlx

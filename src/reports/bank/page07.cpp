@@ -17,28 +17,28 @@ double Page7Quotient(double num, double den) {
     return num / den;
 }
 
-void PrintBankPage7(GameState& gs, PageWriter& pw, int16_t bank) {
+void PrintBankPage7(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    gs.gpage = 7;
-    gs.gpagebank = bank;
-    gs.gpagetitle = "Economic and Statistical Information " + kPage7Dash + " " + gs.gbankname(b);
-    StartPage(gs, pw);
+    pw.gpage = 7;
+    pw.gpagebank = bank;
+    pw.gpagetitle = "Economic and Statistical Information " + kPage7Dash + " " + bankpage::BankName(ms, b);
+    StartPage(pw);
 
     // Fresh, zeroed tables on every call: nothing of another bank or pass can leak in.
     auto gapcell = std::make_unique<Page7GapCells>();
     auto measure = std::make_unique<Page7Measures>();
 
-    FillPage7GapTable(gs, b, *gapcell);
-    ComputePage7Measures(gs, b, *gapcell, *measure);
-    const int edge = PrintPage7MarketColumn(gs, pw);
-    const Page7CostOfCapital coc = ComputePage7CostOfCapital(gs, b);
-    PrintPage7BankColumns(gs, pw, b, edge, coc);
-    PrintPage7Economy(gs, pw, b);
-    PrintPage7Rates(gs, pw, b);
-    PrintPage7Measures(gs, pw, b, *measure);
+    FillPage7GapTable(ms, b, *gapcell);
+    ComputePage7Measures(ms, b, *gapcell, *measure);
+    const int edge = PrintPage7MarketColumn(ms, pw);
+    const Page7CostOfCapital coc = ComputePage7CostOfCapital(ms, b);
+    PrintPage7BankColumns(ms, pw, b, edge, coc);
+    PrintPage7Economy(ms, pw, b);
+    PrintPage7Rates(ms, pw, b);
+    PrintPage7Measures(ms, pw, b, *measure);
 
     // Reserved lines of the export, labels without values.
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

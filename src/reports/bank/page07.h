@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-// Produces page 7 for bank (1..8) in the current pass: prints it when gs.gprinting is set and in
-// every pass fills page 7 of the export grids. Reads the game state the last run left; writes
-// only the print state and the grids.
-void PrintBankPage7(GameState& gs, PageWriter& pw, int16_t bank);
+// Produces page 7 for bank (1..8) in the current pass: prints it when pw.gprinting is set and in
+// every pass fills page 7 of the export grids. Reads the model state the last run left; writes
+// only through the page writer.
+void PrintBankPage7(const ModelState& ms, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

@@ -18,20 +18,20 @@ constexpr int kCommitmentFeeRate = 337;  // coefficient: fee rate on loan commit
 
 // A rate of the economy at the start of the quarter (column 1) or at present (column 2), in percent.
 template <int Item, int Column>
-Single EconomyRate(const GameState& gs) {
-    return gs.E(Item, Column) * 100.0;
+Single EconomyRate(const ModelState& ms) {
+    return ms.E(Item, Column) * 100.0;
 }
 // A charge or credit of the economy, in cents as held.
 template <int Item, int Column>
-Single EconomyCharge(const GameState& gs) {
-    return gs.E(Item, Column);
+Single EconomyCharge(const ModelState& ms) {
+    return ms.E(Item, Column);
 }
-Single CommitmentFee(const GameState& gs) {
-    return gs.P(kCommitmentFeeRate) * 100.0;
+Single CommitmentFee(const ModelState& ms) {
+    return ms.P(kCommitmentFeeRate) * 100.0;
 }
 // Letters of credit carry half the commitment fee.
-Single LocFee(const GameState& gs) {
-    return (gs.P(kCommitmentFeeRate) / 2) * 100.0;
+Single LocFee(const ModelState& ms) {
+    return (ms.P(kCommitmentFeeRate) / 2) * 100.0;
 }
 
 // One row of the section: its page row, label, whether it is a group heading (heading font, from
@@ -41,7 +41,7 @@ struct MarketRow {
     const char* label;
     bool group;
     int cell;
-    Single (*market)(const GameState&);
+    Single (*market)(const ModelState&);
     const char* format;
 };
 
@@ -81,60 +81,58 @@ const MarketRow kMarketRows[] = {
     {44, "Borrowing", false, 32, EconomyRate<FedFundsBorrowingRate, 1>, "#0.00"},
     {45, "Lending", false, 33, EconomyRate<FedFundsLendingRate, 1>, "#0.00"},
     // The economy's beta at the start of the printed quarter: the factor of the quarter before.
-    {47, "Beta", true, 34, [](const GameState& gs) -> Single { return gs.geconfactor(gs.gcurrentcycle - 2); },
-     "#0.00"},
+    {47, "Beta", true, 34,
+     [](const ModelState& ms) -> Single { return ms.geconfactor(ms.gcurrentcycle - 2); }, "#0.00"},
     {49, "WACC", true, 35, nullptr, nullptr},
     {51, "Corporate Return", true, 36, nullptr, nullptr},
 };
 
 // The column that starts at tab stop `a`: its head lines (rows 10 to 12) centred over nine stops.
-void PrintColumnHead(GameState& gs, PageWriter& pw, int a, const char* line1, const char* line2,
-                     const std::string& line3) {
-    gs.grow = 10;
-    PrintText(gs, pw, line1, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
-    gs.grow += 1;
-    PrintText(gs, pw, line2, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
-    gs.grow += 1;
-    PrintText(gs, pw, line3, gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 0);
+void PrintColumnHead(PageWriter& pw, int a, const char* line1, const char* line2, const std::string& line3) {
+    pw.grow = 10;
+    PrintText(pw, line1, pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 0);
+    pw.grow += 1;
+    PrintText(pw, line2, pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 0);
+    pw.grow += 1;
+    PrintText(pw, line3, pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 0);
 }
 
 }  // namespace
 
-int PrintPage7MarketColumn(GameState& gs, PageWriter& pw) {
-    const int heading = gs.gfstyle16 + gs.gcenter;
-    gs.grow = 7;
-    PrintText(gs, pw, "Market and competitive conditions", gs.grow, gs.gtab(6), gs.gtab(50), heading, 0);
-    gs.grow = 7;
+int PrintPage7MarketColumn(const ModelState& ms, PageWriter& pw) {
+    const int heading = pw.gfstyle16 + pw.gcenter;
+    pw.grow = 7;
+    PrintText(pw, "Market and competitive conditions", pw.grow, pw.gtab(6), pw.gtab(50), heading, 0);
+    pw.grow = 7;
     PrintText(
-        gs, pw,
-        "Economic indices at end of period " + FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0"),
-        gs.grow, gs.gtab(55), gs.gtab(95), heading, 0);
+        pw, "Economic indices at end of period " + FormatReportNumber(ms.gcyclelabel(ms.gprintcycle), "0.0"),
+        pw.grow, pw.gtab(55), pw.gtab(95), heading, 0);
 
     const int edge = 26;
-    gs.grow = 10;
-    PrintText(gs, pw, "All banks in", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
-    gs.grow += 1;
-    PrintText(gs, pw, "economy at", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
-    gs.grow += 1;
-    PrintText(gs, pw, "start of qtr.", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter, 0);
-    StoreText(gs, "All banks in economy at start of qtr.", gs.grow, gs.gtab(19), gs.gtab(edge), gs.gcenter,
+    pw.grow = 10;
+    PrintText(pw, "All banks in", pw.grow, pw.gtab(19), pw.gtab(edge), pw.gcenter, 0);
+    pw.grow += 1;
+    PrintText(pw, "economy at", pw.grow, pw.gtab(19), pw.gtab(edge), pw.gcenter, 0);
+    pw.grow += 1;
+    PrintText(pw, "start of qtr.", pw.grow, pw.gtab(19), pw.gtab(edge), pw.gcenter, 0);
+    StoreText(pw, "All banks in economy at start of qtr.", pw.grow, pw.gtab(19), pw.gtab(edge), pw.gcenter,
               7);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(19), gs.gtab(edge));
+    DrawUnderline(pw, pw.grow, pw.gtab(19), pw.gtab(edge));
 
     int previous = 12;
     for (const MarketRow& r : kMarketRows) {
-        gs.grow += r.row - previous;
+        pw.grow += r.row - previous;
         previous = r.row;
-        const Single col = r.group ? gs.gtab(6) : gs.gtab(7);
-        const Single colEnd = r.group ? gs.gtab(edge) : Single(0);
-        const int style = r.group ? gs.gleft + gs.gfstyle16 : gs.gleft;
-        PrintText(gs, pw, r.label, gs.grow, col, colEnd, style, r.cell);
+        const Single col = r.group ? pw.gtab(6) : pw.gtab(7);
+        const Single colEnd = r.group ? pw.gtab(edge) : Single(0);
+        const int style = r.group ? pw.gleft + pw.gfstyle16 : pw.gleft;
+        PrintText(pw, r.label, pw.grow, col, colEnd, style, r.cell);
         // The label again at the cell of each of the three further columns.
         for (int copy = 50; copy <= 150; copy += 50)
-            StoreText(gs, r.label, gs.grow, col, colEnd, style, r.cell + copy);
+            StoreText(pw, r.label, pw.grow, col, colEnd, style, r.cell + copy);
         if (r.market)
-            PrintNumber(gs, pw, r.market(gs), gs.grow, gs.gtab(19), gs.gtab(edge - 2),
-                        gs.gdecalign + gs.gcenter, r.format, r.cell);
+            PrintNumber(pw, r.market(ms), pw.grow, pw.gtab(19), pw.gtab(edge - 2), pw.gdecalign + pw.gcenter,
+                        r.format, r.cell);
     }
     return edge;
 }
@@ -145,33 +143,33 @@ namespace {
 struct ColumnValue {
     int row;
     int labelCell;
-    Single (*value)(const GameState& gs, int b, const Page7CostOfCapital& coc);
+    Single (*value)(const ModelState& ms, int b, const Page7CostOfCapital& coc);
     const char* format;
 };
 
 template <int Decision>
-Single BankRate(const GameState& gs, int b, const Page7CostOfCapital&) {
-    return gs.d(b, Decision) * 100.0;
+Single BankRate(const ModelState& ms, int b, const Page7CostOfCapital&) {
+    return ms.d(b, Decision) * 100.0;
 }
 template <int Decision>
-Single BankCharge(const GameState& gs, int b, const Page7CostOfCapital&) {
-    return gs.d(b, Decision);
+Single BankCharge(const ModelState& ms, int b, const Page7CostOfCapital&) {
+    return ms.d(b, Decision);
 }
 template <int Item>
-Single BankItemRate(const GameState& gs, int b, const Page7CostOfCapital&) {
-    return gs.oo(b, Item) * 100.0;
+Single BankItemRate(const ModelState& ms, int b, const Page7CostOfCapital&) {
+    return ms.oo(b, Item) * 100.0;
 }
 template <Single Page7CostOfCapital::*Member>
-Single Average(const GameState&, int, const Page7CostOfCapital& coc) {
+Single Average(const ModelState&, int, const Page7CostOfCapital& coc) {
     return coc.*Member;
 }
 template <int Item>
-Single PresentRate(const GameState& gs, int, const Page7CostOfCapital&) {
-    return gs.E(Item, 2) * 100.0;
+Single PresentRate(const ModelState& ms, int, const Page7CostOfCapital&) {
+    return ms.E(Item, 2) * 100.0;
 }
 template <int Item>
-Single PresentCharge(const GameState& gs, int, const Page7CostOfCapital&) {
-    return gs.E(Item, 2);
+Single PresentCharge(const ModelState& ms, int, const Page7CostOfCapital&) {
+    return ms.E(Item, 2);
 }
 
 using C = Page7CostOfCapital;
@@ -192,7 +190,7 @@ const ColumnValue kBankColumn[] = {
     {40, 29, BankCharge<RegularCreditPer100>, "#0.0"},
     {41, 30, BankRate<CreditCardFee>, "#0.00"},
     {47, 34, Average<&C::bankbeta>, "#0.00"},
-    {49, 35, [](const GameState&, int, const C& coc) -> Single { return coc.bankwacc * 100.0; }, "#0.00"},
+    {49, 35, [](const ModelState&, int, const C& coc) -> Single { return coc.bankwacc * 100.0; }, "#0.00"},
     {51, 36, Average<&C::bankcorporatereturn>, "#0.00"},
 };
 
@@ -212,7 +210,7 @@ const ColumnValue kAverageColumn[] = {
     {40, 29, Average<&C::avgregularcreditper100>, "#0.0"},
     {41, 30, Average<&C::avgcreditcardfee>, "#0.00"},
     {47, 34, Average<&C::avgbeta>, "#0.00"},
-    {49, 35, [](const GameState&, int, const C& coc) -> Single { return coc.avgwacc * 100.0; }, "#0.00"},
+    {49, 35, [](const ModelState&, int, const C& coc) -> Single { return coc.avgwacc * 100.0; }, "#0.00"},
     {51, 36, Average<&C::avgcorporatereturn>, "#0.00"},
 };
 
@@ -224,8 +222,8 @@ const ColumnValue kPresentColumn[] = {
     {19, 13, PresentRate<MarketMortgageRate>, "#0.00"},
     {20, 14, PresentRate<MarketConsumerLoanRate>, "#0.00"},
     {21, 15, PresentRate<CreditCardRate>, "#0.00"},
-    {23, 16, [](const GameState& gs, int, const C&) { return CommitmentFee(gs); }, "#.00"},
-    {25, 17, [](const GameState& gs, int, const C&) { return LocFee(gs); }, "#.00"},
+    {23, 16, [](const ModelState& ms, int, const C&) { return CommitmentFee(ms); }, "#.00"},
+    {25, 17, [](const ModelState& ms, int, const C&) { return LocFee(ms); }, "#.00"},
     {27, 18, PresentRate<PrimeRate>, "#0.00"},
     {30, 20, PresentRate<MarketSavingsRate>, "#0.00"},
     {34, 24, PresentRate<PublicTimeDepositRate>, "#0.00"},
@@ -238,50 +236,51 @@ const ColumnValue kPresentColumn[] = {
     {45, 33, PresentRate<FedFundsLendingRate>, "#0.00"},
     // The economy's beta of the printed quarter.
     {47, 34,
-     [](const GameState& gs, int, const C&) -> Single { return gs.geconfactor(gs.gcurrentcycle - 1); },
+     [](const ModelState& ms, int, const C&) -> Single { return ms.geconfactor(ms.gcurrentcycle - 1); },
      "#0.00"},
 };
 
 // The values of one column, decimal points midway between tab a and tab a + 7, each at its row's
 // label cell plus the column's offset.
 template <size_t N>
-void PrintColumnValues(GameState& gs, PageWriter& pw, int b, int a, int offset,
+void PrintColumnValues(const ModelState& ms, PageWriter& pw, int b, int a, int offset,
                        const ColumnValue (&values)[N], const Page7CostOfCapital& coc) {
     int previous = 12;
     for (const ColumnValue& v : values) {
-        gs.grow += v.row - previous;
+        pw.grow += v.row - previous;
         previous = v.row;
-        PrintNumber(gs, pw, v.value(gs, b, coc), gs.grow, gs.gtab(a), gs.gtab(a + 7),
-                    gs.gdecalign + gs.gcenter, v.format, v.labelCell + offset);
+        PrintNumber(pw, v.value(ms, b, coc), pw.grow, pw.gtab(a), pw.gtab(a + 7), pw.gdecalign + pw.gcenter,
+                    v.format, v.labelCell + offset);
     }
 }
 
 }  // namespace
 
-void PrintPage7BankColumns(GameState& gs, PageWriter& pw, int b, int edge, const Page7CostOfCapital& coc) {
+void PrintPage7BankColumns(const ModelState& ms, PageWriter& pw, int b, int edge,
+                           const Page7CostOfCapital& coc) {
     int a = edge;
-    PrintColumnHead(gs, pw, a, "Bank", "number", FormatReportNumber(static_cast<float>(gs.gpagebank), "0"));
-    StoreText(gs, "This bank", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 57);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, pw, b, a, 50, kBankColumn, coc);
+    PrintColumnHead(pw, a, "Bank", "number", FormatReportNumber(static_cast<float>(pw.gpagebank), "0"));
+    StoreText(pw, "This bank", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 57);
+    DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
+    PrintColumnValues(ms, pw, b, a, 50, kBankColumn, coc);
     a += 9;
 
-    PrintColumnHead(gs, pw, a, "Average for", "banks playing", "TLX XII");
-    StoreText(gs, "Average for banks playing TLX XII", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 107);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, pw, b, a, 100, kAverageColumn, coc);
+    PrintColumnHead(pw, a, "Average for", "banks playing", "TLX XII");
+    StoreText(pw, "Average for banks playing TLX XII", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 107);
+    DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
+    PrintColumnValues(ms, pw, b, a, 100, kAverageColumn, coc);
     a += 9;
 
-    PrintColumnHead(gs, pw, a, "All banks in", "economy at", "present");
-    StoreText(gs, "All banks in economy at present", gs.grow, gs.gtab(a), gs.gtab(a + 9), gs.gcenter, 157);
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(a + 1), gs.gtab(a + 8));
-    PrintColumnValues(gs, pw, b, a, 150, kPresentColumn, coc);
+    PrintColumnHead(pw, a, "All banks in", "economy at", "present");
+    StoreText(pw, "All banks in economy at present", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 157);
+    DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
+    PrintColumnValues(ms, pw, b, a, 150, kPresentColumn, coc);
 
-    gs.grow = 14;
+    pw.grow = 14;
     const std::string heading = "Loan Interest Rates";
-    PrintText(gs, pw, heading, gs.grow, gs.gtab(6), gs.gtab(18), gs.gleft + gs.gfstyle16, 8);
+    PrintText(pw, heading, pw.grow, pw.gtab(6), pw.gtab(18), pw.gleft + pw.gfstyle16, 8);
     for (int cell : {58, 108, 158})
-        StoreText(gs, heading, gs.grow, gs.gtab(6), gs.gtab(18), gs.gleft + gs.gfstyle16, cell);
+        StoreText(pw, heading, pw.grow, pw.gtab(6), pw.gtab(18), pw.gleft + pw.gfstyle16, cell);
 }
 
 }  // namespace tlx

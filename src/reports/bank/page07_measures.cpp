@@ -17,12 +17,12 @@ constexpr int kCD3MAmount = CD3M + 1;  // 3-month CDs issued this quarter
 
 // The measures of bank x, each with the factor f where the average puts 1/n (f = 1 for the bank
 // itself: multiplying by 1 changes no bit). t[k] is measure k.
-std::array<double, 15> Measures(const GameState& gs, int x, const Page7GapCells& gap, double f) {
-    auto oo = [&](int item) -> double { return gs.oo(x, item); };
+std::array<double, 15> Measures(const ModelState& ms, int x, const Page7GapCells& gap, double f) {
+    auto oo = [&](int item) -> double { return ms.oo(x, item); };
     const double assets = oo(TotalResources);
     const double equity = oo(TotalEquity);
     const double earning = (oo(FedFundsSold) + oo(TotalSecurities)) + oo(NetLoans);
-    const double reserves = Page7EndReserves(gs, x);
+    const double reserves = Page7EndReserves(ms, x);
     const Single grossLoans = reserves + oo(NetLoans);
     const Single rsa1 = ((double(gap(64)) + gap(63)) + gap(65)) + gap(66);
     const Single rsl1 = ((double(gap(124)) + gap(123)) + gap(125)) + gap(126);
@@ -45,7 +45,7 @@ std::array<double, 15> Measures(const GameState& gs, int x, const Page7GapCells&
     t[9] = Page7Quotient(assets, equity) * f;
     t[10] = Page7Quotient(reserves * f, grossLoans);
     t[11] = Page7Quotient((oo(NetIncome) * 4) * f, equity);
-    t[13] = Page7Quotient(oo(StockPrice) / 4, gs.dd(x, StockEPS)) * f;
+    t[13] = Page7Quotient(oo(StockPrice) / 4, ms.dd(x, StockEPS)) * f;
     return t;
 }
 
@@ -53,20 +53,20 @@ constexpr int kMeasureRows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
 
 }  // namespace
 
-void ComputePage7Measures(const GameState& gs, int b, const Page7GapCells& gapcell, Page7Measures& measure) {
-    const std::array<double, 15> own = Measures(gs, b, gapcell, 1.0);
+void ComputePage7Measures(const ModelState& ms, int b, const Page7GapCells& gapcell, Page7Measures& measure) {
+    const std::array<double, 15> own = Measures(ms, b, gapcell, 1.0);
     for (int k : kMeasureRows) measure(k, 2) = own[k];
 
     for (int k = 1; k <= 14; ++k) measure(k, 1) = 0;
-    const int n = gs.gnumberofbanks;
+    const int n = ms.gnumberofbanks;
     const double f = Page7Quotient(1.0, n);
     // Every bank's own ratio of one-year rate-sensitive assets to liabilities goes into the
     // average, so the column is the average its heading promises, not the bank's ratio again.
     auto gap = std::make_unique<Page7GapCells>();
     for (int m = 1; m <= n; ++m) {
         *gap = Page7GapCells{};
-        FillPage7GapTable(gs, m, *gap);
-        const std::array<double, 15> t = Measures(gs, m, *gap, f);
+        FillPage7GapTable(ms, m, *gap);
+        const std::array<double, 15> t = Measures(ms, m, *gap, f);
         for (int k : kMeasureRows) measure(k, 1) = t[k] + measure(k, 1);
     }
 }
@@ -102,43 +102,43 @@ constexpr MeasureRow kRows[] = {
 
 // One value in its column: plain values are printed and exported as they are; a percent is
 // printed once as a percent and only its hundredfold is exported, without the sign.
-void PrintMeasureValue(GameState& gs, PageWriter& pw, Single value, int col, int colEnd, Way way,
-                       const char* format, int cell) {
-    const int style = gs.gdecalign + gs.gcenter;
+void PrintMeasureValue(PageWriter& pw, Single value, int col, int colEnd, Way way, const char* format,
+                       int cell) {
+    const int style = pw.gdecalign + pw.gcenter;
     if (way == Way::Plain) {
-        PrintNumber(gs, pw, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, format, cell);
+        PrintNumber(pw, value, pw.grow, pw.gtab(col), pw.gtab(colEnd), style, format, cell);
     } else {
-        PrintNumber(gs, pw, value, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00%", 0);
-        StoreNumber(gs, value * 100, gs.grow, gs.gtab(col), gs.gtab(colEnd), style, "###0.00", cell);
+        PrintNumber(pw, value, pw.grow, pw.gtab(col), pw.gtab(colEnd), style, "###0.00%", 0);
+        StoreNumber(pw, value * 100, pw.grow, pw.gtab(col), pw.gtab(colEnd), style, "###0.00", cell);
     }
 }
 
 }  // namespace
 
-void PrintPage7Measures(GameState& gs, PageWriter& pw, int b, const Page7Measures& measure) {
-    gs.grow += 3;
-    PrintText(gs, pw, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", gs.grow,
-              0, 0, gs.gfstyle16 + gs.gcenter, 255);
+void PrintPage7Measures(const ModelState& ms, PageWriter& pw, int b, const Page7Measures& measure) {
+    pw.grow += 3;
+    PrintText(pw, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", pw.grow, 0,
+              0, pw.gfstyle16 + pw.gcenter, 255);
 
-    gs.grow += 2;
-    const std::string bankHead = "Bank " + FormatReportNumber(gs.oo(b, BankNumber), "0");
-    const int head = gs.gfstyle16 + gs.gcenter;
-    PrintText(gs, pw, "Return", gs.grow, gs.gtab(12), 0, gs.gleft + gs.gfstyle16, 256);
-    PrintText(gs, pw, "Avg", gs.grow, gs.gtab(28), gs.gtab(33), head, 266);
-    PrintText(gs, pw, bankHead, gs.grow, gs.gtab(33), gs.gtab(40), head, 0);
-    StoreText(gs, "This Bank ", 276);
-    PrintText(gs, pw, "Risk", gs.grow, gs.gtab(52), 0, gs.gleft + gs.gfstyle16, 286);
-    PrintText(gs, pw, "Avg", gs.grow, gs.gtab(78), gs.gtab(83), head, 296);
-    PrintText(gs, pw, bankHead, gs.grow, gs.gtab(83), gs.gtab(90), head, 0);
+    pw.grow += 2;
+    const std::string bankHead = "Bank " + FormatReportNumber(ms.oo(b, BankNumber), "0");
+    const int head = pw.gfstyle16 + pw.gcenter;
+    PrintText(pw, "Return", pw.grow, pw.gtab(12), 0, pw.gleft + pw.gfstyle16, 256);
+    PrintText(pw, "Avg", pw.grow, pw.gtab(28), pw.gtab(33), head, 266);
+    PrintText(pw, bankHead, pw.grow, pw.gtab(33), pw.gtab(40), head, 0);
+    StoreText(pw, "This Bank ", 276);
+    PrintText(pw, "Risk", pw.grow, pw.gtab(52), 0, pw.gleft + pw.gfstyle16, 286);
+    PrintText(pw, "Avg", pw.grow, pw.gtab(78), pw.gtab(83), head, 296);
+    PrintText(pw, bankHead, pw.grow, pw.gtab(83), pw.gtab(90), head, 0);
 
     for (const MeasureRow& r : kRows) {
-        if (!r.risk) gs.grow += 1;
+        if (!r.risk) pw.grow += 1;
         const int label = r.risk ? 50 : 10;
         const int avgCol = r.risk ? 78 : 28;
-        PrintText(gs, pw, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.averageCell);
-        StoreText(gs, r.label, gs.grow, gs.gtab(label), 0, gs.gleft, r.bankCell);
-        PrintMeasureValue(gs, pw, measure(r.k, 1), avgCol, avgCol + 5, r.way, r.format, r.averageCell);
-        PrintMeasureValue(gs, pw, measure(r.k, 2), avgCol + 5, avgCol + 12, r.way, r.format, r.bankCell);
+        PrintText(pw, r.label, pw.grow, pw.gtab(label), 0, pw.gleft, r.averageCell);
+        StoreText(pw, r.label, pw.grow, pw.gtab(label), 0, pw.gleft, r.bankCell);
+        PrintMeasureValue(pw, measure(r.k, 1), avgCol, avgCol + 5, r.way, r.format, r.averageCell);
+        PrintMeasureValue(pw, measure(r.k, 2), avgCol + 5, avgCol + 12, r.way, r.format, r.bankCell);
     }
 }
 

@@ -69,11 +69,11 @@ struct GradeHeading {
 constexpr GradeHeading kGradeHeadings[] = {
     {"Rate", 9}, {"Diff|Mkt.|Rate", 7}, {"Total|Comts", 8}, {"Percent|Change|Comts", 7}};
 
-void PrintLoanTableHeadings(GameState& gs, PageWriter& pw) {
+void PrintLoanTableHeadings(PageWriter& pw) {
     // The bank-number heading is underlined across its printed text only.
-    PrintTextLines(gs, pw, kBankHeading, 8.0, gs.gtab(6), gs.gtab(11), gs.gcenter, 0);
-    const TextExtent ext = MeasureTextLines(gs, pw, kBankHeading, gs.gtab(6), gs.gtab(11), gs.gcenter);
-    DrawUnderline(gs, pw, 9, ext.left, ext.right);
+    PrintTextLines(pw, kBankHeading, 8.0, pw.gtab(6), pw.gtab(11), pw.gcenter, 0);
+    const TextExtent ext = MeasureTextLines(pw, kBankHeading, pw.gtab(6), pw.gtab(11), pw.gcenter);
+    DrawUnderline(pw, 9, ext.left, ext.right);
 
     ColumnCursor c;
     int j = 0;
@@ -81,43 +81,42 @@ void PrintLoanTableHeadings(GameState& gs, PageWriter& pw) {
         for (const GradeHeading& h : kGradeHeadings) {
             c.Next(FirstLine(h.text));
             ++j;
-            PrintTextLines(gs, pw, h.text, h.firstRow, gs.gtab(c.s), gs.gtab(c.e), gs.gcenter, 0);
-            StoreTextLines(gs, h.text, BaseCell(j));
-            DrawUnderline(gs, pw, 9, gs.gtab(c.s + 1), gs.gtab(c.e - 1));
+            PrintTextLines(pw, h.text, h.firstRow, pw.gtab(c.s), pw.gtab(c.e), pw.gcenter, 0);
+            StoreTextLines(pw, h.text, BaseCell(j));
+            DrawUnderline(pw, 9, pw.gtab(c.s + 1), pw.gtab(c.e - 1));
         }
     }
     // Each grade's name over its four columns (24 stops), stored just before its first column.
     for (int g = 0; g < 3; ++g) {
         const int s = 11 + 24 * g, e = s + 24;
-        PrintText(gs, pw, kGrades[g].name, 6.0, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-        StoreText(gs, kGrades[g].name, BaseCell(1 + 4 * g) - 1);
-        DrawUnderline(gs, pw, 6, gs.gtab(s + 1), gs.gtab(e - 1));
+        PrintText(pw, kGrades[g].name, 6.0, pw.gtab(s), pw.gtab(e), pw.gcenter, 0);
+        StoreText(pw, kGrades[g].name, BaseCell(1 + 4 * g) - 1);
+        DrawUnderline(pw, 6, pw.gtab(s + 1), pw.gtab(e - 1));
     }
 }
 
-void PrintLoanTableRow(GameState& gs, PageWriter& pw, int m) {
+void PrintLoanTableRow(const ModelState& ms, PageWriter& pw, int m) {
     const double row = 11 + m;
-    PrintNumber(gs, pw, gs.oo(m, BankNumber), row, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
+    PrintNumber(pw, ms.oo(m, BankNumber), row, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
     ColumnCursor c;
     int j = 0;
     for (const Grade& g : kGrades) {
         // Rates in percent, each rounded to single before the difference is taken.
-        const Single rate = gs.d(m, g.rate) * 100;
-        const Single market = gs.E(g.market, 1) * 100;
+        const Single rate = ms.d(m, g.rate) * 100;
+        const Single market = ms.E(g.market, 1) * 100;
         const Single diff = rate - market;
-        const Single commitments = gs.oo(m, g.commitEnd);
-        const Single change = (gs.oo(m, g.commitEnd) / MaxS(0.0001, gs.oo(m, g.commitBegin)) - 1) * 100;
+        const Single commitments = ms.oo(m, g.commitEnd);
+        const Single change = (ms.oo(m, g.commitEnd) / MaxS(0.0001, ms.oo(m, g.commitBegin)) - 1) * 100;
 
         c.Next("Rate");
-        PrintNumber(gs, pw, rate, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#0.00", BaseCell(++j) + m);
+        PrintNumber(pw, rate, row, pw.gtab(c.e - 1), pw.gtab(c.e), pw.gright, "#0.00", BaseCell(++j) + m);
         c.Next("Diff");
-        PrintNumber(gs, pw, diff, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "#.00", BaseCell(++j) + m);
+        PrintNumber(pw, diff, row, pw.gtab(c.e - 1), pw.gtab(c.e), pw.gright, "#.00", BaseCell(++j) + m);
         c.Next("Total");
-        PrintNumber(gs, pw, commitments, row, gs.gtab(c.e - 1), gs.gtab(c.e), gs.gright, "###0.0",
+        PrintNumber(pw, commitments, row, pw.gtab(c.e - 1), pw.gtab(c.e), pw.gright, "###0.0",
                     BaseCell(++j) + m);
         c.Next("Percent");
-        PrintNumber(gs, pw, change, row, gs.gtab(c.e - 3), gs.gtab(c.e), gs.gright, "##.0",
-                    BaseCell(++j) + m);
+        PrintNumber(pw, change, row, pw.gtab(c.e - 3), pw.gtab(c.e), pw.gright, "##.0", BaseCell(++j) + m);
     }
 }
 
@@ -127,78 +126,78 @@ struct ValueColumn {
     const char* heading;  // lines separated by "|"
     const char* word;     // sizing word
     bool amount;          // printed as an amount, else with "###0.00"
-    Single (*value)(const GameState& gs, int m);
+    Single (*value)(const ModelState& ms, int m);
 };
 
-Single NewCDs(const GameState& gs, int m) {
+Single NewCDs(const ModelState& ms, int m) {
     // The amounts of the 3-month, 6-month and 1-year CDs issued this quarter (each the second
     // member of its rate and amount pair).
-    return gs.oo(m, CD3M + 1) + gs.oo(m, CD6M + 1) + gs.oo(m, CD1Y + 1);
+    return ms.oo(m, CD3M + 1) + ms.oo(m, CD6M + 1) + ms.oo(m, CD1Y + 1);
 }
 
 const ValueColumn kDepositTable[] = {
-    {"Total|CD's", "Matured", false, [](const GameState& gs, int m) { return gs.oo(m, PrivateCDs); }},
+    {"Total|CD's", "Matured", false, [](const ModelState& ms, int m) { return ms.oo(m, PrivateCDs); }},
     {"New|CD's", "Matured", false, NewCDs},
     {"Matured|CD's", "Matured", false,
-     [](const GameState& gs, int m) {
-         const Single issued = NewCDs(gs, m);
-         return Single(issued + gs.oo(m, PrevPrivateCDs) - gs.oo(m, PrivateCDs));
+     [](const ModelState& ms, int m) {
+         const Single issued = NewCDs(ms, m);
+         return Single(issued + ms.oo(m, PrevPrivateCDs) - ms.oo(m, PrivateCDs));
      }},
     {"Total|Nonaccrual|Loans", "Nonaccrual", true,
-     [](const GameState& gs, int m) {
+     [](const ModelState& ms, int m) {
          double sum = 0;
-         for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) sum += gs.oo(m, k);
+         for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) sum += ms.oo(m, k);
          return Single(sum);
      }},
     {"Additions to|Loan loss|Reserves", "Additions to", true,
-     [](const GameState& gs, int m) {
-         double sum = gs.dd(m, SyndicatedProvision);
-         for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) sum += gs.oo(m, k);
-         return Single(sum + gs.oo(m, CreditCardLossProvision));
+     [](const ModelState& ms, int m) {
+         double sum = ms.dd(m, SyndicatedProvision);
+         for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) sum += ms.oo(m, k);
+         return Single(sum + ms.oo(m, CreditCardLossProvision));
      }},
     {"LOC's|Additions to|Non-accruals", "Non-accruals", true,
-     [](const GameState& gs, int m) { return gs.oo(m, LocNonAccrualIncrease); }},
-    {"Total|LOC's", "Total", false, [](const GameState& gs, int m) { return gs.oo(m, LocEndBalance); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, LocNonAccrualIncrease); }},
+    {"Total|LOC's", "Total", false, [](const ModelState& ms, int m) { return ms.oo(m, LocEndBalance); }},
 };
 
 const ValueColumn kIncomeTable1[] = {
     {"Net|Interest|Income", "Interest", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, TotalInterestIncome) - gs.oo(m, TotalInterestPaid));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, TotalInterestIncome) - ms.oo(m, TotalInterestPaid));
      }},
     {"Total|Other|Income", "Interest", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, FeesAndOtherIncome) + gs.oo(m, NetServiceChargeIncome));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, FeesAndOtherIncome) + ms.oo(m, NetServiceChargeIncome));
      }},
     // Noninterest expense only: interest paid is in the first column, provisions in table 2.
     {"Total|Operating|Expense", "Interest", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, OccupancyExpense) + gs.oo(m, SalariesAndBenefits) +
-                       gs.oo(m, BusinessDevelopmentExpense) + gs.oo(m, OtherExpenses));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, OccupancyExpense) + ms.oo(m, SalariesAndBenefits) +
+                       ms.oo(m, BusinessDevelopmentExpense) + ms.oo(m, OtherExpenses));
      }},
     {"Net|S/C|Income", "income", true,
-     [](const GameState& gs, int m) { return gs.oo(m, NetServiceChargeIncome); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, NetServiceChargeIncome); }},
     {"Net|C.C.|Income", "income", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, CreditCardFeeIncome) - gs.oo(m, CreditCardProcessingCost));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, CreditCardFeeIncome) - ms.oo(m, CreditCardProcessingCost));
      }},
 };
 
 const ValueColumn kIncomeTable2[] = {
     {"Net|Trust|Income", "income", true,
-     [](const GameState& gs, int m) { return Single(gs.oo(m, TrustFeeIncome) - gs.oo(m, TrustExpenses)); }},
+     [](const ModelState& ms, int m) { return Single(ms.oo(m, TrustFeeIncome) - ms.oo(m, TrustExpenses)); }},
     {"Net|F/S|Income", "income", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, FinancialServicesFees) - gs.oo(m, FinancialServicesExpenses));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, FinancialServicesFees) - ms.oo(m, FinancialServicesExpenses));
      }},
     {"Net|LOC|Income", "income", true,
-     [](const GameState& gs, int m) { return Single(gs.oo(m, LocFees) - gs.oo(m, LocDirectExpenses)); }},
+     [](const ModelState& ms, int m) { return Single(ms.oo(m, LocFees) - ms.oo(m, LocDirectExpenses)); }},
     {"Net|R.E.|Income", "income", true,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, RealEstateServicingIncome) - gs.oo(m, RealEstateServicingCost) +
-                       gs.oo(m, LoanInitiationFees) - gs.oo(m, LoanInitiationCost));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, RealEstateServicingIncome) - ms.oo(m, RealEstateServicingCost) +
+                       ms.oo(m, LoanInitiationFees) - ms.oo(m, LoanInitiationCost));
      }},
-    {"Loan|Fee|Income", "income", true, [](const GameState& gs, int m) { return gs.oo(m, CommitmentFees); }},
+    {"Loan|Fee|Income", "income", true, [](const ModelState& ms, int m) { return ms.oo(m, CommitmentFees); }},
 };
 
 struct Table {
@@ -220,71 +219,71 @@ const Table kTable4 = MakeTable(kIncomeTable2, 25, 50, 2);
 
 // Prints one heading so that its last line falls on the table's heading row, leaving grow there,
 // and underlines that row from s to e - 1.
-void PrintHeading(GameState& gs, PageWriter& pw, const std::string& text, int headRow, int s, int e) {
+void PrintHeading(PageWriter& pw, const std::string& text, int headRow, int s, int e) {
     const int lines = LineCount(text);
-    gs.grow = headRow - (lines - 1);
-    PrintTextLines(gs, pw, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-    gs.grow += lines - 1;
-    DrawUnderline(gs, pw, gs.grow, gs.gtab(s), gs.gtab(e - 1));
+    pw.grow = headRow - (lines - 1);
+    PrintTextLines(pw, text, pw.grow, pw.gtab(s), pw.gtab(e), pw.gcenter, 0);
+    pw.grow += lines - 1;
+    DrawUnderline(pw, pw.grow, pw.gtab(s), pw.gtab(e - 1));
 }
 
-void PrintTableHeadings(GameState& gs, PageWriter& pw, const Table& t) {
-    PrintHeading(gs, pw, kBankHeading, t.headRow, 6, 11);
+void PrintTableHeadings(PageWriter& pw, const Table& t) {
+    PrintHeading(pw, kBankHeading, t.headRow, 6, 11);
     ColumnCursor c;
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& col = t.columns[i];
         c.Next(col.word);
-        PrintHeading(gs, pw, col.heading, t.headRow, c.s, c.e);
-        StoreTextLines(gs, col.heading, BaseCell(t.firstColumn + i));
+        PrintHeading(pw, col.heading, t.headRow, c.s, c.e);
+        StoreTextLines(pw, col.heading, BaseCell(t.firstColumn + i));
     }
 }
 
-void PrintTableRow(GameState& gs, PageWriter& pw, const Table& t, int m) {
-    gs.grow = t.headRow + m;
-    PrintNumber(gs, pw, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
+void PrintTableRow(const ModelState& ms, PageWriter& pw, const Table& t, int m) {
+    pw.grow = t.headRow + m;
+    PrintNumber(pw, ms.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
     ColumnCursor c;
-    const int style = gs.gdecalign + gs.gcenter;
+    const int style = pw.gdecalign + pw.gcenter;
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& col = t.columns[i];
         c.Next(col.word);
-        const Single v = col.value(gs, m);
+        const Single v = col.value(ms, m);
         const int cell = BaseCell(t.firstColumn + i) + m;
-        const Single from = gs.gtab(c.s), to = gs.gtab(c.e - t.valueShort);
+        const Single from = pw.gtab(c.s), to = pw.gtab(c.e - t.valueShort);
         if (col.amount)
-            PrintAmount(gs, pw, v, gs.grow, from, to, style, cell);
+            PrintAmount(pw, v, pw.grow, from, to, style, cell);
         else
-            PrintNumber(gs, pw, v, gs.grow, from, to, style, "###0.00", cell);
+            PrintNumber(pw, v, pw.grow, from, to, style, "###0.00", cell);
     }
 }
 
 }  // namespace
 
-void PrintBankPage8(GameState& gs, PageWriter& pw, int16_t bank) {
-    gs.gpage = 8;
-    gs.gpagetitle = "Information on competing banks for " + gs.gbankname(bank);
-    gs.gpagebank = 0;
-    StartPage(gs, pw);
+void PrintBankPage8(const ModelState& ms, PageWriter& pw, int16_t bank) {
+    pw.gpage = 8;
+    pw.gpagetitle = "Information on competing banks for " + bankpage::BankName(ms, bank);
+    pw.gpagebank = 0;
+    StartPage(pw);
 
-    PrintLoanTableHeadings(gs, pw);
+    PrintLoanTableHeadings(pw);
 
     // Every value cell is named for its bank, whatever the number of banks in play.
     for (int m = 1; m <= kMaxBanks; ++m)
-        for (int j = 1; j <= kValueColumns; ++j) StoreText(gs, "Bank " + std::to_string(m), BaseCell(j) + m);
+        for (int j = 1; j <= kValueColumns; ++j) StoreText(pw, "Bank " + std::to_string(m), BaseCell(j) + m);
 
-    const int n = BanksInPlay(gs);
-    for (int m = 1; m <= n; ++m) PrintLoanTableRow(gs, pw, m);
+    const int n = BanksInPlay(ms);
+    for (int m = 1; m <= n; ++m) PrintLoanTableRow(ms, pw, m);
 
-    PrintTableHeadings(gs, pw, kTable2);
-    for (int m = 1; m <= n; ++m) PrintTableRow(gs, pw, kTable2, m);
+    PrintTableHeadings(pw, kTable2);
+    for (int m = 1; m <= n; ++m) PrintTableRow(ms, pw, kTable2, m);
 
-    PrintTableHeadings(gs, pw, kTable3);
-    PrintTableHeadings(gs, pw, kTable4);
+    PrintTableHeadings(pw, kTable3);
+    PrintTableHeadings(pw, kTable4);
     for (int m = 1; m <= n; ++m) {
-        PrintTableRow(gs, pw, kTable3, m);
-        PrintTableRow(gs, pw, kTable4, m);
+        PrintTableRow(ms, pw, kTable3, m);
+        PrintTableRow(ms, pw, kTable4, m);
     }
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

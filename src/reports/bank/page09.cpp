@@ -31,11 +31,11 @@ int BaseCell(int j) {
 
 // One heading: printed centred between two stops with cell 0, its label stored at its own cell,
 // underlined under row underRow from stop u1 to stop u2 (no underline when u1 is 0).
-void Heading(GameState& gs, PageWriter& pw, const std::string& text, double row, int s, int e,
-             const std::string& label, int cell, double underRow, int u1, int u2) {
-    PrintTextLines(gs, pw, text, row, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-    if (cell != 0) StoreTextLines(gs, label, cell);
-    if (u1 != 0) DrawUnderline(gs, pw, underRow, gs.gtab(u1), gs.gtab(u2));
+void Heading(PageWriter& pw, const std::string& text, double row, int s, int e, const std::string& label,
+             int cell, double underRow, int u1, int u2) {
+    PrintTextLines(pw, text, row, pw.gtab(s), pw.gtab(e), pw.gcenter, 0);
+    if (cell != 0) StoreTextLines(pw, label, cell);
+    if (u1 != 0) DrawUnderline(pw, underRow, pw.gtab(u1), pw.gtab(u2));
 }
 
 // The seven loan classes: column heading, rate (from dd or a decision in percent) and share.
@@ -53,146 +53,144 @@ constexpr LoanClass kClasses[] = {
 constexpr int kClassRates[] = {PrimeLoanRate,      HighLoanRate,     MediumLoanRate,
                                RealEstateLoanRate, ConsumerLoanRate, CreditCardFee};
 
-void PrintEarningsHeadings(GameState& gs, PageWriter& pw) {
-    Heading(gs, pw, "Bank|No.", 8, 6, 11, "", 0, 9, 7, 10);
-    Heading(gs, pw, "Earn-|ings", 8, 11, 17, "Earnings", BaseCell(1), 9, 12, 16);
-    Heading(gs, pw, "EPS", 9, 17, 21, "EPS", BaseCell(2), 9, 18, 20);
-    Heading(gs, pw, "Non|Op.|EPS", 7, 21, 25, "Non|Op.|EPS", BaseCell(3), 9, 22, 24);
+void PrintEarningsHeadings(PageWriter& pw) {
+    Heading(pw, "Bank|No.", 8, 6, 11, "", 0, 9, 7, 10);
+    Heading(pw, "Earn-|ings", 8, 11, 17, "Earnings", BaseCell(1), 9, 12, 16);
+    Heading(pw, "EPS", 9, 17, 21, "EPS", BaseCell(2), 9, 18, 20);
+    Heading(pw, "Non|Op.|EPS", 7, 21, 25, "Non|Op.|EPS", BaseCell(3), 9, 22, 24);
 
-    PrintText(gs, pw, "Loan interest rates over", 7.0, gs.gtab(25), gs.gtab(88), gs.gcenter, 0);
-    StoreText(gs, "Loan interest rates", BaseCell(4) - 1);
-    PrintText(gs, pw, "Percent of loan portfolio in each class", 8.0, gs.gtab(25), gs.gtab(88), gs.gcenter,
-              0);
-    StoreText(gs, "Percent of loan portfolio", BaseCell(11) - 1);
-    DrawUnderline(gs, pw, 8, gs.gtab(26), gs.gtab(88));
+    PrintText(pw, "Loan interest rates over", 7.0, pw.gtab(25), pw.gtab(88), pw.gcenter, 0);
+    StoreText(pw, "Loan interest rates", BaseCell(4) - 1);
+    PrintText(pw, "Percent of loan portfolio in each class", 8.0, pw.gtab(25), pw.gtab(88), pw.gcenter, 0);
+    StoreText(pw, "Percent of loan portfolio", BaseCell(11) - 1);
+    DrawUnderline(pw, 8, pw.gtab(26), pw.gtab(88));
 
     // Each class heading names both its rate column (4..10) and its share column (11..17).
     for (int i = 0; i < 7; ++i) {
         const int s = 25 + 9 * i, e = s + 9;
-        PrintText(gs, pw, kClasses[i].text, 9.0, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-        StoreText(gs, kClasses[i].text, BaseCell(4 + i));
-        StoreText(gs, kClasses[i].text, BaseCell(11 + i));
-        DrawUnderline(gs, pw, 9, gs.gtab(s + 1), gs.gtab(e - 1));
+        PrintText(pw, kClasses[i].text, 9.0, pw.gtab(s), pw.gtab(e), pw.gcenter, 0);
+        StoreText(pw, kClasses[i].text, BaseCell(4 + i));
+        StoreText(pw, kClasses[i].text, BaseCell(11 + i));
+        DrawUnderline(pw, 9, pw.gtab(s + 1), pw.gtab(e - 1));
     }
 }
 
-void PrintPolicyHeadings(GameState& gs, PageWriter& pw) {
-    Heading(gs, pw, "Bank|No.", 42, 6, 11, "", 0, 43, 5, 11);
-    Heading(gs, pw, "Credit|Flag", 42, 11, 18, "Credit|Flag", BaseCell(18), 43, 12, 17);
-    Heading(gs, pw, "LOC|Flag", 42, 18, 23, "LOC|Flag", BaseCell(19), 43, 19, 22);
+void PrintPolicyHeadings(PageWriter& pw) {
+    Heading(pw, "Bank|No.", 42, 6, 11, "", 0, 43, 5, 11);
+    Heading(pw, "Credit|Flag", 42, 11, 18, "Credit|Flag", BaseCell(18), 43, 12, 17);
+    Heading(pw, "LOC|Flag", 42, 18, 23, "LOC|Flag", BaseCell(19), 43, 19, 22);
 
-    PrintText(gs, pw, "Service charges", 41.0, gs.gtab(23), gs.gtab(38), gs.gcenter, 0);
-    StoreText(gs, "Service charges Comm", BaseCell(20) - 1);
-    StoreText(gs, "Service charges Reg", BaseCell(22) - 1);
-    PrintText(gs, pw, "Comm", 42.0, gs.gtab(23), gs.gtab(31), gs.gcenter, 0);
-    Heading(gs, pw, "C/I", 43, 23, 27, "C/I", BaseCell(20), 43, 24, 26);
-    Heading(gs, pw, "CR", 43, 27, 30, "CR", BaseCell(21), 43, 28, 29);
-    PrintText(gs, pw, "Reg", 42.0, gs.gtab(30), gs.gtab(37), gs.gcenter, 0);
-    Heading(gs, pw, "C/I", 43, 30, 34, "C/I", BaseCell(22), 43, 31, 33);
-    Heading(gs, pw, "CR", 43, 34, 37, "CR", BaseCell(23), 43, 35, 36);
+    PrintText(pw, "Service charges", 41.0, pw.gtab(23), pw.gtab(38), pw.gcenter, 0);
+    StoreText(pw, "Service charges Comm", BaseCell(20) - 1);
+    StoreText(pw, "Service charges Reg", BaseCell(22) - 1);
+    PrintText(pw, "Comm", 42.0, pw.gtab(23), pw.gtab(31), pw.gcenter, 0);
+    Heading(pw, "C/I", 43, 23, 27, "C/I", BaseCell(20), 43, 24, 26);
+    Heading(pw, "CR", 43, 27, 30, "CR", BaseCell(21), 43, 28, 29);
+    PrintText(pw, "Reg", 42.0, pw.gtab(30), pw.gtab(37), pw.gcenter, 0);
+    Heading(pw, "C/I", 43, 30, 34, "C/I", BaseCell(22), 43, 31, 33);
+    Heading(pw, "CR", 43, 34, 37, "CR", BaseCell(23), 43, 35, 36);
 
-    PrintText(gs, pw, "Salaries", 42.0, gs.gtab(37), gs.gtab(49), gs.gcenter, 0);
-    StoreText(gs, "Salaries", BaseCell(24) - 1);
-    Heading(gs, pw, "Total", 43, 37, 43, "Total", BaseCell(24), 43, 38, 42);
-    Heading(gs, pw, "Flag", 43, 43, 48, "Flag", BaseCell(25), 43, 44, 47);
+    PrintText(pw, "Salaries", 42.0, pw.gtab(37), pw.gtab(49), pw.gcenter, 0);
+    StoreText(pw, "Salaries", BaseCell(24) - 1);
+    Heading(pw, "Total", 43, 37, 43, "Total", BaseCell(24), 43, 38, 42);
+    Heading(pw, "Flag", 43, 43, 48, "Flag", BaseCell(25), 43, 44, 47);
 
-    Heading(gs, pw, "Adv|Expense", 42, 48, 56, "Adv|Expense", BaseCell(26), 43, 49, 55);
-    Heading(gs, pw, "Futures|Contracts", 42, 56, 66, "Futures|Contracts", BaseCell(27), 43, 57, 65);
-    Heading(gs, pw, "Div|Per|Share", 41, 66, 72, "Div|Per|Share", BaseCell(28), 43, 67, 71);
-    Heading(gs, pw, "Price|Per|Share", 41, 72, 78, "Price|Per|Share", BaseCell(29), 43, 73, 77);
+    Heading(pw, "Adv|Expense", 42, 48, 56, "Adv|Expense", BaseCell(26), 43, 49, 55);
+    Heading(pw, "Futures|Contracts", 42, 56, 66, "Futures|Contracts", BaseCell(27), 43, 57, 65);
+    Heading(pw, "Div|Per|Share", 41, 66, 72, "Div|Per|Share", BaseCell(28), 43, 67, 71);
+    Heading(pw, "Price|Per|Share", 41, 72, 78, "Price|Per|Share", BaseCell(29), 43, 73, 77);
 }
 
-void PrintEarningsRows(GameState& gs, PageWriter& pw, int m) {
+void PrintEarningsRows(const ModelState& ms, PageWriter& pw, int m) {
     const double rateRow = 3 * m + 8, shareRow = 3 * m + 9;
-    const int right = gs.gright, dec = gs.gright + gs.gdecalign;
-    PrintNumber(gs, pw, gs.oo(m, BankNumber), rateRow, gs.gtab(6), gs.gtab(11), gs.gcenter, "0", 0);
-    PrintNumber(gs, pw, gs.oo(m, NetIncome), rateRow, gs.gtab(16), gs.gtab(17), right, "#0.00",
-                BaseCell(1) + m);
-    PrintNumber(gs, pw, gs.oo(m, EarningsPerShare), rateRow, gs.gtab(20), gs.gtab(21), right, "#0.00",
+    const int right = pw.gright, dec = pw.gright + pw.gdecalign;
+    PrintNumber(pw, ms.oo(m, BankNumber), rateRow, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
+    PrintNumber(pw, ms.oo(m, NetIncome), rateRow, pw.gtab(16), pw.gtab(17), right, "#0.00", BaseCell(1) + m);
+    PrintNumber(pw, ms.oo(m, EarningsPerShare), rateRow, pw.gtab(20), pw.gtab(21), right, "#0.00",
                 BaseCell(2) + m);
-    PrintNumber(gs, pw, gs.gcompratio(CompNonOperatingEPS, m), rateRow, gs.gtab(24), gs.gtab(25), right,
-                ".00", BaseCell(3) + m);
+    PrintNumber(pw, ms.gcompratio(CompNonOperatingEPS, m), rateRow, pw.gtab(24), pw.gtab(25), right, ".00",
+                BaseCell(3) + m);
     // Rates in percent (the syndicated rate is kept in percent), the shares below them aligned on
     // the same decimal point three stops before the column's end.
-    PrintNumber(gs, pw, gs.dd(m, SyndicatedRateLadder + 1), rateRow, gs.gtab(31), gs.gtab(34), dec, "#0.00",
+    PrintNumber(pw, ms.dd(m, SyndicatedRateLadder + 1), rateRow, pw.gtab(31), pw.gtab(34), dec, "#0.00",
                 BaseCell(4) + m);
     for (int i = 1; i < 7; ++i) {
         const int e = 34 + 9 * i;
-        const Single rate = gs.d(m, kClassRates[i - 1]) * 100;
-        PrintNumber(gs, pw, rate, rateRow, gs.gtab(e - 3), gs.gtab(e), dec, "#0.00", BaseCell(4 + i) + m);
+        const Single rate = ms.d(m, kClassRates[i - 1]) * 100;
+        PrintNumber(pw, rate, rateRow, pw.gtab(e - 3), pw.gtab(e), dec, "#0.00", BaseCell(4 + i) + m);
     }
     for (int i = 0; i < 7; ++i) {
         const int e = 34 + 9 * i;
-        PrintNumber(gs, pw, gs.gcompratio(kClasses[i].share, m), shareRow, gs.gtab(e - 3), gs.gtab(e), dec,
+        PrintNumber(pw, ms.gcompratio(kClasses[i].share, m), shareRow, pw.gtab(e - 3), pw.gtab(e), dec,
                     "##.0%", BaseCell(11 + i) + m);
     }
 }
 
 // Contracts sold (or generated by the automatic calculation, asked for by a -1) show negative,
 // contracts bought positive.
-Single FuturesContracts(const GameState& gs, int m) {
-    const Single sold = gs.d(m, FuturesSold);
+Single FuturesContracts(const ModelState& ms, int m) {
+    const Single sold = ms.d(m, FuturesSold);
     if (sold > 0) return -sold;
-    if (sold == -1) return -gs.gfuturesgen(m);
-    return gs.d(m, FuturesBought);
+    if (sold == -1) return -ms.gfuturesgen(m);
+    return ms.d(m, FuturesBought);
 }
 
-void PrintPolicyRow(GameState& gs, PageWriter& pw, int m) {
+void PrintPolicyRow(const ModelState& ms, PageWriter& pw, int m) {
     const double row = 2 * m + 43;
-    const int right = gs.gright, center = gs.gcenter;
-    PrintNumber(gs, pw, gs.oo(m, BankNumber), row, gs.gtab(6), gs.gtab(11), center, "0", 0);
-    PrintNumber(gs, pw, gs.d(m, GeneralCreditPolicy), row, gs.gtab(11), gs.gtab(18), center, "0",
+    const int right = pw.gright, center = pw.gcenter;
+    PrintNumber(pw, ms.oo(m, BankNumber), row, pw.gtab(6), pw.gtab(11), center, "0", 0);
+    PrintNumber(pw, ms.d(m, GeneralCreditPolicy), row, pw.gtab(11), pw.gtab(18), center, "0",
                 BaseCell(18) + m);
-    PrintNumber(gs, pw, gs.d(m, LetterOfCreditPolicy), row, gs.gtab(18), gs.gtab(23), center, "0",
+    PrintNumber(pw, ms.d(m, LetterOfCreditPolicy), row, pw.gtab(18), pw.gtab(23), center, "0",
                 BaseCell(19) + m);
-    PrintNumber(gs, pw, gs.d(m, CommercialChargePerItem), row, gs.gtab(26), gs.gtab(27), right, "#0.0",
+    PrintNumber(pw, ms.d(m, CommercialChargePerItem), row, pw.gtab(26), pw.gtab(27), right, "#0.0",
                 BaseCell(20) + m);
-    PrintNumber(gs, pw, gs.d(m, CommercialCreditPer100), row, gs.gtab(30), gs.gtab(30), right, "#0.",
+    PrintNumber(pw, ms.d(m, CommercialCreditPer100), row, pw.gtab(30), pw.gtab(30), right, "#0.",
                 BaseCell(21) + m);
-    PrintNumber(gs, pw, gs.d(m, RegularChargePerItem), row, gs.gtab(33), gs.gtab(34), right, "#0.0",
+    PrintNumber(pw, ms.d(m, RegularChargePerItem), row, pw.gtab(33), pw.gtab(34), right, "#0.0",
                 BaseCell(22) + m);
-    PrintNumber(gs, pw, gs.d(m, RegularCreditPer100), row, gs.gtab(37), gs.gtab(37), right, "#0.",
+    PrintNumber(pw, ms.d(m, RegularCreditPer100), row, pw.gtab(37), pw.gtab(37), right, "#0.",
                 BaseCell(23) + m);
-    const Single salaries = gs.oo(m, Benefits) + gs.oo(m, Salaries);
-    PrintNumber(gs, pw, salaries, row, gs.gtab(42), gs.gtab(43), right, "###.000", BaseCell(24) + m);
-    PrintNumber(gs, pw, gs.d(m, SalaryPolicy), row, gs.gtab(43), gs.gtab(48), center, "0", BaseCell(25) + m);
-    PrintNumber(gs, pw, gs.d(m, BusinessDevelopmentBudget), row, gs.gtab(52), gs.gtab(56),
-                right + gs.gdecalign, "#.000", BaseCell(26) + m);
-    PrintNumber(gs, pw, FuturesContracts(gs, m), row, gs.gtab(64), gs.gtab(66), right, "0", BaseCell(27) + m);
-    PrintNumber(gs, pw, gs.gcompratio(CompDividendPerShare, m), row, gs.gtab(70), gs.gtab(72), right, ".00",
+    const Single salaries = ms.oo(m, Benefits) + ms.oo(m, Salaries);
+    PrintNumber(pw, salaries, row, pw.gtab(42), pw.gtab(43), right, "###.000", BaseCell(24) + m);
+    PrintNumber(pw, ms.d(m, SalaryPolicy), row, pw.gtab(43), pw.gtab(48), center, "0", BaseCell(25) + m);
+    PrintNumber(pw, ms.d(m, BusinessDevelopmentBudget), row, pw.gtab(52), pw.gtab(56), right + pw.gdecalign,
+                "#.000", BaseCell(26) + m);
+    PrintNumber(pw, FuturesContracts(ms, m), row, pw.gtab(64), pw.gtab(66), right, "0", BaseCell(27) + m);
+    PrintNumber(pw, ms.gcompratio(CompDividendPerShare, m), row, pw.gtab(70), pw.gtab(72), right, ".00",
                 BaseCell(28) + m);
-    PrintNumber(gs, pw, gs.oo(m, StockPrice), row, gs.gtab(76), gs.gtab(78), right, "#0.0", BaseCell(29) + m);
+    PrintNumber(pw, ms.oo(m, StockPrice), row, pw.gtab(76), pw.gtab(78), right, "#0.0", BaseCell(29) + m);
 }
 
 }  // namespace
 
-void PrintBankPage9(GameState& gs, PageWriter& pw, int16_t bank) {
-    gs.gpage = 9;
-    gs.gpagetitle = "Information on competing banks for " + gs.gbankname(bank);
-    gs.gpagebank = 0;
+void PrintBankPage9(const ModelState& ms, PageWriter& pw, int16_t bank) {
+    pw.gpage = 9;
+    pw.gpagetitle = "Information on competing banks for " + bankpage::BankName(ms, bank);
+    pw.gpagebank = 0;
 
     // Every value cell is named for its bank, whatever the number of banks in play.
     for (int m = 1; m <= kMaxBanks; ++m)
-        for (int j = 1; j <= kValueColumns; ++j) StoreText(gs, "Bank " + std::to_string(m), BaseCell(j) + m);
+        for (int j = 1; j <= kValueColumns; ++j) StoreText(pw, "Bank " + std::to_string(m), BaseCell(j) + m);
 
-    StartPage(gs, pw);
-    PrintEarningsHeadings(gs, pw);
-    PrintPolicyHeadings(gs, pw);
+    StartPage(pw);
+    PrintEarningsHeadings(pw);
+    PrintPolicyHeadings(pw);
 
-    const int n = BanksInPlay(gs);
+    const int n = BanksInPlay(ms);
     for (int m = 1; m <= n; ++m) {
-        PrintEarningsRows(gs, pw, m);
-        PrintPolicyRow(gs, pw, m);
+        PrintEarningsRows(ms, pw, m);
+        PrintPolicyRow(ms, pw, m);
     }
 
     // All banks of the game compete in one locale.
-    if (gs.gintparm(SwitchCompetitive) > 0) {
+    if (ms.gintparm(SwitchCompetitive) > 0) {
         std::string line = "Banks in competitive locale are banks #    1";
         for (int m = 2; m <= n; ++m) line += ",   " + std::to_string(m);
-        PrintText(gs, pw, line, 2.0 * n + 45, gs.gtab(10), 0, gs.gleft, 0);
+        PrintText(pw, line, 2.0 * n + 45, pw.gtab(10), 0, pw.gleft, 0);
     }
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

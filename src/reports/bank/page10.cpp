@@ -44,7 +44,7 @@ struct ValueColumn {
     const char* format;
     int endStop;  // right-aligned values end here (unused for decimal-centred ones)
     bool rate;    // a fraction shown in percent
-    Single (*value)(const GameState& gs, int m);
+    Single (*value)(const ModelState& ms, int m);
 };
 
 struct Table {
@@ -61,49 +61,49 @@ constexpr int kSpanWidth = 11;
 
 const ValueColumn kAssets[] = {
     {"Total|Cash", nullptr, 8, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.gcompratio(CompTotalCash, m); }},
+     [](const ModelState& ms, int m) { return ms.gcompratio(CompTotalCash, m); }},
     {"Government|Bills and|Notes", nullptr, 7, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.gcompratio(CompGovernments, m); }},
+     [](const ModelState& ms, int m) { return ms.gcompratio(CompGovernments, m); }},
     {"State|and|Local", nullptr, 7, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.oo(m, MunicipalSecurities); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, MunicipalSecurities); }},
     {"Commercial|Loans", nullptr, 8, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.oo(m, CommercialLoans); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, CommercialLoans); }},
     {"Other|Loans", nullptr, 8, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.gcompratio(CompOtherLoans, m); }},
+     [](const ModelState& ms, int m) { return ms.gcompratio(CompOtherLoans, m); }},
     {"Net|Premises", nullptr, 8, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.oo(m, BankPremises); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, BankPremises); }},
     {"Total|Assets", nullptr, 8, "###0.0", 0, false,
-     [](const GameState& gs, int m) { return gs.oo(m, TotalResources); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, TotalResources); }},
 };
 
 const ValueColumn kDeposits[] = {
     {"Commercial|Demand|Deposits", nullptr, 28, "###0.0", 21, false,
-     [](const GameState& gs, int m) { return gs.oo(m, CommercialDemandDeposits); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, CommercialDemandDeposits); }},
     {"Reg.|DD's", nullptr, 29, "###0.0", 34, false,
-     [](const GameState& gs, int m) { return gs.oo(m, RegularCheckingDeposits); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, RegularCheckingDeposits); }},
     {"Other|DD's", nullptr, 29, "###0.0", 45, false,
-     [](const GameState& gs, int m) { return gs.gcompratio(CompOtherDDs, m); }},
+     [](const ModelState& ms, int m) { return ms.gcompratio(CompOtherDDs, m); }},
     {"M.M.|Time|Deposits", nullptr, 28, "###0.0", 54, false,
-     [](const GameState& gs, int m) { return gs.oo(m, MoneyMarketSavings); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, MoneyMarketSavings); }},
     {"Rate|on|MM's", nullptr, 28, "#0.00", 67, true,
-     [](const GameState& gs, int m) { return gs.d(m, MoneyMarketRate); }},
+     [](const ModelState& ms, int m) { return ms.d(m, MoneyMarketRate); }},
     {"Next|6 Mo|CD|Rate", nullptr, 27, "#0.00", 78, true,
-     [](const GameState& gs, int m) { return gs.oo(m, CDRate6M); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, CDRate6M); }},
     {"Other|TD's", nullptr, 29, "###0.0", 89, false,
-     [](const GameState& gs, int m) {
-         return Single(gs.oo(m, PublicTimeDeposits) + gs.gcompratio(CompCDs, m));
+     [](const ModelState& ms, int m) {
+         return Single(ms.oo(m, PublicTimeDeposits) + ms.gcompratio(CompCDs, m));
      }},
 };
 
 const ValueColumn kFunding[] = {
     {"Fed|Funds|Bought", nullptr, 48, "###0.0", 23, false,
-     [](const GameState& gs, int m) { return gs.oo(m, FedFundsPurchased); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, FedFundsPurchased); }},
     {"FRB|Borr-|owing", "FRB|Borrowing", 48, "###0.0", 33, false,
-     [](const GameState& gs, int m) { return gs.oo(m, FrbBorrowing); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, FrbBorrowing); }},
     {"Capital|Notes", nullptr, 49, "###0.0", 43, false,
-     [](const GameState& gs, int m) { return gs.oo(m, CapitalNotes); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, CapitalNotes); }},
     {"Total|Equity", nullptr, 49, "###0.0", 55, false,
-     [](const GameState& gs, int m) { return gs.oo(m, TotalEquity); }},
+     [](const ModelState& ms, int m) { return ms.oo(m, TotalEquity); }},
 };
 
 template <size_t N>
@@ -114,102 +114,100 @@ const Table kAssetTable = MakeTable(9, Placement::DecimalCentred, 1, kAssets);
 const Table kDepositTable = MakeTable(30, Placement::Right, 8, kDeposits);
 const Table kFundingTable = MakeTable(50, Placement::Right, 15, kFunding);
 
-void PrintHead(GameState& gs, PageWriter& pw, const std::string& text, double firstRow, int lastRow, int s,
-               int e) {
-    gs.grow = firstRow;
-    PrintTextLines(gs, pw, text, gs.grow, gs.gtab(s), gs.gtab(e), gs.gcenter, 0);
-    DrawUnderline(gs, pw, lastRow, gs.gtab(s + 1), gs.gtab(e - 1));
+void PrintHead(PageWriter& pw, const std::string& text, double firstRow, int lastRow, int s, int e) {
+    pw.grow = firstRow;
+    PrintTextLines(pw, text, pw.grow, pw.gtab(s), pw.gtab(e), pw.gcenter, 0);
+    DrawUnderline(pw, lastRow, pw.gtab(s + 1), pw.gtab(e - 1));
 }
 
-void PrintHeads(GameState& gs, PageWriter& pw, const Table& t) {
-    PrintHead(gs, pw, "Bank|No.", t.headRow - 1, t.headRow, 6, kFirstSpanEnd);
+void PrintHeads(PageWriter& pw, const Table& t) {
+    PrintHead(pw, "Bank|No.", t.headRow - 1, t.headRow, 6, kFirstSpanEnd);
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& c = t.columns[i];
         const int s = kFirstSpanEnd + kSpanWidth * i;
-        PrintHead(gs, pw, c.head, c.firstRow, t.headRow, s, s + kSpanWidth);
-        StoreTextLines(gs, c.label ? c.label : c.head, HeadCell(t.firstColumn + i));
+        PrintHead(pw, c.head, c.firstRow, t.headRow, s, s + kSpanWidth);
+        StoreTextLines(pw, c.label ? c.label : c.head, HeadCell(t.firstColumn + i));
     }
 }
 
 // One value of a table at its column's placement.
-void PrintValue(GameState& gs, PageWriter& pw, const Table& t, int i, Single value, int cell) {
+void PrintValue(PageWriter& pw, const Table& t, int i, Single value, int cell) {
     const ValueColumn& c = t.columns[i];
     const int s = kFirstSpanEnd + kSpanWidth * i;
     if (t.placement == Placement::DecimalCentred)
-        PrintNumber(gs, pw, value, gs.grow, gs.gtab(s), gs.gtab(s + kSpanWidth), gs.gdecalign + gs.gcenter,
+        PrintNumber(pw, value, pw.grow, pw.gtab(s), pw.gtab(s + kSpanWidth), pw.gdecalign + pw.gcenter,
                     c.format, cell);
     else
-        PrintNumber(gs, pw, value, gs.grow, gs.gtab(c.endStop), gs.gtab(s + kSpanWidth), gs.gright, c.format,
+        PrintNumber(pw, value, pw.grow, pw.gtab(c.endStop), pw.gtab(s + kSpanWidth), pw.gright, c.format,
                     cell);
 }
 
 // Bank m's row of a table; each value also goes, divided by the banks in play, into its
 // column's running sum.
-void PrintBankRow(GameState& gs, PageWriter& pw, const Table& t, int m, double share,
+void PrintBankRow(const ModelState& ms, PageWriter& pw, const Table& t, int m, double share,
                   std::array<Single, kValueColumns + 1>& sums) {
-    gs.grow = t.headRow + m;
-    PrintNumber(gs, pw, gs.oo(m, BankNumber), gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, "0",
-                0);
+    pw.grow = t.headRow + m;
+    PrintNumber(pw, ms.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(kFirstSpanEnd), pw.gcenter, "0", 0);
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& c = t.columns[i];
         const int j = t.firstColumn + i;
-        const Single raw = c.value(gs, m);
+        const Single raw = c.value(ms, m);
         if (c.rate) {
-            PrintValue(gs, pw, t, i, raw * 100, HeadCell(j) + m);
+            PrintValue(pw, t, i, raw * 100, HeadCell(j) + m);
             sums[j] += raw * share * 100;
         } else {
-            PrintValue(gs, pw, t, i, raw, HeadCell(j) + m);
+            PrintValue(pw, t, i, raw, HeadCell(j) + m);
             sums[j] += raw * share;
         }
     }
 }
 
-void PrintAverageRow(GameState& gs, PageWriter& pw, const Table& t, int banks,
+void PrintAverageRow(PageWriter& pw, const Table& t, int banks,
                      const std::array<Single, kValueColumns + 1>& sums) {
-    gs.grow = banks + t.headRow + 2;
-    PrintText(gs, pw, "Average", gs.grow, gs.gtab(6), gs.gtab(kFirstSpanEnd), gs.gcenter, 0);
+    pw.grow = banks + t.headRow + 2;
+    PrintText(pw, "Average", pw.grow, pw.gtab(6), pw.gtab(kFirstSpanEnd), pw.gcenter, 0);
     for (int i = 0; i < t.count; ++i) {
         const int j = t.firstColumn + i;
-        PrintValue(gs, pw, t, i, sums[j], AverageCell(j));
+        PrintValue(pw, t, i, sums[j], AverageCell(j));
     }
 }
 
 }  // namespace
 
-void PrintBankPage10(GameState& gs, PageWriter& pw, int16_t bank) {
-    gs.gpage = 10;
-    gs.gpagebank = 0;
-    gs.gpagetitle = "Bank positions at end of period for " + gs.gbankname(bank);
-    StartPage(gs, pw);
+void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank) {
+    pw.gpage = 10;
+    pw.gpagebank = 0;
+    pw.gpagetitle = "Bank positions at end of period for " + bankpage::BankName(ms, bank);
+    StartPage(pw);
 
     // Every value cell is named for its bank, and the average cell of every column.
     for (int m = 1; m <= kMaxBanks; ++m) {
         for (int j = 1; j <= kValueColumns; ++j) {
-            StoreText(gs, "Bank " + std::to_string(m), HeadCell(j) + m);
-            StoreText(gs, "Average", AverageCell(j));
+            StoreText(pw, "Bank " + std::to_string(m), HeadCell(j) + m);
+            StoreText(pw, "Average", AverageCell(j));
         }
     }
 
-    PrintHeads(gs, pw, kAssetTable);
-    PrintHeads(gs, pw, kDepositTable);
+    PrintHeads(pw, kAssetTable);
+    PrintHeads(pw, kDepositTable);
 
     // The rows cover the banks the last run simulated; the averages divide by the banks in play.
     // With no bank in play there is nothing to average over: the averages stay 0.
-    const int rows = std::clamp<int>(gs.gintparm(SwitchBanks), 0, kMaxBanks);
-    const double share = gs.gnumberofbanks > 0 ? 1.0 / gs.gnumberofbanks : 0.0;
+    const int rows = std::clamp<int>(ms.gintparm(SwitchBanks), 0, kMaxBanks);
+    const double share = ms.gnumberofbanks > 0 ? 1.0 / ms.gnumberofbanks : 0.0;
     std::array<Single, kValueColumns + 1> sums{};
     for (int m = 1; m <= rows; ++m) {
-        PrintBankRow(gs, pw, kAssetTable, m, share, sums);
-        PrintBankRow(gs, pw, kDepositTable, m, share, sums);
-        PrintBankRow(gs, pw, kFundingTable, m, share, sums);
+        PrintBankRow(ms, pw, kAssetTable, m, share, sums);
+        PrintBankRow(ms, pw, kDepositTable, m, share, sums);
+        PrintBankRow(ms, pw, kFundingTable, m, share, sums);
     }
-    PrintAverageRow(gs, pw, kAssetTable, rows, sums);
-    PrintAverageRow(gs, pw, kDepositTable, rows, sums);
-    PrintAverageRow(gs, pw, kFundingTable, rows, sums);
+    PrintAverageRow(pw, kAssetTable, rows, sums);
+    PrintAverageRow(pw, kDepositTable, rows, sums);
+    PrintAverageRow(pw, kFundingTable, rows, sums);
 
-    PrintHeads(gs, pw, kFundingTable);
+    PrintHeads(pw, kFundingTable);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
-// Produces page 10 of bank's report (1..8) in the current pass: prints it when gs.gprinting is
+// Produces page 10 of bank's report (1..8) in the current pass: prints it when pw.gprinting is
 // set and in every pass fills page 10 of the export grids with the figures of all banks the last
-// run simulated and their averages. Reads the game state the last run left; writes only the print
-// state and the grids.
-void PrintBankPage10(GameState& gs, PageWriter& pw, int16_t bank);
+// run simulated and their averages. Reads the model state the last run left; writes only through the
+// page writer.
+void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

@@ -48,58 +48,59 @@ std::string TypedText(Single stored, Single scale) {
 
 namespace {
 
-void PrintEchoRow(GameState& gs, PageWriter& pw, int bank, DecisionRow& row, int r, const EchoColumn& c) {
+void PrintEchoRow(const ModelState& ms, PageWriter& pw, int bank, DecisionRow& row, int r,
+                  const EchoColumn& c) {
     const bool heading = row.Label.empty() || row.Label[0] != ' ';
     if (heading) {
-        gs.grow += 1.5;
-        PrintText(gs, pw, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo),
-                  gs.gfstyle16 + gs.gleft, r + 6);
+        pw.grow += 1.5;
+        PrintText(pw, row.Label, pw.grow, pw.gtab(c.labelFrom), pw.gtab(c.labelTo), pw.gfstyle16 + pw.gleft,
+                  r + 6);
         return;
     }
-    gs.grow += 1.0;
-    PrintText(gs, pw, row.Label, gs.grow, gs.gtab(c.labelFrom), gs.gtab(c.labelTo), gs.gleft, r + 6);
+    pw.grow += 1.0;
+    PrintText(pw, row.Label, pw.grow, pw.gtab(c.labelFrom), pw.gtab(c.labelTo), pw.gleft, r + 6);
     if (row.Kind.empty()) return;
-    row.Value = EchoValue(gs, bank, row.DecisionNumber);
+    row.Value = EchoValue(ms, bank, row.DecisionNumber);
     if (row.Format.empty()) {
         // A row without a format (the money-market rate) echoes the value as the team typed it:
         // 7.94 stored as a single is 7.940001 in seven digits, which no one typed. Its export
         // copy keeps the decimals printed, so a rate of 5.25 does not reach the bank's file as 5.
         const std::string typed = TypedText(row.Value, row.Scale);
-        PrintNumberText(gs, pw, typed, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright);
+        PrintNumberText(pw, typed, pw.grow, pw.gtab(c.valueEnd), 0, pw.gright);
         const auto point = typed.find('.');
         const size_t decimals = point == std::string::npos ? 0 : typed.size() - point - 1;
-        StoreNumber(gs, double(row.Scale) * double(row.Value), "0." + std::string(decimals, '0'), r + 6);
+        StoreNumber(pw, double(row.Scale) * double(row.Value), "0." + std::string(decimals, '0'), r + 6);
         return;
     }
     const Single shown = row.Scale * row.Value;
-    PrintNumber(gs, pw, shown, gs.grow, gs.gtab(c.valueEnd), 0, gs.gright, row.Format, r + 6);
+    PrintNumber(pw, shown, pw.grow, pw.gtab(c.valueEnd), 0, pw.gright, row.Format, r + 6);
 }
 
 }  // namespace
 
-Single EchoValue(const GameState& gs, int bank, int k) {
-    if (k == SellOldLoans) return gs.dd(bank, SellOldLoansEntered);
+Single EchoValue(const ModelState& ms, int bank, int k) {
+    if (k == SellOldLoans) return ms.dd(bank, SellOldLoansEntered);
     if (k >= OfficerEffortCommercialDeposits && k <= OfficerEffortTrust)
-        return gs.dd(bank, OfficerEffortAsEntered + (k - OfficerEffortCommercialDeposits));
-    return gs.d(bank, k);
+        return ms.dd(bank, OfficerEffortAsEntered + (k - OfficerEffortCommercialDeposits));
+    return ms.d(bank, k);
 }
 
-void PrintBankPage11(GameState& gs, PageWriter& pw, int16_t bank) {
-    gs.gpage = 11;
-    gs.gpagebank = bank;
-    gs.gpagetitle = "Decision Data for " + gs.gbankname(bank);
-    StartPage(gs, pw);
+void PrintBankPage11(const ModelState& ms, PageWriter& pw, int16_t bank) {
+    pw.gpage = 11;
+    pw.gpagebank = bank;
+    pw.gpagetitle = "Decision Data for " + bankpage::BankName(ms, bank);
+    StartPage(pw);
 
     auto table = std::make_unique<EchoTable>();
     BuildEchoTable(*table);
 
-    gs.grow = 4.0;
-    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(gs, pw, bank, table->rows(r), r, kLeft);
-    gs.grow = 4.0;
+    pw.grow = 4.0;
+    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(ms, pw, bank, table->rows(r), r, kLeft);
+    pw.grow = 4.0;
     for (int r = table->columnBreak + 1; r <= table->lastRow; ++r)
-        PrintEchoRow(gs, pw, bank, table->rows(r), r, kRight);
+        PrintEchoRow(ms, pw, bank, table->rows(r), r, kRight);
 
-    bankpage::StoreReservedLabels(gs);
+    bankpage::StoreReservedLabels(pw);
 }
 
 }  // namespace tlx

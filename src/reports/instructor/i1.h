@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
 // Prints page I1 from the state the last run left (the reported quarter); the argument is not
 // read. Writes only the print state and export cell 0 of page 1.
-void PrintInstructorPage1(GameState& gs, PageWriter& pw, int16_t n);
+void PrintInstructorPage1(const ModelState& ms, PageWriter& pw, int16_t n);
 
 }  // namespace tlx

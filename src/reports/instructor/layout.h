@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "printing/page_writer.h"
-#include "state/game_state.h"
 #include "state/items.h"
+#include "state/model_state.h"
 #include "state/single.h"
 
 namespace tlx::instructor {
@@ -22,21 +22,21 @@ inline const std::string kDecompositionTitle = "Decomposition Analysis of Bank P
 
 // Bank m's figures as the last run left them, read in place.
 struct BankView {
-    const GameState& gs;
+    const ModelState& ms;
     int m;
-    Single o(int k) const { return gs.oo(m, k); }
-    Single dd(int k) const { return gs.dd(m, k); }
+    Single o(int k) const { return ms.oo(m, k); }
+    Single dd(int k) const { return ms.dd(m, k); }
     // start plus items first..last of oo, added left to right in double precision.
     double Sum(int first, int last, double start = 0) const {
         double s = start;
-        for (int k = first; k <= last; ++k) s += double(gs.oo(m, k));
+        for (int k = first; k <= last; ++k) s += double(ms.oo(m, k));
         return s;
     }
 };
 
 // The column figures of pages whose rows read the bank's items directly.
-inline BankView Bank(const GameState& gs, int m) {
-    return BankView{gs, m};
+inline BankView Bank(const ModelState& ms, int m) {
+    return BankView{ms, m};
 }
 
 // The smallest balance a ratio is taken over: a denominator below it in absolute value (both
@@ -106,9 +106,9 @@ struct RowsOf {
 
 // Sets the page identity (gpage, gpagetitle, gpagebank -1 for the instructor's header) and starts
 // the page.
-void BeginInstructorPage(GameState& gs, PageWriter& pw, int16_t page, const std::string& title);
+void BeginInstructorPage(PageWriter& pw, int16_t page, const std::string& title);
 // "Bank number" on row 9, once per page, before the column passes.
-void PrintBankNumberRow(GameState& gs, PageWriter& pw);
+void PrintBankNumberRow(PageWriter& pw);
 // Tab stops of column b (1..n banks, n + 1 the average column).
 inline int ColumnStart(int b) {
     return (b - 1) * 8 + 21;
@@ -117,40 +117,40 @@ inline int ColumnEnd(int b) {
     return (b - 1) * 8 + 28;
 }
 // Row 9 of column b: the bank number, or "TLX" over the average column (b = n + 1); grow = 9.
-void PrintColumnHeading(GameState& gs, PageWriter& pw, int b, int n);
+void PrintColumnHeading(PageWriter& pw, int b, int n);
 // A row's label at tab stop 6 on the current row.
-void PrintRowLabel(GameState& gs, PageWriter& pw, const char* label, LabelStyle style);
+void PrintRowLabel(PageWriter& pw, const char* label, LabelStyle style);
 // A value or an average of column b on the current row, its decimal point on the column's middle.
-void PrintColumnValue(GameState& gs, PageWriter& pw, int b, Single value, const char* format);
+void PrintColumnValue(PageWriter& pw, int b, Single value, const char* format);
 
 // A whole page: identity and header, "Bank number", then for b = 1 to n + 1 (n = gnumberofbanks,
 // read once) one column from row 9 down, every row stepping grow in every pass so that the
-// columns line up. Bank b's figures come from column(gs, b). Every label and value goes to export
+// columns line up. Bank b's figures come from column(ms, b). Every label and value goes to export
 // cell 0, which no comma-separated file carries. With no bank in play the average column has
 // nothing to average and stays empty below its heading.
 template <class Column>
-void PrintInstructorColumns(GameState& gs, PageWriter& pw, int16_t page, const std::string& title,
-                            std::span<const Row<Column>> rows, Column (*column)(const GameState&, int)) {
-    BeginInstructorPage(gs, pw, page, title);
+void PrintInstructorColumns(const ModelState& ms, PageWriter& pw, int16_t page, const std::string& title,
+                            std::span<const Row<Column>> rows, Column (*column)(const ModelState&, int)) {
+    BeginInstructorPage(pw, page, title);
     std::vector<Single> sums(rows.size());  // one running sum per row, never reset within the page
-    PrintBankNumberRow(gs, pw);
-    const int n = gs.gnumberofbanks;
+    PrintBankNumberRow(pw);
+    const int n = ms.gnumberofbanks;
     for (int b = 1; b <= n + 1; ++b) {
-        PrintColumnHeading(gs, pw, b, n);
+        PrintColumnHeading(pw, b, n);
         const bool bank = b <= n;
         std::optional<Column> figures;
-        if (bank) figures.emplace(column(gs, b));
+        if (bank) figures.emplace(column(ms, b));
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row<Column>& r = rows[i];
-            gs.grow += r.step;
-            if (b == 1) PrintRowLabel(gs, pw, r.label, r.style);
+            pw.grow += r.step;
+            if (b == 1) PrintRowLabel(pw, r.label, r.style);
             if (!r.value) continue;
             if (bank) {
                 const Single v = r.value(*figures);
-                PrintColumnValue(gs, pw, b, v, r.format);
+                PrintColumnValue(pw, b, v, r.format);
                 if (r.averaged) sums[i] += v;
             } else if (r.averaged && n > 0) {
-                PrintColumnValue(gs, pw, b, Single(double(sums[i]) / n), r.format);
+                PrintColumnValue(pw, b, Single(double(sums[i]) / n), r.format);
             }
         }
     }
