@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
 #include "simulation/cycle_runner.h"
-#include "state/game_state.h"
 
 #if __has_include("platform/vector_state.h")
 #include "platform/vector_state.h"

@@ -35,6 +35,7 @@
 
 #include "../tests/endtoend/fixture_games.h"
 #include "../tests/support/print_everything.h"
+#include "commands/game_state.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "commands/game_state.h"
 #include "decisions/decision_form.h"
 #include "fuzz_support.h"
 #include "gamefiles/decision_file.h"
 #include "platform/profile_file.h"
 #include "state/economy.h"
-#include "state/game_state.h"
 #include "state/period_tables.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "state/game_state.h"
+#include "commands/game_state.h"
 
 namespace tlx::fuzz {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "commands/game_state.h"
 #include "fuzz_support.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "state/game_state.h"
 #include "state/period_tables.h"
 
 namespace {

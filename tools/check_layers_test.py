@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
 
 # Files every case tree has, so an include can name them.
-BASE_FILES = ["state/game_state.h", "printing/print_job.h", "reports/report_pages.h", "commands/main_commands.h",
+BASE_FILES = ["state/model_state.h", "printing/print_job.h", "reports/report_pages.h", "commands/main_commands.h",
               "reports/bank/page01.h", "reports/instructor/i1.h", "ui/main_window.h", "extra/helper.h"]
 
 
@@ -49,8 +49,8 @@ class CheckLayersTest(unittest.TestCase):
             ("reports/bank/page02.cpp", '#include "../instructor/i1.h"', "a sibling folder"),
             ("state/numeric.h", '#include "state/missing.h"', "names no file under src/"),
             ("ui/dialog.cpp", '#include "extra/helper.h"', "folder extra/ is not in the layer list"),
-            ("extra/other.cpp", '#include "state/game_state.h"', "folder extra/ is not in the layer list"),
-            ("ui/main_window.cpp", '#include "state/game_state.h"', None),
+            ("extra/other.cpp", '#include "state/model_state.h"', "folder extra/ is not in the layer list"),
+            ("ui/main_window.cpp", '#include "state/model_state.h"', None),
             ("ui/main_window.cpp", '#include "main_window.h"', None),
             ("reports/bank/page01.cpp", '#include "reports/bank/page01.h"', None),
             ("reports/bank/page01.cpp", '#include "reports/report_pages.h"', None),
@@ -140,22 +140,23 @@ class LayerBuildTest(unittest.TestCase):
     def test_a_call_into_a_higher_layer_does_not_link(self):
         # The run of the simulation, declared by hand in the lowest layer: it compiles, and its
         # link fails as the build's link of the state layer would.
-        fooling = """#include "state/game_state.h"
+        fooling = """#include <memory>
+#include "state/model_state.h"
 namespace tlx {
 class RunObserver;
-void RunCycle(GameState& gs, RunObserver* observer);
+void RunCycle(ModelState& model, RunObserver* observer);
 }
 int main() {
-    auto gs = tlx::MakeGameState();
+    auto model = std::make_unique<tlx::ModelState>();
     tlx::%s;
     return 0;
 }"""
-        self.assertEqual(self.build({"main.cpp": fooling % "RunCycle(*gs, nullptr)"})[0], 0)
-        code, messages = self.build({"main.cpp": fooling % "RunCycle(*gs, nullptr)"}, link=True)
+        self.assertEqual(self.build({"main.cpp": fooling % "RunCycle(*model, nullptr)"})[0], 0)
+        code, messages = self.build({"main.cpp": fooling % "RunCycle(*model, nullptr)"}, link=True)
         self.assertNotEqual(code, 0)
         self.assertRegex(messages, r"undefined reference to .*tlx::RunCycle")
         # The same program calling the state layer's own reset links: the failure above is the call up.
-        self.assertEqual(self.build({"main.cpp": fooling % "ResetGameState(*gs)"}, link=True), (0, ""))
+        self.assertEqual(self.build({"main.cpp": fooling % "ResetModelState(*model)"}, link=True), (0, ""))
 
 
 if __name__ == "__main__":

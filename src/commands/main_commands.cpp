@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
 #include "gamefiles/game_catalogue.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "gamefiles/new_game.h"
 #include "platform/system_printer_profile.h"
 #include "printing/page_writer.h"
 #include "printing/print_job.h"
-#include "state/game_state.h"
 
 namespace tlx {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "platform/system_printer_profile.h"
 #include "state/game_limits.h"
-#include "state/game_state.h"
 
 namespace tlx {
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"

@@ -2,8 +2,8 @@
 // image once, the replay of the model, and the game's settings read back after a success.
 #pragma once
 
+#include "commands/game_state.h"
 #include "simulation/cycle_runner.h"
-#include "state/game_state.h"
 
 namespace tlx {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "decisions/decision_file_access.h"
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "decisions/decision_state.h"
 #include "state/game_limits.h"
-#include "state/game_state.h"
 
 namespace tlx {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "decisions/decision_file_access.h"
+#include "decisions/decision_state.h"
 #include "decisions/decision_table.h"
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
-#include "state/game_state.h"
 #include "state/model_state.h"
 
 namespace tlx {

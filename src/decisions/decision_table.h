@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "decisions/decision_state.h"
 #include "state/bounded_array.h"
-#include "state/game_state.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
 
 namespace tlx {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "decisions/bank_decisions.h"
+#include "decisions/decision_state.h"
 #include "decisions/decision_table.h"
-#include "state/game_state.h"
 
 namespace tlx {
 

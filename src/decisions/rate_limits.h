@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
 #include "state/model_state.h"
 
 namespace tlx {

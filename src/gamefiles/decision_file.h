@@ -9,7 +9,8 @@
 #include "decisions/bank_decisions.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
+#include "gamefiles/open_game.h"
 
 namespace tlx {
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "state/game_state.h"
+#include "gamefiles/open_game.h"
+#include "printing/print_settings.h"
 
 namespace tlx {
 

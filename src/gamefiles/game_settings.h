@@ -6,8 +6,10 @@
 #include <string>
 #include <type_traits>
 
+#include "decisions/decision_state.h"
+#include "gamefiles/open_game.h"
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
+#include "printing/print_settings.h"
 #include "state/model_state.h"
 
 namespace tlx {

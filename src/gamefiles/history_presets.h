@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "decisions/bank_decisions.h"
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
 
 namespace tlx {
 

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
+#include "gamefiles/open_game.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -11,8 +11,8 @@
 #include "platform/system_printer_profile.h"
 #include "printing/page_writer.h"
 #include "printing/print_device.h"
+#include "printing/print_settings.h"
 #include "printing/report_dialog_logic.h"
-#include "state/game_state.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -10,7 +10,7 @@
 #include "platform/system_printer_profile.h"
 #include "printing/number_format.h"
 #include "printing/page_writer.h"
-#include "state/game_state.h"
+#include "printing/print_settings.h"
 
 namespace tlx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
+#include "printing/print_settings.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
+#include "gamefiles/open_game.h"
 #include "state/model_state.h"
 
 namespace tlx {

@@ -3,7 +3,7 @@
 // and the fixed decision rules of the history quarters.
 #pragma once
 
-#include "state/game_state.h"
+#include "decisions/decision_state.h"
 #include "state/model_state.h"
 #include "state/run_switches.h"
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "ui/ui_common.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
 
 class QLabel;
 class QPushButton;

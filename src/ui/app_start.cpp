@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
 #include "ui/main_window.h"
 #include "ui/qt_printer_catalog.h"
 #include "ui/report_dialog.h"
@@ -54,8 +54,8 @@ int RunApplication(QApplication& app) {
     TlxMain window(*gs, &printers);
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
-    window.setReportOpener([&printers, &registry](GameState& state, QWidget* parent) {
-        ShowReportDialogAndPrint(parent, state, &printers, &registry);
+    window.setReportOpener([&printers, &registry, &window](GameState& state, QWidget* parent) {
+        ShowReportDialogAndPrint(parent, state, &printers, &registry, &window.windowFlags());
     });
     window.main(options);
     return app.exec();

@@ -18,6 +18,7 @@
 #include <exception>
 #include <optional>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "state/game_limits.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "decisions/decision_form.h"
 #include "state/game_limits.h"
 

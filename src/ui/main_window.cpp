@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
@@ -166,7 +167,7 @@ void TlxMain::Build() {
     timer1_ = new QTimer(this);
     timer1_->setInterval(15000);
     connect(timer1_, &QTimer::timeout, this, [this] {
-        if (gs_.gmousemoved == 0) return;
+        if (windowFlags_.gmousemoved == 0) return;
         timer1_->stop();
         PumpEvents();
     });
@@ -393,7 +394,7 @@ void TlxMain::PumpEvents() {
 
 void TlxMain::StartIdleTimer() {
     // The idle wait starts afresh: only a move after the run stops it.
-    gs_.gmousemoved = 0;
+    windowFlags_.gmousemoved = 0;
     timer1_->start();
 }
 
@@ -420,7 +421,7 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
         }
         pressRow_ = gameList_->currentRow();
     } else if (watched == centralWidget() && event->type() == QEvent::MouseMove) {
-        gs_.gmousemoved = -1;
+        windowFlags_.gmousemoved = -1;
     }
     return QMainWindow::eventFilter(watched, event);
 }

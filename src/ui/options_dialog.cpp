@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "printing/page_composer.h"
 #include "state/game_limits.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "commands/options_logic.h"
 #include "state/game_limits.h"
 #include "ui/ui_common.h"

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
@@ -45,7 +46,7 @@ class ReportDialog::Host : public PrintRunHost {
     void PumpEvents() override { d_.RunProgress(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     // The dialog's timer watches for a move of the mouse after each bank.
-    void BankPrinted() override { d_.gs_.gmousemoved = 0; }
+    void BankPrinted() override { d_.flags_->gmousemoved = 0; }
 
   private:
     ReportDialog& d_;
@@ -191,7 +192,7 @@ void ReportDialog::Build() {
     timer_ = new QTimer(this);
     timer_->setInterval(1500);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (Timer1Timer(gs_.gmousemoved != 0, model_)) {
+        if (Timer1Timer(flags_->gmousemoved != 0, model_)) {
             Refresh();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
@@ -337,12 +338,13 @@ void ReportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry) {
+                              RegistryStore* registry, WindowFlags* flags) {
     RegistryStore own;
     RegistryStore& reg = registry ? *registry : own;
     QtPrintDevice device(printers, reg);
     const ReportPages pages = StandardReportPages();
     ReportDialog dialog(gs, device, reg, pages, printers, parent);
+    if (flags) dialog.UseWindowFlags(*flags);
     dialog.exec();
 }
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "platform/registry_store.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
-#include "state/game_state.h"
+#include "ui/window_flags.h"
 
 class QAction;
 class QCheckBox;
@@ -31,6 +32,8 @@ class ReportDialog : public QDialog {
     ~ReportDialog() override;
 
     ReportDialogModel& Model() { return model_; }
+    // The idle wait of the main window that opened the dialog (none: the dialog's own).
+    void UseWindowFlags(WindowFlags& flags) { flags_ = &flags; }
     // Shows the model in the controls; a control is set only where the model changed.
     void Refresh();
     bool Running() const { return running_; }
@@ -54,6 +57,8 @@ class ReportDialog : public QDialog {
     void RunProgress();
 
     GameState& gs_;
+    WindowFlags ownFlags_;
+    WindowFlags* flags_ = &ownFlags_;
     PrintDevice& device_;
     RegistryStore& registry_;
     const ReportPages& pages_;
@@ -90,7 +95,8 @@ class ReportDialog : public QDialog {
 // The main window's Print Reports command: shows the report dialog modally for the current game,
 // printing on the printers of the program's printer profile; registry is the program's registry
 // store (none: one for this dialog only).
+// store (none: one for this dialog only); flags is the idle wait of the window that opens it.
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry = nullptr);
+                              RegistryStore* registry = nullptr, WindowFlags* flags = nullptr);
 
 }  // namespace tlx::ui

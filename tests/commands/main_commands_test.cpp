@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "commands/game_state.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"

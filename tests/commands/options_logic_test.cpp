@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"

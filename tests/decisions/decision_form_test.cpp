@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "commands/game_state.h"
 #include "decisions/rate_limits.h"
 #include "state/economy.h"
 #include "state/period_tables.h"

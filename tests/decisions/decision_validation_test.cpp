@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "commands/game_state.h"
 #include "platform/tone.h"
 #include "state/economy.h"
 #include "state/period_tables.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
@@ -20,7 +21,6 @@
 #include "platform/program_info.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
-#include "state/game_state.h"
 #include "state/period_tables.h"
 
 namespace tlx::endtoend {

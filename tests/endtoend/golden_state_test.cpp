@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "endtoend/fixture_games.h"
 #include "gamefiles/game_settings.h"
@@ -387,7 +388,6 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     ReadGameSettings(*copy, copy->ggameindex, cycle);
     copy->glastruncycle = static_cast<int16_t>(cycle);
     copy->gcurrentcycle = static_cast<int16_t>(cycle + 1);
-    copy->gmousemoved = 0;
 
     std::vector<Record> records;
     ForEachVisibleTable(

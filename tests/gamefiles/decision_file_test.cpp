@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "gamefiles/settings_text.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "gamefiles/game_catalogue.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"

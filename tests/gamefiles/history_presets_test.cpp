@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 
 namespace tlx {

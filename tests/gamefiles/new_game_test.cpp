@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "commands/game_state.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/system_printer_profile.h"

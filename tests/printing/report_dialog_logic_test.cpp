@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
+
 namespace tlx {
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "commands/game_state.h"
 #include "reports/bank/page01.h"
 #include "reports/bank/page02.h"
 #include "reports/bank_page_test_common.h"

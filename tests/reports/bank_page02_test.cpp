@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page02.h"
 #include "reports/bank/page11.h"

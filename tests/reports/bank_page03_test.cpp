@@ -2,6 +2,7 @@
 // the commitments grid with its export labels, the figures formed on the page, the rules.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "reports/bank/page03.h"
 #include "reports/bank_page_test_common.h"
 #include "state/items.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "reports/bank/page04.h"
 #include "reports/bank_page_test_common.h"
 #include "state/items.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "printing/number_format.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page07_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

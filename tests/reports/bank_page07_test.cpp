@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"

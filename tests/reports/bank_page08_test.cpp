@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bank_page_rig.h"
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "printing/number_format.h"
 #include "reports/bank/page08.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bank_page_rig.h"
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page09.h"
 #include "simulation/prepare_quarter.h"

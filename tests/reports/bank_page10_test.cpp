@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bank_page_rig.h"
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page10.h"
 #include "simulation/prepare_quarter.h"

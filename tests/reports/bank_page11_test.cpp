@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bank_page_rig.h"
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/decision_echo.h"
 #include "reports/bank/page11.h"

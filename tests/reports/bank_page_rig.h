@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
-#include "state/game_state.h"
 #include "support/test_paths.h"
 
 namespace tlx::test {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
-#include "state/game_state.h"
 #include "support/run_checks.h"
 
 namespace tlx::test {

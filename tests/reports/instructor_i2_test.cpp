@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "printing/number_format.h"
 #include "state/items.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "state/items.h"
 #include "support/run_checks.h"

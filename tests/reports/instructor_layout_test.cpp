@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "printing/number_format.h"
 #include "state/items.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/instructor/i1.h"
@@ -22,7 +23,6 @@
 #include "reports/instructor/i5.h"
 #include "reports/instructor/i6.h"
 #include "reports/instructor/i7.h"
-#include "state/game_state.h"
 #include "support/test_paths.h"
 
 namespace tlx::test {

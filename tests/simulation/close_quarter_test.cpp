@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
 #include "simulation/quarter_close.h"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"

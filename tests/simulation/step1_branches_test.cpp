@@ -1,9 +1,9 @@
 // Branches, premises and occupancy of model step 1 on a bank set up by hand.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step1_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"

@@ -1,9 +1,9 @@
 // Letters of credit and money market savings, the last block of model step 1.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

@@ -1,9 +1,9 @@
 // Loan-loss provisions, charge-offs, reserves and non-accruing loans of model step 1.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

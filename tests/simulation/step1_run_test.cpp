@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "state/items.h"
 #include "support/run_checks.h"

@@ -2,6 +2,7 @@
 // of the ladder, the scaling of the orders to the CDs available, the interest and the totals.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"

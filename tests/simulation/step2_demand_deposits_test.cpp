@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"

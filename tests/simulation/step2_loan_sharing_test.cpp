@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step2_blocks.h"

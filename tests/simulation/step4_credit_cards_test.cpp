@@ -1,9 +1,9 @@
 // Model step 4: credit cards, fees and other income, savings interest and required reserves.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "simulation/cycle_runner.h"
 #include "simulation/step4_blocks.h"
-#include "state/game_state.h"
 #include "state/items.h"
 #include "support/run_checks.h"
 

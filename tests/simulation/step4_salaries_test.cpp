@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "simulation/step4_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "support/test_paths.h"

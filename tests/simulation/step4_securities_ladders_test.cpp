@@ -2,9 +2,9 @@
 // change in securities value.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

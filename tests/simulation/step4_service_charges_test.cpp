@@ -1,10 +1,10 @@
 // Model step 4: its frame, trust assets into deposits, service charges and processing cost.
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step4_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step5_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"

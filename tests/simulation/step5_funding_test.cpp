@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"

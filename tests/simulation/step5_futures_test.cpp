@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
 #include "simulation/step5_blocks.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/model_parameters.h"

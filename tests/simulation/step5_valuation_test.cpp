@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "simulation/step5_blocks.h"
-#include "state/game_state.h"
 #include "state/items.h"
 
 namespace tlx {

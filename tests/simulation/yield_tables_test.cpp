@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "commands/game_state.h"
 #include "state/economy.h"
 #include "state/indicators.h"
 #include "state/model_parameters.h"

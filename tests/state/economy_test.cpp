@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/game_state.h"
 #include "state/economy_data.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 
 namespace tlx {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "state/economy.h"
-#include "state/game_state.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/starting_position.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "state/game_state.h"
+#include "commands/game_state.h"
 #include "state/items.h"
 #include "state/period_tables.h"
 #include "state/starting_position_data.h"

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
@@ -33,7 +34,6 @@
 #include "platform/program_info.h"
 #include "printing/csv_export.h"
 #include "printing/pdf_naming.h"
-#include "state/game_state.h"
 #include "support/run_checks.h"
 
 namespace tlx {

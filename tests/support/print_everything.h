@@ -2,6 +2,7 @@
 // instructor jobs ticked, through a host that neither waits nor shows anything.
 #pragma once
 
+#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
@@ -9,7 +10,6 @@
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
-#include "state/game_state.h"
 
 namespace tlx::test {
 

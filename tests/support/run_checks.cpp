@@ -7,6 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "gamefiles/game_settings.h"
 #include "platform/profile_file.h"

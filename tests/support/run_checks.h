@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/game_state.h"
 #include "simulation/cycle_runner.h"
-#include "state/game_state.h"
 
 namespace tlx::test {
 

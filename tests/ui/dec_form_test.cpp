@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "printing/number_format.h"

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
+#include "commands/game_state.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
 #include "ui/options_dialog.h"
@@ -97,7 +98,7 @@ class MainWindowTest : public QObject {
         QVERIFY(w.runButton()->isEnabled());
         // The idle wait starts afresh at the end of the run: no move of the mouse yet.
         QVERIFY(w.timer1()->isActive());
-        QCOMPARE(p.gs->gmousemoved, int16_t(0));
+        QCOMPARE(w.windowFlags().gmousemoved, int16_t(0));
         QVERIFY(w.newGameButton()->isEnabled() && w.gameList()->isEnabled() && w.periodBox()->isEnabled());
 
         // Print Reports without a report dialog says so, and the window stays usable.

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
+#include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"

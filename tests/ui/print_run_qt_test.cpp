@@ -13,6 +13,7 @@
 #include <map>
 
 #include "../endtoend/fixture_games.h"
+#include "commands/game_state.h"
 #include "platform/printer_catalog.h"
 #include "platform/write_failure.h"
 #include "printing/print_job.h"

@@ -6,6 +6,7 @@
 #include <QtTest/QtTest>
 #include <memory>
 
+#include "commands/game_state.h"
 #include "platform/program_info.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"

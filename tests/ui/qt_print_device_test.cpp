@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"

@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QtTest/QtTest>
 
+#include "commands/game_state.h"
 #include "platform/program_info.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/new_game.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
-#include "state/game_state.h"
 #include "state/period_tables.h"
 
 namespace tlx::test {

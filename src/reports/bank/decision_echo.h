@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "decisions/decision_row.h"
 #include "state/bounded_array.h"
-#include "state/decision_row.h"
 
 namespace tlx {
 

@@ -1,5 +1,5 @@
 // The game state's reset rules and the period tables.
-#include "state/game_state.h"
+#include "commands/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(ResetGameStateTest, PartsDoNotShareBytes) {
         Span<PrinterChoice>(*gs), Span<PrintSettings>(*gs),     Span<GameCatalogue>(*gs),
         Span<DecisionTable>(*gs), Span<DecisionEditState>(*gs), Span<DecisionStatus>(*gs),
         Span<PrintOutcome>(*gs),  Span<PrintNumberFormat>(*gs), Span<FileNotes>(*gs),
-        Span<WindowFlags>(*gs),   Span<ReportsReload>(*gs)};
+        Span<ReportsReload>(*gs)};
     std::sort(spans.begin(), spans.end());
     for (size_t k = 1; k < spans.size(); ++k) {
         ASSERT_LE(spans[k - 1].end, spans[k].begin) << "the part at " << spans[k].begin << " overlaps";
@@ -174,7 +174,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     FillWithPattern<CycleState>(*gs);
     FillWithPattern<PrintNumberFormat>(*gs);
     FillWithPattern<DeveloperSwitches>(*gs);
-    FillWithPattern<WindowFlags>(*gs);
     FillWithPattern<ReportsReload>(*gs);
     FillWithPattern<ModelDataTables>(*gs);
 
@@ -188,7 +187,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectPattern<PrintNumberFormat>(*gs, "PrintNumberFormat");
     ExpectPattern<DeveloperSwitches>(*gs, "DeveloperSwitches");
     ExpectPattern<ReportsReload>(*gs, "ReportsReload");
-    ExpectFresh<WindowFlags>(*gs, "WindowFlags");
     ExpectPattern<ModelDataTables>(*gs, "ModelDataTables");
 }
 
@@ -204,7 +202,6 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     gs->gsettingsnote = "corrected";
     gs->gsettingswriteerror = "disk full";
     gs->grunfailed = 1;
-    gs->gmousemoved = 1;
     gs->gcompetitive = "Y";
     gs->gdatadir = "/data";
     gs->gsection = "Game1";
@@ -224,7 +221,6 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     EXPECT_EQ(gs->gsettingsnote, "");
     EXPECT_EQ(gs->gsettingswriteerror, "");
     EXPECT_EQ(gs->grunfailed, 0);
-    EXPECT_EQ(gs->gmousemoved, 0);
     EXPECT_EQ(gs->gcompetitive, "Y");
     EXPECT_EQ(gs->gdatadir, "/data");
     EXPECT_EQ(gs->gsection, "Game1");

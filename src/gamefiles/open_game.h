@@ -1,0 +1,41 @@
+// The game files' parts of the open game: its settings as the settings file holds them, the game
+// catalogue, and the notes of the last settings read and write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gamefiles/options_model.h"
+#include "state/bounded_array.h"
+#include "state/game_limits.h"
+
+namespace tlx {
+
+// The settings of the open game, kept by the reset.
+// (The values the model and the pages read are the model state's GameSetup.)
+struct GameSettings {
+    Array1<std::string, 1, kMaxBanks> gbankkey;
+    std::string ggamename1, ginstructor, gassistant, gcourse, gsectionname;
+    std::string gdatadir, ginifile, gsection;
+    // The options dialog's controls that the settings reader sets; the dialog binds to them.
+    OptionsModel gparms;
+};
+
+// The game catalogue, kept by the reset.
+struct GameCatalogue {
+    Array1<std::string, 1, 100> ggamename;
+    Array1<int16_t, 0, 99> ggamenum;
+    int16_t ggamecount = 0;
+    int16_t ggameindex = 0;
+    int16_t ggamenumber = 0;
+};
+
+// Which settings were out of range and corrected, and why a settings-file write of the current
+// command failed, in the system's words (the first failure is kept; the command says it once on the
+// status line); started over by the reset.
+struct FileNotes {
+    std::string gsettingsnote;
+    std::string gsettingswriteerror;
+};
+
+}  // namespace tlx

@@ -1,0 +1,45 @@
+// The print's parts of the open game: the game's printer, the print switches and font of its
+// settings, the number format, whether the last print run failed, and the reports-reload flag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/single.h"
+
+namespace tlx {
+
+// The game's printer and the system's default printer, kept by the reset.
+struct PrinterChoice {
+    std::string gprintername, gdefaultprinter;
+};
+
+// The print switches, font and pattern of the settings, started over by the reset (the settings
+// reader sets them again).
+struct PrintSettings {
+    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer, gnumberofbankstext,
+        gfontname;
+    std::string gbreakupbybank = " ";
+    Single gfontsize;
+    std::string gpattern;
+};
+
+// The number format of the print, kept by the reset.
+struct PrintNumberFormat {
+    int16_t gnumformat = 0;
+};
+
+// Whether the last print run failed and its first problem, in the system's words, started over by
+// the reset.
+struct PrintOutcome {
+    int16_t gprintfailed = 0;
+    int16_t gprinterror = 0;  // print error code shown by the About box; only the reset sets it
+    std::string gprintproblem;
+};
+
+// The reports-reload flag, kept by the reset.
+struct ReportsReload {
+    int16_t greportsreload = 0;
+};
+
+}  // namespace tlx
