@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "state/period_tables.h"
+#include "support/part_bytes.h"
 
 namespace tlx {
 namespace {
@@ -109,44 +110,28 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
 // reset starts over must then equal a fresh part byte for byte, the kept parts must still hold the
 // pattern. The parts must not share bytes, or a pattern written over one would reach into another.
 template <typename Part>
-const unsigned char* Bytes(const GameState& gs) {
-    static_assert(std::is_trivially_copyable_v<Part>);
-    return reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&gs));
-}
-
-template <typename Part>
-void FillWithPattern(GameState& gs) {
-    std::memset(static_cast<void*>(static_cast<Part*>(&gs)), 0xA5, sizeof(Part));
-}
-
-template <typename Part>
 void ExpectFresh(const GameState& gs, const char* name) {
-    const auto fresh = std::make_unique<Part>();
-    const auto* freshBytes = reinterpret_cast<const unsigned char*>(fresh.get());
-    EXPECT_EQ(std::memcmp(Bytes<Part>(gs), freshBytes, sizeof(Part)), 0) << name << " is not started over";
+    EXPECT_TRUE(test::PartIsFresh<Part>(gs)) << name << " is not started over";
 }
 
 template <typename Part>
 void ExpectPattern(const GameState& gs, const char* name) {
-    const std::vector<unsigned char> pattern(sizeof(Part), 0xA5);
-    EXPECT_EQ(std::memcmp(Bytes<Part>(gs), pattern.data(), sizeof(Part)), 0) << name << " is not kept";
+    EXPECT_TRUE(test::PartHoldsPattern<Part>(gs)) << name << " is not kept";
 }
 
-struct PartSpan {
-    size_t begin, end, align;
-    bool operator<(const PartSpan& other) const { return begin < other.begin; }
-};
+template <typename Part>
+void FillWithPattern(GameState& gs) {
+    test::FillPartWithPattern<Part>(gs);
+}
 
 template <typename Part>
-PartSpan Span(const GameState& gs) {
-    const auto begin = static_cast<size_t>(reinterpret_cast<const char*>(static_cast<const Part*>(&gs)) -
-                                           reinterpret_cast<const char*>(&gs));
-    return {begin, begin + sizeof(Part), alignof(Part)};
+test::PartSpan Span(const GameState& gs) {
+    return test::SpanOf<Part>(gs);
 }
 
 TEST(ResetGameStateTest, PartsDoNotShareBytes) {
     const auto gs = MakeGameState();
-    std::vector<PartSpan> spans = {
+    std::vector<test::PartSpan> spans = {
         Span<ModelWork>(*gs),     Span<RunModelState>(*gs),     Span<FuturesMarks>(*gs),
         Span<CycleState>(*gs),    Span<GameSetup>(*gs),         Span<DeveloperSwitches>(*gs),
         Span<RunOutcome>(*gs),    Span<ModelDataTables>(*gs),   Span<GameSettings>(*gs),
