@@ -57,9 +57,9 @@ struct ReportFileState {
     std::uintmax_t size = 0;
 };
 
-std::vector<ReportFileState> ReportFiles(const GameState& gs) {
+std::vector<ReportFileState> ReportFiles(const GameCatalogue& catalogue, const CycleState& cycles) {
     // The names carry the reported quarter, which the print run sets as it starts.
-    const ReportFileNaming naming = ReportFileNamingOf(gs, gs.gcurrentcycle - 1);
+    const ReportFileNaming naming = ReportFileNamingOf(catalogue, cycles, cycles.gcurrentcycle - 1);
     std::vector<ReportFileState> files;
     for (int b = 1; b <= kMaxBanks; ++b) {
         files.push_back({BankPdfFileName(naming, b), true});
@@ -78,8 +78,9 @@ std::vector<ReportFileState> ReportFiles(const GameState& gs) {
 
 // Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
 // that the teacher can find them; empty when it wrote none.
-std::string WrittenReportFilesNote(GameState& gs, const std::vector<ReportFileState>& before) {
-    const std::vector<ReportFileState> after = ReportFiles(gs);
+std::string WrittenReportFilesNote(const GameCatalogue& catalogue, const CycleState& cycles,
+                                   const std::vector<ReportFileState>& before) {
+    const std::vector<ReportFileState> after = ReportFiles(catalogue, cycles);
     bool pdf = false, csv = false;
     std::string folder;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
@@ -95,9 +96,9 @@ std::string WrittenReportFilesNote(GameState& gs, const std::vector<ReportFileSt
 
 }  // namespace
 
-std::string CycleLabelText(const GameState& gs, int cycle) {
+std::string CycleLabelText(const CycleState& cycles, int cycle) {
     if (cycle < kFirstCycle || cycle > kLastTableCycle) return "";
-    return OneDecimal(gs.gcyclelabel(cycle));
+    return OneDecimal(cycles.gcyclelabel(cycle));
 }
 
 namespace {
@@ -109,12 +110,13 @@ std::string SelectedGameName(const GameCatalogue& catalogue) {
 
 }  // namespace
 
-ReportFileNaming ReportFileNamingOf(const GameState& gs, int cycle) {
-    return ReportFileNaming{SelectedGameName(gs), gs.gcyclelabel(cycle)};
+ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle) {
+    return ReportFileNaming{SelectedGameName(catalogue), cycles.gcyclelabel(cycle)};
 }
 
-PrintRunParts PrintRunPartsOf(GameState& gs) {
-    return PrintRunParts{gs, gs, gs, gs, gs.ginifile, SelectedGameName(gs)};
+PrintRunParts PrintRunPartsOf(const PrintRunSource& game) {
+    return PrintRunParts{game.model,   game.printer,        game.settings,
+                         game.outcome, game.files.ginifile, SelectedGameName(game.catalogue)};
 }
 
 std::string GeneralNumber(double value) {
@@ -129,41 +131,42 @@ std::string SettingsFilePath() {
     return folder + "/" + kSettingsFileName;
 }
 
-bool ReadDeveloperSwitches(GameState& gs, const std::string& commandLine) {
-    gs.gdevide = commandLine.find("IDE") != std::string::npos ? -1 : 0;
+bool ReadDeveloperSwitches(DeveloperSwitches& switches, const std::string& commandLine) {
+    switches.gdevide = commandLine.find("IDE") != std::string::npos ? -1 : 0;
     if (commandLine.find("kor") == std::string::npos) return false;
-    int16_t* flags[] = {&gs.gdevflag1, &gs.gdevflag2, &gs.gdevflag3, &gs.gdevflag4, &gs.gdevflag5};
+    int16_t* flags[] = {&switches.gdevflag1, &switches.gdevflag2, &switches.gdevflag3, &switches.gdevflag4,
+                        &switches.gdevflag5};
     for (int k = 1; k <= 5; ++k)
         *flags[k - 1] = commandLine.find("kor" + std::to_string(k)) != std::string::npos ? -1 : 0;
     return true;
 }
 
-std::string PeriodBoxText(const GameState& gs) {
-    return CycleLabelText(gs, gs.gcurrentcycle);
+std::string PeriodBoxText(const CycleState& cycles) {
+    return CycleLabelText(cycles, cycles.gcurrentcycle);
 }
 
-bool PeriodBoxKeyPress(GameState& gs, char key) {
-    const int c = gs.gcurrentcycle;
+bool PeriodBoxKeyPress(CycleState& cycles, char key) {
+    const int c = cycles.gcurrentcycle;
     if (key == '+') {
-        if (c < kLastTableCycle && gs.gcyclelabel(c).f() < kHighestPeriod) ++gs.gcurrentcycle;
+        if (c < kLastTableCycle && cycles.gcyclelabel(c).f() < kHighestPeriod) ++cycles.gcurrentcycle;
         return true;
     }
     if (key == '-') {
-        if (c > kFirstCycle && gs.gcyclelabel(c).f() > gs.glowp.f()) --gs.gcurrentcycle;
+        if (c > kFirstCycle && cycles.gcyclelabel(c).f() > cycles.glowp.f()) --cycles.gcurrentcycle;
         return true;
     }
     return false;
 }
 
-void PeriodBoxLostFocus(GameState& gs, const std::string& text) {
+void PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
     const double typed = LeadingNumber(text);
     // A value beyond single precision is no quarter (and must not be narrowed).
     if (!std::isfinite(typed) || std::fabs(typed) > 1e30) return;
     const float v = static_cast<float>(typed);
-    if (v > kHighestPeriod || v < gs.glowp.f()) return;
+    if (v > kHighestPeriod || v < cycles.glowp.f()) return;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
-        if (gs.gcyclelabel(i - 1).f() < v && v < gs.gcyclelabel(i + 1).f()) {
-            gs.gcurrentcycle = static_cast<int16_t>(i);
+        if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
+            cycles.gcurrentcycle = static_cast<int16_t>(i);
             return;
         }
     }
@@ -175,17 +178,18 @@ std::vector<std::string> AboutTitleLines() {
     return lines;
 }
 
-std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers) {
+std::vector<std::string> AboutDiagnosticLines(const AboutDiagnosticSource& game,
+                                              const SystemPrinterProfile* printers) {
     const std::string indent(70, ' ');
     std::vector<std::string> lines(19, " ");
     lines.push_back(indent + ProgramFolder() + " " + ProgramFileName() + " Version " + ProgramVersion());
-    lines.push_back(indent + "Data Directory='" + gs.gdatadir + "'");
-    lines.push_back(indent + "Decision='" + gs.gdecfile + "'");
-    lines.push_back(indent + "Decision Error='" + gs.gdecstatus + "'" + " Print Error='" +
-                    std::to_string(gs.gprinterror) + "'");
+    lines.push_back(indent + "Data Directory='" + game.files.gdatadir + "'");
+    lines.push_back(indent + "Decision='" + game.decisions.gdecfile + "'");
+    lines.push_back(indent + "Decision Error='" + game.decisionStatus.gdecstatus + "'" + " Print Error='" +
+                    std::to_string(game.print.gprinterror) + "'");
     lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(printers) + "'");
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
-                    GeneralNumber(gs.gcurcycle) + "'");
+                    GeneralNumber(game.labels.gcurcycle) + "'");
     // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
     lines.push_back(indent + "Settings File='" + SettingsFilePath() + "'");
     lines.push_back(indent + "Reports (PDF, CSV)='" + ProgramFolder() + "'");
@@ -425,7 +429,7 @@ void MainCommands::PrintReports() {
     const std::string label = CycleLabelText(gs_, gs_.gcurrentcycle - 1);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(gs_);
+    const std::vector<ReportFileState> before = ReportFiles(gs_, gs_);
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -434,7 +438,7 @@ void MainCommands::PrintReports() {
     // files that were written are in the program folder, which the status line names.
     view_.status = gs_.gprintfailed != 0 && !gs_.gprintproblem.empty() ? gs_.gprintproblem
                                                                        : "Finished Running Reports " + label;
-    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_, before));
+    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_, gs_, before));
 }
 
 void MainCommands::SetOptions() {

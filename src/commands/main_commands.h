@@ -4,13 +4,18 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "commands/game_state.h"
+#include "decisions/decision_state.h"
 #include "gamefiles/new_game.h"
+#include "gamefiles/open_game.h"
 #include "platform/system_printer_profile.h"
 #include "printing/page_writer.h"
 #include "printing/print_job.h"
+#include "printing/print_settings.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -20,7 +25,7 @@ inline const std::string kProgramTitle = "Tellerix Bank Game XII";
 inline const std::string kEmptyStatus = "          ";
 
 // The label of cycle c with one decimal ("2.3"); empty for a cycle outside the period tables.
-std::string CycleLabelText(const GameState& gs, int cycle);
+std::string CycleLabelText(const CycleState& cycles, int cycle);
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
@@ -28,30 +33,62 @@ std::string SettingsFilePath();
 
 // What the report files of cycle c are named after: the selected game's name in the catalogue
 // (empty when none is selected) and the cycle's label.
-ReportFileNaming ReportFileNamingOf(const GameState& gs, int cycle);
-// The parts of the open game that a print run of the report dialog reads and writes.
-PrintRunParts PrintRunPartsOf(GameState& gs);
+ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle);
+
+// The parts of the open game that a print run of the report dialog draws on: the model state, the
+// game's printer, print settings and print outcome that the run reads and writes, and the settings
+// file and catalogue that name the game. Any whole that holds every part binds to it.
+struct PrintRunSource {
+    ModelState& model;
+    PrinterChoice& printer;
+    PrintSettings& settings;
+    PrintOutcome& outcome;
+    const GameSettings& files;
+    const GameCatalogue& catalogue;
+
+    template <typename Whole>
+    requires(!std::is_same_v<std::remove_const_t<Whole>, PrintRunSource>)
+        PrintRunSource(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
+        : model(whole), printer(whole), settings(whole), outcome(whole), files(whole), catalogue(whole) {}
+};
+// The parts that a print run of the report dialog reads and writes.
+PrintRunParts PrintRunPartsOf(const PrintRunSource& game);
 
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
 // Returns true when "kor" was found (the developer sheet starts afresh then).
-bool ReadDeveloperSwitches(GameState& gs, const std::string& commandLine);
+bool ReadDeveloperSwitches(DeveloperSwitches& switches, const std::string& commandLine);
 
 // The period box: its text, a key typed into it and leaving it.
-std::string PeriodBoxText(const GameState& gs);
+std::string PeriodBoxText(const CycleState& cycles);
 // "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
 // swallowed and the box rewritten); any other key returns false and goes into the box.
-bool PeriodBoxKeyPress(GameState& gs, char key);
+bool PeriodBoxKeyPress(CycleState& cycles, char key);
 // Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
 // lower one); the box is then rewritten with PeriodBoxText.
-void PeriodBoxLostFocus(GameState& gs, const std::string& text);
+void PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
 
 // The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
 // its icon prints instead.
 std::vector<std::string> AboutTitleLines();
+// What the diagnostic block reads: the data folder, the decision file and what its reader found
+// wrong, the print error code and the current quarter. Any whole that holds every part binds to it.
+struct AboutDiagnosticSource {
+    const GameSettings& files;
+    const DecisionTable& decisions;
+    const DecisionStatus& decisionStatus;
+    const PrintOutcome& print;
+    const RunModelState& labels;
+
+    template <typename Whole>
+    requires(!std::is_same_v<Whole, AboutDiagnosticSource>)
+        AboutDiagnosticSource(const Whole& whole)  // NOLINT(google-explicit-constructor): binds a whole
+        : files(whole), decisions(whole), decisionStatus(whole), print(whole), labels(whole) {}
+};
 // The printer line names the default printer of the program's printer profile (none: empty).
-std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers);
+std::vector<std::string> AboutDiagnosticLines(const AboutDiagnosticSource& game,
+                                              const SystemPrinterProfile* printers);
 
 // What the main window shows, as plain data.
 struct MainView {

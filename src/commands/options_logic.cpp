@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
@@ -26,16 +25,16 @@ constexpr int kMaxPlayers = 99;
 // A stored value that can never be read back: values hold no line breaks.
 const std::string kMissing = "\n";
 
-std::string Stored(const GameState& gs, const std::string& section, const std::string& key) {
-    return GetPrivateProfileString(section, key, kMissing, gs.ginifile);
+std::string Stored(const GameSettings& settings, const std::string& section, const std::string& key) {
+    return GetPrivateProfileString(section, key, kMissing, settings.ginifile);
 }
 
 // Writes the key unless the file holds that value already; false when a write failed (the reason
 // is kept for the command's one message).
-bool WriteIfChanged(GameState& gs, const std::string& section, const std::string& key,
-                    const std::string& value) {
-    if (Stored(gs, section, key) == value) return true;
-    return WriteSettingsKey(gs, gs, section, key, value);
+bool WriteIfChanged(const GameSettings& settings, FileNotes& notes, const std::string& section,
+                    const std::string& key, const std::string& value) {
+    if (Stored(settings, section, key) == value) return true;
+    return WriteSettingsKey(settings, notes, section, key, value);
 }
 
 // The typed number as a single, or false when it does not fit one.
@@ -65,122 +64,128 @@ int TabHelpContext(int tabIndex) {
     return tabIndex >= 0 && tabIndex <= 3 ? ids[tabIndex] : -1;
 }
 
-OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers) {
+OptionsForm LoadOptionsForm(OptionsLoadTarget to, const SystemPrinterProfile* printers) {
+    GameSettings& settings = to.game.settings;
+    const GameSetup& setup = to.game.setup;
+    const PrintSettings& print = to.game.print;
     OptionsForm f;
-    ReadGameHeader(gs, gs, gs.ggameindex);
-    f.Prof = gs.ginstructor;
-    f.asst = gs.gassistant;
-    f.course = gs.gcourse;
-    f.sect = gs.gsectionname;
-    f.Gamename = gs.ggamename1;
+    ReadGameHeader(to.game.catalogue, settings, to.game.catalogue.ggameindex);
+    f.Prof = settings.ginstructor;
+    f.asst = settings.gassistant;
+    f.course = settings.gcourse;
+    f.sect = settings.gsectionname;
+    f.Gamename = settings.ggamename1;
 
     std::vector<std::string> ports;
     if (printers) ProfileLoadWinIniList(*printers, ports, "PrinterPorts");
-    gs.gdefaultprinter = GetSystemDefaultPrinter(printers);
+    to.printer.gdefaultprinter = GetSystemDefaultPrinter(printers);
 
-    ReadGameSettings(gs, gs.ggameindex);
-    ReadSystemPrinters(gs, gs, printers);
-    f.Check1 = gs.gparms.Check1;
-    f.Gcompflagx = gs.gparms.Gcompflagx;
-    f.CompQtr = gs.gparms.CompQtr;
-    f.Option1 = gs.gparms.Option1;
+    ReadGameSettings(to.game, to.game.catalogue.ggameindex);
+    ReadSystemPrinters(settings, to.printer, printers);
+    f.Check1 = settings.gparms.Check1;
+    f.Gcompflagx = settings.gparms.Gcompflagx;
+    f.CompQtr = settings.gparms.CompQtr;
+    f.Option1 = settings.gparms.Option1;
 
     // Every printer once: the profile's printer list and the installed printers name the same
     // printers, and a name listed twice offers nothing more.
     for (const std::string& p : ports) AddUnique(f.PrnCombo, p);
-    for (const std::string& p : gs.gparms.PrnCombo) AddUnique(f.PrnCombo, p);
+    for (const std::string& p : settings.gparms.PrnCombo) AddUnique(f.PrnCombo, p);
     if (printers)
         for (const std::string& p : printers->InstalledPrinters()) AddUnique(f.PrnCombo, p);
 
-    f.position = gs.gposition == 1 ? 1 : 2;
-    f.Check2 = gs.gprintcover == "Y" ? 1 : 0;
+    f.position = setup.gposition == 1 ? 1 : 2;
+    f.Check2 = print.gprintcover == "Y" ? 1 : 0;
     for (int k = 1; k <= kMaxBanks; ++k) {
-        f.Banks[k] = gs.gbankkey(k);
-        f.Players[k] = std::to_string(gs.gplayers(k));
+        f.Banks[k] = settings.gbankkey(k);
+        f.Players[k] = std::to_string(setup.gplayers(k));
     }
 
-    f.DefaultPrinter = GetPrivateProfileString("DATA", "PRINTER", "", gs.ginifile);
+    f.DefaultPrinter = GetPrivateProfileString("DATA", "PRINTER", "", settings.ginifile);
     if (f.DefaultPrinter.empty()) f.DefaultPrinter = GetSystemDefaultPrinter(printers);
-    f.DefaultFont = GetPrivateProfileString("DATA", "FONT", "", gs.ginifile);
-    f.Defaultfontsize = GetPrivateProfileString("DATA", "fontsize", "", gs.ginifile);
+    f.DefaultFont = GetPrivateProfileString("DATA", "FONT", "", settings.ginifile);
+    f.Defaultfontsize = GetPrivateProfileString("DATA", "fontsize", "", settings.ginifile);
 
     int index = -1;
     for (int i = 0; i < static_cast<int>(f.PrnCombo.size()) && index < 0; ++i)
         if (f.PrnCombo[i] == f.DefaultPrinter) index = i;
     if (index < 0 && !f.PrnCombo.empty()) index = 0;
-    if (index >= 0) PrnComboClick(gs, f, index);
+    if (index >= 0) PrnComboClick(to.printer, settings, to.game.notes, f, index);
 
-    f.economy = gs.geconomy >= 1 && gs.geconomy <= 8 ? gs.geconomy : 1;
-    f.Gamename = gs.ggamename1;
+    f.economy = setup.geconomy >= 1 && setup.geconomy <= 8 ? setup.geconomy : 1;
+    f.Gamename = settings.ggamename1;
     return f;
 }
 
-void PrnComboClick(GameState& gs, OptionsForm& form, int index) {
+void PrnComboClick(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
+                   int index) {
     if (index < 0 || index >= static_cast<int>(form.PrnCombo.size())) return;
     form.prnIndex = index;
     form.DefaultPrinter = form.PrnCombo[index];
-    gs.gprintername = form.DefaultPrinter;
-    WriteIfChanged(gs, "DATA", "PRINTER", gs.gprintername);
+    printer.gprintername = form.DefaultPrinter;
+    WriteIfChanged(settings, notes, "DATA", "PRINTER", printer.gprintername);
 }
 
-void CompetitiveClick(GameState& gs, OptionsForm& form) {
+void CompetitiveClick(const GameSettings& settings, GameSetup& setup, OptionsForm& form) {
     if (form.Gcompflagx == 0) {
         form.compCaption = "Competitive Mode ";
         return;
     }
     float q = 0;
-    if (AsSingle(GetPrivateProfileString(gs.gsection, "CompQuarter", "2.4", gs.ginifile), &q))
-        gs.gcompquarter = q;
-    form.compCaption = "Competitive Mode starting in Quarter Number " + OneDecimal(gs.gcompquarter);
+    if (AsSingle(GetPrivateProfileString(settings.gsection, "CompQuarter", "2.4", settings.ginifile), &q))
+        setup.gcompquarter = q;
+    form.compCaption = "Competitive Mode starting in Quarter Number " + OneDecimal(setup.gcompquarter);
 }
 
-void ApplyPrinterSetup(GameState& gs, SystemPrinterProfile* printers, const std::string& chosen) {
+void ApplyPrinterSetup(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes,
+                       SystemPrinterProfile* printers, const std::string& chosen) {
     SetDefaultPrinterWinNT(printers, chosen);
-    gs.gprintername = GetSystemDefaultPrinter(printers);
-    WriteIfChanged(gs, "DATA", "PRINTER", gs.gprintername);
+    printer.gprintername = GetSystemDefaultPrinter(printers);
+    WriteIfChanged(settings, notes, "DATA", "PRINTER", printer.gprintername);
 }
 
-std::string FontDialogPreset(const GameState& gs, const std::vector<std::string>& printerFonts) {
+std::string FontDialogPreset(const PrintSettings& print, const std::vector<std::string>& printerFonts) {
     for (const std::string& f : printerFonts)
-        if (f == gs.gfontname) return f;
+        if (f == print.gfontname) return f;
     return "";
 }
 
-bool ApplyFontChoice(GameState& gs, OptionsForm& form, const std::vector<std::string>& printerFonts,
-                     const std::string& face, double size) {
+bool ApplyFontChoice(PrintSettings& print, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
+                     const std::vector<std::string>& printerFonts, const std::string& face, double size) {
     if (std::find(printerFonts.begin(), printerFonts.end(), face) == printerFonts.end()) return false;
-    gs.gfontname = face;
+    print.gfontname = face;
     form.DefaultFont = face;
-    WriteIfChanged(gs, "DATA", "FONT", gs.gfontname);
-    gs.gfontsize = size;
-    form.Defaultfontsize = GeneralNumber(gs.gfontsize);
-    WriteIfChanged(gs, "DATA", "FONTSIZE", TrimBlanks(form.Defaultfontsize));
+    WriteIfChanged(settings, notes, "DATA", "FONT", print.gfontname);
+    print.gfontsize = size;
+    form.Defaultfontsize = GeneralNumber(print.gfontsize);
+    WriteIfChanged(settings, notes, "DATA", "FONTSIZE", TrimBlanks(form.Defaultfontsize));
     return true;
 }
 
-OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
+OptionsSavePlan PlanOptionsSave(const GameSettings& settings, const GameSetup& setup,
+                                const PrintSettings& print, const OptionsForm& f) {
     OptionsSavePlan plan;
     OptionsGlobals& g = plan.globals;
-    g.ginstructor = gs.ginstructor;
-    g.gassistant = gs.gassistant;
-    g.gcourse = gs.gcourse;
-    g.gsectionname = gs.gsectionname;
-    g.ggamename1 = gs.ggamename1;
+    g.ginstructor = settings.ginstructor;
+    g.gassistant = settings.gassistant;
+    g.gcourse = settings.gcourse;
+    g.gsectionname = settings.gsectionname;
+    g.ggamename1 = settings.ggamename1;
     for (int k = 1; k <= kMaxBanks; ++k) {
-        g.gbankkey[k] = gs.gbankkey(k);
-        g.gplayers[k] = gs.gplayers(k);
+        g.gbankkey[k] = settings.gbankkey(k);
+        g.gplayers[k] = setup.gplayers(k);
     }
-    for (int k = 0; k <= kMaxBanks; ++k) g.gbankname[k] = gs.gbankname(k);
-    g.gnumberofbanks = gs.gnumberofbanks;
-    g.geconomy = gs.geconomy;
-    g.gposition = gs.gposition;
-    g.gcompetitive = gs.gcompetitive;
-    g.gcompquarter = gs.gcompquarter.f();
-    g.gonecopyperplayer = gs.gonecopyperplayer;
-    g.gprintdate = gs.gprintdate;
-    g.gprintcover = gs.gprintcover;
-    g.gfontname = gs.gfontname;
-    g.gfontsize = gs.gfontsize.f();
+    for (int k = 0; k <= kMaxBanks; ++k) g.gbankname[k] = setup.gbankname(k);
+    g.gnumberofbanks = setup.gnumberofbanks;
+    g.geconomy = setup.geconomy;
+    g.gposition = setup.gposition;
+    g.gcompetitive = setup.gcompetitive;
+    g.gcompquarter = setup.gcompquarter.f();
+    g.gonecopyperplayer = print.gonecopyperplayer;
+    g.gprintdate = print.gprintdate;
+    g.gprintcover = print.gprintcover;
+    g.gfontname = print.gfontname;
+    g.gfontsize = print.gfontsize.f();
 
     // Refusals first, so a refused form changes nothing.
     if (TrimBlanks(f.Gamename).empty()) {
@@ -204,17 +209,18 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
         }
     }
 
-    const std::string& sec = gs.gsection;
+    const std::string& sec = settings.gsection;
     auto write = [&](const std::string& section, const std::string& key, const std::string& value) {
-        if (Stored(gs, section, key) != value) plan.writes.push_back({section, key, value});
+        if (Stored(settings, section, key) != value) plan.writes.push_back({section, key, value});
     };
 
     // 1. Course identification and the game's name: the file gets the trimmed text.
-    if (f.asst != gs.gassistant) write(sec, "assistant", TrimBlanks(f.asst)), g.gassistant = f.asst;
-    if (f.course != gs.gcourse) write(sec, "course", TrimBlanks(f.course)), g.gcourse = f.course;
-    if (f.Prof != gs.ginstructor) write(sec, "INSTRUCTOR", TrimBlanks(f.Prof)), g.ginstructor = f.Prof;
-    if (f.sect != gs.gsectionname) write(sec, "section", TrimBlanks(f.sect)), g.gsectionname = f.sect;
-    if (f.Gamename != gs.ggamename1) write(sec, "Name", TrimBlanks(f.Gamename)), g.ggamename1 = f.Gamename;
+    if (f.asst != settings.gassistant) write(sec, "assistant", TrimBlanks(f.asst)), g.gassistant = f.asst;
+    if (f.course != settings.gcourse) write(sec, "course", TrimBlanks(f.course)), g.gcourse = f.course;
+    if (f.Prof != settings.ginstructor) write(sec, "INSTRUCTOR", TrimBlanks(f.Prof)), g.ginstructor = f.Prof;
+    if (f.sect != settings.gsectionname) write(sec, "section", TrimBlanks(f.sect)), g.gsectionname = f.sect;
+    if (f.Gamename != settings.ggamename1)
+        write(sec, "Name", TrimBlanks(f.Gamename)), g.ggamename1 = f.Gamename;
 
     // 2. Banks in play: up to the highest bank with players. A game with no players anywhere
     // keeps its banks rather than dropping to none.
@@ -232,11 +238,11 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     for (int k = 1; k <= kMaxBanks; ++k) {
         const std::string name = TrimBlanks(f.Banks[k]);
         g.gbankname[k] = name;
-        if (name != gs.gbankkey(k)) {
+        if (name != settings.gbankkey(k)) {
             g.gbankkey[k] = name;
             write(sec, "Bank" + std::to_string(k), name);
         }
-        if (players[k] != gs.gplayers(k)) {
+        if (players[k] != setup.gplayers(k)) {
             g.gplayers[k] = ToInt16(players[k]);
             write(sec, "Bank" + std::to_string(k) + "Players", TrimBlanks(f.Players[k]));
         }
@@ -250,7 +256,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
 
     // 6. Competitive mode and its first quarter (an empty box keeps the quarter).
     if (f.Gcompflagx != 0) {
-        if (gs.gcompetitive != "Y") {
+        if (setup.gcompetitive != "Y") {
             write(sec, "Competitive", "Y");
             g.gcompetitive = "Y";
         }
@@ -258,7 +264,7 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
             g.gcompquarter = q;
             write(sec, "CompQuarter", OneDecimal(g.gcompquarter));
         }
-    } else if (gs.gcompetitive == "Y") {
+    } else if (setup.gcompetitive == "Y") {
         write(sec, "Competitive", "N");
         g.gcompetitive = "N";
     }
@@ -269,68 +275,72 @@ OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& f) {
     write(sec, "Onecopyperplayer", f.Option1 ? "Y" : "N");
 
     // 8, 9. Print date and cover sheet.
-    if (f.Check1 == 0 && gs.gprintdate == "Y") write(sec, "PRINTDATE", "N"), g.gprintdate = "N";
-    if (f.Check1 != 0 && gs.gprintdate != "Y") write(sec, "PRINTDATE", "Y"), g.gprintdate = "Y";
-    if (f.Check2 == 0 && gs.gprintcover == "Y") write(sec, "PRINTCover", "N"), g.gprintcover = "N";
-    if (f.Check2 != 0 && gs.gprintcover != "Y") write(sec, "PRINTCover", "Y"), g.gprintcover = "Y";
+    if (f.Check1 == 0 && print.gprintdate == "Y") write(sec, "PRINTDATE", "N"), g.gprintdate = "N";
+    if (f.Check1 != 0 && print.gprintdate != "Y") write(sec, "PRINTDATE", "Y"), g.gprintdate = "Y";
+    if (f.Check2 == 0 && print.gprintcover == "Y") write(sec, "PRINTCover", "N"), g.gprintcover = "N";
+    if (f.Check2 != 0 && print.gprintcover != "Y") write(sec, "PRINTCover", "Y"), g.gprintcover = "Y";
 
     // 10, 11. Report font and size, common to every game.
-    if (f.DefaultFont != gs.gfontname) {
+    if (f.DefaultFont != print.gfontname) {
         g.gfontname = f.DefaultFont;
         write("DATA", "FONT", g.gfontname);
     }
     float size = 0;
-    if (AsSingle(f.Defaultfontsize, &size) && size != gs.gfontsize.f()) {
+    if (AsSingle(f.Defaultfontsize, &size) && size != print.gfontsize.f()) {
         g.gfontsize = size;
         write("DATA", "FONTsize", OneDecimal(size));
     }
     return plan;
 }
 
-bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message) {
-    const OptionsSavePlan plan = PlanOptionsSave(gs, form);
+bool SaveOptions(OptionsSaveTarget to, const OptionsForm& form, std::string* message) {
+    GameSettings& settings = to.settings;
+    ModelState& model = to.model;
+    PrintSettings& print = to.print;
+    GameCatalogue& catalogue = to.catalogue;
+    const OptionsSavePlan plan = PlanOptionsSave(settings, model, print, form);
     if (!plan.refusal.empty()) {
         if (message) *message = plan.refusal;
         return false;
     }
     const OptionsGlobals& g = plan.globals;
-    const bool renamed = g.ggamename1 != gs.ggamename1;
-    gs.ginstructor = g.ginstructor;
-    gs.gassistant = g.gassistant;
-    gs.gcourse = g.gcourse;
-    gs.gsectionname = g.gsectionname;
-    gs.ggamename1 = g.ggamename1;
+    const bool renamed = g.ggamename1 != settings.ggamename1;
+    settings.ginstructor = g.ginstructor;
+    settings.gassistant = g.gassistant;
+    settings.gcourse = g.gcourse;
+    settings.gsectionname = g.gsectionname;
+    settings.ggamename1 = g.ggamename1;
     for (int k = 1; k <= kMaxBanks; ++k) {
-        gs.gbankkey(k) = g.gbankkey[k];
-        gs.gplayers(k) = g.gplayers[k];
+        settings.gbankkey(k) = g.gbankkey[k];
+        model.gplayers(k) = g.gplayers[k];
     }
-    for (int k = 0; k <= kMaxBanks; ++k) gs.gbankname(k) = g.gbankname[k];
-    gs.gnumberofbanks = g.gnumberofbanks;
-    gs.geconomy = g.geconomy;
-    gs.gposition = g.gposition;
-    gs.gcompetitive = g.gcompetitive;
-    gs.gcompquarter = g.gcompquarter;
-    gs.gonecopyperplayer = g.gonecopyperplayer;
-    gs.gprintdate = g.gprintdate;
-    gs.gprintcover = g.gprintcover;
-    gs.gfontname = g.gfontname;
-    gs.gfontsize = g.gfontsize;
+    for (int k = 0; k <= kMaxBanks; ++k) model.gbankname(k) = g.gbankname[k];
+    model.gnumberofbanks = g.gnumberofbanks;
+    model.geconomy = g.geconomy;
+    model.gposition = g.gposition;
+    model.gcompetitive = g.gcompetitive;
+    model.gcompquarter = g.gcompquarter;
+    print.gonecopyperplayer = g.gonecopyperplayer;
+    print.gprintdate = g.gprintdate;
+    print.gprintcover = g.gprintcover;
+    print.gfontname = g.gfontname;
+    print.gfontsize = g.gfontsize;
 
     // The catalogue holds the name as the file does, so list and file names follow a rename.
-    if (renamed && gs.ggameindex >= 1 && gs.ggameindex <= gs.ggamecount)
-        gs.ggamename(gs.ggameindex) = TrimBlanks(gs.ggamename1);
+    if (renamed && catalogue.ggameindex >= 1 && catalogue.ggameindex <= catalogue.ggamecount)
+        catalogue.ggamename(catalogue.ggameindex) = TrimBlanks(settings.ggamename1);
 
     std::string failed;
     for (const SettingsWrite& w : plan.writes)
-        if (!WriteSettingsKey(gs, gs, w.section, w.key, w.value))
+        if (!WriteSettingsKey(settings, to.notes, w.section, w.key, w.value))
             failed += (failed.empty() ? "" : ", ") + w.key;
     if (message) message->clear();
     if (!failed.empty() && message) {
-        *message = SettingsWriteFailure(gs, gs) + "; not saved: " + failed;
+        *message = SettingsWriteFailure(settings, to.notes) + "; not saved: " + failed;
         (*message)[0] = 'C';
     }
 
-    LoadEconomy(gs, gs.geconomy);
+    LoadEconomy(model, model.geconomy);
     return true;
 }
 

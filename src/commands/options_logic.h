@@ -4,11 +4,15 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "commands/game_state.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/open_game.h"
 #include "platform/system_printer_profile.h"
+#include "printing/print_settings.h"
 #include "state/game_limits.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -33,30 +37,45 @@ constexpr int kGameOptionsTab = 2;
 // Help context id of the tab control for a tab index (0..3); other indexes give -1.
 int TabHelpContext(int tabIndex);
 
+// What the load step reads the game into: the parts that the settings reader fills, and the
+// game's printer. Any whole that holds every part binds to it.
+struct OptionsLoadTarget {
+    GameSettingsTarget game;
+    PrinterChoice& printer;
+
+    template <typename Whole>
+    requires(!std::is_same_v<Whole, OptionsLoadTarget>)
+        OptionsLoadTarget(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
+        : game(whole), printer(whole) {}
+};
+
 // The load step for the current game (ggameindex): header, settings, printers, font. Selecting the
 // game's printer in the combo stores it as "PRINTER" when it changes (a printer that is not
 // installed gives way to the first one listed). The printers are those of the program's printer
 // profile (none: no printers).
-OptionsForm LoadOptionsForm(GameState& gs, const SystemPrinterProfile* printers);
+OptionsForm LoadOptionsForm(OptionsLoadTarget to, const SystemPrinterProfile* printers);
 
-// A printer picked in the combo: shown in the printer label, made the game's printer and stored.
-void PrnComboClick(GameState& gs, OptionsForm& form, int index);
+// A printer picked in the combo: shown in the printer label, made the game's printer and stored
+// in the settings file (a failed write is kept in the notes).
+void PrnComboClick(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
+                   int index);
 
 // The competitive box ticked or cleared: its caption (ticking reads "CompQuarter", default 2.4,
 // into gcompquarter).
-void CompetitiveClick(GameState& gs, OptionsForm& form);
+void CompetitiveClick(const GameSettings& settings, GameSetup& setup, OptionsForm& form);
 
 // The Print Setup choice confirmed: the chosen printer becomes the program's default printer and
 // the game's printer ("PRINTER"); the printer label and combo stay as they are.
-void ApplyPrinterSetup(GameState& gs, SystemPrinterProfile* printers, const std::string& chosen);
+void ApplyPrinterSetup(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes,
+                       SystemPrinterProfile* printers, const std::string& chosen);
 
 // The face the font dialog starts on: the report font when the printer has it, else empty.
-std::string FontDialogPreset(const GameState& gs, const std::vector<std::string>& printerFonts);
+std::string FontDialogPreset(const PrintSettings& print, const std::vector<std::string>& printerFonts);
 // The font dialog confirmed: a face among the printer's fonts becomes the report font with its
 // size, shown in the labels and stored as "FONT" and "FONTSIZE"; another face changes nothing.
 // Returns whether the choice was taken.
-bool ApplyFontChoice(GameState& gs, OptionsForm& form, const std::vector<std::string>& printerFonts,
-                     const std::string& face, double size);
+bool ApplyFontChoice(PrintSettings& print, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
+                     const std::vector<std::string>& printerFonts, const std::string& face, double size);
 
 struct SettingsWrite {
     std::string section, key, value;
@@ -82,11 +101,28 @@ struct OptionsSavePlan {
 };
 
 // Computes what "Save and Return" writes and sets, without changing anything.
-OptionsSavePlan PlanOptionsSave(const GameState& gs, const OptionsForm& form);
+OptionsSavePlan PlanOptionsSave(const GameSettings& settings, const GameSetup& setup,
+                                const PrintSettings& print, const OptionsForm& form);
+
+// What "Save and Return" sets: the game's settings, the model state (its setup, and the economy it
+// loads), the print settings, the catalogue entry, and the notes that keep a failed write. Any
+// whole that holds every part binds to it.
+struct OptionsSaveTarget {
+    GameSettings& settings;
+    ModelState& model;
+    PrintSettings& print;
+    GameCatalogue& catalogue;
+    FileNotes& notes;
+
+    template <typename Whole>
+    requires(!std::is_same_v<Whole, OptionsSaveTarget>)
+        OptionsSaveTarget(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
+        : settings(whole), model(whole), print(whole), catalogue(whole), notes(whole) {}
+};
 
 // "Save and Return": refuses an invalid form (returns false, message set), otherwise sets the
 // globals, writes the settings, renames the catalogue entry and loads the game's economy; a write
 // that fails is told in message (true is returned all the same: the rest is saved).
-bool SaveOptions(GameState& gs, const OptionsForm& form, std::string* message);
+bool SaveOptions(OptionsSaveTarget to, const OptionsForm& form, std::string* message);
 
 }  // namespace tlx

@@ -244,11 +244,11 @@ void Parms::Build() {
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
-        CompetitiveClick(gs_, form_);
+        CompetitiveClick(gs_, gs_, form_);
         gcompflagx_->setText(Q(form_.compCaption));
     });
     connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
-        PrnComboClick(gs_, form_, index);
+        PrnComboClick(gs_, gs_, gs_, form_, index);
         defaultPrinter_->setText(Q(form_.DefaultPrinter));
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -334,7 +334,7 @@ void Parms::ChooseDefaultPrinter() {
         ok = chooser.exec() == QDialog::Accepted;
         chosen = chooser.chosen();
     }
-    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, printers_, chosen);
+    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, gs_, gs_, printers_, chosen);
 }
 
 void Parms::ChooseFont() {
@@ -353,7 +353,7 @@ void Parms::ChooseFont() {
     }
     if (!ok) return;
     if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
-    if (ApplyFontChoice(gs_, form_, fonts, face, size)) {
+    if (ApplyFontChoice(gs_, gs_, gs_, form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
         fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));

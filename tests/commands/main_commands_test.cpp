@@ -280,7 +280,7 @@ TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
     gs->ggamename(2) = "Fall";
     for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
         gs->ggameindex = index;
-        const ReportFileNaming naming = ReportFileNamingOf(*gs, 7);
+        const ReportFileNaming naming = ReportFileNamingOf(*gs, *gs, 7);
         EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
         EXPECT_EQ(naming.quarter, gs->gcyclelabel(7)) << index;
     }
@@ -543,14 +543,14 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.FullCycle();
         ASSERT_TRUE(p.commands.PrintEnabled());
         // An earlier print of bank 2 lies in the folder, untouched by this one.
-        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs, 7), 2);
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs, p.gs, 7), 2);
         WriteAll(earlier, "%PDF-1.4 earlier");
         std::filesystem::last_write_time(
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         p.host.hasReports = true;
         p.host.onReport = [&](GameState& gs) {
             gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);  // as a print run sets it
-            const ReportFileNaming naming = ReportFileNamingOf(gs, gs.gprintcycle);
+            const ReportFileNaming naming = ReportFileNamingOf(gs, gs, gs.gprintcycle);
             if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
             if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
             if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");

@@ -113,14 +113,14 @@ TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
     OptionsFixture f("opt_unchanged");
     OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     // A new game has no "Onecopyperbank" yet: the first save adds it, and nothing else changes.
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
+    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
     std::string msg;
     ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
     EXPECT_EQ(msg, "");
     std::string before;
     ReadFileContents(f.ini, &before);
     form = LoadOptionsForm(f.gs, &f.profile);
-    EXPECT_TRUE(PlanOptionsSave(f.gs, form).writes.empty());
+    EXPECT_TRUE(PlanOptionsSave(f.gs, f.gs, f.gs, form).writes.empty());
     ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
     std::string after;
     ReadFileContents(f.ini, &after);
@@ -140,7 +140,7 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     form.Check1 = 1;
     form.Gcompflagx = 1;
     form.CompQtr = "3.1";
-    const OptionsSavePlan plan = PlanOptionsSave(f.gs, form);
+    const OptionsSavePlan plan = PlanOptionsSave(f.gs, f.gs, f.gs, form);
     EXPECT_EQ(plan.refusal, "");
     EXPECT_EQ(f.Keys(plan), (std::vector<std::string>{
                                 "INSTRUCTOR=Dr Smith", "Name=Fall Game", "NUMBEROFBANKS=2", "Bank2=Second",
@@ -197,7 +197,7 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     ASSERT_EQ(form.Banks[3], "Third");
     form.Players[3] = "2";
-    const auto keys = f.Keys(PlanOptionsSave(f.gs, form));
+    const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
     EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
                             [](const std::string& k) { return k.rfind("Bank3=", 0) == 0; }),
               0);
@@ -244,10 +244,10 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     OptionsFixture f("opt_comp");
     OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     form.CompQtr = "2.4";  // unchanged: nothing written
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
+    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
     for (const char* q : {"0.3", "5.4", "3.1"}) {
         form.CompQtr = q;
-        const auto keys = f.Keys(PlanOptionsSave(f.gs, form));
+        const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
         EXPECT_NE(std::find(keys.begin(), keys.end(), std::string("CompQuarter=") + q), keys.end()) << q;
     }
     form.Gcompflagx = 0;
@@ -261,10 +261,10 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     form = LoadOptionsForm(f.gs, &f.profile);
     WritePrivateProfileString("DATA01", "CompQuarter", "3.2", f.ini);
     form.Gcompflagx = 1;
-    CompetitiveClick(f.gs, form);
+    CompetitiveClick(f.gs, f.gs, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 3.2");
     form.Gcompflagx = 0;
-    CompetitiveClick(f.gs, form);
+    CompetitiveClick(f.gs, f.gs, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode ");
     // An empty quarter box keeps the quarter.
     form.Gcompflagx = 1;
@@ -281,7 +281,7 @@ TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
     gs->gsection = "DATA01";
     OptionsForm form;
     form.Gcompflagx = 1;
-    CompetitiveClick(*gs, form);
+    CompetitiveClick(*gs, *gs, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 2.4");
     EXPECT_EQ(gs->gcompquarter.f(), 2.4f);
 }
@@ -289,14 +289,14 @@ TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
 TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
     OptionsFixture f("opt_printer");
     OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
-    PrnComboClick(f.gs, form, 0);
+    PrnComboClick(f.gs, f.gs, f.gs, form, 0);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
     EXPECT_EQ(f.gs.gprintername, "Laser");
     EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
 
     // Print Setup: the chosen printer becomes the program's default and the game's printer; the
     // label keeps showing the earlier one.
-    ApplyPrinterSetup(f.gs, &f.profile, kPdfPrinterName);
+    ApplyPrinterSetup(f.gs, f.gs, f.gs, &f.profile, kPdfPrinterName);
     EXPECT_EQ(GetSystemDefaultPrinter(f.profile), kPdfPrinterName);
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
@@ -316,7 +316,7 @@ TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
     std::string msg;
     {
         test::FileSizeLimit full(16);
-        PrnComboClick(f.gs, form, 0);
+        PrnComboClick(f.gs, f.gs, f.gs, form, 0);
         EXPECT_EQ(f.gs.gsettingswriteerror, std::strerror(EFBIG));
         ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
     }
@@ -331,20 +331,20 @@ TEST(OptionsLogicTest, FontChoiceTakesOnlyThePrintersFonts) {
     OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
     const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
     EXPECT_EQ(FontDialogPreset(f.gs, fonts), "");
-    ASSERT_TRUE(ApplyFontChoice(f.gs, form, fonts, "Liberation Serif", 10.5));
+    ASSERT_TRUE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "Liberation Serif", 10.5));
     EXPECT_EQ(form.DefaultFont, "Liberation Serif");
     EXPECT_EQ(form.Defaultfontsize, "10.5");
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
     EXPECT_EQ(FontDialogPreset(f.gs, fonts), "Liberation Serif");
-    ASSERT_TRUE(ApplyFontChoice(f.gs, form, fonts, "Liberation Sans", 10));
+    ASSERT_TRUE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "Liberation Sans", 10));
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10");
     EXPECT_EQ(form.Defaultfontsize, "10");
-    EXPECT_FALSE(ApplyFontChoice(f.gs, form, fonts, "liberation sans", 12));
+    EXPECT_FALSE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "liberation sans", 12));
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Sans");
     EXPECT_EQ(f.gs.gfontsize.f(), 10.0f);
     // Saving afterwards has nothing more to write for the font.
-    const auto keys = f.Keys(PlanOptionsSave(f.gs, form));
+    const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
     EXPECT_EQ(keys, std::vector<std::string>{"Onecopyperbank=N"});
 }
 

@@ -409,7 +409,8 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
         records.push_back(DocumentRecord(name, std::move(device.documents[i])));
     }
     for (int b = 1; b <= banks; ++b) {
-        const std::filesystem::path file = BankCsvFileName(ReportFileNamingOf(*copy, copy->gprintcycle), b);
+        const std::filesystem::path file =
+            BankCsvFileName(ReportFileNamingOf(*copy, *copy, copy->gprintcycle), b);
         records.push_back(CellsRecord("bank" + std::to_string(b) + ".cells", FileBytes(file)));
         std::filesystem::remove(file);
     }
