@@ -26,6 +26,7 @@ struct GameState : ModelState,
                    DecisionStatus,
                    PrintOutcome,
                    PrintNumberFormat,
+                   PrintedQuarter,
                    FileNotes,
                    ReportsReload {};
 

@@ -115,8 +115,13 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 }
 
 PrintRunParts PrintRunPartsOf(const PrintRunSource& game) {
-    return PrintRunParts{game.model,   game.printer,        game.settings,
-                         game.outcome, game.files.ginifile, SelectedGameName(game.catalogue)};
+    return PrintRunParts{game.model,
+                         game.printed,
+                         game.printer,
+                         game.settings,
+                         game.outcome,
+                         game.files.ginifile,
+                         SelectedGameName(game.catalogue)};
 }
 
 std::string GeneralNumber(double value) {

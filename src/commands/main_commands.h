@@ -39,7 +39,8 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 // game's printer, print settings and print outcome that the run reads and writes, and the settings
 // file and catalogue that name the game. Any whole that holds every part binds to it.
 struct PrintRunSource {
-    ModelState& model;
+    const ModelState& model;
+    PrintedQuarter& printed;
     PrinterChoice& printer;
     PrintSettings& settings;
     PrintOutcome& outcome;
@@ -49,7 +50,13 @@ struct PrintRunSource {
     template <typename Whole>
     requires(!std::is_same_v<std::remove_const_t<Whole>, PrintRunSource>)
         PrintRunSource(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : model(whole), printer(whole), settings(whole), outcome(whole), files(whole), catalogue(whole) {}
+        : model(whole),
+          printed(whole),
+          printer(whole),
+          settings(whole),
+          outcome(whole),
+          files(whole),
+          catalogue(whole) {}
 };
 // The parts that a print run of the report dialog reads and writes.
 PrintRunParts PrintRunPartsOf(const PrintRunSource& game);

@@ -60,6 +60,7 @@ struct PageWriter : PrintCursor, PageTexts {
     PrintDevice& device;      // what the page draws on and measures with
     ExportGrids& exports;     // the report cells of the run, for the comma-separated files
     ReportFileNaming naming;  // the page headers' quarter and the job titles' file names
+    int16_t gprintcycle = 0;  // the printed quarter, an index of the period tables
 };
 
 }  // namespace tlx

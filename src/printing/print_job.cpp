@@ -95,14 +95,15 @@ class PrintRun {
     }
 
     void Passes() {
-        ModelState& ms = game_.model;
+        const ModelState& ms = game_.model;
         writer_.gprinting = 0;
         game_.outcome.gprintfailed = 0;
         game_.outcome.gprintproblem.clear();
-        ms.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
-        writer_.naming = ReportFileNaming{game_.gameName, ms.gcyclelabel(ms.gprintcycle)};
+        game_.printed.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
+        writer_.gprintcycle = game_.printed.gprintcycle;
+        writer_.naming = ReportFileNaming{game_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
         where_ = "the start";
-        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(ms.gcyclelabel(ms.gprintcycle), "0.0");
+        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(ms.gcyclelabel(writer_.gprintcycle), "0.0");
 
         const int banks = std::min<int>(ms.gnumberofbanks, dialog_.banks);
         toGo_ = CountSelectedPages(dialog_, banks);

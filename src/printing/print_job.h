@@ -53,7 +53,8 @@ struct PrintJobContext {
 
 // The parts of the open game a print run reads and writes, and the names it is given.
 struct PrintRunParts {
-    ModelState& model;        // the run sets the printed quarter (gprintcycle); the pages read it all
+    const ModelState& model;  // what the pages print
+    PrintedQuarter& printed;  // the run sets the printed quarter
     PrinterChoice& printer;   // the game's printer, read from the settings file
     PrintSettings& settings;  // the report font, read from the settings file
     PrintOutcome& outcome;    // whether the run failed, and its first problem

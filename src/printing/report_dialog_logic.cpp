@@ -14,9 +14,9 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-std::string CycleCaption(const CycleState& cycle) {
-    if (cycle.gprintcycle < -1 || cycle.gprintcycle > 25) return "Quarter";
-    return "Quarter " + FormatReportNumber(cycle.gcyclelabel(cycle.gprintcycle), "0.0");
+std::string CycleCaption(const CycleState& cycle, int printed) {
+    if (printed < -1 || printed > 25) return "Quarter";
+    return "Quarter " + FormatReportNumber(cycle.gcyclelabel(printed), "0.0");
 }
 
 std::string DefaultCopies(const ReportDialogParts& game, int bank) {
@@ -50,8 +50,8 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
 }
 
 void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m) {
-    game.cycle.gprintcycle = static_cast<int16_t>(game.cycle.gcurrentcycle - 1);
-    m.reportyrqtr = CycleCaption(game.cycle);
+    game.printed.gprintcycle = static_cast<int16_t>(game.cycle.gcurrentcycle - 1);
+    m.reportyrqtr = CycleCaption(game.cycle, game.printed.gprintcycle);
     // The cells and row labels follow the banks in play (at most eight).
     m.banks = std::clamp<int>(game.setup.gnumberofbanks, 0, kMaxBanks);
     if (game.reload.greportsreload) game.reload.greportsreload = 0;

@@ -97,7 +97,6 @@ struct CycleState {
     int16_t gcurrentcycle = 0;
     int16_t gcuryear = 0, gcurquarter = 0;
     int16_t glastruncycle = 0;
-    int16_t gprintcycle = 0;
     Single glowp, glowd;
 };
 

@@ -34,7 +34,7 @@ const char* const kCellStyle = "QLabel { background: white; color: black; border
 const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
 
 ReportDialogParts DialogPartsOf(GameState& gs) {
-    return ReportDialogParts{gs, gs, gs, gs};
+    return ReportDialogParts{gs, gs, gs, gs, gs};
 }
 
 }  // namespace

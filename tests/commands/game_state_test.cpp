@@ -137,8 +137,8 @@ TEST(ResetGameStateTest, PartsDoNotShareBytes) {
         Span<RunOutcome>(*gs),    Span<ModelDataTables>(*gs),   Span<GameSettings>(*gs),
         Span<PrinterChoice>(*gs), Span<PrintSettings>(*gs),     Span<GameCatalogue>(*gs),
         Span<DecisionTable>(*gs), Span<DecisionEditState>(*gs), Span<DecisionStatus>(*gs),
-        Span<PrintOutcome>(*gs),  Span<PrintNumberFormat>(*gs), Span<FileNotes>(*gs),
-        Span<ReportsReload>(*gs)};
+        Span<PrintOutcome>(*gs),  Span<PrintNumberFormat>(*gs), Span<PrintedQuarter>(*gs),
+        Span<FileNotes>(*gs),     Span<ReportsReload>(*gs)};
     std::sort(spans.begin(), spans.end());
     for (size_t k = 1; k < spans.size(); ++k) {
         ASSERT_LE(spans[k - 1].end, spans[k].begin) << "the part at " << spans[k].begin << " overlaps";
@@ -158,6 +158,7 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     FillWithPattern<FuturesMarks>(*gs);
     FillWithPattern<CycleState>(*gs);
     FillWithPattern<PrintNumberFormat>(*gs);
+    FillWithPattern<PrintedQuarter>(*gs);
     FillWithPattern<DeveloperSwitches>(*gs);
     FillWithPattern<ReportsReload>(*gs);
     FillWithPattern<ModelDataTables>(*gs);
@@ -170,6 +171,7 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectPattern<FuturesMarks>(*gs, "FuturesMarks");
     ExpectPattern<CycleState>(*gs, "CycleState");
     ExpectPattern<PrintNumberFormat>(*gs, "PrintNumberFormat");
+    ExpectPattern<PrintedQuarter>(*gs, "PrintedQuarter");
     ExpectPattern<DeveloperSwitches>(*gs, "DeveloperSwitches");
     ExpectPattern<ReportsReload>(*gs, "ReportsReload");
     ExpectPattern<ModelDataTables>(*gs, "ModelDataTables");

@@ -139,14 +139,14 @@ class PrintJobTest : public ::testing::Test {
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
         gs_->gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad(ReportDialogParts{*gs_, *gs_, *gs_, *gs_}, dialog_);
+        ReportsFormLoad(ReportDialogParts{*gs_, *gs_, *gs_, *gs_, *gs_}, dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(Parts(), dialog_, ctx);
     }
-    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, gs_->ginifile, "Game"}; }
+    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, *gs_, gs_->ginifile, "Game"}; }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
         std::vector<std::string> out;

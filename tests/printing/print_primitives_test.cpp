@@ -23,6 +23,7 @@ class PrimitivesTest : public ::testing::Test {
         gs_->gprintcycle = 6;
         InitPrinter(pw_, *gs_, *gs_, gs_->ginifile);
         pw_.naming.quarter = gs_->gcyclelabel(gs_->gprintcycle);
+        pw_.gprintcycle = gs_->gprintcycle;
         pw_.gprinting = -1;
         pw_.gpage = 1;
         pw_.gexportbank = 1;

@@ -32,7 +32,7 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::QuietPrintHost host;
     auto printRun = [&](bool printBank2, RecordingDevice& device) {
         ReportDialogModel dialog;
-        ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs}, dialog);
+        ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs, *gs}, dialog);
         for (auto& c : dialog.vis) c = "0";
         if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";

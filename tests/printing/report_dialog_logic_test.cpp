@@ -23,7 +23,7 @@ class ReportDialogLogicTest : public ::testing::Test {
         gs.greportsreload = -1;
         ReportsFormLoad(Parts(), m_);
     }
-    ReportDialogParts Parts() { return ReportDialogParts{*gs_, *gs_, *gs_, *gs_}; }
+    ReportDialogParts Parts() { return ReportDialogParts{*gs_, *gs_, *gs_, *gs_, *gs_}; }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
@@ -161,7 +161,7 @@ TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     gs->gnumberofbanks = 12;
     gs->gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs}, m);
+    ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs, *gs}, m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

@@ -35,6 +35,7 @@ void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
     InitPrinter(pw, gs, gs, gs.ginifile);
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
     pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+    pw.gprintcycle = gs.gprintcycle;
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
@@ -589,6 +590,7 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         InitPrinter(pw, *gs, *gs, gs->ginifile);
         gs->gprintcycle = static_cast<int16_t>(gs->gcurrentcycle - 1);
         pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
+        pw.gprintcycle = gs->gprintcycle;
         for (int b = 1; b <= gs->gnumberofbanks; ++b) {
             pw.gexportbank = static_cast<int16_t>(b);
             pw.gprinting = -1;

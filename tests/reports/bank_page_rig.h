@@ -26,6 +26,7 @@ class BankPageRig {
             if (gs.gcyclelabel(c) == 0) gs.gcyclelabel(c) = 2.3f;
         InitPrinter(pw, gs, gs, gs.ginifile);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = -1;
         pw.gexportbank = 1;
     }

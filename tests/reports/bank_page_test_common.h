@@ -46,6 +46,7 @@ inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, b
     pw.gexportbank = bank;
     gs->gprintcycle = gs->gcurrentcycle - 1;
     pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
+    pw.gprintcycle = gs->gprintcycle;
     return gs;
 }
 

@@ -123,6 +123,7 @@ class InstructorRig {
         gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
         InitPrinter(pw, gs, gs, gs.ginifile);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = printing ? -1 : 0;
         pw.gexportbank = 1;
     }

@@ -73,6 +73,7 @@ class QtPrintDeviceTest : public QObject {
     void PrintPage(GameState& gs, PageWriter& pw) {
         InitPrinter(pw, gs, gs, gs.ginifile);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
+        pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = -1;
         pw.gpage = 1;
         pw.gpagebank = 3;

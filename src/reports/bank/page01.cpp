@@ -97,9 +97,9 @@ void PrintLines(PageWriter& pw, const Half& half, const std::vector<Line>& lines
 void PrintPeriodLabels(const ModelState& ms, PageWriter& pw, double row, Single from1, Single to1, int cell1,
                        Single from2, Single to2) {
     pw.grow = row;
-    PrintNumber(pw, ms.gcyclelabel(ms.gprintcycle), pw.grow, from1, to1, pw.gcenter, "0.0", cell1);
+    PrintNumber(pw, ms.gcyclelabel(pw.gprintcycle), pw.grow, from1, to1, pw.gcenter, "0.0", cell1);
     DrawUnderline(pw, pw.grow, from1, to1);
-    PrintNumber(pw, ms.gcyclelabel(ms.gprintcycle - 1), pw.grow, from2, to2, pw.gcenter, "0.0", 0);
+    PrintNumber(pw, ms.gcyclelabel(pw.gprintcycle - 1), pw.grow, from2, to2, pw.gcenter, "0.0", 0);
     DrawUnderline(pw, pw.grow, from2, to2);
 }
 

@@ -105,7 +105,7 @@ int PrintPage7MarketColumn(const ModelState& ms, PageWriter& pw) {
     PrintText(pw, "Market and competitive conditions", pw.grow, pw.gtab(6), pw.gtab(50), heading, 0);
     pw.grow = 7;
     PrintText(
-        pw, "Economic indices at end of period " + FormatReportNumber(ms.gcyclelabel(ms.gprintcycle), "0.0"),
+        pw, "Economic indices at end of period " + FormatReportNumber(ms.gcyclelabel(pw.gprintcycle), "0.0"),
         pw.grow, pw.gtab(55), pw.gtab(95), heading, 0);
 
     const int edge = 26;
