@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "state/economy_data.h"
 #include "state/indicators.h"
 
@@ -15,7 +16,7 @@ float TableValue(int e, int i) {
     return kEconomyTable[e - 1][i - 1];
 }
 
-bool HoldsEconomy(const GameState& gs, int e) {
+bool HoldsEconomy(const ModelState& gs, int e) {
     for (int i = 1; i <= kEconomyValues; ++i) {
         if (gs.gecontable(i).f() != TableValue(e, i)) return false;
     }
@@ -27,7 +28,7 @@ TEST(EconomyTest, SettingSelectsTheEconomyAndAnyOtherValueGivesEconomyOne) {
         int setting, expected;
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3},  {4, 4},  {5, 5},   {6, 6},
                  {7, 7}, {8, 8}, {9, 1}, {-1, 1}, {-8, 1}, {100, 1}, {32767, 1}};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     for (const auto& c : cases) {
         LoadEconomy(*gs, c.expected == 1 ? 2 : 1);  // something else first: no trace may stay
         LoadEconomy(*gs, c.setting);
@@ -38,7 +39,7 @@ TEST(EconomyTest, SettingSelectsTheEconomyAndAnyOtherValueGivesEconomyOne) {
 TEST(EconomyTest, EachNamedLoaderLoadsItsOwnEconomy) {
     void (*loaders[])(ModelState&) = {LoadEconomy1, LoadEconomy2, LoadEconomy3, LoadEconomy4,
                                       LoadEconomy5, LoadEconomy6, LoadEconomy7, LoadEconomy8};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     for (int e = 1; e <= 8; ++e) {
         loaders[e - 1](*gs);
         EXPECT_TRUE(HoldsEconomy(*gs, e)) << "economy " << e;
@@ -46,8 +47,8 @@ TEST(EconomyTest, EachNamedLoaderLoadsItsOwnEconomy) {
 }
 
 TEST(EconomyTest, LoaderWritesTheFactorSeriesButNeitherIndexZeroNorFactorTwentyOne) {
-    auto gs = MakeGameState();
-    ResetGameState(*gs);
+    auto gs = std::make_unique<ModelState>();
+    ResetModelState(*gs);
     for (int e = 1; e <= 8; ++e) {
         gs->geconfactor(21) = 0;
         LoadEconomy(*gs, e);
@@ -66,7 +67,7 @@ TEST(EconomyTest, BlocksCopyIntoBothColumnsAndLeaveTheRestOfEAlone) {
     struct {
         int x, firstStart, firstEnd;
     } cases[] = {{0, 1, 65}, {1, 65, 129}, {2, 129, 193}, {16, 1025, 1089}, {17, 1089, 1153}};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     LoadEconomy(*gs, 3);
     for (const auto& c : cases) {
         for (int k = 0; k <= 68; ++k) {
@@ -85,7 +86,7 @@ TEST(EconomyTest, BlocksCopyIntoBothColumnsAndLeaveTheRestOfEAlone) {
 }
 
 TEST(EconomyTest, BlockNumberOutsideTheTableIsRefusedBeforeAnythingIsCopied) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     LoadEconomy(*gs, 1);
     LoadEconomyBlocks(*gs, 4);
     const float before = gs->E(PrimeRate, 1).f();
@@ -102,7 +103,7 @@ TEST(EconomyTest, ThePrimeRateOfQuarterOnePointOneComesFromBlocksOneAndTwo) {
         float start, end;
     } cases[] = {{1, 1, 0.0905f, 0.0895f}, {1, 4, 0.092f, 0.096f},    {2, 6, 0.0985f, 0.106f},
                  {4, 16, 0.092f, 0.1084f}, {7, 17, 0.0855f, 0.1084f}, {6, 10, 0.0918f, 0.0834f}};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     for (const auto& c : cases) {
         LoadEconomy(*gs, c.economy);
         LoadEconomyBlocks(*gs, c.cycle);

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "state/economy.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -277,7 +277,7 @@ constexpr GivenEntry kGivenEntries[] = {
 class Economies {
   public:
     Economies() {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         for (int e = 1; e <= 8; ++e) {
             LoadEconomy(*gs, e);
             for (int i = 0; i <= kEconomyValues; ++i) t_[e - 1][i] = gs->gecontable(i).f();
@@ -310,7 +310,7 @@ TEST(ModelDataTest, EveryEconomyCarriesTheGivenFactorSeries) {
     const float factors[22] = {1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0925f,
                                1.0925f, 1.1025f, 1.0925f, 1.1025f, 1.0925f, 1.1125f, 1.0925f, 1.0925f,
                                1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     for (int e = 1; e <= 8; ++e) {
         LoadEconomy(*gs, e);
         for (int c = -1; c <= 20; ++c) {
@@ -529,7 +529,7 @@ TEST(ModelDataTest, MunicipalDefaultEventsStayInTheirRangesButInEconomiesSevenAn
 class Positions {
   public:
     Positions() {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         gs->gnumberofbanks = 1;
         for (int p = 1; p <= 2; ++p) {
             LoadStartingPosition(*gs, p);

@@ -5,9 +5,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -16,7 +16,7 @@ namespace tlx {
 namespace {
 
 TEST(ModelParametersTest, FillsEveryCoefficientExactly) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     EXPECT_EQ(std::bit_cast<uint32_t>(gs->P(160).f()), 0x41C6CCD2u);  // 24.85001, not 24.85
     EXPECT_EQ(gs->P(10).f(), -0.0035f);
@@ -28,7 +28,7 @@ TEST(ModelParametersTest, FillsEveryCoefficientExactly) {
 }
 
 TEST(ModelParametersTest, NegativeAndZeroCoefficientsAreTheDocumentedOnes) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     const std::vector<int> negative = {10, 13,  16,  19,  22,  28,  30,  33,  36,  39,  42,  45,  59,
                                        63, 123, 150, 172, 183, 184, 185, 186, 188, 211, 213, 217, 228};

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "state/items.h"
 #include "state/period_tables.h"
 #include "state/starting_position_data.h"
@@ -15,8 +16,8 @@ float Entry(int position, int e) {
     return kStartingPosition[position - 1][e - 1];
 }
 
-std::unique_ptr<GameState> Fresh(int banks) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> Fresh(int banks) {
+    auto gs = std::make_unique<ModelState>();
     InitPeriodTables(*gs);
     gs->gnumberofbanks = static_cast<int16_t>(banks);
     return gs;
@@ -102,7 +103,7 @@ TEST(StartingPositionTest, CopyFillsItemsOneTo768AndDdOneTo120OfTheBanksInPlayOn
 }
 
 // A state right after the copy of quarter 1.1, with a mark in every row beyond the banks in play.
-std::unique_ptr<GameState> CopiedForFirstQuarter(int position, int banks) {
+std::unique_ptr<ModelState> CopiedForFirstQuarter(int position, int banks) {
     auto gs = Fresh(banks);
     gs->gcurrentcycle = 1;
     LoadStartingPosition(*gs, position);
@@ -114,7 +115,7 @@ TEST(AdjustStartingPositionTest, OnlyQuarterOnePointOneIsRecalibrated) {
     for (int cycle : {-1, 0, 2, 5, 6, 16, 17, 25}) {
         auto gs = CopiedForFirstQuarter(1, 2);
         gs->gcurrentcycle = static_cast<int16_t>(cycle);
-        auto before = MakeGameState();
+        auto before = std::make_unique<ModelState>();
         before->oo = gs->oo;
         AdjustStartingPosition(*gs);
         for (int b = 0; b <= 8; ++b) {
