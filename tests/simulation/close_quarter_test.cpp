@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
 #include "simulation/quarter_close.h"
@@ -13,7 +13,7 @@ namespace tlx {
 namespace {
 
 // The market-to-book ratio of the saleable real-estate loans, computed the long way.
-double ExpectedMarketToBook(const GameState& gs, int b) {
+double ExpectedMarketToBook(const ModelState& gs, int b) {
     float book = 0, interest = 0;
     for (int s = 61; s <= 80; ++s) {
         book = static_cast<float>(double(book) + double(gs.oo(b, 386 + s)));
@@ -35,7 +35,7 @@ double ExpectedMarketToBook(const GameState& gs, int b) {
 class CloseQuarterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gs_ = MakeGameState();
+        gs_ = std::make_unique<ModelState>();
         gs_->gnumberofbanks = 4;
         gs_->E(9, 2) = 0.09f;
     }
@@ -45,7 +45,7 @@ class CloseQuarterTest : public ::testing::Test {
             gs_->oo(b, 467 + s) = quarterlyRate + 0.0001f * (s - 70);
         }
     }
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<ModelState> gs_;
 };
 
 TEST_F(CloseQuarterTest, MarketToBookOfTheSaleableLoans) {
@@ -127,7 +127,7 @@ TEST(LadderValueTest, SumsEverySlotButTheFirstOfEachLadder) {
                               {FiveYearNoteMarketValue, 20},
                               {MuniAMarketValue, 12},
                               {MuniBMarketValue, 40}};
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     // First slots full, Treasury bills held: nothing carried.
     for (const auto& l : ladders) gs->o(l.first) = 1000;
     gs->o(7) = 500;

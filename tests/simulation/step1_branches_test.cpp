@@ -1,7 +1,8 @@
 // Branches, premises and occupancy of model step 1 on a bank set up by hand.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -17,8 +18,8 @@ constexpr int m = 1;
 // equity 220 the capital limit min(0 + 220 - 0, 1) keeps a = 1: premises 181, index term 0.
 // Occupancy: P(182) = 0 makes the effort factor 1, so it is 0.01 x 181 + P(234) 0.5 + (n + c)/8.
 // Staffing: s = min(1.1, o21 x P(311) / E(31,2) / P(312) / branches) = 10 / branches.
-std::unique_ptr<GameState> MakeBranchBank() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeBranchBank() {
+    auto gs = std::make_unique<ModelState>();
     gs->P(235) = 0.01f;
     gs->P(310) = 1.5f;
     gs->P(234) = 0.5f;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -20,8 +20,8 @@ constexpr int m = 2;
 // (P(1) = 1, effort 0.5 gives 1.025 - 0.1 x 0.25 = 1); officer strength F = (o594 x P(6))^0.5 x
 // (o600 + 1) = (0.5 x 2)^0.5 x 1 = 1 with P(2) = 1 and no salary pressure (policy 0, return 0).
 // Segment weights are 1 each (the growth indicators are 0), so W_o = W_b = 13.
-std::unique_ptr<GameState> MakeEffortBank() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeEffortBank() {
+    auto gs = std::make_unique<ModelState>();
     gs->gcpiratio = 1;
     gs->E(GrossDomesticProduct, 1) = 1;
     gs->E(GrossDomesticProduct, 2) = 1;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step1_blocks.h"
@@ -17,7 +17,7 @@ namespace tlx {
 namespace {
 
 // A bank with enough of a balance sheet for every block to run on finite values.
-void SetUpBank(GameState& gs, int b) {
+void SetUpBank(ModelState& gs, int b) {
     gs.oo(b, PrevBankNumber) = b;
     gs.oo(b, PrevTotalResources) = 1000;
     gs.oo(b, PrevTotalEquity) = 80;
@@ -53,8 +53,8 @@ void SetUpBank(GameState& gs, int b) {
     for (int k = 1; k <= 5; ++k) gs.d(b, PrimeLoanRate - 1 + k) = 0.1f;
 }
 
-std::unique_ptr<GameState> MakeQuarter(int banks) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeQuarter(int banks) {
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     gs->gnumberofbanks = static_cast<int16_t>(banks);
     gs->E(ConsumerPriceIndex, 1) = 1;
@@ -102,7 +102,7 @@ TEST(Step1FrameTest, BookkeepingAtTheStartOfThePass) {
 
 TEST(Step1FrameTest, OnlyTheBanksInPlayAreComputedAndStored) {
     auto gs = MakeQuarter(1);
-    auto before = MakeGameState();
+    auto before = std::make_unique<ModelState>();
     *before = *gs;
     gs->o(0) = 7;
     gs->oo(1, 0) = 9;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -14,24 +14,24 @@ namespace {
 
 constexpr int m = 1;
 
-Single& RealEstate(GameState& gs, int s) {
+Single& RealEstate(ModelState& gs, int s) {
     return gs.o(RealEstateLoanLadder - 1 + s);
 }
-Single& RealEstateRate(GameState& gs, int s) {
+Single& RealEstateRate(ModelState& gs, int s) {
     return gs.o(RealEstateRateLadder - 1 + s);
 }
-Single& Consumer(GameState& gs, int s) {
+Single& Consumer(ModelState& gs, int s) {
     return gs.o(ConsumerLoanLadder - 1 + s);
 }
-Single& ConsumerRate(GameState& gs, int s) {
+Single& ConsumerRate(ModelState& gs, int s) {
     return gs.o(ConsumerRateLadder - 1 + s);
 }
 
 // Ladders whose slots carry no rate, so that they roll down unchanged unless a case says
 // otherwise: real estate slots 2 (10), 25 (30), 40 (10), 61 (10) and 70 (20); a consumer
 // beginning balance of 100 with no charge-offs.
-std::unique_ptr<GameState> MakeLadders() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeLadders() {
+    auto gs = std::make_unique<ModelState>();
     RealEstate(*gs, 2) = 10;
     RealEstate(*gs, 25) = 30;
     RealEstate(*gs, 40) = 10;
@@ -95,7 +95,7 @@ TEST(Step1LaddersTest, ChargeOffsComeOffSlotsTwoToTwentyFiveOnly) {
 }
 
 TEST(Step1LaddersTest, RealEstateSlotsPayInterestAndLevelPayments) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->E(MortgageRateChange, 1) = 0.4f;  // percent: every rate moves by 0.004
     gs->gmortgageannuity(2) = 1.9f;
     RealEstate(*gs, 1) = 10;
@@ -158,7 +158,7 @@ TEST(Step1LaddersTest, ConsumerLadderRollsAfterItsChargeOffs) {
 TEST(Step1LaddersTest, EmptyLaddersStayFinite) {
     // A consumer book run down to nothing (no beginning balance, no charge-offs) and no real
     // estate loans in slots 2..25: nothing to write off, no division by zero.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     Consumer(*gs, 3) = 0;
     RealEstate(*gs, 30) = 10;
     SimulateLadders(*gs, m);

@@ -1,7 +1,8 @@
 // Letters of credit and money market savings, the last block of model step 1.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -16,8 +17,8 @@ constexpr int m = 1;
 // 10: 0.01 + 0.02 + 0.03 + 0.04 = e = 0.1. Letters of credit outstanding 100. Savings: last
 // quarter 110 of which 10 trust deposits; P(153) = 1, P(161) = 0.5; the market savings rate
 // 0.06 is above the annualised yield 0.05, so the market factor u is 1.
-std::unique_ptr<GameState> MakeLetterBook() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeLetterBook() {
+    auto gs = std::make_unique<ModelState>();
     gs->gofficereffect(m, 1) = 0.02f;
     gs->gofficereffect(m, 8) = 0.01f;
     gs->gofficereffect(m, 9) = 0.03f;

@@ -1,7 +1,8 @@
 // New loans of the five classes in model step 1.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -16,8 +17,8 @@ constexpr int m = 1;
 // market gives R = 1 + 0.01 x 10 - 1 = 0.1. The compensating balance equals the free allowance
 // P(280 + k) = 0.1 and the market ratio, so c1 = 1 and c2 = 1 - 0.1 + 0.1 = 1. Refusal factor
 // 1 - P(47) x 0.2 = 0.9 with P(47) = 0.5; no loan demand (ge48 = 0); commitments 100.
-std::unique_ptr<GameState> MakeLoanMarket() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeLoanMarket() {
+    auto gs = std::make_unique<ModelState>();
     gs->P(47) = 0.5f;
     gs->P(94) = 0.5f;
     gs->P(357) = 0.1f;

@@ -1,7 +1,8 @@
 // Loan-loss provisions, charge-offs, reserves and non-accruing loans of model step 1.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step1_blocks.h"
 #include "state/indicators.h"
@@ -16,8 +17,8 @@ constexpr int m = 3;
 // Every class: last balance 400, loss rate 0.04, non-accruing 2, reserve 10, last charge-offs
 // 1.5, P(303) = 0.5, so the provision is 2.25 x (0.04 x 0.25 x 400) x (g + 1) x 0.25 +
 // 1.04 x 0.5 x 2 = 2.25 x (g + 1) + 1.04 (3.29 without a credit policy).
-std::unique_ptr<GameState> MakeLoanBook() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeLoanBook() {
+    auto gs = std::make_unique<ModelState>();
     gs->P(228) = 0.1f;
     gs->P(229) = 1;
     gs->P(303) = 0.5f;

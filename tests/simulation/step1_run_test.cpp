@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "state/items.h"
 #include "support/run_checks.h"
@@ -43,7 +43,7 @@ TEST(Step1RunTest, RunIsFiniteIdenticalOnRerunAndAgreesWithAShorterRun) {
 }
 
 // Bank b's vectors of a state, compared bit for bit.
-::testing::AssertionResult SameBank(const GameState& a, const GameState& b, int bank) {
+::testing::AssertionResult SameBank(const ModelState& a, const ModelState& b, int bank) {
     for (int k = 0; k <= 1000; ++k) {
         if (std::memcmp(&a.oo(bank, k), &b.oo(bank, k), sizeof(Single)) != 0) {
             return ::testing::AssertionFailure()

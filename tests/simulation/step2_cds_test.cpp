@@ -2,7 +2,8 @@
 // of the ladder, the scaling of the orders to the CDs available, the interest and the totals.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -20,7 +21,7 @@ TEST(Step2Cds, LadderAgesIssuesAndEarnsInterest) {
     // After: 6M slot 1 0.05/8, 1Y slot 1 0.06/6, slot 2 0.07/4, slot 3 0.08/2, new 0.045/1,
     // 0.055/2, 0.065/3; private CDs 26; interest 0.25 x (0.4 + 0.045 + 0.36 + 0.11 + 0.28 + 0.16
     // + 0.195) = 0.3875.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     auto& o = gs->o;
     o(CD3M) = 0.02f, o(CD3M + 1) = 30;
     o(CD6MSlot1) = 0.04f, o(CD6MSlot1 + 1) = 100;
@@ -67,7 +68,7 @@ TEST(Step2Cds, OrdersAreScaledToTheCdsAvailable) {
         {-5, 10, 20, 30, 0},              // nothing available: nothing issued, never negative CDs
     };
     for (const Case& k : cases) {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         gs->o(CDsAvailable) = k.available;
         gs->o(CDRate) = 0.04f;
         gs->d(m, NewCDs90Day) = k.order1;

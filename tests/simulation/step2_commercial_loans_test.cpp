@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -16,8 +16,8 @@ namespace {
 constexpr int m = 3;
 
 // Limits of 999, no non-accruing loans (P(114) and the loss rates 0), effort factor 1.
-std::unique_ptr<GameState> MakeLoanBank() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeLoanBank() {
+    auto gs = std::make_unique<ModelState>();
     for (int c = 1; c <= 3; ++c) gs->d(m, ClassItem(MaxNewLoansPrime, c)) = 999;
     gs->d(m, NewBusinessEffort) = 0.5f;
     gs->P(313) = 0.5f;

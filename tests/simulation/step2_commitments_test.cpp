@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -18,8 +18,8 @@ constexpr int m = 4;
 // Prime commitments of 100 at the start; bank and market rates equal, no compensating balance
 // (rate effect 0), effects 0, effort 0.5 (no damping): the end commitments are 100 x (1 + f)
 // x (1 + k) with f = officer effect of segment 8 when P(93) = 1.
-std::unique_ptr<GameState> MakeCommitmentBank(float growth) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeCommitmentBank(float growth) {
+    auto gs = std::make_unique<ModelState>();
     gs->P(93) = 1;
     gs->P(49) = 0.175f;
     gs->P(62) = 1;

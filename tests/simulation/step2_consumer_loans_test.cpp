@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -21,7 +21,7 @@ TEST(Step2ConsumerLoans, SaleOfCurrentRealEstateLoans) {
     //   fees 0.01 x 10 = 0.1, cost 0.005 x 10 = 0.05; decision 80: 3 + 5 = 8; serviced 100 + 5
     //   gain (0.09 - 0.08) x 7.223 x 10 x 0.5 = 0.36115
     //   servicing income 0.5 x 0.02 x 105 = 1.05, cost 0.25 x 0.01 x 105 = 0.2625
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->P(321) = 0.01f;
     gs->P(322) = 0.005f;
     gs->P(323) = 0.02f;
@@ -51,7 +51,7 @@ TEST(Step2ConsumerLoans, ShareSoldIsCappedAtEightyPercent) {
     };
     const Case cases[] = {{0, 0, 10}, {50, 5, 5}, {80, 8, 2}, {95, 8, 2}};
     for (const Case& k : cases) {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         gs->o(kNewRealEstate) = 10;
         gs->d(m, SellCurrentLoans) = k.percent;
         gs->d(m, RealEstateLoanRate) = 0.07f;
@@ -70,7 +70,7 @@ TEST(Step2ConsumerLoans, ShareSoldIsCappedAtEightyPercent) {
 TEST(Step2ConsumerLoans, NewLoansBookedOnTheLadders) {
     // Slot rates: 1.08^0.25 - 1 = 0.019427 and 1.12^0.25 - 1 = 0.028737. Consumer payments:
     // begin 60 - charge-offs 2 + new 7 - end (50 + 7) = 8.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->d(m, RealEstateLoanRate) = 0.08f;
     gs->d(m, ConsumerLoanRate) = 0.12f;
     gs->o(kNewRealEstate) = 10;
@@ -90,7 +90,7 @@ TEST(Step2ConsumerLoans, NewLoansBookedOnTheLadders) {
 }
 
 // Card demand q = 0.01 + 0.02 + 0.03 + 0.5 x 0.02 + (1 / cpi ratio - 1) x 5.
-void SetUpCards(GameState& gs) {
+void SetUpCards(ModelState& gs) {
     gs.gofficereffect(m, 13) = 0.01f;
     gs.gbizdeveffect(m, 13) = 0.02f;
     gs.o(BranchGrowthOrRealEstateBook) = 0.03f;
@@ -115,7 +115,7 @@ TEST(Step2ConsumerLoans, CreditCards) {
     //   bearing (1 - 0.3 + 0.05) x (43.8125 + 40) = 62.859375
     //   interest 0.18 x 0.125 x 62.859375 = 1.414336; payments 1.6 x 20.953125 = 33.525
     //   new card loans 43.8125 - 40 + 33.525 + 1.5 = 38.8375
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     SetUpCards(*gs);
     gs->gcpiratio = 1;
     SimulateCreditCards(*gs, m);
@@ -126,7 +126,7 @@ TEST(Step2ConsumerLoans, CreditCards) {
 
     // Rising prices (ratio 0.98): q gains (1 / 0.98 - 1) x 5 = 0.102041, so the target is
     // 0.05 x 1.207041 x 1000 = 60.352 and the receivables 30 + 0.25 x 60.352 = 45.088.
-    auto rising = MakeGameState();
+    auto rising = std::make_unique<ModelState>();
     SetUpCards(*rising);
     rising->gcpiratio = 0.98f;
     SimulateCreditCards(*rising, m);

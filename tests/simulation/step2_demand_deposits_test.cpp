@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -18,8 +18,8 @@ constexpr int m = 1;
 
 // A bank priced at the market on every charge and credit, with no effects of effort, so that
 // every growth term is 0 unless a test sets it; divisors are nonzero.
-std::unique_ptr<GameState> MakeDepositBank() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeDepositBank() {
+    auto gs = std::make_unique<ModelState>();
     gs->gcurcycle = 2.2f;
     gs->ge49 = 0.5f;
     gs->P(128) = 1;

@@ -2,7 +2,8 @@
 // hand.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -16,7 +17,7 @@ constexpr int m = 7;
 TEST(Step2FeeBusinesses, OtherBalances) {
     // float 0.01 x 200 + 1 + 0.02 x 300 = 9; due from banks (0.03 x 250 + 0.04 x 150) x (1 + 0.1
     // x 0.5) = 14.175; other liabilities 0.05 x 300 + 2 = 17; other assets 0.06 x 200 + 3 = 15.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     auto& P = gs->P;
     P(180) = 0.01f, P(179) = 1, P(181) = 0.02f, P(152) = 0.03f, P(151) = 0.04f;
     P(216) = 0.05f, P(214) = 2, P(212) = 0.06f, P(211) = 3;
@@ -34,8 +35,8 @@ TEST(Step2FeeBusinesses, OtherBalances) {
 
 // Financial services at market loan rates (rate factor 1), effort stock 0, effort ratios 0.2 and
 // 0.1, effort 0.2 on financial services; trust: assets 100, smoothed growth 0.05.
-std::unique_ptr<GameState> MakeFeeBank(float quarter) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeFeeBank(float quarter) {
+    auto gs = std::make_unique<ModelState>();
     gs->gcurcycle = quarter;
     auto& d = gs->d;
     auto& P = gs->P;
@@ -179,7 +180,7 @@ TEST(Step2FeeBusinesses, FinancialServicesEffortTypedAtAThresholdCountsAsNone) {
 
 TEST(Step2FeeBusinesses, BaseFeesGrowWithTheCycle) {
     // Cycle 4: 2 x 1.01^4 + 0.5 x 2 + 1 = 4.081208.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->P(232) = 2, gs->P(233) = 0.01f, gs->P(231) = 0.5f, gs->P(230) = 1;
     gs->o(BusinessDevelopmentStock) = 2;
     gs->gintparm(SwitchCycle) = 4;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step2_blocks.h"
@@ -16,8 +16,8 @@ namespace {
 
 // Banks with new loans of every class, no limits, different loan rates, and nonzero divisors
 // wherever the blocks divide, so that every figure of the step comes out finite.
-std::unique_ptr<GameState> MakeBanks(int banks, bool competitive) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeBanks(int banks, bool competitive) {
+    auto gs = std::make_unique<ModelState>();
     gs->gnumberofbanks = static_cast<int16_t>(banks);
     gs->gintparm(SwitchCompetitive) = competitive ? 1 : 0;
     gs->gintparm(SwitchGroupSize) = competitive ? static_cast<int16_t>(banks) : 0;

@@ -2,9 +2,9 @@
 // effective rates, the refusal of new commercial loans above the limits, and the spill-over.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step2_blocks.h"
@@ -14,8 +14,8 @@ namespace tlx {
 namespace {
 
 // banks in play, all in one competing group (as the input stage sets it up in competitive mode)
-std::unique_ptr<GameState> MakeGroup(int banks) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeGroup(int banks) {
+    auto gs = std::make_unique<ModelState>();
     gs->gnumberofbanks = static_cast<int16_t>(banks);
     gs->gintparm(SwitchBanks) = static_cast<int16_t>(banks);
     gs->gintparm(SwitchCompetitive) = 1;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step2_blocks.h"
 #include "state/indicators.h"
@@ -17,8 +17,8 @@ constexpr int m = 6;
 
 // Last quarter: common stock 100, surplus 50, 10 shares, retained earnings 15, equity 100,
 // price 20, capital notes 5, capital ratio 1.0.
-std::unique_ptr<GameState> MakeCapitalBank() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> MakeCapitalBank() {
+    auto gs = std::make_unique<ModelState>();
     auto& o = gs->o;
     o(PrevCommonStock) = 100;
     o(PrevSurplus) = 50;

@@ -1,7 +1,8 @@
 // Model step 4: credit cards, fees and other income, savings interest and required reserves.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
@@ -14,8 +15,8 @@ constexpr int m = 1;
 
 // Card fee at the market (0.18), 30 branches on premises of 30, unchanged loans of 10 per class,
 // effort results d(2) = 1 and d(3) = 0.5 with last quarter's index 0.5.
-std::unique_ptr<GameState> CardState() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> CardState() {
+    auto gs = std::make_unique<ModelState>();
     gs->d(m, EffortResultLoans) = 1;
     gs->d(m, EffortResultBusinessDevelopment) = 0.5;
     gs->o(PrevSmoothedEffortResult) = 0.5;

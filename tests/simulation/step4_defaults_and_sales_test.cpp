@@ -1,7 +1,8 @@
 // Model step 4: municipal default events and the bank's securities sale orders.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
@@ -13,14 +14,14 @@ namespace {
 constexpr int m = 3;
 
 // Quarter 2.3 with no default events.
-std::unique_ptr<GameState> SaleState() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> SaleState() {
+    auto gs = std::make_unique<ModelState>();
     gs->gintparm(2) = 2;
     gs->gintparm(3) = 3;
     return gs;
 }
 
-void Event(GameState& gs, int k, float slot, float share) {
+void Event(ModelState& gs, int k, float slot, float share) {
     gs.E(MuniDefaultEvent + 2 * (k - 1), 2) = slot;
     gs.E(MuniDefaultEvent + 2 * (k - 1) + 1, 2) = share;
 }
@@ -90,7 +91,7 @@ TEST(Step4SalesTest, QuartersAheadOfALabel) {
     EXPECT_EQ(SaleQuartersAhead(*gs, 3e38f), 2147483647);
 }
 
-void Order(GameState& gs, int j, float label, float amount, float type) {
+void Order(ModelState& gs, int j, float label, float amount, float type) {
     gs.d(m, SecuritiesSale + 3 * (j - 1)) = label;
     gs.d(m, SecuritiesSale + 3 * (j - 1) + 1) = amount;
     gs.d(m, SecuritiesSale + 3 * (j - 1) + 2) = type;

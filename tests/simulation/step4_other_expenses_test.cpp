@@ -1,7 +1,8 @@
 // Model step 4: other operating expenses, the hedging cost of contracts entered, and pledging.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
@@ -14,8 +15,8 @@ constexpr int m = 5;
 
 // Every component at 0 and the effort multiplier at 1 (P(280) = 0); 34 branches make the branch
 // term 0; the capital-policy index at 1 costs no extra staff. Tests switch on what they look at.
-std::unique_ptr<GameState> ExpenseState() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> ExpenseState() {
+    auto gs = std::make_unique<ModelState>();
     gs->P(348) = 1;
     gs->o(Branches) = 34;
     gs->o(BranchesAtStart) = 30;
@@ -167,7 +168,7 @@ TEST(Step4PledgingTest, PublicDepositsAreSecuredAndBillsRaisedToCoverThePledge) 
         {"trust", 20, 50, 0, 0, 4, 15, 33, 50, 5, 17},
     };
     for (const auto& c : cases) {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         gs->o(PublicTimeDeposits) = 30;
         gs->o(PublicDemandDeposits) = 10;
         gs->o(TrustPledging) = c.trust;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
@@ -127,7 +127,7 @@ TEST(Step4RunTest, DeveloperDumpWritesEveryBankAndQuarterAndChangesNoFigure) {
     std::filesystem::remove(DeveloperSheet::DefaultPath());
 
     auto dumped = game.Open();
-    ResetGameState(*dumped);
+    ResetModelState(*dumped);
     dumped->gdevide = -1;
     RunGame(*dumped);
     ASSERT_TRUE(test::RunSucceeded(*dumped));

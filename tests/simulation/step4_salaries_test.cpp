@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
@@ -19,8 +19,8 @@ constexpr int m = 2;
 
 // Premises of 160 alone give salaries of 160 x 0.25 / 4 = 10; prices flat; no return on equity
 // (cycle 1) and a steady business-development budget.
-std::unique_ptr<GameState> SalaryState(float policy) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> SalaryState(float policy) {
+    auto gs = std::make_unique<ModelState>();
     gs->o(BankPremises) = 160;
     gs->E(ConsumerPriceIndex, 1) = 1;
     gs->E(ConsumerPriceIndex, 2) = 1;

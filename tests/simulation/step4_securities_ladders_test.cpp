@@ -2,7 +2,8 @@
 // change in securities value.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr int m = 2;
 
 // Price tables that make every slot worth its par (annuity 0, discount 1), unless a test says so.
-std::unique_ptr<GameState> LadderState() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> LadderState() {
+    auto gs = std::make_unique<ModelState>();
     for (int i = 0; i <= 40; ++i) {
         gs->gannuity(i) = 0;
         gs->gdiscount(i) = 1;
@@ -123,7 +124,7 @@ TEST(Step4LaddersTest, MarketValuesRoundToThousandths) {
 }
 
 // A full portfolio with uneven prices, so that the order of the additions matters.
-void FillLadders(GameState& gs) {
+void FillLadders(ModelState& gs) {
     for (int i = 0; i <= 40; ++i) {
         gs.gannuity(i) = 0.37 * i + 0.123;
         gs.gdiscount(i) = 1 - 0.0123 * i;

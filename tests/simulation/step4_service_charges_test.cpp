@@ -1,7 +1,8 @@
 // Model step 4: its frame, trust assets into deposits, service charges and processing cost.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/model_steps.h"
 #include "simulation/step4_blocks.h"
@@ -15,8 +16,8 @@ constexpr int m = 1;
 
 // Market prices in cents: commercial 5 per item and 30 per $100, regular 5 per item and no credit.
 // Coefficients that switch every term off; each test turns on the ones it looks at.
-std::unique_ptr<GameState> ChargesState() {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> ChargesState() {
+    auto gs = std::make_unique<ModelState>();
     gs->E(MarketCommercialChargePerItem, 1) = 5;
     gs->E(MarketCommercialCreditPer100, 1) = 30;
     gs->E(MarketRegularChargePerItem, 1) = 5;
@@ -30,7 +31,7 @@ std::unique_ptr<GameState> ChargesState() {
 }
 
 TEST(Step4ServiceChargesTest, TrustAssetsJoinTheDeposits) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->o(MoneyMarketSavings) = 100;
     gs->o(RegularCheckingDeposits) = 50;
     gs->o(TimeDeposits) = 300;
@@ -146,7 +147,7 @@ TEST(Step4ServiceChargesTest, CheapCommercialPricesRaiseVolumeAndProcessingWithi
 }
 
 TEST(Step4FrameTest, RunsEveryBankInPlayAndLeavesTheOthersAlone) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->gnumberofbanks = 2;
     for (int b = 1; b <= 8; ++b) {
         gs->E(MarketCommercialChargePerItem, 1) = 5;

@@ -1,7 +1,8 @@
 // Model step 4: the syndicated-loan ladder and the deposit totals.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
+#include <memory>
+
 #include "decisions/decision_numbers.h"
 #include "simulation/step4_blocks.h"
 #include "state/indicators.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int m = 4;
 
 TEST(Step4SyndicatedTest, APurchaseRunsDownTheLadderAtItsRateAndIsRepaid) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->E(SyndicatedLoanRate, 1) = 0.085;
     gs->dd(m, SyndicatedAvailable) = 20;
     gs->o(CommitmentsEnd) = 100;
@@ -46,7 +47,7 @@ TEST(Step4SyndicatedTest, PurchasesAreCutToLastQuartersOffer) {
         float available, decided, bought;
     } cases[] = {{3, 5, 3}, {0, 5, 0}, {10, 5, 5}, {5, 5, 5}};
     for (const auto& c : cases) {
-        auto gs = MakeGameState();
+        auto gs = std::make_unique<ModelState>();
         gs->dd(m, SyndicatedAvailable) = c.available;
         gs->d(m, SyndicatedBought) = c.decided;
         SimulateSyndicatedLoans(*gs, m);
@@ -57,7 +58,7 @@ TEST(Step4SyndicatedTest, PurchasesAreCutToLastQuartersOffer) {
 }
 
 TEST(Step4SyndicatedTest, BalanceAfterPaymentsChargeOffsAndPurchases) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     for (int k = 0; k <= 8; ++k) {
         gs->dd(m, 20 + k) = 10 + k;  // before the roll: slot k holds 10 + k
         gs->dd(m, 30 + k) = 4;
@@ -76,7 +77,7 @@ TEST(Step4SyndicatedTest, BalanceAfterPaymentsChargeOffsAndPurchases) {
 }
 
 TEST(Step4DepositTotalsTest, TotalsFromTheClasses) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->o(RegularCheckingDeposits) = 1;
     gs->o(CommercialDemandDeposits) = 2;
     gs->o(PublicDemandDeposits) = 4;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "simulation/step5_blocks.h"
 #include "state/indicators.h"
@@ -16,8 +16,8 @@ namespace {
 
 constexpr int m = 4;
 
-std::unique_ptr<GameState> Bank(float label = 2.3f, int cycle = 7) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> Bank(float label = 2.3f, int cycle = 7) {
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     gs->gcurcycle = label;
     gs->gcurrentcycle = cycle;
@@ -267,7 +267,7 @@ TEST(CompetitorRatiosTest, LoanSharesAndPerShareFigures) {
 TEST(ClosingItemsTest, RealEstateBookReplacesBranchGrowthAtTheClose) {
     // Steps 1 and 2 read item 133 as branch growth; the quarter closes with the real-estate loans
     // in it, which page 4 prints as the portfolio's book value.
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->o(BranchGrowthOrRealEstateBook) = 0.00022;
     gs->o(LoanEndBalance + 3) = 558.737;
     CopyClosingItems(*gs, 1);
@@ -275,7 +275,7 @@ TEST(ClosingItemsTest, RealEstateBookReplacesBranchGrowthAtTheClose) {
 }
 
 TEST(ClosingItemsTest, ActualReservesAndWhatMaturesNextQuarterAtMarket) {
-    auto gs = MakeGameState();
+    auto gs = std::make_unique<ModelState>();
     gs->o(CashAndReserves) = 151.279f;
     // Slot 1 of the 5-year notes, the 1-year notes, Series B and Series A; the second slots of
     // each ladder are what matures later and stay out.

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -20,8 +20,8 @@ namespace {
 constexpr int m = 1;
 
 // A bank with nothing but other assets and common stock; the gap is assets less capital.
-std::unique_ptr<GameState> Bank(double assets, double capital) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> Bank(double assets, double capital) {
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     gs->o(OtherAssets) = assets;
     gs->o(CommonStock) = capital;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "platform/program_info.h"
@@ -41,8 +41,8 @@ TEST(FuturesContractTest, ContractsRoundHalfToEven) {
 // A bank past quarter 2.1 whose only securities were government bucket 1 last quarter, worth 1 with
 // weighted duration wd, and still held; DF, price and yield ratio of last quarter are all 1, so the
 // hedge number is wd (AMV 1, AWD wd).
-std::unique_ptr<GameState> Hedger(double wd, float label = 2.3f) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> Hedger(double wd, float label = 2.3f) {
+    auto gs = std::make_unique<ModelState>();
     LoadModelParameters(*gs);
     gs->gcurcycle = label;
     for (int t = 0; t <= 40; ++t) {

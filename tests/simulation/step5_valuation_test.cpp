@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "simulation/step5_blocks.h"
 #include "state/items.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 constexpr int m = 2;
 
-std::unique_ptr<GameState> Quarter(float label) {
-    auto gs = MakeGameState();
+std::unique_ptr<ModelState> Quarter(float label) {
+    auto gs = std::make_unique<ModelState>();
     gs->gcurcycle = label;
     return gs;
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "state/economy.h"
 #include "state/indicators.h"
 #include "state/model_parameters.h"
@@ -18,7 +18,7 @@ namespace {
 class YieldTablesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gs_ = MakeGameState();
+        gs_ = std::make_unique<ModelState>();
         InitPeriodTables(*gs_);
         test::FillTestEconomy(*gs_);
         LoadModelParameters(*gs_);
@@ -29,7 +29,7 @@ class YieldTablesTest : public ::testing::Test {
         const MortgageRateNotes notes = LoadEconomyAndYields(*gs_);
         DeriveIndicators(*gs_, notes);
     }
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<ModelState> gs_;
 };
 
 TEST_F(YieldTablesTest, FirstQuarterLastCurveIsTheSmallTermAlone) {
@@ -140,7 +140,7 @@ TEST_F(YieldTablesTest, MortgageRateChangeOverTheQuarters) {
         const double e9now = gs_->gecontable(64 * c + 9), e9before = gs_->gecontable(64 * (c - 1) + 9);
         EXPECT_EQ(gs_->E(MortgageRateChange, 1).f(), static_cast<float>((e9now - e9before) * 100 / 4)) << c;
         // Last quarter's curve comes from blocks c - 1 and c.
-        auto other = MakeGameState();
+        auto other = std::make_unique<ModelState>();
         other->gecontable = gs_->gecontable;
         LoadModelParameters(*other);
         LoadEconomyBlocks(*other, c - 1);

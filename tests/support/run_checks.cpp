@@ -137,7 +137,7 @@ bool FirstNotFinite1(const Arr& arr, std::string* where, const char* name) {
 
 }  // namespace
 
-void FillTestEconomy(GameState& gs) {
+void FillTestEconomy(ModelDataTables& gs) {
     for (int x = 0; x <= 18; ++x) {
         auto set = [&](int k, double v) { gs.gecontable(64 * x + k) = v; };
         for (int k = 1; k <= 64; ++k) set(k, 0.01 * k + 0.001 * x);

@@ -18,7 +18,7 @@ namespace tlx::test {
 
 // A made-up economy in gecontable (blocks 0..18) with every indicator the input stage reads, moving
 // a little from block to block, for tests that need no prepared economy.
-void FillTestEconomy(GameState& gs);
+void FillTestEconomy(ModelDataTables& gs);
 
 struct FixtureOptions {
     int banks = 3;            // "Numberofbanks"
