@@ -32,8 +32,8 @@ struct PageTexts {
 // The export grids of the report cells: the labels by page and cell, the values by page, cell
 // and bank. They hold tens of thousands of texts (about 2 MB): keep them on the heap.
 struct ExportGrids {
-    TextGrid<Array2<std::string, 0, 18, 0, 400>> gexporthead;
-    TextGrid<Array3<std::string, 0, 18, 0, 400, 0, kMaxBanks>> gexportcell;
+    Array2<std::string, 0, 18, 0, 400> gexporthead;
+    Array3<std::string, 0, 18, 0, 400, 0, kMaxBanks> gexportcell;
 };
 
 // What the files and job titles of a print run are named after: the open game's name as the

@@ -108,46 +108,6 @@ class Array3 {
     std::array<T, size> a_{};
 };
 
-// A grid of texts that knows whether it may hold any. Every access that can write (a non-const
-// element, row or data) marks it; ClearTexts of an unmarked grid has nothing to do. The export
-// grids hold tens of thousands of texts and stay empty in every run that prints nothing, and the
-// reset before every run would otherwise read them all.
-template <typename Grid>
-class TextGrid : private Grid {
-  public:
-    using Grid::size;
-    template <typename... Index>
-    std::string& operator()(Index... i) {
-        mayHoldText_ = true;
-        return Grid::operator()(i...);
-    }
-    template <typename... Index>
-    const std::string& operator()(Index... i) const {
-        return Grid::operator()(i...);
-    }
-    std::string* data() {
-        mayHoldText_ = true;
-        return Grid::data();
-    }
-    const std::string* data() const { return Grid::data(); }
-    void fill(const std::string& v) {
-        mayHoldText_ = true;
-        Grid::fill(v);
-    }
-    // Empties every text.
-    void ClearTexts() {
-        if (!mayHoldText_) return;
-        std::string* cell = Grid::data();
-        for (int k = 0; k < Grid::size; ++k) {
-            if (!cell[k].empty()) cell[k].clear();
-        }
-        mayHoldText_ = false;
-    }
-
-  private:
-    bool mayHoldText_ = false;
-};
-
 // Whole ranges of a row copied at once, every index checked before the first element moves; each
 // element is copied as it stands, as the loop dst(k) = src(k) would copy it.
 

@@ -52,8 +52,8 @@ inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, b
 
 // Empties the writer's export grids, as a new print run finds them.
 inline void ClearGrids(PageWriter& pw) {
-    pw.exports.gexporthead.ClearTexts();
-    pw.exports.gexportcell.ClearTexts();
+    pw.exports.gexporthead.fill(std::string());
+    pw.exports.gexportcell.fill(std::string());
 }
 
 inline bool Near(double a, double b) {
