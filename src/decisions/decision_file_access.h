@@ -33,10 +33,11 @@ constexpr int DecisionBlockStart(int year, int quarter, int bank) {
 struct DecisionFileAccess {
     // Reads the file into the image gdecbuf; what went wrong is left in status.gdecstatus.
     std::function<void(DecisionTable& table, DecisionStatus& status)> Read;
-    // Saves the blocks in which the image differs from base onto the file as it is now, keeping
-    // every block that another copy of the program saved meanwhile. False (and status.gdecstatus)
+    // Saves the values in which the image differs from base onto the file as it is now, keeping
+    // every value that another copy of the program saved meanwhile. False (and status.gdecstatus)
     // when nothing could be saved. On success base and the image hold the file as written, except
-    // that a block that both changed keeps the image's values and is listed in conflicts.
+    // that a value both changed, to different values, keeps the image's value unsaved and its block
+    // is listed in conflicts.
     std::function<bool(DecisionTable& table, DecisionStatus& status, DecisionImage& base,
                        std::vector<DecisionBlock>* conflicts)>
         SaveChanged;

@@ -160,18 +160,19 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
                 const Single* was = base.data() + start;
                 if (SameBits(ours, was, kDecisionsPerBank)) continue;  // left alone
                 const Single* theirs = now.data() + start;
-                // Values are merged one by one: only a value both copies changed, and to different
-                // values, stands in the way; the block is then left as the other copy saved it.
+                // Values are merged one by one: every value this copy changed is written but one that
+                // the other copy changed too, to another value; that one keeps the other copy's
+                // value in the file, and its block is listed as a clash.
                 bool clash = false;
-                for (int i = 0; i < kDecisionsPerBank && !clash; ++i)
-                    clash = !SameBits(ours + i, was + i, 1) && !SameBits(theirs + i, was + i, 1) &&
-                            !SameBits(theirs + i, ours + i, 1);
-                if (clash) {
-                    if (conflicts) conflicts->push_back({year, quarter, bank});
-                    continue;
+                for (int i = 0; i < kDecisionsPerBank; ++i) {
+                    if (SameBits(ours + i, was + i, 1)) continue;
+                    if (!SameBits(theirs + i, was + i, 1) && !SameBits(theirs + i, ours + i, 1)) {
+                        clash = true;
+                        continue;
+                    }
+                    (*merged)[static_cast<size_t>(start + i)] = ours[i];
                 }
-                for (int i = 0; i < kDecisionsPerBank; ++i)
-                    if (!SameBits(ours + i, was + i, 1)) (*merged)[static_cast<size_t>(start + i)] = ours[i];
+                if (clash && conflicts) conflicts->push_back({year, quarter, bank});
             }
         }
     }
@@ -203,8 +204,8 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
         if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes)) return false;
     }
     status.gdecstatus.clear();
-    // The image takes what others saved, except the values of a clashing block that this form
-    // changed: those wait, unsaved, and a later save writes them and nothing else of the block.
+    // The image takes the file as written, except the clashing values this form changed: those
+    // wait, unsaved, and a later save writes them and nothing else of the block.
     DecisionImage image = merged;
     for (const DecisionBlock& c : clashes) {
         const int start = DecisionBlockStart(c.year, c.quarter, c.bank);

@@ -682,7 +682,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
     Enter(*b, 2, "9.25");
-    b->SwitchBank(1);  // B also changes bank 2, which A leaves alone
+    Enter(*b, 3, "10.5");  // a decision of the same block that only B changes
+    b->SwitchBank(1);      // B also changes bank 2, which A leaves alone
     Enter(*b, 3, "10");
     ASSERT_TRUE(a->SaveToDisk());
     EXPECT_FALSE(b->SaveAndReturn());  // "Save and Return" keeps the form open
@@ -691,6 +692,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     float v;
     std::memcpy(&v, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(v, 0.095f);
+    std::memcpy(&v, FileValueBytes(2, 2, 1, 7).data(), 4);
+    EXPECT_EQ(v, 0.105f) << "B's other decision of the clashing block is saved at once";
     std::memcpy(&v, FileValueBytes(2, 2, 2, 7).data(), 4);
     EXPECT_EQ(v, 0.10f) << "the block without a conflict is saved";
     b->SwitchBank(0);

@@ -373,9 +373,9 @@ TEST_F(BlockSaveTest, BothChangingOneDecisionIsAConflictAndNothingIsLost) {
     ASSERT_TRUE(Save(a, &conflicts));
     ASSERT_TRUE(Save(b, &conflicts));
     EXPECT_EQ(conflicts, (std::vector<DecisionBlock>{{2, 2, 1}}));
-    // The file keeps A's block and takes B's other block.
+    // The file keeps A's value where both changed it, and takes every other value of B at once.
     EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
-    EXPECT_EQ(FileValue(2, 2, 1, 7), 0.0f);
+    EXPECT_EQ(FileValue(2, 2, 1, 7), 0.11f);
     EXPECT_EQ(FileValue(2, 2, 1, 8), 0.12f);
     EXPECT_EQ(FileValue(2, 3, 1, 6), 0.09f);
     // B keeps what it typed and shows what A saved beside it.
