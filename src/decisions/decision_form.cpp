@@ -348,10 +348,9 @@ bool DecisionForm::SaveToDisk() {
     // Every other value is saved. Where both changed a decision, the other copy's value stays in
     // the file and this form's stays on screen: the teacher chooses, by saving again (this form's
     // values win) or reverting (the other copy's win).
-    ShowFileStatus("Not saved: " + which + (conflicts.size() == 1 ? " was" : " were") +
-                   " saved meanwhile by another copy of the program with other values for the same "
-                   "decisions. Save again to put the values shown here in the file, or Revert to "
-                   "Saved to see the other copy's.");
+    ShowFileStatus("Not all saved: another copy of the program changed the same decisions of " + which +
+                   ". Save again to put the values shown here in the file, or Revert to Saved to see "
+                   "the other copy's.");
     return false;
 }
 

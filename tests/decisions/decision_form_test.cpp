@@ -670,9 +670,10 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     EXPECT_EQ(b->boxes.DecBox(2), "9.50");
 }
 
-// Both copies change the same bank and quarter: the second save says so by bank and quarter,
-// the file keeps the first copy's values and the second keeps its own on screen. Saving again
-// is the teacher's choice to replace them.
+// Both copies change the same decision of one bank and quarter: the second save says so by bank
+// and quarter, writes its other values at once, and for that decision the file keeps the first
+// copy's value while the second keeps its own on screen. Saving again is the teacher's choice to
+// replace it.
 TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     auto other = MakeGameState();
     *other = *gs;

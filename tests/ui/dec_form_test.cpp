@@ -450,8 +450,8 @@ class DecFormTest : public QObject {
         QVERIFY(f.remarkBox(7)->isReadOnly());
     }
 
-    // Another copy of the program saved the same bank and quarter meanwhile: the save says so by
-    // bank and quarter, and the values typed here stay on screen.
+    // Another copy of the program saved another value for the same decision meanwhile: the save
+    // says so by bank and quarter, and the value typed here stays on screen.
     void aConflictingSaveSaysSo() {
         auto other = MakeGameState();
         *other = *gs;
