@@ -211,6 +211,10 @@ bool DecisionForm::BankInPlay(int index) const {
     return index >= 0 && index < std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
 }
 
+bool DecisionForm::HoldsDecision(int16_t row) const {
+    return row >= 1 && row <= table_.gdecrowcount && table_.gdecrows(row).DecisionNumber > 0;
+}
+
 void DecisionForm::StepBank(int step) {
     const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
     SwitchBank(((edit_.gdecbank - 1 + step) % banks + banks) % banks);
@@ -365,7 +369,7 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
         int r = index - 1;
         while (r >= 1 && table_.gdecrows(r).Kind.empty()) --r;
         EnsureRowVisible(r >= 1 ? r : index);
-        if (r >= 1) return {static_cast<int16_t>(r), false};
+        if (r >= 1) return {static_cast<int16_t>(r), true};
     }
     return {};
 }

@@ -72,6 +72,8 @@ class DecisionForm {
     // The next (step 1) or previous (step -1) bank in play, round from the last to the first.
     void StepBank(int step);
     bool BankInPlay(int index) const;
+    // Whether row holds a decision: false for a heading, which takes no typing.
+    bool HoldsDecision(int16_t row) const;
     // A value box's text changed by typing: kept for the validation; a message about what was
     // saved or totalled goes, being out of date.
     void BoxEdited(int16_t row, const std::string& text);

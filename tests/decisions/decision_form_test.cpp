@@ -305,6 +305,7 @@ TEST_F(DecisionFormTest, KeysMoveBetweenInputRowsAndScroll) {
     auto f = Open();
     EXPECT_EQ(Enter(*f, 5, "12").row, 7);  // over the heading row 6
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Up).row, 5);
+    EXPECT_TRUE(f->DecBox_KeyUp(7, FormKey::Up).selectAll);  // typing replaces, as after Down
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Left).row, 5);
     EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Up).row, 0);  // no earlier input row
     EXPECT_EQ(f->DecBox_KeyUp(1, FormKey::Up).row, 0);
