@@ -225,7 +225,10 @@ void Parms::Build() {
     fontSizeNote_ = new QLabel(print);
     fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
     fontSizeNote_->setWordWrap(true);
+    // Printer and font names show as typed, never read as markup.
+    fontSizeNote_->setTextFormat(Qt::PlainText);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(
             "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
             "QLabel:focus { border: 2px solid palette(highlight); padding: 0 2px; }");
@@ -308,8 +311,11 @@ void Parms::SaveAndReturn() {
     if (!SaveOptions(gs_, form_, &message)) {
         if (messageShow_)
             messageShow_(message);
-        else
-            QMessageBox::warning(this, windowTitle(), Q(message));
+        else {
+            QMessageBox box(QMessageBox::Warning, windowTitle(), Q(message), QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);  // the message may name a game or a bank
+            box.exec();
+        }
         return;
     }
     // A settings write that failed is told on the main window's status line.
