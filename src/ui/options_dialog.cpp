@@ -113,7 +113,7 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
     Build();
-    form_ = LoadOptionsForm(gs_, printers_);
+    form_ = LoadOptionsForm(OptionsLoadTargetOf(gs_), printers_);
     ShowForm();
     tabs_->setCurrentIndex(kGameOptionsTab);
 }
@@ -247,11 +247,11 @@ void Parms::Build() {
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
-        CompetitiveClick(gs_, gs_, form_);
+        CompetitiveClick(gs_.settings, gs_.model, form_);
         gcompflagx_->setText(Q(form_.compCaption));
     });
     connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
-        PrnComboClick(gs_, gs_, gs_, form_, index);
+        PrnComboClick(gs_.printer, gs_.settings, gs_.fileNotes, form_, index);
         defaultPrinter_->setText(Q(form_.DefaultPrinter));
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -308,7 +308,7 @@ void Parms::CollectForm() {
 void Parms::SaveAndReturn() {
     CollectForm();
     std::string message;
-    if (!SaveOptions(gs_, form_, &message)) {
+    if (!SaveOptions(OptionsSaveTargetOf(gs_), form_, &message)) {
         if (messageShow_)
             messageShow_(message);
         else {
@@ -319,7 +319,7 @@ void Parms::SaveAndReturn() {
         return;
     }
     // A settings write that failed is told on the main window's status line.
-    gs_.gsettingsnote = message;
+    gs_.fileNotes.gsettingsnote = message;
     accept();
 }
 
@@ -340,12 +340,12 @@ void Parms::ChooseDefaultPrinter() {
         ok = chooser.exec() == QDialog::Accepted;
         chosen = chooser.chosen();
     }
-    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, gs_, gs_, printers_, chosen);
+    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_.printer, gs_.settings, gs_.fileNotes, printers_, chosen);
 }
 
 void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
-    const std::string preset = FontDialogPreset(gs_, fonts);
+    const std::string preset = FontDialogPreset(gs_.print, fonts);
     std::string face;
     double size = 0;
     bool ok = false;
@@ -359,7 +359,7 @@ void Parms::ChooseFont() {
     }
     if (!ok) return;
     if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
-    if (ApplyFontChoice(gs_, gs_, gs_, form_, fonts, face, size)) {
+    if (ApplyFontChoice(gs_.print, gs_.settings, gs_.fileNotes, form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
         fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));

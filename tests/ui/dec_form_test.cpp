@@ -33,7 +33,7 @@ class DecFormTest : public QObject {
     std::unique_ptr<ScopedToneSink> sink;
 
     std::string FileBytes() {
-        std::ifstream in(DecisionFilePath(*gs, gs->ggamenumber), std::ios::binary);
+        std::ifstream in(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string ValueBytes(int year, int quarter, int bank, int k) {
@@ -61,7 +61,9 @@ class DecFormTest : public QObject {
         return v;
     }
     // The highest value row r takes in the shown quarter, as its box shows it.
-    QString Max(int r) { return QString::fromStdString(FormatNumber(gs->gdecrows(r).Maximum, "0.00")); }
+    QString Max(int r) {
+        return QString::fromStdString(FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    }
     // The single a rate typed in percent becomes in the file.
     static float Stored(const QString& percent) {
         return Single(double(Single(percent.toDouble())) / 100).f();
@@ -103,15 +105,15 @@ class DecFormTest : public QObject {
   private slots:
     void init() {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdatadir = dir.path().toStdString() + "/";
-        gs->ggamenumber = 3;
-        gs->ggamename1 = "Monday Section";
-        gs->gnumberofbanks = 2;
-        gs->glowd = 2.2;
-        gs->gcurrentcycle = 6;
-        QVERIFY(CreateDecisionFile(*gs, *gs, *gs, 3));
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->settings.gdatadir = dir.path().toStdString() + "/";
+        gs->catalogue.ggamenumber = 3;
+        gs->settings.ggamename1 = "Monday Section";
+        gs->model.gnumberofbanks = 2;
+        gs->model.glowd = 2.2;
+        gs->model.gcurrentcycle = 6;
+        QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         tones = 0;
         sink = std::make_unique<ScopedToneSink>([this](int hz, int ms) {
             QCOMPARE(hz, 1000);
@@ -140,11 +142,11 @@ class DecFormTest : public QObject {
     // The quarter box has the focus first, and entering it before the first decided quarter jumps
     // to 2.2.
     void opensOnTheFirstDecidedQuarter() {
-        gs->gcurrentcycle = 1;
+        gs->model.gcurrentcycle = 1;
         ui::DecForm f(*gs);
         Show(f);
         QTRY_COMPARE(f.quarterBox()->text(), QString("2.2"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(6));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(6));
     }
 
     void typeEnterAndSave() {
@@ -197,11 +199,12 @@ class DecFormTest : public QObject {
     // when a valid value is entered.
     void refusedValueIsExplainedOnTheStatusLine() {
         const std::string before = FileBytes();
-        gs->gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
+        gs->model.gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
         ui::DecForm f(*gs);
         Show(f);
-        const QString range = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00") + " and " +
-                                                     FormatNumber(gs->gdecrows(2).Maximum, "0.00"));
+        const QString range =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00") + " and " +
+                                   FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00"));
         TypeInto(f, f.valueBox(2), "25");
         Click(f, f.saveButton());
         QCOMPARE(f.statusLabel()->text(), "Prime Loans Interest Rate must lie within " + range);
@@ -213,7 +216,8 @@ class DecFormTest : public QObject {
         QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
         // A valid rate clears the line; the next rate row, still at 0.00 but never typed in, lets
         // the save go ahead, which is news, not a fault.
-        TypeInto(f, f.valueBox(2), QString::fromStdString(FormatNumber(gs->gdecrows(2).Maximum, "0.00")));
+        TypeInto(f, f.valueBox(2),
+                 QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00")));
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.saveButton());
@@ -230,8 +234,8 @@ class DecFormTest : public QObject {
     void longNamesAreReadable() {
         const std::string longName = "First National Bank and Trust Company of Greater Springfield, Illinois";
         const std::string veryLong = longName + " and its Savings and Loan Subsidiaries, Incorporated";
-        gs->gbankname(1) = gs->gbankkey(1) = longName;
-        gs->gbankkey(2) = veryLong;
+        gs->model.gbankname(1) = gs->settings.gbankkey(1) = longName;
+        gs->settings.gbankkey(2) = veryLong;
         ui::DecForm f(*gs);
         Show(f);
         QLabel* name = f.findChild<QLabel*>("Label3");
@@ -259,14 +263,14 @@ class DecFormTest : public QObject {
         year->selectAll();
         QTest::keyClicks(year, "2.5");
         QCOMPARE(year->text(), QString("2.4"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(8));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(8));
         QTest::keyClick(year, Qt::Key_Plus);
         QCOMPARE(year->text(), QString("3.1"));
         // A bank label takes no focus: the value typed without Enter is checked and kept.
         const QString prime = Max(2);
         TypeInto(f, f.valueBox(2), prime);
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         Click(f, f.bankLabel(0));
         QCOMPARE(f.valueBox(2)->text(), prime);
@@ -304,7 +308,7 @@ class DecFormTest : public QObject {
         Show(f);
         TypeInto(f, f.valueBox(2), "20");
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(1));
+        QCOMPARE(gs->edit.gdecbank, int16_t(1));
         QCOMPARE(tones, 1);
         QVERIFY(f.statusLabel()->text().startsWith("Prime Loans Interest Rate must lie within "));
         QCOMPARE(f.valueBox(2)->text(), QString("20"));
@@ -316,7 +320,7 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         Click(f, f.saveButton());
         QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
     }
@@ -408,9 +412,9 @@ class DecFormTest : public QObject {
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
     // revert too.
     void bankColoursFollowTheQuarter() {
-        ReadDecisionFile(*gs, *gs, *gs, 3);
-        for (int k = 6; k <= 10; ++k) gs->gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
-        QVERIFY(WriteDecisionFile(*gs, *gs, *gs, 3));
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        for (int k = 6; k <= 10; ++k) gs->decisions.gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         ui::DecForm f(*gs);
         Show(f);
         auto green = [&](int i) { return f.bankLabel(i)->styleSheet().contains("color: rgb(0,128,0)"); };
@@ -481,11 +485,13 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(*other, *other, *other, *other, GameDecisionFileAccess(*other, *other),
-                          DecisionFormNamesOf(*other));
+        DecisionForm copy(other->model, other->decisions, other->edit, other->decisionStatus,
+                          GameDecisionFileAccess(other->settings, other->catalogue),
+                          DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
-        const QString theirs = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00"));
+        const QString theirs =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00"));
         copy.boxes.DecBox(2) = theirs.toStdString();
         copy.boxes.DecBox(3) = Max(3).toStdString();
         QVERIFY(copy.SaveToDisk());
@@ -593,9 +599,9 @@ class DecFormTest : public QObject {
     // quarter, the money-market rate at 0.00 below its minimum, a value the file holds that the
     // form would refuse today. Nothing is asked, nothing sounds, and the file keeps its bytes.
     void leavingUntouchedBoxesIsNeverRefused() {
-        ReadDecisionFile(*gs, *gs, *gs, 3);
-        gs->gdecbuf(DecisionValueNumber(2, 2, 1, SalaryPolicy) - 1) = 7;
-        QVERIFY(WriteDecisionFile(*gs, *gs, *gs, 3));
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, SalaryPolicy) - 1) = 7;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         const std::string before = FileBytes();
         ui::DecForm f(*gs);
         Show(f);
@@ -666,7 +672,7 @@ class DecFormTest : public QObject {
     // Banks switch from the keyboard with the checks of a click: Alt+1 .. Alt+8 for banks in play,
     // Ctrl+Page Down and Ctrl+Page Up round them; the labels' tooltips say so.
     void banksSwitchFromTheKeyboard() {
-        gs->gnumberofbanks = 3;
+        gs->model.gnumberofbanks = 3;
         ui::DecForm f(*gs);
         Show(f);
         QVERIFY(f.bankLabel(1)->toolTip().contains("Alt+2"));
@@ -674,22 +680,22 @@ class DecFormTest : public QObject {
         Click(f, f.valueBox(64));
         QTest::keyClicks(f.valueBox(64), "12");
         QTest::keyClick(f.valueBox(64), Qt::Key_2, Qt::AltModifier);
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(64));
         QCOMPARE(f.valueBox(64)->selectedText(), QString("0"));
         QTest::keyClick(f.valueBox(64), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(gs->gdecbank, int16_t(3));
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
         QTest::keyClick(f.valueBox(64), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(gs->gdecbank, int16_t(1));
+        QCOMPARE(gs->edit.gdecbank, int16_t(1));
         QCOMPARE(f.valueBox(64)->text(), QString("12"));  // kept with bank 1
         QTest::keyClick(f.valueBox(64), Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(gs->gdecbank, int16_t(3));
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
         QTest::keyClick(f.valueBox(64), Qt::Key_5, Qt::AltModifier);  // not in play
-        QCOMPARE(gs->gdecbank, int16_t(3));
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
         // A refused value stops the switch, as on a click.
         QTest::keyClicks(f.valueBox(64), "1000");
         QTest::keyClick(f.valueBox(64), Qt::Key_1, Qt::AltModifier);
-        QCOMPARE(gs->gdecbank, int16_t(3));
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
         QCOMPARE(tones, 1);
         QVERIFY(f.statusLabel()->text().contains("must lie within 0 and 999"));
     }
@@ -720,9 +726,9 @@ class DecFormTest : public QObject {
 
     // A name with "<" or "&" shows as typed in every label of the form.
     void namesShowAsTyped() {
-        gs->ggamename1 = "\"A\" & <B>";
-        gs->gbankname(1) = "<b>Bold</b> & Co";
-        gs->gbankkey(2) = "Smith & <Sons>";
+        gs->settings.ggamename1 = "\"A\" & <B>";
+        gs->model.gbankname(1) = "<b>Bold</b> & Co";
+        gs->settings.gbankkey(2) = "Smith & <Sons>";
         ui::DecForm f(*gs);
         Show(f);
         QLabel* game = f.findChild<QLabel*>("Label1");
@@ -740,7 +746,7 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), "9.5");
-        gs->gdatadir = dir.path().toStdString() + "/missing/";
+        gs->settings.gdatadir = dir.path().toStdString() + "/missing/";
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("could not be saved"));
