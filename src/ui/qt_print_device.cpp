@@ -83,6 +83,8 @@ void QtPrintDevice::BeginDocument() {
     } else {
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         current_ = nullptr;
+        // Qt would ask for the paper of the locale, and a Letter printer's job would wait for A4.
+        printer_->setPageSize(PrinterPaper(info.defaultPageSize()));
     }
     if (pdf) {
         std::string file = TakeNextPdfFileName(registry_);
@@ -99,6 +101,10 @@ void QtPrintDevice::BeginDocument() {
     job_->resolution = printer_->resolution();
     job_->title = printer_->docName();
     job_->placement = placement_;
+}
+
+QPageSize PrinterPaper(const QPageSize& printerDefault) {
+    return printerDefault.isValid() ? printerDefault : QPageSize(QPageSize::Letter);
 }
 
 LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint) {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPageSize>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -25,6 +26,10 @@ namespace tlx::ui {
 
 // Where a page layout of the given size goes on a printer's sheet (see LayoutPlacement).
 LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint);
+
+// The paper a job to an installed printer is laid out on: the printer's own default paper, or
+// Letter, the paper the pages were drawn for, when the printer names none.
+QPageSize PrinterPaper(const QPageSize& printerDefault);
 
 class PrintWorkers;
 
@@ -59,7 +64,8 @@ class QtPrintDevice : public PrintDevice {
     // (what a printer was sent cannot be called back).
     void AbortDocument() override;
     // The pages are laid out for Letter paper with quarter-inch margins whatever the printer's
-    // paper: on other paper that layout is centred, and made smaller only when it does not fit.
+    // paper (an installed printer's own default paper, PrinterPaper): on other paper that layout
+    // is centred, and made smaller only when it does not fit.
     double PageWidth() const override;
     double PageHeight() const override;
     void SetFont(const PrintFont& font) override;
