@@ -7,6 +7,10 @@ std::unique_ptr<GameState> MakeGameState() {
     return std::make_unique<GameState>();
 }
 
+const ModelState& RunResultOf(const GameState& gs) {
+    return gs.lastRun ? *gs.lastRun : gs.model;
+}
+
 // Starts the cleared parts over by value, in place: the Run command resets before every replay, and
 // the store keeps what the reset does not clear (the period tables, the game's setup and settings,
 // the catalogue, the decision image). Of the decision table only the rows' value texts are emptied.

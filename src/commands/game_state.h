@@ -23,6 +23,13 @@ namespace tlx {
 struct GameState {
     ModelState model;  // what the model reads and writes, the period tables and the game's setup
 
+    // The model state as the last successful Run command left it: what the reports print. Only the
+    // Run command replaces it; the windows that show or edit the next quarter (the decision form,
+    // the options dialog, choosing a game) work on `model`, so a print after a run prints that run
+    // whatever was opened in between. Empty until a Run command succeeds. Shared and const: a copy
+    // of the store reads the same result and nothing can write into it.
+    std::shared_ptr<const ModelState> lastRun;
+
     // The game files' parts.
     GameSettings settings;
     GameCatalogue catalogue;
@@ -44,6 +51,11 @@ struct GameState {
 
 std::unique_ptr<GameState> MakeGameState();
 
+// What the reports print: the last successful Run command's result, or, where no Run command has
+// run (a replay of its own, as the tests and benchmarks make with RunGame), the model state as it
+// stands.
+const ModelState& RunResultOf(const GameState& gs);
+
 // The parts that the settings reader reads a game into, and those that New Game changes.
 GameSettingsTarget SettingsTargetOf(GameState& gs);
 NewGameParts NewGamePartsOf(GameState& gs);
@@ -53,7 +65,8 @@ OptionsSaveTarget OptionsSaveTargetOf(GameState& gs);
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
 // settings and outcome, the decision form's editing state and status, the files' notes and the
-// decision rows' value texts start over; every other part is kept.
+// decision rows' value texts start over; every other part is kept, the last run's result among them
+// (a new run replaces it only when it succeeds).
 void ResetGameState(GameState& gs);
 
 }  // namespace tlx

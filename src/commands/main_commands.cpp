@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
+#include "decisions/decision_validation.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
@@ -115,7 +117,7 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 }
 
 PrintRunParts PrintRunPartsOf(GameState& gs) {
-    return PrintRunParts{gs.model,
+    return PrintRunParts{RunResultOf(gs),
                          gs.printedQuarter,
                          gs.printer,
                          gs.print,
@@ -125,7 +127,7 @@ PrintRunParts PrintRunPartsOf(GameState& gs) {
 }
 
 ReportDialogParts ReportDialogPartsOf(GameState& gs) {
-    return ReportDialogParts{gs.model, gs.printedQuarter, gs.print, gs.reportsReload};
+    return ReportDialogParts{RunResultOf(gs), gs.printedQuarter, gs.print, gs.reportsReload};
 }
 
 std::string GeneralNumber(double value) {
@@ -167,18 +169,38 @@ bool PeriodBoxKeyPress(CycleState& cycles, char key) {
     return false;
 }
 
-void PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
-    const double typed = LeadingNumber(text);
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
+    // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
+    std::string hint;
+    const std::optional<double> typed = ReadTypedNumber(text, &hint);
+    const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
+    if (!typed) {
+        if (Trimmed(text).empty()) return "";
+        return "\"" + text + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
+    }
     // A value beyond single precision is no quarter (and must not be narrowed).
-    if (!std::isfinite(typed) || std::fabs(typed) > 1e30) return;
-    const float v = static_cast<float>(typed);
-    if (v > kHighestPeriod || v < cycles.glowp.f()) return;
+    if (!std::isfinite(*typed) || std::fabs(*typed) > 1e30) return "\"" + text + "\" is not a quarter" + kept;
+    const float v = static_cast<float>(*typed);
+    if (v > kHighestPeriod || v < cycles.glowp.f())
+        return "Quarter " + Trimmed(text) + " lies outside " + OneDecimal(cycles.glowp.f()) + " to " +
+               OneDecimal(kHighestPeriod) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
             cycles.gcurrentcycle = static_cast<int16_t>(i);
-            return;
+            return "";
         }
     }
+    return "";
 }
 
 std::vector<std::string> AboutTitleLines() {
@@ -197,7 +219,7 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemP
                     std::to_string(gs.printOutcome.gprinterror) + "'");
     lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(printers) + "'");
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
-                    GeneralNumber(gs.model.gcurcycle) + "'");
+                    GeneralNumber(gs.model.gcyclelabel(gs.model.gcurrentcycle)) + "'");
     // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
     lines.push_back(indent + "Settings File='" + SettingsFilePath() + "'");
     lines.push_back(indent + "Reports (PDF, CSV)='" + ProgramFolder() + "'");
@@ -229,6 +251,16 @@ bool MainCommands::PrintEnabled() const {
            gs_.model.gcurrentcycle == lastRunCycle_ && gs_.model.gnumberofbanks == lastRunBanks_;
 }
 
+std::string MainCommands::PrintOffReason() const {
+    // Only a move of the quarter needs saying: the other reasons show as they happen.
+    if (!lastRunOk_ || running_ || !HasGame() || gs_.catalogue.ggamenumber != lastRunGame_ ||
+        gs_.model.gcurrentcycle == lastRunCycle_)
+        return "";
+    return "Print Reports waits for a run: the next Run replays to Quarter " +
+           CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
+           CycleLabelText(gs_.model, lastRunCycle_ - 1);
+}
+
 void MainCommands::ShowHeader() {
     view_.prof = gs_.settings.ginstructor;
     view_.asst = gs_.settings.gassistant;
@@ -246,6 +278,7 @@ void MainCommands::Startup() {
     view_.selected = -1;
     gs_.catalogue.ggameindex = 0;
     lastRunOk_ = false;
+    gs_.lastRun.reset();
 
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
@@ -374,9 +407,12 @@ void MainCommands::EnterDecisions() {
     host_.Refresh();
     gs_.decisionStatus.gdecstatus.clear();
     host_.ShowDecisionForm(gs_);
+    // The quarter the form showed last is the one the next Run replays to: the period box says so.
+    view_.period = PeriodBoxText(gs_.model);
     view_.status =
-        WithNote("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle),
-                 gs_.decisionStatus.gdecstatus);
+        WithNote(WithNote("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle),
+                          gs_.decisionStatus.gdecstatus),
+                 PrintOffReason());
 }
 
 void MainCommands::RunButton() {
@@ -422,6 +458,7 @@ void MainCommands::FullCycle() {
     };
     if (gs_.model.grunfailed == -1) {
         lastRunOk_ = false;
+        gs_.lastRun.reset();
         view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
         return;
     }
@@ -438,14 +475,17 @@ void MainCommands::FullCycle() {
     lastRunGame_ = gs_.catalogue.ggamenumber;
     lastRunCycle_ = gs_.model.gcurrentcycle;
     lastRunBanks_ = gs_.model.gnumberofbanks;
+    // What the reports print from now on, whatever the windows change in the model state.
+    gs_.lastRun = std::make_shared<const ModelState>(gs_.model);
 }
 
 void MainCommands::PrintReports() {
     if (!PrintEnabled()) return;
-    const std::string label = CycleLabelText(gs_.model, gs_.model.gcurrentcycle - 1);
+    const ModelState& run = RunResultOf(gs_);
+    const std::string label = CycleLabelText(run, run.gcurrentcycle - 1);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, gs_.model);
+    const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, run);
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -455,7 +495,7 @@ void MainCommands::PrintReports() {
     view_.status = gs_.printOutcome.gprintfailed != 0 && !gs_.printOutcome.gprintproblem.empty()
                        ? gs_.printOutcome.gprintproblem
                        : "Finished Running Reports " + label;
-    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, gs_.model, before));
+    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, run, before));
 }
 
 void MainCommands::SetOptions() {
@@ -479,13 +519,20 @@ void MainCommands::Utility(const std::string& item) {
 void MainCommands::PeriodKey(char key, bool* swallowed) {
     *swallowed = key == '+' || key == '-';
     if (running_ || !HasGame()) return;
-    if (PeriodBoxKeyPress(gs_.model, key)) view_.period = PeriodBoxText(gs_.model);
+    if (PeriodBoxKeyPress(gs_.model, key)) {
+        view_.period = PeriodBoxText(gs_.model);
+        if (const std::string why = PrintOffReason(); !why.empty()) view_.status = why;
+    }
 }
 
 void MainCommands::PeriodLeave(const std::string& text) {
     if (running_ || !HasGame()) return;
-    PeriodBoxLostFocus(gs_.model, text);
+    const std::string refused = PeriodBoxLostFocus(gs_.model, text);
     view_.period = PeriodBoxText(gs_.model);
+    if (!refused.empty())
+        view_.status = refused;
+    else if (const std::string why = PrintOffReason(); !why.empty())
+        view_.status = why;
 }
 
 }  // namespace tlx

@@ -53,8 +53,10 @@ std::string PeriodBoxText(const CycleState& cycles);
 // swallowed and the box rewritten); any other key returns false and goes into the box.
 bool PeriodBoxKeyPress(CycleState& cycles, char key);
 // Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
-// lower one); the box is then rewritten with PeriodBoxText.
-void PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
+// lower one); the box is then rewritten with PeriodBoxText. A text that is not wholly a number
+// ("2,3"), or a quarter outside those limits, keeps the current quarter and returns why; a taken
+// or emptied text returns "".
+std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
 
 // The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
@@ -131,6 +133,8 @@ class MainCommands : private NewGameHost {
     bool GameCommandsEnabled() const { return HasGame() && !running_; }
     // The game, quarter and banks in play are those of the last successful run.
     bool PrintEnabled() const;
+    // Why Print Reports is off when the quarter was moved away from the last run's; "" otherwise.
+    std::string PrintOffReason() const;
 
   private:
     void AppendAndSelectGame(const std::string& name, int position) override;

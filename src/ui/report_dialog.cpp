@@ -216,7 +216,7 @@ void ReportDialog::Refresh() {
     for (size_t b = 0; b < bankLabels_.size(); ++b) {
         bankLabels_[b]->setText(Q(model_.bankLabels[b]));
         // The row says only the bank's number; its name, however long, is one pointer away.
-        const std::string& name = gs_.model.gbankname(static_cast<int>(b) + 1);
+        const std::string& name = RunResultOf(gs_).gbankname(static_cast<int>(b) + 1);
         if (b < kMaxBanks && shownBankTips_[b] != name) {
             bankLabels_[b]->setToolTip(PlainToolTip(Q(name)));  // shown as typed
             shownBankTips_[b] = name;

@@ -645,14 +645,35 @@ TEST(PeriodBoxTest, TypedLabelSelectsItsQuarterOrTheLowerOne) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"2.3", "2.3"}, {"2.25", "2.2"}, {"2.05", "1.4"}, {"5.1", "5.1"}, {"4.5", "4.4"},   {"6", "3.2"},
-        {"1.3", "3.2"}, {"x", "3.2"},    {"", "3.2"},     {"2,3", "1.4"}, {"1e300", "3.2"}, {" 2.4", "2.4"},
+        {"2.3", "2.3"},   {"2.25", "2.2"}, {"2.05", "1.4"},   {"5.1", "5.1"},   {"4.5", "4.4"},
+        {"6", "3.2"},     {"1.3", "3.2"},  {"x", "3.2"},      {"", "3.2"},      {"2,3", "3.2"},
+        {"1e300", "3.2"}, {" 2.4", "2.4"}, {"2.3abc", "3.2"}, {"2.3.1", "3.2"},
     };
     for (const Case& c : cases) {
         PeriodState s;
         s.gs->model.gcurrentcycle = 10;  // 3.2
         PeriodBoxLostFocus(s.gs->model, c.typed);
         EXPECT_EQ(PeriodBoxText(s.gs->model), c.shown) << "typed " << c.typed;
+    }
+}
+
+TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
+    struct Case {
+        const char* typed;
+        const char* why;  // "" where the text is taken or the box was emptied
+    } cases[] = {
+        {"2,3", "\"2,3\" is not a quarter (use a point for decimals); the quarter stays 3.2"},
+        {"x", "\"x\" is not a quarter; the quarter stays 3.2"},
+        {"2.3abc", "\"2.3abc\" is not a quarter; the quarter stays 3.2"},
+        {"6", "Quarter 6 lies outside 1.4 to 5.1; the quarter stays 3.2"},
+        {"1e300", "\"1e300\" is not a quarter; the quarter stays 3.2"},
+        {"", ""},
+        {"2.4", ""},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        s.gs->model.gcurrentcycle = 10;  // 3.2
+        EXPECT_EQ(PeriodBoxLostFocus(s.gs->model, c.typed), c.why) << "typed " << c.typed;
     }
 }
 
@@ -695,7 +716,7 @@ TEST(AboutTextTest, DiagnosticBlock) {
     SetProgramFolderForTesting(folder.string());
     auto gs = MakeGameState();
     InitPeriodTables(gs->model);
-    gs->model.gcurcycle = gs->model.gcyclelabel(7);
+    gs->model.gcurrentcycle = 7;  // the quarter the period box shows
     gs->settings.gdatadir = "/data/";
     const auto title = AboutTitleLines();
     ASSERT_EQ(title.size(), 20u);
