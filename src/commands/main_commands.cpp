@@ -13,6 +13,7 @@
 #include "commands/run_game.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "gamefiles/options_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
@@ -115,12 +116,14 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 }
 
 PrintRunParts PrintRunPartsOf(const PrintRunSource& game) {
+    // A settings file that cannot take the default printer's name still prints with it.
+    FileNotes unsaved;
     return PrintRunParts{game.model,
                          game.printed,
                          game.printer,
                          game.settings,
                          game.outcome,
-                         game.files.ginifile,
+                         ReadPrintChoice(game.files, unsaved, game.printer.gdefaultprinter),
                          SelectedGameName(game.catalogue)};
 }
 
@@ -393,12 +396,11 @@ void MainCommands::FullCycle() {
     }
     running_ = true;
     host_.SetBusy(true);
-    ResetGameState(gs_);
     view_.status = "Running Cycle " + CycleLabelText(gs_, gs_.gcurrentcycle);
     host_.Refresh();
 
     WindowRunObserver observer(host_);
-    RunGame(gs_, &observer);
+    RunCommand(gs_, &observer);
 
     host_.SetBusy(false);
     running_ = false;
@@ -419,8 +421,6 @@ void MainCommands::FullCycle() {
     // The run read the game's settings back; the printers come with them.
     ReadSystemPrinters(gs_, gs_, printers_);
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
-    ++gs_.gcurrentcycle;
-    WriteSettingsKey(gs_, gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
     view_.period = PeriodBoxText(gs_);
     view_.status = WithNote(WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote), unsaved());
     lastRunOk_ = true;

@@ -226,8 +226,8 @@ bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle)
     return WriteSettingsKey(settings, notes, settings.gsection, "CurrentCycle", std::to_string(cycle));
 }
 
-StoredPrintChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes, const std::string& defaultPrinter) {
-    StoredPrintChoice choice;
+ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes, const std::string& defaultPrinter) {
+    ReportPrinterChoice choice;
     const ProfileSnapshot file(settings.ginifile);
     choice.printer = file.GetString(kCommon, "PRINTER", "");
     choice.font = file.GetString(kCommon, "FONT", "");

@@ -200,7 +200,7 @@ TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
 
 TEST_F(OptionsSettingsTest, APrintNamesTheDefaultPrinterOnlyWhenNoneIsNamed) {
     FileNotes notes;
-    StoredPrintChoice c = ReadPrintChoice(files_, notes, "Laser");
+    ReportPrinterChoice c = ReadPrintChoice(files_, notes, "Laser");
     EXPECT_EQ(c.printer, "Old LaserJet 4");
     WritePrivateProfileString("DATA", "PRINTER", "", files_.ginifile);
     WritePrivateProfileString("DATA", "FONT", "Liberation Sans", files_.ginifile);
@@ -210,6 +210,11 @@ TEST_F(OptionsSettingsTest, APrintNamesTheDefaultPrinterOnlyWhenNoneIsNamed) {
     EXPECT_EQ(c.font, "Liberation Sans");
     EXPECT_EQ(c.fontSize, 9.5);
     EXPECT_EQ(Key("PRINTER", "DATA"), "Laser");
+    // The size is the number the text begins with.
+    for (const auto& [text, size] : {std::pair{"9.5pt", 9.5}, {"big", 0.0}, {"", 0.0}, {"-1", -1.0}}) {
+        WritePrivateProfileString("DATA", "FONTSIZE", text, files_.ginifile);
+        EXPECT_EQ(ReadPrintChoice(files_, notes, "Laser").fontSize, size) << text;
+    }
 }
 
 }  // namespace

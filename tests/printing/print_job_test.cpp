@@ -146,7 +146,7 @@ class PrintJobTest : public ::testing::Test {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(Parts(), dialog_, ctx);
     }
-    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, *gs_, gs_->ginifile, "Game"}; }
+    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, *gs_, choice_, "Game"}; }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
         std::vector<std::string> out;
@@ -157,6 +157,7 @@ class PrintJobTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     std::unique_ptr<GameState> gs_ = MakeGameState();
+    ReportPrinterChoice choice_;  // the printer and font the settings name
     ReportDialogModel dialog_;
     RegistryStore registry_;
     ReportPages pages_ = TestPages();
@@ -351,7 +352,7 @@ TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     SystemPrinterProfile profile(catalog);
     printers_ = &profile;
     gs_->gdefaultprinter = "Laser";
-    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->ginifile));
+    choice_.printer = kPdfPrinterName;
     NamingDevice dev(profile, registry_);
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";

@@ -39,7 +39,7 @@ class Page5Test : public ::testing::Test {
         gs.gyield(20, 2) = 0.02;
         gs.d(kBank, FuturesSold) = 250;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs, gs, gs.ginifile);
+        InitPrinter(pw_, gs);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
@@ -698,7 +698,7 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     silent->gbankname(kBank) = "First Test";
     silent->gcurcycle = 2.3f;
     silent->gyield(20, 2) = 0.02;
-    InitPrinter(quietWriter, *silent, *silent, silent->ginifile);
+    InitPrinter(quietWriter, *silent);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*silent);
@@ -715,7 +715,7 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    InitPrinter(pw, *gs);
     pw.gprinting = -1;
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
         const Single df = gs->gfuturesdf(b), ft = gs->gfuturesprice(b);

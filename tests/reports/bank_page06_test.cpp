@@ -41,7 +41,7 @@ class Page6Test : public ::testing::Test {
         gs.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
         gs.gcurrentcycle = 8;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs, gs, gs.ginifile);
+        InitPrinter(pw_, gs);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
@@ -360,7 +360,7 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(quietWriter, *gs_, *gs_, gs_->ginifile);
+    InitPrinter(quietWriter, *gs_);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*gs_);
@@ -391,7 +391,7 @@ TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     ASSERT_TRUE(test::RunSucceeded(*gs));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    InitPrinter(pw, *gs);
     pw.gprinting = -1;
     const std::string firstLabel = FormatReportNumber(gs->gcyclelabel(gs->gintparm(SwitchCycle) + 1), "0.0");
     for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {

@@ -32,7 +32,7 @@ double Tab(double n) {
 // Sets up the printer and the print state as the job runner does before a bank's pages.
 void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
     gs.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    InitPrinter(pw, gs, gs, gs.ginifile);
+    InitPrinter(pw, gs);
     gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
     pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
     pw.gprintcycle = gs.gprintcycle;
@@ -587,7 +587,7 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         ASSERT_TRUE(test::RunSucceeded(*gs));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(pw, *gs, *gs, gs->ginifile);
+        InitPrinter(pw, *gs);
         gs->gprintcycle = static_cast<int16_t>(gs->gcurrentcycle - 1);
         pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
         pw.gprintcycle = gs->gprintcycle;

@@ -24,7 +24,7 @@ class BankPageRig {
         if (gs.ginifile.empty()) gs.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c)
             if (gs.gcyclelabel(c) == 0) gs.gcyclelabel(c) = 2.3f;
-        InitPrinter(pw, gs, gs, gs.ginifile);
+        InitPrinter(pw, gs);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
         pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = -1;
@@ -106,7 +106,7 @@ inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int p
                                           int16_t bank) {
     const auto printed = PageGrids::Of(rig.pw, page, 1);
     ClearPage(rig.pw, page);
-    InitPrinter(rig.pw, gs, gs, gs.ginifile);
+    InitPrinter(rig.pw, gs);
     rig.pw.gprinting = 0;
     print(gs, rig.pw, bank);
     EXPECT_TRUE(PageGrids::Of(rig.pw, page, 1) == printed);

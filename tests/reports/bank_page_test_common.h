@@ -41,7 +41,7 @@ inline const GameState& RunPagesGame() {
 inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
     ++gs->gcurrentcycle;
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    InitPrinter(pw, *gs);
     pw.gprinting = printing ? -1 : 0;
     pw.gexportbank = bank;
     gs->gprintcycle = gs->gcurrentcycle - 1;

@@ -121,7 +121,7 @@ class InstructorRig {
   private:
     void SetUp(bool printing) {
         gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        InitPrinter(pw, gs, gs, gs.ginifile);
+        InitPrinter(pw, gs);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
         pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = printing ? -1 : 0;

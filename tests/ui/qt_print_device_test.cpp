@@ -71,7 +71,7 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void PrintPage(GameState& gs, PageWriter& pw) {
-        InitPrinter(pw, gs, gs, gs.ginifile);
+        InitPrinter(pw, gs);
         pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
         pw.gprintcycle = gs.gprintcycle;
         pw.gprinting = -1;
@@ -205,7 +205,7 @@ class QtPrintDeviceTest : public QObject {
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
         PageWriter pw{device};
-        InitPrinter(pw, *gs, *gs, gs->ginifile);
+        InitPrinter(pw, *gs);
         pw.gprinting = -1;
         StartPage(pw);
         PrintText(pw, "Half a page", 10.0, 0.5, 0, pw.gleft, 10);
