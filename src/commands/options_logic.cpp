@@ -248,12 +248,16 @@ std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsF
     if (f.economy != shown.economy) c.push_back({OptionSetting::Economy, 0, std::to_string(f.economy)});
     if (f.position != shown.position)
         c.push_back({OptionSetting::Position, 0, std::to_string(f.position == 1 ? 1 : 2)});
-    if (f.Gcompflagx != shown.Gcompflagx) c.push_back({OptionSetting::Competitive, 0, YesNo(f.Gcompflagx != 0)});
-    if (f.Gcompflagx != 0 && TrimBlanks(f.CompQtr) != TrimBlanks(shown.CompQtr) && !TrimBlanks(f.CompQtr).empty())
+    if (f.Gcompflagx != shown.Gcompflagx)
+        c.push_back({OptionSetting::Competitive, 0, YesNo(f.Gcompflagx != 0)});
+    if (f.Gcompflagx != 0 && TrimBlanks(f.CompQtr) != TrimBlanks(shown.CompQtr) &&
+        !TrimBlanks(f.CompQtr).empty())
         c.push_back({OptionSetting::CompQuarter, 0, TrimBlanks(f.CompQtr)});
     if (f.Option1 != shown.Option1) c.push_back({OptionSetting::OneCopyPerPlayer, 0, YesNo(f.Option1)});
-    if ((f.Check1 != 0) != (shown.Check1 != 0)) c.push_back({OptionSetting::PrintDate, 0, YesNo(f.Check1 != 0)});
-    if ((f.Check2 != 0) != (shown.Check2 != 0)) c.push_back({OptionSetting::PrintCover, 0, YesNo(f.Check2 != 0)});
+    if ((f.Check1 != 0) != (shown.Check1 != 0))
+        c.push_back({OptionSetting::PrintDate, 0, YesNo(f.Check1 != 0)});
+    if ((f.Check2 != 0) != (shown.Check2 != 0))
+        c.push_back({OptionSetting::PrintCover, 0, YesNo(f.Check2 != 0)});
     if (f.DefaultPrinter != shown.DefaultPrinter) c.push_back({OptionSetting::Printer, 0, f.DefaultPrinter});
     if (f.DefaultFont != shown.DefaultFont) c.push_back({OptionSetting::Font, 0, f.DefaultFont});
     if (f.Defaultfontsize != shown.Defaultfontsize)
@@ -278,9 +282,9 @@ std::string OptionLabel(OptionSetting setting, int bank) {
         case OptionSetting::BankPlayers:
             return "Players of Bank " + std::to_string(bank);
         case OptionSetting::Economy:
-            return "Economy";
+            return "Choose an Economy";
         case OptionSetting::Position:
-            return "Starting Position";
+            return "Choose a Starting Position";
         case OptionSetting::Competitive:
             return "Competitive Mode";
         case OptionSetting::CompQuarter:
@@ -331,7 +335,8 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
 }
 
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form, std::string* message) {
+                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
+                 std::string* message) {
     if (message) message->clear();
     const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
@@ -354,7 +359,8 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
         return std::any_of(saved.clashes.begin(), saved.clashes.end(),
                            [&](const OptionClash& c) { return c.setting == s && c.bank == bank; });
     };
-    auto header = [&](std::string& global, OptionSetting s, const std::string& was, const std::string& typed) {
+    auto header = [&](std::string& global, OptionSetting s, const std::string& was,
+                      const std::string& typed) {
         global = typed != was && !clashed(s, 0) ? typed : now.Value(s);
     };
     const std::string oldName = settings.ggamename1;
@@ -385,7 +391,8 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     }
     if (!now.Value(OptionSetting::Printer).empty()) printer.gprintername = now.Value(OptionSetting::Printer);
     // The catalogue holds the name as the file does, so list and file names follow a rename.
-    if (settings.ggamename1 != oldName && catalogue.ggameindex >= 1 && catalogue.ggameindex <= catalogue.ggamecount)
+    if (settings.ggamename1 != oldName && catalogue.ggameindex >= 1 &&
+        catalogue.ggameindex <= catalogue.ggamecount)
         catalogue.ggamename(catalogue.ggameindex) = TrimBlanks(settings.ggamename1);
     LoadEconomy(model, model.geconomy);
 
@@ -399,11 +406,12 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     std::string which;
     for (const OptionClash& c : saved.clashes) {
         if (!which.empty()) which += ", ";
-        which += OptionLabel(c.setting, c.bank) + " to \"" + c.theirs + "\" (here: \"" + c.mine + "\")";
+        which += OptionLabel(c.setting, c.bank) + " (\"" + c.theirs + "\"; here \"" + c.mine + "\")";
     }
     if (message)
-        *message = "Not all saved: another copy of the program changed " + which +
-                   ". Save again to put the values shown here in the file, or Cancel to keep the other copy's.";
+        *message =
+            "Not all saved: another copy of the program saved other values for " + which +
+            ". Save again to put the values shown here in the file, or Cancel to keep the other copy's.";
     return false;
 }
 

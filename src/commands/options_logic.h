@@ -73,12 +73,13 @@ bool ApplyFontChoice(OptionsForm& form, const std::vector<std::string>& printerF
 // The settings the teacher changed: every control whose value differs from what the dialog showed,
 // with the value the file is to hold (texts trimmed; the competitive quarter as typed).
 std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsForm& form);
-// How the dialog names a setting to the teacher ("Economy", "Players of Bank 5").
+// How the dialog names a setting to the teacher, by its caption ("Choose an Economy", "Players of
+// Bank 5").
 std::string OptionLabel(OptionSetting setting, int bank);
 
 struct OptionsSavePlan {
-    std::string refusal;                // why the form cannot be saved; empty when it can
-    std::vector<OptionValue> changes;   // what the save writes, in the dialog's order
+    std::string refusal;               // why the form cannot be saved; empty when it can
+    std::vector<OptionValue> changes;  // what the save writes, in the dialog's order
 };
 
 // Checks the form and lists what "Save and Return" writes, without changing anything: a game
@@ -95,6 +96,7 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& for
 // file, every other change is saved, and the session's base moves on so that saving again puts
 // this form's values in.
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form, std::string* message);
+                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
+                 std::string* message);
 
 }  // namespace tlx

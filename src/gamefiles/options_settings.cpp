@@ -70,7 +70,8 @@ bool IsBankSetting(OptionSetting s) {
 // Every setting of the dialog with its bank, in the order the dialog lists them.
 std::vector<std::pair<OptionSetting, int>> AllSettings() {
     std::vector<std::pair<OptionSetting, int>> all;
-    for (int s = static_cast<int>(OptionSetting::Assistant); s <= static_cast<int>(OptionSetting::FontSize); ++s) {
+    for (int s = static_cast<int>(OptionSetting::Assistant); s <= static_cast<int>(OptionSetting::FontSize);
+         ++s) {
         const auto setting = static_cast<OptionSetting>(s);
         if (IsBankSetting(setting)) {
             for (int k = 1; k <= kMaxBanks; ++k) all.emplace_back(setting, k);
@@ -186,7 +187,8 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
             // Banks in play: up to the highest bank with players, among the players of both copies.
             int highest = 0;
             for (int k = 1; k <= kMaxBanks; ++k)
-                if (LeadingNumber(Find(text, game, PlaceOf(OptionSetting::BankPlayers, k).key).value_or("")) > 0)
+                if (LeadingNumber(Find(text, game, PlaceOf(OptionSetting::BankPlayers, k).key).value_or("")) >
+                    0)
                     highest = k;
             if (highest > 0 && Find(text, game, "Numberofbanks") != std::to_string(highest) &&
                 !text.Set(game, "NUMBEROFBANKS", std::to_string(highest)))
@@ -218,7 +220,8 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
         },
         &error);
     if (high) *high = ok ? reached : cycle;
-    if (!ok && notes.gsettingswriteerror.empty()) notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    if (!ok && notes.gsettingswriteerror.empty())
+        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
     return ok;
 }
 
@@ -226,7 +229,8 @@ bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle)
     return WriteSettingsKey(settings, notes, settings.gsection, "CurrentCycle", std::to_string(cycle));
 }
 
-ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes, const std::string& defaultPrinter) {
+ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
+                                    const std::string& defaultPrinter) {
     ReportPrinterChoice choice;
     const ProfileSnapshot file(settings.ginifile);
     choice.printer = file.GetString(kCommon, "PRINTER", "");

@@ -97,9 +97,10 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
 // Saves the game's current quarter ("CurrentCycle") after a run; as WriteSettingsKey on failure.
 bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle);
 
-// The report printer and font that the common section names, for a print run. When no printer is named, the system's default printer defaultPrinter (when there is
-// one) is named in the file and taken, so the game's printer is that one from now on.
+// The report printer and font that the common section names, for a print run. When no printer is named, the
+// system's default printer defaultPrinter (when there is one) is named in the file and taken, so the game's
+// printer is that one from now on.
 ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
-                                  const std::string& defaultPrinter);
+                                    const std::string& defaultPrinter);
 
 }  // namespace tlx

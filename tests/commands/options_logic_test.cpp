@@ -3,15 +3,14 @@
 #include "commands/options_logic.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
@@ -158,9 +157,9 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     EXPECT_EQ(PlanOptionsSave(s.shown, form).refusal, "");
     EXPECT_EQ(OptionsFixture::Changes(s, form),
               (std::vector<std::string>{"Professor=Dr Smith", "Game=Fall Game", "Name of Bank 2=Second",
-                                        "Players of Bank 2=2.5", "Economy=4", "Starting Position=1",
-                                        "Competitive Quarter=3.1", "Number of Copies=N",
-                                        "Print Date and Time on Reports=Y"}));
+                                        "Players of Bank 2=2.5", "Choose an Economy=4",
+                                        "Choose a Starting Position=1", "Competitive Quarter=3.1",
+                                        "Number of Copies=N", "Print Date and Time on Reports=Y"}));
     std::string msg;
     ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
     EXPECT_EQ(f.gs.ginstructor, "Dr Smith ");
@@ -279,7 +278,8 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     EXPECT_TRUE(OptionsFixture::Changes(s, form).empty());
     for (const char* q : {"0.3", "5.4", "3.1"}) {
         form.CompQtr = q;
-        EXPECT_EQ(OptionsFixture::Changes(s, form), std::vector<std::string>{std::string("Competitive Quarter=") + q});
+        EXPECT_EQ(OptionsFixture::Changes(s, form),
+                  std::vector<std::string>{std::string("Competitive Quarter=") + q});
     }
     form.Gcompflagx = 0;
     std::string msg;
@@ -415,7 +415,8 @@ TEST(OptionsLogicTest, AnotherCopysEconomyIsKept) {
 // B gives bank 5 two players; A saves only the assistant: bank 5 stays in play.
 TEST(OptionsLogicTest, AnotherCopysBankStaysInPlay) {
     OptionsFixture f("opt_two_banks");
-    for (int k = 1; k <= 4; ++k) WritePrivateProfileString("DATA01", "Bank" + std::to_string(k) + "Players", "2", f.ini);
+    for (int k = 1; k <= 4; ++k)
+        WritePrivateProfileString("DATA01", "Bank" + std::to_string(k) + "Players", "2", f.ini);
     WritePrivateProfileString("DATA01", "Numberofbanks", "4", f.ini);
     OptionsSession a = f.Open();
     ASSERT_TRUE(OtherCopySaves(f.folder.string(), [](OptionsForm& b) { b.Players[5] = "2"; }));
@@ -440,9 +441,10 @@ TEST(OptionsLogicTest, AClashIsToldAndTheTeacherChooses) {
     form.asst = "Jones";
     std::string msg;
     EXPECT_FALSE(f.Save(a, form, &msg));
-    EXPECT_EQ(msg,
-              "Not all saved: another copy of the program changed Economy to \"3\" (here: \"5\"). Save again "
-              "to put the values shown here in the file, or Cancel to keep the other copy's.");
+    EXPECT_EQ(
+        msg,
+        "Not all saved: another copy of the program saved other values for Choose an Economy (\"3\"; here "
+        "\"5\"). Save again to put the values shown here in the file, or Cancel to keep the other copy's.");
     EXPECT_EQ(f.Key("Economy"), "3");
     EXPECT_EQ(f.Key("assistant"), "Jones");
     EXPECT_EQ(ChangedOptions(a.shown, form).size(), 1u);  // the economy still waits

@@ -76,7 +76,8 @@ TEST_F(OptionsSettingsTest, AnotherCopysSavedEconomyStays) {
     const StoredOptions shownToA = ReadStoredOptions(files_);
     ASSERT_TRUE(OtherCopySaves({{OptionSetting::Economy, 0, "3"}}));
     ASSERT_EQ(Key("Economy"), "3");
-    const OptionsSaveOutcome a = SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
+    const OptionsSaveOutcome a =
+        SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
     ASSERT_TRUE(a.saved) << a.error;
     EXPECT_TRUE(a.clashes.empty());
     EXPECT_EQ(Key("Economy"), "3");
@@ -89,7 +90,8 @@ TEST_F(OptionsSettingsTest, AnotherCopysNewBankStaysInPlay) {
     const StoredOptions shownToA = ReadStoredOptions(files_);
     ASSERT_TRUE(OtherCopySaves({{OptionSetting::BankPlayers, 5, "2"}}));
     ASSERT_EQ(Key("Numberofbanks"), "5");
-    const OptionsSaveOutcome a = SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
+    const OptionsSaveOutcome a =
+        SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
     ASSERT_TRUE(a.saved) << a.error;
     EXPECT_EQ(Key("Numberofbanks"), "5");
     EXPECT_EQ(Key("Bank5Players"), "2");
@@ -136,10 +138,10 @@ TEST_F(OptionsSettingsTest, AClashKeepsTheOtherCopysValueUntilSavedAgain) {
 
 TEST_F(OptionsSettingsTest, TheCopiesChoiceWritesBothKeysAndPrinterFontTheCommonSection) {
     const StoredOptions shown = ReadStoredOptions(files_);
-    const OptionsSaveOutcome o = SaveOptionChanges(
-        files_, shown,
-        {{OptionSetting::OneCopyPerPlayer, 0, "N"}, {OptionSetting::Font, 0, "Liberation Serif"},
-         {OptionSetting::FontSize, 0, "10.5"}});
+    const OptionsSaveOutcome o = SaveOptionChanges(files_, shown,
+                                                   {{OptionSetting::OneCopyPerPlayer, 0, "N"},
+                                                    {OptionSetting::Font, 0, "Liberation Serif"},
+                                                    {OptionSetting::FontSize, 0, "10.5"}});
     ASSERT_TRUE(o.saved);
     EXPECT_EQ(Key("OneCopyPerPlayer"), "N");
     EXPECT_EQ(Key("Onecopyperbank"), "Y");

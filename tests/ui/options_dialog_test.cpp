@@ -357,12 +357,12 @@ class OptionsDialogTest : public QObject {
         const std::string before = FileText(p.Ini());
         auto pickFont = [](Parms& d) {
             d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
-            d.setFontPick([](const std::vector<std::string>&, const std::string&, std::string* face,
-                             double* size) {
-                *face = "Liberation Sans";
-                *size = 12;
-                return true;
-            });
+            d.setFontPick(
+                [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
+                    *face = "Liberation Sans";
+                    *size = 12;
+                    return true;
+                });
             d.ChooseFont();
         };
         {
