@@ -48,22 +48,22 @@ class HighestQuarterSaver : public RunObserver {
 
 void RunGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
-    ReadDecisionFile(gs, gs, gs, gs.ggamenumber);
-    LoadNewDec(gs, gs.d);
-    RunCycle(gs, gs, observer);
-    if (gs.grunfailed != 0) return;
-    const int16_t high = std::max(gs.ghighcycle, gs.glastruncycle);
-    ReadGameSettings(gs, gs.ggameindex, gs.gcurrentcycle);
-    if (gs.ghighcycle < high) gs.ghighcycle = high;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
+    LoadNewDec(gs.decisions, gs.model.d);
+    RunCycle(gs.model, gs.decisions, observer);
+    if (gs.model.grunfailed != 0) return;
+    const int16_t high = std::max(gs.model.ghighcycle, gs.model.glastruncycle);
+    ReadGameSettings(SettingsTargetOf(gs), gs.catalogue.ggameindex, gs.model.gcurrentcycle);
+    if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
 }
 
 void RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
-    HighestQuarterSaver saver(gs, gs, gs.ghighcycle, window);
+    HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
-    if (gs.grunfailed != 0) return;
-    ++gs.gcurrentcycle;
-    SaveCurrentCycle(gs, gs, gs.gcurrentcycle);
+    if (gs.model.grunfailed != 0) return;
+    ++gs.model.gcurrentcycle;
+    SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
 }
 
 }  // namespace tlx

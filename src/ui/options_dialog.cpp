@@ -113,7 +113,7 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
     Build();
-    session_ = LoadOptionsForm(gs_, printers_);
+    session_ = LoadOptionsForm(gs_.settings, printers_);
     form_ = session_.shown;
     ShowForm();
     tabs_->setCurrentIndex(kGameOptionsTab);
@@ -324,14 +324,14 @@ void Parms::ShowMessage(const std::string& text) {
 bool Parms::Save() {
     CollectForm();
     std::string message;
-    const bool saved = SaveOptions(gs_, gs_, gs_, gs_, gs_, session_, form_, &message);
+    const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_, form_, &message);
     if (!saved) ShowMessage(message);
     return saved;
 }
 
 void Parms::SaveAndReturn() {
     if (!Save()) return;
-    gs_.gsettingsnote.clear();
+    gs_.fileNotes.gsettingsnote.clear();
     accept();
 }
 

@@ -36,23 +36,23 @@ struct OptionsFixture {
         : folder(test::ScratchDir(name)), catalog(std::move(printers), std::move(def)), profile(catalog) {
         SetProgramFolderForTesting(folder.string());
         ini = (folder / "GAMEINI.TLX").string();
-        gs.ginifile = ini;
-        InitPeriodTables(gs);
-        WriteNewGameIni(gs, 1);
-        ScanGames(gs, gs, gs, gs);
-        gs.ggameindex = 1;
-        ReadGameHeader(gs, gs, 1);
-        ReadGameSettings(gs, 1);
-        ReadSystemPrinters(gs, gs, &profile);
+        gs.settings.ginifile = ini;
+        InitPeriodTables(gs.model);
+        WriteNewGameIni(gs.settings, 1);
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        gs.catalogue.ggameindex = 1;
+        ReadGameHeader(gs.catalogue, gs.settings, 1);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        ReadSystemPrinters(gs.settings, gs.printer, &profile);
     }
     ~OptionsFixture() { SetProgramFolderForTesting(""); }
     std::string Key(const std::string& key, const std::string& section = "DATA01") const {
         return GetPrivateProfileString(section, key, "(missing)", ini);
     }
     std::string Bytes() const { return test::ReadAll(ini); }
-    OptionsSession Open() { return LoadOptionsForm(gs, &profile); }
+    OptionsSession Open() { return LoadOptionsForm(gs.settings, &profile); }
     bool Save(OptionsSession& session, const OptionsForm& form, std::string* message) {
-        return SaveOptions(gs, gs, gs, gs, gs, session, form, message);
+        return SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, message);
     }
     // What a save of the form would write, as key=value of the dialog's settings.
     static std::vector<std::string> Changes(const OptionsSession& session, const OptionsForm& form) {
@@ -162,17 +162,17 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
                                         "Number of Copies=N", "Print Date and Time on Reports=Y"}));
     std::string msg;
     ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
-    EXPECT_EQ(f.gs.ginstructor, "Dr Smith ");
-    EXPECT_EQ(f.gs.ggamename1, "  Fall Game");
-    EXPECT_EQ(f.gs.ggamename(1), "Fall Game");  // the catalogue follows the rename
-    EXPECT_EQ(f.gs.gplayers(2), 2);
-    EXPECT_EQ(f.gs.gnumberofbanks, 2);
-    EXPECT_EQ(f.gs.gbankname(2), "Second");
-    EXPECT_EQ(f.gs.geconomy, 4);
-    EXPECT_EQ(f.gs.gposition, 1);
-    EXPECT_EQ(f.gs.gcompquarter.f(), 3.1f);
-    EXPECT_EQ(f.gs.gonecopyperplayer, "N");
-    EXPECT_EQ(f.gs.gprintdate, "Y");
+    EXPECT_EQ(f.gs.settings.ginstructor, "Dr Smith ");
+    EXPECT_EQ(f.gs.settings.ggamename1, "  Fall Game");
+    EXPECT_EQ(f.gs.catalogue.ggamename(1), "Fall Game");  // the catalogue follows the rename
+    EXPECT_EQ(f.gs.model.gplayers(2), 2);
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 2);
+    EXPECT_EQ(f.gs.model.gbankname(2), "Second");
+    EXPECT_EQ(f.gs.model.geconomy, 4);
+    EXPECT_EQ(f.gs.model.gposition, 1);
+    EXPECT_EQ(f.gs.model.gcompquarter.f(), 3.1f);
+    EXPECT_EQ(f.gs.print.gonecopyperplayer, "N");
+    EXPECT_EQ(f.gs.print.gprintdate, "Y");
     EXPECT_EQ(f.Key("Instructor"), "Dr Smith");
     EXPECT_EQ(f.Key("Name"), "Fall Game");
     EXPECT_EQ(f.Key("Bank2Players"), "2.5");
@@ -182,8 +182,8 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     EXPECT_EQ(f.Key("CompQuarter"), "3.1");
     // The economy of the game is loaded.
     auto e = MakeGameState();
-    LoadEconomy(*e, 4);
-    EXPECT_EQ(f.gs.gecontable(500).f(), e->gecontable(500).f());
+    LoadEconomy(e->model, 4);
+    EXPECT_EQ(f.gs.model.gecontable(500).f(), e->model.gecontable(500).f());
     // Saved: the dialog has no change left.
     EXPECT_TRUE(ChangedOptions(s.shown, form).empty());
 }
@@ -196,13 +196,13 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     form.Players[5] = "3";
     std::string msg;
     ASSERT_TRUE(f.Save(s, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 5);
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 
     // No players anywhere: the game keeps its banks.
     for (int k = 1; k <= 8; ++k) form.Players[k] = "";
     ASSERT_TRUE(f.Save(s, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 5);
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 }
 
@@ -211,8 +211,8 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
 TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     OptionsFixture f("opt_bank_names");
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
-    f.gs.gbankname(3) = "Another game's bank";
-    ReadGameSettings(f.gs, 1);
+    f.gs.model.gbankname(3) = "Another game's bank";
+    ReadGameSettings(SettingsTargetOf(f.gs), 1);
     OptionsSession s = f.Open();
     OptionsForm form = s.shown;
     ASSERT_EQ(form.Banks[3], "Third");
@@ -220,9 +220,9 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     EXPECT_EQ(OptionsFixture::Changes(s, form), std::vector<std::string>{"Players of Bank 3=2"});
     std::string msg;
     ASSERT_TRUE(f.Save(s, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 3);
-    EXPECT_EQ(f.gs.gbankname(1), "Bank1");
-    EXPECT_EQ(f.gs.gbankname(3), "Third");
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 3);
+    EXPECT_EQ(f.gs.model.gbankname(1), "Bank1");
+    EXPECT_EQ(f.gs.model.gbankname(3), "Third");
     EXPECT_EQ(f.Key("Bank3"), "Third");
 }
 
@@ -256,7 +256,7 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
         EXPECT_FALSE(f.Save(s, form, &msg)) << c.what;
         EXPECT_EQ(msg.substr(0, c.refusal.size()), c.refusal) << c.what << ": " << msg;
         EXPECT_EQ(f.Bytes(), before) << c.what;
-        EXPECT_EQ(f.gs.ginstructor, "Instructor") << c.what;
+        EXPECT_EQ(f.gs.settings.ginstructor, "Instructor") << c.what;
     }
     // Blanks around a number and an emptied box are players as the teacher means them.
     OptionsFixture f("opt_players_ok");
@@ -284,7 +284,7 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     form.Gcompflagx = 0;
     std::string msg;
     ASSERT_TRUE(f.Save(s, form, &msg));
-    EXPECT_EQ(f.gs.gcompetitive, "N");
+    EXPECT_EQ(f.gs.model.gcompetitive, "N");
     EXPECT_EQ(f.Key("Competitive"), "N");
 
     // Ticking the box shows the stored quarter.
@@ -343,8 +343,8 @@ TEST(OptionsLogicTest, PrinterAndFontChoicesWaitForTheSave) {
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
-    EXPECT_EQ(f.gs.gfontname, "Liberation Serif");
-    EXPECT_EQ(f.gs.gfontsize.f(), 10.5f);
+    EXPECT_EQ(f.gs.print.gfontname, "Liberation Serif");
+    EXPECT_EQ(f.gs.print.gfontsize.f(), 10.5f);
     ASSERT_TRUE(ApplyFontChoice(form, fonts, "Liberation Sans", 10));
     EXPECT_EQ(form.Defaultfontsize, "10");
 }
@@ -367,7 +367,7 @@ TEST(OptionsLogicTest, AFailedSaveSaysWhyAndWritesNothing) {
     EXPECT_EQ(msg, "Could not write the settings file " + f.ini + " (" + std::strerror(EFBIG) +
                        "); nothing was saved.");
     EXPECT_EQ(f.Bytes(), before);
-    EXPECT_EQ(f.gs.ginstructor, "Instructor");
+    EXPECT_EQ(f.gs.settings.ginstructor, "Instructor");
     EXPECT_EQ(ChangedOptions(s.shown, form).size(), 3u);  // still to be saved
     ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.Key("Economy"), "4");
@@ -380,17 +380,18 @@ bool OtherCopySaves(const std::string& folder, const std::function<void(OptionsF
     if (child == 0) {
         SetProgramFolderForTesting(folder);
         auto gs = MakeGameState();
-        gs->ginifile = folder + "/GAMEINI.TLX";
-        InitPeriodTables(*gs);
-        ScanGames(*gs, *gs, *gs, *gs);
-        gs->ggameindex = 1;
-        ReadGameHeader(*gs, *gs, 1);
-        ReadGameSettings(*gs, 1);
-        OptionsSession s = LoadOptionsForm(*gs, nullptr);
+        gs->settings.ginifile = folder + "/GAMEINI.TLX";
+        InitPeriodTables(gs->model);
+        ScanGames(gs->catalogue, gs->settings, gs->print, gs->fileNotes);
+        gs->catalogue.ggameindex = 1;
+        ReadGameHeader(gs->catalogue, gs->settings, 1);
+        ReadGameSettings(SettingsTargetOf(*gs), 1);
+        OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
         OptionsForm form = s.shown;
         edit(form);
         std::string msg;
-        ::_exit(SaveOptions(*gs, *gs, *gs, *gs, *gs, s, form, &msg) ? 0 : 1);
+        const bool saved = SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &msg);
+        ::_exit(saved ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -409,7 +410,7 @@ TEST(OptionsLogicTest, AnotherCopysEconomyIsKept) {
     ASSERT_TRUE(f.Save(a, form, &msg)) << msg;
     EXPECT_EQ(f.Key("Economy"), "3");
     EXPECT_EQ(f.Key("assistant"), "Jones");
-    EXPECT_EQ(f.gs.geconomy, 3);  // A's game goes on with what the file now holds
+    EXPECT_EQ(f.gs.model.geconomy, 3);  // A's game goes on with what the file now holds
 }
 
 // B gives bank 5 two players; A saves only the assistant: bank 5 stays in play.
@@ -450,7 +451,7 @@ TEST(OptionsLogicTest, AClashIsToldAndTheTeacherChooses) {
     EXPECT_EQ(ChangedOptions(a.shown, form).size(), 1u);  // the economy still waits
     ASSERT_TRUE(f.Save(a, form, &msg)) << msg;
     EXPECT_EQ(f.Key("Economy"), "5");
-    EXPECT_EQ(f.gs.geconomy, 5);
+    EXPECT_EQ(f.gs.model.geconomy, 5);
 }
 
 TEST(OptionsLogicTest, TabHelpContexts) {

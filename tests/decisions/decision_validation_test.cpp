@@ -17,18 +17,18 @@ class DecisionValidationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdecyear = 1;
-        gs->gdecquarter = 1;
-        gs->gdecbank = 1;
-        BuildDecisionTable(*gs, *gs, *gs, boxes);
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->decisions.gdecyear = 1;
+        gs->decisions.gdecquarter = 1;
+        gs->edit.gdecbank = 1;
+        BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
     }
     // Types text into the row's box and validates it; returns the cancel flag.
     bool Type(int row, const std::string& text, bool cancelIn = false) {
         boxes.DecBox(row) = text;
         bool cancel = cancelIn;
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel);
         return cancel;
     }
     std::unique_ptr<GameState> gs;
@@ -76,17 +76,17 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
     // clang-format on
     for (const TypedCase& c : cases) {
         tones = 0;
-        const int k = gs->gdecrows(c.row).DecisionNumber;
-        const Single before = gs->d(1, k);
-        const Single valueBefore = gs->gdecrows(c.row).Value;
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        const Single before = gs->model.d(1, k);
+        const Single valueBefore = gs->decisions.gdecrows(c.row).Value;
         const bool cancel = Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(tones, c.tone ? 1 : 0);
         EXPECT_EQ(cancel, c.tone);
         // A refused value reaches neither the row nor d: both keep the last accepted value.
-        EXPECT_EQ(double(gs->d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
+        EXPECT_EQ(double(gs->model.d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
         if (c.tone) {
-            EXPECT_EQ(double(gs->gdecrows(c.row).Value), double(valueBefore));
+            EXPECT_EQ(double(gs->decisions.gdecrows(c.row).Value), double(valueBefore));
         }
     }
 }
@@ -106,7 +106,8 @@ TEST_F(DecisionValidationTest, UncheckedKindsTakeAnything) {
             tones = 0;
             EXPECT_EQ(Type(c.row, c.text, cancelIn), cancelIn) << c.row;
             EXPECT_EQ(tones, 0);
-            EXPECT_EQ(double(gs->d(1, gs->gdecrows(c.row).DecisionNumber)), double(Single(c.stored)));
+            EXPECT_EQ(double(gs->model.d(1, gs->decisions.gdecrows(c.row).DecisionNumber)),
+                      double(Single(c.stored)));
         }
     }
 }
@@ -115,7 +116,7 @@ TEST_F(DecisionValidationTest, EmptyBoxKeepsTheDecision) {
     Type(2, "8.5");
     EXPECT_FALSE(Type(2, "", false));
     EXPECT_TRUE(Type(2, "", true));
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.085)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.085)));
     EXPECT_EQ(tones, 0);
 }
 
@@ -126,7 +127,7 @@ TEST_F(DecisionValidationTest, NumberBeyondSingleRangeIsRefusedAndNotStored) {
         tones = 0;
         EXPECT_TRUE(Type(22, text)) << text;
         EXPECT_EQ(tones, 1);
-        EXPECT_EQ(double(gs->d(1, 49)), 40.0);
+        EXPECT_EQ(double(gs->model.d(1, 49)), 40.0);
     }
 }
 
@@ -165,7 +166,8 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         boxes.DecBox(c.row) = c.text;
         bool cancel = false;
         std::string why = "untouched";
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(c.row), cancel, &why);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(c.row), cancel,
+                        &why);
         EXPECT_EQ(cancel, *c.why != 0);
         EXPECT_EQ(why, *c.why ? std::string(c.why) : std::string("untouched"));
     }
@@ -182,11 +184,11 @@ TEST_F(DecisionValidationTest, RefusalAgreesWithTheRowsRemark) {
         boxes.DecBox(row) = "0";
         bool cancel = false;
         std::string why;
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel, &why);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel, &why);
         EXPECT_TRUE(cancel) << row;
         EXPECT_NE(why.find(" must lie within " + expected), std::string::npos) << why;
     }
-    EXPECT_EQ(DecisionRowName(*gs, 7), "Real Estate Loans, Interest Rate");
+    EXPECT_EQ(DecisionRowName(gs->decisions, 7), "Real Estate Loans, Interest Rate");
 }
 
 struct FuturesCase {
@@ -204,21 +206,21 @@ TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
         };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
-        gs->gdecrows(other).Value = 7;
+        gs->decisions.gdecrows(other).Value = 7;
         boxes.DecBox(other) = "7";
-        gs->d(1, gs->gdecrows(other).DecisionNumber) = 7;
+        gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber) = 7;
         Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(boxes.DecBox(other), c.clearsOther ? "0" : "7");
-        EXPECT_EQ(double(gs->gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
+        EXPECT_EQ(double(gs->decisions.gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
         // The cleared decision reaches d only when the grid is committed.
-        EXPECT_EQ(double(gs->d(1, gs->gdecrows(other).DecisionNumber)), 7.0);
+        EXPECT_EQ(double(gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber)), 7.0);
     }
 }
 
 TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
     Type(7, "9.85");
-    const float stored = gs->d(1, 9).f();
+    const float stored = gs->model.d(1, 9).f();
     unsigned char bytes[4];
     std::memcpy(bytes, &stored, 4);
     EXPECT_EQ(bytes[0], 0x5F);
@@ -229,8 +231,8 @@ TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
 
 TEST_F(DecisionValidationTest, HeadingBoxWritesOnlyTheUnusedDecisionZero) {
     Type(1, "5");
-    EXPECT_EQ(double(gs->d(1, 0)), 5.0);
-    for (int k = 1; k <= 125; ++k) EXPECT_EQ(double(gs->d(1, k)), 0.0) << k;
+    EXPECT_EQ(double(gs->model.d(1, 0)), 5.0);
+    for (int k = 1; k <= 125; ++k) EXPECT_EQ(double(gs->model.d(1, k)), 0.0) << k;
 }
 
 TEST(ReadLeadingNumberTest, ReadsTheNumberAtTheStart) {

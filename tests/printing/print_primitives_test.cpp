@@ -18,12 +18,12 @@ class PrimitivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = test::ScratchDir("print_primitives");
-        gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
-        for (int c = -1; c <= 25; ++c) gs_->gcyclelabel(c) = 2.3f;
-        gs_->gprintcycle = 6;
-        InitPrinter(pw_, *gs_);
-        pw_.naming.quarter = gs_->gcyclelabel(gs_->gprintcycle);
-        pw_.gprintcycle = gs_->gprintcycle;
+        gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
+        for (int c = -1; c <= 25; ++c) gs_->model.gcyclelabel(c) = 2.3f;
+        gs_->printedQuarter.gprintcycle = 6;
+        InitPrinter(pw_, gs_->print);
+        pw_.naming.quarter = gs_->model.gcyclelabel(gs_->printedQuarter.gprintcycle);
+        pw_.gprintcycle = gs_->printedQuarter.gprintcycle;
         pw_.gprinting = -1;
         pw_.gpage = 1;
         pw_.gexportbank = 1;
@@ -58,12 +58,12 @@ TEST_F(PrimitivesTest, FontSettings) {
         const char* name;
         double points;
     } cases[] = {
-        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},    {"Arial", 14, "Arial", 14},
+        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},     {"Arial", 14, "Arial", 14},
         {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5},
     };
     for (const Case& c : cases) {
-        LoadPrinterSettings(*gs_, *gs_, ReportPrinterChoice{"", c.font, c.size}, nullptr);
-        InitPrinter(pw_, *gs_);
+        LoadPrinterSettings(gs_->printer, gs_->print, ReportPrinterChoice{"", c.font, c.size}, nullptr);
+        InitPrinter(pw_, gs_->print);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -73,16 +73,16 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     FixedPrinterCatalog catalog({"Laser", "Inkjet"}, "Laser");
     SystemPrinterProfile profile(catalog);
     GameState& gs = *gs_;
-    gs.gdefaultprinter = "Laser";
+    gs.printer.gdefaultprinter = "Laser";
 
     // No printer named: the default printer is the game's printer.
-    LoadPrinterSettings(gs, gs, ReportPrinterChoice{}, &profile);
-    EXPECT_EQ(gs.gprintername, "Laser");
+    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{}, &profile);
+    EXPECT_EQ(gs.printer.gprintername, "Laser");
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 
-    LoadPrinterSettings(gs, gs, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
+    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
-    RestoreDefaultPrinter(gs, &profile);
+    RestoreDefaultPrinter(gs.printer, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 

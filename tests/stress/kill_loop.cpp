@@ -101,12 +101,13 @@ bool PrintPdf(const std::string& pdf, int stamp) {
 // A decision save as the decision form makes it: the file read when the form opens, one value
 // typed, and the changed block saved onto a fresh read of the file.
 bool SaveDecision(GameState& gs, int game, int index, float value) {
-    ReadDecisionFile(gs, gs, gs, game);
-    if (!gs.gdecstatus.empty()) return false;
-    DecisionImage base = CopyDecisionImage(gs);
-    gs.gdecbuf(index) = value;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, game);
+    if (!gs.decisionStatus.gdecstatus.empty()) return false;
+    DecisionImage base = CopyDecisionImage(gs.decisions);
+    gs.decisions.gdecbuf(index) = value;
     std::vector<DecisionBlock> conflicts;
-    return SaveChangedDecisionBlocks(gs, gs, gs, game, base, &conflicts) && conflicts.empty();
+    return SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, game, base, &conflicts) &&
+           conflicts.empty();
 }
 
 // One copy of the program: starts as the program does, then works on its own game until killed.
@@ -130,18 +131,20 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
         ++counter;
         if (op < 30) {
             Say(out, "B run");
-            if (gs.gcurrentcycle > 16) {
+            if (gs.model.gcurrentcycle > 16) {
                 Say(out, "R0 " + own);
-                if (WriteSettingsKey(gs, gs, own, "CurrentCycle", "6")) Say(out, "R " + own + " 6");
+                if (WriteSettingsKey(gs.settings, gs.fileNotes, own, "CurrentCycle", "6"))
+                    Say(out, "R " + own + " 6");
                 continue;
             }
             commands.RunButton();
             if (commands.PrintEnabled()) {
-                Say(out, "R " + own + " " + std::to_string(gs.gcurrentcycle));
+                Say(out, "R " + own + " " + std::to_string(gs.model.gcurrentcycle));
                 Say(out, "B print");
                 const auto grids = std::make_unique<ExportGrids>();
-                const ReportFileNaming naming = ReportFileNamingOf(gs, gs, gs.gprintcycle);
-                for (int b = 1; b <= gs.gnumberofbanks; ++b) {
+                const ReportFileNaming naming =
+                    ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
+                for (int b = 1; b <= gs.model.gnumberofbanks; ++b) {
                     for (int l = 1; l <= kCsvLines; ++l) {
                         grids->gexporthead(1, l) = "Item " + std::to_string(l);
                         grids->gexportcell(1, l, b) = std::to_string(counter);
@@ -166,7 +169,7 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             // which both copies change (a clash, which is told and not acknowledged).
             const int g = static_cast<int>(rng() % 2);
             commands.ChooseGame(g);
-            OptionsSession session = LoadOptionsForm(gs, nullptr);
+            OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
             OptionsForm form = session.shown;
             const int bank = 7 + c;
             const std::string stamp = "C" + std::to_string(c) + " " + std::to_string(counter);
@@ -174,8 +177,8 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             if (rng() % 2) form.asst = stamp;
             std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 20));
             std::string message;
-            if (SaveOptions(gs, gs, gs, gs, gs, session, form, &message))
-                Say(out, "O " + gs.gsection + " Bank" + std::to_string(bank) + " " + std::to_string(counter));
+            if (SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message))
+                Say(out, "O " + gs.settings.gsection + " Bank" + std::to_string(bank) + " " + std::to_string(counter));
         } else if (op < 85) {
             Say(out, "B settings");
             const std::string key = "Save" + std::to_string(c) + "_" + std::to_string(rng() % kSettingsKeys);
@@ -188,12 +191,12 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             const std::string pdf = folder + "/Copy" + std::to_string(c) + " Instructor.pdf";
             PrintPdf(pdf, counter);
         } else {
-            if (gs.ggamecount >= kMaxGames) continue;
+            if (gs.catalogue.ggamecount >= kMaxGames) continue;
             Say(out, "B newgame");
-            gs.gsettingsnote.clear();
+            gs.fileNotes.gsettingsnote.clear();
             commands.NewGame();
-            if (gs.gsettingsnote.empty() && gs.ggameindex == gs.ggamecount)
-                Say(out, "G " + std::to_string(gs.ggamenumber));
+            if (gs.fileNotes.gsettingsnote.empty() && gs.catalogue.ggameindex == gs.catalogue.ggamecount)
+                Say(out, "G " + std::to_string(gs.catalogue.ggamenumber));
         }
     }
 }

@@ -31,7 +31,7 @@ class DecFormTest : public QObject {
     std::unique_ptr<ScopedToneSink> sink;
 
     std::string FileBytes() {
-        std::ifstream in(DecisionFilePath(*gs, gs->ggamenumber), std::ios::binary);
+        std::ifstream in(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string ValueBytes(int year, int quarter, int bank, int k) {
@@ -53,7 +53,9 @@ class DecFormTest : public QObject {
         return v;
     }
     // The highest value row r takes in the shown quarter, as its box shows it.
-    QString Max(int r) { return QString::fromStdString(FormatNumber(gs->gdecrows(r).Maximum, "0.00")); }
+    QString Max(int r) {
+        return QString::fromStdString(FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    }
     // The single a rate typed in percent becomes in the file.
     static float Stored(const QString& percent) {
         return Single(double(Single(percent.toDouble())) / 100).f();
@@ -95,15 +97,15 @@ class DecFormTest : public QObject {
   private slots:
     void init() {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdatadir = dir.path().toStdString() + "/";
-        gs->ggamenumber = 3;
-        gs->ggamename1 = "Monday Section";
-        gs->gnumberofbanks = 2;
-        gs->glowd = 2.2;
-        gs->gcurrentcycle = 6;
-        QVERIFY(CreateDecisionFile(*gs, *gs, *gs, 3));
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->settings.gdatadir = dir.path().toStdString() + "/";
+        gs->catalogue.ggamenumber = 3;
+        gs->settings.ggamename1 = "Monday Section";
+        gs->model.gnumberofbanks = 2;
+        gs->model.glowd = 2.2;
+        gs->model.gcurrentcycle = 6;
+        QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         tones = 0;
         sink = std::make_unique<ScopedToneSink>([this](int hz, int ms) {
             QCOMPARE(hz, 1000);
@@ -132,11 +134,11 @@ class DecFormTest : public QObject {
     // The quarter box has the focus first, and entering it before the first decided quarter jumps
     // to 2.2.
     void opensOnTheFirstDecidedQuarter() {
-        gs->gcurrentcycle = 1;
+        gs->model.gcurrentcycle = 1;
         ui::DecForm f(*gs);
         Show(f);
         QTRY_COMPARE(f.quarterBox()->text(), QString("2.2"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(6));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(6));
     }
 
     void typeEnterAndSave() {
@@ -189,11 +191,12 @@ class DecFormTest : public QObject {
     // when a valid value is entered.
     void refusedValueIsExplainedOnTheStatusLine() {
         const std::string before = FileBytes();
-        gs->gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
+        gs->model.gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
         ui::DecForm f(*gs);
         Show(f);
-        const QString range = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00") + " and " +
-                                                     FormatNumber(gs->gdecrows(2).Maximum, "0.00"));
+        const QString range =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00") + " and " +
+                                   FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00"));
         TypeInto(f, f.valueBox(2), "25");
         Click(f, f.saveButton());
         QCOMPARE(f.statusLabel()->text(), "Prime Loans Interest Rate must lie within " + range);
@@ -203,7 +206,8 @@ class DecFormTest : public QObject {
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form_refused.png"));
         // A valid rate clears the line, and the next rate row, still at 0.00, says its own limits.
-        TypeInto(f, f.valueBox(2), QString::fromStdString(FormatNumber(gs->gdecrows(2).Maximum, "0.00")));
+        TypeInto(f, f.valueBox(2),
+                 QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00")));
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.saveButton());
@@ -216,8 +220,8 @@ class DecFormTest : public QObject {
     void longNamesAreReadable() {
         const std::string longName = "First National Bank and Trust Company of Greater Springfield, Illinois";
         const std::string veryLong = longName + " and its Savings and Loan Subsidiaries, Incorporated";
-        gs->gbankname(1) = gs->gbankkey(1) = longName;
-        gs->gbankkey(2) = veryLong;
+        gs->model.gbankname(1) = gs->settings.gbankkey(1) = longName;
+        gs->settings.gbankkey(2) = veryLong;
         ui::DecForm f(*gs);
         Show(f);
         QLabel* name = f.findChild<QLabel*>("Label3");
@@ -245,14 +249,14 @@ class DecFormTest : public QObject {
         year->selectAll();
         QTest::keyClicks(year, "2.5");
         QCOMPARE(year->text(), QString("2.4"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(8));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(8));
         QTest::keyClick(year, Qt::Key_Plus);
         QCOMPARE(year->text(), QString("3.1"));
         // A bank label takes no focus: the value typed without Enter is checked and kept.
         const QString prime = Max(2);
         TypeInto(f, f.valueBox(2), prime);
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         Click(f, f.bankLabel(0));
         QCOMPARE(f.valueBox(2)->text(), prime);
@@ -290,7 +294,7 @@ class DecFormTest : public QObject {
         Show(f);
         TypeInto(f, f.valueBox(2), "20");
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(1));
+        QCOMPARE(gs->edit.gdecbank, int16_t(1));
         QCOMPARE(tones, 1);
         QVERIFY(f.statusLabel()->text().startsWith("Prime Loans Interest Rate must lie within "));
         QCOMPARE(f.valueBox(2)->text(), QString("20"));
@@ -302,7 +306,7 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         Click(f, f.saveButton());
         QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
     }
@@ -388,9 +392,9 @@ class DecFormTest : public QObject {
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
     // revert too.
     void bankColoursFollowTheQuarter() {
-        ReadDecisionFile(*gs, *gs, *gs, 3);
-        for (int k = 6; k <= 10; ++k) gs->gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
-        QVERIFY(WriteDecisionFile(*gs, *gs, *gs, 3));
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        for (int k = 6; k <= 10; ++k) gs->decisions.gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         ui::DecForm f(*gs);
         Show(f);
         auto green = [&](int i) { return f.bankLabel(i)->styleSheet().contains("color: rgb(0,128,0)"); };
@@ -458,11 +462,13 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(*other, *other, *other, *other, GameDecisionFileAccess(*other, *other),
-                          DecisionFormNamesOf(*other));
+        DecisionForm copy(other->model, other->decisions, other->edit, other->decisionStatus,
+                          GameDecisionFileAccess(other->settings, other->catalogue),
+                          DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
-        const QString theirs = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00"));
+        const QString theirs =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00"));
         copy.boxes.DecBox(2) = theirs.toStdString();
         copy.boxes.DecBox(3) = Max(3).toStdString();
         QVERIFY(copy.SaveToDisk());
@@ -480,7 +486,7 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), "9.5");
-        gs->gdatadir = dir.path().toStdString() + "/missing/";
+        gs->settings.gdatadir = dir.path().toStdString() + "/missing/";
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("could not be saved"));

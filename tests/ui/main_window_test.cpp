@@ -158,7 +158,7 @@ class MainWindowTest : public QObject {
         box->setFocus();
         QTest::keyClick(box, '+');
         QCOMPARE(box->text(), QString("3.1"));
-        QCOMPARE(p.gs->gcurrentcycle, int16_t(9));
+        QCOMPARE(p.gs->model.gcurrentcycle, int16_t(9));
 
         // A typed label is taken when the focus leaves the box.
         auto type = [&](const QString& text) {
