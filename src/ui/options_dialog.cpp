@@ -324,7 +324,8 @@ void Parms::ShowMessage(const std::string& text) {
 bool Parms::Save() {
     CollectForm();
     std::string message;
-    const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_, form_, &message);
+    const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_,
+                                   form_, &message);
     if (!saved) ShowMessage(message);
     return saved;
 }

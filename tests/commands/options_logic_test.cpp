@@ -390,7 +390,8 @@ bool OtherCopySaves(const std::string& folder, const std::function<void(OptionsF
         OptionsForm form = s.shown;
         edit(form);
         std::string msg;
-        const bool saved = SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &msg);
+        const bool saved =
+            SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &msg);
         ::_exit(saved ? 0 : 1);
     }
     int status = 0;

@@ -148,8 +148,8 @@ class PrintJobTest : public ::testing::Test {
         PrintReports(Parts(), dialog_, ctx);
     }
     PrintRunParts Parts() {
-        return PrintRunParts{gs_->model,        gs_->printedQuarter,    gs_->printer, gs_->print,
-                             gs_->printOutcome, choice_,         "Game"};
+        return PrintRunParts{
+            gs_->model, gs_->printedQuarter, gs_->printer, gs_->print, gs_->printOutcome, choice_, "Game"};
     }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {

@@ -58,7 +58,7 @@ TEST_F(PrimitivesTest, FontSettings) {
         const char* name;
         double points;
     } cases[] = {
-        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},     {"Arial", 14, "Arial", 14},
+        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},    {"Arial", 14, "Arial", 14},
         {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,7 @@ class KeyRecorder : public RunObserver {
   public:
     explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
     void QuarterCompleted(const ModelState& gs) override {
-        cycles.push_back(gs.model.gcurrentcycle);
+        cycles.push_back(gs.gcurrentcycle);
         current.push_back(game_.Setting("CurrentCycle"));
         high.push_back(game_.Setting("HighCycle"));
     }
@@ -140,7 +140,8 @@ TEST(CycleRunnerTest, ReplaysTheImageItIsHandedWithoutTheDecisionFile) {
     EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(gs->model.glastruncycle, 8);
     EXPECT_EQ(std::memcmp(gs->decisions.gdecbuf.data(), image.data(), image.size() * sizeof(Single)), 0);
-    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(command->model), test::CaptureBankVectors(gs->model)));
+    EXPECT_TRUE(
+        test::ImagesIdentical(test::CaptureBankVectors(command->model), test::CaptureBankVectors(gs->model)));
 }
 
 TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
@@ -172,7 +173,7 @@ TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     // The check is made at the close of 1.1 of a game with three banks in play.
     struct FirstQuarter : RunObserver {
         void QuarterCompleted(const ModelState& gs) override {
-            if (gs.model.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
+            if (gs.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
         }
         std::unique_ptr<ModelState> copy;
     } first;
@@ -257,7 +258,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
         void QuarterCompleted(const ModelState& gs) override {
-            if (gs.model.gcurrentcycle == 2) (void)gs.model.oo(9, 1);  // outside the bank rows
+            if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
         }
     } thrower;
     FixtureGame game("runner_throw", Options(1, 4));
@@ -283,7 +284,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         struct Stopper : RunObserver {
             int fd;
             void QuarterCompleted(const ModelState& gs) override {
-                if (gs.model.gcurrentcycle != 6) return;
+                if (gs.gcurrentcycle != 6) return;
                 const char c = 'k';
                 if (::write(fd, &c, 1) != 1) ::_exit(3);
                 for (;;) ::pause();  // killed here, in the middle of the run

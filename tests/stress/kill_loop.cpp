@@ -177,8 +177,10 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             if (rng() % 2) form.asst = stamp;
             std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 20));
             std::string message;
-            if (SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message))
-                Say(out, "O " + gs.settings.gsection + " Bank" + std::to_string(bank) + " " + std::to_string(counter));
+            if (SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
+                            &message))
+                Say(out, "O " + gs.settings.gsection + " Bank" + std::to_string(bank) + " " +
+                             std::to_string(counter));
         } else if (op < 85) {
             Say(out, "B settings");
             const std::string key = "Save" + std::to_string(c) + "_" + std::to_string(rng() % kSettingsKeys);
