@@ -218,6 +218,7 @@ void Parms::Build() {
     printerNote_ = new QLabel(print);
     printerNote_->setGeometry(48, 294 - kTabStrip, 330, 36);
     printerNote_->setWordWrap(true);
+    printerNote_->setTextFormat(Qt::PlainText);  // a printer's name, as the system gives it
     Caption(print, "Printer", 48, 336);
     defaultPrinter_ = new ClickLabel(print, [this] { ChooseDefaultPrinter(); });
     defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
@@ -230,7 +231,10 @@ void Parms::Build() {
     fontSizeNote_ = new QLabel(print);
     fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
     fontSizeNote_->setWordWrap(true);
+    // Printer and font names show as typed, never read as markup.
+    fontSizeNote_->setTextFormat(Qt::PlainText);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(
             "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
             "QLabel:focus { border: 2px solid palette(highlight); padding: 0 2px; }");
@@ -315,10 +319,13 @@ void Parms::ShowPrinter() {
 }
 
 void Parms::ShowMessage(const std::string& text) {
-    if (messageShow_)
+    if (messageShow_) {
         messageShow_(text);
-    else
-        QMessageBox::warning(this, windowTitle(), Q(text));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // the message may name a game, a bank or a printer
+    box.exec();
 }
 
 bool Parms::Save() {

@@ -94,6 +94,7 @@ void ReportDialog::Build() {
 
     quarter_ = new QLabel(this);
     quarter_->setObjectName("Reportyrqtr");
+    quarter_->setTextFormat(Qt::PlainText);
     QFont big = quarter_->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
@@ -115,6 +116,7 @@ void ReportDialog::Build() {
     for (int b = 0; b < model_.banks; ++b) {
         auto* l = new QLabel(this);
         l->setObjectName(QString("Bank_%1").arg(b));
+        l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -216,7 +218,7 @@ void ReportDialog::Refresh() {
         // The row says only the bank's number; its name, however long, is one pointer away.
         const std::string& name = gs_.model.gbankname(static_cast<int>(b) + 1);
         if (b < kMaxBanks && shownBankTips_[b] != name) {
-            bankLabels_[b]->setToolTip(Q(name));
+            bankLabels_[b]->setToolTip(PlainToolTip(Q(name)));  // shown as typed
             shownBankTips_[b] = name;
         }
     }

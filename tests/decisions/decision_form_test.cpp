@@ -114,7 +114,7 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     gs->model.gcurrentcycle = 1;
     auto f = Open();
     EXPECT_EQ(f->boxes.DecRem(2), "Range 8.00<->9.70");
-    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
+    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
     EXPECT_EQ(f->boxes.DecRem(8), "Range 0<->999");
     EXPECT_EQ(f->boxes.DecRem(9), "0<->80 percent");
     // Entering the quarter box jumps to 2.2, the first decided quarter; the money-market minimum
@@ -123,7 +123,7 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     f->QuarterBoxFocused();
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(gs->model.gcurrentcycle, 6);
-    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
+    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
     EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(gs->decisions.gdecrows(2)));
 }
 
@@ -306,6 +306,7 @@ TEST_F(DecisionFormTest, KeysMoveBetweenInputRowsAndScroll) {
     auto f = Open();
     EXPECT_EQ(Enter(*f, 5, "12").row, 7);  // over the heading row 6
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Up).row, 5);
+    EXPECT_TRUE(f->DecBox_KeyUp(7, FormKey::Up).selectAll);  // typing replaces, as after Down
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Left).row, 5);
     EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Up).row, 0);  // no earlier input row
     EXPECT_EQ(f->DecBox_KeyUp(1, FormKey::Up).row, 0);
@@ -379,9 +380,10 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
         FormatNumber(prime.Minimum, "0.00") + " and " + FormatNumber(prime.Maximum, "0.00");
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_TRUE(f->StatusIsError());
     EXPECT_EQ(Enter(*f, 2, "").row, 3);  // an emptied box is not a valid value: the line stays
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
-    EXPECT_EQ(Enter(*f, 3, "0.00").row, 0);  // the next rate row, still at 0.00
+    EXPECT_EQ(Enter(*f, 3, "0").row, 0);  // the next rate row, typed below its minimum
     EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
     Enter(*f, 3, FormatNumber(gs->decisions.gdecrows(3).Maximum, "0.00"));
     EXPECT_EQ(f->status, "");
@@ -741,6 +743,192 @@ TEST_F(DecisionFormTest, MissingFileIsReportedOnOpening) {
     auto f = Open();
     EXPECT_NE(f->status.find("DECIS07.TLX"), std::string::npos);
     EXPECT_EQ(f->boxes.DecBox(2), "0.00");
+}
+
+struct TypedTextCase {
+    int row;
+    std::string text;
+    bool taken;
+    double stored;        // the decision the file holds after Save, for a taken text
+    std::string message;  // the status line after Enter
+};
+
+// Every text a teacher may type, through the form's logic: what Enter does, what the status line
+// says, and what a save then puts in the file. A refused text stores nothing: d keeps its value,
+// the save is refused, and the file keeps its bytes.
+TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
+    Open();  // the quarter's limits
+    const std::string primeMax = FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00");
+    const std::string moneyMin = FormatNumber(gs->decisions.gdecrows(26).Minimum, "0.00");
+    const std::string tenPower29 = "1" + std::string(29, '0'), tenPower38 = "1" + std::string(38, '0');
+    const std::string notNumber = "\" is not a number";
+    const std::vector<TypedTextCase> cases = {
+        {2, "9,75", false, 0, "Prime Loans Interest Rate: \"9,75" + notNumber + "; use a point for decimals"},
+        {3, "11,75", false, 0,
+         "High Loans Interest Rate: \"11,75" + notNumber + "; use a point for decimals"},
+        {4, "12,5", false, 0,
+         "Medium Loans Interest Rate: \"12,5" + notNumber + "; use a point for decimals"},
+        {2, "10.5abc", false, 0, "Prime Loans Interest Rate: \"10.5abc" + notNumber},
+        {2, "10.60.5", false, 0, "Prime Loans Interest Rate: \"10.60.5" + notNumber},
+        {2, "abc", false, 0, "Prime Loans Interest Rate: \"abc" + notNumber},
+        {5, "Range 11.41<->13.31", false, 0,
+         "Consumer Loan Interest Rate: \"Range 11.41<->13.31" + notNumber},
+        {8, "-500", false, 0, "Sell Old Loans must lie within 0 and 999"},
+        {83, "4", false, 0, "Sale 1, Type must be 1, 5, 8 or 9 (0 for none)"},
+        {31, "5", false, 0, "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3"},
+        {57, "3", false, 0, "Stock, Flag must be 1 or 2 (0 for none)"},
+        {60, "9", false, 0, "Notes, Flag must be 1, 2, 3, 4 or 5 (0 for none)"},
+        {81, "1.1", false, 0,
+         "Sale 1, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+        {12, "100000000000", false, 0, "Letter of Credit Policy must be a whole number within 0 and 4"},
+        {22, "1e29", false, 0, "90 Day CD's: \"1e29" + notNumber},
+        {22, tenPower29, false, 0, "90 Day CD's must lie within 0 and 99,999"},
+        {26, tenPower38, false, 0, "Money Market Savings Rate must lie within " + moneyMin + " and 99.99"},
+        {2, " " + primeMax + " ", true, double(Single(double(Single(std::stod(primeMax))) / 100)), ""},
+        {8, "+500", true, 500, ""},
+        {83, "9", true, 9, ""},
+        {81, "2.1", true, double(Single(2.1)), ""},
+        {53, "-1", true, -1, ""},
+        {27, ".5", true, 0.5, ""},
+        {29, "2", true, 2, ""},
+        {22, "99999", true, 99999, ""},
+    };
+    const std::string before = FileBytes(path);
+    for (const TypedTextCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        auto f = Open();
+        tones = 0;
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        const float held = gs->model.d(1, k).f();
+        const FocusMove m = Enter(*f, c.row, c.text);
+        EXPECT_EQ(f->status, c.message);
+        EXPECT_EQ(f->StatusIsError(), !c.taken);
+        EXPECT_EQ(tones, c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_EQ(m.row, 0);
+            EXPECT_EQ(f->boxes.DecBox(c.row), c.text);  // left for the teacher to correct
+            EXPECT_EQ(gs->model.d(1, k).f(), held);
+            EXPECT_FALSE(f->SaveToDisk());
+            EXPECT_TRUE(FileBytes(path) == before);
+            continue;
+        }
+        EXPECT_GT(m.row, c.row);
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
+        EXPECT_EQ(stored, float(c.stored));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+    }
+}
+
+// Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty
+// rates, a value the file holds that the form would refuse today. Moving through every row and
+// saving changes nothing.
+TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
+    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
+    Put(2, 2, 1, 4, 5.0);  // money market 500 percent
+    Put(2, 2, 1, 54, 4);   // sale type 4
+    Put(2, 2, 1, 118, 7);  // salary policy 7
+    Put(2, 2, 1, 49, 1e29f);
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    const std::string before = FileBytes(path);
+    auto f = Open();
+    int row = 2;
+    for (;;) {
+        const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Down);
+        EXPECT_FALSE(f->StatusIsError()) << row << ": " << f->status;
+        if (m.row == 0) break;
+        row = m.row;
+    }
+    EXPECT_EQ(row, 111);
+    for (int r = 111; r > 2;) {
+        const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(r), FormKey::Up);
+        ASSERT_GT(m.row, 0) << r;
+        EXPECT_FALSE(f->DecBox_validate(static_cast<int16_t>(r)));
+        r = m.row;
+    }
+    EXPECT_EQ(tones, 0);
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_TRUE(FileBytes(path) == before);
+    // A value typed over one of them is checked, and refused.
+    EXPECT_EQ(Enter(*f, 31, "8").row, 0);
+    EXPECT_EQ(f->status, "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3");
+}
+
+// The officer effort rows must total 100: leaving one says what they total now, without stopping
+// the teacher; the next change takes the line away.
+TEST_F(DecisionFormTest, LeavingAnOfficerEffortRowSaysTheTotal) {
+    auto f = Open();
+    EXPECT_EQ(Enter(*f, 34, "96").row, 35);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 96, not 100");
+    EXPECT_FALSE(f->StatusIsError());
+    for (int r = 35; r <= 47; ++r) EXPECT_EQ(Enter(*f, r, "7").row, r + 1);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 187, not 100");
+    EXPECT_EQ(f->DecBox_KeyUp(48, FormKey::Down).row, 50);  // untouched, and still totalled
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 187, not 100");
+    EXPECT_EQ(Enter(*f, 34, "9").row, 35);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 100");
+    f->BoxEdited(35, "8");
+    EXPECT_EQ(f->status, "");
+    ASSERT_TRUE(f->SaveToDisk());
+    float trust;
+    std::memcpy(&trust, FileValueBytes(2, 2, 1, 113).data(), 4);
+    EXPECT_EQ(trust, 0.09f);
+}
+
+// "Decisions saved to ..." is news, not a fault, and goes with the next change; the bank label
+// turns green as the fifth rate is entered, before any save or switch.
+TEST_F(DecisionFormTest, SavedMessageAndBankColourFollowTheTyping) {
+    auto f = Open();
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u);
+    EXPECT_FALSE(f->StatusIsError());
+    f->BoxEdited(3, "1");
+    EXPECT_EQ(f->status, "");
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    for (int r : {3, 4, 5}) Enter(*f, r, FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    Enter(*f, 7, FormatNumber(gs->decisions.gdecrows(7).Maximum, "0.00"));
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kGreen);
+    // A file fault is not news: it stays through typing.
+    gs->settings.gdatadir = (dir / "missing").string() + "/";
+    EXPECT_FALSE(f->SaveToDisk());
+    EXPECT_TRUE(f->StatusIsError());
+    f->BoxEdited(3, "1");
+    EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
+}
+
+// The banks in play are stepped through from the keyboard, round from the last to the first,
+// with the checks of a click; a bank not in play is never shown.
+TEST_F(DecisionFormTest, StepBankGoesRoundTheBanksInPlay) {
+    auto f = Open();
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
+    f->StepBank(1);
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 1);
+    f->StepBank(-1);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    f->SwitchBank(5);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_FALSE(f->BankInPlay(3));
+    EXPECT_TRUE(f->BankInPlay(2));
+    f->boxes.DecBox(2) = "25";
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_EQ(tones, 1);
+}
+
+TEST_F(DecisionFormTest, UnsavedTextNamesBanksAndQuarters) {
+    auto f = Open();
+    EXPECT_EQ(f->UnsavedText(), "");
+    Enter(*f, 2, "9");
+    f->SwitchBank(2);
+    int key = '+';
+    f->QuarterBoxKeyPress(key);
+    f->boxes.DecBox(3) = "10";
+    EXPECT_EQ(f->UnsavedText(), "Bank 1 in 2.2, Bank 3 in 2.3");
 }
 
 }  // namespace

@@ -52,9 +52,11 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {14, "    Credit Card Fee", "i", 12, 100, "#0.00", 0, 99.99, "", ""},
         {16, "        Charge per Item", "i", 13, 1, "0.0", 0, 9.9, "In cents, For example 4.5", ""},
         {17, "        Credit each $100 average balance", "i", 14, 1, "0", 0, 99, "In whole cents", ""},
-        {20, "        Credit each $100 minimum balance", "i", 16, 1, "0", 0, 0, "In whole cents", ""},
-        {22, "    90 Day CD's", "q", 49, 1, "###,###,##0", 0, 0, "", ""},
-        {26, "    Money Market Savings Rate", "r", 4, 100, "#0.00", 5.55, 0, "Minimum 5.55", ""},
+        {20, "        Credit each $100 minimum balance", "i", 16, 1, "0", 0, 0, "In whole cents, 0 to 99",
+         ""},
+        {22, "    90 Day CD's", "q", 49, 1, "###,###,##0", 0, 0, "0 to 99,999", ""},
+        {26, "    Money Market Savings Rate", "r", 4, 100, "#0.00", 5.55, 0, "Minimum 5.55, at most 99.99",
+         ""},
         {27, "    Business Development Budget", "q", 17, 1, "##0.000", 0, 9.999, "0 to 9.999", ""},
         {32, "    Percent Effort New Business", "r", 18, 100, "#0", 0, 99, "0 to 99", ""},
         {33, "Allocation of Officer Effort", "", 0, 1, "", 0, 0, "Total of 100", ""},
@@ -66,8 +68,8 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {55, "    Per Share Dividend", "p", 90, 1, "0.00", 0, 9.99, "", ""},
         {68, "        3 Year, Series 'A'", "q", 85, 1, "###,###,##0", 0, 999, "0 to 999", ""},
         {69, "        10 Year, Series 'B'", "q", 84, 1, "###,###,##0", 0, 999, "0 to 999", ""},
-        {72, "        Maximum FRB Borrowing", "q", 42, 1, "###,###,##0", 0, 0, "", "999"},
-        {78, "        Maximum New Medium Loans", "q", 40, 1, "###,###,##0", 0, 0, "", "999"},
+        {72, "        Maximum FRB Borrowing", "q", 42, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
+        {78, "        Maximum New Medium Loans", "q", 40, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
         {80, "  Sale 1", "", 0, 1, "", 0, 0, "", ""},
         {81, "    Maturity Year and Quarter", "d", 52, 1, "0.0", 2.1, 6, "", ""},
         {110, "    Amount", "q", 74, 1, "###,##0.000", 0, 99999, "", ""},
@@ -191,7 +193,7 @@ TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
     ASSERT_TRUE(ApplyRateRowRule(gs->decisions, gs->edit, 3));
     EXPECT_EQ(gs->decisions.gdecrows(3).Remark, "Range -0.50<->1.30");
     EXPECT_FALSE(ApplyRateRowRule(gs->decisions, gs->edit, 26));
-    EXPECT_EQ(gs->decisions.gdecrows(26).Remark, "Minimum 5.55");
+    EXPECT_EQ(gs->decisions.gdecrows(26).Remark, "Minimum 5.55, at most 99.99");
 }
 
 // A quarter of year 0 takes its limits from blocks 2 and 3.

@@ -255,6 +255,18 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 3 Quarter 2.2");
 }
 
+// A value the decision form would refuse today, kept in the file from before, fails the run as it
+// did; the failure names the decision, the failing bank's first.
+TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
+    FixtureGame game("runner_stored", Options(3, 9));
+    game.SetDecision(2, 7, MoneyMarketRate, 1e36f);  // typed as 1e38 percent
+    auto gs = game.Run();
+    EXPECT_EQ(gs->model.grunfailed, -1);
+    EXPECT_EQ(
+        gs->model.grunmessage,
+        "Run Failed, arithmetic error for Bank 2 Quarter 2.3, decision Money Market Savings Rate = 1e+38");
+}
+
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
         void QuarterCompleted(const ModelState& gs) override {

@@ -415,6 +415,20 @@ class MainWindowTest : public QObject {
         QCOMPARE(exits, 1);
     }
 
+    // A name with "<" or "&" shows as typed, never read as markup.
+    void namesShowAsTyped() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("Data01", "Instructor", "<b>Dr</b> & <i>Co</i>", p.Ini());
+        WritePrivateProfileString("Data01", "Course", "\"A\" & <B>", p.Ini());
+        TlxMain w(*p.gs, &p.profile);
+        w.main(Quick());
+        QCOMPARE(w.profLabel()->text(), QString("<b>Dr</b> & <i>Co</i>"));
+        QCOMPARE(w.courseLabel()->text(), QString("\"A\" & <B>"));
+        for (QLabel* l : {w.profLabel(), w.asstLabel(), w.courseLabel(), w.sectLabel(), w.statusLine()})
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+    }
+
     // Pictures of the windows for a look (TLX_GRAB_DIR names the folder; nothing is written without).
     void pictures() {
         const QString dir = qEnvironmentVariable("TLX_GRAB_DIR");
