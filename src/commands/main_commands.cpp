@@ -460,7 +460,6 @@ void MainCommands::FullCycle() {
     };
     if (gs_.model.grunfailed == -1) {
         lastRunOk_ = false;
-        gs_.lastRun.reset();
         view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
         return;
     }
@@ -474,8 +473,6 @@ void MainCommands::FullCycle() {
     lastRunGame_ = gs_.catalogue.ggamenumber;
     lastRunCycle_ = gs_.model.gcurrentcycle;
     lastRunBanks_ = gs_.model.gnumberofbanks;
-    // What the reports print from now on, whatever the windows change in the model state.
-    gs_.lastRun = std::make_shared<const ModelState>(gs_.model);
 }
 
 void MainCommands::PrintReports() {

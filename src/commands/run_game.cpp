@@ -61,9 +61,15 @@ void RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
-    if (gs.model.grunfailed != 0) return;
+    if (gs.model.grunfailed != 0) {
+        gs.lastRun.reset();
+        return;
+    }
     ++gs.model.gcurrentcycle;
     SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
+    // What the reports print from now on, whatever the windows change in the model state since: a
+    // copy of a few hundred kilobytes, once per Run.
+    gs.lastRun = std::make_shared<const ModelState>(gs.model);
 }
 
 }  // namespace tlx

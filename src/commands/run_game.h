@@ -21,8 +21,10 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 // the game (RunGame) saving the highest quarter reached as each quarter above it is completed
 // (never lowering what the settings file holds, which another copy of the program may have
 // raised meanwhile), and after a success saves the next quarter as the game's current quarter and
-// makes it current. A settings write that fails does not fail the run: its reason is kept in
-// gsettingswriteerror and the run saves nothing more. window hears the runner's yield points.
+// makes it current, and keeps a copy of the model state as the run's result (lastRun, what the
+// reports print; a failed run leaves none). A settings write that fails does not fail the run: its
+// reason is kept in gsettingswriteerror and the run saves nothing more. window hears the runner's
+// yield points.
 void RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx
