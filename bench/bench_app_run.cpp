@@ -1,7 +1,8 @@
 // A Run of the end-to-end fixture game (eight banks, 1.1 to 4.4) in a process that has started Qt,
-// as the program is: the model with the run's settings keys kept in memory (to compare with
-// BM_ModelReplay of bench_game, which never starts Qt), and the Run as the program does it (the
-// settings file written). The application is made and a window shown and painted before the
+// as the program is: the model with the run's settings keys kept in memory (BM_ModelReplayAfterQt,
+// to compare with BM_ModelReplay of bench_game, which never starts Qt), and the Run command as the
+// teacher starts it for a new quarter, with its writes to the settings file (BM_ProgramRunAfterQt,
+// see run_command.h). The application is made and a window shown and painted before the
 // runs, and the wide vector registers are cleared after Qt's start-up as the program's main does.
 // A counter says whether the upper halves of those registers were in use after Qt had started
 // (1 or 0; -1 where the processor cannot tell).
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
+#include "run_command.h"
 #include "simulation/cycle_runner.h"
 
 #if __has_include("platform/vector_state.h")
@@ -47,7 +50,7 @@ class MemoryProfile : public tlx::RunObserver {
     tlx::ProfileText text_;
 };
 
-// Reset and run to 4.4, as the Run command does; observer null writes the settings file.
+// Reset and run to 4.4 with the run's own steps, the settings keys of the run going to observer.
 void Replay(benchmark::State& state, tlx::RunObserver* observer) {
     GameSetup setup;
     setup.economy = 3;
@@ -77,9 +80,27 @@ void BM_ModelReplayAfterQt(benchmark::State& state) {
 BENCHMARK(BM_ModelReplayAfterQt)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgramRunAfterQt(benchmark::State& state) {
-    Replay(state, nullptr);
+    GameSetup setup;
+    setup.economy = 3;
+    FixtureGame game(std::filesystem::temp_directory_path() /
+                         ("tlx_bench_app_run_" + std::to_string(::getpid()) + "_" + setup.Name()),
+                     setup);
+    {
+        tlx::bench::RunCommand run(game);
+        for (auto _ : state) {
+            run.PrepareNextQuarter();
+            try {
+                state.SetIterationTime(run.Run());
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+        }
+    }
+    state.counters["upper_in_use_after_qt"] = g_upperInUseAfterQt;
+    std::filesystem::remove_all(game.Folder());
 }
-BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // A whole game of the end-to-end fixtures (eight banks, 1.1 to 4.4) in both modes: the model
-// replay with the run's settings keys kept in memory, the same run as the program does it (the
-// settings file written after every quarter), one settings write on its own, and the memory the
-// game state takes. A replaced operator new counts the heap allocations of each.
+// replay with the run's settings keys kept in memory (BM_ModelReplay), the Run command as the
+// teacher starts it for a new quarter, with its writes to the settings file (BM_ProgramRun), one
+// settings write on its own, and the memory the game state takes. A replaced operator new counts
+// the heap allocations of each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "../tests/endtoend/fixture_games.h"
 #include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
+#include "run_command.h"
 #include "simulation/cycle_runner.h"
 
 namespace {
@@ -88,7 +91,7 @@ class MemoryProfile : public tlx::RunObserver {
     std::chrono::steady_clock::time_point last_;
 };
 
-// Reset and run to 4.4, as the Run command does; observer null writes the settings file.
+// Reset and run to 4.4 with the run's own steps, the settings keys of the run going to observer.
 void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
     const GameSetup setup = Setup(competitive);
     FixtureGame game(BenchFolder(setup), setup);
@@ -120,18 +123,40 @@ void BM_ModelReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The Run command (tlx::bench::RunCommand): the reset, the replay and the settings writes of the
+// run of a new quarter, "HighCycle" as the run passes it and "CurrentCycle" after it, each of which
+// replaces the settings file and waits for the disk.
 void BM_ProgramRun(benchmark::State& state) {
-    ReplayGame(state, state.range(0) != 0, nullptr);
+    const GameSetup setup = Setup(state.range(0) != 0);
+    FixtureGame game(BenchFolder(setup), setup);
+    {
+        tlx::bench::RunCommand run(game);
+        long allocations = 0;
+        for (auto _ : state) {
+            run.PrepareNextQuarter();
+            const long before = g_allocations.load();
+            try {
+                state.SetIterationTime(run.Run());
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+            allocations += g_allocations.load() - before;
+        }
+        state.counters["allocs_per_run"] =
+            benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    }
+    std::filesystem::remove_all(game.Folder());
 }
 BENCHMARK(BM_ProgramRun)
     ->ArgName("competitive")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
-// One write of "CurrentCycle", replacing the settings file: a run makes one per quarter (and one
-// more per quarter beyond the game's highest), so the program's run is about 16 of these plus the
+// One write of "CurrentCycle", replacing the settings file: the Run of a new quarter makes two
+// (its "HighCycle" and the next "CurrentCycle"), so BM_ProgramRun is about two of these plus the
 // model replay.
 void BM_SettingsWrite(benchmark::State& state) {
     const GameSetup setup = Setup(false);
