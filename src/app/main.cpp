@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/heap_tuning.h"
 #include "platform/vector_state.h"
 #include "ui/app_start.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
             << "no display: start Tellerix from a desktop session; DISPLAY and WAYLAND_DISPLAY are unset\n";
         return 1;
     }
+    // Before Qt starts any thread: the print workers' heaps follow it (see heap_tuning.h).
+    tlx::TuneHeapForPrinting();
     Application app(argc, argv);
     // Qt's start-up is the first place that can leave the wide registers in use.
     tlx::ClearUpperVectorState();
