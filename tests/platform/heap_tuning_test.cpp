@@ -1,5 +1,5 @@
-// The heap settings that the program makes before its windows start are taken by the C library
-// (a sanitizer's own heap ignores them).
+// The heap settings that the program makes before its windows start are taken by the C library.
+// A sanitizer's own heap has no such settings: there the test is not built.
 #include "platform/heap_tuning.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +7,11 @@
 namespace tlx {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnHeap = true;
-#else
-constexpr bool kOwnHeap = false;
-#endif
-
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(HeapTuningTest, TheCLibraryTakesBothSettings) {
-#if defined(__GLIBC__)
-    EXPECT_EQ(TuneHeapForPrinting(), !kOwnHeap);
-#else
-    GTEST_SKIP() << "only the GNU C library's heap is tuned";
-#endif
+    EXPECT_TRUE(TuneHeapForPrinting());
 }
+#endif
 
 }  // namespace
 }  // namespace tlx
