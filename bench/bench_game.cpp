@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "run_command.h"
 #include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
@@ -119,15 +120,37 @@ void BM_ModelReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The Run command as the teacher starts it for a new quarter (tlx::bench::RunCommand): the reset,
+// the replay and the settings writes of the run, "HighCycle" as the run passes it and
+// "CurrentCycle" after it, each of which replaces the settings file and waits for the disk.
 void BM_ProgramRun(benchmark::State& state) {
-    ReplayGame(state, state.range(0) != 0, nullptr, true);
+    const GameSetup setup = Setup(state.range(0) != 0);
+    FixtureGame game(BenchFolder(setup), setup);
+    {
+        tlx::bench::RunCommand run(game);
+        long allocations = 0;
+        for (auto _ : state) {
+            run.PrepareNextQuarter();
+            const long before = g_allocations.load();
+            try {
+                state.SetIterationTime(run.Run());
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+            allocations += g_allocations.load() - before;
+        }
+        state.counters["allocs_per_run"] =
+            benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    }
+    std::filesystem::remove_all(game.Folder());
 }
 BENCHMARK(BM_ProgramRun)
     ->ArgName("competitive")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // One write of the current quarter, replacing the settings file: the Run command makes one after
 // the run, and one per quarter beyond the game's highest.

@@ -8,21 +8,36 @@
 //   BM_PrintThroughDialog   the run as the teacher starts it: the report dialog shown, every page
 //                           of the game's 1, 4 or 8 banks, both instructor jobs and the spreadsheet
 //                           files, its Print button pressed; the dialog's own host shows the
-//                           counters and cells and the window repaints while the run goes on
+//                           counters and cells and the window repaints while the run goes on.
+//                           The process has printed before, so this is a later print.
+//   BM_FreshProgramPrint    the first print after start-up, as the teacher's first print of the
+//                           day: each measurement is a new process that starts Qt, runs the game
+//                           and prints through the dialog (the time is of that print); it then
+//                           prints three more times (later_ms, their median), with the processor
+//                           time of all its threads for each (first_cpu_ms, later_cpu_ms), and
+//                           reports its peak memory (peak_MiB). heap:1 sets the heap as the program does
+//                           before Qt starts (platform/heap_tuning.h), heap:0 leaves the C library's
+//                           defaults, so both are measured in one sitting.
 //
-//   bench_print                        the benchmark (Google Benchmark flags apply)
+//   bench_print                        the benchmark (Google Benchmark flags apply); the process
+//                                      sets its heap as the program does
+//   bench_print --glibc-heap           the same with the C library's default heap settings
 //   bench_print --keep=DIR [options]   one run, the PDF files kept in DIR, for comparing pages
 //     --fontsize=N  report font size (settings key "fontsize"; default: none, i.e. 10 points)
 //     --economy=E --cycle=C --long-names   which fixture game is printed
 //   bench_print --once [options]       one run and nothing else (for valgrind --tool=callgrind)
+//   bench_print --fresh-print=BANKS    one measurement of BM_FreshProgramPrint: prints
+//                                      "fresh-print FIRST_S LATER_S FIRST_CPU_S LATER_CPU_S PEAK_KIB"
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +51,7 @@
 #include "../tests/endtoend/fixture_games.h"
 #include "../tests/support/print_everything.h"
 #include "commands/game_state.h"
+#include "platform/heap_tuning.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
@@ -58,6 +74,8 @@ struct Options {
     bool longNames = false;
     std::string keep;
     bool once = false;
+    bool glibcHeap = false;
+    int freshPrintBanks = 0;  // > 0: this process is one measurement of BM_FreshProgramPrint
 };
 
 Options g_options;
@@ -235,6 +253,104 @@ BENCHMARK(BM_PrintThroughDialog)
     ->Iterations(1)
     ->Repetitions(7);
 
+// The processor time of this process and all its threads so far, in seconds.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One measurement of BM_FreshProgramPrint, as a new process of this program reports it: the wall
+// and processor seconds of the first print and the medians of the three later ones, and the
+// process's peak memory.
+struct FreshPrint {
+    double first = 0, later = 0, firstCpu = 0, laterCpu = 0;
+    long peakKiB = 0;
+};
+
+FreshPrint MeasureInFreshProcess(int banks, bool glibcHeap) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + self + "' --fresh-print=" + std::to_string(banks) +
+                          " --economy=" + std::to_string(g_options.economy) +
+                          " --cycle=" + std::to_string(g_options.cycle);
+    if (g_options.fontSize > 0) command += " --fontsize=" + std::to_string(g_options.fontSize);
+    if (g_options.longNames) command += " --long-names";
+    if (glibcHeap) command += " --glibc-heap";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) throw std::runtime_error("cannot start " + command);
+    FreshPrint r;
+    bool found = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, out))
+        if (std::sscanf(line, "fresh-print %lf %lf %lf %lf %ld", &r.first, &r.later, &r.firstCpu, &r.laterCpu,
+                        &r.peakKiB) == 5)
+            found = true;
+    const int status = ::pclose(out);
+    if (status != 0 || !found) throw std::runtime_error("the measuring process failed: " + command);
+    return r;
+}
+
+void BM_FreshProgramPrint(benchmark::State& state) {
+    const int banks = static_cast<int>(state.range(0));
+    const bool glibcHeap = state.range(1) == 0;
+    double later = 0, firstCpu = 0, laterCpu = 0, peak = 0;
+    for (auto _ : state) {
+        FreshPrint m;
+        try {
+            m = MeasureInFreshProcess(banks, glibcHeap);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        state.SetIterationTime(m.first);
+        later += m.later * 1e3;
+        firstCpu += m.firstCpu * 1e3;
+        laterCpu += m.laterCpu * 1e3;
+        peak += static_cast<double>(m.peakKiB) / 1024.0;
+    }
+    using C = benchmark::Counter;
+    state.counters["later_ms"] = C(later, C::kAvgIterations);
+    state.counters["first_cpu_ms"] = C(firstCpu, C::kAvgIterations);
+    state.counters["later_cpu_ms"] = C(laterCpu, C::kAvgIterations);
+    state.counters["peak_MiB"] = C(peak, C::kAvgIterations);
+}
+BENCHMARK(BM_FreshProgramPrint)
+    ->ArgNames({"banks", "heap"})
+    ->ArgsProduct({{1, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+// The measuring process of BM_FreshProgramPrint: the game set up and run, then the first print
+// through the dialog and three more.
+int FreshPrintChild() {
+    Options o = g_options;
+    o.banks = g_options.freshPrintBanks;
+    PrintGame game(o);
+    double cpu0 = 0, cpu = 0;
+    auto start = [&] { cpu0 = ProcessCpuSeconds(); };
+    // RUSAGE_SELF counts every thread of the process, the print workers included.
+    auto stop = [&] { cpu = ProcessCpuSeconds() - cpu0; };
+    const double first = game.PrintThroughDialog(start, stop);
+    const double firstCpu = cpu;
+    std::vector<double> later, laterCpu;
+    for (int i = 0; i < 3; ++i) {
+        later.push_back(game.PrintThroughDialog(start, stop));
+        laterCpu.push_back(cpu);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("fresh-print %.6f %.6f %.6f %.6f %ld\n", first, median(later), firstCpu, median(laterCpu),
+                usage.ru_maxrss);
+    return 0;
+}
+
 bool Flag(const char* arg, const char* name, std::string* value) {
     const size_t n = std::strlen(name);
     if (std::strncmp(arg, name, n) != 0) return false;
@@ -268,14 +384,28 @@ int main(int argc, char** argv) {
             g_options.cycle = std::stoi(v);
         } else if (Flag(argv[i], "--long-names", &v)) {
             g_options.longNames = true;
+        } else if (Flag(argv[i], "--glibc-heap", &v)) {
+            g_options.glibcHeap = true;
+        } else if (Flag(argv[i], "--fresh-print", &v)) {
+            g_options.freshPrintBanks = std::stoi(v);
         } else {
             rest.push_back(argv[i]);
         }
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The heap as the program sets it, before Qt starts any thread.
+    if (!g_options.glibcHeap) tlx::TuneHeapForPrinting();
     int qargc = 1;
     QApplication app(qargc, argv);
 
+    if (g_options.freshPrintBanks > 0) {
+        try {
+            return FreshPrintChild();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     if (!g_options.keep.empty() || g_options.once) {
         PrintGame game(g_options);
         game.PrintAll();

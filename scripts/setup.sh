@@ -7,8 +7,9 @@
 set -euo pipefail
 
 # Compiler and build tools, Qt's development files (with moc and the OpenGL headers its CMake
-# files look for), the display plugins the windows open on, and the fonts of the printed reports.
-program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+# files look for), the display plugins the windows open on (X, and Wayland without XWayland), and
+# the fonts of the printed reports.
+program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
          fonts-liberation2 fonts-dejavu-core)
 # GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
 # printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face.
@@ -27,10 +28,25 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -q
-  $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+
+# Installing Debian packages needs root: as root apt-get runs as it is, otherwise through sudo. A
+# user who is neither (a machine installed with a root password has no sudo) is told what to
+# install instead of seeing sudo's "command not found".
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    {
+      echo "These Debian packages are missing: ${missing[*]}"
+      echo "Installing them needs root, and sudo is not installed. As root (su -), run:"
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+      echo "then run this command again."
+    } >&2
+    exit 1
+  fi
+  echo "Installing the missing Debian packages with sudo: ${missing[*]}" >&2
+  as_root=(sudo)
 fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -6,7 +6,8 @@
 #     the libraries at -O1, the tests' own sources at -O0, one ctest entry per program);
 #  3. every generator tools/gen_*.py, which must still write its committed file byte for byte;
 #  4. the format of the hand-written C++ files against .clang-format (tools/check_format.py).
-# Each ctest run gets a temporary folder of its own that must be empty when the tests end.
+# Each ctest run gets a temporary folder of its own that must be empty when the tests end. Both
+# builds stop at any compiler warning (run.sh's build of the program alone does not).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh tests
@@ -33,7 +34,7 @@ echo "== sanitizer tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_CXX_FLAGS_ASAN="-O1 -g1" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DTLX_BUILD_BENCH=OFF \
-  -DTLX_TEST_COMPILE_OPTIONS=-O0 -DTLX_TESTS_PER_PROGRAM=ON >/dev/null
+  -DTLX_TEST_COMPILE_OPTIONS=-O0 -DTLX_TESTS_PER_PROGRAM=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs" --target tlx_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,9 +1,11 @@
 // The executable: starts the window system and hands over to the main window's start-up.
 #include <QApplication>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include "platform/heap_tuning.h"
 #include "platform/vector_state.h"
 #include "ui/app_start.h"
 
@@ -27,6 +29,24 @@ class Application : public QApplication {
     }
 };
 
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether there is a window system to open the windows on: a display that DISPLAY (X) or
+// WAYLAND_DISPLAY names, or a platform chosen by name (QT_QPA_PLATFORM or -platform, as the tests
+// choose offscreen), which Qt then reports on itself. Without any, Qt would abort with a page about
+// reinstalling the application; the teacher on a text console or an SSH session is told in one
+// line what the program needs instead.
+bool WindowSystemNamed(int argc, char** argv) {
+    if (EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +56,13 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    if (!WindowSystemNamed(argc, argv)) {
+        std::cerr
+            << "no display: start Tellerix from a desktop session; DISPLAY and WAYLAND_DISPLAY are unset\n";
+        return 1;
+    }
+    // Before Qt starts any thread: the print workers' heaps follow it (see heap_tuning.h).
+    tlx::TuneHeapForPrinting();
     Application app(argc, argv);
     // Qt's start-up is the first place that can leave the wide registers in use.
     tlx::ClearUpperVectorState();

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "support/test_paths.h"
 
@@ -15,11 +17,6 @@ namespace tlx {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The helpers run only in the child, where this is set.
-bool InChild() {
-    return std::getenv("TLX_SCRATCH_CHILD") != nullptr;
-}
 
 fs::path WriteScratch(const std::string& name) {
     const fs::path dir = test::ScratchDir(name);
@@ -29,26 +26,41 @@ fs::path WriteScratch(const std::string& name) {
     return dir;
 }
 
-TEST(ScratchChild, Passes) {
-    if (!InChild()) GTEST_SKIP() << "runs in the child only";
-    WriteScratch("passes");
+// The child's own tests. They exist only in the child (registered when TLX_SCRATCH_CHILD is set),
+// so that no test list, ctest's included, holds tests that are skipped by design; in the child they
+// run in the order registered.
+class ScratchChildTest : public ::testing::Test {
+  public:
+    explicit ScratchChildTest(std::function<void()> body) : body_(std::move(body)) {}
+    void TestBody() override { body_(); }
+
+  private:
+    std::function<void()> body_;
+};
+
+void RegisterChildTest(const char* name, int line, std::function<void()> body) {
+    ::testing::RegisterTest("ScratchChild", name, nullptr, nullptr, __FILE__, line,
+                            [body]() -> ::testing::Test* { return new ScratchChildTest(body); });
 }
-TEST(ScratchChild, Fails) {
-    if (!InChild()) GTEST_SKIP() << "runs in the child only";
-    WriteScratch("fails");
-    FAIL() << "meant to fail";
-}
-TEST(ScratchChild, Throws) {
-    if (!InChild()) GTEST_SKIP() << "runs in the child only";
-    WriteScratch("throws");
-    throw std::runtime_error("meant to throw");
-}
-// Runs after the three in the child: their folders are gone already, the program's not yet.
-TEST(ScratchChild, EarlierFoldersAreGone) {
-    if (!InChild()) GTEST_SKIP() << "runs in the child only";
-    for (const char* name : {"passes", "fails", "throws"})
-        EXPECT_FALSE(fs::exists(test::ScratchRoot() / name)) << name;
-}
+
+[[maybe_unused]] const bool kChildTestsRegistered = [] {
+    if (std::getenv("TLX_SCRATCH_CHILD") == nullptr) return false;
+    RegisterChildTest("Passes", __LINE__, [] { WriteScratch("passes"); });
+    RegisterChildTest("Fails", __LINE__, [] {
+        WriteScratch("fails");
+        FAIL() << "meant to fail";
+    });
+    RegisterChildTest("Throws", __LINE__, [] {
+        WriteScratch("throws");
+        throw std::runtime_error("meant to throw");
+    });
+    // Runs after the three: their folders are gone already, the program's not yet.
+    RegisterChildTest("EarlierFoldersAreGone", __LINE__, [] {
+        for (const char* name : {"passes", "fails", "throws"})
+            EXPECT_FALSE(fs::exists(test::ScratchRoot() / name)) << name;
+    });
+    return true;
+}();
 
 TEST(ScratchDirTest, FoldersGoWhenTheirTestEndsAndTheProgramsFolderWhenItEnds) {
     const fs::path tmp = test::ScratchDir("child_tmp");

@@ -1,0 +1,84 @@
+// The Run command as the teacher starts it, for the benchmarks: the main window's commands on a
+// fixture game with a window host that does nothing, so a timed run is the command's own code
+// (reset, replay, the settings writes of a run) and nothing copied from it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "../tests/endtoend/fixture_games.h"
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+
+namespace tlx::bench {
+
+class QuietHost : public MainWindowHost {
+  public:
+    void Refresh() override {}
+    void ShowDecisionForm(GameState&) override {}
+    void ShowGameOptions(GameState&) override {}
+    bool ShowReportDialog(GameState&) override { return false; }
+    void ShowAbout(GameState&) override {}
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void SetBusy(bool) override {}
+    void PumpEvents() override {}
+    void StartIdleTimer() override {}
+    void ExitProgram() override {}
+};
+
+// The fixture game opened by the program's start-up, run to 4.4 by the Run command.
+class RunCommand {
+  public:
+    explicit RunCommand(const endtoend::FixtureGame& game)
+        : game_(game), gs_(MakeGameState()), commands_(*gs_, host_) {
+        SetProgramFolderForTesting(game_.Folder().string());
+        commands_.Startup();
+        if (!commands_.HasGame())
+            throw std::runtime_error("start-up opened no game: " + commands_.View().status);
+    }
+    ~RunCommand() { SetProgramFolderForTesting(""); }
+
+    // The game as the teacher finds it before running its next quarter, 4.4, the first time: 4.3
+    // was the highest quarter run. The run then writes "HighCycle" once (4.4) and the main window
+    // "CurrentCycle" once (5.1), as every Run of a new quarter does. The game is chosen again so
+    // that its settings are read from the file as they stand.
+    void PrepareNextQuarter() {
+        const std::string file = game_.SettingsFile(), section = game_.Section();
+        WritePrivateProfileString(section, "CurrentCycle", std::to_string(endtoend::kLastCycle), file);
+        WritePrivateProfileString(section, "HighCycle", std::to_string(endtoend::kLastCycle - 1), file);
+        commands_.ChooseGame(0);
+    }
+
+    // The Run command (the menu item's, without the button's period-box rewrite); returns its wall
+    // time in seconds. Throws when the run did not finish.
+    double Run() {
+        const auto t0 = std::chrono::steady_clock::now();
+        commands_.FullCycle();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::string& status = commands_.View().status;
+        if (status.rfind("Finished Running Cycle 4.4", 0) != 0 || !commands_.PrintEnabled())
+            throw std::runtime_error("the run did not finish: " + status);
+        // What a run of a new quarter writes is in the file.
+        const std::string file = game_.SettingsFile(), section = game_.Section();
+        if (GetPrivateProfileString(section, "HighCycle", "", file) != std::to_string(endtoend::kLastCycle) ||
+            GetPrivateProfileString(section, "CurrentCycle", "", file) !=
+                std::to_string(endtoend::kLastCycle + 1))
+            throw std::runtime_error("the run did not write HighCycle and CurrentCycle");
+        return seconds;
+    }
+
+    GameState& State() { return *gs_; }
+
+  private:
+    const endtoend::FixtureGame& game_;
+    QuietHost host_;
+    std::unique_ptr<GameState> gs_;
+    MainCommands commands_;
+};
+
+}  // namespace tlx::bench
