@@ -129,7 +129,7 @@ class PrintRun {
                 SetPdfDriverOptions(ctx_.registry);
                 if (toGo_ - instructorCount > 0)
                     NameNextPdfFile(ctx_.registry, BankPdfFileName(writer_.naming, b), false, nullptr,
-                                    [this](int ms) { ctx_.host.Sleep(ms); });
+                                    [this](int millis) { ctx_.host.Sleep(millis); });
             }
             InitJob();
             bool repeat = true;
@@ -176,7 +176,7 @@ class PrintRun {
         if (OnPdfPrinter())
             NameNextPdfFile(
                 ctx_.registry, InstructorPdfFileName(writer_.naming, group), true,
-                [this] { ctx_.host.PumpEvents(); }, [this](int ms) { ctx_.host.Sleep(ms); });
+                [this] { ctx_.host.PumpEvents(); }, [this](int millis) { ctx_.host.Sleep(millis); });
         InitJob();
         for (int p = first; p <= last; ++p) {
             where_ = "instructor page " + std::to_string(p);

@@ -2,35 +2,23 @@
 // jobs are made in memory and saved by atomic replacement of the named file.
 #include "ui/qt_print_device.h"
 
-#include <sched.h>
-
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <functional>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "commands/printer_ops.h"
 #include "platform/printer_catalog.h"
-#include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "printing/pdf_naming.h"
+#include "ui/qt_print_workers.h"
 
 namespace tlx::ui {
 
@@ -39,184 +27,9 @@ namespace {
 // The least time between two turns of the window system's event loop while a job prints.
 constexpr qint64 kPumpIntervalMs = 10;
 
-constexpr qsizetype kPdfBytesReserved = 128 * 1024;
-
 const char* const kDocumentName = "Tellerix Bank Game XII";
 
-enum Kind { kText, kScaledText, kLine, kNewPage };
-
-QFont MakeFont(const PrintFont& font) {
-    QFont f(ReportFace(font.name));
-    f.setPointSizeF(font.size > 0 ? font.size : 10);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
-    return f;
-}
-
-// The processors this program may run on: no more than the machine has, and no more than the
-// program is allowed (a container or a pinned process gets fewer).
-size_t Processors() {
-    size_t n = std::thread::hardware_concurrency();
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        const size_t count = static_cast<size_t>(CPU_COUNT(&allowed));
-        n = n == 0 ? count : std::min(n, count);
-    }
-    return std::max<size_t>(1, n);
-}
-
-// Whether the bytes are a whole PDF file: its header at the start and its end-of-file mark last.
-bool WholePdf(const QByteArray& bytes) {
-    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
-}
-
-// One drawing of a job: a text (plain or scaled), a rule, or a new sheet.
-struct Drawing {
-    Kind kind = kText;
-    int font = 0;  // in the job's font list
-    double x = 0, y = 0;
-    double a = 0, b = 0;  // a rule's other end, or a scaled text's scales across and down
-    std::string text;
-};
-
 }  // namespace
-
-// The fonts a worker draws with, kept from job to job: a font's engine belongs to the thread that
-// made it.
-struct WorkerFonts {
-    struct Face {
-        QFont font;
-        double ascent = 0;
-    };
-    // Face, size, bold, italic, underline, and the resolution across and down.
-    std::map<std::tuple<std::string, double, bool, bool, bool, int, int>, Face> faces;
-};
-
-// Worker threads that take the jobs in the order they came (one thread: one job after another),
-// each with its own fonts. A thread is started only when a job finds none free, so there are never
-// more threads than jobs, nor more than `most`.
-class PrintWorkers {
-  public:
-    using Task = std::function<void(WorkerFonts&)>;
-    explicit PrintWorkers(size_t most) : most_(std::max<size_t>(1, most)) {}
-    // Lets the queued jobs finish, then ends the threads.
-    ~PrintWorkers() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-    void Start(Task task) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            queue_.push_back(std::move(task));
-            if (threads_.size() - busy_ < queue_.size() && threads_.size() < most_) {
-                try {
-                    threads_.emplace_back([this] { Loop(); });
-                } catch (const std::system_error&) {
-                    // No thread to be had: the ones there take the job, or this thread does.
-                    if (threads_.empty()) {
-                        Task now = std::move(queue_.back());
-                        queue_.pop_back();
-                        WorkerFonts fonts;
-                        now(fonts);
-                        return;
-                    }
-                }
-            }
-        }
-        cv_.notify_one();
-    }
-
-  private:
-    void Loop() {
-        WorkerFonts fonts;
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and nothing left to do
-            Task task = std::move(queue_.front());
-            queue_.pop_front();
-            ++busy_;
-            lock.unlock();
-            task(fonts);
-            lock.lock();
-            --busy_;
-        }
-    }
-
-    const size_t most_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<Task> queue_;
-    std::vector<std::thread> threads_;
-    size_t busy_ = 0;
-    bool stop_ = false;
-};
-
-// How a handed-off job went, once a worker has written it out.
-struct QtPrintDevice::Outcome {
-    void Finish(std::string e) {
-        {
-            std::lock_guard<std::mutex> lock(m);
-            error = std::move(e);
-            done = true;
-        }
-        cv.notify_all();
-    }
-    bool WaitFor(std::chrono::milliseconds ms) {
-        std::unique_lock<std::mutex> lock(m);
-        return cv.wait_for(lock, ms, [this] { return done; });
-    }
-    void Wait() {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [this] { return done; });
-    }
-    bool Done() {
-        std::lock_guard<std::mutex> lock(m);
-        return done;
-    }
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::string error;  // read once done
-};
-
-// Everything a worker needs to draw and write a job, taken from the device when the job ends.
-struct QtPrintDevice::Job {
-    std::string printerName, pdfFile;
-    // The installed printer the job goes to; for a PDF job the page layout and resolution of the
-    // PDF printer the pages were measured on.
-    std::unique_ptr<QPrinter> printer;
-    QPageLayout layout;
-    int resolution = 1200;
-    QString title;
-    // Where the Letter layout lies on the printer's paper, and at what scale.
-    LayoutPlacement placement;
-    bool drawn = false;
-    std::vector<PrintFont> fonts;
-    std::vector<Drawing> drawings;
-    std::shared_ptr<Outcome> outcome;
-    // The job before this one that writes the same PDF file: the file ends as the later job left it.
-    std::shared_ptr<Outcome> before;
-};
-
-QString ReportFace(const std::string& name) {
-    const QString n = QString::fromStdString(name);
-    if (n.compare("Times New Roman", Qt::CaseInsensitive) == 0 ||
-        n.compare("Times", Qt::CaseInsensitive) == 0)
-        return "Liberation Serif";
-    if (n.compare("Arial", Qt::CaseInsensitive) == 0 || n.compare("Helvetica", Qt::CaseInsensitive) == 0)
-        return "Liberation Sans";
-    if (n.compare("Courier New", Qt::CaseInsensitive) == 0 || n.compare("Courier", Qt::CaseInsensitive) == 0)
-        return "Liberation Mono";
-    return n;
-}
 
 QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device) : font(f) {
     const QFontMetricsF m(f, device);
@@ -254,7 +67,7 @@ void QtPrintDevice::BeginDocument() {
     if (job_) HandOff();
     error_.clear();
     failed_ = false;
-    job_ = std::make_unique<Job>();
+    job_ = std::make_unique<QtJob>();
     jobFont_ = -1;
     printerName_ = DeviceName();
     job_->printerName = printerName_;
@@ -270,6 +83,8 @@ void QtPrintDevice::BeginDocument() {
     } else {
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         current_ = nullptr;
+        // Qt would ask for the paper of the locale, and a Letter printer's job would wait for A4.
+        printer_->setPageSize(PrinterPaper(info.defaultPageSize()));
     }
     if (pdf) {
         std::string file = TakeNextPdfFileName(registry_);
@@ -286,6 +101,10 @@ void QtPrintDevice::BeginDocument() {
     job_->resolution = printer_->resolution();
     job_->title = printer_->docName();
     job_->placement = placement_;
+}
+
+QPageSize PrinterPaper(const QPageSize& printerDefault) {
+    return printerDefault.isValid() ? printerDefault : QPageSize(QPageSize::Letter);
 }
 
 LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint) {
@@ -328,23 +147,23 @@ void QtPrintDevice::Hold(int kind, double x, double y, double a, double b, const
         job_->fonts.push_back(font_);
         jobFont_ = static_cast<int>(job_->fonts.size()) - 1;
     }
-    Drawing& d = job_->drawings.emplace_back();
-    d.kind = static_cast<Kind>(kind);
+    JobDrawing& d = job_->drawings.emplace_back();
+    d.kind = static_cast<JobDrawing::Kind>(kind);
     d.font = jobFont_;
     d.x = x;
     d.y = y;
     d.a = a;
     d.b = b;
-    if (kind == kText || kind == kScaledText) d.text = text;
+    if (kind == JobDrawing::kText || kind == JobDrawing::kScaledText) d.text = text;
 }
 
 void QtPrintDevice::NewPage() {
-    if (Painting()) Hold(kNewPage, 0, 0, 0, 0, {});
+    if (Painting()) Hold(JobDrawing::kNewPage, 0, 0, 0, 0, {});
 }
 
-std::shared_ptr<QtPrintDevice::Outcome> QtPrintDevice::HandOff() {
-    auto outcome = std::make_shared<Outcome>();
-    std::shared_ptr<Job> job(std::move(job_));
+std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
+    auto outcome = std::make_shared<JobOutcome>();
+    std::shared_ptr<QtJob> job(std::move(job_));
     current_ = nullptr;
     jobFont_ = -1;
     if (!job || !job->drawn) {
@@ -356,7 +175,7 @@ std::shared_ptr<QtPrintDevice::Outcome> QtPrintDevice::HandOff() {
     job->outcome = outcome;
     const bool pdf = !job->pdfFile.empty();
     if (pdf) {
-        std::shared_ptr<Outcome>& last = lastWriter_[job->pdfFile];
+        std::shared_ptr<JobOutcome>& last = lastWriter_[job->pdfFile];
         job->before = last;
         last = outcome;
         printer_.reset();
@@ -366,7 +185,7 @@ std::shared_ptr<QtPrintDevice::Outcome> QtPrintDevice::HandOff() {
     auto work = [job](WorkerFonts& fonts) {
         std::string error;
         try {
-            error = WriteOut(*job, fonts);
+            error = WriteOutJob(*job, fonts);
         } catch (const std::exception& e) {
             error = (job->pdfFile.empty() ? "The printer " + job->printerName + " did not take the job"
                                           : "Could not write " + job->pdfFile) +
@@ -382,7 +201,7 @@ std::shared_ptr<QtPrintDevice::Outcome> QtPrintDevice::HandOff() {
 }
 
 void QtPrintDevice::EndDocument() {
-    const std::shared_ptr<Outcome> outcome = HandOff();
+    const std::shared_ptr<JobOutcome> outcome = HandOff();
     outcome->Wait();
     error_ = outcome->error;
 }
@@ -393,7 +212,7 @@ void QtPrintDevice::EndDocumentLater() {
 
 std::vector<std::string> QtPrintDevice::FinishDocuments() {
     std::vector<std::string> errors;
-    for (const std::shared_ptr<Outcome>& outcome : later_) {
+    for (const std::shared_ptr<JobOutcome>& outcome : later_) {
         while (!outcome->WaitFor(std::chrono::milliseconds(kPumpIntervalMs))) PumpEvents();
         errors.push_back(outcome->error);
     }
@@ -414,94 +233,6 @@ void QtPrintDevice::AbortDocument() {
     jobFont_ = -1;
 }
 
-std::string QtPrintDevice::WriteOut(Job& job, WorkerFonts& fonts) {
-    std::vector<WorkerFonts::Face*> faces(job.fonts.size());
-
-    // A bank's report makes some 75 KB of PDF, written in small pieces.
-    QByteArray pdf;
-    pdf.reserve(kPdfBytesReserved);
-    QBuffer buffer(&pdf);
-    std::unique_ptr<QPdfWriter> writer;
-    QPagedPaintDevice* device = job.printer.get();
-    if (!device) {
-        buffer.open(QIODevice::WriteOnly);
-        writer = std::make_unique<QPdfWriter>(&buffer);
-        writer->setResolution(job.resolution);
-        writer->setPageLayout(job.layout);
-        writer->setTitle(job.title);
-        device = writer.get();
-    }
-    const std::string cannotWrite = "Could not write " + job.pdfFile;
-    QPainter painter;
-    if (!painter.begin(device))
-        return writer ? cannotWrite : "The printer " + job.printerName + " could not start the job";
-    painter.translate(job.placement.offset);
-    painter.scale(job.placement.scale, job.placement.scale);
-    // Rules about as heavy as a printer's default pen (0.72 point).
-    painter.setPen(QPen(Qt::black, (writer ? job.resolution : job.printer->resolution()) / 100.0));
-
-    const QFont* painterFont = nullptr;  // what the painter was last given
-    auto faceOf = [&](int i) -> WorkerFonts::Face& {
-        WorkerFonts::Face*& face = faces[static_cast<size_t>(i)];
-        if (face) return *face;
-        const PrintFont& pf = job.fonts[static_cast<size_t>(i)];
-        const auto [it, made] = fonts.faces.try_emplace({pf.name, pf.size, pf.bold, pf.italic, pf.underline,
-                                                         device->logicalDpiX(), device->logicalDpiY()});
-        if (made) {
-            it->second.font = MakeFont(pf);
-            it->second.ascent = QFontMetricsF(it->second.font, device).ascent();
-        }
-        face = &it->second;
-        return *face;
-    };
-    // The text as the printer draws it: its baseline at y. The pages measured it shaped the same way.
-    auto draw = [&](WorkerFonts::Face& f, double x, double y, const Drawing& d) {
-        if (painterFont != &f.font) {
-            painter.setFont(f.font);
-            painterFont = &f.font;
-        }
-        painter.drawText(QPointF(x, y), QString::fromStdString(d.text));
-    };
-
-    for (const Drawing& d : job.drawings) {
-        switch (d.kind) {
-            case kNewPage:
-                device->newPage();
-                break;
-            case kLine:
-                painter.drawLine(QPointF(d.x, d.y), QPointF(d.a, d.b));
-                break;
-            case kText: {
-                WorkerFonts::Face& f = faceOf(d.font);
-                draw(f, d.x, d.y + f.ascent, d);
-                break;
-            }
-            case kScaledText: {
-                WorkerFonts::Face& f = faceOf(d.font);
-                // The baseline stays where the full-size text would have it.
-                painter.save();
-                painter.translate(d.x, d.y + f.ascent);
-                painter.scale(d.a, d.b);
-                draw(f, 0, 0, d);
-                painter.restore();
-                painterFont = nullptr;  // restore() gave the painter back its earlier font
-                break;
-            }
-        }
-    }
-    const bool ended = painter.end();
-    if (!writer) return ended ? std::string{} : "The printer " + job.printerName + " did not take the job";
-
-    writer.reset();
-    buffer.close();
-    if (!ended || !WholePdf(pdf)) return cannotWrite + ": the PDF file was not completed";
-    if (job.before) job.before->Wait();
-    std::string reason;
-    if (!ReplaceFileContents(job.pdfFile, pdf.toStdString(), &reason))
-        return cannotWrite + (reason.empty() ? "" : ": " + reason);
-    return {};
-}
-
 double QtPrintDevice::PageWidth() const {
     return printer_ ? layout_.width() : 0;
 }
@@ -514,7 +245,7 @@ void QtPrintDevice::SetFont(const PrintFont& font) {
     if (fontSet_ && font == font_) return;
     fontSet_ = true;
     font_ = font;
-    qfont_ = MakeFont(font);
+    qfont_ = ReportQFont(font);
     current_ = nullptr;
     jobFont_ = -1;
 }
@@ -567,16 +298,16 @@ FontExtents QtPrintDevice::TextInk(const std::string& text) {
 }
 
 void QtPrintDevice::DrawText(double x, double y, const std::string& text) {
-    if (Painting()) Hold(kText, x, y, 0, 0, text);
+    if (Painting()) Hold(JobDrawing::kText, x, y, 0, 0, text);
 }
 
 void QtPrintDevice::DrawScaledText(double x, double y, const std::string& text, double xScale,
                                    double yScale) {
-    if (Painting()) Hold(kScaledText, x, y, xScale, yScale, text);
+    if (Painting()) Hold(JobDrawing::kScaledText, x, y, xScale, yScale, text);
 }
 
 void QtPrintDevice::DrawLine(double x1, double y1, double x2, double y2) {
-    if (Painting()) Hold(kLine, x1, y1, x2, y2, {});
+    if (Painting()) Hold(JobDrawing::kLine, x1, y1, x2, y2, {});
 }
 
 void QtPrintDevice::PumpEvents() {

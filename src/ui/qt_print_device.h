@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPageSize>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -17,22 +18,20 @@
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
 #include "printing/print_device.h"
+#include "ui/qt_pdf_writer.h"
 
 class QPrinter;
 
 namespace tlx::ui {
 
-// Where a page layout of the given size goes on a printer's sheet (paper and printable area in
-// the printer's pixels): centred on the paper, within the printable area, and scaled down (never
-// up) only when it does not fit; offset from the printable area's top left.
-struct LayoutPlacement {
-    double scale = 1;
-    QPointF offset;
-};
+// Where a page layout of the given size goes on a printer's sheet (see LayoutPlacement).
 LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRectF& paint);
 
+// The paper a job to an installed printer is laid out on: the printer's own default paper, or
+// Letter, the paper the pages were drawn for, when the printer names none.
+QPageSize PrinterPaper(const QPageSize& printerDefault);
+
 class PrintWorkers;
-struct WorkerFonts;
 
 // Pages are measured and laid out on the caller's thread, which holds every text and rule of a job
 // until the job ends; worker threads then draw and write the finished jobs: PDF jobs side by side
@@ -65,7 +64,8 @@ class QtPrintDevice : public PrintDevice {
     // (what a printer was sent cannot be called back).
     void AbortDocument() override;
     // The pages are laid out for Letter paper with quarter-inch margins whatever the printer's
-    // paper: on other paper that layout is centred, and made smaller only when it does not fit.
+    // paper (an installed printer's own default paper, PrinterPaper): on other paper that layout
+    // is centred, and made smaller only when it does not fit.
     double PageWidth() const override;
     double PageHeight() const override;
     void SetFont(const PrintFont& font) override;
@@ -82,8 +82,6 @@ class QtPrintDevice : public PrintDevice {
     std::string Error() const override { return error_; }
 
   private:
-    struct Job;
-    struct Outcome;
     // A face at one size and style, with the widths of the texts measured in it: a print run uses
     // a handful of fonts for tens of thousands of texts, most of them repeated.
     struct FontEntry {
@@ -106,16 +104,14 @@ class QtPrintDevice : public PrintDevice {
     // Adds a drawing of the current font to the job.
     void Hold(int kind, double x, double y, double a, double b, const std::string& text);
     // Hands the open job to a worker; its outcome tells when it is written and how it went.
-    std::shared_ptr<Outcome> HandOff();
-    // Draws the job and writes it out, on a worker thread; what went wrong, empty when nothing did.
-    static std::string WriteOut(Job& job, WorkerFonts& fonts);
+    std::shared_ptr<JobOutcome> HandOff();
 
     const SystemPrinterProfile* profile_;
     RegistryStore& registry_;
     // The printer of the open job: its page and fonts measure the pages; a job for an installed
     // printer is drawn on it by the worker.
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<Job> job_;
+    std::unique_ptr<QtJob> job_;
     PrintFont font_;
     bool fontSet_ = false;
     int jobFont_ = -1;  // font_ in the open job's font list; -1 when not there yet
@@ -133,12 +129,9 @@ class QtPrintDevice : public PrintDevice {
     bool failed_ = false;
     // The jobs ended with EndDocumentLater and not yet finished, in order; and for each PDF file
     // the last job that writes it, which a later job of the same file waits for.
-    std::vector<std::shared_ptr<Outcome>> later_;
-    std::map<std::string, std::shared_ptr<Outcome>> lastWriter_;
+    std::vector<std::shared_ptr<JobOutcome>> later_;
+    std::map<std::string, std::shared_ptr<JobOutcome>> lastWriter_;
     std::unique_ptr<PrintWorkers> pdfWorkers_, printerWorker_;
 };
-
-// The face a report font name is drawn in: the classic faces map to their metric twins.
-QString ReportFace(const std::string& name);
 
 }  // namespace tlx::ui

@@ -28,7 +28,7 @@ const NoteLine kLeftColumn[] = {
     {16, "Due-to-banks", 0.5, 12, DueToBanks},
     {17, "Total DD'S", 0.6, 13, DemandDeposits},
     {20, "3. Time deposit accounts", 0.5, 14, 0},
-    {21, "Money market savings\xC3\xBF", 0.5, 15, MoneyMarketSavings},
+    {21, "Money market savings", 0.5, 15, MoneyMarketSavings},
     {22, "Public", 0.5, 16, PublicTimeDeposits},
     {23, "C.D.'s (private)", 0.5, 17, PrivateCDs},
     {24, "Total TD's", 0.6, 18, TimeDeposits},

@@ -171,6 +171,34 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(p.offset, QPointF(0, 200));
     }
 
+    // A job to an installed printer goes on the paper the printer names as its own, Letter when it
+    // names none; the Letter layout then lies whole and centred on that paper.
+    void printerPaperIsThePrintersOwn() {
+        struct Case {
+            QPageSize described;  // what the printer reports as its default paper
+            QPageSize::PageSizeId paper;
+        } cases[] = {{QPageSize(QPageSize::Letter), QPageSize::Letter},
+                     {QPageSize(QPageSize::A4), QPageSize::A4},
+                     {QPageSize(QPageSize::Legal), QPageSize::Legal},
+                     {QPageSize(), QPageSize::Letter}};
+        for (const Case& c : cases) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::A3));  // whatever Qt would have chosen
+            printer.setPageSize(ui::PrinterPaper(c.described));
+            QCOMPARE(printer.pageLayout().pageSize().id(), c.paper);
+            const int res = printer.resolution();
+            const QRectF paper = printer.pageLayout().fullRectPixels(res);
+            const QRectF paint = printer.pageLayout().paintRectPixels(res);
+            const QSizeF letter(8.0 * res, 10.5 * res);
+            const ui::LayoutPlacement p = ui::PlaceLayout(letter, paper, paint);
+            const QRectF placed(paint.topLeft() + p.offset, letter * p.scale);
+            QVERIFY2(paint.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed), "nothing is cut");
+            QVERIFY(std::abs(placed.center().x() - paper.center().x()) < 1);
+            QVERIFY(std::abs(placed.center().y() - paper.center().y()) < 1);
+        }
+    }
+
     void unwritableFileIsReported() {
         auto gs = PrintState();
         RegistryStore registry;

@@ -84,7 +84,7 @@ const NoteLine kPolicyAndDeposits[] = {
     {"Due-to-banks", 0.5, L, Kind::kAmount, DueToBanks, 12, 1},
     {"Total DD'S", 0.6, L, Kind::kTotal, DemandDeposits, 13, 3},
     {"3. Time deposit accounts", 0.5, H, Kind::kText, 0, 14, 1},
-    {"Money market savings\xC3\xBF", 0.5, L, Kind::kAmount, MoneyMarketSavings, 15, 1},
+    {"Money market savings", 0.5, L, Kind::kAmount, MoneyMarketSavings, 15, 1},
     {"Public", 0.5, L, Kind::kAmount, PublicTimeDeposits, 16, 1},
     {"C.D.'s (private)", 0.5, L, Kind::kAmount, PrivateCDs, 17, 1},
     {"Total TD's", 0.6, L, Kind::kTotal, TimeDeposits, 18, 3},

@@ -1,0 +1,162 @@
+// Drawing a finished job on its printer or into its PDF file, on a worker thread.
+#include "ui/qt_pdf_writer.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+
+#include "platform/file_replace.h"
+#include "ui/qt_print_workers.h"
+
+namespace tlx::ui {
+
+namespace {
+
+// A bank's report makes some 75 KB of PDF, written in small pieces.
+constexpr qsizetype kPdfBytesReserved = 128 * 1024;
+
+}  // namespace
+
+QString ReportFace(const std::string& name) {
+    const QString n = QString::fromStdString(name);
+    if (n.compare("Times New Roman", Qt::CaseInsensitive) == 0 ||
+        n.compare("Times", Qt::CaseInsensitive) == 0)
+        return "Liberation Serif";
+    if (n.compare("Arial", Qt::CaseInsensitive) == 0 || n.compare("Helvetica", Qt::CaseInsensitive) == 0)
+        return "Liberation Sans";
+    if (n.compare("Courier New", Qt::CaseInsensitive) == 0 || n.compare("Courier", Qt::CaseInsensitive) == 0)
+        return "Liberation Mono";
+    return n;
+}
+
+QFont ReportQFont(const PrintFont& font) {
+    QFont f(ReportFace(font.name));
+    f.setPointSizeF(font.size > 0 ? font.size : 10);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+bool WholePdf(const QByteArray& bytes) {
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+void JobOutcome::Finish(std::string e) {
+    {
+        std::lock_guard<std::mutex> lock(m);
+        error = std::move(e);
+        done = true;
+    }
+    cv.notify_all();
+}
+
+bool JobOutcome::WaitFor(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, wait, [this] { return done; });
+}
+
+void JobOutcome::Wait() {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [this] { return done; });
+}
+
+bool JobOutcome::Done() {
+    std::lock_guard<std::mutex> lock(m);
+    return done;
+}
+
+QtJob::QtJob() = default;
+QtJob::~QtJob() = default;
+
+std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
+    std::vector<WorkerFonts::Face*> faces(job.fonts.size());
+
+    QByteArray pdf;
+    pdf.reserve(kPdfBytesReserved);
+    QBuffer buffer(&pdf);
+    std::unique_ptr<QPdfWriter> writer;
+    QPagedPaintDevice* device = job.printer.get();
+    if (!device) {
+        buffer.open(QIODevice::WriteOnly);
+        writer = std::make_unique<QPdfWriter>(&buffer);
+        writer->setResolution(job.resolution);
+        writer->setPageLayout(job.layout);
+        writer->setTitle(job.title);
+        device = writer.get();
+    }
+    const std::string cannotWrite = "Could not write " + job.pdfFile;
+    QPainter painter;
+    if (!painter.begin(device))
+        return writer ? cannotWrite : "The printer " + job.printerName + " could not start the job";
+    painter.translate(job.placement.offset);
+    painter.scale(job.placement.scale, job.placement.scale);
+    // Rules about as heavy as a printer's default pen (0.72 point).
+    painter.setPen(QPen(Qt::black, (writer ? job.resolution : job.printer->resolution()) / 100.0));
+
+    const QFont* painterFont = nullptr;  // what the painter was last given
+    auto faceOf = [&](int i) -> WorkerFonts::Face& {
+        WorkerFonts::Face*& face = faces[static_cast<size_t>(i)];
+        if (face) return *face;
+        const PrintFont& pf = job.fonts[static_cast<size_t>(i)];
+        const auto [it, made] = fonts.faces.try_emplace({pf.name, pf.size, pf.bold, pf.italic, pf.underline,
+                                                         device->logicalDpiX(), device->logicalDpiY()});
+        if (made) {
+            it->second.font = ReportQFont(pf);
+            it->second.ascent = QFontMetricsF(it->second.font, device).ascent();
+        }
+        face = &it->second;
+        return *face;
+    };
+    // The text as the printer draws it: its baseline at y. The pages measured it shaped the same way.
+    auto draw = [&](WorkerFonts::Face& f, double x, double y, const JobDrawing& d) {
+        if (painterFont != &f.font) {
+            painter.setFont(f.font);
+            painterFont = &f.font;
+        }
+        painter.drawText(QPointF(x, y), QString::fromStdString(d.text));
+    };
+
+    for (const JobDrawing& d : job.drawings) {
+        switch (d.kind) {
+            case JobDrawing::kNewPage:
+                device->newPage();
+                break;
+            case JobDrawing::kLine:
+                painter.drawLine(QPointF(d.x, d.y), QPointF(d.a, d.b));
+                break;
+            case JobDrawing::kText: {
+                WorkerFonts::Face& f = faceOf(d.font);
+                draw(f, d.x, d.y + f.ascent, d);
+                break;
+            }
+            case JobDrawing::kScaledText: {
+                WorkerFonts::Face& f = faceOf(d.font);
+                // The baseline stays where the full-size text would have it.
+                painter.save();
+                painter.translate(d.x, d.y + f.ascent);
+                painter.scale(d.a, d.b);
+                draw(f, 0, 0, d);
+                painter.restore();
+                painterFont = nullptr;  // restore() gave the painter back its earlier font
+                break;
+            }
+        }
+    }
+    const bool ended = painter.end();
+    if (!writer) return ended ? std::string{} : "The printer " + job.printerName + " did not take the job";
+
+    writer.reset();
+    buffer.close();
+    if (!ended || !WholePdf(pdf)) return cannotWrite + ": the PDF file was not completed";
+    if (job.before) job.before->Wait();
+    std::string reason;
+    if (!ReplaceFileContents(job.pdfFile, pdf.toStdString(), &reason))
+        return cannotWrite + (reason.empty() ? "" : ": " + reason);
+    return {};
+}
+
+}  // namespace tlx::ui
