@@ -11,8 +11,8 @@ set -euo pipefail
 program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
          fonts-liberation2 fonts-dejavu-core)
 # GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
-# printed-PDF tests, clang-format for the format check.
-tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format)
+# printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face.
+tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35)
 
 set_name=${1:-tests}
 case "$set_name" in

@@ -21,9 +21,11 @@ double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
     return leftSide ? (t.anchor - edge) / reach : (edge - t.anchor) / reach;
 }
 
-// Condenses t to at most scale (never below smallest); true when it changed.
+// Condenses t to at most scale (never below smallest, and a figure never below the stretch floor:
+// a figure is only ever narrowed, so that the figures of a table keep one size); true when it
+// changed.
 bool Condense(ComposedText& t, double scale, double smallest) {
-    scale = std::max(scale, smallest);
+    scale = std::max(scale, t.number ? std::max(smallest, kStretchFloor) : smallest);
     if (scale >= t.scale - kEpsilon) return false;
     t.scale = scale;
     return true;
@@ -265,36 +267,44 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
         return any;
     };
 
-    // Rules of one stroke: a double rule is two lines of the same span a few points apart, and it
-    // moves as one.
+    // The rules of one row move as one: every rule the page drew at one height, with the second
+    // strokes of its double rules (the same span a few points lower). Rules of a row that lay at
+    // different heights would read as a smudge where they meet.
     std::vector<size_t> lines;
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) lines.push_back(i);
     std::stable_sort(lines.begin(), lines.end(),
                      [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-    std::vector<bool> done(lines.size(), false);
+    std::vector<size_t> group(lines.size());
+    std::iota(group.begin(), group.end(), size_t{0});
+    auto root = [&](size_t k) {
+        while (group[k] != k) k = group[k] = group[group[k]];
+        return k;
+    };
     for (size_t k = 0; k < lines.size(); ++k) {
-        if (done[k]) continue;
-        std::vector<size_t> stroke = {lines[k]};
-        done[k] = true;
         for (size_t m = k + 1; m < lines.size(); ++m) {
             const Item& a = items_[lines[k]];
             const Item& b = items_[lines[m]];
             if (b.y - a.y > 3 * point) break;
-            if (!done[m] && std::abs(a.x - b.x) <= kEpsilon && std::abs(a.x2 - b.x2) <= kEpsilon) {
-                stroke.push_back(lines[m]);
-                done[m] = true;
-            }
+            const bool sameRow = b.y - a.y <= kEpsilon;
+            const bool stroke = std::abs(a.x - b.x) <= kEpsilon && std::abs(a.x2 - b.x2) <= kEpsilon;
+            if (sameRow || stroke) group[root(m)] = root(k);
         }
+    }
+    std::map<size_t, std::vector<size_t>> rows;
+    for (size_t k = 0; k < lines.size(); ++k) rows[root(k)].push_back(lines[k]);
+
+    // Moves the rules to the nearest place where none strikes a glyph; false when there is none.
+    auto place = [&](const std::vector<size_t>& rules) {
         auto clear = [&](double shift) {
-            for (size_t i : stroke)
+            for (size_t i : rules)
                 if (struck(items_[i].x, items_[i].x2, items_[i].y + shift, nullptr)) return false;
             return true;
         };
-        if (clear(0)) continue;
-        // The nearest shift that puts the stroke just below or just above a glyph it would strike.
+        if (clear(0)) return true;
+        // The nearest shift that puts the rules just below or just above a glyph they would strike.
         std::vector<double> shifts;
-        for (size_t i : stroke) {
+        for (size_t i : rules) {
             std::vector<const Item*> hits;
             const Item& l = items_[i];
             struck(l.x, l.x2, l.y, &hits);
@@ -314,12 +324,21 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
         std::sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
         for (double s : shifts) {
             if (!clear(s)) continue;
-            for (size_t i : stroke) {
+            for (size_t i : rules) {
                 items_[i].y += s;
                 items_[i].y2 += s;
             }
-            break;
+            return true;
         }
+        return false;
+    };
+    for (const auto& [first, row] : rows) {
+        if (place(row)) continue;
+        // No one place suits the whole row: each rule (a double rule as one) finds its own, which
+        // is better than a rule through a figure.
+        std::map<std::pair<double, double>, std::vector<size_t>> strokes;
+        for (size_t i : row) strokes[{items_[i].x, items_[i].x2}].push_back(i);
+        for (const auto& [span, stroke] : strokes) place(stroke);
     }
 }
 
@@ -342,15 +361,45 @@ void PageComposer::Flush() {
 
     std::map<double, std::vector<size_t>> rows;
     for (size_t i : texts) rows[items_[i].y].push_back(i);
-    std::vector<ComposedText> row;
-    // The share of its width (after the sheet's scale) each text keeps; figures of one column then
-    // all keep the least of theirs, so that the column reads in one width.
+
+    // The horizontal rules, and where their ends go: an end the page put at the edge of a text (a
+    // total's rule from the widest figure of its group) stays at that text's edge as it is drawn.
+    // The pages compute such an end in single precision, hence the tolerance.
+    const double tolerance = 1e-6 * std::max(1.0, width);
+    std::vector<size_t> rules;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) rules.push_back(i);
     std::vector<double> kept(items_.size(), 1);
-    std::map<long long, double> columns;
-    auto columnOf = [&](const Item& it) { return std::llround(it.placement.anchor * 1000); };
+    auto ruleEnds = [&](const Item& rule, double scale) {
+        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+        double newLeft = left, newRight = right;
+        bool movedLeft = false, movedRight = false;
+        for (size_t i : texts) {
+            const Item& it = items_[i];
+            // The figures of the rule's group stand in the rows above it (or on its own row).
+            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
+            if (!it.placement.number || it.y > rule.y + depth || it.y < rule.y - 20 * depth) continue;
+            const double a = it.placement.anchor, s = scale * kept[i];
+            if (std::abs(it.x - left) <= tolerance) {
+                const double l = a - s * (a - it.x);
+                newLeft = movedLeft ? std::min(newLeft, l) : l;
+                movedLeft = true;
+            }
+            if (std::abs(it.x + it.placement.width - right) <= tolerance) {
+                const double r = a + s * (it.x + it.placement.width - a);
+                newRight = movedRight ? std::max(newRight, r) : r;
+                movedRight = true;
+            }
+        }
+        return std::pair<double, double>{newLeft, newRight};
+    };
+
+    // The share of its width (after the sheet's scale) each text keeps. A figure that does not fit
+    // is narrowed alone; its column and its neighbours keep their width and size.
+    std::vector<ComposedText> row;
     for (;;) {
         bool fits = true;
-        columns.clear();
+        std::fill(kept.begin(), kept.end(), 1.0);
         for (const auto& [y, members] : rows) {
             row.clear();
             double gap = 0, share = 0;
@@ -364,20 +413,68 @@ void PageComposer::Flush() {
             }
             ComposeRow(row, width, gap, std::min(1.0, kStretchFloor * share));
             fits = fits && RowFits(row, width, gap);
-            for (size_t k = 0; k < members.size(); ++k) {
-                kept[members[k]] = row[k].scale;
-                const Item& it = items_[members[k]];
-                if (!it.placement.number) continue;
-                auto [c, fresh] = columns.emplace(columnOf(it), row[k].scale);
-                if (!fresh) c->second = std::min(c->second, row[k].scale);
+            for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
+        }
+        // A label that a rule beside it (just above or below its glyphs) would run under for part
+        // of its width gives way: it ends a blank before the rule begins (or begins a blank after
+        // it ends), or, where its alignment lets it, it narrows to lie under the rule whole. The
+        // rule belongs to the figures; a heading centred over its own rule is that rule's.
+        for (size_t r : rules) {
+            const Item& rule = items_[r];
+            const auto [start, end] = ruleEnds(rule, f);
+            const double centre = (rule.x + rule.x2) / 2;
+            for (const auto& [y, members] : rows) {
+                for (size_t i : members) {
+                    const Item& it = items_[i];
+                    if (it.placement.number) continue;
+                    const double depth = f * (it.fontInk.ascent + it.fontInk.inkBelow);
+                    if (rule.y < it.y - depth / 2 || rule.y > it.y + depth * 1.5) continue;
+                    if (std::abs(it.placement.anchor - centre) <= tolerance) continue;
+                    const double a = it.placement.anchor;
+                    const ComposedText t{
+                        a - f * (a - it.x), f * it.placement.width, a, false, kept[i], it.text};
+                    const double gap = f * it.blank;
+                    const bool overStart = t.Left() < start - tolerance && t.Right() > start + tolerance;
+                    const bool overEnd = t.Left() < end - tolerance && t.Right() > end + tolerance;
+                    if (!overStart && !overEnd) continue;
+                    // The scales that clear the label of the rule's ends (0: that side of the label
+                    // cannot move), the least narrowing first.
+                    auto reach = [&](bool leftSide, double edge) {
+                        const double s = ScaleToReach(t, leftSide, edge);
+                        return s > 1e8 ? 0.0 : s;
+                    };
+                    double best = 0;
+                    if (overStart && !overEnd)
+                        best = std::max(reach(false, start - gap), reach(true, start));
+                    else if (overEnd && !overStart)
+                        best = std::max(reach(true, end + gap), reach(false, end));
+                    else
+                        best = std::min(reach(true, start), reach(false, end));
+                    best = std::min(best, kept[i]);
+                    const double smallest =
+                        std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size));
+                    if (best < smallest - kEpsilon) fits = false;
+                    kept[i] = std::min(kept[i], std::max(best, smallest));
+                }
             }
         }
         if (fits || f <= floor) break;
         f = std::max(floor, f * 0.97);
     }
+    for (size_t r : rules) {
+        Item& it = items_[r];
+        const auto [left, right] = ruleEnds(it, f);
+        if (it.x <= it.x2) {
+            it.x = left;
+            it.x2 = right;
+        } else {
+            it.x = right;
+            it.x2 = left;
+        }
+    }
     for (size_t i : texts) {
         Item& it = items_[i];
-        const double s = it.placement.number ? columns[columnOf(it)] : kept[i];
+        const double s = kept[i];
         const double a = it.placement.anchor;
         const double xs = f * s;
         it.x = a - xs * (a - it.x);

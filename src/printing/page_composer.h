@@ -1,7 +1,9 @@
 // The page composer between the report pages and the printer: it holds a sheet's texts and rules
 // until the sheet is complete, then prints the sheet at the largest size its rows leave room for,
-// condenses any text that would run into its neighbour on the row or past the printable edge,
-// moves rules off the glyphs they would strike, and draws the sheet on the printer.
+// condenses any text that would run into its neighbour on the row or past the printable edge (a
+// figure is only narrowed, so the figures of the sheet keep one size; one that cannot be narrowed
+// enough makes the whole sheet smaller), lets a label give way to a rule beside it that is not its
+// own, moves the rules of a row together off the glyphs they would strike, and draws the sheet.
 #pragma once
 
 #include <string>

@@ -88,11 +88,17 @@ TEST(ComposeRowTest, NumbersNarrowOnlyWhenTheLabelsCannotMakeRoom) {
     EXPECT_NEAR(row[1].Left(), 80, 1e-9);  // the label keeps its start
 
     // Here the label cannot shrink below the smallest scale, so the value beside it narrows too.
-    row = {Label(0, 100, 0), Number(40, 60, 100)};
+    row = {Label(0, 100, 0), Number(50, 50, 100)};
     ComposeRow(row, 300, kGap);
     EXPECT_NEAR(row[0].scale, kSmallestScale, 1e-12);
-    EXPECT_LT(row[1].scale, 1);
-    EXPECT_LE(row[0].Right() + kGap, row[1].Left() + 1e-9);
+    EXPECT_NEAR(row[1].scale, (100 - kSmallestScale * 100 - kGap) / 50, 1e-12);
+
+    // A value is only ever narrowed, never below the stretch floor: made smaller, it would stand
+    // at another size than the figures of its table. What is left is the sheet's to solve.
+    row = {Label(0, 100, 0), Number(40, 60, 100)};
+    ComposeRow(row, 300, kGap);
+    EXPECT_NEAR(row[1].scale, kStretchFloor, 1e-12);
+    EXPECT_GT(row[0].Right() + kGap, row[1].Left());
 }
 
 class PageComposerTest : public ::testing::Test {
@@ -121,7 +127,7 @@ TEST_F(PageComposerTest, SheetReachesThePrinterWholeWithItsFontsAndRules) {
     composer.SetFont(plain);
     Label(50, 200, "Syndicated loans available");  // 260 units, into the value at 300
     RightNumber(340, 200, "118.0");
-    composer.DrawLine(250, 300, 340, 300);
+    composer.DrawLine(250, 500, 340, 500);
     EXPECT_TRUE(rec.current.texts.empty()) << "nothing is drawn before the sheet is complete";
     composer.NewPage();
     Label(50, 100, "Second sheet");
@@ -202,30 +208,79 @@ TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
     // A double rule moves as one.
     composer.DrawLine(220, 1100, 300, 1100);
     composer.DrawLine(220, 1115, 300, 1115);
+    composer.DrawLine(500, 1300, 600, 1300);  // another row, clear of every glyph
     composer.EndDocument();
     const auto& doc = rec.documents[0];
     const double point = 7000 / 756.0;
     const double below = doc.texts[0].inkBottom + kRuleRoom * point / 2;
-    ASSERT_EQ(doc.lines.size(), 4u);
+    ASSERT_EQ(doc.lines.size(), 5u);
+    EXPECT_EQ(doc.lines[4].y1, 1300);  // where the page drew it
     EXPECT_GT(doc.lines[0].y1, doc.texts[0].inkBottom);
     EXPECT_NEAR(doc.lines[0].y1, below, 0.02 * point);
-    EXPECT_EQ(doc.lines[1].y1, 1100);  // clear of the digits: where the page drew it
+    EXPECT_EQ(doc.lines[1].y1, doc.lines[0].y1);  // clear of the digits, but one row with the other
     EXPECT_NEAR(doc.lines[3].y1 - doc.lines[2].y1, 15, 1e-9);
     EXPECT_GT(doc.lines[2].y1, doc.texts[0].inkBottom);
 }
 
-TEST_F(PageComposerTest, FiguresOfOneColumnShareOneWidth) {
-    RightNumber(400, 1000, "123.45");
-    RightNumber(480, 1000, "98765.4321");  // runs into the value on its left: it narrows
-    RightNumber(480, 1100, "6.78");
-    RightNumber(600, 1100, "9.10");  // another column
+TEST_F(PageComposerTest, AFigureThatDoesNotFitIsNarrowedAlone) {
+    RightNumber(395, 1000, "123.45");
+    RightNumber(480, 1000, "98765.43");  // closer than a blank to the value on its left: it narrows
+    RightNumber(480, 1100, "6.78");      // its column below keeps its width
+    RightNumber(600, 1100, "9.10");      // another column
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     EXPECT_LT(t[1].xScale, 1);
-    EXPECT_EQ(t[2].xScale, t[1].xScale);
-    EXPECT_NEAR(t[2].x + t[2].width, 480, 1e-9);
+    EXPECT_GE(t[1].xScale, kStretchFloor);
+    EXPECT_EQ(t[1].yScale, 1);  // narrowed, at the size of the other figures
     EXPECT_EQ(t[0].xScale, 1);
+    EXPECT_EQ(t[2].xScale, 1);
     EXPECT_EQ(t[3].xScale, 1);
+}
+
+TEST_F(PageComposerTest, AFigureTooWideForTheLimitsStepsTheWholeSheetDown) {
+    RightNumber(400, 1000, "123.45");
+    RightNumber(460, 1000, "-13954.35%");  // 100 units where 58 are free: more than narrowing gives
+    RightNumber(400, 1100, "6.78");
+    RightNumber(460, 1100, "9.10");
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    const double size = t[0].yScale;
+    EXPECT_LT(size, 1);
+    for (const auto& x : t) {
+        EXPECT_EQ(x.yScale, size) << x.text << ": the figures keep one size";
+        EXPECT_GE(x.xScale, kStretchFloor * x.yScale - 1e-9) << x.text;
+    }
+    EXPECT_LE(t[0].x + t[0].width + 10 * size, t[1].x + 1e-6);
+}
+
+// The rules of one row move together, and a rule from the widest figure of its group keeps to
+// that figure's edge when the sheet prints smaller; a label beside the rule ends before it.
+TEST_F(PageComposerTest, RulesOfOneRowMoveTogetherAndKeepClearOfLabels) {
+    PrintFont big = plain;
+    big.size = 14;
+    composer.SetFont(big);
+    RightNumber(300, 1000, "(12.500)");  // reaches below the next row's top at any size
+    RightNumber(600, 1000, "12.500");
+    Label(20, 1000, std::string(18, 'x'));  // ends at 200, before the figure on its row
+    // A total's double rules in two columns, from the left edges of the figures above.
+    const double left1 = 300 - composer.TextWidth("(12.500)"), left2 = 600 - composer.TextWidth("12.500");
+    composer.DrawLine(left1, 1100, 300, 1100);
+    composer.DrawLine(left1, 1115, 300, 1115);
+    composer.DrawLine(left2, 1100, 600, 1100);
+    composer.DrawLine(left2, 1115, 600, 1115);
+    Label(20, 1100, std::string(32, 'y'));  // the total's label below, into the rule's start
+    composer.EndDocument();
+    const auto& doc = rec.documents[0];
+    ASSERT_EQ(doc.lines.size(), 4u);
+    EXPECT_GT(doc.lines[0].y1, 1100) << "moved below the bracket";
+    EXPECT_EQ(doc.lines[0].y1, doc.lines[2].y1) << "the row's rules at one height";
+    EXPECT_EQ(doc.lines[1].y1, doc.lines[3].y1);
+    const auto& figure = doc.texts[0];
+    EXPECT_NEAR(doc.lines[0].x1, figure.x, 1e-9) << "the rule starts where its figure does";
+    for (const auto& t : doc.texts) {
+        if (t.text[0] != 'x' && t.text[0] != 'y') continue;
+        EXPECT_LE(t.x + t.width, doc.lines[0].x1 + 1e-9) << t.text << " ends before the rule";
+    }
 }
 
 TEST_F(PageComposerTest, ARowTooCrowdedForTheLimitsScalesTheWholeSheet) {

@@ -1,8 +1,9 @@
 // Every bank and instructor page of the end-to-end fixture games, printed through the print run
 // at the report font sizes: no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
-// made smaller past the limits, by the recording device's own measures (characters as wide as
-// the size asks).
+// made smaller past the limits, figures of a sheet share one size, labels keep a blank from the
+// next text on their line, rules of a row lie at one height clear of labels not theirs, by the
+// recording device's own measures (characters as wide as the size and face ask).
 #include <gtest/gtest.h>
 
 #include "printing/page_composer.h"
@@ -14,11 +15,18 @@ namespace {
 
 class ReportLayoutTest : public ::testing::TestWithParam<test::PrintGameCase> {};
 
+// The average width of a character of the face, as a share of its size (the recording device
+// measures every character alike): the wide faces take more room.
+double CharShare(const std::string& font) {
+    if (font == "DejaVu Sans") return 0.6;
+    if (font == "C059") return 0.55;
+    return 0.5;
+}
+
 TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     const test::PrintGameCase c = GetParam();
-    // Letter paper's printable width is 576 points over 800 units; a character of the report face
-    // averages about half its size.
-    const double charWidth = c.fontSize * 0.5 * 800 / 576;
+    // Letter paper's printable width is 576 points over 800 units.
+    const double charWidth = c.fontSize * CharShare(c.font) * 800 / 576;
     RecordingDevice device("Recorder", 800, 7000, charWidth);
     RegistryStore registry;
     test::PrintGameReports(c, device, registry);
@@ -29,7 +37,7 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     for (size_t d = 0; d < device.documents.size(); ++d) {
         for (const RecordingDevice::Text& t : device.documents[d].texts) {
             texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text, t.inkTop, t.inkBottom,
-                             t.xScale, t.yScale, t.font.size});
+                             t.xScale, t.yScale, t.font.size, charWidth});
             condensed += t.xScale < 1;
         }
         for (const RecordingDevice::Line& l : device.documents[d].lines)
@@ -41,31 +49,19 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     EXPECT_GE(sheets, 8 * 11 + 7);
     // Texts of a row are a blank apart at least (a blank is a character here).
     EXPECT_EQ(test::LayoutFaults(texts, 800, charWidth * 0.999), "") << test::CaseName(c);
-    // A rule is drawn about 0.72 points wide.
+    // A rule is drawn about 0.72 points wide; the grid has 70 rows.
     const double point = 7000 / 756.0;
-    const test::SheetFaults faults = test::FindSheetFaults(texts, lines, 0.36 * point, point);
+    const test::SheetFaults faults =
+        test::FindSheetFaults(texts, lines, 0.36 * point, point, 7000 / 70.0, charWidth);
     EXPECT_TRUE(faults.Clean()) << test::CaseName(c) << ": " << test::Describe(faults);
     if (c.fontSize >= 12) {
         EXPECT_GT(condensed, 0) << "large sizes print smaller or condensed";
     }
 }
 
-std::vector<test::PrintGameCase> Cases() {
-    std::vector<test::PrintGameCase> cases;
-    for (int size : {8, 10, 12, 14}) {
-        for (int economy : {1, 3})
-            for (int cycle : {6, 11, 16}) cases.push_back({economy, cycle, false, size});
-        cases.push_back({3, 16, true, size});
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(test::LayoutCases()),
                          [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {
-                             const test::PrintGameCase& c = info.param;
-                             return "Economy" + std::to_string(c.economy) + "Cycle" +
-                                    std::to_string(c.cycle) + (c.longNames ? "LongNames" : "") + "Size" +
-                                    std::to_string(c.fontSize);
+                             return test::CaseTag(info.param);
                          });
 
 }  // namespace

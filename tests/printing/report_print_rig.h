@@ -2,12 +2,16 @@
 // quarter with its report font size (and, if asked, 40-character bank names), every page of every
 // bank and both instructor jobs printed on a given device, and the checks of what a reader sees:
 // no two texts of a row touch, none passes the printable edge, no two texts' glyphs overlap, no
-// rule strikes a glyph, and no text is narrowed or made smaller past the limits.
+// rule strikes a glyph, no text is narrowed or made smaller past the limits, the figures of a
+// sheet share one size, a label stands a blank from the next text on its line, the rules of one
+// row lie at one height and no rule runs under a label it does not belong to.
 #pragma once
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,11 +37,41 @@ struct PrintGameCase {
     int cycle;  // 6 = 2.2, 11 = 3.3, 16 = 4.4
     bool longNames;
     int fontSize;
+    std::string font = {};  // the report font; empty: the program's own choice
 };
 
 inline std::string CaseName(const PrintGameCase& c) {
     return "economy " + std::to_string(c.economy) + ", cycle " + std::to_string(c.cycle) +
-           (c.longNames ? ", long bank names" : "") + ", " + std::to_string(c.fontSize) + " points";
+           (c.longNames ? ", long bank names" : "") + ", " + std::to_string(c.fontSize) + " points" +
+           (c.font.empty() ? "" : " " + c.font);
+}
+
+// The cases' name as a test tag: letters and digits only.
+inline std::string CaseTag(const PrintGameCase& c) {
+    std::string font;
+    for (char ch : c.font)
+        if (std::isalnum(static_cast<unsigned char>(ch))) font += ch;
+    return "Economy" + std::to_string(c.economy) + "Cycle" + std::to_string(c.cycle) +
+           (c.longNames ? "LongNames" : "") + "Size" + std::to_string(c.fontSize) + font;
+}
+
+// The games and sizes the layout is checked at: the program's own face at 8 to 14 points, and the
+// widest faces the font dialog offers on a stock desktop at 10 and 14 points.
+inline std::vector<PrintGameCase> LayoutCases() {
+    std::vector<PrintGameCase> cases;
+    for (int size : {8, 10, 12, 14}) {
+        for (int economy : {1, 3})
+            for (int cycle : {6, 11, 16}) cases.push_back({economy, cycle, false, size});
+        cases.push_back({3, 16, true, size});
+    }
+    for (const char* font : {"DejaVu Sans", "C059"}) {
+        for (int size : {10, 14}) {
+            cases.push_back({1, 16, false, size, font});
+            cases.push_back({3, 11, false, size, font});
+            cases.push_back({3, 16, true, size, font});
+        }
+    }
+    return cases;
 }
 
 // A 40-character bank name, different for every bank.
@@ -60,6 +94,7 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
             WritePrivateProfileString(game.Section(), "Bank" + std::to_string(b), LongBankName(b),
                                       game.SettingsFile());
     WritePrivateProfileString("DATA", "fontsize", std::to_string(c.fontSize), game.SettingsFile());
+    if (!c.font.empty()) WritePrivateProfileString("DATA", "FONT", c.font, game.SettingsFile());
     auto gs = game.Run(c.cycle);
     if (gs->grunfailed) throw std::runtime_error(gs->grunmessage);
     gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);  // as the main window leaves it
@@ -75,14 +110,29 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
 
 // A text as it lies on a sheet: document and sheet, top edge, left edge and width in device units;
 // the ink of its glyphs from top to bottom (device units); how far it was narrowed and made
-// smaller, and the size chosen for the report (points).
+// smaller, and the size chosen for the report (points); the width of a blank in its font at that
+// size (0: the rig's smallest blank).
 struct SheetText {
     int document, sheet;
     double y, x, width;
     std::string text;
     double inkTop = 0, inkBottom = 0;
     double xScale = 1, yScale = 1, points = 0;
+    double blank = 0;
 };
+
+// Whether a text is a figure: digits with the points, commas, signs, brackets, percent and dollar
+// signs of the number formats.
+inline bool IsFigure(const std::string& s) {
+    bool digit = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != ',' && c != '%' && c != '$' && c != '(' && c != ')' && c != '-' && c != ' ')
+            return false;
+    }
+    return digit;
+}
 
 // A rule on a sheet: its ends and height, device units.
 struct SheetLine {
@@ -129,16 +179,24 @@ inline std::string LayoutFaults(const std::vector<SheetText>& texts, double page
 // What a reader sees wrong on the sheets beyond one row, each kind counted and listed (the first
 // few of each kind).
 struct SheetFaults {
-    int overlaps = 0;  // two texts of different rows whose glyphs overlap
-    int struck = 0;    // a rule through a text's glyphs
-    int small = 0;     // narrowed below 80 %, or printed below 70 % of the sheet's size or 6.5 pt
+    int overlaps = 0;      // two texts of different rows whose glyphs overlap
+    int struck = 0;        // a rule through a text's glyphs
+    int small = 0;         // narrowed below 80 %, or printed below 70 % of the sheet's size or 6.5 pt
+    int mixedFigures = 0;  // a figure printed at another size than the sheet's other figures
+    int closeLabels = 0;   // a label closer than a blank to the next text on its line
+    int rowRules = 0;      // two rules of one row at different heights
+    int foreignRules = 0;  // a rule running under (or over) part of a label beside it
     std::string list;
-    bool Clean() const { return overlaps == 0 && struck == 0 && small == 0; }
+    bool Clean() const {
+        return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
+               rowRules == 0 && foreignRules == 0;
+    }
 };
 
-// halfPen: half the width of a rule; pointUnits: device units in a point.
+// halfPen: half the width of a rule; pointUnits: device units in a point; rowPitch: device units
+// between two rows of the page grid; blank: the width of a blank where a text does not tell its own.
 inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const std::vector<SheetLine>& lines,
-                                   double halfPen, double pointUnits) {
+                                   double halfPen, double pointUnits, double rowPitch, double blank) {
     SheetFaults f;
     std::ostringstream out;
     auto note = [&](int count, const std::string& what) {
@@ -146,6 +204,8 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
     };
     std::map<std::pair<int, int>, std::vector<const SheetText*>> sheets;
     for (const SheetText& t : texts) sheets[{t.document, t.sheet}].push_back(&t);
+    std::map<std::pair<int, int>, std::vector<const SheetLine*>> sheetLines;
+    for (const SheetLine& l : lines) sheetLines[{l.document, l.sheet}].push_back(&l);
     const double eps = 1e-3 * pointUnits;
     for (auto& [key, list] : sheets) {
         std::sort(list.begin(), list.end(),
@@ -157,15 +217,31 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
             const SheetText& a = *list[i];
             for (size_t j = i + 1; j < list.size() && list[j]->inkTop < a.inkBottom - eps; ++j) {
                 const SheetText& b = *list[j];
+                if (a.text.empty() || b.text.empty()) continue;
+                if (a.x == b.x && a.text == b.text) continue;  // printed twice on the spot
+                // A label and the text after it on its line (their glyphs side by side) stand a blank
+                // of the label's size apart.
+                const SheetText& l = a.x <= b.x ? a : b;
+                const SheetText& r = a.x <= b.x ? b : a;
+                if (!IsFigure(l.text) && !JoinedOnPurpose({l.x, l.width, l.x, false, 1, l.text},
+                                                          {r.x, r.width, r.x, false, 1, r.text})) {
+                    const double gap = (l.blank > 0 ? l.blank : blank) * l.yScale;
+                    if (l.x + l.width + gap > r.x + eps) {
+                        ++f.closeLabels;
+                        note(f.closeLabels, where + ": \"" + l.text + "\" ends " +
+                                                std::to_string((r.x - l.x - l.width) / pointUnits) +
+                                                " points before \"" + r.text + "\"");
+                    }
+                }
                 if (a.y == b.y) continue;  // one row: the row check's
                 if (a.x + a.width <= b.x + eps || b.x + b.width <= a.x + eps) continue;
-                if (a.text.empty() || b.text.empty()) continue;
                 ++f.overlaps;
                 note(f.overlaps, where + ": \"" + a.text + "\" and \"" + b.text + "\" overlap");
             }
         }
-        for (const SheetLine& l : lines) {
-            if (l.document != key.first || l.sheet != key.second) continue;
+        std::vector<const SheetLine*>& rules = sheetLines[key];
+        for (const SheetLine* lp : rules) {
+            const SheetLine& l = *lp;
             const double x1 = std::min(l.x1, l.x2), x2 = std::max(l.x1, l.x2);
             auto it = std::lower_bound(list.begin(), list.end(), l.y - halfPen - tallest,
                                        [](const SheetText* t, double v) { return t->inkTop < v; });
@@ -176,10 +252,53 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                 ++f.struck;
                 note(f.struck, where + ": a rule at " + std::to_string(l.y) + " strikes \"" + t.text + "\"");
             }
+            // A label whose glyphs come within a third of a row of the rule, and of which the rule
+            // covers a part, is not the rule's: a rule spans a label whole or stays clear of it,
+            // unless the label is a heading centred over it.
+            const double near = 0.3 * rowPitch;
+            for (const SheetText* tp : list) {
+                const SheetText& t = *tp;
+                if (t.text.empty() || IsFigure(t.text)) continue;
+                if (l.y < t.inkTop - near || l.y > t.inkBottom + near) continue;
+                const double tl = t.x, tr = t.x + t.width;
+                if (std::abs((tl + tr) - (x1 + x2)) <= 2 * pointUnits) continue;  // a heading over its rule
+                if ((tl < x1 - eps && tr > x1 + eps) || (tl < x2 - eps && tr > x2 + eps)) {
+                    ++f.foreignRules;
+                    note(f.foreignRules, where + ": a rule at " + std::to_string(l.y) + " from " +
+                                             std::to_string(x1) + " runs under part of \"" + t.text + "\"");
+                }
+            }
+        }
+        // Rules of one row, side by side or overlapping, lie at one height (a double rule's two
+        // strokes at theirs): a rule a little higher or lower than its neighbour reads as a smudge.
+        auto hasStrokeAt = [&](const SheetLine& a, double y) {
+            for (const SheetLine* c : rules)
+                if (std::abs(c->x1 - a.x1) <= eps && std::abs(c->x2 - a.x2) <= eps &&
+                    std::abs(c->y - y) <= eps)
+                    return true;
+            return false;
+        };
+        for (size_t i = 0; i < rules.size(); ++i) {
+            for (size_t j = i + 1; j < rules.size(); ++j) {
+                const SheetLine& a = *rules[i];
+                const SheetLine& b = *rules[j];
+                const double dy = std::abs(a.y - b.y);
+                if (dy <= eps || dy > 0.35 * rowPitch) continue;
+                const double from = std::max(std::min(a.x1, a.x2), std::min(b.x1, b.x2));
+                const double to = std::min(std::max(a.x1, a.x2), std::max(b.x1, b.x2));
+                if (from - to > 3 * pointUnits) continue;  // not side by side
+                if (hasStrokeAt(a, b.y) || hasStrokeAt(b, a.y)) continue;
+                ++f.rowRules;
+                note(f.rowRules, where + ": rules at " + std::to_string(a.y) + " and " + std::to_string(b.y) +
+                                     " side by side");
+            }
         }
         // The size the sheet prints at: the chosen one, or what its rows leave room for.
-        double sheetSize = 0;
-        for (const SheetText* t : list) sheetSize = std::max(sheetSize, t->yScale * t->points);
+        double sheetSize = 0, figureSize = 0;
+        for (const SheetText* t : list) {
+            sheetSize = std::max(sheetSize, t->yScale * t->points);
+            if (IsFigure(t->text)) figureSize = std::max(figureSize, t->yScale * t->points);
+        }
         for (const SheetText* t : list) {
             const double least = std::max(0.7 * sheetSize, 6.5);
             if (t->points > 0 && t->yScale * t->points < least - 1e-6) {
@@ -191,6 +310,12 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                 note(f.small,
                      where + ": \"" + t->text + "\" narrowed to " + std::to_string(t->xScale / t->yScale));
             }
+            if (IsFigure(t->text) && t->yScale * t->points < figureSize * (1 - 1e-9) - 1e-9) {
+                ++f.mixedFigures;
+                note(f.mixedFigures, where + ": \"" + t->text + "\" printed at " +
+                                         std::to_string(t->yScale * t->points) + " points among figures at " +
+                                         std::to_string(figureSize));
+            }
         }
     }
     f.list = out.str();
@@ -199,7 +324,11 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
 
 inline std::string Describe(const SheetFaults& f) {
     return std::to_string(f.overlaps) + " overlaps, " + std::to_string(f.struck) +
-           " glyphs struck by a rule, " + std::to_string(f.small) + " texts past the size limits\n" + f.list;
+           " glyphs struck by a rule, " + std::to_string(f.small) + " texts past the size limits, " +
+           std::to_string(f.mixedFigures) + " figures at another size than the sheet's, " +
+           std::to_string(f.closeLabels) + " labels closer than a blank to the next text, " +
+           std::to_string(f.rowRules) + " rules of one row at different heights, " +
+           std::to_string(f.foreignRules) + " rules under part of a label\n" + f.list;
 }
 
 }  // namespace tlx::test

@@ -43,6 +43,8 @@ class OneJobAtATime : public PrintDevice {
     void SetFont(const PrintFont& f) override { t_.SetFont(f); }
     PrintFont Font() const override { return t_.Font(); }
     double TextWidth(const std::string& s) override { return t_.TextWidth(s); }
+    FontExtents Extents() override { return t_.Extents(); }
+    FontExtents TextInk(const std::string& s) override { return t_.TextInk(s); }
     void DrawText(double x, double y, const std::string& s) override { t_.DrawText(x, y, s); }
     void DrawScaledText(double x, double y, const std::string& s, double xs, double ys) override {
         t_.DrawScaledText(x, y, s, xs, ys);

@@ -41,7 +41,7 @@ class MeasuringDevice : public PrintDevice {
         const double baseline = y + ink.ascent;
         texts.push_back({document_, sheet_, y, x, t_.TextWidth(text) * xScale, text,
                          baseline - yScale * ink.inkAbove, baseline + yScale * ink.inkBelow, xScale, yScale,
-                         t_.Font().size});
+                         t_.Font().size, t_.TextWidth(" ")});
         point = ink.unitsPerPoint;
         const double blank = t_.TextWidth(" ");
         if (smallestBlank == 0 || blank < smallestBlank) smallestBlank = blank;
@@ -76,13 +76,10 @@ class ReportLayoutQtTest : public QObject {
         QTest::addColumn<int>("cycle");
         QTest::addColumn<bool>("longNames");
         QTest::addColumn<int>("size");
-        for (int size : {8, 10, 12, 14}) {
-            for (int economy : {1, 3})
-                for (int cycle : {6, 11, 16})
-                    QTest::addRow("economy%d_cycle%d_size%d", economy, cycle, size)
-                        << economy << cycle << false << size;
-            QTest::addRow("longnames_size%d", size) << 3 << 16 << true << size;
-        }
+        QTest::addColumn<QString>("font");
+        for (const test::PrintGameCase& c : test::LayoutCases())
+            QTest::newRow(test::CaseTag(c).c_str())
+                << c.economy << c.cycle << c.longNames << c.fontSize << QString::fromStdString(c.font);
     }
 
     void noTextRunsIntoAnother() {
@@ -90,24 +87,26 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(int, cycle);
         QFETCH(bool, longNames);
         QFETCH(int, size);
+        QFETCH(QString, font);
         RegistryStore registry;
         ui::QtPrintDevice qt(nullptr, registry);  // the built-in PDF printer
         MeasuringDevice device(qt);
-        test::PrintGameReports({economy, cycle, longNames, size}, device, registry);
+        test::PrintGameReports({economy, cycle, longNames, size, font.toStdString()}, device, registry);
         QVERIFY(device.texts.size() > 1000);
         QVERIFY(device.smallestBlank > 0);
-        double width = 0;
+        double width = 0, height = 0;
         {
-            // The printable width of the PDF printer's page, as the pages saw it.
+            // The printable area of the PDF printer's page, as the pages saw it.
             qt.BeginDocument();
             width = qt.PageWidth();
+            height = qt.PageHeight();
             qt.AbortDocument();
         }
         const std::string faults = test::LayoutFaults(device.texts, width, device.smallestBlank * 0.999);
         QVERIFY2(faults.empty(), faults.c_str());
         // The printer's pen is a hundredth of an inch wide.
-        const test::SheetFaults sheet =
-            test::FindSheetFaults(device.texts, device.lines, 0.36 * device.point, device.point);
+        const test::SheetFaults sheet = test::FindSheetFaults(
+            device.texts, device.lines, 0.36 * device.point, device.point, height / 70, device.smallestBlank);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
     }
