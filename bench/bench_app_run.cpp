@@ -56,14 +56,14 @@ void Replay(benchmark::State& state, tlx::RunObserver* observer) {
                      setup);
     auto gs = game.Open();
     for (auto _ : state) {
-        gs->gcurrentcycle = tlx::endtoend::kLastCycle;
+        gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
         tlx::ResetGameState(*gs);
         tlx::RunGame(*gs, observer);
-        if (gs->grunfailed != 0) {
-            state.SkipWithError(gs->grunmessage.c_str());
+        if (gs->model.grunfailed != 0) {
+            state.SkipWithError(gs->model.grunmessage.c_str());
             break;
         }
-        benchmark::DoNotOptimize(gs->oo(8, 20));
+        benchmark::DoNotOptimize(gs->model.oo(8, 20));
     }
     state.counters["upper_in_use_after_qt"] = g_upperInUseAfterQt;
     tlx::SetProgramFolderForTesting("");

@@ -96,15 +96,15 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load();
-        gs->gcurrentcycle = tlx::endtoend::kLastCycle;
+        gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
         tlx::ResetGameState(*gs);
         tlx::RunGame(*gs, observer);
         allocations += g_allocations.load() - before;
-        if (gs->grunfailed != 0) {
-            state.SkipWithError(gs->grunmessage.c_str());
+        if (gs->model.grunfailed != 0) {
+            state.SkipWithError(gs->model.grunmessage.c_str());
             break;
         }
-        benchmark::DoNotOptimize(gs->oo(8, 20));
+        benchmark::DoNotOptimize(gs->model.oo(8, 20));
     }
     state.counters["allocs_per_run"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -79,10 +79,10 @@ class PrintGame {
             tlx::WritePrivateProfileString("DATA", "fontsize", std::to_string(o.fontSize),
                                            game_.SettingsFile());
         gs_ = game_.Run(o.cycle);
-        if (gs_->grunfailed) throw std::runtime_error(gs_->grunmessage);
-        gs_->gcurrentcycle = static_cast<int16_t>(gs_->glastruncycle + 1);
-        gs_->ggamename(1) = "Bench";
-        gs_->ggameindex = 1;
+        if (gs_->model.grunfailed) throw std::runtime_error(gs_->model.grunmessage);
+        gs_->model.gcurrentcycle = static_cast<int16_t>(gs_->model.glastruncycle + 1);
+        gs_->catalogue.ggamename(1) = "Bench";
+        gs_->catalogue.ggameindex = 1;
     }
     ~PrintGame() {
         tlx::SetProgramFolderForTesting("");
@@ -102,7 +102,7 @@ class PrintGame {
         tlx::RegistryStore registry;
         tlx::ui::QtPrintDevice device(nullptr, registry);
         tlx::test::PrintEveryReport(*gs_, device, registry, false, pages_);
-        if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
+        if (gs_->printOutcome.gprintfailed) throw std::runtime_error(gs_->printOutcome.gprintproblem);
     }
 
     // The same run from the report dialog, as its Print button starts it; returns its wall time in
@@ -127,7 +127,7 @@ class PrintGame {
         print->click();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         stop();
-        if (gs_->gprintfailed) throw std::runtime_error(gs_->gprintproblem);
+        if (gs_->printOutcome.gprintfailed) throw std::runtime_error(gs_->printOutcome.gprintproblem);
         if (model.toGo != "To Go\n0") throw std::runtime_error("the run did not count down to 0");
         dialog.Exit();
         return seconds;

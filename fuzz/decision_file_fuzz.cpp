@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(std::memcmp(image.data(), bytes.data(), kept) == 0);
     for (size_t i = kept; i < image.size(); ++i) CHECK(image[i] == 0);
 
-    gs->gdatadir = tlx::fuzz::ScratchFolder("tlx_fuzz_decisions").string() + "/";
-    gs->ggamenumber = kGame;
-    gs->ggamename1 = "Fuzzed";
-    gs->gnumberofbanks = banks;
-    gs->gcurrentcycle = cycle;
-    for (int b = 1; b <= 8; ++b) gs->gbankname(b) = "Bank " + std::to_string(b);
+    gs->settings.gdatadir = tlx::fuzz::ScratchFolder("tlx_fuzz_decisions").string() + "/";
+    gs->catalogue.ggamenumber = kGame;
+    gs->settings.ggamename1 = "Fuzzed";
+    gs->model.gnumberofbanks = banks;
+    gs->model.gcurrentcycle = cycle;
+    for (int b = 1; b <= 8; ++b) gs->model.gbankname(b) = "Bank " + std::to_string(b);
     const std::string path = tlx::DecisionFilePath(*gs, kGame);
     CHECK(tlx::ReplaceFileContents(path, bytes));
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHECK(tlx::ReadFileContents(path, &saved) &&
               saved.size() == static_cast<size_t>(tlx::kDecisionFileBytes));
         tlx::ReadDecisionFile(*gs, kGame);
-        CHECK(gs->gdecstatus.empty());
+        CHECK(gs->decisionStatus.gdecstatus.empty());
     }
     return 0;
 }

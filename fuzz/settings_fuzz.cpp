@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(tlx::ReplaceFileContents(ini.string(), bytes));
     tlx::SetProgramFolderForTesting(tlx::fuzz::ScratchFolder("tlx_fuzz_settings").string());
     tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) { tlx::InitPeriodTables(fresh); });
-    gs->ginifile = ini.string();
+    gs->settings.ginifile = ini.string();
     tlx::ScanGames(*gs);
-    CHECK(gs->ggamecount >= 0 && gs->ggamecount <= tlx::kMaxListedGames);
+    CHECK(gs->catalogue.ggamecount >= 0 && gs->catalogue.ggamecount <= tlx::kMaxListedGames);
     // The first few listed games, and position 0 (no game) as the options dialog may ask for it.
-    for (int i = 0; i <= gs->ggamecount && i <= 3; ++i) {
+    for (int i = 0; i <= gs->catalogue.ggamecount && i <= 3; ++i) {
         tlx::ReadGameHeader(*gs, i);
         tlx::ReadGameSettings(*gs, i);
-        CHECK(gs->gcurrentcycle >= -1 && gs->gcurrentcycle <= 17);
+        CHECK(gs->model.gcurrentcycle >= -1 && gs->model.gcurrentcycle <= 17);
         tlx::GetGameName(*gs, i);
     }
     return 0;

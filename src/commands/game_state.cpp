@@ -1,25 +1,40 @@
 // Creation and reset of the game state.
 #include "commands/game_state.h"
 
-#include "state/part_reset.h"
-
 namespace tlx {
 
 std::unique_ptr<GameState> MakeGameState() {
     return std::make_unique<GameState>();
 }
 
-// Starts the cleared parts over by value, in place (the Run command resets before every replay, and
-// building a new store of several megabytes each time cost more than the replay of a quarter). The
-// parts not named here are kept whole; of the decision table only the rows' value texts are emptied.
+// Starts the cleared parts over by value, in place: the Run command resets before every replay, and
+// the store keeps what the reset does not clear (the period tables, the game's setup and settings,
+// the catalogue, the decision image). Of the decision table only the rows' value texts are emptied.
+GameSettingsTarget SettingsTargetOf(GameState& gs) {
+    return GameSettingsTarget{gs.catalogue, gs.settings, gs.model,    gs.print,
+                              gs.decisions, gs.edit,     gs.fileNotes};
+}
+
+NewGameParts NewGamePartsOf(GameState& gs) {
+    return NewGameParts{gs.catalogue, gs.settings, gs.decisions, gs.decisionStatus, gs.fileNotes, gs.model};
+}
+
+OptionsLoadTarget OptionsLoadTargetOf(GameState& gs) {
+    return OptionsLoadTarget{SettingsTargetOf(gs), gs.printer};
+}
+
+OptionsSaveTarget OptionsSaveTargetOf(GameState& gs) {
+    return OptionsSaveTarget{gs.settings, gs.model, gs.print, gs.catalogue, gs.fileNotes};
+}
+
 void ResetGameState(GameState& gs) {
-    ResetModelState(gs);
-    ResetFromFresh<DecisionEditState>(gs);
-    ResetByValue<PrintSettings>(gs);
-    ResetByValue<PrintOutcome>(gs);
-    ResetByValue<DecisionStatus>(gs);
-    ResetByValue<FileNotes>(gs);
-    gs.DecisionTable::ClearValueTexts();
+    ResetModelState(gs.model);
+    gs.edit = DecisionEditState{};
+    gs.print = PrintSettings{};
+    gs.printOutcome = PrintOutcome{};
+    gs.decisionStatus = DecisionStatus{};
+    gs.fileNotes = FileNotes{};
+    gs.decisions.ClearValueTexts();
 }
 
 }  // namespace tlx

@@ -1,36 +1,55 @@
-// The store of the open game and the last run, as a thin whole of the parts that their layers own:
+// The store of the open game and the last run, as a whole of named parts that their layers own:
 // the model state (state/), the print's settings and outcome (printing/), the decision image, form
 // and status (decisions/), and the settings, catalogue and notes of the game files (gamefiles/).
-// Only the commands and the windows hold the whole; every lower function takes the parts it uses.
-// (The print cursor, page texts and export grids belong to the page writer of a print run, and the
-// windows' idle flag to the windows.) Allocate it on the heap: it is large.
+// Only the commands and the windows hold the whole; every lower function takes the parts it uses,
+// and each call names the parts it hands over. (The print cursor, page texts and export grids
+// belong to the page writer of a print run, and the windows' idle flag to the windows.) Allocate it
+// on the heap: it is large.
 #pragma once
 
 #include <memory>
 
+#include "commands/options_logic.h"
 #include "decisions/decision_state.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/new_game.h"
 #include "gamefiles/open_game.h"
 #include "printing/print_settings.h"
 #include "state/model_state.h"
 
 namespace tlx {
 
-// The whole store. It has no members of its own: every member belongs to one of the parts.
-struct GameState : ModelState,
-                   GameSettings,
-                   PrinterChoice,
-                   PrintSettings,
-                   GameCatalogue,
-                   DecisionTable,
-                   DecisionEditState,
-                   DecisionStatus,
-                   PrintOutcome,
-                   PrintNumberFormat,
-                   PrintedQuarter,
-                   FileNotes,
-                   ReportsReload {};
+// The whole store: one named member per part, so that every call says which part it hands over.
+struct GameState {
+    ModelState model;  // what the model reads and writes, the period tables and the game's setup
+
+    // The game files' parts.
+    GameSettings settings;
+    GameCatalogue catalogue;
+    FileNotes fileNotes;
+
+    // The print's parts.
+    PrinterChoice printer;
+    PrintSettings print;
+    PrintNumberFormat numberFormat;
+    PrintOutcome printOutcome;
+    PrintedQuarter printedQuarter;
+    ReportsReload reportsReload;
+
+    // The decisions' parts.
+    DecisionTable decisions;
+    DecisionEditState edit;
+    DecisionStatus decisionStatus;
+};
 
 std::unique_ptr<GameState> MakeGameState();
+
+// The parts that the settings reader reads a game into, and those that New Game changes.
+GameSettingsTarget SettingsTargetOf(GameState& gs);
+NewGameParts NewGamePartsOf(GameState& gs);
+// What the options dialog loads the game into, and what its Save and Return sets.
+OptionsLoadTarget OptionsLoadTargetOf(GameState& gs);
+OptionsSaveTarget OptionsSaveTargetOf(GameState& gs);
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
 // settings and outcome, the decision form's editing state and status, the files' notes and the

@@ -114,14 +114,18 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
     return ReportFileNaming{SelectedGameName(catalogue), cycles.gcyclelabel(cycle)};
 }
 
-PrintRunParts PrintRunPartsOf(const PrintRunSource& game) {
-    return PrintRunParts{game.model,
-                         game.printed,
-                         game.printer,
-                         game.settings,
-                         game.outcome,
-                         game.files.ginifile,
-                         SelectedGameName(game.catalogue)};
+PrintRunParts PrintRunPartsOf(GameState& gs) {
+    return PrintRunParts{gs.model,
+                         gs.printedQuarter,
+                         gs.printer,
+                         gs.print,
+                         gs.printOutcome,
+                         gs.settings.ginifile,
+                         SelectedGameName(gs.catalogue)};
+}
+
+ReportDialogParts ReportDialogPartsOf(GameState& gs) {
+    return ReportDialogParts{gs.model, gs.printedQuarter, gs.print, gs.reportsReload};
 }
 
 std::string GeneralNumber(double value) {
@@ -183,18 +187,17 @@ std::vector<std::string> AboutTitleLines() {
     return lines;
 }
 
-std::vector<std::string> AboutDiagnosticLines(const AboutDiagnosticSource& game,
-                                              const SystemPrinterProfile* printers) {
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers) {
     const std::string indent(70, ' ');
     std::vector<std::string> lines(19, " ");
     lines.push_back(indent + ProgramFolder() + " " + ProgramFileName() + " Version " + ProgramVersion());
-    lines.push_back(indent + "Data Directory='" + game.files.gdatadir + "'");
-    lines.push_back(indent + "Decision='" + game.decisions.gdecfile + "'");
-    lines.push_back(indent + "Decision Error='" + game.decisionStatus.gdecstatus + "'" + " Print Error='" +
-                    std::to_string(game.print.gprinterror) + "'");
+    lines.push_back(indent + "Data Directory='" + gs.settings.gdatadir + "'");
+    lines.push_back(indent + "Decision='" + gs.decisions.gdecfile + "'");
+    lines.push_back(indent + "Decision Error='" + gs.decisionStatus.gdecstatus + "'" + " Print Error='" +
+                    std::to_string(gs.printOutcome.gprinterror) + "'");
     lines.push_back(indent + "Printer='" + GetSystemDefaultPrinter(printers) + "'");
     lines.push_back(indent + "Path='" + ProgramFolder() + "'" + " Current Quarter='" +
-                    GeneralNumber(game.labels.gcurcycle) + "'");
+                    GeneralNumber(gs.model.gcurcycle) + "'");
     // Where the files are: the games' settings, and the reports (PDF and CSV) in the program folder.
     lines.push_back(indent + "Settings File='" + SettingsFilePath() + "'");
     lines.push_back(indent + "Reports (PDF, CSV)='" + ProgramFolder() + "'");
@@ -216,96 +219,99 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
 }
 
 bool MainCommands::HasGame() const {
-    return gs_.ggameindex >= 1 && gs_.ggameindex <= gs_.ggamecount;
+    return gs_.catalogue.ggameindex >= 1 && gs_.catalogue.ggameindex <= gs_.catalogue.ggamecount;
 }
 
 bool MainCommands::PrintEnabled() const {
     // The reports print banks 1..gnumberofbanks: a bank count changed in the options since the run
     // would print banks the run never simulated.
-    return lastRunOk_ && !running_ && HasGame() && gs_.ggamenumber == lastRunGame_ &&
-           gs_.gcurrentcycle == lastRunCycle_ && gs_.gnumberofbanks == lastRunBanks_;
+    return lastRunOk_ && !running_ && HasGame() && gs_.catalogue.ggamenumber == lastRunGame_ &&
+           gs_.model.gcurrentcycle == lastRunCycle_ && gs_.model.gnumberofbanks == lastRunBanks_;
 }
 
 void MainCommands::ShowHeader() {
-    view_.prof = gs_.ginstructor;
-    view_.asst = gs_.gassistant;
-    view_.course = gs_.gcourse;
-    view_.sect = gs_.gsectionname;
+    view_.prof = gs_.settings.ginstructor;
+    view_.asst = gs_.settings.gassistant;
+    view_.course = gs_.settings.gcourse;
+    view_.sect = gs_.settings.gsectionname;
 }
 
 void MainCommands::Startup() {
     ResetGameState(gs_);
-    gs_.greportsreload = -1;
-    gs_.ginifile = SettingsFilePath();
-    InitPeriodTables(gs_);
-    gs_.gsettingsnote.clear();
+    gs_.reportsReload.greportsreload = -1;
+    gs_.settings.ginifile = SettingsFilePath();
+    InitPeriodTables(gs_.model);
+    gs_.fileNotes.gsettingsnote.clear();
     view_.games.clear();
     view_.selected = -1;
-    gs_.ggameindex = 0;
+    gs_.catalogue.ggameindex = 0;
     lastRunOk_ = false;
 
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = UnreadableReason(gs_.ginifile); !why.empty()) {
-        RemoveLeftOverSaves(gs_);
-        LoadEconomy(gs_, gs_.geconomy);
+    if (const std::string why = UnreadableReason(gs_.settings.ginifile); !why.empty()) {
+        RemoveLeftOverSaves(gs_.settings);
+        LoadEconomy(gs_.model, gs_.model.geconomy);
         ShowHeader();
-        view_.period = PeriodBoxText(gs_);
-        view_.status = (why.rfind(gs_.ginifile, 0) == 0
-                            ? why
-                            : "The settings file " + gs_.ginifile + " cannot be read (" + why + ")") +
-                       "; no game is opened";
+        view_.period = PeriodBoxText(gs_.model);
+        view_.status =
+            (why.rfind(gs_.settings.ginifile, 0) == 0
+                 ? why
+                 : "The settings file " + gs_.settings.ginifile + " cannot be read (" + why + ")") +
+            "; no game is opened";
         return;
     }
 
-    ScanGames(gs_, gs_, gs_, gs_);
+    ScanGames(gs_.catalogue, gs_.settings, gs_.print, gs_.fileNotes);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
     // an empty one: it is said, and no game is added to it or read from it until New Game is used.
-    if (const std::string why = SettingsFileWithoutGames(gs_.ginifile); gs_.ggamecount < 1 && !why.empty()) {
-        RemoveLeftOverSaves(gs_);
-        LoadEconomy(gs_, gs_.geconomy);
+    if (const std::string why = SettingsFileWithoutGames(gs_.settings.ginifile);
+        gs_.catalogue.ggamecount < 1 && !why.empty()) {
+        RemoveLeftOverSaves(gs_.settings);
+        LoadEconomy(gs_.model, gs_.model.geconomy);
         ShowHeader();
-        view_.period = PeriodBoxText(gs_);
+        view_.period = PeriodBoxText(gs_.model);
         view_.status = why + "; no game is opened";
         return;
     }
-    std::string note = gs_.gsettingsnote;
+    std::string note = gs_.fileNotes.gsettingsnote;
     host_.PumpEvents();
-    const int count = gs_.ggamecount;
-    for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_, p));
+    const int count = gs_.catalogue.ggamecount;
+    for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
 
     // No game: a first one is made, and its options dialog opens at once.
-    if (gs_.ggamecount < 1) {
-        gs_.gdecstatus.clear();
-        if (!CreateNewGame(gs_, *this)) note = WithNote(note, gs_.gsettingsnote + gs_.gdecstatus);
+    if (gs_.catalogue.ggamecount < 1) {
+        gs_.decisionStatus.gdecstatus.clear();
+        if (!CreateNewGame(NewGamePartsOf(gs_), *this))
+            note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
     }
 
     // The game that "Pattern" names, or else the first listed game (never an unlisted game 00).
     int number = 0;
-    if (gs_.gpattern.size() >= 2) {
+    if (gs_.print.gpattern.size() >= 2) {
         try {
-            number = ToInt16(LeadingNumber(gs_.gpattern));
+            number = ToInt16(LeadingNumber(gs_.print.gpattern));
         } catch (const OverflowError&) {
             number = -1;  // names no game
         }
     }
-    gs_.ggamenumber = static_cast<int16_t>(number < 0 ? 0 : number);
+    gs_.catalogue.ggamenumber = static_cast<int16_t>(number < 0 ? 0 : number);
     int chosen = 0;
-    for (int p = 1; p <= gs_.ggamecount && chosen == 0; ++p)
-        if (gs_.ggamenum(p) == number) chosen = p;
-    if (chosen == 0 && gs_.ggamecount >= 1) chosen = 1;
-    gs_.ggameindex = static_cast<int16_t>(chosen);
+    for (int p = 1; p <= gs_.catalogue.ggamecount && chosen == 0; ++p)
+        if (gs_.catalogue.ggamenum(p) == number) chosen = p;
+    if (chosen == 0 && gs_.catalogue.ggamecount >= 1) chosen = 1;
+    gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
-    ReadGameHeader(gs_, gs_, gs_.ggameindex);
-    ReadGameSettings(gs_, gs_.ggameindex);
-    ReadSystemPrinters(gs_, gs_, printers_);
-    note = WithNote(note, gs_.gsettingsnote);
-    LoadEconomy(gs_, gs_.geconomy);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    note = WithNote(note, gs_.fileNotes.gsettingsnote);
+    LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
-    view_.period = PeriodBoxText(gs_);
+    view_.period = PeriodBoxText(gs_.model);
     // The temporary files of saves that were killed part-way, now that the data folder is known.
-    RemoveLeftOverSaves(gs_);
+    RemoveLeftOverSaves(gs_.settings);
     view_.status = WithNote(kEmptyStatus, note);
 }
 
@@ -321,80 +327,83 @@ void MainCommands::ShowGameOptions() {
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
     // game's name and its quarter are shown as they now stand.
     ShowHeader();
-    if (HasGame()) view_.games[gs_.ggameindex - 1] = gs_.ggamename(gs_.ggameindex);
-    view_.period = PeriodBoxText(gs_);
+    if (HasGame())
+        view_.games[gs_.catalogue.ggameindex - 1] = gs_.catalogue.ggamename(gs_.catalogue.ggameindex);
+    view_.period = PeriodBoxText(gs_.model);
     // The dialog's own message already tells a failed write (a printer choice's among them).
-    if (!gs_.gsettingsnote.empty())
-        view_.status = gs_.gsettingsnote;
-    else if (!gs_.gsettingswriteerror.empty())
-        view_.status = WithNote("", SettingsWriteFailure(gs_, gs_));
+    if (!gs_.fileNotes.gsettingsnote.empty())
+        view_.status = gs_.fileNotes.gsettingsnote;
+    else if (!gs_.fileNotes.gsettingswriteerror.empty())
+        view_.status = WithNote("", SettingsWriteFailure(gs_.settings, gs_.fileNotes));
 }
 
 void MainCommands::SelectGame(int listIndex) {
     if (listIndex < 0 || listIndex >= static_cast<int>(view_.games.size())) return;
     // What the status line said belongs to the game shown until now.
-    if (listIndex + 1 != gs_.ggameindex) view_.status = kEmptyStatus;
+    if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
-    gs_.ggameindex = static_cast<int16_t>(listIndex + 1);
-    ReadGameHeader(gs_, gs_, gs_.ggameindex);
+    gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
     ShowHeader();
-    ReadGameSettings(gs_, gs_.ggameindex);
-    ReadSystemPrinters(gs_, gs_, printers_);
-    view_.period = PeriodBoxText(gs_);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
-    LoadEconomy(gs_, gs_.geconomy);
-    if (!gs_.gsettingsnote.empty()) view_.status = gs_.gsettingsnote;
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    if (!gs_.fileNotes.gsettingsnote.empty()) view_.status = gs_.fileNotes.gsettingsnote;
 }
 
 void MainCommands::ChooseGame(int listIndex) {
     if (running_) return;
-    gs_.gsettingswriteerror.clear();
+    gs_.fileNotes.gsettingswriteerror.clear();
     SelectGame(listIndex);
 }
 
 void MainCommands::NewGame() {
     if (running_) return;
-    gs_.gsettingsnote.clear();
-    gs_.gdecstatus.clear();
-    gs_.gsettingswriteerror.clear();
-    if (!CreateNewGame(gs_, *this)) view_.status = WithNote("", gs_.gsettingsnote + gs_.gdecstatus);
+    gs_.fileNotes.gsettingsnote.clear();
+    gs_.decisionStatus.gdecstatus.clear();
+    gs_.fileNotes.gsettingswriteerror.clear();
+    if (!CreateNewGame(NewGamePartsOf(gs_), *this))
+        view_.status = WithNote("", gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
 }
 
 void MainCommands::EnterDecisions() {
     if (!GameCommandsEnabled()) return;
-    view_.status = "Entering Decisions " + CycleLabelText(gs_, gs_.gcurrentcycle);
+    view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
-    gs_.gdecstatus.clear();
+    gs_.decisionStatus.gdecstatus.clear();
     host_.ShowDecisionForm(gs_);
     view_.status =
-        WithNote("Finished Entering Decisions " + CycleLabelText(gs_, gs_.gcurrentcycle), gs_.gdecstatus);
+        WithNote("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle),
+                 gs_.decisionStatus.gdecstatus);
 }
 
 void MainCommands::RunButton() {
     if (!GameCommandsEnabled()) return;
-    view_.period = PeriodBoxText(gs_);
+    view_.period = PeriodBoxText(gs_.model);
     FullCycle();
 }
 
 void MainCommands::FullCycle() {
     if (!GameCommandsEnabled()) return;
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
-    if (gs_.gcyclelabel(gs_.gcurrentcycle).f() > kLastRunLabel) {
-        view_.status = "Cannot run Quarter " + CycleLabelText(gs_, gs_.gcurrentcycle) + ": " +
+    if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > kLastRunLabel) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
                        OneDecimal(kLastRunLabel) + " is the last quarter that can be run";
         return;
     }
     // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
     // on a quarter and offer reports of an empty state.
-    if (gs_.gcurrentcycle < 1) {
-        view_.status = "Cannot run Quarter " + CycleLabelText(gs_, gs_.gcurrentcycle) + ": " +
-                       OneDecimal(gs_.gcyclelabel(1)) + " is the first quarter that can be run";
+    if (gs_.model.gcurrentcycle < 1) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
+                       OneDecimal(gs_.model.gcyclelabel(1)) + " is the first quarter that can be run";
         return;
     }
     running_ = true;
     host_.SetBusy(true);
     ResetGameState(gs_);
-    view_.status = "Running Cycle " + CycleLabelText(gs_, gs_.gcurrentcycle);
+    view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
 
     WindowRunObserver observer(host_);
@@ -407,48 +416,51 @@ void MainCommands::FullCycle() {
     // settings file that could not be written is said once, after the outcome too.
     // Asked again after the quarter is saved, which may itself be the first write to fail.
     auto unsaved = [this] {
-        return gs_.gsettingswriteerror.empty()
-                   ? std::string()
-                   : SettingsWriteFailure(gs_, gs_) + ", so the game's quarter was not saved";
+        return gs_.fileNotes.gsettingswriteerror.empty() ? std::string()
+                                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                                               ", so the game's quarter was not saved";
     };
-    if (gs_.grunfailed == -1) {
+    if (gs_.model.grunfailed == -1) {
         lastRunOk_ = false;
-        view_.status = WithNote(WithNote(gs_.grunmessage, gs_.gdecstatus), unsaved());
+        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
         return;
     }
     // The run read the game's settings back; the printers come with them.
-    ReadSystemPrinters(gs_, gs_, printers_);
-    std::string status = "Finished Running Cycle " + CycleLabelText(gs_, gs_.glastruncycle);
-    ++gs_.gcurrentcycle;
-    WriteSettingsKey(gs_, gs_, gs_.gsection, "CurrentCycle", std::to_string(gs_.gcurrentcycle));
-    view_.period = PeriodBoxText(gs_);
-    view_.status = WithNote(WithNote(WithNote(status, gs_.gdecstatus), gs_.gsettingsnote), unsaved());
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    std::string status = "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    ++gs_.model.gcurrentcycle;
+    WriteSettingsKey(gs_.settings, gs_.fileNotes, gs_.settings.gsection, "CurrentCycle",
+                     std::to_string(gs_.model.gcurrentcycle));
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = WithNote(
+        WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote), unsaved());
     lastRunOk_ = true;
-    lastRunGame_ = gs_.ggamenumber;
-    lastRunCycle_ = gs_.gcurrentcycle;
-    lastRunBanks_ = gs_.gnumberofbanks;
+    lastRunGame_ = gs_.catalogue.ggamenumber;
+    lastRunCycle_ = gs_.model.gcurrentcycle;
+    lastRunBanks_ = gs_.model.gnumberofbanks;
 }
 
 void MainCommands::PrintReports() {
     if (!PrintEnabled()) return;
-    const std::string label = CycleLabelText(gs_, gs_.gcurrentcycle - 1);
+    const std::string label = CycleLabelText(gs_.model, gs_.model.gcurrentcycle - 1);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(gs_, gs_);
+    const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, gs_.model);
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
     }
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
     // files that were written are in the program folder, which the status line names.
-    view_.status = gs_.gprintfailed != 0 && !gs_.gprintproblem.empty() ? gs_.gprintproblem
-                                                                       : "Finished Running Reports " + label;
-    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_, gs_, before));
+    view_.status = gs_.printOutcome.gprintfailed != 0 && !gs_.printOutcome.gprintproblem.empty()
+                       ? gs_.printOutcome.gprintproblem
+                       : "Finished Running Reports " + label;
+    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, gs_.model, before));
 }
 
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled()) return;
-    gs_.gsettingswriteerror.clear();
+    gs_.fileNotes.gsettingswriteerror.clear();
     ShowGameOptions();
 }
 
@@ -467,13 +479,13 @@ void MainCommands::Utility(const std::string& item) {
 void MainCommands::PeriodKey(char key, bool* swallowed) {
     *swallowed = key == '+' || key == '-';
     if (running_ || !HasGame()) return;
-    if (PeriodBoxKeyPress(gs_, key)) view_.period = PeriodBoxText(gs_);
+    if (PeriodBoxKeyPress(gs_.model, key)) view_.period = PeriodBoxText(gs_.model);
 }
 
 void MainCommands::PeriodLeave(const std::string& text) {
     if (running_ || !HasGame()) return;
-    PeriodBoxLostFocus(gs_, text);
-    view_.period = PeriodBoxText(gs_);
+    PeriodBoxLostFocus(gs_.model, text);
+    view_.period = PeriodBoxText(gs_.model);
 }
 
 }  // namespace tlx

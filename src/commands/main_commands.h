@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -15,6 +14,7 @@
 #include "printing/page_writer.h"
 #include "printing/print_job.h"
 #include "printing/print_settings.h"
+#include "printing/report_dialog_logic.h"
 #include "state/model_state.h"
 
 namespace tlx {
@@ -35,31 +35,12 @@ std::string SettingsFilePath();
 // (empty when none is selected) and the cycle's label.
 ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle);
 
-// The parts of the open game that a print run of the report dialog draws on: the model state, the
-// game's printer, print settings and print outcome that the run reads and writes, and the settings
-// file and catalogue that name the game. Any whole that holds every part binds to it.
-struct PrintRunSource {
-    const ModelState& model;
-    PrintedQuarter& printed;
-    PrinterChoice& printer;
-    PrintSettings& settings;
-    PrintOutcome& outcome;
-    const GameSettings& files;
-    const GameCatalogue& catalogue;
-
-    template <typename Whole>
-    requires(!std::is_same_v<std::remove_const_t<Whole>, PrintRunSource>)
-        PrintRunSource(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : model(whole),
-          printed(whole),
-          printer(whole),
-          settings(whole),
-          outcome(whole),
-          files(whole),
-          catalogue(whole) {}
-};
-// The parts that a print run of the report dialog reads and writes.
-PrintRunParts PrintRunPartsOf(const PrintRunSource& game);
+// The parts of the open game that a print run of the report dialog reads and writes: the model
+// state the pages print, the game's printer, print settings and print outcome, and the settings
+// file and catalogue entry that name the game.
+PrintRunParts PrintRunPartsOf(GameState& gs);
+// The parts of the open game that the report dialog shows and counts.
+ReportDialogParts ReportDialogPartsOf(GameState& gs);
 
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
@@ -79,23 +60,10 @@ void PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
 // its icon prints instead.
 std::vector<std::string> AboutTitleLines();
-// What the diagnostic block reads: the data folder, the decision file and what its reader found
-// wrong, the print error code and the current quarter. Any whole that holds every part binds to it.
-struct AboutDiagnosticSource {
-    const GameSettings& files;
-    const DecisionTable& decisions;
-    const DecisionStatus& decisionStatus;
-    const PrintOutcome& print;
-    const RunModelState& labels;
-
-    template <typename Whole>
-    requires(!std::is_same_v<Whole, AboutDiagnosticSource>)
-        AboutDiagnosticSource(const Whole& whole)  // NOLINT(google-explicit-constructor): binds a whole
-        : files(whole), decisions(whole), decisionStatus(whole), print(whole), labels(whole) {}
-};
-// The printer line names the default printer of the program's printer profile (none: empty).
-std::vector<std::string> AboutDiagnosticLines(const AboutDiagnosticSource& game,
-                                              const SystemPrinterProfile* printers);
+// The diagnostic block reads the data folder, the decision file and what its reader found wrong,
+// the print error code and the current quarter. The printer line names the default printer of the program's
+// printer profile (none: empty).
+std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemPrinterProfile* printers);
 
 // What the main window shows, as plain data.
 struct MainView {

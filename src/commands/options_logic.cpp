@@ -66,7 +66,7 @@ int TabHelpContext(int tabIndex) {
 
 OptionsForm LoadOptionsForm(OptionsLoadTarget to, const SystemPrinterProfile* printers) {
     GameSettings& settings = to.game.settings;
-    const GameSetup& setup = to.game.setup;
+    const GameSetup& setup = to.game.model;
     const PrintSettings& print = to.game.print;
     OptionsForm f;
     ReadGameHeader(to.game.catalogue, settings, to.game.catalogue.ggameindex);

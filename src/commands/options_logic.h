@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "gamefiles/game_settings.h"
@@ -38,15 +37,10 @@ constexpr int kGameOptionsTab = 2;
 int TabHelpContext(int tabIndex);
 
 // What the load step reads the game into: the parts that the settings reader fills, and the
-// game's printer. Any whole that holds every part binds to it.
+// game's printer.
 struct OptionsLoadTarget {
     GameSettingsTarget game;
     PrinterChoice& printer;
-
-    template <typename Whole>
-    requires(!std::is_same_v<Whole, OptionsLoadTarget>)
-        OptionsLoadTarget(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : game(whole), printer(whole) {}
 };
 
 // The load step for the current game (ggameindex): header, settings, printers, font. Selecting the
@@ -105,19 +99,13 @@ OptionsSavePlan PlanOptionsSave(const GameSettings& settings, const GameSetup& s
                                 const PrintSettings& print, const OptionsForm& form);
 
 // What "Save and Return" sets: the game's settings, the model state (its setup, and the economy it
-// loads), the print settings, the catalogue entry, and the notes that keep a failed write. Any
-// whole that holds every part binds to it.
+// loads), the print settings, the catalogue entry, and the notes that keep a failed write.
 struct OptionsSaveTarget {
     GameSettings& settings;
     ModelState& model;
     PrintSettings& print;
     GameCatalogue& catalogue;
     FileNotes& notes;
-
-    template <typename Whole>
-    requires(!std::is_same_v<Whole, OptionsSaveTarget>)
-        OptionsSaveTarget(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : settings(whole), model(whole), print(whole), catalogue(whole), notes(whole) {}
 };
 
 // "Save and Return": refuses an invalid form (returns false, message set), otherwise sets the

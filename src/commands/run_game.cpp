@@ -12,13 +12,13 @@ namespace tlx {
 
 void RunGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
-    ReadDecisionFile(gs, gs, gs, gs.ggamenumber);
-    LoadNewDec(gs, gs.d);
-    RunCycle(gs, gs, gs, gs, observer);
-    if (gs.grunfailed != 0) return;
-    const int16_t high = gs.ghighcycle;
-    ReadGameSettings(gs, gs.ggameindex, gs.gcurrentcycle);
-    if (gs.ghighcycle < high) gs.ghighcycle = high;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
+    LoadNewDec(gs.decisions, gs.model.d);
+    RunCycle(gs.model, gs.decisions, gs.settings, gs.fileNotes, observer);
+    if (gs.model.grunfailed != 0) return;
+    const int16_t high = gs.model.ghighcycle;
+    ReadGameSettings(SettingsTargetOf(gs), gs.catalogue.ggameindex, gs.model.gcurrentcycle);
+    if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
 }
 
 }  // namespace tlx

@@ -179,18 +179,59 @@ void DecisionForm::EnsureRowVisible(int r) {
 }
 
 void DecisionForm::DropRefusal() {
-    if (!refusalShown_) return;
+    if (statusKind_ != StatusKind::Refusal && statusKind_ != StatusKind::Note) return;
     status.clear();
-    refusalShown_ = false;
+    statusKind_ = StatusKind::None;
 }
 
 void DecisionForm::ShowFileStatus(const std::string& text) {
     status = text;
-    refusalShown_ = false;
+    statusKind_ = text.empty() ? StatusKind::None : StatusKind::File;
+}
+
+void DecisionForm::ShowInfo(const std::string& text, bool note) {
+    status = text;
+    statusKind_ = note ? StatusKind::Note : StatusKind::Saved;
+}
+
+void DecisionForm::ShowError(const std::string& text) {
+    status = text;
+    statusKind_ = StatusKind::File;
+}
+
+void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
+    boxes.DecBox(row) = text;
+    if (statusKind_ == StatusKind::Saved || statusKind_ == StatusKind::Note) {
+        status.clear();
+        statusKind_ = StatusKind::None;
+    }
+}
+
+bool DecisionForm::BankInPlay(int index) const {
+    return index >= 0 && index < std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+}
+
+bool DecisionForm::HoldsDecision(int16_t row) const {
+    return row >= 1 && row <= table_.gdecrowcount && table_.gdecrows(row).DecisionNumber > 0;
+}
+
+void DecisionForm::StepBank(int step) {
+    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    SwitchBank(((edit_.gdecbank - 1 + step) % banks + banks) % banks);
+}
+
+std::string DecisionForm::UnsavedText() const {
+    std::string which;
+    for (const DecisionBlock& b : UnsavedBlocks()) {
+        if (!which.empty()) which += ", ";
+        which += "Bank " + std::to_string(b.bank) + " in " + std::to_string(b.year) + "." +
+                 std::to_string(b.quarter);
+    }
+    return which;
 }
 
 void DecisionForm::SwitchBank(int index) {
-    if (index < 0 || index > 7) return;
+    if (!BankInPlay(index)) return;
     // The value still being typed is checked as Enter would check it, and kept; a refused one
     // stops the switch.
     if (!CheckTypedValues()) return;
@@ -272,21 +313,35 @@ bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
 }
 
 bool DecisionForm::DecBox_validate(int16_t index) {
-    // The tone alone is often silent on a desktop: the status line says why the focus stays.
-    bool cancel = false;
-    std::string why;
+    if (index < 1 || index > table_.gdecrowcount || table_.gdecrows(index).DecisionNumber <= 0) return false;
     const bool typed = !boxes.DecBox(index).empty();
-    tlx::DecBox_validate(table_, edit_, model_.d, boxes, index, cancel, &why);
-    if (cancel) {
-        status = why;
-        refusalShown_ = true;
-        return true;
+    // What was not typed in is not checked: a value the file already holds, or an empty rate row
+    // of a new quarter, is for the bank colours and the run's check to report, and moving through
+    // the rows must never trap the focus.
+    if (boxes.DecBox(index) != acceptedText_[index]) {
+        // The tone alone is often silent on a desktop: the status line says why the focus stays.
+        bool cancel = false;
+        std::string why;
+        tlx::DecBox_validate(table_, edit_, model_.d, boxes, index, cancel, &why);
+        if (cancel) {
+            status = why;
+            statusKind_ = StatusKind::Refusal;
+            return true;
+        }
+        if (typed) {
+            acceptedText_[index] = boxes.DecBox(index);
+            // The futures rule may have cleared the other futures row on the form.
+            for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
+                if (r > 0) acceptedText_[r] = boxes.DecBox(r);
+            // The bank's label follows its rates as they are entered.
+            if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
+        }
     }
     if (typed) DropRefusal();
-    acceptedText_[index] = boxes.DecBox(index);
-    // The futures rule may have cleared the other futures row on the form.
-    for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
-        if (r > 0) acceptedText_[r] = boxes.DecBox(r);
+    // A total cannot be checked row by row: the teacher is told, not stopped.
+    if (const auto group = TotalledRowsOf(table_, index);
+        group && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)
+        ShowInfo(TotalText(table_, *group), true);
     return false;
 }
 
@@ -314,7 +369,7 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
         int r = index - 1;
         while (r >= 1 && table_.gdecrows(r).Kind.empty()) --r;
         EnsureRowVisible(r >= 1 ? r : index);
-        if (r >= 1) return {static_cast<int16_t>(r), false};
+        if (r >= 1) return {static_cast<int16_t>(r), true};
     }
     return {};
 }
@@ -336,7 +391,7 @@ bool DecisionForm::SaveToDisk() {
     LoadShownQuarter();
     if (conflicts.empty()) {
         // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
-        ShowFileStatus("Decisions saved to " + table_.gdecfile + ".");
+        ShowInfo("Decisions saved to " + table_.gdecfile + ".", false);
         return true;
     }
     std::string which;

@@ -66,13 +66,26 @@ class DecisionForm {
     void RefreshDecisionGrid();
     void CommitDecisionGrid();
 
+    // Switches to bank index + 1 when it is in play: what is being typed is checked first, and a
+    // refused value stops the switch.
     void SwitchBank(int index);
+    // The next (step 1) or previous (step -1) bank in play, round from the last to the first.
+    void StepBank(int step);
+    bool BankInPlay(int index) const;
+    // Whether row holds a decision: false for a heading, which takes no typing.
+    bool HoldsDecision(int16_t row) const;
+    // A value box's text changed by typing: kept for the validation; a message about what was
+    // saved or totalled goes, being out of date.
+    void BoxEdited(int16_t row, const std::string& text);
     void QuarterBoxChanged(const std::string& text);
     void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
     bool QuarterBoxKeyPress(int& keyAscii);
     FocusMove DecBox_KeyUp(int16_t index, FormKey key);
     // The validation as the focus is about to leave value box index; true keeps the focus there.
+    // A box left as it was shown or last accepted is not checked: moving through the rows is never
+    // refused. Leaving a row of a group whose heading names its total ("Total of 100") says on the
+    // status line what the rows now total.
     bool DecBox_validate(int16_t index);
     void ScrollRowsTo(int value);
 
@@ -103,15 +116,24 @@ class DecisionForm {
     // one when its boxes hold changes. Empty when closing the form loses nothing.
     std::vector<DecisionBlock> UnsavedBlocks() const;
     bool HasUnsavedChanges() const { return !UnsavedBlocks().empty(); }
+    // The unsaved blocks as the questions name them: "Bank 1 in 2.2, Bank 2 in 2.3".
+    std::string UnsavedText() const;
 
     // Texts and looks of the controls.
     DecisionBoxes boxes;
     std::string decYear;  // the quarter box
     std::string label1;   // game name
     std::string label3;   // shown bank's name
-    // What went wrong with the file, or why the value in the focused box is refused; empty when
-    // all is well.
+    // What went wrong with the file, why the value in the focused box is refused, or what was
+    // done (saved, totalled); empty when there is nothing to say.
     std::string status;
+    // Whether status tells of a fault (a refused value, a file that could not be read or saved)
+    // rather than of what was done.
+    bool StatusIsError() const {
+        return statusKind_ == StatusKind::File || statusKind_ == StatusKind::Refusal;
+    }
+    // Shows a failure of a command on the status line.
+    void ShowError(const std::string& text);
     std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;
@@ -131,16 +153,21 @@ class DecisionForm {
     void StoreShownBank();
     // Loads the banks in play for the shown quarter, the shown bank last, and shows it.
     void LoadShownQuarter();
-    // A refusal names a box whose text is about to be rewritten: it goes with it.
+    // A refusal or a total names rows whose texts are about to be rewritten: it goes with them.
     void DropRefusal();
     void ShowFileStatus(const std::string& text);
+    void ShowInfo(const std::string& text, bool note);
     std::string CycleText(int cycle) const;
 
     ModelState& model_;
     DecisionTable& table_;
     DecisionEditState& edit_;
     DecisionStatus& fileStatus_;
-    bool refusalShown_ = false;  // status holds a refusal, not a file message
+    // What the status line holds: a file's trouble stays until the file is read or saved again, a
+    // refusal until the box is valid or rewritten, a saved message until the next change, a
+    // total until the next change or switch.
+    enum class StatusKind { None, File, Refusal, Saved, Note };
+    StatusKind statusKind_ = StatusKind::None;
     DecisionFileAccess file_;
     DecisionFormNames names_;
     // Bits of each row's value and decision as last shown, so that a save stores only the rows

@@ -2,6 +2,7 @@
 #include "decisions/decision_table.h"
 
 #include "decisions/decision_table_data.h"
+#include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
 #include "printing/number_format.h"
 
@@ -28,6 +29,15 @@ std::string ComposeRemark(const DecisionRow& row, RemarkRule rule) {
             break;
     }
     return row.Remark;
+}
+
+// A row the table leaves open says the bound it takes from the model's scale: "0 to 99,999",
+// "In whole cents, 0 to 99", "Minimum 5.55, at most 99.99".
+std::string OpenRowRemark(const DecisionRow& row, double bound) {
+    const std::string most = TrimBlanks(FormatNumber(bound, row.Format));
+    if (row.Remark.empty()) return "0 to " + most;
+    if (row.Minimum != 0) return row.Remark + ", at most " + most;
+    return row.Remark + ", 0 to " + most;
 }
 
 }  // namespace
@@ -59,6 +69,10 @@ void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditSta
                         DecisionBoxes& boxes) {
     ClearDecisionRows(table);
     ComputeRateLimits(model, table, edit);
+    FillDecisionRows(table, edit, boxes);
+}
+
+void FillDecisionRows(DecisionTable& table, const DecisionEditState& edit, DecisionBoxes& boxes) {
     table.gdecrow = 1;
     for (const DecisionRowDef& def : kDecisionRowDefs) {
         const int16_t n = table.gdecrow;
@@ -77,6 +91,10 @@ void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditSta
         row.Format = def.format;
         if (def.remarkRule != RemarkRule::Literal) {
             row.Remark = ComposeRemark(row, def.remarkRule);
+            boxes.DecRem(n) = row.Remark;
+        }
+        if (const double bound = OpenRowMaximum(row); bound != 0) {
+            row.Remark = OpenRowRemark(row, bound);
             boxes.DecRem(n) = row.Remark;
         }
         if (def.rowNumberIn) table.*def.rowNumberIn = n;

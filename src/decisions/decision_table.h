@@ -27,6 +27,10 @@ void ClearDecisionRows(DecisionTable& table);
 void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditState& edit,
                         DecisionBoxes& boxes);
 
+// Writes rows 1..112 and their texts with the rate limits edit holds, as the build does after
+// computing them, and sets gdecrow, gdecrowcount and the recorded row numbers.
+void FillDecisionRows(DecisionTable& table, const DecisionEditState& edit, DecisionBoxes& boxes);
+
 // "Range 7.50<->9.20": both limits in the row's format without its first character.
 std::string RangeRemark(const DecisionRow& row);
 

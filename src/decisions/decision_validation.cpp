@@ -1,9 +1,12 @@
 // Validation of typed decisions and their store into the decision array.
 #include "decisions/decision_validation.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/tone.h"
@@ -85,6 +88,125 @@ double ReadLeadingNumber(std::string_view t) {
     return v;
 }
 
+std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint) {
+    if (hint) hint->clear();
+    size_t i = 0, end = t.size();
+    while (i < end && (t[i] == ' ' || t[i] == '\t')) ++i;
+    while (end > i && (t[end - 1] == ' ' || t[end - 1] == '\t')) --end;
+    const std::string_view s = t.substr(i, end - i);
+    size_t k = 0;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    size_t digits = 0, points = 0;
+    for (size_t j = k; j < s.size(); ++j) {
+        if (IsDigit(s[j])) {
+            ++digits;
+        } else if (s[j] == '.') {
+            ++points;
+        } else {
+            digits = 0;  // not a number, whatever else it holds
+            break;
+        }
+    }
+    if (digits > 0 && points <= 1) {
+        // Only digits, one point at most and a sign: what the reader takes is the whole text.
+        std::string num(s.substr(s[0] == '+' ? 1 : 0));
+        if (num.front() == '.' || (num.size() > 1 && num[0] == '-' && num[1] == '.'))
+            num.insert(num.front() == '-' ? 1 : 0, "0");
+        double v = 0.0;
+        const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+        // Digits too many for a double still read (as an infinity); the row's range refuses them.
+        if (res.ec == std::errc::result_out_of_range) v = num[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        return v;
+    }
+    const size_t comma = s.find(',');
+    if (hint && comma != std::string_view::npos) {
+        // A comma is a decimal point in much of the world and a thousands mark in the form's own
+        // amounts: either way the value read would not be the one meant, so the hint says which
+        // way to type it.
+        const bool oneComma = s.find(',', comma + 1) == std::string_view::npos;
+        std::string pointed(s);
+        pointed[comma] = '.';
+        if (oneComma && ReadTypedNumber(pointed)) {
+            const bool thousands = s.size() - comma - 1 == 3;
+            *hint =
+                thousands ? "type it without commas, with a point for decimals" : "use a point for decimals";
+        } else {
+            std::string bare(s);
+            std::erase(bare, ',');
+            if (ReadTypedNumber(bare)) *hint = "type it without commas";
+        }
+    }
+    return std::nullopt;
+}
+
+double OpenRowMaximum(const DecisionRow& row) {
+    if (row.Kind.empty() || row.Maximum != 0) return 0;
+    if (row.Scale == 100) return 99.99;
+    if (row.Kind == "i") return 99;
+    return 99999;
+}
+
+namespace {
+// The codes a remark names: "1,5,8 or 9" gives 1, 5, 8 and 9.
+std::vector<double> RemarkCodes(const std::string& remark) {
+    std::vector<double> codes;
+    std::string piece;
+    auto take = [&] {
+        if (!piece.empty()) codes.push_back(std::stod(piece));
+        piece.clear();
+    };
+    for (char c : remark) {
+        if (IsDigit(c)) {
+            piece += c;
+        } else {
+            take();
+        }
+    }
+    take();
+    return codes;
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 0.001;
+}
+
+// A list of values as a remark says it: "0, 1, 2 or 3".
+std::string Listed(const DecisionRow& row, const std::vector<double>& values) {
+    std::string s;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) s += i + 1 == values.size() ? " or " : ", ";
+        s += Limit(row, values[i]);
+    }
+    return s;
+}
+}  // namespace
+
+AcceptedValues AcceptedValuesOf(const DecisionTable& table, int16_t row) {
+    const DecisionRow& r = table.gdecrows(row);
+    AcceptedValues a;
+    a.minimum = r.Minimum;
+    a.maximum = r.Maximum != 0 ? double(r.Maximum) : OpenRowMaximum(r);
+    a.whole = r.Format == "0";
+    if (r.Kind == "s" || r.Kind == "f") {
+        // 0 is the value of no order and of a new decision file: it leaves the flag or sale unset.
+        a.codes = RemarkCodes(r.Remark);
+        if (std::find(a.codes.begin(), a.codes.end(), 0.0) == a.codes.end())
+            a.codes.insert(a.codes.begin(), 0.0);
+    }
+    if (r.Kind == "d") a.also.push_back(0);                  // no sale
+    if (row == table.gfuturessoldrow) a.also.push_back(-1);  // automatic futures calculation
+    return a;
+}
+
+bool Accepts(const AcceptedValues& a, double v) {
+    if (!std::isfinite(v)) return false;
+    if (!a.codes.empty()) return std::find(a.codes.begin(), a.codes.end(), v) != a.codes.end();
+    for (double x : a.also)
+        if (v == x) return true;
+    if (a.whole && v != std::floor(v)) return false;
+    return v >= a.minimum - 0.001 && v <= a.maximum + 0.001;
+}
+
 void UpdateDecisionRow(const DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                        int16_t row) {
     const DecisionRow& r = table.gdecrows(row);
@@ -108,43 +230,52 @@ std::string DecisionRowName(const DecisionTable& table, int16_t row) {
 
 std::string OutOfRangeText(const DecisionTable& table, int16_t row) {
     const DecisionRow& r = table.gdecrows(row);
+    const AcceptedValues a = AcceptedValuesOf(table, row);
     const std::string name = DecisionRowName(table, row);
-    if (r.Minimum != 0 && r.Maximum != 0)
-        return name + " must lie within " + Limit(r, r.Minimum) + " and " + Limit(r, r.Maximum);
-    if (r.Minimum != 0) return name + ": Minimum " + Limit(r, r.Minimum);
-    return name + ": Maximum " + Limit(r, r.Maximum);
+    if (!a.codes.empty()) {
+        std::vector<double> named(a.codes);
+        // The remark's own list, and 0 said apart: it is the value of none.
+        const std::vector<double> remarked = RemarkCodes(r.Remark);
+        if (named.front() == 0 && (remarked.empty() || remarked.front() != 0)) {
+            named.erase(named.begin());
+            return name + " must be " + Listed(r, named) + " (0 for none)";
+        }
+        return name + " must be " + Listed(r, named);
+    }
+    std::string text = name + (a.whole ? " must be a whole number within " : " must lie within ") +
+                       Limit(r, a.minimum) + " and " + Limit(r, a.maximum);
+    if (r.Kind == "d") text += ", or 0 for no sale";
+    if (row == table.gfuturessoldrow) text += ", or -1 for automatic futures";
+    return text;
 }
 
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
     const std::string t = boxes.DecBox(index);
     if (t.empty()) return;
-    const double v = ReadLeadingNumber(t);
     DecisionRow& row = table.gdecrows(index);
+    if (row.DecisionNumber <= 0) return;  // a heading holds no decision
 
-    // A number no single-precision decision can hold is refused outright and stored nowhere,
-    // so an infinity never reaches the decision array or the file.
-    if (!(std::fabs(v) <= FLT_MAX)) {
+    // A text is taken only when it is wholly a number: "9,75" is never 9, nor "10.5abc" 10.5.
+    // A refused value is stored nowhere: the row and d keep the last accepted value until a
+    // valid one is typed, so it never reaches the decision file.
+    std::string hint;
+    const std::optional<double> typed = ReadTypedNumber(t, &hint);
+    if (!typed || !Accepts(AcceptedValuesOf(table, index), *typed)) {
         Tone(kRefusedToneHz, kRefusedToneMs);
         cancel = true;
-        if (refusal) *refusal = DecisionRowName(table, index) + ": the number is too large";
+        if (refusal) {
+            if (typed) {
+                *refusal = OutOfRangeText(table, index);
+            } else {
+                *refusal = DecisionRowName(table, index) + ": \"" + TrimBlanks(t) + "\" is not a number";
+                if (!hint.empty()) *refusal += "; " + hint;
+            }
+        }
         return;
     }
-
-    if (row.Kind == "q" || row.Kind == "i" || row.Kind == "r") {
-        const bool low = row.Minimum != 0 && v < double(row.Minimum) - 0.001;
-        const bool high = row.Maximum != 0 && v > double(row.Maximum) + 0.001;
-        if (low || high) {
-            // A refused value is stored nowhere: the row and d keep the last accepted value until
-            // a valid one is typed, so it never reaches the decision file.
-            Tone(kRefusedToneHz, kRefusedToneMs);
-            cancel = true;
-            if (refusal) *refusal = OutOfRangeText(table, index);
-            return;
-        } else {
-            cancel = false;
-        }
-    }
+    const double v = *typed;
+    cancel = false;
 
     // Futures are either bought or sold: a whole number of contracts in one clears the other on
     // the form; the cleared decision reaches d when the grid is committed.
@@ -159,6 +290,63 @@ void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, Decisi
 
     row.Value = v;
     UpdateDecisionRow(table, edit, d, index);
+}
+
+std::optional<TotalledRows> TotalledRowsOf(const DecisionTable& table, int16_t row) {
+    if (row < 1 || row > table.gdecrowcount || table.gdecrows(row).Kind.empty()) return std::nullopt;
+    int16_t heading = row;
+    while (heading >= 1 && !table.gdecrows(heading).Kind.empty()) --heading;
+    if (heading < 1) return std::nullopt;
+    constexpr std::string_view kTotalOf = "Total of ";
+    const std::string& remark = table.gdecrows(heading).Remark;
+    if (remark.rfind(kTotalOf, 0) != 0) return std::nullopt;
+    TotalledRows g;
+    g.heading = heading;
+    g.total = ReadLeadingNumber(std::string_view(remark).substr(kTotalOf.size()));
+    g.first = static_cast<int16_t>(heading + 1);
+    g.last = g.first;
+    while (g.last < table.gdecrowcount && !table.gdecrows(g.last + 1).Kind.empty()) ++g.last;
+    return g;
+}
+
+std::string TotalText(const DecisionTable& table, const TotalledRows& g) {
+    double sum = 0;
+    for (int r = g.first; r <= g.last; ++r) sum += double(table.gdecrows(r).Value);
+    const std::string name = TrimBlanks(table.gdecrows(g.heading).Label);
+    std::string text = name + " now totals " + TrimBlanks(FormatNumber(sum, "0.##"));
+    if (!Near(sum, g.total)) text += ", not " + TrimBlanks(FormatNumber(g.total, "0.##"));
+    return text;
+}
+
+std::string RefusedStoredDecision(const DecisionTable& decisions, int bank, int year, int quarter) {
+    const int start = DecisionBlockStart(year, quarter, bank);
+    if (start < 0) return "";
+    // The rows as the form builds them, with the rates bounded only by the model's scale: the
+    // market's limits of a quarter are the form's rule, not a value the model cannot take.
+    auto rows = std::make_unique<DecisionTable>();
+    DecisionEditState edit;
+    for (Single DecisionEditState::*limit :
+         {&DecisionEditState::gprimeratemin, &DecisionEditState::ghighratemin,
+          &DecisionEditState::gmediumratemin, &DecisionEditState::grealestateratemin,
+          &DecisionEditState::gconsumerratemin, &DecisionEditState::gmoneymarketmin})
+        edit.*limit = -99.99;
+    for (Single DecisionEditState::*limit :
+         {&DecisionEditState::gprimeratemax, &DecisionEditState::ghighratemax,
+          &DecisionEditState::gmediumratemax, &DecisionEditState::grealestateratemax,
+          &DecisionEditState::gconsumerratemax})
+        edit.*limit = 99.99;
+    auto boxes = std::make_unique<DecisionBoxes>();
+    FillDecisionRows(*rows, edit, *boxes);
+    for (int16_t r = 1; r <= rows->gdecrowcount; ++r) {
+        const DecisionRow& row = rows->gdecrows(r);
+        if (row.DecisionNumber <= 0) continue;
+        const double shown = double(decisions.gdecbuf(start + row.DecisionNumber - 1)) * double(row.Scale);
+        if (Accepts(AcceptedValuesOf(*rows, r), shown)) continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", shown);
+        return DecisionRowName(*rows, r) + " = " + value;
+    }
+    return "";
 }
 
 }  // namespace tlx

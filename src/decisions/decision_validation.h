@@ -1,10 +1,13 @@
-// The check and store of a typed decision: the range test with its tone, the futures rule and the
-// move of the shown value into the decision array.
+// The check and store of a typed decision: reading the typed text, the values each row takes, the
+// refusal with its tone and its reason, the futures rule and the move of the value into the
+// decision array.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decisions/bank_decisions.h"
 #include "decisions/decision_state.h"
@@ -19,8 +22,37 @@ constexpr int kRefusedToneMs = 100;
 // exponent; reading stops at the first character that cannot continue the number, and a text
 // without a leading number reads 0. The integer digits may be grouped by commas in threes, as the
 // form shows amounts ("1,500.250"), so a shown value reads back as itself. The same whatever the
-// desktop's locale.
+// desktop's locale. The quarter box reads its text so.
 double ReadLeadingNumber(std::string_view text);
+
+// A value box's text as a number, only when the whole text is one: blanks around it, a sign,
+// digits and at most one decimal point, with at least one digit ("7.25", " -1 ", ".5", "12.").
+// Anything else ("9,75", "10.5abc", "10.60.5", "1e3", "abc") is no number: nullopt, and when hint
+// is given it receives a hint where one helps ("use a point for decimals"), else "".
+std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint = nullptr);
+
+// The values a row takes, in display units.
+struct AcceptedValues {
+    double minimum = 0, maximum = 0;  // the range; both ends count
+    bool whole = false;               // whole numbers only
+    std::vector<double> codes;        // when not empty, only these
+    std::vector<double> also;         // taken besides the range: -1 automatic futures, 0 no sale
+};
+
+// What row takes. The limits of the table count as the range it names, 0 included, where it names
+// an upper limit; a row the table leaves open takes 0 up to the bound of the model's scale
+// (OpenRowMaximum), a rate also below 0 as far as its minimum allows. Codes come from the remark
+// ("1,5,8 or 9"), with 0 for none; a sale maturity takes 0 for no sale; a row shown as a whole
+// number takes whole numbers only.
+AcceptedValues AcceptedValuesOf(const DecisionTable& table, int16_t row);
+bool Accepts(const AcceptedValues& accepted, double v);
+
+// The upper bound of a row that the table leaves open, from the model's scale: a bank of the game
+// holds a few thousand million dollars, so no amount beyond 99,999 million (the largest amount the
+// table names, a securities sale) means anything; a rate stops below 100 percent; the regular
+// checking credit, in whole cents per $100, stops where its commercial twin does. 0 for a row
+// the table bounds itself.
+double OpenRowMaximum(const DecisionRow& row);
 
 // d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.
 void UpdateDecisionRow(const DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
@@ -32,17 +64,34 @@ std::string DecisionRowName(const DecisionTable& table, int16_t row);
 
 // Why a value of the row is refused, in the row's own terms and with its limits shown as the
 // row shows its value: "Prime Loans Interest Rate must lie within 8.00 and 9.70",
-// "Money Market Savings Rate: Minimum 5.55", "Credit Card Fee: Maximum 99.99".
+// "Salary Policy must be 0, 1, 2 or 3", "Branches, Close must be a whole number within 0 and 9".
 std::string OutOfRangeText(const DecisionTable& table, int16_t row);
 
 // The validation of value box Index as the focus is about to leave it. An empty box is ignored.
-// A "q", "i" or "r" row outside its limits (0.001 tolerance, a limit of 0 is none) sounds the
-// tone and sets cancel, so the focus stays; in range clears cancel; other kinds leave it. A
-// non-zero whole number of futures bought clears futures sold on the form, and the other way
-// round. An accepted value is stored into the row and into d; a refused one changes nothing,
+// A text that is not wholly a number, or a number the row does not take (AcceptedValuesOf, with
+// a 0.001 tolerance), sounds the tone and sets cancel, so the focus stays; a value taken clears
+// cancel. A non-zero whole number of futures bought clears futures sold on the form, and the other
+// way round. An accepted value is stored into the row and into d; a refused one changes nothing,
 // so the row and d keep their last accepted value. When the value is refused and refusal is
 // given, it receives why; otherwise it is left alone.
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal = nullptr);
+
+// A heading whose remark names the total of the rows under it ("Total of 100"): the heading row,
+// its rows first..last and the total, or nullopt when row belongs to no such group.
+struct TotalledRows {
+    int16_t heading = 0, first = 0, last = 0;
+    double total = 0;
+};
+std::optional<TotalledRows> TotalledRowsOf(const DecisionTable& table, int16_t row);
+
+// "Allocation of Officer Effort now totals 96, not 100": what the group's rows now hold, in
+// display units.
+std::string TotalText(const DecisionTable& table, const TotalledRows& group);
+
+// The first decision of bank's block of year.quarter in the image that the form would refuse
+// whatever the quarter's market rates, as "Money Market Savings Rate = 1e+38" (the value as the
+// form shows it); "" when every decision is one the form takes. A run that fails names it.
+std::string RefusedStoredDecision(const DecisionTable& decisions, int bank, int year, int quarter);
 
 }  // namespace tlx

@@ -154,8 +154,8 @@ void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle) {
 static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle) {
     if (index < 0 || index > 99) return;
     GameSettings& settings = to.settings;
-    GameSetup& setup = to.setup;
-    CycleState& cycle = to.cycle;
+    GameSetup& setup = to.model;
+    CycleState& cycle = to.model;
     PrintSettings& print = to.print;
     const bool failedBefore = !to.notes.gsettingswriteerror.empty();
 
@@ -174,11 +174,11 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     const int cc = cycle.gcurrentcycle;
     cycle.gcuryear = cycle.gcycleyear(cc);
     cycle.gcurquarter = cycle.gcyclequarter(cc);
-    to.labels.gcurcycle = cycle.gcyclelabel(cc);
+    to.model.gcurcycle = cycle.gcyclelabel(cc);
     for (int k = 1; k <= 64; ++k) {
         const int j = (k - 1) % 4 + 1;
         const int n = (k - 1) / 4;
-        to.labels.gperiodlabel(k) =
+        to.model.gperiodlabel(k) =
             (double(cycle.gcycleyear(cc + j)) + n) + double(cycle.gcyclequarter(cc + j)) * 0.1;
     }
 

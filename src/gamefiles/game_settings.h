@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
 
 #include "decisions/decision_state.h"
 #include "gamefiles/open_game.h"
@@ -20,31 +19,16 @@ inline const std::string kSettingsFileName = "GAMEINI.TLX";
 // What the settings reader reads a game's settings into: the game at the catalogue position
 // (ggamenumber), the game's settings and its setup, the current quarter (gcurrentcycle, gcuryear,
 // gcurquarter, glowp, glowd) and the labels that follow from it (gcurcycle, gperiodlabel), the
-// print settings, the decision form's start (gdecbank, gdecyear) and the notes. Any whole that
-// holds every part binds to it.
+// print settings, the decision form's start (gdecbank, gdecyear) and the notes. The model state is
+// the working one of the open game, never a run's result that the reports print.
 struct GameSettingsTarget {
     GameCatalogue& catalogue;
     GameSettings& settings;
-    GameSetup& setup;
-    CycleState& cycle;
-    RunModelState& labels;
+    ModelState& model;  // its setup, current quarter and period labels
     PrintSettings& print;
     DecisionTable& table;
     DecisionEditState& edit;
     FileNotes& notes;
-
-    template <typename Whole>
-    requires(!std::is_same_v<Whole, GameSettingsTarget>)
-        GameSettingsTarget(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : catalogue(whole),
-          settings(whole),
-          setup(whole),
-          cycle(whole),
-          labels(whole),
-          print(whole),
-          table(whole),
-          edit(whole),
-          notes(whole) {}
 };
 
 // Reads the settings of the game at catalogue position index (0..99; any other index does

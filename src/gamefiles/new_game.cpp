@@ -128,8 +128,8 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     catalogue.ggamecount = static_cast<int16_t>(p);
     catalogue.ggamenum(p) = static_cast<int16_t>(n);
     catalogue.ggamename(p) = settings.ggamename1;
-    game.cycle.gcurrentcycle = 6;
-    game.setup.gnumberofbanks = 1;
+    game.model.gcurrentcycle = 6;
+    game.model.gnumberofbanks = 1;
 
     lock.reset();  // never held across the options dialog
     host.AppendAndSelectGame(settings.ggamename1, p);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,26 +24,15 @@ class NewGameHost {
     virtual void ShowGameOptions() = 0;
 };
 
-// The parts of the open game that New Game changes. Any whole that holds every part binds to it.
+// The parts of the open game that New Game changes (of the model state, the current quarter and the
+// banks in play of the game it opens).
 struct NewGameParts {
     GameCatalogue& catalogue;
     GameSettings& settings;
     DecisionTable& table;
     DecisionStatus& status;
     FileNotes& notes;
-    CycleState& cycle;
-    GameSetup& setup;
-
-    template <typename Whole>
-    requires(!std::is_same_v<Whole, NewGameParts>)
-        NewGameParts(Whole& whole)  // NOLINT(google-explicit-constructor): binds the parts of a whole
-        : catalogue(whole),
-          settings(whole),
-          table(whole),
-          status(whole),
-          notes(whole),
-          cycle(whole),
-          setup(whole) {}
+    ModelState& model;
 };
 
 // Adds a game and makes it current: its decision file first, then its whole settings section in

@@ -20,8 +20,8 @@ std::string CycleCaption(const CycleState& cycle, int printed) {
 }
 
 std::string DefaultCopies(const ReportDialogParts& game, int bank) {
-    if (game.settings.gonecopyperplayer == "Y" && game.setup.gplayers(bank) >= 1)
-        return std::to_string(game.setup.gplayers(bank));
+    if (game.settings.gonecopyperplayer == "Y" && game.model.gplayers(bank) >= 1)
+        return std::to_string(game.model.gplayers(bank));
     return "1";
 }
 
@@ -50,10 +50,10 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
 }
 
 void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m) {
-    game.printed.gprintcycle = static_cast<int16_t>(game.cycle.gcurrentcycle - 1);
-    m.reportyrqtr = CycleCaption(game.cycle, game.printed.gprintcycle);
+    game.printed.gprintcycle = static_cast<int16_t>(game.model.gcurrentcycle - 1);
+    m.reportyrqtr = CycleCaption(game.model, game.printed.gprintcycle);
     // The cells and row labels follow the banks in play (at most eight).
-    m.banks = std::clamp<int>(game.setup.gnumberofbanks, 0, kMaxBanks);
+    m.banks = std::clamp<int>(game.model.gnumberofbanks, 0, kMaxBanks);
     if (game.reload.greportsreload) game.reload.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);

@@ -45,9 +45,8 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption);
 // current cycle), the banks in play and their players, the one-copy-per-player switch, and the
 // reports-reload flag.
 struct ReportDialogParts {
-    const CycleState& cycle;
+    const ModelState& model;  // the period labels and banks in play of the run the reports print
     PrintedQuarter& printed;
-    const GameSetup& setup;
     const PrintSettings& settings;
     ReportsReload& reload;
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "decisions/decision_validation.h"
 #include "platform/profile_file.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
@@ -26,6 +27,29 @@ std::string QuarterText(const ModelState& gs, int c) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(gs.gcyclelabel(c)));
     return buf;
+}
+
+// A run that fails on a value the decision form would refuse today (typed before the form checked
+// it, or written by another program) names it, so the teacher knows what to correct: the failing
+// bank's first, else the first such value of another bank in play in the quarter.
+// It is asked while a failure is reported: it never throws.
+std::string RefusedDecisionText(const ModelState& gs, const DecisionTable& decisions, int c,
+                                int bank) noexcept {
+    try {
+        if (c < 1 || c > kLastDecidedCycle) return "";
+        const int year = gs.gcycleyear(c), quarter = gs.gcyclequarter(c);
+        if (bank >= 1 && bank <= kMaxBanks) {
+            if (const std::string s = RefusedStoredDecision(decisions, bank, year, quarter); !s.empty())
+                return ", decision " + s;
+        }
+        for (int b = 1; b <= BanksInPlay(gs); ++b) {
+            if (b == bank) continue;
+            if (const std::string s = RefusedStoredDecision(decisions, b, year, quarter); !s.empty())
+                return ", Bank " + std::to_string(b) + "'s decision " + s;
+        }
+    } catch (...) {
+    }
+    return "";
 }
 
 void Fail(ModelState& gs, const std::string& message) {
@@ -98,7 +122,7 @@ bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, Ru
         // stops at the quarter that produced it.
         if (const int b = FirstBankNotFinite(gs); b != 0) {
             Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(b) + " Quarter " +
-                         QuarterText(gs, c));
+                         QuarterText(gs, c) + RefusedDecisionText(gs, decisions, c, b));
             return false;
         }
 
@@ -160,16 +184,20 @@ void RunCycle(ModelState& gs, const DecisionTable& decisions, const GameSettings
         // run like a value that is not finite.
         if (e.bank() != 0 && replaying) {
             Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(e.bank()) + " Quarter " +
-                         QuarterText(gs, gs.gcurrentcycle));
+                         QuarterText(gs, gs.gcurrentcycle) +
+                         RefusedDecisionText(gs, decisions, gs.gcurrentcycle, e.bank()));
         } else {
             Fail(gs, std::string("Run Failed, arithmetic error (") + e.what() + ")");
         }
     } catch (const std::exception& e) {
         // An index outside a table or a value that does not fit a counter: the model met a state
         // it cannot compute. The run fails like any other, in the quarter it had reached.
-        std::string where;
-        if (replaying) where = " in Quarter " + QuarterText(gs, gs.gcurrentcycle);
-        Fail(gs, "Run Failed, model error" + where + " (" + e.what() + ")");
+        std::string where, decision;
+        if (replaying) {
+            where = " in Quarter " + QuarterText(gs, gs.gcurrentcycle);
+            decision = RefusedDecisionText(gs, decisions, gs.gcurrentcycle, 0);
+        }
+        Fail(gs, "Run Failed, model error" + where + " (" + e.what() + ")" + decision);
     }
 }
 

@@ -39,7 +39,9 @@ int RunApplication(QApplication& app) {
     QString problem;
     const QString home = PrepareProgramHome(&problem);
     if (home.isEmpty()) {
-        QMessageBox::critical(nullptr, QString::fromStdString(kProgramTitle), problem);
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), problem);
+        box.setTextFormat(Qt::PlainText);  // a folder's name as it is, "<" and "&" included
+        box.exec();
         return 1;
     }
     SetProgramFolder(home.toStdString());

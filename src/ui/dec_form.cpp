@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
@@ -74,8 +75,9 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 DecForm::DecForm(GameState& gs, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
-      logic_(std::make_unique<DecisionForm>(gs, gs, gs, gs, GameDecisionFileAccess(gs, gs),
-                                            DecisionFormNamesOf(gs))) {
+      logic_(std::make_unique<DecisionForm>(gs.model, gs.decisions, gs.edit, gs.decisionStatus,
+                                            GameDecisionFileAccess(gs.settings, gs.catalogue),
+                                            DecisionFormNamesOf(gs.settings))) {
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);
@@ -94,7 +96,9 @@ DecForm::~DecForm() = default;
 
 void DecForm::BuildControls() {
     const QString topLabelCss = "QLabel { background: rgb(192,192,255); padding-left: 2px; }";
+    // Names show as typed: a "<" or "&" in a game or bank name is never read as markup.
     label1_ = new QLabel(this);
+    label1_->setTextFormat(Qt::PlainText);
     label1_->setObjectName("Label1");
     label1_->setGeometry(320, 16, 385, 17);
     label1_->setStyleSheet(topLabelCss);
@@ -108,6 +112,7 @@ void DecForm::BuildControls() {
     connect(decYear_, &QLineEdit::textEdited, this,
             [this](const QString& t) { Run([this, t] { logic_->QuarterBoxChanged(t.toStdString()); }); });
     label3_ = new QLabel(this);
+    label3_->setTextFormat(Qt::PlainText);
     label3_->setObjectName("Label3");
     label3_->setGeometry(320, 48, 385, 17);
     label3_->setStyleSheet(topLabelCss);
@@ -118,7 +123,21 @@ void DecForm::BuildControls() {
         });
         blab_[i]->setGeometry(88 + 81 * i, 120, 81, 25);
         blab_[i]->setAlignment(Qt::AlignCenter);
+        blab_[i]->setTextFormat(Qt::PlainText);
+        blab_[i]->setToolTip(QString("Alt+%1 shows bank %1; Ctrl+Page Down and Ctrl+Page Up show the next "
+                                     "and the previous bank")
+                                 .arg(i + 1));
+        // The keyboard switches banks with the checks of a click: what is typed is checked first.
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), this);
+        connect(key, &QShortcut::activated, this,
+                [this, i] { SwitchBankFromKeyboard([this, i] { logic_->SwitchBank(i); }); });
     }
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(next, &QShortcut::activated, this,
+            [this] { SwitchBankFromKeyboard([this] { logic_->StepBank(1); }); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previous, &QShortcut::activated, this,
+            [this] { SwitchBankFromKeyboard([this] { logic_->StepBank(-1); }); });
 
     // The viewport clips the frame of rows; the frame moves up and down to scroll.
     tab_ = new QWidget(this);
@@ -160,8 +179,16 @@ void DecForm::BuildControls() {
         lab_[r]->setReadOnly(true);
         rem_[r]->setReadOnly(true);
         box_[r]->installEventFilter(this);
-        connect(box_[r], &QLineEdit::textEdited, this,
-                [this, r](const QString& t) { logic_->boxes.DecBox(r) = t.toStdString(); });
+        connect(box_[r], &QLineEdit::textEdited, this, [this, r](const QString& t) {
+            logic_->BoxEdited(static_cast<int16_t>(r), t.toStdString());
+            SyncStatus();
+        });
+        // A heading holds no decision: it has no box to type in, and the keyboard passes over it.
+        if (!logic_->HoldsDecision(static_cast<int16_t>(r))) {
+            box_[r]->setReadOnly(true);
+            box_[r]->setFocusPolicy(Qt::NoFocus);
+            box_[r]->hide();
+        }
     }
 
     auto button = [this](const char* text, int left, int width) {
@@ -177,7 +204,10 @@ void DecForm::BuildControls() {
     saveReturn_ = button("Save and &Return", 616, 105);
     // Discard and revert are the ways out of a refused value: they do not check it first.
     connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->DiscardChanges(); }); });
-    connect(revert_, &QPushButton::clicked, this, [this] { Run([this] { logic_->RevertToSaved(); }); });
+    connect(revert_, &QPushButton::clicked, this, [this] {
+        if (!AskToDiscard()) return;
+        Run([this] { logic_->RevertToSaved(); });
+    });
     connect(save_, &QPushButton::clicked, this,
             [this] { ButtonClicked(save_, [this] { logic_->SaveToDisk(); }); });
     connect(saveReturn_, &QPushButton::clicked, this, [this] {
@@ -189,7 +219,7 @@ void DecForm::BuildControls() {
     status_ = new QLabel(this);
     status_->setGeometry(88, 506, 649, 34);
     status_->setWordWrap(true);
-    status_->setStyleSheet("QLabel { color: rgb(192,0,0); }");
+    status_->setTextFormat(Qt::PlainText);
 
     setTabOrder(decYear_, revert_);
     setTabOrder(revert_, save_);
@@ -213,21 +243,13 @@ void DecForm::Sync() {
     // Game and bank names of any length are shown whole, smaller if need be, or in the tooltip.
     if (label1_) SetFittedText(label1_, Q(f.label1));
     if (label3_) SetFittedText(label3_, Q(f.label3));
-    if (status_) status_->setText(Q(f.status));
+    SyncStatus();
     for (int r = 1; r < static_cast<int>(box_.size()); ++r) {
         setText(lab_[r], f.boxes.DecLab(r));
         setText(box_[r], f.boxes.DecBox(r));
         setText(rem_[r], f.boxes.DecRem(r));
         lab_[r]->setCursorPosition(0);
         rem_[r]->setCursorPosition(0);
-    }
-    for (int i = 0; i < kMaxBanks; ++i) {
-        if (!blab_[i]) continue;
-        const BankLabel& b = f.blab[i];
-        blab_[i]->setVisible(b.visible);
-        blab_[i]->setStyleSheet(
-            QString("QLabel { color: %1; background: %2; border: %3; font-weight: bold; }")
-                .arg(Css(b.text), Css(b.back), b.border ? "1px solid rgb(0,0,0)" : "none"));
     }
     if (vscroll_) {
         const QSignalBlocker block(vscroll_);
@@ -237,13 +259,48 @@ void DecForm::Sync() {
     syncing_ = false;
 }
 
+void DecForm::SyncStatus() {
+    if (!status_) return;
+    const DecisionForm& f = *logic_;
+    status_->setText(Q(f.status));
+    // A fault in the error colour; what was done, saved or totalled, in the form's own.
+    status_->setStyleSheet(f.StatusIsError() ? "QLabel { color: rgb(192,0,0); }"
+                                             : "QLabel { color: rgb(0,0,128); }");
+    for (int i = 0; i < kMaxBanks; ++i) {
+        if (!blab_[i]) continue;
+        const BankLabel& b = f.blab[i];
+        blab_[i]->setVisible(b.visible);
+        blab_[i]->setStyleSheet(
+            QString("QLabel { color: %1; background: %2; border: %3; font-weight: bold; }")
+                .arg(Css(b.text), Css(b.back), b.border ? "1px solid rgb(0,0,0)" : "none"));
+    }
+}
+
 void DecForm::Run(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        logic_->status = std::string("The command failed: ") + e.what();
+        logic_->ShowError(std::string("The command failed: ") + e.what());
     }
     Sync();
+}
+
+void DecForm::SwitchBankFromKeyboard(const std::function<void()>& handler) {
+    Run(handler);
+    // The box that keeps the focus shows the new bank's value: typing replaces it.
+    if (const int row = FocusedRow(); row > 0) box_[row]->selectAll();
+}
+
+bool DecForm::AskToDiscard() {
+    if (!logic_->HasUnsavedChanges()) return true;
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    "Revert to Saved discards the changes not saved: " + Q(logic_->UnsavedText()) +
+                        ".\n\nDiscard them and show the decisions as saved?",
+                    QMessageBox::Discard | QMessageBox::Cancel, this);
+    ask.setTextFormat(Qt::PlainText);
+    ask.setDefaultButton(QMessageBox::Cancel);
+    ask.setEscapeButton(QMessageBox::Cancel);
+    return ask.exec() == QMessageBox::Discard;
 }
 
 int DecForm::BoxRow(const QObject* w) const {
@@ -316,7 +373,18 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusIn:
             if (const int row = BoxRow(w); row > 0) {
-                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) selectOnRelease_ = w;
+                // Every arrival in a value box selects its text, so typing replaces the value: by
+                // a key at once, by a click as the button comes up (the press places the cursor).
+                // Coming back from another window keeps what was selected.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::MouseFocusReason) {
+                    selectOnRelease_ = w;
+                } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    auto* box = static_cast<QLineEdit*>(w);
+                    QTimer::singleShot(0, box, [box] {
+                        if (box->hasFocus()) box->selectAll();
+                    });
+                }
                 Run([this, row] { logic_->EnsureRowVisible(row); });
                 break;
             }
@@ -383,14 +451,10 @@ void DecForm::reject() {
         QDialog::reject();
         return;
     }
-    QString which;
-    for (const DecisionBlock& b : logic_->UnsavedBlocks()) {
-        if (!which.isEmpty()) which += ", ";
-        which += QString("Bank %1 in %2.%3").arg(b.bank).arg(b.year).arg(b.quarter);
-    }
-    QMessageBox ask(QMessageBox::Question, windowTitle(),
-                    "Changes not saved: " + which + ".\n\nSave them before the form closes?",
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    QMessageBox ask(
+        QMessageBox::Question, windowTitle(),
+        "Changes not saved: " + Q(logic_->UnsavedText()) + ".\n\nSave them before the form closes?",
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     ask.setDefaultButton(QMessageBox::Save);
     ask.setEscapeButton(QMessageBox::Cancel);
     switch (ask.exec()) {

@@ -55,6 +55,12 @@ class DecForm : public QDialog {
   private:
     void BuildControls();
     void Sync();
+    // The status line in its colour, and the bank labels' colours.
+    void SyncStatus();
+    // Runs a bank switch asked for from the keyboard, and selects the focused box's new text.
+    void SwitchBankFromKeyboard(const std::function<void()>& handler);
+    // Before Revert to Saved drops unsaved changes: asks, naming them; true to go on.
+    bool AskToDiscard();
     // Runs a handler of the logic, reports a failure in the status line, and shows the result.
     void Run(const std::function<void()>& handler);
     // The row of value box w, 0 when w is none.

@@ -39,6 +39,8 @@ const char* kHeadingStyle = "QLabel { background: rgb(192,192,192); padding-left
 
 QLabel* HeaderLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {
     auto* l = new QLabel(text, parent);
+    // Names (professor, course, games in messages) show as typed, never read as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(x, y, w, h);
     l->setStyleSheet(kHeadingStyle);
     return l;
@@ -150,6 +152,7 @@ void TlxMain::Build() {
     tlxmainExit_ = Button(central, "E&xit", 656, 392, 56, 33);
 
     tlxMessage_ = new QLabel(Q(kEmptyStatus), central);
+    tlxMessage_->setTextFormat(Qt::PlainText);
     tlxMessage_->setGeometry(0, kStatusTop, kStatusWidth, kStatusHeight);
     tlxMessage_->setStyleSheet("QLabel { background: rgb(224,224,224); padding-left: 4px; }");
     // A status with a warning after it (a long folder name) wraps onto further lines below.
@@ -267,7 +270,7 @@ void TlxMain::Sync(bool rewritePeriod) {
         const int lines = std::max(kStatusHeight, tlxMessage_->heightForWidth(kStatusWidth));
         tlxMessage_->setGeometry(0, kStatusTop, kStatusWidth, std::min(lines, kStatusMaxHeight));
         // Should a warning still not fit, the whole text is at hand under the pointer.
-        tlxMessage_->setToolTip(Q(v.status));
+        tlxMessage_->setToolTip(PlainToolTip(Q(v.status)));
         emit statusShown(tlxMessage_->text());
     }
     prof_->setText(Q(v.prof));
@@ -325,7 +328,7 @@ void TlxMain::main(const StartupOptions& options) {
     }
 
     // With "kor" the developer dumps go to a fresh sheet, as a new workbook would.
-    if (ReadDeveloperSwitches(gs_, options.commandLine))
+    if (ReadDeveloperSwitches(gs_.model, options.commandLine))
         ReplaceFileContents(DeveloperSheet::DefaultPath(), "");
 
     splash.reset();
@@ -375,7 +378,9 @@ void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
         messageShow_(title, text);
         return;
     }
-    QMessageBox::information(this, Q(title), Q(text));
+    QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TlxMain::SetBusy(bool busy) {

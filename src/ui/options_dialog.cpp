@@ -113,7 +113,7 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
     Build();
-    form_ = LoadOptionsForm(gs_, printers_);
+    form_ = LoadOptionsForm(OptionsLoadTargetOf(gs_), printers_);
     ShowForm();
     tabs_->setCurrentIndex(kGameOptionsTab);
 }
@@ -225,7 +225,10 @@ void Parms::Build() {
     fontSizeNote_ = new QLabel(print);
     fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
     fontSizeNote_->setWordWrap(true);
+    // Printer and font names show as typed, never read as markup.
+    fontSizeNote_->setTextFormat(Qt::PlainText);
     for (QLabel* l : {defaultPrinter_, defaultFont_, defaultFontSize_}) {
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(
             "QLabel { background: white; border: 1px solid rgb(128,128,128); padding: 0 3px; }"
             "QLabel:focus { border: 2px solid palette(highlight); padding: 0 2px; }");
@@ -244,11 +247,11 @@ void Parms::Build() {
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
-        CompetitiveClick(gs_, gs_, form_);
+        CompetitiveClick(gs_.settings, gs_.model, form_);
         gcompflagx_->setText(Q(form_.compCaption));
     });
     connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
-        PrnComboClick(gs_, gs_, gs_, form_, index);
+        PrnComboClick(gs_.printer, gs_.settings, gs_.fileNotes, form_, index);
         defaultPrinter_->setText(Q(form_.DefaultPrinter));
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -305,15 +308,18 @@ void Parms::CollectForm() {
 void Parms::SaveAndReturn() {
     CollectForm();
     std::string message;
-    if (!SaveOptions(gs_, form_, &message)) {
+    if (!SaveOptions(OptionsSaveTargetOf(gs_), form_, &message)) {
         if (messageShow_)
             messageShow_(message);
-        else
-            QMessageBox::warning(this, windowTitle(), Q(message));
+        else {
+            QMessageBox box(QMessageBox::Warning, windowTitle(), Q(message), QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);  // the message may name a game or a bank
+            box.exec();
+        }
         return;
     }
     // A settings write that failed is told on the main window's status line.
-    gs_.gsettingsnote = message;
+    gs_.fileNotes.gsettingsnote = message;
     accept();
 }
 
@@ -334,12 +340,12 @@ void Parms::ChooseDefaultPrinter() {
         ok = chooser.exec() == QDialog::Accepted;
         chosen = chooser.chosen();
     }
-    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_, gs_, gs_, printers_, chosen);
+    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_.printer, gs_.settings, gs_.fileNotes, printers_, chosen);
 }
 
 void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
-    const std::string preset = FontDialogPreset(gs_, fonts);
+    const std::string preset = FontDialogPreset(gs_.print, fonts);
     std::string face;
     double size = 0;
     bool ok = false;
@@ -353,7 +359,7 @@ void Parms::ChooseFont() {
     }
     if (!ok) return;
     if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
-    if (ApplyFontChoice(gs_, gs_, gs_, form_, fonts, face, size)) {
+    if (ApplyFontChoice(gs_.print, gs_.settings, gs_.fileNotes, form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
         fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));

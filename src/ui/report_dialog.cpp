@@ -33,10 +33,6 @@ namespace {
 const char* const kCellStyle = "QLabel { background: white; color: black; border: 1px solid gray; }";
 const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
 
-ReportDialogParts DialogPartsOf(GameState& gs) {
-    return ReportDialogParts{gs, gs, gs, gs, gs};
-}
-
 }  // namespace
 
 // The run's link to the windows: shows the model and lets pending events (no user input) run.
@@ -69,7 +65,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    ReportsFormLoad(DialogPartsOf(gs_), model_);
+    ReportsFormLoad(ReportDialogPartsOf(gs_), model_);
     Build();
     clock_.start();
     Refresh();
@@ -98,6 +94,7 @@ void ReportDialog::Build() {
 
     quarter_ = new QLabel(this);
     quarter_->setObjectName("Reportyrqtr");
+    quarter_->setTextFormat(Qt::PlainText);
     QFont big = quarter_->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
@@ -119,6 +116,7 @@ void ReportDialog::Build() {
     for (int b = 0; b < model_.banks; ++b) {
         auto* l = new QLabel(this);
         l->setObjectName(QString("Bank_%1").arg(b));
+        l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -153,12 +151,12 @@ void ReportDialog::Build() {
     for (QCheckBox* c : {printInstr_, printInstr2_, createSpreadsheets_, preview_}) boxes->addWidget(c);
     connect(printInstr_, &QCheckBox::clicked, this, [this](bool on) {
         model_.printInstr = on;
-        PrintInstrClick(gs_, model_);
+        PrintInstrClick(gs_.reportsReload, model_);
         Refresh();
     });
     connect(printInstr2_, &QCheckBox::clicked, this, [this](bool on) {
         model_.printInstr2 = on;
-        PrintInstrClick(gs_, model_);
+        PrintInstrClick(gs_.reportsReload, model_);
         Refresh();
     });
     connect(createSpreadsheets_, &QCheckBox::clicked, this,
@@ -218,9 +216,9 @@ void ReportDialog::Refresh() {
     for (size_t b = 0; b < bankLabels_.size(); ++b) {
         bankLabels_[b]->setText(Q(model_.bankLabels[b]));
         // The row says only the bank's number; its name, however long, is one pointer away.
-        const std::string& name = gs_.gbankname(static_cast<int>(b) + 1);
+        const std::string& name = gs_.model.gbankname(static_cast<int>(b) + 1);
         if (b < kMaxBanks && shownBankTips_[b] != name) {
-            bankLabels_[b]->setToolTip(Q(name));
+            bankLabels_[b]->setToolTip(PlainToolTip(Q(name)));  // shown as typed
             shownBankTips_[b] = name;
         }
     }
@@ -305,19 +303,19 @@ void ReportDialog::Print() {
 
 void ReportDialog::Reset() {
     if (running_) return;
-    MenuResetClick(DialogPartsOf(gs_), model_);
+    MenuResetClick(ReportDialogPartsOf(gs_), model_);
     Refresh();
 }
 
 void ReportDialog::Exit() {
     if (running_) return;
-    ReportsFormClose(gs_, model_);
+    ReportsFormClose(gs_.reportsReload, model_);
     QDialog::accept();
 }
 
 void ReportDialog::reject() {
     if (running_) return;
-    ReportsFormClose(gs_, model_);
+    ReportsFormClose(gs_.reportsReload, model_);
     QDialog::reject();
 }
 
@@ -326,7 +324,7 @@ void ReportDialog::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    ReportsFormClose(gs_, model_);
+    ReportsFormClose(gs_.reportsReload, model_);
     QDialog::closeEvent(event);
 }
 

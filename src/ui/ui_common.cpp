@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace tlx::ui {
@@ -63,6 +64,11 @@ bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
     }
 }
 
+QString PlainToolTip(const QString& text) {
+    // A tooltip is read as markup when it looks like markup: such a text goes escaped.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 void SetFittedText(QLabel* label, const QString& text, int minPixelSize) {
     // The label's own font is kept aside the first time, so a shorter name later gets it back.
     QVariant base = label->property("tlxFittedFont");
@@ -81,7 +87,9 @@ void SetFittedText(QLabel* label, const QString& text, int minPixelSize) {
     }
     label->setFont(font);
     label->setText(fits ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-    label->setToolTip(whole ? QString() : text);
+    // The text is a name: shown as typed, never read as markup, in the label and its tooltip.
+    label->setTextFormat(Qt::PlainText);
+    label->setToolTip(whole ? QString() : PlainToolTip(text));
 }
 
 int RunDialog(const DialogRunner& runner, QDialog& dialog) {

@@ -40,6 +40,9 @@ void NoDefaultButtons(QDialog* dialog);
 // Returns true when the key was one of these and was handled.
 bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event);
 
+// A plain text (a name) as a tooltip shows it: as typed, even with "<" or "&" in it.
+QString PlainToolTip(const QString& text);
+
 // Shows a text whole in a label of fixed size: the font steps down to minPixelSize until the text
 // fits, and only then is the text cut with an ellipsis. Whenever it is shown smaller or cut, the
 // label's tooltip holds the whole text.

@@ -37,7 +37,7 @@ class FakeHost : public MainWindowHost {
     void Refresh() override { shown.push_back(commands->View().status); }
     void ShowDecisionForm(GameState& gs) override {
         ++decisionForms;
-        if (decisionCycle >= 0) gs.gcurrentcycle = static_cast<int16_t>(decisionCycle);
+        if (decisionCycle >= 0) gs.model.gcurrentcycle = static_cast<int16_t>(decisionCycle);
     }
     void ShowGameOptions(GameState&) override { ++optionDialogs; }
     bool ShowReportDialog(GameState& gs) override {
@@ -87,14 +87,14 @@ TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) 
     EXPECT_EQ(p.host.optionDialogs, 1);
     ASSERT_EQ(p.commands.View().games, std::vector<std::string>{"New Game 01"});
     EXPECT_EQ(p.commands.View().selected, 0);
-    EXPECT_EQ(p.gs.ggameindex, 1);
+    EXPECT_EQ(p.gs.catalogue.ggameindex, 1);
     EXPECT_EQ(p.commands.View().period, "2.2");
     EXPECT_TRUE(p.commands.GameCommandsEnabled());
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
     EXPECT_TRUE(std::filesystem::exists(folder / "DECIS01.TLX"));
     EXPECT_EQ(p.commands.View().status, kEmptyStatus);
-    EXPECT_EQ(p.gs.ginifile, (folder / "GAMEINI.TLX").string());
+    EXPECT_EQ(p.gs.settings.ginifile, (folder / "GAMEINI.TLX").string());
 }
 
 TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {
@@ -106,8 +106,8 @@ TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {
     p.commands.NewGame();
     EXPECT_EQ(p.commands.View().games, (std::vector<std::string>{"Fixture main_new_game", "New Game 02"}));
     EXPECT_EQ(p.commands.View().selected, 1);
-    EXPECT_EQ(p.gs.ggameindex, 2);
-    EXPECT_EQ(p.gs.ggamenumber, 2);
+    EXPECT_EQ(p.gs.catalogue.ggameindex, 2);
+    EXPECT_EQ(p.gs.catalogue.ggamenumber, 2);
     EXPECT_EQ(p.commands.View().period, "2.2");
     EXPECT_EQ(p.host.optionDialogs, 1);
     EXPECT_EQ(p.commands.View().status, status);  // New Game writes no status text
@@ -135,9 +135,9 @@ TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(p.host.optionDialogs, 0);
         EXPECT_EQ(p.commands.View().selected, c.selected);
-        EXPECT_EQ(p.gs.ggameindex, c.selected + 1);
+        EXPECT_EQ(p.gs.catalogue.ggameindex, c.selected + 1);
         const int numbers[] = {2, 7, 8};
-        EXPECT_EQ(p.gs.ggamenumber, numbers[c.selected]);
+        EXPECT_EQ(p.gs.catalogue.ggamenumber, numbers[c.selected]);
         EXPECT_EQ(p.commands.View().prof, "Prof " + std::to_string(numbers[c.selected]));
         EXPECT_TRUE(p.commands.GameCommandsEnabled());
     }
@@ -153,10 +153,10 @@ TEST(MainCommandsTest, ASettingsFileWithCarriageReturnLineEndsListsItsGames) {
     p.commands.Startup();
     EXPECT_EQ(p.commands.View().games, (std::vector<std::string>{"Fall", "Spring"}));
     EXPECT_EQ(p.host.optionDialogs, 0) << "no new game";
-    EXPECT_EQ(p.gs.ggamenumber, 3);
+    EXPECT_EQ(p.gs.catalogue.ggamenumber, 3);
     EXPECT_EQ(p.commands.View().prof, "Prof");
     EXPECT_EQ(p.commands.View().period, "2.3");
-    EXPECT_EQ(p.gs.gnumberofbanks, 2);
+    EXPECT_EQ(p.gs.model.gnumberofbanks, 2);
     // A write-back changes its own section only; the other lines keep their CR ends.
     const std::string kept = "[DATA]\rPattern=03\r\r[DATA01]\rName=Fall\rCurrentCycle=9\r";
     EXPECT_EQ(ReadAll(ini).substr(0, kept.size()), kept);
@@ -234,7 +234,7 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     EXPECT_EQ(p.host.shown.front(), "Running Cycle 2.3");
     EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
     EXPECT_EQ(p.commands.View().period, "2.4");
-    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
     EXPECT_TRUE(p.commands.PrintEnabled());
     EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
@@ -269,14 +269,14 @@ TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSetti
     MainCommands commands(*gs, host, &profile);
     host.commands = &commands;
     commands.Startup();
-    EXPECT_EQ(gs->gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
-    EXPECT_EQ(gs->gdefaultprinter, "Laser");
+    EXPECT_EQ(gs->settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(gs->printer.gdefaultprinter, "Laser");
 
     // A default chosen since is the one the game knows after its next run.
     SetDefaultPrinterWinNT(profile, "Ink");
     commands.RunButton();
     ASSERT_EQ(commands.View().status, "Finished Running Cycle 2.3");
-    EXPECT_EQ(gs->gdefaultprinter, "Ink");
+    EXPECT_EQ(gs->printer.gdefaultprinter, "Ink");
     EXPECT_NE(AboutDiagnosticLines(*gs, &profile)[23].find("Printer='Ink'"), std::string::npos);
     SetProgramFolderForTesting("");
 }
@@ -285,13 +285,13 @@ TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSetti
 // rather than reading outside the catalogue.
 TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
     auto gs = MakeGameState();
-    InitPeriodTables(*gs);
-    gs->ggamename(2) = "Fall";
+    InitPeriodTables(gs->model);
+    gs->catalogue.ggamename(2) = "Fall";
     for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
-        gs->ggameindex = index;
-        const ReportFileNaming naming = ReportFileNamingOf(*gs, *gs, 7);
+        gs->catalogue.ggameindex = index;
+        const ReportFileNaming naming = ReportFileNamingOf(gs->catalogue, gs->model, 7);
         EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
-        EXPECT_EQ(naming.quarter, gs->gcyclelabel(7)) << index;
+        EXPECT_EQ(naming.quarter, gs->model.gcyclelabel(7)) << index;
     }
 }
 
@@ -303,7 +303,7 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
-    EXPECT_EQ(p.gs.gcurrentcycle, 6);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 6);
     // The saved quarter stays the one the teacher chose: reopened, the game stands at 2.3.
     EXPECT_EQ(game.Setting("CurrentCycle"), "7");
     EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
@@ -353,9 +353,9 @@ TEST(MainCommandsTest, PrintWaitsForARunAfterTheBanksInPlayChanged) {
     p.commands.Startup();
     p.commands.FullCycle();
     ASSERT_TRUE(p.commands.PrintEnabled());
-    p.gs.gnumberofbanks = 2;  // as a saved options dialog leaves it
+    p.gs.model.gnumberofbanks = 2;  // as a saved options dialog leaves it
     EXPECT_FALSE(p.commands.PrintEnabled());
-    p.gs.gnumberofbanks = 1;
+    p.gs.model.gnumberofbanks = 1;
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
@@ -368,7 +368,7 @@ TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
     EXPECT_EQ(p.commands.View().status, "Cannot run Quarter 5.1: 4.4 is the last quarter that can be run");
     EXPECT_TRUE(p.host.busy.empty());
     EXPECT_EQ(game.Setting("CurrentCycle"), "17");
-    EXPECT_EQ(p.gs.gcurrentcycle, 17);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 17);
 }
 
 TEST(MainCommandsTest, RunIsRefusedBeforeTheFirstQuarter) {
@@ -376,7 +376,7 @@ TEST(MainCommandsTest, RunIsRefusedBeforeTheFirstQuarter) {
     test::FixtureGame game("main_run_before", {.banks = 1, .currentCycle = 7});
     Program p(game.Folder());
     p.commands.Startup();
-    p.gs.gcurrentcycle = 0;
+    p.gs.model.gcurrentcycle = 0;
     p.commands.FullCycle();
     EXPECT_EQ(p.commands.View().status, "Cannot run Quarter 0.4: 1.1 is the first quarter that can be run");
     EXPECT_FALSE(p.commands.PrintEnabled());
@@ -393,7 +393,7 @@ TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
     p.commands.FullCycle();
     ASSERT_TRUE(p.commands.PrintEnabled());
     p.commands.ChooseGame(1);
-    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
     EXPECT_FALSE(p.commands.PrintEnabled());
     p.commands.PrintReports();
     EXPECT_EQ(p.host.reportDialogs, 0);
@@ -471,7 +471,7 @@ TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
                                             "), so the game's quarter was not saved");
     EXPECT_EQ(ReadAll(game.SettingsFile()), before);
     EXPECT_EQ(p.commands.View().period, "2.4");
-    EXPECT_EQ(p.gs.gcurrentcycle, 8);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
     EXPECT_TRUE(p.commands.PrintEnabled());
     p.host.hasReports = true;
     p.commands.PrintReports();
@@ -502,7 +502,7 @@ TEST(MainCommandsTest, StartupRemovesTheLeftOversOfKilledSaves) {
         if (!std::filesystem::exists(f)) WriteAll(f, "x");
     Program p(game.Folder());
     p.commands.Startup();
-    ASSERT_EQ(p.gs.gdatadir, data.string() + "/");
+    ASSERT_EQ(p.gs.settings.gdatadir, data.string() + "/");
     for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }
@@ -552,20 +552,22 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.FullCycle();
         ASSERT_TRUE(p.commands.PrintEnabled());
         // An earlier print of bank 2 lies in the folder, untouched by this one.
-        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs, p.gs, 7), 2);
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.catalogue, p.gs.model, 7), 2);
         WriteAll(earlier, "%PDF-1.4 earlier");
         std::filesystem::last_write_time(
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         p.host.hasReports = true;
         p.host.onReport = [&](GameState& gs) {
-            gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);  // as a print run sets it
-            const ReportFileNaming naming = ReportFileNamingOf(gs, gs, gs.gprintcycle);
+            gs.printedQuarter.gprintcycle =
+                static_cast<int16_t>(gs.model.gcurrentcycle - 1);  // as a print run sets it
+            const ReportFileNaming naming =
+                ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
             if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
             if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
             if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");
             if (c.fail) {
-                gs.gprintfailed = -1;
-                gs.gprintproblem = "Could not write bank 2";
+                gs.printOutcome.gprintfailed = -1;
+                gs.printOutcome.gprintproblem = "Could not write bank 2";
             }
         };
         p.commands.PrintReports();
@@ -583,11 +585,11 @@ TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {
     Program p(game.Folder());
     p.commands.Startup();
     auto expected = MakeGameState();
-    LoadEconomy(*expected, 3);
-    EXPECT_EQ(p.gs.gecontable(100).f(), expected->gecontable(100).f());
+    LoadEconomy(expected->model, 3);
+    EXPECT_EQ(p.gs.model.gecontable(100).f(), expected->model.gecontable(100).f());
     p.commands.ChooseGame(1);
-    LoadEconomy(*expected, 5);
-    for (int i : {1, 100, 1216}) EXPECT_EQ(p.gs.gecontable(i).f(), expected->gecontable(i).f());
+    LoadEconomy(expected->model, 5);
+    for (int i : {1, 100, 1216}) EXPECT_EQ(p.gs.model.gecontable(i).f(), expected->model.gecontable(i).f());
     EXPECT_NE(p.commands.View().status.find("CurrentCycle"), std::string::npos) << p.commands.View().status;
     EXPECT_EQ(p.commands.View().period, "5.1");
 }
@@ -622,8 +624,8 @@ TEST(MainCommandsTest, UtilitiesSayTheyAreInactive) {
 struct PeriodState {
     std::unique_ptr<GameState> gs = MakeGameState();
     PeriodState() {
-        InitPeriodTables(*gs);
-        gs->glowp = 1.4f;
+        InitPeriodTables(gs->model);
+        gs->model.glowp = 1.4f;
     }
 };
 
@@ -638,13 +640,13 @@ TEST(PeriodBoxTest, PlusAndMinusStepBetweenLowPAndFivePointOne) {
     };
     for (const Case& c : cases) {
         PeriodState s;
-        PeriodBoxLostFocus(*s.gs, c.from);
-        ASSERT_EQ(PeriodBoxText(*s.gs), c.from);
-        EXPECT_TRUE(PeriodBoxKeyPress(*s.gs, c.key));
-        EXPECT_EQ(PeriodBoxText(*s.gs), c.to) << c.from << " " << c.key;
+        PeriodBoxLostFocus(s.gs->model, c.from);
+        ASSERT_EQ(PeriodBoxText(s.gs->model), c.from);
+        EXPECT_TRUE(PeriodBoxKeyPress(s.gs->model, c.key));
+        EXPECT_EQ(PeriodBoxText(s.gs->model), c.to) << c.from << " " << c.key;
     }
     PeriodState s;
-    EXPECT_FALSE(PeriodBoxKeyPress(*s.gs, '2'));
+    EXPECT_FALSE(PeriodBoxKeyPress(s.gs->model, '2'));
 }
 
 TEST(PeriodBoxTest, TypedLabelSelectsItsQuarterOrTheLowerOne) {
@@ -657,21 +659,21 @@ TEST(PeriodBoxTest, TypedLabelSelectsItsQuarterOrTheLowerOne) {
     };
     for (const Case& c : cases) {
         PeriodState s;
-        s.gs->gcurrentcycle = 10;  // 3.2
-        PeriodBoxLostFocus(*s.gs, c.typed);
-        EXPECT_EQ(PeriodBoxText(*s.gs), c.shown) << "typed " << c.typed;
+        s.gs->model.gcurrentcycle = 10;  // 3.2
+        PeriodBoxLostFocus(s.gs->model, c.typed);
+        EXPECT_EQ(PeriodBoxText(s.gs->model), c.shown) << "typed " << c.typed;
     }
 }
 
 TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
     PeriodState s;
-    s.gs->glowp = 1.0f;
-    s.gs->gcurrentcycle = 10;
-    PeriodBoxLostFocus(*s.gs, "1.15");
-    EXPECT_EQ(PeriodBoxText(*s.gs), "1.2");
-    s.gs->gcurrentcycle = 10;
-    PeriodBoxLostFocus(*s.gs, "1.1");
-    EXPECT_EQ(PeriodBoxText(*s.gs), "3.2");
+    s.gs->model.glowp = 1.0f;
+    s.gs->model.gcurrentcycle = 10;
+    PeriodBoxLostFocus(s.gs->model, "1.15");
+    EXPECT_EQ(PeriodBoxText(s.gs->model), "1.2");
+    s.gs->model.gcurrentcycle = 10;
+    PeriodBoxLostFocus(s.gs->model, "1.1");
+    EXPECT_EQ(PeriodBoxText(s.gs->model), "3.2");
 }
 
 TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {
@@ -689,10 +691,11 @@ TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {
     };
     for (const Case& c : cases) {
         auto gs = MakeGameState();
-        EXPECT_EQ(ReadDeveloperSwitches(*gs, c.line), c.kor) << c.line;
-        const int got[5] = {gs->gdevflag1, gs->gdevflag2, gs->gdevflag3, gs->gdevflag4, gs->gdevflag5};
+        EXPECT_EQ(ReadDeveloperSwitches(gs->model, c.line), c.kor) << c.line;
+        const int got[5] = {gs->model.gdevflag1, gs->model.gdevflag2, gs->model.gdevflag3,
+                            gs->model.gdevflag4, gs->model.gdevflag5};
         for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.flags[k]) << c.line << " flag " << k + 1;
-        EXPECT_EQ(gs->gdevide, c.ide) << c.line;
+        EXPECT_EQ(gs->model.gdevide, c.ide) << c.line;
     }
 }
 
@@ -700,9 +703,9 @@ TEST(AboutTextTest, DiagnosticBlock) {
     const auto folder = test::ScratchDir("about_text");
     SetProgramFolderForTesting(folder.string());
     auto gs = MakeGameState();
-    InitPeriodTables(*gs);
-    gs->gcurcycle = gs->gcyclelabel(7);
-    gs->gdatadir = "/data/";
+    InitPeriodTables(gs->model);
+    gs->model.gcurcycle = gs->model.gcyclelabel(7);
+    gs->settings.gdatadir = "/data/";
     const auto title = AboutTitleLines();
     ASSERT_EQ(title.size(), 20u);
     EXPECT_EQ(title[0], " ");

@@ -34,14 +34,14 @@ struct OptionsFixture {
         : folder(test::ScratchDir(name)), catalog(std::move(printers), std::move(def)), profile(catalog) {
         SetProgramFolderForTesting(folder.string());
         ini = (folder / "GAMEINI.TLX").string();
-        gs.ginifile = ini;
-        InitPeriodTables(gs);
-        WriteNewGameIni(gs, 1);
-        ScanGames(gs, gs, gs, gs);
-        gs.ggameindex = 1;
-        ReadGameHeader(gs, gs, 1);
-        ReadGameSettings(gs, 1);
-        ReadSystemPrinters(gs, gs, &profile);
+        gs.settings.ginifile = ini;
+        InitPeriodTables(gs.model);
+        WriteNewGameIni(gs.settings, 1);
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        gs.catalogue.ggameindex = 1;
+        ReadGameHeader(gs.catalogue, gs.settings, 1);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        ReadSystemPrinters(gs.settings, gs.printer, &profile);
     }
     ~OptionsFixture() { SetProgramFolderForTesting(""); }
     std::string Key(const std::string& key, const std::string& section = "DATA01") const {
@@ -68,7 +68,7 @@ TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
     WritePrivateProfileString("DATA", "FONT", "Liberation Serif", f.ini);
     WritePrivateProfileString("DATA", "fontsize", "10.5", f.ini);
-    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     EXPECT_EQ(form.Gamename, "New Game 01");
     EXPECT_EQ(form.Prof, "Instructor");
     EXPECT_EQ(form.position, 2);
@@ -90,38 +90,39 @@ TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
     EXPECT_EQ(form.DefaultPrinter, "Ink");
     EXPECT_EQ(form.prnIndex, 1);
     EXPECT_EQ(f.Key("PRINTER", "DATA"), "Ink");
-    EXPECT_EQ(f.gs.gdefaultprinter, "Ink");
+    EXPECT_EQ(f.gs.printer.gdefaultprinter, "Ink");
 }
 
 TEST(OptionsLogicTest, StoredPrinterNotInstalledGivesWayToTheFirst) {
     OptionsFixture f("opt_printer_gone");
     WritePrivateProfileString("DATA", "PRINTER", "Gone", f.ini);
-    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
-    EXPECT_EQ(f.gs.gprintername, "Laser");
+    EXPECT_EQ(f.gs.printer.gprintername, "Laser");
     EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
 }
 
 TEST(OptionsLogicTest, NoPrintersButThePdfPrinter) {
     OptionsFixture f("opt_no_printers", {}, "");
-    const OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     EXPECT_EQ(form.PrnCombo, std::vector<std::string>{kPdfPrinterName});
     EXPECT_EQ(form.DefaultPrinter, kPdfPrinterName);
 }
 
 TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
     OptionsFixture f("opt_unchanged");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     // A new game has no "Onecopyperbank" yet: the first save adds it, and nothing else changes.
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
+    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form)),
+              std::vector<std::string>{"Onecopyperbank=N"});
     std::string msg;
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
     EXPECT_EQ(msg, "");
     std::string before;
     ReadFileContents(f.ini, &before);
-    form = LoadOptionsForm(f.gs, &f.profile);
-    EXPECT_TRUE(PlanOptionsSave(f.gs, f.gs, f.gs, form).writes.empty());
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    EXPECT_TRUE(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form).writes.empty());
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
     std::string after;
     ReadFileContents(f.ini, &after);
     EXPECT_EQ(before, after);
@@ -129,7 +130,7 @@ TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
 
 TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     OptionsFixture f("opt_changed");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     form.Prof = "Dr Smith ";
     form.Gamename = "  Fall Game";
     form.Banks[2] = " Second ";
@@ -140,50 +141,50 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     form.Check1 = 1;
     form.Gcompflagx = 1;
     form.CompQtr = "3.1";
-    const OptionsSavePlan plan = PlanOptionsSave(f.gs, f.gs, f.gs, form);
+    const OptionsSavePlan plan = PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form);
     EXPECT_EQ(plan.refusal, "");
     EXPECT_EQ(f.Keys(plan), (std::vector<std::string>{
                                 "INSTRUCTOR=Dr Smith", "Name=Fall Game", "NUMBEROFBANKS=2", "Bank2=Second",
                                 "Bank2Players=2.5", "Economy=4", "Position=1", "CompQuarter=3.1",
                                 "Onecopyperbank=Y", "Onecopyperplayer=N", "PRINTDATE=Y"}));
     std::string msg;
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
-    EXPECT_EQ(f.gs.ginstructor, "Dr Smith ");
-    EXPECT_EQ(f.gs.ggamename1, "  Fall Game");
-    EXPECT_EQ(f.gs.ggamename(1), "Fall Game");  // the catalogue follows the rename
-    EXPECT_EQ(f.gs.gplayers(2), 2);
-    EXPECT_EQ(f.gs.gnumberofbanks, 2);
-    EXPECT_EQ(f.gs.gbankname(2), "Second");
-    EXPECT_EQ(f.gs.geconomy, 4);
-    EXPECT_EQ(f.gs.gposition, 1);
-    EXPECT_EQ(f.gs.gcompquarter.f(), 3.1f);
-    EXPECT_EQ(f.gs.gonecopyperplayer, "N");
-    EXPECT_EQ(f.gs.gprintdate, "Y");
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    EXPECT_EQ(f.gs.settings.ginstructor, "Dr Smith ");
+    EXPECT_EQ(f.gs.settings.ggamename1, "  Fall Game");
+    EXPECT_EQ(f.gs.catalogue.ggamename(1), "Fall Game");  // the catalogue follows the rename
+    EXPECT_EQ(f.gs.model.gplayers(2), 2);
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 2);
+    EXPECT_EQ(f.gs.model.gbankname(2), "Second");
+    EXPECT_EQ(f.gs.model.geconomy, 4);
+    EXPECT_EQ(f.gs.model.gposition, 1);
+    EXPECT_EQ(f.gs.model.gcompquarter.f(), 3.1f);
+    EXPECT_EQ(f.gs.print.gonecopyperplayer, "N");
+    EXPECT_EQ(f.gs.print.gprintdate, "Y");
     EXPECT_EQ(f.Key("Instructor"), "Dr Smith");
     EXPECT_EQ(f.Key("OneCopyPerPlayer"), "N");
     EXPECT_EQ(f.Key("Onecopyperbank"), "Y");
     // The economy of the game is loaded.
     auto e = MakeGameState();
-    LoadEconomy(*e, 4);
-    EXPECT_EQ(f.gs.gecontable(500).f(), e->gecontable(500).f());
+    LoadEconomy(e->model, 4);
+    EXPECT_EQ(f.gs.model.gecontable(500).f(), e->model.gecontable(500).f());
 }
 
 TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     OptionsFixture f("opt_banks");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     for (int k = 1; k <= 8; ++k) form.Players[k] = "0";
     form.Players[5] = "3";
     std::string msg;
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 5);
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 
     // No players anywhere: the game keeps its banks.
-    form = LoadOptionsForm(f.gs, &f.profile);
-    f.gs.gnumberofbanks = 5;
+    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    f.gs.model.gnumberofbanks = 5;
     for (int k = 1; k <= 8; ++k) form.Players[k] = "";
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 5);
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 }
 
@@ -192,20 +193,20 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
 TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     OptionsFixture f("opt_bank_names");
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
-    f.gs.gbankname(3) = "Another game's bank";
-    ReadGameSettings(f.gs, 1);
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    f.gs.model.gbankname(3) = "Another game's bank";
+    ReadGameSettings(SettingsTargetOf(f.gs), 1);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     ASSERT_EQ(form.Banks[3], "Third");
     form.Players[3] = "2";
-    const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
+    const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
     EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
                             [](const std::string& k) { return k.rfind("Bank3=", 0) == 0; }),
               0);
     std::string msg;
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
-    EXPECT_EQ(f.gs.gnumberofbanks, 3);
-    EXPECT_EQ(f.gs.gbankname(1), "Bank1");
-    EXPECT_EQ(f.gs.gbankname(3), "Third");
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 3);
+    EXPECT_EQ(f.gs.model.gbankname(1), "Bank1");
+    EXPECT_EQ(f.gs.model.gbankname(3), "Third");
     EXPECT_EQ(f.Key("Bank3"), "Third");
 }
 
@@ -225,51 +226,52 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
-        OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+        OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
         form.Prof = "Changed";
         c.edit(form);
         std::string before;
         ReadFileContents(f.ini, &before);
         std::string msg;
-        EXPECT_FALSE(SaveOptions(f.gs, form, &msg)) << c.what;
+        EXPECT_FALSE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg)) << c.what;
         EXPECT_NE(msg.find(c.refusal), std::string::npos) << c.what << ": " << msg;
         std::string after;
         ReadFileContents(f.ini, &after);
         EXPECT_EQ(before, after) << c.what;
-        EXPECT_EQ(f.gs.ginstructor, "Instructor") << c.what;
+        EXPECT_EQ(f.gs.settings.ginstructor, "Instructor") << c.what;
     }
 }
 
 TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     OptionsFixture f("opt_comp");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     form.CompQtr = "2.4";  // unchanged: nothing written
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form)), std::vector<std::string>{"Onecopyperbank=N"});
+    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form)),
+              std::vector<std::string>{"Onecopyperbank=N"});
     for (const char* q : {"0.3", "5.4", "3.1"}) {
         form.CompQtr = q;
-        const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
+        const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
         EXPECT_NE(std::find(keys.begin(), keys.end(), std::string("CompQuarter=") + q), keys.end()) << q;
     }
     form.Gcompflagx = 0;
     std::string msg;
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
-    EXPECT_EQ(f.gs.gcompetitive, "N");
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    EXPECT_EQ(f.gs.model.gcompetitive, "N");
     EXPECT_EQ(f.Key("Competitive"), "N");
 
     // Ticking the box shows the stored quarter.
-    ReadGameSettings(f.gs, 1);
-    form = LoadOptionsForm(f.gs, &f.profile);
+    ReadGameSettings(SettingsTargetOf(f.gs), 1);
+    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     WritePrivateProfileString("DATA01", "CompQuarter", "3.2", f.ini);
     form.Gcompflagx = 1;
-    CompetitiveClick(f.gs, f.gs, form);
+    CompetitiveClick(f.gs.settings, f.gs.model, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 3.2");
     form.Gcompflagx = 0;
-    CompetitiveClick(f.gs, f.gs, form);
+    CompetitiveClick(f.gs.settings, f.gs.model, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode ");
     // An empty quarter box keeps the quarter.
     form.Gcompflagx = 1;
     form.CompQtr = "";
-    ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
     EXPECT_EQ(f.Key("Competitive"), "Y");
     EXPECT_EQ(f.Key("CompQuarter"), "3.2");
 }
@@ -277,26 +279,26 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
 TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
     const auto folder = test::ScratchDir("opt_comp_default");
     auto gs = MakeGameState();
-    gs->ginifile = (folder / "GAMEINI.TLX").string();
-    gs->gsection = "DATA01";
+    gs->settings.ginifile = (folder / "GAMEINI.TLX").string();
+    gs->settings.gsection = "DATA01";
     OptionsForm form;
     form.Gcompflagx = 1;
-    CompetitiveClick(*gs, *gs, form);
+    CompetitiveClick(gs->settings, gs->model, form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 2.4");
-    EXPECT_EQ(gs->gcompquarter.f(), 2.4f);
+    EXPECT_EQ(gs->model.gcompquarter.f(), 2.4f);
 }
 
 TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
     OptionsFixture f("opt_printer");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
-    PrnComboClick(f.gs, f.gs, f.gs, form, 0);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    PrnComboClick(f.gs.printer, f.gs.settings, f.gs.fileNotes, form, 0);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
-    EXPECT_EQ(f.gs.gprintername, "Laser");
+    EXPECT_EQ(f.gs.printer.gprintername, "Laser");
     EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
 
     // Print Setup: the chosen printer becomes the program's default and the game's printer; the
     // label keeps showing the earlier one.
-    ApplyPrinterSetup(f.gs, f.gs, f.gs, &f.profile, kPdfPrinterName);
+    ApplyPrinterSetup(f.gs.printer, f.gs.settings, f.gs.fileNotes, &f.profile, kPdfPrinterName);
     EXPECT_EQ(GetSystemDefaultPrinter(f.profile), kPdfPrinterName);
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
@@ -308,7 +310,7 @@ TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
 // reason, and saving says it once for all the keys it could not write.
 TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
     OptionsFixture f("opt_full_disk");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     form.Prof = "Dr Smith";
     form.Gamename = "Fall Game";
     form.economy = 4;
@@ -316,35 +318,38 @@ TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
     std::string msg;
     {
         test::FileSizeLimit full(16);
-        PrnComboClick(f.gs, f.gs, f.gs, form, 0);
-        EXPECT_EQ(f.gs.gsettingswriteerror, std::strerror(EFBIG));
-        ASSERT_TRUE(SaveOptions(f.gs, form, &msg));
+        PrnComboClick(f.gs.printer, f.gs.settings, f.gs.fileNotes, form, 0);
+        EXPECT_EQ(f.gs.fileNotes.gsettingswriteerror, std::strerror(EFBIG));
+        ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
     }
     EXPECT_EQ(msg, "Could not write the settings file " + f.ini + " (" + std::strerror(EFBIG) +
                        "); not saved: INSTRUCTOR, Name, Economy, Onecopyperbank");
     EXPECT_EQ(test::ReadAll(f.ini), before);
-    EXPECT_EQ(f.gs.ginstructor, "Dr Smith");  // the game goes on with what was typed
+    EXPECT_EQ(f.gs.settings.ginstructor, "Dr Smith");  // the game goes on with what was typed
 }
 
 TEST(OptionsLogicTest, FontChoiceTakesOnlyThePrintersFonts) {
     OptionsFixture f("opt_font");
-    OptionsForm form = LoadOptionsForm(f.gs, &f.profile);
+    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
-    EXPECT_EQ(FontDialogPreset(f.gs, fonts), "");
-    ASSERT_TRUE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "Liberation Serif", 10.5));
+    EXPECT_EQ(FontDialogPreset(f.gs.print, fonts), "");
+    ASSERT_TRUE(
+        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "Liberation Serif", 10.5));
     EXPECT_EQ(form.DefaultFont, "Liberation Serif");
     EXPECT_EQ(form.Defaultfontsize, "10.5");
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
-    EXPECT_EQ(FontDialogPreset(f.gs, fonts), "Liberation Serif");
-    ASSERT_TRUE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "Liberation Sans", 10));
+    EXPECT_EQ(FontDialogPreset(f.gs.print, fonts), "Liberation Serif");
+    ASSERT_TRUE(
+        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "Liberation Sans", 10));
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10");
     EXPECT_EQ(form.Defaultfontsize, "10");
-    EXPECT_FALSE(ApplyFontChoice(f.gs, f.gs, f.gs, form, fonts, "liberation sans", 12));
+    EXPECT_FALSE(
+        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "liberation sans", 12));
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Sans");
-    EXPECT_EQ(f.gs.gfontsize.f(), 10.0f);
+    EXPECT_EQ(f.gs.print.gfontsize.f(), 10.0f);
     // Saving afterwards has nothing more to write for the font.
-    const auto keys = f.Keys(PlanOptionsSave(f.gs, f.gs, f.gs, form));
+    const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
     EXPECT_EQ(keys, std::vector<std::string>{"Onecopyperbank=N"});
 }
 

@@ -35,34 +35,35 @@ class DecisionFormTest : public ::testing::Test {
     void SetUp() override {
         dir = test::ScratchDir("decision_form");
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdatadir = dir.string() + "/";
-        gs->ggamenumber = kGame;
-        gs->ggamename1 = "Spring Section";
-        gs->gnumberofbanks = 3;
-        gs->glowd = 2.2;
-        gs->gcurrentcycle = 6;  // 2.2
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->settings.gdatadir = dir.string() + "/";
+        gs->catalogue.ggamenumber = kGame;
+        gs->settings.ggamename1 = "Spring Section";
+        gs->model.gnumberofbanks = 3;
+        gs->model.glowd = 2.2;
+        gs->model.gcurrentcycle = 6;  // 2.2
         for (int b = 1; b <= 8; ++b) {
-            gs->gbankname(b) = "Name " + std::to_string(b);
-            gs->gbankkey(b) = "Key " + std::to_string(b);
+            gs->model.gbankname(b) = "Name " + std::to_string(b);
+            gs->settings.gbankkey(b) = "Key " + std::to_string(b);
         }
-        ASSERT_TRUE(CreateDecisionFile(*gs, *gs, *gs, kGame));
+        ASSERT_TRUE(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
         // Bank 2 has its five loan rates in 2.2, bank 1 only the prime rate; prime 8.25 in 2.3.
         Put(2, 2, 2, 6, 0.0825), Put(2, 2, 2, 7, 0.09), Put(2, 2, 2, 8, 0.095), Put(2, 2, 2, 9, 0.1),
             Put(2, 2, 2, 10, 0.12);
         Put(2, 2, 1, 6, 0.08);
         Put(2, 3, 1, 6, 0.0825);
-        ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
-        path = DecisionFilePath(*gs, kGame);
-        gs->gdecbuf.fill(Single(0.0));
+        ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+        path = DecisionFilePath(gs->settings, kGame);
+        gs->decisions.gdecbuf.fill(Single(0.0));
     }
     void Put(int year, int quarter, int bank, int k, double v) {
-        gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
+        gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(*gs, *gs, *gs, *gs, GameDecisionFileAccess(*gs, *gs),
-                                                DecisionFormNamesOf(*gs));
+        auto f = std::make_unique<DecisionForm>(gs->model, gs->decisions, gs->edit, gs->decisionStatus,
+                                                GameDecisionFileAccess(gs->settings, gs->catalogue),
+                                                DecisionFormNamesOf(gs->settings));
         f->InitDecisionForm();
         return f;
     }
@@ -72,7 +73,7 @@ class DecisionFormTest : public ::testing::Test {
         return f.DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Return);
     }
     Single ImageValue(int year, int quarter, int bank, int k) {
-        return gs->gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
+        return gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
     }
     std::string FileValueBytes(int year, int quarter, int bank, int k) {
         const int offset = 4 * (DecisionValueNumber(year, quarter, bank, k) - 1);
@@ -89,9 +90,9 @@ class DecisionFormTest : public ::testing::Test {
 TEST_F(DecisionFormTest, OpensOnTheCurrentQuarterWithBankOne) {
     auto f = Open();
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->gdecbank, 1);
-    EXPECT_EQ(gs->gdecyear, 2);
-    EXPECT_EQ(gs->gdecquarter, 2);
+    EXPECT_EQ(gs->edit.gdecbank, 1);
+    EXPECT_EQ(gs->decisions.gdecyear, 2);
+    EXPECT_EQ(gs->decisions.gdecquarter, 2);
     EXPECT_EQ(f->label1, "Spring Section");
     EXPECT_EQ(f->label3, "Name 1");
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
@@ -110,10 +111,10 @@ TEST_F(DecisionFormTest, OpensOnTheCurrentQuarterWithBankOne) {
 }
 
 TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
-    gs->gcurrentcycle = 1;
+    gs->model.gcurrentcycle = 1;
     auto f = Open();
     EXPECT_EQ(f->boxes.DecRem(2), "Range 8.00<->9.70");
-    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
+    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
     EXPECT_EQ(f->boxes.DecRem(8), "Range 0<->999");
     EXPECT_EQ(f->boxes.DecRem(9), "0<->80 percent");
     // Entering the quarter box jumps to 2.2, the first decided quarter; the money-market minimum
@@ -121,9 +122,9 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     const std::string prime11 = f->boxes.DecRem(2);
     f->QuarterBoxFocused();
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->gcurrentcycle, 6);
-    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55");
-    EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(gs->gdecrows(2)));
+    EXPECT_EQ(gs->model.gcurrentcycle, 6);
+    EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
+    EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(gs->decisions.gdecrows(2)));
 }
 
 TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
@@ -134,7 +135,7 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     f->SwitchBank(1);
     EXPECT_EQ(f->label3, "Key 2");
     EXPECT_EQ(f->boxes.DecBox(2), "8.25");
-    EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
+    EXPECT_EQ(double(gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
     EXPECT_EQ(f->blab[1].back, DecisionForm::kWhite);
     EXPECT_FALSE(f->blab[1].border);
     EXPECT_EQ(f->blab[0].back, DecisionForm::kGrey);
@@ -149,7 +150,7 @@ TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsKeptOnBankSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "9.5";
     f->SwitchBank(1);
-    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.095)));
     f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
@@ -162,14 +163,14 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheBankSwitch) {
     f->boxes.DecBox(2) = "25";
     f->SwitchBank(1);
     EXPECT_EQ(tones, 1);
-    EXPECT_EQ(gs->gdecbank, 1);
+    EXPECT_EQ(gs->edit.gdecbank, 1);
     EXPECT_EQ(f->label3, "Name 1");
     EXPECT_EQ(f->boxes.DecBox(2), "25");
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.08)));
     f->boxes.DecBox(2) = "9";
     f->SwitchBank(1);
-    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
     EXPECT_EQ(f->status, "");
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.09)));
 }
@@ -203,20 +204,20 @@ TEST_F(DecisionFormTest, QuarterSwitchKeepsTypedValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        gs->gcurrentcycle = static_cast<int16_t>(c.from);
+        gs->model.gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
-        const int year = gs->gdecyear, quarter = gs->gdecquarter;
+        const int year = gs->decisions.gdecyear, quarter = gs->decisions.gdecquarter;
         // The highest rates the quarter takes: one validated with Enter, one typed only. The row
         // holds the typed single, d that single over 100.
         auto Stored = [](const std::string& t) {
             return double(Single(double(Single(ReadLeadingNumber(t))) / 100));
         };
-        const std::string prime = FormatNumber(gs->gdecrows(2).Maximum, "0.00");
-        const std::string high = FormatNumber(gs->gdecrows(3).Maximum, "0.00");
+        const std::string prime = FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00");
+        const std::string high = FormatNumber(gs->decisions.gdecrows(3).Maximum, "0.00");
         ASSERT_EQ(Enter(*f, 2, prime).row, 3);
         f->boxes.DecBox(3) = high;
         c.act(*f);
-        EXPECT_EQ(gs->gcurrentcycle, c.to);
+        EXPECT_EQ(gs->model.gcurrentcycle, c.to);
         EXPECT_EQ(double(ImageValue(year, quarter, 1, 6)), Stored(prime));
         EXPECT_EQ(double(ImageValue(year, quarter, 1, 7)), Stored(high));
         // Back in the quarter left, the values are there.
@@ -231,13 +232,13 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheQuarterSwitch) {
     f->boxes.DecBox(2) = "25";
     int key = '+';
     f->QuarterBoxKeyPress(key);
-    EXPECT_EQ(gs->gcurrentcycle, 6);
+    EXPECT_EQ(gs->model.gcurrentcycle, 6);
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(f->boxes.DecBox(2), "25");
     EXPECT_NE(f->status.find("Prime Loans Interest Rate"), std::string::npos);
     f->QuarterBoxChanged("2.4");
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->gcurrentcycle, 6);
+    EXPECT_EQ(gs->model.gcurrentcycle, 6);
 }
 
 struct QuarterCase {
@@ -253,13 +254,13 @@ TEST_F(DecisionFormTest, QuarterBoxSnapsToQuarters) {
         {"2.1", "2.2", 6}, {"abc", "2.2", 6}, {"3.35", "3.3", 11}, {"2.2", "2.2", 6},
     };
     for (const QuarterCase& c : cases) {
-        gs->gcurrentcycle = 6;
+        gs->model.gcurrentcycle = 6;
         auto f = Open();
         f->QuarterBoxChanged(c.typed);
         EXPECT_EQ(f->decYear, c.shown) << c.typed;
-        EXPECT_EQ(gs->gcurrentcycle, c.cycle) << c.typed;
-        EXPECT_EQ(gs->gdecyear, gs->gcycleyear(c.cycle)) << c.typed;
-        EXPECT_EQ(gs->gdecquarter, gs->gcyclequarter(c.cycle)) << c.typed;
+        EXPECT_EQ(gs->model.gcurrentcycle, c.cycle) << c.typed;
+        EXPECT_EQ(gs->decisions.gdecyear, gs->model.gcycleyear(c.cycle)) << c.typed;
+        EXPECT_EQ(gs->decisions.gdecquarter, gs->model.gcyclequarter(c.cycle)) << c.typed;
     }
 }
 
@@ -270,12 +271,12 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
         int to;
     } cases[] = {{16, '+', 16}, {15, '+', 16}, {6, '-', 6}, {7, '-', 6}, {6, '+', 7}};
     for (const auto& c : cases) {
-        gs->gcurrentcycle = static_cast<int16_t>(c.from);
+        gs->model.gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
         int key = c.key;
         f->QuarterBoxKeyPress(key);
-        EXPECT_EQ(gs->gcurrentcycle, c.to) << c.from << c.key;
-        EXPECT_EQ(f->decYear, FormatNumber(gs->gcyclelabel(c.to), "0.0"));
+        EXPECT_EQ(gs->model.gcurrentcycle, c.to) << c.from << c.key;
+        EXPECT_EQ(f->decYear, FormatNumber(gs->model.gcyclelabel(c.to), "0.0"));
     }
     auto f = Open();
     int other = 'x';
@@ -287,17 +288,17 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
 // shows 4.4 and never leaves the file's quarters.
 TEST_F(DecisionFormTest, CurrentQuarterAfterTheLastOpensOnTheLast) {
     Put(4, 4, 1, 6, 0.091);
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
-    gs->gcurrentcycle = 17;
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    gs->model.gcurrentcycle = 17;
     auto f = Open();
     EXPECT_EQ(f->decYear, "4.4");
-    EXPECT_EQ(gs->gdecyear, 4);
-    EXPECT_EQ(gs->gdecquarter, 4);
+    EXPECT_EQ(gs->decisions.gdecyear, 4);
+    EXPECT_EQ(gs->decisions.gdecquarter, 4);
     EXPECT_EQ(f->boxes.DecBox(2), "9.10");
     int key = '+';
     f->QuarterBoxKeyPress(key);
-    EXPECT_EQ(gs->gcurrentcycle, 16);
-    EXPECT_EQ(gs->gdecyear, 4);
+    EXPECT_EQ(gs->model.gcurrentcycle, 16);
+    EXPECT_EQ(gs->decisions.gdecyear, 4);
     EXPECT_TRUE(f->SaveToDisk());
 }
 
@@ -305,6 +306,7 @@ TEST_F(DecisionFormTest, KeysMoveBetweenInputRowsAndScroll) {
     auto f = Open();
     EXPECT_EQ(Enter(*f, 5, "12").row, 7);  // over the heading row 6
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Up).row, 5);
+    EXPECT_TRUE(f->DecBox_KeyUp(7, FormKey::Up).selectAll);  // typing replaces, as after Down
     EXPECT_EQ(f->DecBox_KeyUp(7, FormKey::Left).row, 5);
     EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Up).row, 0);  // no earlier input row
     EXPECT_EQ(f->DecBox_KeyUp(1, FormKey::Up).row, 0);
@@ -336,7 +338,7 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     const FocusMove m = Enter(*f, 2, "12");  // prime above the quarter's maximum
     EXPECT_EQ(m.row, 0);
     EXPECT_EQ(tones, 1);
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.08)));  // the last accepted value
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.08)));  // the last accepted value
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
     EXPECT_FALSE(f->SaveAndReturn());
@@ -345,7 +347,7 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     Enter(*f, 2, "9");
     Enter(*f, 3, "10");
     ASSERT_TRUE(f->SaveToDisk());
-    EXPECT_EQ(f->status, "Decisions saved to " + gs->gdecfile + ".");
+    EXPECT_EQ(f->status, "Decisions saved to " + gs->decisions.gdecfile + ".");
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.09f);
@@ -354,9 +356,9 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
 // A file that already holds values outside today's limits opens and keeps them byte for byte;
 // the form refuses them only when they are typed or stepped through.
 TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
-    ReadDecisionFile(*gs, *gs, *gs, kGame);
+    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
     Put(2, 2, 1, 6, 0.25);  // prime 25 percent
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     const std::string before = FileValueBytes(2, 2, 1, 6);
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "25.00");
@@ -365,7 +367,7 @@ TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
     f->SwitchBank(0);
     ASSERT_TRUE(f->SaveToDisk());
     EXPECT_EQ(FileValueBytes(2, 2, 1, 6), before);
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.25)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.25)));
 }
 
 // The tone is often silent: the status line says why the focus stays, until a valid value is
@@ -373,34 +375,35 @@ TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
 // refusal with them.
 TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     auto f = Open();
-    const DecisionRow& prime = gs->gdecrows(2);
+    const DecisionRow& prime = gs->decisions.gdecrows(2);
     const std::string range =
         FormatNumber(prime.Minimum, "0.00") + " and " + FormatNumber(prime.Maximum, "0.00");
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_TRUE(f->StatusIsError());
     EXPECT_EQ(Enter(*f, 2, "").row, 3);  // an emptied box is not a valid value: the line stays
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
-    EXPECT_EQ(Enter(*f, 3, "0.00").row, 0);  // the next rate row, still at 0.00
+    EXPECT_EQ(Enter(*f, 3, "0").row, 0);  // the next rate row, typed below its minimum
     EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
-    Enter(*f, 3, FormatNumber(gs->gdecrows(3).Maximum, "0.00"));
+    Enter(*f, 3, FormatNumber(gs->decisions.gdecrows(3).Maximum, "0.00"));
     EXPECT_EQ(f->status, "");
 
-    gs->gdatadir = (dir / "missing").string() + "/";
+    gs->settings.gdatadir = (dir / "missing").string() + "/";
     EXPECT_FALSE(f->SaveToDisk());
     const std::string failed = f->status;
     EXPECT_NE(failed.find("could not be saved"), std::string::npos);
-    Enter(*f, 4, FormatNumber(gs->gdecrows(4).Maximum, "0.00"));
+    Enter(*f, 4, FormatNumber(gs->decisions.gdecrows(4).Maximum, "0.00"));
     EXPECT_EQ(f->status, failed);
 
     Enter(*f, 5, "99");
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
     f->SwitchBank(1);  // refused while the box holds the value
-    EXPECT_EQ(gs->gdecbank, 1);
+    EXPECT_EQ(gs->edit.gdecbank, 1);
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
     f->DiscardChanges();  // the rows rewritten take the refusal with them
     EXPECT_EQ(f->status, "");
     f->SwitchBank(1);
-    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
 }
 
 TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
@@ -427,17 +430,17 @@ TEST_F(DecisionFormTest, SteppingThroughShownValuesChangesNoDecision) {
     Put(2, 2, 1, 53, 1500.25);  // amount of sale 1, row 82
     Put(2, 2, 1, 97, 1500);     // futures sold, row 53
     Put(2, 2, 1, 65, 12345.5);  // amount of sale 5, row 98
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(22), "1,200");
     EXPECT_EQ(f->boxes.DecBox(82), "1,500.250");
     EXPECT_EQ(f->boxes.DecBox(53), "1,500");
     EXPECT_EQ(f->boxes.DecBox(98), "12,345.500");
     std::vector<float> before;
-    for (int k = 0; k <= 125; ++k) before.push_back(gs->d(1, k).f());
-    for (int r = 2; r < gs->gdecrowcount; ++r)
-        if (!gs->gdecrows(r).Kind.empty()) Enter(*f, r, f->boxes.DecBox(r));
-    for (int k = 1; k <= 125; ++k) EXPECT_EQ(gs->d(1, k).f(), before[k]) << "decision " << k;
+    for (int k = 0; k <= 125; ++k) before.push_back(gs->model.d(1, k).f());
+    for (int r = 2; r < gs->decisions.gdecrowcount; ++r)
+        if (!gs->decisions.gdecrows(r).Kind.empty()) Enter(*f, r, f->boxes.DecBox(r));
+    for (int k = 1; k <= 125; ++k) EXPECT_EQ(gs->model.d(1, k).f(), before[k]) << "decision " << k;
 }
 
 // Open and save change no byte of rows nobody edited: not a value whose percent form overflows a
@@ -454,7 +457,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
     Put(2, 2, 1, 7, -3e37);  // high-risk rate
     Put(2, 2, 1, 8, drifts);
     Put(2, 2, 2, 6, 3.3e38);
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     const std::string before = FileBytes(path);
 
     auto f = Open();
@@ -478,7 +481,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
 
 TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(53), "5");
     Enter(*f, 52, "1.5");
@@ -495,7 +498,7 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
 // when the bank or the quarter is switched, as it does with a save.
 TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     Enter(*f, 52, "2");
     f->SwitchBank(1);
@@ -519,19 +522,19 @@ TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     f->RevertToSaved();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
-    EXPECT_EQ(double(gs->gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
+    EXPECT_EQ(double(gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
 }
 
 // A quarter box that holds no quarter reverts the quarter shown.
 TEST_F(DecisionFormTest, RevertWithoutAQuarterInTheBoxRevertsTheShownQuarter) {
     for (const char* box : {"", "2.", "9.9", "-1", "2.0", "2.5"}) {
-        gs->gcurrentcycle = 7;
+        gs->model.gcurrentcycle = 7;
         auto f = Open();
         Enter(*f, 2, "9.5");
         f->decYear = box;
         f->RevertToSaved();
-        EXPECT_EQ(gs->gdecyear, 2) << box;
-        EXPECT_EQ(gs->gdecquarter, 3) << box;
+        EXPECT_EQ(gs->decisions.gdecyear, 2) << box;
+        EXPECT_EQ(gs->decisions.gdecquarter, 3) << box;
         EXPECT_EQ(f->boxes.DecBox(2), "8.25") << box;
     }
 }
@@ -547,7 +550,7 @@ TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
     EXPECT_EQ(f->status, "");
     EXPECT_FALSE(f->HasUnsavedChanges());
     f->SwitchBank(1);
-    EXPECT_EQ(gs->gdecbank, 2);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
 }
 
 // "Discard Changes" shows the shown bank and quarter as last stored: what was typed since the
@@ -562,7 +565,7 @@ TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
     f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     EXPECT_EQ(f->boxes.DecBox(3), "0.00");
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.095)));
     Enter(*f, 2, "30");
     f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
@@ -578,9 +581,9 @@ TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
 // The bank labels show the decisions of the quarter shown: after a quarter switch and after a
 // revert as after a bank switch.
 TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
-    ReadDecisionFile(*gs, *gs, *gs, kGame);
+    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
     for (int k = 6; k <= 10; ++k) Put(2, 3, 3, k, 0.1);  // bank 3 complete in 2.3 only
-    ASSERT_TRUE(WriteDecisionFile(*gs, *gs, *gs, kGame));
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     const Rgb red = DecisionForm::kDarkRed, green = DecisionForm::kGreen;
     EXPECT_EQ(f->blab[1].text, green);
@@ -593,8 +596,8 @@ TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
     EXPECT_EQ(f->blab[1].text, green);
     EXPECT_EQ(f->blab[2].text, red);
     // Bank 1 given its five rates turns green at the bank switch, and red again on revert.
-    for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(gs->gdecrows(r).Maximum, "0.00"));
-    Enter(*f, 7, FormatNumber(gs->gdecrows(7).Maximum, "0.00"));
+    for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    Enter(*f, 7, FormatNumber(gs->decisions.gdecrows(7).Maximum, "0.00"));
     f->SwitchBank(1);
     EXPECT_EQ(f->blab[0].text, green);
     f->RevertToSaved();
@@ -652,7 +655,8 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        *other, *other, *other, *other, GameDecisionFileAccess(*other, *other), DecisionFormNamesOf(*other));
+        other->model, other->decisions, other->edit, other->decisionStatus,
+        GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
 
     Enter(*a, 2, "9.5");  // A: bank 1
@@ -679,7 +683,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        *other, *other, *other, *other, GameDecisionFileAccess(*other, *other), DecisionFormNamesOf(*other));
+        other->model, other->decisions, other->edit, other->decisionStatus,
+        GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
     Enter(*b, 2, "9.25");
@@ -707,8 +712,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
 
 // With no bank in play bank 1 is still loaded from the file, never left with stale values.
 TEST_F(DecisionFormTest, NoBankInPlayStillLoadsBankOne) {
-    gs->gnumberofbanks = 0;
-    gs->d(1, 6) = 0.5;
+    gs->model.gnumberofbanks = 0;
+    gs->model.d(1, 6) = 0.5;
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
     for (int b = 0; b < 8; ++b) EXPECT_FALSE(f->blab[b].visible);
@@ -717,15 +722,15 @@ TEST_F(DecisionFormTest, NoBankInPlayStillLoadsBankOne) {
 TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     auto f = Open();
     Enter(*f, 2, "9.5");
-    gs->gdatadir = (dir / "missing" / "folder").string() + "/";
+    gs->settings.gdatadir = (dir / "missing" / "folder").string() + "/";
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_FALSE(f->status.empty());
     EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(f->SaveAndReturn());
     EXPECT_EQ(f->boxes.DecBox(2), "9.5");
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.095)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.095)));
     // Once the folder is back the same values are saved.
-    gs->gdatadir = dir.string() + "/";
+    gs->settings.gdatadir = dir.string() + "/";
     EXPECT_TRUE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u) << f->status;
     float prime;
@@ -738,6 +743,192 @@ TEST_F(DecisionFormTest, MissingFileIsReportedOnOpening) {
     auto f = Open();
     EXPECT_NE(f->status.find("DECIS07.TLX"), std::string::npos);
     EXPECT_EQ(f->boxes.DecBox(2), "0.00");
+}
+
+struct TypedTextCase {
+    int row;
+    std::string text;
+    bool taken;
+    double stored;        // the decision the file holds after Save, for a taken text
+    std::string message;  // the status line after Enter
+};
+
+// Every text a teacher may type, through the form's logic: what Enter does, what the status line
+// says, and what a save then puts in the file. A refused text stores nothing: d keeps its value,
+// the save is refused, and the file keeps its bytes.
+TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
+    Open();  // the quarter's limits
+    const std::string primeMax = FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00");
+    const std::string moneyMin = FormatNumber(gs->decisions.gdecrows(26).Minimum, "0.00");
+    const std::string tenPower29 = "1" + std::string(29, '0'), tenPower38 = "1" + std::string(38, '0');
+    const std::string notNumber = "\" is not a number";
+    const std::vector<TypedTextCase> cases = {
+        {2, "9,75", false, 0, "Prime Loans Interest Rate: \"9,75" + notNumber + "; use a point for decimals"},
+        {3, "11,75", false, 0,
+         "High Loans Interest Rate: \"11,75" + notNumber + "; use a point for decimals"},
+        {4, "12,5", false, 0,
+         "Medium Loans Interest Rate: \"12,5" + notNumber + "; use a point for decimals"},
+        {2, "10.5abc", false, 0, "Prime Loans Interest Rate: \"10.5abc" + notNumber},
+        {2, "10.60.5", false, 0, "Prime Loans Interest Rate: \"10.60.5" + notNumber},
+        {2, "abc", false, 0, "Prime Loans Interest Rate: \"abc" + notNumber},
+        {5, "Range 11.41<->13.31", false, 0,
+         "Consumer Loan Interest Rate: \"Range 11.41<->13.31" + notNumber},
+        {8, "-500", false, 0, "Sell Old Loans must lie within 0 and 999"},
+        {83, "4", false, 0, "Sale 1, Type must be 1, 5, 8 or 9 (0 for none)"},
+        {31, "5", false, 0, "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3"},
+        {57, "3", false, 0, "Stock, Flag must be 1 or 2 (0 for none)"},
+        {60, "9", false, 0, "Notes, Flag must be 1, 2, 3, 4 or 5 (0 for none)"},
+        {81, "1.1", false, 0,
+         "Sale 1, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+        {12, "100000000000", false, 0, "Letter of Credit Policy must be a whole number within 0 and 4"},
+        {22, "1e29", false, 0, "90 Day CD's: \"1e29" + notNumber},
+        {22, tenPower29, false, 0, "90 Day CD's must lie within 0 and 99,999"},
+        {26, tenPower38, false, 0, "Money Market Savings Rate must lie within " + moneyMin + " and 99.99"},
+        {2, " " + primeMax + " ", true, double(Single(double(Single(std::stod(primeMax))) / 100)), ""},
+        {8, "+500", true, 500, ""},
+        {83, "9", true, 9, ""},
+        {81, "2.1", true, double(Single(2.1)), ""},
+        {53, "-1", true, -1, ""},
+        {27, ".5", true, 0.5, ""},
+        {29, "2", true, 2, ""},
+        {22, "99999", true, 99999, ""},
+    };
+    const std::string before = FileBytes(path);
+    for (const TypedTextCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        auto f = Open();
+        tones = 0;
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        const float held = gs->model.d(1, k).f();
+        const FocusMove m = Enter(*f, c.row, c.text);
+        EXPECT_EQ(f->status, c.message);
+        EXPECT_EQ(f->StatusIsError(), !c.taken);
+        EXPECT_EQ(tones, c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_EQ(m.row, 0);
+            EXPECT_EQ(f->boxes.DecBox(c.row), c.text);  // left for the teacher to correct
+            EXPECT_EQ(gs->model.d(1, k).f(), held);
+            EXPECT_FALSE(f->SaveToDisk());
+            EXPECT_TRUE(FileBytes(path) == before);
+            continue;
+        }
+        EXPECT_GT(m.row, c.row);
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
+        EXPECT_EQ(stored, float(c.stored));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+    }
+}
+
+// Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty
+// rates, a value the file holds that the form would refuse today. Moving through every row and
+// saving changes nothing.
+TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
+    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
+    Put(2, 2, 1, 4, 5.0);  // money market 500 percent
+    Put(2, 2, 1, 54, 4);   // sale type 4
+    Put(2, 2, 1, 118, 7);  // salary policy 7
+    Put(2, 2, 1, 49, 1e29f);
+    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    const std::string before = FileBytes(path);
+    auto f = Open();
+    int row = 2;
+    for (;;) {
+        const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Down);
+        EXPECT_FALSE(f->StatusIsError()) << row << ": " << f->status;
+        if (m.row == 0) break;
+        row = m.row;
+    }
+    EXPECT_EQ(row, 111);
+    for (int r = 111; r > 2;) {
+        const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(r), FormKey::Up);
+        ASSERT_GT(m.row, 0) << r;
+        EXPECT_FALSE(f->DecBox_validate(static_cast<int16_t>(r)));
+        r = m.row;
+    }
+    EXPECT_EQ(tones, 0);
+    EXPECT_FALSE(f->HasUnsavedChanges());
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_TRUE(FileBytes(path) == before);
+    // A value typed over one of them is checked, and refused.
+    EXPECT_EQ(Enter(*f, 31, "8").row, 0);
+    EXPECT_EQ(f->status, "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3");
+}
+
+// The officer effort rows must total 100: leaving one says what they total now, without stopping
+// the teacher; the next change takes the line away.
+TEST_F(DecisionFormTest, LeavingAnOfficerEffortRowSaysTheTotal) {
+    auto f = Open();
+    EXPECT_EQ(Enter(*f, 34, "96").row, 35);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 96, not 100");
+    EXPECT_FALSE(f->StatusIsError());
+    for (int r = 35; r <= 47; ++r) EXPECT_EQ(Enter(*f, r, "7").row, r + 1);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 187, not 100");
+    EXPECT_EQ(f->DecBox_KeyUp(48, FormKey::Down).row, 50);  // untouched, and still totalled
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 187, not 100");
+    EXPECT_EQ(Enter(*f, 34, "9").row, 35);
+    EXPECT_EQ(f->status, "Allocation of Officer Effort now totals 100");
+    f->BoxEdited(35, "8");
+    EXPECT_EQ(f->status, "");
+    ASSERT_TRUE(f->SaveToDisk());
+    float trust;
+    std::memcpy(&trust, FileValueBytes(2, 2, 1, 113).data(), 4);
+    EXPECT_EQ(trust, 0.09f);
+}
+
+// "Decisions saved to ..." is news, not a fault, and goes with the next change; the bank label
+// turns green as the fifth rate is entered, before any save or switch.
+TEST_F(DecisionFormTest, SavedMessageAndBankColourFollowTheTyping) {
+    auto f = Open();
+    ASSERT_TRUE(f->SaveToDisk());
+    EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u);
+    EXPECT_FALSE(f->StatusIsError());
+    f->BoxEdited(3, "1");
+    EXPECT_EQ(f->status, "");
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    for (int r : {3, 4, 5}) Enter(*f, r, FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    Enter(*f, 7, FormatNumber(gs->decisions.gdecrows(7).Maximum, "0.00"));
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kGreen);
+    // A file fault is not news: it stays through typing.
+    gs->settings.gdatadir = (dir / "missing").string() + "/";
+    EXPECT_FALSE(f->SaveToDisk());
+    EXPECT_TRUE(f->StatusIsError());
+    f->BoxEdited(3, "1");
+    EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
+}
+
+// The banks in play are stepped through from the keyboard, round from the last to the first,
+// with the checks of a click; a bank not in play is never shown.
+TEST_F(DecisionFormTest, StepBankGoesRoundTheBanksInPlay) {
+    auto f = Open();
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 2);
+    f->StepBank(1);
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 1);
+    f->StepBank(-1);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    f->SwitchBank(5);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_FALSE(f->BankInPlay(3));
+    EXPECT_TRUE(f->BankInPlay(2));
+    f->boxes.DecBox(2) = "25";
+    f->StepBank(1);
+    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_EQ(tones, 1);
+}
+
+TEST_F(DecisionFormTest, UnsavedTextNamesBanksAndQuarters) {
+    auto f = Open();
+    EXPECT_EQ(f->UnsavedText(), "");
+    Enter(*f, 2, "9");
+    f->SwitchBank(2);
+    int key = '+';
+    f->QuarterBoxKeyPress(key);
+    f->boxes.DecBox(3) = "10";
+    EXPECT_EQ(f->UnsavedText(), "Bank 1 in 2.2, Bank 3 in 2.3");
 }
 
 }  // namespace

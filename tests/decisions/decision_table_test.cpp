@@ -17,11 +17,11 @@ class DecisionTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdecyear = 1;
-        gs->gdecquarter = 1;
-        gs->gdecbank = 1;
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->decisions.gdecyear = 1;
+        gs->decisions.gdecquarter = 1;
+        gs->edit.gdecbank = 1;
     }
     std::unique_ptr<GameState> gs;
     DecisionBoxes boxes;
@@ -41,7 +41,7 @@ struct RowCase {
 };
 
 TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
     const RowCase cases[] = {
         {1, "Commercial Loan Interest Rates", "", 0, 1, "", 0, 0, "", ""},
         {2, "    Prime Loans Interest Rate", "r", 6, 100, "#0.00", 8.0, 9.7, "Range 8.00<->9.70", ""},
@@ -52,9 +52,11 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {14, "    Credit Card Fee", "i", 12, 100, "#0.00", 0, 99.99, "", ""},
         {16, "        Charge per Item", "i", 13, 1, "0.0", 0, 9.9, "In cents, For example 4.5", ""},
         {17, "        Credit each $100 average balance", "i", 14, 1, "0", 0, 99, "In whole cents", ""},
-        {20, "        Credit each $100 minimum balance", "i", 16, 1, "0", 0, 0, "In whole cents", ""},
-        {22, "    90 Day CD's", "q", 49, 1, "###,###,##0", 0, 0, "", ""},
-        {26, "    Money Market Savings Rate", "r", 4, 100, "#0.00", 5.55, 0, "Minimum 5.55", ""},
+        {20, "        Credit each $100 minimum balance", "i", 16, 1, "0", 0, 0, "In whole cents, 0 to 99",
+         ""},
+        {22, "    90 Day CD's", "q", 49, 1, "###,###,##0", 0, 0, "0 to 99,999", ""},
+        {26, "    Money Market Savings Rate", "r", 4, 100, "#0.00", 5.55, 0, "Minimum 5.55, at most 99.99",
+         ""},
         {27, "    Business Development Budget", "q", 17, 1, "##0.000", 0, 9.999, "0 to 9.999", ""},
         {32, "    Percent Effort New Business", "r", 18, 100, "#0", 0, 99, "0 to 99", ""},
         {33, "Allocation of Officer Effort", "", 0, 1, "", 0, 0, "Total of 100", ""},
@@ -66,8 +68,8 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {55, "    Per Share Dividend", "p", 90, 1, "0.00", 0, 9.99, "", ""},
         {68, "        3 Year, Series 'A'", "q", 85, 1, "###,###,##0", 0, 999, "0 to 999", ""},
         {69, "        10 Year, Series 'B'", "q", 84, 1, "###,###,##0", 0, 999, "0 to 999", ""},
-        {72, "        Maximum FRB Borrowing", "q", 42, 1, "###,###,##0", 0, 0, "", "999"},
-        {78, "        Maximum New Medium Loans", "q", 40, 1, "###,###,##0", 0, 0, "", "999"},
+        {72, "        Maximum FRB Borrowing", "q", 42, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
+        {78, "        Maximum New Medium Loans", "q", 40, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
         {80, "  Sale 1", "", 0, 1, "", 0, 0, "", ""},
         {81, "    Maturity Year and Quarter", "d", 52, 1, "0.0", 2.1, 6, "", ""},
         {110, "    Amount", "q", 74, 1, "###,##0.000", 0, 99999, "", ""},
@@ -75,7 +77,7 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {112, " End of decisions", "", 0, 1, "", 0, 0, "", ""},
     };
     for (const RowCase& c : cases) {
-        const DecisionRow& r = gs->gdecrows(c.row);
+        const DecisionRow& r = gs->decisions.gdecrows(c.row);
         SCOPED_TRACE(c.row);
         EXPECT_EQ(r.Label, c.label);
         EXPECT_EQ(boxes.DecLab(c.row), c.label);
@@ -100,22 +102,23 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
 }
 
 TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
-    EXPECT_EQ(gs->gdecrow, 113);
-    EXPECT_EQ(gs->gdecrowcount, 112);
-    EXPECT_EQ(gs->gprimeraterow, 2);
-    EXPECT_EQ(gs->ghighraterow, 3);
-    EXPECT_EQ(gs->gmediumraterow, 4);
-    EXPECT_EQ(gs->gconsumerraterow, 5);
-    EXPECT_EQ(gs->grealestateraterow, 7);
-    EXPECT_EQ(gs->gfuturesboughtrow, 52);
-    EXPECT_EQ(gs->gfuturessoldrow, 53);
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    EXPECT_EQ(gs->decisions.gdecrow, 113);
+    EXPECT_EQ(gs->decisions.gdecrowcount, 112);
+    EXPECT_EQ(gs->decisions.gprimeraterow, 2);
+    EXPECT_EQ(gs->decisions.ghighraterow, 3);
+    EXPECT_EQ(gs->decisions.gmediumraterow, 4);
+    EXPECT_EQ(gs->decisions.gconsumerraterow, 5);
+    EXPECT_EQ(gs->decisions.grealestateraterow, 7);
+    EXPECT_EQ(gs->decisions.gfuturesboughtrow, 52);
+    EXPECT_EQ(gs->decisions.gfuturessoldrow, 53);
 
     std::map<std::string, int> kinds;
     std::map<int, int> decisions;
     for (int r = 1; r <= 112; ++r) {
-        ++kinds[gs->gdecrows(r).Kind];
-        if (gs->gdecrows(r).DecisionNumber > 0) ++decisions[gs->gdecrows(r).DecisionNumber];
+        ++kinds[gs->decisions.gdecrows(r).Kind];
+        if (gs->decisions.gdecrows(r).DecisionNumber > 0)
+            ++decisions[gs->decisions.gdecrows(r).DecisionNumber];
     }
     const std::map<std::string, int> expected = {{"r", 8}, {"q", 27}, {"i", 7}, {"p", 18}, {"b", 2},
                                                  {"s", 9}, {"f", 2},  {"d", 8}, {"", 31}};
@@ -125,20 +128,20 @@ TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
 }
 
 TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
-    Array1<DecisionRow, 1, 255> first = gs->gdecrows;
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    Array1<DecisionRow, 1, 255> first = gs->decisions.gdecrows;
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
     for (int r = 1; r <= 255; ++r) {
-        EXPECT_EQ(gs->gdecrows(r).Remark, first(r).Remark);
-        EXPECT_EQ(double(gs->gdecrows(r).Minimum), double(first(r).Minimum));
+        EXPECT_EQ(gs->decisions.gdecrows(r).Remark, first(r).Remark);
+        EXPECT_EQ(double(gs->decisions.gdecrows(r).Minimum), double(first(r).Minimum));
     }
 
-    gs->gdecyear = 3;
-    gs->gdecquarter = 2;
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
+    gs->decisions.gdecyear = 3;
+    gs->decisions.gdecquarter = 2;
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
     for (int r = 1; r <= 112; ++r) {
         const DecisionRow& a = first(r);
-        const DecisionRow& b = gs->gdecrows(r);
+        const DecisionRow& b = gs->decisions.gdecrows(r);
         const bool rateRow = r == 2 || r == 3 || r == 4 || r == 5 || r == 7 || r == 26;
         EXPECT_EQ(a.Label, b.Label);
         EXPECT_EQ(a.Kind, b.Kind);
@@ -150,62 +153,62 @@ TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
             EXPECT_EQ(double(a.Maximum), double(b.Maximum)) << r;
         }
     }
-    EXPECT_NE(gs->gdecrows(2).Remark, first(2).Remark);
+    EXPECT_NE(gs->decisions.gdecrows(2).Remark, first(2).Remark);
 }
 
 TEST_F(DecisionTableTest, ClearingKeepsDecisionNumbersAndUnbuiltRowsStayZero) {
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
-    for (int r = 113; r <= 255; ++r) EXPECT_EQ(gs->gdecrows(r).DecisionNumber, 0);
-    gs->gdecrows(2).ValueText = "8.50";
-    ClearDecisionRows(*gs);
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    for (int r = 113; r <= 255; ++r) EXPECT_EQ(gs->decisions.gdecrows(r).DecisionNumber, 0);
+    gs->decisions.gdecrows(2).ValueText = "8.50";
+    ClearDecisionRows(gs->decisions);
     for (int r = 1; r <= 255; ++r) {
-        const DecisionRow& row = gs->gdecrows(r);
+        const DecisionRow& row = gs->decisions.gdecrows(r);
         EXPECT_EQ(double(row.Scale), 1.0);
         EXPECT_TRUE(row.Label.empty() && row.Kind.empty() && row.ValueText.empty() && row.Format.empty() &&
                     row.Remark.empty());
         EXPECT_EQ(double(row.Value) + double(row.Minimum) + double(row.Maximum), 0.0);
     }
-    EXPECT_EQ(gs->gdecrows(2).DecisionNumber, 6);
+    EXPECT_EQ(gs->decisions.gdecrows(2).DecisionNumber, 6);
 }
 
 // Limits are the market rate in percent with the row's margin, computed in double and kept single.
 TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
-    ComputeRateLimits(*gs, *gs, *gs);
-    const double prime = double(gs->E(5, 1)) * 100;
-    EXPECT_EQ(double(gs->gprimeratemin), double(Single(prime - 1.5)));
-    EXPECT_EQ(double(gs->gprimeratemax), double(Single(prime + 0.2)));
-    EXPECT_EQ(double(gs->grealestateratemax), double(Single(double(gs->E(9, 1)) * 100 + 3)));
-    EXPECT_EQ(double(gs->gconsumerratemin), double(Single(double(gs->E(10, 1)) * 100 - 2.5)));
-    EXPECT_EQ(double(gs->gmoneymarketmin), double(Single(double(gs->E(22, 1)) * 100 - 1.5)));
+    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
+    const double prime = double(gs->model.E(5, 1)) * 100;
+    EXPECT_EQ(double(gs->edit.gprimeratemin), double(Single(prime - 1.5)));
+    EXPECT_EQ(double(gs->edit.gprimeratemax), double(Single(prime + 0.2)));
+    EXPECT_EQ(double(gs->edit.grealestateratemax), double(Single(double(gs->model.E(9, 1)) * 100 + 3)));
+    EXPECT_EQ(double(gs->edit.gconsumerratemin), double(Single(double(gs->model.E(10, 1)) * 100 - 2.5)));
+    EXPECT_EQ(double(gs->edit.gmoneymarketmin), double(Single(double(gs->model.E(22, 1)) * 100 - 1.5)));
 
     // A market prime rate of 6.25 percent reads Range 4.75<->6.45; a low one keeps its sign.
-    BuildDecisionTable(*gs, *gs, *gs, boxes);
-    gs->gprimeratemin = 0.0625 * 100 - 1.5;
-    gs->gprimeratemax = 0.0625 * 100 + 0.2;
-    ASSERT_TRUE(ApplyRateRowRule(*gs, *gs, 2));
-    EXPECT_EQ(gs->gdecrows(2).Remark, "Range 4.75<->6.45");
-    gs->ghighratemin = 0.01 * 100 - 1.5;
-    gs->ghighratemax = 0.01 * 100 + 0.3;
-    ASSERT_TRUE(ApplyRateRowRule(*gs, *gs, 3));
-    EXPECT_EQ(gs->gdecrows(3).Remark, "Range -0.50<->1.30");
-    EXPECT_FALSE(ApplyRateRowRule(*gs, *gs, 26));
-    EXPECT_EQ(gs->gdecrows(26).Remark, "Minimum 5.55");
+    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    gs->edit.gprimeratemin = 0.0625 * 100 - 1.5;
+    gs->edit.gprimeratemax = 0.0625 * 100 + 0.2;
+    ASSERT_TRUE(ApplyRateRowRule(gs->decisions, gs->edit, 2));
+    EXPECT_EQ(gs->decisions.gdecrows(2).Remark, "Range 4.75<->6.45");
+    gs->edit.ghighratemin = 0.01 * 100 - 1.5;
+    gs->edit.ghighratemax = 0.01 * 100 + 0.3;
+    ASSERT_TRUE(ApplyRateRowRule(gs->decisions, gs->edit, 3));
+    EXPECT_EQ(gs->decisions.gdecrows(3).Remark, "Range -0.50<->1.30");
+    EXPECT_FALSE(ApplyRateRowRule(gs->decisions, gs->edit, 26));
+    EXPECT_EQ(gs->decisions.gdecrows(26).Remark, "Minimum 5.55, at most 99.99");
 }
 
 // A quarter of year 0 takes its limits from blocks 2 and 3.
 TEST_F(DecisionTableTest, QuarterOfYearZeroUsesBlockTwo) {
-    gs->gdecyear = 0;
-    gs->gdecquarter = 4;
-    EXPECT_EQ(ShownQuarterBlock(*gs), 2);
-    ComputeRateLimits(*gs, *gs, *gs);
-    const Single fromYearZero = gs->gprimeratemin;
-    gs->gdecyear = 1;
-    gs->gdecquarter = 2;
-    EXPECT_EQ(ShownQuarterBlock(*gs), 2);
-    ComputeRateLimits(*gs, *gs, *gs);
-    EXPECT_EQ(double(gs->gprimeratemin), double(fromYearZero));
-    EXPECT_EQ(double(gs->E(5, 1)), double(gs->gecontable(64 * 2 + 5)));
+    gs->decisions.gdecyear = 0;
+    gs->decisions.gdecquarter = 4;
+    EXPECT_EQ(ShownQuarterBlock(gs->decisions), 2);
+    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
+    const Single fromYearZero = gs->edit.gprimeratemin;
+    gs->decisions.gdecyear = 1;
+    gs->decisions.gdecquarter = 2;
+    EXPECT_EQ(ShownQuarterBlock(gs->decisions), 2);
+    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
+    EXPECT_EQ(double(gs->edit.gprimeratemin), double(fromYearZero));
+    EXPECT_EQ(double(gs->model.E(5, 1)), double(gs->model.gecontable(64 * 2 + 5)));
 }
 
 }  // namespace

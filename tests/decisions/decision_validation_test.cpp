@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "commands/game_state.h"
 #include "platform/tone.h"
@@ -17,18 +18,18 @@ class DecisionValidationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdecyear = 1;
-        gs->gdecquarter = 1;
-        gs->gdecbank = 1;
-        BuildDecisionTable(*gs, *gs, *gs, boxes);
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->decisions.gdecyear = 1;
+        gs->decisions.gdecquarter = 1;
+        gs->edit.gdecbank = 1;
+        BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
     }
     // Types text into the row's box and validates it; returns the cancel flag.
     bool Type(int row, const std::string& text, bool cancelIn = false) {
         boxes.DecBox(row) = text;
         bool cancel = cancelIn;
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel);
         return cancel;
     }
     std::unique_ptr<GameState> gs;
@@ -57,8 +58,9 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
         {2, "7.998", true, 0},          // refused: d keeps 0.07999
         {2, "9.7009", false, 0.097009},
         {2, "9.701", true, 0},          // the maximum is the single nearest 9.7, just below it
-        {2, "abc", true, 0},            // no number reads 0, below the minimum
-        {2, " 8.5xyz", false, 0.085},
+        {2, "abc", true, 0},            // no number at all
+        {2, " 8.5xyz", true, 0},        // a number followed by more is no number
+        {2, " 8.5 ", false, 0.085},     // blanks around it are
         {26, "5.5", true, 0},           // money market: a minimum only
         {26, "50", false, 0.5},
         {27, "10.5", true, 0},          // "q" budget 0..9.999
@@ -66,48 +68,69 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
         {14, "100", true, 0},           // "i" credit card fee up to 99.99 percent
         {9, "81", true, 0},             // "r" with scale 1: the percent itself
         {9, "80", false, 80},
-        {22, "123456", false, 123456},  // new CDs: no limits at all
-        {20, "500", false, 500},        // regular credit: no maximum, unlike its twin
+        {22, "99999", false, 99999},    // new CDs: open in the table, bounded by the model's scale
+        {22, "123456", true, 0},
+        {22, "-5", true, 0},
+        {20, "99", false, 99},          // regular credit: stops where its twin does
+        {20, "500", true, 0},
         {17, "100", true, 0},           // commercial credit stops at 99
         {53, "-1", false, -1},          // automatic futures: no effective minimum
         {52, "10000", true, 0},
-        {72, "5000", false, 5000},      // maximum limits are open
+        {72, "5000", false, 5000},      // maximum limits: up to the model's scale
+        {72, "100000", true, 0},
+        {26, "99.99", false, 0.9999},   // money market: a minimum, and a rate below 100 percent
+        {26, "100", true, 0},
     };
     // clang-format on
     for (const TypedCase& c : cases) {
         tones = 0;
-        const int k = gs->gdecrows(c.row).DecisionNumber;
-        const Single before = gs->d(1, k);
-        const Single valueBefore = gs->gdecrows(c.row).Value;
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        const Single before = gs->model.d(1, k);
+        const Single valueBefore = gs->decisions.gdecrows(c.row).Value;
         const bool cancel = Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(tones, c.tone ? 1 : 0);
         EXPECT_EQ(cancel, c.tone);
         // A refused value reaches neither the row nor d: both keep the last accepted value.
-        EXPECT_EQ(double(gs->d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
+        EXPECT_EQ(double(gs->model.d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
         if (c.tone) {
-            EXPECT_EQ(double(gs->gdecrows(c.row).Value), double(valueBefore));
+            EXPECT_EQ(double(gs->decisions.gdecrows(c.row).Value), double(valueBefore));
         }
     }
 }
 
-// Kinds p, b, s, f and d take any number without a tone and leave the cancel flag as it came.
-TEST_F(DecisionValidationTest, UncheckedKindsTakeAnything) {
+// Rows of every kind take what their remark or the table names, and no more: codes, whole
+// numbers where the row shows whole numbers, 0 for no order or flag, -1 for automatic futures.
+TEST_F(DecisionValidationTest, RowsTakeWhatTheirRemarkOrTableNames) {
+    // clang-format off
     const TypedCase cases[] = {
-        {31, "7", false, 7},      // salary policy 0..3
-        {81, "1.1", false, 1.1},  // sale maturity before 2.1
-        {11, "-3", false, -3},    // general credit policy
-        {29, "25", false, 25},    // branches to close
-        {57, "9", false, 9},      // stock flag
-        {34, "150", false, 1.5},  // officer effort, percent
+        {31, "3", false, 3},          {31, "0", false, 0},        {31, "5", true, 0},   // "0,1,2 or 3"
+        {31, "1.5", true, 0},
+        {83, "9", false, 9},          {83, "0", false, 0},        {83, "4", true, 0},   // "1,5,8 or 9"
+        {57, "2", false, 2},          {57, "3", true, 0},                               // "1 or 2"
+        {60, "5", false, 5},          {60, "9", true, 0},                               // "1,2,3,4 or 5"
+        {81, "2.1", false, 2.1},      {81, "1.1", true, 0},       {81, "0", false, 0},  // sale maturity
+        {81, "6.1", true, 0},
+        {11, "4", false, 4},          {11, "-3", true, 0},        {12, "5", true, 0},   // policies 0..4
+        {12, "100000000000", true, 0},
+        {29, "9", false, 9},          {29, "25", true, 0},        {30, "2.5", true, 0}, // branches
+        {34, "99", false, 0.99},      {34, "150", true, 0},                             // officer effort
+        {8, "999", false, 999},       {8, "-500", true, 0},                             // "Range 0<->999"
+        {17, "2.5", true, 0},                                                           // whole cents
+        {14, "-1", true, 0},                                                            // card fee 0..99.99
+        {53, "-1", false, -1},        {53, "-2", true, 0},        {53, "-0.5", true, 0},
+        {52, "-1", true, 0},
+        {55, "9.99", false, 9.99},    {55, "10", true, 0},                              // dividend
     };
+    // clang-format on
     for (const TypedCase& c : cases) {
-        for (bool cancelIn : {false, true}) {
-            tones = 0;
-            EXPECT_EQ(Type(c.row, c.text, cancelIn), cancelIn) << c.row;
-            EXPECT_EQ(tones, 0);
-            EXPECT_EQ(double(gs->d(1, gs->gdecrows(c.row).DecisionNumber)), double(Single(c.stored)));
-        }
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        gs->model.d(1, k) = 0.25;
+        tones = 0;
+        EXPECT_EQ(Type(c.row, c.text), c.tone);
+        EXPECT_EQ(tones, c.tone ? 1 : 0);
+        EXPECT_EQ(double(gs->model.d(1, k)), c.tone ? 0.25 : double(Single(c.stored)));
     }
 }
 
@@ -115,18 +138,19 @@ TEST_F(DecisionValidationTest, EmptyBoxKeepsTheDecision) {
     Type(2, "8.5");
     EXPECT_FALSE(Type(2, "", false));
     EXPECT_TRUE(Type(2, "", true));
-    EXPECT_EQ(double(gs->d(1, 6)), double(Single(0.085)));
+    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.085)));
     EXPECT_EQ(tones, 0);
 }
 
 // A number beyond any single is refused and stored nowhere: d never receives an infinity.
 TEST_F(DecisionValidationTest, NumberBeyondSingleRangeIsRefusedAndNotStored) {
     Type(22, "40");
-    for (const char* text : {"1e39", "-1e39", "1e400"}) {
+    const std::string huge = "1" + std::string(400, '0');
+    for (const std::string& text : {std::string("1e39"), "-" + huge, huge}) {
         tones = 0;
         EXPECT_TRUE(Type(22, text)) << text;
         EXPECT_EQ(tones, 1);
-        EXPECT_EQ(double(gs->d(1, 49)), 40.0);
+        EXPECT_EQ(double(gs->model.d(1, 49)), 40.0);
     }
 }
 
@@ -144,20 +168,32 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
     // clang-format off
     const RefusalCase cases[] = {
         {2, "25", "Prime Loans Interest Rate must lie within 8.00 and 9.70"},
-        {2, "abc", "Prime Loans Interest Rate must lie within 8.00 and 9.70"},
-        {2, "9.7", ""},
-        {26, "5.5", "Money Market Savings Rate: Minimum 5.55"},
-        {14, "100", "Credit Card Fee: Maximum 99.99"},
-        {16, "10", "Commercial Checking, Charge per Item: Maximum 9.9"},
-        {19, "10", "Regular Checking, Charge per Item: Maximum 9.9"},
-        {17, "100", "Credit each $100 average balance: Maximum 99"},
-        {9, "81", "Sell Current Loans: Maximum 80"},
-        {50, "1000", "Syndicated Loans, Bought: Maximum 999"},
-        {52, "10000", "Futures Contracts, Bought: Maximum 9,999"},
-        {58, "100", "Stock, Amount: Maximum 99"},
-        {86, "100000", "Sale 2, Amount: Maximum 99,999.000"},
-        {22, "1e39", "90 Day CD's: the number is too large"},
-        {31, "7", ""},  // salary policy: no range test
+        {2, "abc", "Prime Loans Interest Rate: \"abc\" is not a number"},
+        {2, "9,75", "Prime Loans Interest Rate: \"9,75\" is not a number; use a point for decimals"},
+        {2, " 9.7 ", ""},
+        {26, "5.5", "Money Market Savings Rate must lie within 5.55 and 99.99"},
+        {14, "100", "Credit Card Fee must lie within 0.00 and 99.99"},
+        {16, "10", "Commercial Checking, Charge per Item must lie within 0.0 and 9.9"},
+        {19, "10", "Regular Checking, Charge per Item must lie within 0.0 and 9.9"},
+        {17, "100", "Credit each $100 average balance must be a whole number within 0 and 99"},
+        {20, "100", "Credit each $100 minimum balance must be a whole number within 0 and 99"},
+        {9, "81", "Sell Current Loans must lie within 0 and 80"},
+        {8, "-500", "Sell Old Loans must lie within 0 and 999"},
+        {50, "1000", "Syndicated Loans, Bought must lie within 0 and 999"},
+        {52, "10000", "Futures Contracts, Bought must lie within 0 and 9,999"},
+        {53, "-2", "Futures Contracts, Sold must lie within 0 and 9,999, or -1 for automatic futures"},
+        {58, "100", "Stock, Amount must lie within 0 and 99"},
+        {86, "100000", "Sale 2, Amount must lie within 0.000 and 99,999.000"},
+        {86, "1,500", "Sale 2, Amount: \"1,500\" is not a number; type it without commas, with a point for decimals"},
+        {86, "12,345.5", "Sale 2, Amount: \"12,345.5\" is not a number; type it without commas"},
+        {85, "1.1", "Sale 2, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+        {22, "1e39", "90 Day CD's: \"1e39\" is not a number"},
+        {22, "100000", "90 Day CD's must lie within 0 and 99,999"},
+        {31, "7", "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3"},
+        {87, "4", "Sale 2, Type must be 1, 5, 8 or 9 (0 for none)"},
+        {57, "3", "Stock, Flag must be 1 or 2 (0 for none)"},
+        {11, "5", "General Credit Policy must be a whole number within 0 and 4"},
+        {31, "3", ""},
     };
     // clang-format on
     for (const RefusalCase& c : cases) {
@@ -165,7 +201,8 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         boxes.DecBox(c.row) = c.text;
         bool cancel = false;
         std::string why = "untouched";
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(c.row), cancel, &why);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(c.row), cancel,
+                        &why);
         EXPECT_EQ(cancel, *c.why != 0);
         EXPECT_EQ(why, *c.why ? std::string(c.why) : std::string("untouched"));
     }
@@ -182,11 +219,11 @@ TEST_F(DecisionValidationTest, RefusalAgreesWithTheRowsRemark) {
         boxes.DecBox(row) = "0";
         bool cancel = false;
         std::string why;
-        DecBox_validate(*gs, *gs, gs->d, boxes, static_cast<int16_t>(row), cancel, &why);
+        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel, &why);
         EXPECT_TRUE(cancel) << row;
         EXPECT_NE(why.find(" must lie within " + expected), std::string::npos) << why;
     }
-    EXPECT_EQ(DecisionRowName(*gs, 7), "Real Estate Loans, Interest Rate");
+    EXPECT_EQ(DecisionRowName(gs->decisions, 7), "Real Estate Loans, Interest Rate");
 }
 
 struct FuturesCase {
@@ -204,21 +241,21 @@ TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
         };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
-        gs->gdecrows(other).Value = 7;
+        gs->decisions.gdecrows(other).Value = 7;
         boxes.DecBox(other) = "7";
-        gs->d(1, gs->gdecrows(other).DecisionNumber) = 7;
+        gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber) = 7;
         Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(boxes.DecBox(other), c.clearsOther ? "0" : "7");
-        EXPECT_EQ(double(gs->gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
+        EXPECT_EQ(double(gs->decisions.gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
         // The cleared decision reaches d only when the grid is committed.
-        EXPECT_EQ(double(gs->d(1, gs->gdecrows(other).DecisionNumber)), 7.0);
+        EXPECT_EQ(double(gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber)), 7.0);
     }
 }
 
 TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
     Type(7, "9.85");
-    const float stored = gs->d(1, 9).f();
+    const float stored = gs->model.d(1, 9).f();
     unsigned char bytes[4];
     std::memcpy(bytes, &stored, 4);
     EXPECT_EQ(bytes[0], 0x5F);
@@ -227,10 +264,68 @@ TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
     EXPECT_EQ(bytes[3], 0x3D);
 }
 
-TEST_F(DecisionValidationTest, HeadingBoxWritesOnlyTheUnusedDecisionZero) {
+TEST_F(DecisionValidationTest, HeadingBoxWritesNothing) {
     Type(1, "5");
-    EXPECT_EQ(double(gs->d(1, 0)), 5.0);
-    for (int k = 1; k <= 125; ++k) EXPECT_EQ(double(gs->d(1, k)), 0.0) << k;
+    for (int k = 0; k <= 125; ++k) EXPECT_EQ(double(gs->model.d(1, k)), 0.0) << k;
+    EXPECT_EQ(tones, 0);
+}
+
+// The whole text is the number, or there is none: never its leading digits.
+TEST(ReadTypedNumberTest, TakesOnlyAWholeNumber) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        const char* hint;
+    } cases[] = {
+        {"7.5", 7.5, ""},
+        {" 7.5\t", 7.5, ""},
+        {"+3", 3, ""},
+        {"-1", -1, ""},
+        {".5", 0.5, ""},
+        {"-.5", -0.5, ""},
+        {"12.", 12, ""},
+        {"0009.85", 9.85, ""},
+        {"9,75", std::nullopt, "use a point for decimals"},
+        {"11,75", std::nullopt, "use a point for decimals"},
+        {"12,5", std::nullopt, "use a point for decimals"},
+        {"1,500", std::nullopt, "type it without commas, with a point for decimals"},
+        {"1,234,567", std::nullopt, "type it without commas"},
+        {"10.5abc", std::nullopt, ""},
+        {"10.60.5", std::nullopt, ""},
+        {"abc", std::nullopt, ""},
+        {"Range 11.41<->13.31", std::nullopt, ""},
+        {"1e3", std::nullopt, ""},
+        {"1 000", std::nullopt, ""},
+        {"--3", std::nullopt, ""},
+        {"+-3", std::nullopt, ""},
+        {".", std::nullopt, ""},
+        {"-", std::nullopt, ""},
+        {"", std::nullopt, ""},
+        {"   ", std::nullopt, ""},
+        {"a,b", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        std::string hint = "untouched";
+        EXPECT_EQ(ReadTypedNumber(c.text, &hint), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(hint, c.hint) << '"' << c.text << '"';
+    }
+}
+
+// A heading that names a total sums the rows under it, in display units.
+TEST_F(DecisionValidationTest, OfficerEffortRowsAreTotalled) {
+    const auto group = TotalledRowsOf(gs->decisions, 40);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->heading, 33);
+    EXPECT_EQ(group->first, 34);
+    EXPECT_EQ(group->last, 48);
+    EXPECT_EQ(group->total, 100);
+    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 32));
+    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 50));
+    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 33));
+    for (int r = 34; r <= 48; ++r) Type(r, r == 34 ? "86" : "5");
+    EXPECT_EQ(TotalText(gs->decisions, *group), "Allocation of Officer Effort now totals 156, not 100");
+    Type(34, "30");
+    EXPECT_EQ(TotalText(gs->decisions, *group), "Allocation of Officer Effort now totals 100");
 }
 
 TEST(ReadLeadingNumberTest, ReadsTheNumberAtTheStart) {

@@ -88,7 +88,7 @@ TEST(AllocationTest, NoQuarterAllocatesOnTheHeapInEitherMode) {
         endtoend::FixtureGame game(test::ScratchDir("endtoend_alloc_" + setup.Name()), setup);
         AllocationCounter counter;
         auto gs = game.Run(endtoend::kLastCycle, &counter);
-        ASSERT_TRUE(test::RunSucceeded(*gs));
+        ASSERT_TRUE(test::RunSucceeded(gs->model));
         ASSERT_EQ(counter.perQuarter.size(), size_t(endtoend::kLastCycle - 1));
         for (const auto& q : counter.perQuarter)
             EXPECT_EQ(q.allocations, 0) << setup.Name() << " cycle " << q.cycle;

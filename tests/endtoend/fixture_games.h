@@ -91,11 +91,11 @@ inline float TypedPercent(double percent) {
     return static_cast<float>(static_cast<double>(static_cast<float>(percent)) / 100.0);
 }
 
-// Bank b's decision k in cycle c by the row's rule; gs.gecontable must hold the game's economy.
+// Bank b's decision k in cycle c by the row's rule; gs.model.gecontable must hold the game's economy.
 inline float TeamDecision(const GameState& gs, const TeamRow& row, int bank, int cycle) {
     const double v = row.value[bank - 1];
-    const int year = gs.gcycleyear(cycle);
-    const int quarter = gs.gcyclequarter(cycle);
+    const int year = gs.model.gcycleyear(cycle);
+    const int quarter = gs.model.gcyclequarter(cycle);
     if (row.rule == "val") return static_cast<float>(v);
     if (row.rule == "pct") return TypedPercent(v);
     if (row.rule == "yearly")
@@ -110,7 +110,7 @@ inline float TeamDecision(const GameState& gs, const TeamRow& row, int bank, int
     }
     // A rate near the market of the quarter's start, with two decimals in percent.
     const int n = std::stoi(row.rule.substr(1));
-    const double market = 100.0 * static_cast<double>(gs.gecontable(64 * cycle + n));
+    const double market = 100.0 * static_cast<double>(gs.model.gecontable(64 * cycle + n));
     const bool loan_rate = row.k >= 6 && row.k <= 10;
     const double wobble = loan_rate ? 0.05 * ((cycle + bank) % 3 - 1) : 0.0;
     double typed = std::round((market + v + wobble) * 100.0) / 100.0;
@@ -148,16 +148,20 @@ class FixtureGame {
         std::filesystem::create_directories(folder_);
         WriteSettings();
         auto gs = Open();
-        LoadEconomy(*gs, setup_.economy);
-        if (!CreateDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        LoadEconomy(gs->model, setup_.economy);
+        if (!CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, setup_.gameNumber))
+            throw std::runtime_error(gs->decisionStatus.gdecstatus);
         for (int c = kFirstDecidedCycle; c <= kLastCycle; ++c) {
             for (int b = 1; b <= kTeams; ++b) {
-                LoadBankDecisions(*gs, gs->d, b, gs->gcycleyear(c), gs->gcyclequarter(c));
-                for (const auto& row : teams) gs->d(b, row.k) = TeamDecision(*gs, row, b, c);
-                StoreBankDecisions(*gs, gs->d, b, gs->gcycleyear(c), gs->gcyclequarter(c));
+                LoadBankDecisions(gs->decisions, gs->model.d, b, gs->model.gcycleyear(c),
+                                  gs->model.gcyclequarter(c));
+                for (const auto& row : teams) gs->model.d(b, row.k) = TeamDecision(*gs, row, b, c);
+                StoreBankDecisions(gs->decisions, gs->model.d, b, gs->model.gcycleyear(c),
+                                   gs->model.gcyclequarter(c));
             }
         }
-        if (!WriteDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, setup_.gameNumber))
+            throw std::runtime_error(gs->decisionStatus.gdecstatus);
     }
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -172,21 +176,27 @@ class FixtureGame {
     // A fresh game state opened on the game as the main window opens it (settings read).
     std::unique_ptr<GameState> Open() const {
         auto gs = MakeGameState();
-        InitPeriodTables(*gs);
+        InitPeriodTables(gs->model);
         SetProgramFolderForTesting(folder_.string());
-        gs->ginifile = SettingsFile();
-        gs->ggamecount = 1;
-        gs->ggamenum(1) = static_cast<int16_t>(setup_.gameNumber);
-        gs->ggameindex = 1;
-        ReadGameSettings(*gs, 1);
+        gs->settings.ginifile = SettingsFile();
+        gs->catalogue.ggamecount = 1;
+        gs->catalogue.ggamenum(1) = static_cast<int16_t>(setup_.gameNumber);
+        gs->catalogue.ggameindex = 1;
+        ReadGameSettings(SettingsTargetOf(*gs), 1);
         return gs;
     }
 
-    // Sets "CurrentCycle" to cycle (1 = 1.1 .. 16 = 4.4), opens, resets and runs the game.
-    std::unique_ptr<GameState> Run(int cycle = kLastCycle, RunObserver* observer = nullptr) const {
+    // Sets "CurrentCycle" to cycle (1 = 1.1 .. 16 = 4.4), opens and resets the game, ready to run.
+    std::unique_ptr<GameState> Start(int cycle = kLastCycle) const {
         WritePrivateProfileString(Section(), "CurrentCycle", std::to_string(cycle), SettingsFile());
         auto gs = Open();
         ResetGameState(*gs);
+        return gs;
+    }
+
+    // Start, then runs the game.
+    std::unique_ptr<GameState> Run(int cycle = kLastCycle, RunObserver* observer = nullptr) const {
+        auto gs = Start(cycle);
         RunGame(*gs, observer);
         return gs;
     }
@@ -195,13 +205,16 @@ class FixtureGame {
     // written back through the decision-file image).
     void SetDecision(int bank, int from, int to, int k, float value) const {
         auto gs = Open();
-        ReadDecisionFile(*gs, *gs, *gs, setup_.gameNumber);
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, setup_.gameNumber);
         for (int c = from; c <= to; ++c) {
-            LoadBankDecisions(*gs, gs->d, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
-            gs->d(bank, k) = value;
-            StoreBankDecisions(*gs, gs->d, bank, gs->gcycleyear(c), gs->gcyclequarter(c));
+            LoadBankDecisions(gs->decisions, gs->model.d, bank, gs->model.gcycleyear(c),
+                              gs->model.gcyclequarter(c));
+            gs->model.d(bank, k) = value;
+            StoreBankDecisions(gs->decisions, gs->model.d, bank, gs->model.gcycleyear(c),
+                               gs->model.gcyclequarter(c));
         }
-        if (!WriteDecisionFile(*gs, *gs, *gs, setup_.gameNumber)) throw std::runtime_error(gs->gdecstatus);
+        if (!WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, setup_.gameNumber))
+            throw std::runtime_error(gs->decisionStatus.gdecstatus);
     }
 
   private:

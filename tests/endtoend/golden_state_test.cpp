@@ -93,7 +93,7 @@ class Fnv {
 // Every numeric table the model reads or writes, in a fixed order: fn(name, table).
 template <typename Fn>
 void ForEachTable(const GameState& gs, Fn&& fn) {
-#define TLX_T(x) fn(#x, gs.x)
+#define TLX_T(x) fn(#x, gs.model.x)
     TLX_T(o), TLX_T(oo), TLX_T(oolast), TLX_T(dd), TLX_T(d), TLX_T(E), TLX_T(P), TLX_T(geconfactor);
     TLX_T(glastbizdev), TLX_T(gintparm);
     TLX_T(gstockfactor), TLX_T(gcompratio), TLX_T(ggainloss), TLX_T(gcompetitors), TLX_T(gcompfactor);
@@ -124,20 +124,22 @@ void ForEachTable(const GameState& gs, Fn&& fn) {
 }
 
 std::vector<const Single*> Scalars(const GameState& gs) {
-    return {&gs.gcompcount, &gs.ge48,          &gs.ge49,           &gs.ggap,          &gs.gtemp1, &gs.gtemp2,
-            &gs.gtemp3,     &gs.gtemp4,        &gs.gtemp5,         &gs.gcurcycle,     &gs.glowp,  &gs.glowd,
-            &gs.gcpiratio,  &gs.gbranchgrowth, &gs.glowreturnflag, &gs.gnewloanratio, &gs.gtemp6};
+    return {&gs.model.gcompcount, &gs.model.ge48,          &gs.model.ge49,           &gs.model.ggap,
+            &gs.model.gtemp1,     &gs.model.gtemp2,        &gs.model.gtemp3,         &gs.model.gtemp4,
+            &gs.model.gtemp5,     &gs.model.gcurcycle,     &gs.model.glowp,          &gs.model.glowd,
+            &gs.model.gcpiratio,  &gs.model.gbranchgrowth, &gs.model.glowreturnflag, &gs.model.gnewloanratio,
+            &gs.model.gtemp6};
 }
 std::vector<const int16_t*> Counters(const GameState& gs) {
-    return {&gs.gcurrentcycle, &gs.gcuryear,    &gs.gcurquarter, &gs.glastruncycle,
-            &gs.grunfailed,    &gs.gcompgroups, &gs.ggroupfirst, &gs.ggrouplast};
+    return {&gs.model.gcurrentcycle, &gs.model.gcuryear,    &gs.model.gcurquarter, &gs.model.glastruncycle,
+            &gs.model.grunfailed,    &gs.model.gcompgroups, &gs.model.ggroupfirst, &gs.model.ggrouplast};
 }
 // Every numeric table and scalar the model reads or writes, work areas and scratch values too.
 void HashModel(const GameState& gs, Fnv& h) {
     ForEachTable(gs, [&](const char*, const auto& a) { h.Table(a); });
     for (const Single* s : Scalars(gs)) h.Value(s->f());
     for (const int16_t* i : Counters(gs)) h.Value(*i);
-    h.Bytes(gs.grunmessage.data(), gs.grunmessage.size());
+    h.Bytes(gs.model.grunmessage.data(), gs.model.grunmessage.size());
 }
 
 // ---- What a player sees, as records ----
@@ -283,7 +285,7 @@ Record TableRecord(TableWords t) {
 // industry's figures) and every other table the report pages read.
 template <typename Fn>
 void ForEachVisibleTable(const GameState& gs, Fn&& fn) {
-#define TLX_T(x) fn(#x, gs.x)
+#define TLX_T(x) fn(#x, gs.model.x)
     TLX_T(oo), TLX_T(dd), TLX_T(d), TLX_T(E), TLX_T(P), TLX_T(geconfactor), TLX_T(gintparm);
     TLX_T(gstockfactor), TLX_T(gcompratio), TLX_T(ggainloss), TLX_T(gyield), TLX_T(gyieldratio);
     TLX_T(gmvmuni), TLX_T(gwdmuni), TLX_T(gmvgov), TLX_T(gwdgov);
@@ -384,10 +386,10 @@ std::string FileBytes(const std::filesystem::path& file) {
 // with one bank when the game stands there: a whole run's state then is not what a player sees.
 std::vector<Record> VisibleRecords(const GameState& gs) {
     auto copy = std::make_unique<GameState>(gs);
-    const int cycle = copy->gcurrentcycle;
-    ReadGameSettings(*copy, copy->ggameindex, cycle);
-    copy->glastruncycle = static_cast<int16_t>(cycle);
-    copy->gcurrentcycle = static_cast<int16_t>(cycle + 1);
+    const int cycle = copy->model.gcurrentcycle;
+    ReadGameSettings(SettingsTargetOf(*copy), copy->catalogue.ggameindex, cycle);
+    copy->model.glastruncycle = static_cast<int16_t>(cycle);
+    copy->model.gcurrentcycle = static_cast<int16_t>(cycle + 1);
 
     std::vector<Record> records;
     ForEachVisibleTable(
@@ -397,10 +399,10 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     RecordingDevice device;
     RegistryStore registry;
     test::PrintEveryReport(*copy, device, registry, true);
-    EXPECT_EQ(copy->gprintfailed, 0) << copy->gprintproblem;
+    EXPECT_EQ(copy->printOutcome.gprintfailed, 0) << copy->printOutcome.gprintproblem;
 
     // A document per bank, then the instructor's two.
-    const int banks = copy->gnumberofbanks;
+    const int banks = copy->model.gnumberofbanks;
     EXPECT_EQ(device.documents.size(), static_cast<size_t>(banks) + 2);
     for (size_t i = 0; i < device.documents.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
@@ -409,8 +411,8 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
         records.push_back(DocumentRecord(name, std::move(device.documents[i])));
     }
     for (int b = 1; b <= banks; ++b) {
-        const std::filesystem::path file =
-            BankCsvFileName(ReportFileNamingOf(*copy, *copy, copy->gprintcycle), b);
+        const std::filesystem::path file = BankCsvFileName(
+            ReportFileNamingOf(copy->catalogue, copy->model, copy->printedQuarter.gprintcycle), b);
         records.push_back(CellsRecord("bank" + std::to_string(b) + ".cells", FileBytes(file)));
         std::filesystem::remove(file);
     }
@@ -427,13 +429,14 @@ struct GameRun {
 class QuarterRecorder : public RunObserver {
   public:
     QuarterRecorder(GameRun* run, Fnv& whole) : run_(run), whole_(whole) {}
-    void QuarterCompleted(const ModelState& model) override {
-        // The fixture game runs a whole store: its printed reports are part of what is recorded.
-        const auto& gs = static_cast<const GameState&>(model);
+    // The store whose run is recorded: its printed reports are part of what is recorded.
+    void Attach(const GameState& gs) { gs_ = &gs; }
+    void QuarterCompleted(const ModelState&) override {
+        const GameState& gs = *gs_;
         HashModel(gs, whole_);
         if (!run_) return;
         char label[16];
-        std::snprintf(label, sizeof label, "%d.%d", gs.gcuryear, gs.gcurquarter);
+        std::snprintf(label, sizeof label, "%d.%d", gs.model.gcuryear, gs.model.gcurquarter);
         run_->quarters.push_back(label);
         run_->records.push_back(VisibleRecords(gs));
     }
@@ -442,6 +445,7 @@ class QuarterRecorder : public RunObserver {
   private:
     GameRun* run_;
     Fnv& whole_;
+    const GameState* gs_ = nullptr;
 };
 
 // ---- The record on disk ----
@@ -601,8 +605,10 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
     GameRun run;
     Fnv whole;
     QuarterRecorder recorder(&run, whole);
-    auto gs = game.Run(endtoend::kLastCycle, &recorder);
-    ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
+    auto gs = game.Start(endtoend::kLastCycle);
+    recorder.Attach(*gs);
+    RunGame(*gs, &recorder);
+    ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
     HashModel(*gs, whole);
 
     const std::filesystem::path file = GoldenDir() / (name + ".txt");
@@ -626,10 +632,11 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
     // second could see, in any table of the model.
     Fnv again;
     QuarterRecorder againRecorder(nullptr, again);
-    gs->gcurrentcycle = endtoend::kLastCycle;
+    againRecorder.Attach(*gs);
+    gs->model.gcurrentcycle = endtoend::kLastCycle;
     ResetGameState(*gs);
     RunGame(*gs, &againRecorder);
-    ASSERT_TRUE(test::RunSucceeded(*gs)) << name;
+    ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
     HashModel(*gs, again);
     EXPECT_EQ(again.value(), whole.value()) << name << ": a second run on the same state";
 }
@@ -647,12 +654,15 @@ TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
     GameRun run;
     Fnv whole;
     QuarterRecorder recorder(&run, whole);
-    ASSERT_TRUE(test::RunSucceeded(*game.Run(endtoend::kLastCycle, &recorder)));
+    const auto wholeRun = game.Start(endtoend::kLastCycle);
+    recorder.Attach(*wholeRun);
+    RunGame(*wholeRun, &recorder);
+    ASSERT_TRUE(test::RunSucceeded(wholeRun->model));
     // The first quarter the teams decide, one in the middle and the last.
     for (const auto& [cycle, label] : {std::pair{6, "2.2"}, std::pair{11, "3.3"}, std::pair{16, "4.4"}}) {
         auto gs = game.Run(cycle);
-        ASSERT_TRUE(test::RunSucceeded(*gs));
-        ASSERT_EQ(gs->gcurrentcycle, cycle);
+        ASSERT_TRUE(test::RunSucceeded(gs->model));
+        ASSERT_EQ(gs->model.gcurrentcycle, cycle);
         const std::vector<Record> shown = VisibleRecords(*gs);
         ASSERT_EQ(run.quarters[cycle - 1], label);
         const std::vector<Record>& recorded = run.records[cycle - 1];
@@ -708,10 +718,10 @@ TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterRecordAndPlace) {
 
     // oo(3, 412) moved in the second quarter; d moved in two places, E in three; a text of the
     // page moved.
-    gs->oo(3, 412) = 1.5f;
-    gs->d(0, 5) = 1e-45f;
-    gs->d(5, 70) = 2e-45f;
-    gs->E(3, 0) = gs->E(4, 0) = gs->E(33, 1) = 1;
+    gs->model.oo(3, 412) = 1.5f;
+    gs->model.d(0, 5) = 1e-45f;
+    gs->model.d(5, 70) = 2e-45f;
+    gs->model.E(3, 0) = gs->model.E(4, 0) = gs->model.E(33, 1) = 1;
     doc.texts[30].text = "moved";
     now.records = {was.records[0], quarter(*gs, doc)};
     const std::string text = FirstDifference(recorded, now);

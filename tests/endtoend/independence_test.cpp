@@ -46,10 +46,10 @@ void MakeBankReckless(const FixtureGame& game) {
         }
         return ::testing::AssertionSuccess();
     };
-    if (auto r = row(a.oo, b.oo, "oo", 0, 1000); !r) return r;
-    if (auto r = row(a.oolast, b.oolast, "oolast", 0, 1000); !r) return r;
-    if (auto r = row(a.dd, b.dd, "dd", 0, 140); !r) return r;
-    return row(a.d, b.d, "d", 0, 125);
+    if (auto r = row(a.model.oo, b.model.oo, "oo", 0, 1000); !r) return r;
+    if (auto r = row(a.model.oolast, b.model.oolast, "oolast", 0, 1000); !r) return r;
+    if (auto r = row(a.model.dd, b.model.dd, "dd", 0, 140); !r) return r;
+    return row(a.model.d, b.model.d, "d", 0, 125);
 }
 
 class IndependenceTest : public ::testing::TestWithParam<int> {};
@@ -60,10 +60,10 @@ TEST_P(IndependenceTest, OtherBanksDoNotNoticeAChangedTeamOutsideCompetitiveMode
     setup.position = GetParam() % 2 + 1;
     FixtureGame game(test::ScratchDir("endtoend_indep_" + setup.Name()), setup);
     auto before = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*before));
+    ASSERT_TRUE(test::RunSucceeded(before->model));
     MakeBankReckless(game);
     auto after = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*after));
+    ASSERT_TRUE(test::RunSucceeded(after->model));
 
     EXPECT_FALSE(BankIdentical(*before, *after, kChangedBank)) << "the change must reach bank 3";
     for (int b = 1; b <= setup.banks; ++b) {
@@ -83,13 +83,13 @@ TEST(IndependenceTest, CompetitiveBanksShareTheMarketOnlyFromTheCompetitiveQuart
     constexpr int kBeforeCompetition = 7;  // 2.3
     auto early = game.Run(kBeforeCompetition);
     auto full = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*early));
-    ASSERT_TRUE(test::RunSucceeded(*full));
+    ASSERT_TRUE(test::RunSucceeded(early->model));
+    ASSERT_TRUE(test::RunSucceeded(full->model));
     MakeBankReckless(game);
     auto earlyChanged = game.Run(kBeforeCompetition);
     auto fullChanged = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*earlyChanged));
-    ASSERT_TRUE(test::RunSucceeded(*fullChanged));
+    ASSERT_TRUE(test::RunSucceeded(earlyChanged->model));
+    ASSERT_TRUE(test::RunSucceeded(fullChanged->model));
 
     int banksMoved = 0;
     for (int b = 1; b <= setup.banks; ++b) {

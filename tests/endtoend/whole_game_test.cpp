@@ -325,9 +325,9 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     both.b = &snapshots;
 
     auto gs = game.Run(endtoend::kLastCycle, &both);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(checker.quarters(), endtoend::kLastCycle);
-    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    EXPECT_TRUE(test::AllValuesFinite(gs->model));
     for (const auto& f : checker.failures) ADD_FAILURE() << f;
     if (HasFailure()) std::printf("%s", checker.Summary().c_str());
     auto& t = Tally();
@@ -347,8 +347,8 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
 
     // The same files give the same bits.
     auto again = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*again));
-    EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(*gs), test::CaptureModel(*again)));
+    ASSERT_TRUE(test::RunSucceeded(again->model));
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(gs->model), test::CaptureModel(again->model)));
 
     // A run to 2.3 (before the banks compete) or to 3.2 ends where the full run stood after that
     // quarter: nothing of a later quarter leaks back. (A game standing before 2.2 simulates bank
@@ -356,9 +356,9 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     ASSERT_EQ(snapshots.snapshots.size(), size_t(endtoend::kLastCycle));
     for (int shorter : {7, 10}) {
         auto part = game.Run(shorter);
-        ASSERT_TRUE(test::RunSucceeded(*part));
+        ASSERT_TRUE(test::RunSucceeded(part->model));
         EXPECT_EQ(snapshots.cycles[shorter - 1], shorter);
-        EXPECT_TRUE(test::ImagesIdentical(snapshots.snapshots[shorter - 1], test::CaptureModel(*part)))
+        EXPECT_TRUE(test::ImagesIdentical(snapshots.snapshots[shorter - 1], test::CaptureModel(part->model)))
             << "run to cycle " << shorter;
     }
 }

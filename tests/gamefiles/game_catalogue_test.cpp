@@ -23,8 +23,8 @@ using test::WriteAll;
 struct Catalogue {
     explicit Catalogue(const std::string& name, const std::string& bytes) : gs(MakeGameState()) {
         const auto dir = test::ScratchDir(name);
-        gs->ginifile = (dir / "GAMEINI.TLX").string();
-        WriteAll(gs->ginifile, bytes);
+        gs->settings.ginifile = (dir / "GAMEINI.TLX").string();
+        WriteAll(gs->settings.ginifile, bytes);
     }
     std::unique_ptr<GameState> gs;
 };
@@ -40,38 +40,38 @@ TEST(GameCatalogueTest, ListsNamedSectionsInAscendingNumber) {
                 "[DATA08]\r\nName=" +
                     std::string(600, 'x') + "\r\n");
     GameState& gs = *c.gs;
-    ScanGames(gs, gs, gs, gs);
-    ASSERT_EQ(gs.ggamecount, 4);
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    ASSERT_EQ(gs.catalogue.ggamecount, 4);
     const struct {
         int number;
         std::string name;
     } expected[] = {{1, "Fall"}, {3, "Spring"}, {7, "Summer"}, {8, std::string(511, 'x')}};
     for (int p = 1; p <= 4; ++p) {
-        EXPECT_EQ(gs.ggamenum(p), expected[p - 1].number) << p;
-        EXPECT_EQ(GetGameName(gs, p), expected[p - 1].name) << p;
+        EXPECT_EQ(gs.catalogue.ggamenum(p), expected[p - 1].number) << p;
+        EXPECT_EQ(GetGameName(gs.catalogue, p), expected[p - 1].name) << p;
     }
-    EXPECT_EQ(gs.gpattern, "03");
-    EXPECT_EQ(gs.ggamenum(0), 0);
+    EXPECT_EQ(gs.print.gpattern, "03");
+    EXPECT_EQ(gs.catalogue.ggamenum(0), 0);
 }
 
 TEST(GameCatalogueTest, NameLookupUsesTheBoundsOfTheNameTable) {
     Catalogue c("catalogue_names", "[DATA01]\r\nName=Fall\r\n");
     GameState& gs = *c.gs;
-    gs.ggamename(100) = "last slot";
-    ScanGames(gs, gs, gs, gs);
-    EXPECT_EQ(GetGameName(gs, 0), "");
-    EXPECT_EQ(GetGameName(gs, 101), "");
-    EXPECT_EQ(GetGameName(gs, 2), "");  // past the count: what the table holds
-    EXPECT_EQ(GetGameName(gs, 100), "last slot");
+    gs.catalogue.ggamename(100) = "last slot";
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    EXPECT_EQ(GetGameName(gs.catalogue, 0), "");
+    EXPECT_EQ(GetGameName(gs.catalogue, 101), "");
+    EXPECT_EQ(GetGameName(gs.catalogue, 2), "");  // past the count: what the table holds
+    EXPECT_EQ(GetGameName(gs.catalogue, 100), "last slot");
 }
 
 TEST(GameCatalogueTest, MissingFileListsNothing) {
     auto gs = MakeGameState();
-    gs->ginifile = (test::ScratchDir("catalogue_missing") / "GAMEINI.TLX").string();
-    gs->ggamecount = 5;
-    ScanGames(*gs, *gs, *gs, *gs);
-    EXPECT_EQ(gs->ggamecount, 0);
-    EXPECT_EQ(gs->gpattern, "");
+    gs->settings.ginifile = (test::ScratchDir("catalogue_missing") / "GAMEINI.TLX").string();
+    gs->catalogue.ggamecount = 5;
+    ScanGames(gs->catalogue, gs->settings, gs->print, gs->fileNotes);
+    EXPECT_EQ(gs->catalogue.ggamecount, 0);
+    EXPECT_EQ(gs->print.gpattern, "");
 }
 
 TEST(GameCatalogueTest, ReadsTheHeaderOfAPosition) {
@@ -79,25 +79,25 @@ TEST(GameCatalogueTest, ReadsTheHeaderOfAPosition) {
                 "[DATA00]\r\nName=Zero\r\nInstructor=Z\r\n"
                 "[DATA04]\r\nName=Four\r\ninstructor=Dr. Ames\r\nASSISTANT=Bo\r\ncourse=Fin 430\r\n");
     GameState& gs = *c.gs;
-    ScanGames(gs, gs, gs, gs);
-    ReadGameHeader(gs, gs, 2);
-    EXPECT_EQ(gs.ggamenumber, 4);
-    EXPECT_EQ(gs.gsection, "DATA04");
-    EXPECT_EQ(gs.ggamename1, "Four");
-    EXPECT_EQ(gs.ginstructor, "Dr. Ames");
-    EXPECT_EQ(gs.gassistant, "Bo");
-    EXPECT_EQ(gs.gcourse, "Fin 430");
-    EXPECT_EQ(gs.gsectionname, "");
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    ReadGameHeader(gs.catalogue, gs.settings, 2);
+    EXPECT_EQ(gs.catalogue.ggamenumber, 4);
+    EXPECT_EQ(gs.settings.gsection, "DATA04");
+    EXPECT_EQ(gs.settings.ggamename1, "Four");
+    EXPECT_EQ(gs.settings.ginstructor, "Dr. Ames");
+    EXPECT_EQ(gs.settings.gassistant, "Bo");
+    EXPECT_EQ(gs.settings.gcourse, "Fin 430");
+    EXPECT_EQ(gs.settings.gsectionname, "");
 
     // Position 0 holds game number 0.
-    ReadGameHeader(gs, gs, 0);
-    EXPECT_EQ(gs.gsection, "DATA00");
-    EXPECT_EQ(gs.ginstructor, "Z");
+    ReadGameHeader(gs.catalogue, gs.settings, 0);
+    EXPECT_EQ(gs.settings.gsection, "DATA00");
+    EXPECT_EQ(gs.settings.ginstructor, "Z");
 
     for (int idx : {-1, 100}) {
-        ReadGameHeader(gs, gs, idx);
-        EXPECT_EQ(gs.gsection, "DATA00");
-        EXPECT_EQ(gs.ginstructor, "Z");
+        ReadGameHeader(gs.catalogue, gs.settings, idx);
+        EXPECT_EQ(gs.settings.gsection, "DATA00");
+        EXPECT_EQ(gs.settings.ginstructor, "Z");
     }
 }
 
@@ -106,12 +106,12 @@ TEST(GameCatalogueTest, ListsAtMost99GamesAndSaysSo) {
     for (int n = 0; n <= 99; ++n) bytes += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
     Catalogue c("catalogue_full", bytes);
     GameState& gs = *c.gs;
-    ScanGames(gs, gs, gs, gs);
-    EXPECT_EQ(gs.ggamecount, 99);
-    EXPECT_EQ(gs.ggamenum(99), 98);
-    EXPECT_EQ(GetGameName(gs, 99), "Game 98");
-    EXPECT_EQ(GetGameName(gs, 100), "");
-    EXPECT_NE(gs.gsettingsnote.find("game 99"), std::string::npos) << gs.gsettingsnote;
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    EXPECT_EQ(gs.catalogue.ggamecount, 99);
+    EXPECT_EQ(gs.catalogue.ggamenum(99), 98);
+    EXPECT_EQ(GetGameName(gs.catalogue, 99), "Game 98");
+    EXPECT_EQ(GetGameName(gs.catalogue, 100), "");
+    EXPECT_NE(gs.fileNotes.gsettingsnote.find("game 99"), std::string::npos) << gs.fileNotes.gsettingsnote;
 }
 
 TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
@@ -120,7 +120,7 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
     const auto data = test::ScratchDir("leftovers_data");
     SetProgramFolderForTesting(home.string());
     auto gs = MakeGameState();
-    gs->gdatadir = data.string() + "/";
+    gs->settings.gdatadir = data.string() + "/";
 
     // A writer that has ended, and one that still runs with its part file open.
     const pid_t dead = ::fork();
@@ -167,14 +167,14 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
         if (k.path != printing) WriteAll(k.path, "partial");
     fs::create_directory(home / (".DECIS02.TLX.tmp" + d + "_0"));  // a folder, not a file
 
-    EXPECT_EQ(RemoveLeftOverSaves(*gs), 7);
+    EXPECT_EQ(RemoveLeftOverSaves(gs->settings), 7);
     for (const auto& k : cases) EXPECT_EQ(fs::exists(k.path), !k.removed) << k.path;
     EXPECT_TRUE(fs::is_directory(home / (".DECIS02.TLX.tmp" + d + "_0")));
 
     // Once its printer is gone, the last part file goes at the next start.
     ::kill(printer, SIGKILL);
     ASSERT_EQ(::waitpid(printer, nullptr, 0), printer);
-    EXPECT_EQ(RemoveLeftOverSaves(*gs), 1);
+    EXPECT_EQ(RemoveLeftOverSaves(gs->settings), 1);
     EXPECT_FALSE(fs::exists(printing));
     ::close(ready[0]);
     ::close(ready[1]);

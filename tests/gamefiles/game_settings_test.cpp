@@ -30,8 +30,8 @@ class GameSettingsTest : public ::testing::Test {
         dir_ = test::ScratchDir(std::string("settings_") + info->name());
         SetProgramFolderForTesting(dir_.string());
         gs_ = MakeGameState();
-        InitPeriodTables(*gs_);
-        gs_->ginifile = Ini();
+        InitPeriodTables(gs_->model);
+        gs_->settings.ginifile = Ini();
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
@@ -40,8 +40,8 @@ class GameSettingsTest : public ::testing::Test {
     // A file with one game, number 3, at list position 1.
     void OneGame(const std::string& section_lines) {
         WriteAll(Ini(), "[DATA03]\r\nName=Fall\r\n" + section_lines);
-        gs_->ggamenum(1) = 3;
-        gs_->ggamecount = 1;
+        gs_->catalogue.ggamenum(1) = 3;
+        gs_->catalogue.ggamecount = 1;
     }
 
     std::filesystem::path dir_;
@@ -52,49 +52,49 @@ TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing
     const std::string fixture = ReadAll(test::DataDir() / "gamefiles" / "spellings.tlx");
     WriteAll(Ini(), fixture);
     GameState& gs = *gs_;
-    ScanGames(gs, gs, gs, gs);
-    ASSERT_EQ(gs.ggamecount, 1);
-    ReadGameHeader(gs, gs, 1);
-    ReadGameSettings(gs, 1);
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    ASSERT_EQ(gs.catalogue.ggamecount, 1);
+    ReadGameHeader(gs.catalogue, gs.settings, 1);
+    ReadGameSettings(SettingsTargetOf(gs), 1);
 
-    EXPECT_EQ(gs.ggamenumber, 3);
-    EXPECT_EQ(gs.gsection, "DATA03");
-    EXPECT_EQ(gs.ggamename1, "Fall Term");
-    EXPECT_EQ(gs.ginstructor, "Dr. Ames");
-    EXPECT_EQ(gs.gassistant, "B. Oyelaran");
-    EXPECT_EQ(gs.gcourse, "Fin 430");
-    EXPECT_EQ(gs.gsectionname, "Scheduled");
-    EXPECT_EQ(gs.gdatadir, "/srv/tellerix/fall/");
-    EXPECT_EQ(gs.gcurrentcycle, 9);
-    EXPECT_EQ(gs.gcurcycle.f(), 3.1f);
-    EXPECT_EQ(gs.ghighcycle, 8);
-    EXPECT_EQ(gs.gnumberofbanks, 3);
-    EXPECT_EQ(gs.gbankname(1), "First National");
-    EXPECT_EQ(gs.gbankname(2), "Second Street");
-    EXPECT_EQ(gs.gbankname(3), "Third Coast");
-    EXPECT_EQ(gs.gbankname(4), "Bank4");
-    EXPECT_EQ(gs.gplayers(1), 4);
-    EXPECT_EQ(gs.gplayers(2), 3);
-    EXPECT_EQ(gs.gplayers(3), 2);  // 2.5 rounds to the even 2
-    EXPECT_EQ(gs.geconomy, 5);
-    EXPECT_EQ(gs.gposition, 1);
-    EXPECT_EQ(gs.gcompetitive, "Y");
-    EXPECT_EQ(gs.gcompquarter.f(), 3.1f);
-    EXPECT_EQ(gs.gprintdate, "N");
-    EXPECT_EQ(gs.gprintheader, "N");
-    EXPECT_EQ(gs.gprintreverse, "Y");
-    EXPECT_EQ(gs.gprintcover, "Y");
-    EXPECT_EQ(gs.gonecopyperplayer, "N");
-    EXPECT_EQ(gs.gbreakupbybank, "N");
-    EXPECT_EQ(gs.glowp.f(), 2.1f);
-    EXPECT_EQ(gs.glowd.f(), 2.3f);
-    EXPECT_EQ(gs.gfontname, "Liberation Serif");
-    EXPECT_EQ(gs.gfontsize.f(), 11.0f);
-    EXPECT_EQ(gs.gparms.Check1, 0);
-    EXPECT_EQ(gs.gparms.Gcompflagx, 1);
-    EXPECT_EQ(gs.gparms.CompQtr, "3.1");
-    EXPECT_FALSE(gs.gparms.Option1);
-    EXPECT_EQ(gs.gsettingsnote, "");
+    EXPECT_EQ(gs.catalogue.ggamenumber, 3);
+    EXPECT_EQ(gs.settings.gsection, "DATA03");
+    EXPECT_EQ(gs.settings.ggamename1, "Fall Term");
+    EXPECT_EQ(gs.settings.ginstructor, "Dr. Ames");
+    EXPECT_EQ(gs.settings.gassistant, "B. Oyelaran");
+    EXPECT_EQ(gs.settings.gcourse, "Fin 430");
+    EXPECT_EQ(gs.settings.gsectionname, "Scheduled");
+    EXPECT_EQ(gs.settings.gdatadir, "/srv/tellerix/fall/");
+    EXPECT_EQ(gs.model.gcurrentcycle, 9);
+    EXPECT_EQ(gs.model.gcurcycle.f(), 3.1f);
+    EXPECT_EQ(gs.model.ghighcycle, 8);
+    EXPECT_EQ(gs.model.gnumberofbanks, 3);
+    EXPECT_EQ(gs.model.gbankname(1), "First National");
+    EXPECT_EQ(gs.model.gbankname(2), "Second Street");
+    EXPECT_EQ(gs.model.gbankname(3), "Third Coast");
+    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
+    EXPECT_EQ(gs.model.gplayers(1), 4);
+    EXPECT_EQ(gs.model.gplayers(2), 3);
+    EXPECT_EQ(gs.model.gplayers(3), 2);  // 2.5 rounds to the even 2
+    EXPECT_EQ(gs.model.geconomy, 5);
+    EXPECT_EQ(gs.model.gposition, 1);
+    EXPECT_EQ(gs.model.gcompetitive, "Y");
+    EXPECT_EQ(gs.model.gcompquarter.f(), 3.1f);
+    EXPECT_EQ(gs.print.gprintdate, "N");
+    EXPECT_EQ(gs.print.gprintheader, "N");
+    EXPECT_EQ(gs.print.gprintreverse, "Y");
+    EXPECT_EQ(gs.print.gprintcover, "Y");
+    EXPECT_EQ(gs.print.gonecopyperplayer, "N");
+    EXPECT_EQ(gs.print.gbreakupbybank, "N");
+    EXPECT_EQ(gs.model.glowp.f(), 2.1f);
+    EXPECT_EQ(gs.model.glowd.f(), 2.3f);
+    EXPECT_EQ(gs.print.gfontname, "Liberation Serif");
+    EXPECT_EQ(gs.print.gfontsize.f(), 11.0f);
+    EXPECT_EQ(gs.settings.gparms.Check1, 0);
+    EXPECT_EQ(gs.settings.gparms.Gcompflagx, 1);
+    EXPECT_EQ(gs.settings.gparms.CompQtr, "3.1");
+    EXPECT_FALSE(gs.settings.gparms.Option1);
+    EXPECT_EQ(gs.fileNotes.gsettingsnote, "");
     EXPECT_EQ(ReadAll(Ini()), fixture) << "a complete section must not be written to";
 }
 
@@ -102,26 +102,26 @@ TEST_F(GameSettingsTest, MissingSectionGetsTheSevenWriteBacksInOrderAndNothingEl
     // Position 0 holds game number 0; the file has no DATA00.
     WriteAll(Ini(), "[DATA]\r\nPattern=\r\n");
     GameState& gs = *gs_;
-    ReadGameSettings(gs, 0);
+    ReadGameSettings(SettingsTargetOf(gs), 0);
     EXPECT_EQ(ReadAll(Ini()),
               "[DATA]\r\nPattern=\r\n\r\n[DATA00]\r\n"
               "printdate=Y\r\nBreakUpByBank=Y\r\nprintHeader=Y\r\nCompetitive=Y\r\n"
               "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=Y\r\n");
-    EXPECT_EQ(gs.gsection, "DATA00");
-    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
-    EXPECT_EQ(gs.gcurrentcycle, 6);  // a missing current cycle is 2.2
-    EXPECT_EQ(gs.ghighcycle, 5);
-    EXPECT_EQ(gs.gnumberofbanks, 1);
-    EXPECT_EQ(gs.gcompquarter.f(), 2.4f);
-    EXPECT_EQ(gs.glowp.f(), 1.4f);
-    EXPECT_EQ(gs.glowd.f(), 2.2f);
-    EXPECT_EQ(gs.gparms.Check1, 1);
-    EXPECT_EQ(gs.gparms.CompQtr, "2.4");
-    EXPECT_TRUE(gs.gparms.Option1);
+    EXPECT_EQ(gs.settings.gsection, "DATA00");
+    EXPECT_EQ(gs.settings.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(gs.model.gcurrentcycle, 6);  // a missing current cycle is 2.2
+    EXPECT_EQ(gs.model.ghighcycle, 5);
+    EXPECT_EQ(gs.model.gnumberofbanks, 1);
+    EXPECT_EQ(gs.model.gcompquarter.f(), 2.4f);
+    EXPECT_EQ(gs.model.glowp.f(), 1.4f);
+    EXPECT_EQ(gs.model.glowd.f(), 2.2f);
+    EXPECT_EQ(gs.settings.gparms.Check1, 1);
+    EXPECT_EQ(gs.settings.gparms.CompQtr, "2.4");
+    EXPECT_TRUE(gs.settings.gparms.Option1);
 
     // A second read finds every key and writes nothing.
     const std::string after = ReadAll(Ini());
-    ReadGameSettings(gs, 0);
+    ReadGameSettings(SettingsTargetOf(gs), 0);
     EXPECT_EQ(ReadAll(Ini()), after);
 }
 
@@ -129,22 +129,22 @@ TEST_F(GameSettingsTest, EmptyFlagsAreRewrittenInPlace) {
     OneGame(
         "Printdate=\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\nPrintReverse=\r\n"
         "PrintCover=N\r\nOneCopyPerPlayer=N\r\n");
-    ReadGameSettings(*gs_, 1);
+    ReadGameSettings(SettingsTargetOf(*gs_), 1);
     EXPECT_EQ(ReadAll(Ini()),
               "[DATA03]\r\nName=Fall\r\nPrintdate=Y\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\n"
               "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=N\r\n");
-    EXPECT_EQ(gs_->gprintdate, "Y");
-    EXPECT_EQ(gs_->gparms.Check1, 1);
+    EXPECT_EQ(gs_->print.gprintdate, "Y");
+    EXPECT_EQ(gs_->settings.gparms.Check1, 1);
 }
 
 TEST_F(GameSettingsTest, PositionsOutsideTheCatalogueDoNothing) {
     GameState& gs = *gs_;
-    gs.gsection = "DATA07";
-    gs.gcurrentcycle = 9;
+    gs.settings.gsection = "DATA07";
+    gs.model.gcurrentcycle = 9;
     for (int idx : {-1, 100}) {
-        ReadGameSettings(gs, idx);
-        EXPECT_EQ(gs.gsection, "DATA07");
-        EXPECT_EQ(gs.gcurrentcycle, 9);
+        ReadGameSettings(SettingsTargetOf(gs), idx);
+        EXPECT_EQ(gs.settings.gsection, "DATA07");
+        EXPECT_EQ(gs.model.gcurrentcycle, 9);
         EXPECT_FALSE(std::filesystem::exists(Ini()));
     }
 }
@@ -163,24 +163,24 @@ TEST_F(GameSettingsTest, DataFolderAlwaysEndsInASlash) {
     };
     for (const auto& c : cases) {
         OneGame(c.line);
-        ReadGameSettings(*gs_, 1);
-        EXPECT_EQ(gs_->gdatadir, c.expected) << c.line;
+        ReadGameSettings(SettingsTargetOf(*gs_), 1);
+        EXPECT_EQ(gs_->settings.gdatadir, c.expected) << c.line;
     }
 }
 
 TEST_F(GameSettingsTest, CurrentCycleGivesTheQuarterAndTheLabelsThatFollow) {
     OneGame("CurrentCycle=6\r\n");
     GameState& gs = *gs_;
-    ReadGameSettings(gs, 1);
-    EXPECT_EQ(gs.gcurcycle.f(), 2.2f);
-    EXPECT_EQ(gs.gcuryear, 2);
-    EXPECT_EQ(gs.gcurquarter, 2);
-    EXPECT_EQ(gs.gdecyear, 2);
-    EXPECT_EQ(gs.gdecbank, 1);
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    EXPECT_EQ(gs.model.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(gs.model.gcuryear, 2);
+    EXPECT_EQ(gs.model.gcurquarter, 2);
+    EXPECT_EQ(gs.decisions.gdecyear, 2);
+    EXPECT_EQ(gs.edit.gdecbank, 1);
     const float expected[] = {2.3f, 2.4f, 3.1f, 3.2f, 3.3f};
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(gs.gperiodlabel(k).f(), expected[k - 1]) << k;
-    EXPECT_EQ(gs.gperiodlabel(64).f(), 18.2f);
-    EXPECT_EQ(gs.gperiodlabel(0).f(), 0.0f);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(gs.model.gperiodlabel(k).f(), expected[k - 1]) << k;
+    EXPECT_EQ(gs.model.gperiodlabel(64).f(), 18.2f);
+    EXPECT_EQ(gs.model.gperiodlabel(0).f(), 0.0f);
 }
 
 TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
@@ -210,35 +210,36 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
     for (const auto& c : cases) {
         OneGame(c.line);
         GameState& gs = *gs_;
-        ReadGameSettings(gs, 1);
-        EXPECT_EQ(gs.gcurrentcycle, c.cycle) << c.line;
-        EXPECT_EQ(gs.gnumberofbanks, c.banks) << c.line;
-        EXPECT_EQ(gs.gplayers(1), c.players) << c.line;
-        EXPECT_EQ(gs.geconomy, c.economy) << c.line;
-        EXPECT_EQ(gs.ghighcycle, c.high) << c.line;
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        EXPECT_EQ(gs.model.gcurrentcycle, c.cycle) << c.line;
+        EXPECT_EQ(gs.model.gnumberofbanks, c.banks) << c.line;
+        EXPECT_EQ(gs.model.gplayers(1), c.players) << c.line;
+        EXPECT_EQ(gs.model.geconomy, c.economy) << c.line;
+        EXPECT_EQ(gs.model.ghighcycle, c.high) << c.line;
         if (*c.note)
-            EXPECT_NE(gs.gsettingsnote.find(c.note), std::string::npos) << gs.gsettingsnote;
+            EXPECT_NE(gs.fileNotes.gsettingsnote.find(c.note), std::string::npos)
+                << gs.fileNotes.gsettingsnote;
         else
-            EXPECT_EQ(gs.gsettingsnote, "") << c.line;
+            EXPECT_EQ(gs.fileNotes.gsettingsnote, "") << c.line;
     }
 }
 
 TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
     GameState& gs = *gs_;
-    for (int k = 1; k <= 8; ++k) gs.gbankname(k) = "Old" + std::to_string(k);
+    for (int k = 1; k <= 8; ++k) gs.model.gbankname(k) = "Old" + std::to_string(k);
     OneGame("CurrentCycle=5\r\nNumberofbanks=3\r\nBank1=A\r\nBank2=B\r\nBank3=C\r\n");
-    ReadGameSettings(gs, 1);
-    EXPECT_EQ(gs.gnumberofbanks, 1);
-    EXPECT_EQ(gs.gbankname(1), "A");
-    EXPECT_EQ(gs.gbankname(2), "Old2");
-    EXPECT_EQ(gs.gbankkey(2), "B");
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    EXPECT_EQ(gs.model.gnumberofbanks, 1);
+    EXPECT_EQ(gs.model.gbankname(1), "A");
+    EXPECT_EQ(gs.model.gbankname(2), "Old2");
+    EXPECT_EQ(gs.settings.gbankkey(2), "B");
 
     OneGame("CurrentCycle=6\r\nNumberofbanks=3\r\nBank1=A\r\nBank3=C\r\n");
-    ReadGameSettings(gs, 1);
-    EXPECT_EQ(gs.gnumberofbanks, 3);
-    EXPECT_EQ(gs.gbankname(2), "");  // missing while in play: empty
-    EXPECT_EQ(gs.gbankname(3), "C");
-    EXPECT_EQ(gs.gbankname(4), "Old4");
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    EXPECT_EQ(gs.model.gnumberofbanks, 3);
+    EXPECT_EQ(gs.model.gbankname(2), "");  // missing while in play: empty
+    EXPECT_EQ(gs.model.gbankname(3), "C");
+    EXPECT_EQ(gs.model.gbankname(4), "Old4");
 }
 
 TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
@@ -256,54 +257,54 @@ TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
     };
     for (const auto& c : cases) {
         OneGame(c.lines);
-        gs_->gcompquarter = 9.9f;
-        ReadGameSettings(*gs_, 1);
-        EXPECT_EQ(gs_->gparms.Gcompflagx, c.flag) << c.lines;
-        EXPECT_EQ(gs_->gparms.CompQtr, c.box) << c.lines;
-        EXPECT_EQ(gs_->gcompquarter.f(), c.quarter) << c.lines;
+        gs_->model.gcompquarter = 9.9f;
+        ReadGameSettings(SettingsTargetOf(*gs_), 1);
+        EXPECT_EQ(gs_->settings.gparms.Gcompflagx, c.flag) << c.lines;
+        EXPECT_EQ(gs_->settings.gparms.CompQtr, c.box) << c.lines;
+        EXPECT_EQ(gs_->model.gcompquarter.f(), c.quarter) << c.lines;
     }
     EXPECT_EQ(GetPrivateProfileString("DATA03", "Competitive", "", Ini()), "Y");
 }
 
 TEST_F(GameSettingsTest, FontIsTakenFromTheCommonSectionOnlyWhenSet) {
     GameState& gs = *gs_;
-    gs.gfontname = "Earlier";
-    gs.gfontsize = 9.0;
+    gs.print.gfontname = "Earlier";
+    gs.print.gfontsize = 9.0;
     OneGame("");
-    ReadGameSettings(gs, 1);
-    EXPECT_EQ(gs.gfontname, "Earlier");
-    EXPECT_EQ(gs.gfontsize.f(), 9.0f);
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    EXPECT_EQ(gs.print.gfontname, "Earlier");
+    EXPECT_EQ(gs.print.gfontsize.f(), 9.0f);
 
     WriteAll(Ini(), "[DATA]\r\nFont=Liberation Sans\r\nFontsize=10.5\r\n[DATA03]\r\nName=Fall\r\n");
-    ReadGameSettings(gs, 1);
-    EXPECT_EQ(gs.gfontname, "Liberation Sans");
-    EXPECT_EQ(gs.gfontsize.f(), 10.0f);  // an integer read
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    EXPECT_EQ(gs.print.gfontname, "Liberation Sans");
+    EXPECT_EQ(gs.print.gfontsize.f(), 10.0f);  // an integer read
 }
 
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     GameState& gs = *gs_;
     OneGame("");
-    ReadGameSettings(gs, 1);
-    ReadSystemPrinters(gs, gs, nullptr);  // no profile: both left alone
-    EXPECT_TRUE(gs.gparms.PrnCombo.empty());
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    ReadSystemPrinters(gs.settings, gs.printer, nullptr);  // no profile: both left alone
+    EXPECT_TRUE(gs.settings.gparms.PrnCombo.empty());
 
     const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
     SystemPrinterProfile profile(catalog);
     for (int i = 0; i < 2; ++i) {  // a second fill does not repeat the names
-        ReadGameSettings(gs, 1);
-        ReadSystemPrinters(gs, gs, &profile);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        ReadSystemPrinters(gs.settings, gs.printer, &profile);
     }
-    EXPECT_EQ(gs.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
-    EXPECT_EQ(gs.gdefaultprinter, "Laser");
+    EXPECT_EQ(gs.settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(gs.printer.gdefaultprinter, "Laser");
 
     profile.WriteProfileString("windows", "device", "Unknown,tlx,CUPS:");
-    ReadGameSettings(gs, 1);
-    ReadSystemPrinters(gs, gs, &profile);
-    EXPECT_EQ(gs.gdefaultprinter, "");
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    ReadSystemPrinters(gs.settings, gs.printer, &profile);
+    EXPECT_EQ(gs.printer.gdefaultprinter, "");
 
     // The reset before a run keeps the dialog's model.
     ResetGameState(gs);
-    EXPECT_EQ(gs.gparms.PrnCombo.size(), 3u);
+    EXPECT_EQ(gs.settings.gparms.PrnCombo.size(), 3u);
 }
 
 // Write-backs that fail are said in one sentence with the system's reason, not once per key; a
@@ -313,21 +314,22 @@ TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
     const std::string before = ReadAll(Ini());
     {
         test::FileSizeLimit limit(20);
-        ReadGameSettings(*gs_, 1);
+        ReadGameSettings(SettingsTargetOf(*gs_), 1);
     }
     EXPECT_EQ(ReadAll(Ini()), before);
-    EXPECT_EQ(gs_->gonecopyperplayer, "Y");
-    EXPECT_EQ(gs_->gprintcover, "N");
-    EXPECT_TRUE(gs_->gparms.Option1);
-    EXPECT_EQ(gs_->gsettingsnote, "could not write the settings file " + Ini() + " (" + std::strerror(EFBIG) +
-                                      "); defaults of game 03 not saved: PrintCover=N, OneCopyPerPlayer=Y");
-    EXPECT_EQ(gs_->gsettingswriteerror, std::strerror(EFBIG));
+    EXPECT_EQ(gs_->print.gonecopyperplayer, "Y");
+    EXPECT_EQ(gs_->print.gprintcover, "N");
+    EXPECT_TRUE(gs_->settings.gparms.Option1);
+    EXPECT_EQ(gs_->fileNotes.gsettingsnote,
+              "could not write the settings file " + Ini() + " (" + std::strerror(EFBIG) +
+                  "); defaults of game 03 not saved: PrintCover=N, OneCopyPerPlayer=Y");
+    EXPECT_EQ(gs_->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
 
     {
         test::FileSizeLimit limit(20);
-        ReadGameSettings(*gs_, 1);
+        ReadGameSettings(SettingsTargetOf(*gs_), 1);
     }
-    EXPECT_EQ(gs_->gsettingsnote, "");
+    EXPECT_EQ(gs_->fileNotes.gsettingsnote, "");
 }
 
 }  // namespace

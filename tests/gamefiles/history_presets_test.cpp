@@ -13,7 +13,7 @@ namespace tlx {
 namespace {
 
 float Image(const GameState& gs, int year, int quarter, int bank, int k) {
-    return gs.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1).f();
+    return gs.decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1).f();
 }
 
 // A new game's image: zeros, the 999 limits, then the presets (as a created file holds them).
@@ -21,9 +21,10 @@ std::unique_ptr<GameState> NewImage() {
     auto gs = MakeGameState();
     for (int i = 1; i <= kDecisionValues; ++i) {
         const int k = i % 120;
-        gs->gdecbuf(i - 1) = (k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45) ? 999.0 : 0.0;
+        gs->decisions.gdecbuf(i - 1) =
+            (k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45) ? 999.0 : 0.0;
     }
-    LoadNewDec(*gs, gs->d);
+    LoadNewDec(gs->decisions, gs->model.d);
     return gs;
 }
 
@@ -76,8 +77,8 @@ TEST(HistoryPresetsTest, EffortSharesAddUpAndLoanRatesAreSet) {
 
 TEST(HistoryPresetsTest, PresetsWinOverTheFileAndTheRestIsKept) {
     auto gs = MakeGameState();
-    for (int i = 0; i < kDecisionValues; ++i) gs->gdecbuf(i) = 5.0;  // what a file holds
-    LoadNewDec(*gs, gs->d);
+    for (int i = 0; i < kDecisionValues; ++i) gs->decisions.gdecbuf(i) = 5.0;  // what a file holds
+    LoadNewDec(gs->decisions, gs->model.d);
     for (int b = 1; b <= 8; ++b) {
         EXPECT_EQ(Image(*gs, 1, 3, b, 6), 0.0945f);  // preset wins
         EXPECT_EQ(Image(*gs, 1, 3, b, 38), 5.0f);    // no preset: as stored
@@ -89,10 +90,10 @@ TEST(HistoryPresetsTest, PresetsWinOverTheFileAndTheRestIsKept) {
     const int first = DecisionValueNumber(1, 1, 1, 1), last = DecisionValueNumber(2, 1, 8, 120);
     for (int i = 1; i <= kDecisionValues; ++i)
         if (i < first || i > last) {
-            ASSERT_EQ(gs->gdecbuf(i - 1).f(), 5.0f) << i;
+            ASSERT_EQ(gs->decisions.gdecbuf(i - 1).f(), 5.0f) << i;
         }
     // Working area: d holds each bank's quarter 2.4.
-    EXPECT_EQ(gs->d(8, 1).f(), 5.0f);
+    EXPECT_EQ(gs->model.d(8, 1).f(), 5.0f);
 }
 
 }  // namespace

@@ -36,15 +36,16 @@ struct FakeHost : NewGameHost {
         GameState& gs = *game_;
         appended.push_back(name);
         positions.push_back(position);
-        section_written_first =
-            !GetPrivateProfileString("DATA" + TwoDigits(gs.ggamenum(position)), "Name", "", gs.ginifile)
-                 .empty();
-        file_written_first = FileExists(gs.gdatadir + DecisionFileName(gs.ggamenum(position)));
-        gs.ggameindex = static_cast<int16_t>(position);
-        ReadGameHeader(gs, gs, position);
-        ReadGameSettings(gs, position);
+        section_written_first = !GetPrivateProfileString("DATA" + TwoDigits(gs.catalogue.ggamenum(position)),
+                                                         "Name", "", gs.settings.ginifile)
+                                     .empty();
+        file_written_first =
+            FileExists(gs.settings.gdatadir + DecisionFileName(gs.catalogue.ggamenum(position)));
+        gs.catalogue.ggameindex = static_cast<int16_t>(position);
+        ReadGameHeader(gs.catalogue, gs.settings, position);
+        ReadGameSettings(SettingsTargetOf(gs), position);
     }
-    void ShowGameOptions() override { options_for.push_back(game_->ggamenumber); }
+    void ShowGameOptions() override { options_for.push_back(game_->catalogue.ggamenumber); }
 
     std::vector<std::string> appended;
     std::vector<int> positions;
@@ -62,8 +63,8 @@ class NewGameTest : public ::testing::Test {
         dir_ = test::ScratchDir(std::string("newgame_") + info->name());
         SetProgramFolderForTesting(dir_.string());
         gs_ = MakeGameState();
-        InitPeriodTables(*gs_);
-        gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
+        InitPeriodTables(gs_->model);
+        gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
         host_ = FakeHost{gs_.get()};
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
@@ -72,9 +73,9 @@ class NewGameTest : public ::testing::Test {
     void Prepare(const std::vector<int>& listed, const std::vector<int>& files) {
         std::string ini;
         for (int n : listed) ini += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
-        if (!ini.empty()) WriteAll(gs_->ginifile, ini);
+        if (!ini.empty()) WriteAll(gs_->settings.ginifile, ini);
         for (int n : files) WriteAll(dir_ / DecisionFileName(n), std::string(kDecisionFileBytes, '\0'));
-        ScanGames(*gs_, *gs_, *gs_, *gs_);
+        ScanGames(gs_->catalogue, gs_->settings, gs_->print, gs_->fileNotes);
     }
 
     std::filesystem::path dir_;
@@ -90,12 +91,12 @@ float FloatAt(const std::string& bytes, int value_number) {
 
 TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     GameState& gs = *gs_;
-    ScanGames(gs, gs, gs, gs);
-    ASSERT_EQ(gs.ggamecount, 0);
-    ASSERT_TRUE(CreateNewGame(gs, host_));
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    ASSERT_EQ(gs.catalogue.ggamecount, 0);
+    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
 
     // The section with the new-game keys in order; the first settings read adds "BreakUpByBank".
-    EXPECT_EQ(ReadAll(gs.ginifile),
+    EXPECT_EQ(ReadAll(gs.settings.ginifile),
               "[Data01]\r\n"
               "Instructor=Instructor\r\nAssistant=Assistant\r\nCourse=Course\r\nSection=Section\r\n"
               "Name=New Game 01\r\nPrintdate=N\r\nPrintHeader=Y\r\nCompetitive=Y\r\nCompQuarter=2.4\r\n"
@@ -115,21 +116,21 @@ TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(2, 2, 1, 6)), 0.0f);
 
     // The catalogue, the list and the current game.
-    EXPECT_EQ(gs.ggamecount, 1);
-    EXPECT_EQ(gs.ggamenum(1), 1);
-    EXPECT_EQ(GetGameName(gs, 1), "New Game 01");
+    EXPECT_EQ(gs.catalogue.ggamecount, 1);
+    EXPECT_EQ(gs.catalogue.ggamenum(1), 1);
+    EXPECT_EQ(GetGameName(gs.catalogue, 1), "New Game 01");
     EXPECT_EQ(host_.appended, std::vector<std::string>{"New Game 01"});
     EXPECT_EQ(host_.positions, std::vector<int>{1});
     EXPECT_TRUE(host_.section_written_first);
     EXPECT_TRUE(host_.file_written_first);
     EXPECT_EQ(host_.options_for, std::vector<int>{1});
-    EXPECT_EQ(gs.ginstructor, "Instructor");
-    EXPECT_EQ(gs.gsectionname, "Section");
-    EXPECT_EQ(gs.gcurcycle.f(), 2.2f);
-    EXPECT_EQ(gs.gnumberofbanks, 1);
-    EXPECT_EQ(gs.gdatadir, dir_.string() + "/");
-    EXPECT_EQ(gs.gdecfile, (dir_ / "DECIS01.TLX").string());
-    EXPECT_EQ(gs.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
+    EXPECT_EQ(gs.settings.ginstructor, "Instructor");
+    EXPECT_EQ(gs.settings.gsectionname, "Section");
+    EXPECT_EQ(gs.model.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(gs.model.gnumberofbanks, 1);
+    EXPECT_EQ(gs.settings.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(gs.decisions.gdecfile, (dir_ / "DECIS01.TLX").string());
+    EXPECT_EQ(gs.decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
 }
 
 TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
@@ -147,33 +148,33 @@ TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
         SetUp();
         Prepare(c.listed, c.files);
         GameState& gs = *gs_;
-        const int position = gs.ggamecount + 1;
-        ASSERT_TRUE(CreateNewGame(gs, host_));
-        EXPECT_EQ(gs.ggamenum(position), c.number);
-        EXPECT_EQ(gs.ggamenumber, c.number);
-        EXPECT_EQ(GetGameName(gs, position), "New Game " + TwoDigits(c.number));
-        EXPECT_EQ(gs.ggameindex, position);
+        const int position = gs.catalogue.ggamecount + 1;
+        ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
+        EXPECT_EQ(gs.catalogue.ggamenum(position), c.number);
+        EXPECT_EQ(gs.catalogue.ggamenumber, c.number);
+        EXPECT_EQ(GetGameName(gs.catalogue, position), "New Game " + TwoDigits(c.number));
+        EXPECT_EQ(gs.catalogue.ggameindex, position);
         // The catalogue keeps its order, the new game at the end whatever its number.
-        for (size_t p = 0; p < c.listed.size(); ++p) EXPECT_EQ(gs.ggamenum(p + 1), c.listed[p]);
+        for (size_t p = 0; p < c.listed.size(); ++p) EXPECT_EQ(gs.catalogue.ggamenum(p + 1), c.listed[p]);
     }
 }
 
 TEST_F(NewGameTest, ASecondNewGameTakesTheNextNumberAndPosition) {
     GameState& gs = *gs_;
     Prepare({3}, {3});
-    ASSERT_TRUE(CreateNewGame(gs, host_));
-    ASSERT_TRUE(CreateNewGame(gs, host_));
-    EXPECT_EQ(gs.ggamecount, 3);
-    EXPECT_EQ(gs.ggamenum(2), 1);
-    EXPECT_EQ(gs.ggamenum(3), 2);
-    EXPECT_EQ(GetGameName(gs, 3), "New Game 02");
+    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
+    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
+    EXPECT_EQ(gs.catalogue.ggamecount, 3);
+    EXPECT_EQ(gs.catalogue.ggamenum(2), 1);
+    EXPECT_EQ(gs.catalogue.ggamenum(3), 2);
+    EXPECT_EQ(GetGameName(gs.catalogue, 3), "New Game 02");
     EXPECT_EQ(host_.positions, (std::vector<int>{2, 3}));
 
     // A new scan of the file lists the same games in number order.
-    ScanGames(gs, gs, gs, gs);
-    EXPECT_EQ(gs.ggamecount, 3);
-    EXPECT_EQ(GetGameName(gs, 1), "New Game 01");
-    EXPECT_EQ(GetGameName(gs, 3), "Game 03");
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    EXPECT_EQ(gs.catalogue.ggamecount, 3);
+    EXPECT_EQ(GetGameName(gs.catalogue, 1), "New Game 01");
+    EXPECT_EQ(GetGameName(gs.catalogue, 3), "Game 03");
 }
 
 TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
@@ -190,15 +191,16 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
         SetUp();
         Prepare(c.listed, c.files);
         GameState& gs = *gs_;
-        const std::string ini = std::filesystem::exists(gs.ginifile) ? ReadAll(gs.ginifile) : "";
+        const std::string ini =
+            std::filesystem::exists(gs.settings.ginifile) ? ReadAll(gs.settings.ginifile) : "";
         const int entries = test::EntryCount(dir_);
-        const int count = gs.ggamecount;
-        EXPECT_FALSE(CreateNewGame(gs, host_)) << c.name;
-        EXPECT_FALSE(gs.gsettingsnote.empty()) << c.name;
-        EXPECT_EQ(gs.ggamecount, count) << c.name;
+        const int count = gs.catalogue.ggamecount;
+        EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_)) << c.name;
+        EXPECT_FALSE(gs.fileNotes.gsettingsnote.empty()) << c.name;
+        EXPECT_EQ(gs.catalogue.ggamecount, count) << c.name;
         EXPECT_EQ(test::EntryCount(dir_), entries) << c.name;
         if (!ini.empty()) {
-            EXPECT_EQ(ReadAll(gs.ginifile), ini) << c.name;
+            EXPECT_EQ(ReadAll(gs.settings.ginifile), ini) << c.name;
         }
         EXPECT_TRUE(host_.appended.empty()) << c.name;
     }
@@ -210,23 +212,24 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
 TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
     GameState& gs = *gs_;
     Prepare({4}, {4});
-    ReadGameHeader(gs, gs, 1);
-    ReadGameSettings(gs, 1);
-    const std::string ini = ReadAll(gs.ginifile);
+    ReadGameHeader(gs.catalogue, gs.settings, 1);
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+    const std::string ini = ReadAll(gs.settings.ginifile);
     std::filesystem::permissions(dir_, std::filesystem::perms::all);
-    std::filesystem::permissions(gs.ginifile, std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::others_read);
+    std::filesystem::permissions(gs.settings.ginifile, std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
     auto attempt = [&] {
-        const bool created = CreateNewGame(gs, host_);
+        const bool created = CreateNewGame(NewGamePartsOf(gs), host_);
         const bool wroteDecisions = FileExists((dir_ / "DECIS01.TLX").string());  // removed again
-        return !created && !wroteDecisions && gs.ggamecount == 1 && gs.gsection == "DATA04" &&
-               gs.ggamename1 == "Game 04" && gs.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
-               gs.gsettingsnote == "No new game: the settings file " + gs.ginifile +
-                                       " could not be written (" + std::strerror(EACCES) + ")";
+        return !created && !wroteDecisions && gs.catalogue.ggamecount == 1 &&
+               gs.settings.gsection == "DATA04" && gs.settings.ggamename1 == "Game 04" &&
+               gs.settings.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
+               gs.fileNotes.gsettingsnote == "No new game: the settings file " + gs.settings.ginifile +
+                                                 " could not be written (" + std::strerror(EACCES) + ")";
     };
-    EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << gs.gsettingsnote;
-    EXPECT_EQ(ReadAll(gs.ginifile), ini);
+    EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << gs.fileNotes.gsettingsnote;
+    EXPECT_EQ(ReadAll(gs.settings.ginifile), ini);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
     EXPECT_EQ(test::EntryCount(dir_), 2);  // the settings file and DECIS04.TLX
 }
@@ -235,28 +238,30 @@ TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
 TEST_F(NewGameTest, ALinkToAMissingSettingsFileIsNotCut) {
     GameState& gs = *gs_;
     const auto target = dir_ / "share" / "GAMEINI.TLX";
-    std::filesystem::create_symlink(target, gs.ginifile);
-    EXPECT_FALSE(CreateNewGame(gs, host_));
-    EXPECT_EQ(gs.gsettingsnote, "No new game: the settings file " + gs.ginifile + " could not be written (" +
-                                    gs.ginifile + " is a link to " + target.string() + ", which is missing)");
-    EXPECT_EQ(std::filesystem::read_symlink(gs.ginifile), target);
+    std::filesystem::create_symlink(target, gs.settings.ginifile);
+    EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_));
+    EXPECT_EQ(gs.fileNotes.gsettingsnote, "No new game: the settings file " + gs.settings.ginifile +
+                                              " could not be written (" + gs.settings.ginifile +
+                                              " is a link to " + target.string() + ", which is missing)");
+    EXPECT_EQ(std::filesystem::read_symlink(gs.settings.ginifile), target);
     EXPECT_EQ(test::EntryCount(dir_), 1);
-    EXPECT_EQ(gs.ggamecount, 0);
+    EXPECT_EQ(gs.catalogue.ggamecount, 0);
     EXPECT_TRUE(host_.appended.empty());
 }
 
 TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
     GameState& gs = *gs_;
-    ScanGames(gs, gs, gs, gs);
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
     {
         test::FileSizeLimit limit(4000);  // room for the settings, not for 76,800 bytes
-        EXPECT_FALSE(CreateNewGame(gs, host_));
+        EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_));
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
-    EXPECT_EQ(gs.gdecstatus, std::string("DECIS01.TLX could not be saved (") + std::strerror(EFBIG) + ")");
+    EXPECT_EQ(gs.decisionStatus.gdecstatus,
+              std::string("DECIS01.TLX could not be saved (") + std::strerror(EFBIG) + ")");
     // No section either: a listed game without its decision file would later start from zeros.
-    EXPECT_FALSE(std::filesystem::exists(gs.ginifile));
-    EXPECT_EQ(gs.ggamecount, 0);
+    EXPECT_FALSE(std::filesystem::exists(gs.settings.ginifile));
+    EXPECT_EQ(gs.catalogue.ggamecount, 0);
     EXPECT_TRUE(host_.appended.empty());
 }
 
@@ -270,8 +275,8 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             GameState& gs = *gs_;
-            ScanGames(gs, gs, gs, gs);
-            for (int i = 0; i < 99; ++i) CreateNewGame(gs, host_);
+            ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+            for (int i = 0; i < 99; ++i) CreateNewGame(NewGamePartsOf(gs), host_);
             ::_exit(0);
         }
         ::usleep(delayUs);
@@ -279,14 +284,14 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 
         GameState& gs = *gs_;
-        ScanGames(gs, gs, gs, gs);
-        for (int p = 1; p <= gs.ggamecount; ++p) {
-            const std::string section = "DATA" + TwoDigits(gs.ggamenum(p));
-            const ProfileText text(ReadAll(gs.ginifile));
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        for (int p = 1; p <= gs.catalogue.ggamecount; ++p) {
+            const std::string section = "DATA" + TwoDigits(gs.catalogue.ggamenum(p));
+            const ProfileText text(ReadAll(gs.settings.ginifile));
             for (const auto& [key, value] : keys)
                 EXPECT_TRUE(text.Find(section, key, nullptr))
                     << section << "/" << key << " after " << delayUs << " us";
-            const auto file = dir_ / DecisionFileName(gs.ggamenum(p));
+            const auto file = dir_ / DecisionFileName(gs.catalogue.ggamenum(p));
             ASSERT_TRUE(std::filesystem::exists(file)) << file;
             EXPECT_EQ(std::filesystem::file_size(file), 76800u) << file;
         }
@@ -317,7 +322,7 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
         if (copy == 0) {
             FakeHost host{gs_.get()};
             for (int g = 0; g < kGamesEach; ++g)
-                if (!CreateNewGame(*gs_, host)) ::_exit(1);
+                if (!CreateNewGame(NewGamePartsOf(*gs_), host)) ::_exit(1);
             ::_exit(0);
         }
     }
@@ -326,10 +331,10 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
         ASSERT_EQ(::waitpid(copy, &status, 0), copy);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ScanGames(*gs_, *gs_, *gs_, *gs_);
-    EXPECT_EQ(gs_->ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
-    for (int p = 2; p <= gs_->ggamecount; ++p)
-        EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(gs_->ggamenum(p))),
+    ScanGames(gs_->catalogue, gs_->settings, gs_->print, gs_->fileNotes);
+    EXPECT_EQ(gs_->catalogue.ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
+    for (int p = 2; p <= gs_->catalogue.ggamecount; ++p)
+        EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(gs_->catalogue.ggamenum(p))),
                   static_cast<uintmax_t>(kDecisionFileBytes));
 }
 

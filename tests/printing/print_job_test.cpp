@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "commands/game_state.h"
+#include "commands/main_commands.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -127,26 +128,29 @@ class PrintJobTest : public ::testing::Test {
         dir_ = test::ScratchDir("print_job");
         SetProgramFolderForTesting(dir_.string());
         GameState& gs = *gs_;
-        gs.ginifile = (dir_ / "GAMEINI.TLX").string();
-        gs.ggamename(1) = "Game";
-        gs.ggameindex = 1;
-        gs.gcurrentcycle = 7;
-        for (int c = -1; c <= 25; ++c) gs.gcyclelabel(c) = 2.3f;
-        gs.gonecopyperplayer = "N";
+        gs.settings.ginifile = (dir_ / "GAMEINI.TLX").string();
+        gs.catalogue.ggamename(1) = "Game";
+        gs.catalogue.ggameindex = 1;
+        gs.model.gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) gs.model.gcyclelabel(c) = 2.3f;
+        gs.print.gonecopyperplayer = "N";
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
-        gs_->gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad(ReportDialogParts{*gs_, *gs_, *gs_, *gs_, *gs_}, dialog_);
+        gs_->model.gnumberofbanks = static_cast<int16_t>(banks);
+        ReportsFormLoad(ReportDialogPartsOf(*gs_), dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(Parts(), dialog_, ctx);
     }
-    PrintRunParts Parts() { return PrintRunParts{*gs_, *gs_, *gs_, *gs_, *gs_, gs_->ginifile, "Game"}; }
+    PrintRunParts Parts() {
+        return PrintRunParts{gs_->model,        gs_->printedQuarter,    gs_->printer, gs_->print,
+                             gs_->printOutcome, gs_->settings.ginifile, "Game"};
+    }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
         std::vector<std::string> out;
@@ -177,7 +181,7 @@ TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     EXPECT_EQ(device_.documents[0].sheets, 0);
     EXPECT_EQ(dialog_.total, "Total\n0");
     EXPECT_EQ(dialog_.gtotalpages, 0);
-    EXPECT_EQ(gs_->gprintfailed, 0);
+    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0);
     const auto csv = dir_ / "Game Bank 1 Quarter 2-3.csv";
     ASSERT_TRUE(std::filesystem::exists(csv));
     std::string bytes;
@@ -350,8 +354,8 @@ TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     FixedPrinterCatalog catalog({"Laser"}, "Laser");
     SystemPrinterProfile profile(catalog);
     printers_ = &profile;
-    gs_->gdefaultprinter = "Laser";
-    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->ginifile));
+    gs_->printer.gdefaultprinter = "Laser";
+    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->settings.ginifile));
     NamingDevice dev(profile, registry_);
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";
@@ -369,8 +373,9 @@ TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {
     Dialog(2);
     dialog_.vis[0] = "1";
     Run(device_);
-    EXPECT_NE(gs_->gprintfailed, 0);
-    EXPECT_NE(gs_->gprintproblem.find("bank 1, page 3"), std::string::npos) << gs_->gprintproblem;
+    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
+    EXPECT_NE(gs_->printOutcome.gprintproblem.find("bank 1, page 3"), std::string::npos)
+        << gs_->printOutcome.gprintproblem;
     ASSERT_EQ(device_.documents.size(), 1u);  // the open job is dropped, not finished
     EXPECT_TRUE(device_.documents[0].aborted);
     EXPECT_FALSE(device_.open);
@@ -382,15 +387,15 @@ TEST_F(PrintJobTest, PrinterAndFileFailuresAreReportedAndTheRunGoesOn) {
     Dialog(2);
     SetProgramFolderForTesting((dir_ / "no" / "such").string());
     Run(device_);
-    EXPECT_NE(gs_->gprintfailed, 0);
-    EXPECT_EQ(gs_->gprintproblem, "The printer refused the job");
+    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(gs_->printOutcome.gprintproblem, "The printer refused the job");
     EXPECT_EQ(device_.documents.size(), 2u);
     EXPECT_EQ(calls.size(), 22u);
 
     device_.error.clear();
     Run(device_);
-    EXPECT_NE(gs_->gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
-        << gs_->gprintproblem;
+    EXPECT_NE(gs_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << gs_->printOutcome.gprintproblem;
 }
 
 TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
@@ -416,7 +421,7 @@ TEST_F(PrintJobTest, UnwrittenPagesPrintNothing) {
     EXPECT_EQ(device_.documents.size(), 3u);
     for (const auto& d : device_.documents) EXPECT_EQ(d.sheets, 0);
     EXPECT_EQ(dialog_.toGo, "To Go\n0");
-    EXPECT_EQ(gs_->gprintfailed, 0);
+    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0);
 }
 
 // A job's failure that the printer tells only when the run has ended is still reported before
@@ -431,8 +436,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     Run(later);
     EXPECT_EQ(later.finishes, 1);
     EXPECT_EQ(later.ended, 2);
-    EXPECT_NE(gs_->gprintfailed, 0);
-    EXPECT_EQ(gs_->gprintproblem, later.failures[0]);
+    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(gs_->printOutcome.gprintproblem, later.failures[0]);
 
     // Without the first job's failure the bank's CSV file comes next, before bank 2's PDF.
     later.failures.erase(0);
@@ -440,8 +445,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";
     Run(later);
-    EXPECT_NE(gs_->gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
-        << gs_->gprintproblem;
+    EXPECT_NE(gs_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << gs_->printOutcome.gprintproblem;
 
     // All jobs written: no failure left over from the last run.
     later.failures.clear();
@@ -449,8 +454,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     SetProgramFolderForTesting(dir_.string());
     Dialog(2);
     Run(later);
-    EXPECT_EQ(gs_->gprintfailed, 0) << gs_->gprintproblem;
-    EXPECT_EQ(gs_->gprintproblem, "");
+    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0) << gs_->printOutcome.gprintproblem;
+    EXPECT_EQ(gs_->printOutcome.gprintproblem, "");
 }
 
 // A page that stops the run still waits for the jobs already handed over, and a failure of one of
@@ -466,7 +471,7 @@ TEST_F(PrintJobTest, ARunStoppedByAPageWaitsForTheJobsBeforeIt) {
     EXPECT_EQ(later.ended, 1);  // bank 1; bank 2's job is dropped
     ASSERT_EQ(later.documents.size(), 2u);
     EXPECT_TRUE(later.documents[1].aborted);
-    EXPECT_EQ(gs_->gprintproblem, "The printer refused the job");
+    EXPECT_EQ(gs_->printOutcome.gprintproblem, "The printer refused the job");
 }
 
 }  // namespace

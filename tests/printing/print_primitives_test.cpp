@@ -18,12 +18,12 @@ class PrimitivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = test::ScratchDir("print_primitives");
-        gs_->ginifile = (dir_ / "GAMEINI.TLX").string();
-        for (int c = -1; c <= 25; ++c) gs_->gcyclelabel(c) = 2.3f;
-        gs_->gprintcycle = 6;
-        InitPrinter(pw_, *gs_, *gs_, gs_->ginifile);
-        pw_.naming.quarter = gs_->gcyclelabel(gs_->gprintcycle);
-        pw_.gprintcycle = gs_->gprintcycle;
+        gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
+        for (int c = -1; c <= 25; ++c) gs_->model.gcyclelabel(c) = 2.3f;
+        gs_->printedQuarter.gprintcycle = 6;
+        InitPrinter(pw_, gs_->printer, gs_->print, gs_->settings.ginifile);
+        pw_.naming.quarter = gs_->model.gcyclelabel(gs_->printedQuarter.gprintcycle);
+        pw_.gprintcycle = gs_->printedQuarter.gprintcycle;
         pw_.gprinting = -1;
         pw_.gpage = 1;
         pw_.gexportbank = 1;
@@ -62,9 +62,9 @@ TEST_F(PrimitivesTest, FontSettings) {
         {"Arial", "-1", "Arial", 8},      {"Arial", "9.5pt", "Arial", 9.5}, {"Arial", "big", "Arial", 10},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->ginifile));
-        ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->ginifile));
-        InitPrinter(pw_, *gs_, *gs_, gs_->ginifile);
+        ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->settings.ginifile));
+        ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->settings.ginifile));
+        InitPrinter(pw_, gs_->printer, gs_->print, gs_->settings.ginifile);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -74,17 +74,17 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     FixedPrinterCatalog catalog({"Laser", "Inkjet"}, "Laser");
     SystemPrinterProfile profile(catalog);
     GameState& gs = *gs_;
-    gs.gdefaultprinter = "Laser";
+    gs.printer.gdefaultprinter = "Laser";
 
     // No printer set: the default printer becomes the game's printer and is written back.
-    LoadPrinterSettings(gs, gs, gs.ginifile, &profile);
-    EXPECT_EQ(gs.gprintername, "Laser");
-    EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.ginifile), "Laser");
+    LoadPrinterSettings(gs.printer, gs.print, gs.settings.ginifile, &profile);
+    EXPECT_EQ(gs.printer.gprintername, "Laser");
+    EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.settings.ginifile), "Laser");
 
-    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.ginifile));
-    LoadPrinterSettings(gs, gs, gs.ginifile, &profile);
+    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.settings.ginifile));
+    LoadPrinterSettings(gs.printer, gs.print, gs.settings.ginifile, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
-    RestoreDefaultPrinter(gs, &profile);
+    RestoreDefaultPrinter(gs.printer, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 

@@ -18,11 +18,12 @@ namespace {
 TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::FixtureGame game("print_run", {});
     auto gs = game.Run();
-    ASSERT_EQ(gs->grunfailed, 0) << gs->grunmessage;
-    gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);  // as the main window leaves it
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    gs->model.gcurrentcycle =
+        static_cast<int16_t>(gs->model.glastruncycle + 1);  // as the main window leaves it
     SetProgramFolderForTesting(game.Folder().string());
-    gs->ggamename(1) = "Fixture";
-    gs->ggameindex = 1;
+    gs->catalogue.ggamename(1) = "Fixture";
+    gs->catalogue.ggameindex = 1;
 
     const ReportPages pages = StandardReportPages();
     int written = 0;
@@ -32,7 +33,7 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::QuietPrintHost host;
     auto printRun = [&](bool printBank2, RecordingDevice& device) {
         ReportDialogModel dialog;
-        ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs, *gs}, dialog);
+        ReportsFormLoad(ReportDialogPartsOf(*gs), dialog);
         for (auto& c : dialog.vis) c = "0";
         if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
@@ -40,10 +41,10 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
         }
         PrintJobContext ctx{device, registry, pages, host};
         PrintReports(PrintRunPartsOf(*gs), dialog, ctx);
-        EXPECT_EQ(gs->gprintfailed, 0) << gs->gprintproblem;
+        EXPECT_EQ(gs->printOutcome.gprintfailed, 0) << gs->printOutcome.gprintproblem;
         std::string bytes;
-        EXPECT_TRUE(
-            ReadFileContents(BankCsvFileName({"Fixture", gs->gcyclelabel(gs->gprintcycle)}, 2), &bytes));
+        EXPECT_TRUE(ReadFileContents(
+            BankCsvFileName({"Fixture", gs->model.gcyclelabel(gs->printedQuarter.gprintcycle)}, 2), &bytes));
         return bytes;
     };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/game_state.h"
+#include "commands/main_commands.h"
 
 namespace tlx {
 namespace {
@@ -13,17 +14,17 @@ class ReportDialogLogicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GameState& gs = *gs_;
-        gs.gnumberofbanks = 3;
-        gs.gonecopyperplayer = "Y";
-        gs.gplayers(1) = 2;
-        gs.gplayers(2) = 0;
-        gs.gplayers(3) = 1;
-        gs.gcurrentcycle = 7;
-        gs.gcyclelabel(6) = 2.3f;
-        gs.greportsreload = -1;
+        gs.model.gnumberofbanks = 3;
+        gs.print.gonecopyperplayer = "Y";
+        gs.model.gplayers(1) = 2;
+        gs.model.gplayers(2) = 0;
+        gs.model.gplayers(3) = 1;
+        gs.model.gcurrentcycle = 7;
+        gs.model.gcyclelabel(6) = 2.3f;
+        gs.reportsReload.greportsreload = -1;
         ReportsFormLoad(Parts(), m_);
     }
-    ReportDialogParts Parts() { return ReportDialogParts{*gs_, *gs_, *gs_, *gs_, *gs_}; }
+    ReportDialogParts Parts() { return ReportDialogPartsOf(*gs_); }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
@@ -33,8 +34,8 @@ class ReportDialogLogicTest : public ::testing::Test {
 
 TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_EQ(m_.reportyrqtr, "Quarter 2.3");
-    EXPECT_EQ(gs_->gprintcycle, 6);
-    EXPECT_EQ(gs_->greportsreload, 0);
+    EXPECT_EQ(gs_->printedQuarter.gprintcycle, 6);
+    EXPECT_EQ(gs_->reportsReload.greportsreload, 0);
     ASSERT_EQ(m_.vis.size(), 33u);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
     EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
@@ -47,22 +48,22 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_TRUE(m_.createSpreadsheets);
     EXPECT_FALSE(m_.printInstr || m_.printInstr2);
 
-    gs_->gonecopyperplayer = "N";
+    gs_->print.gonecopyperplayer = "N";
     ReportsFormLoad(Parts(), m_);
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
 TEST_F(ReportDialogLogicTest, InstructorBoxesAddTheirPages) {
     m_.printInstr = true;
-    PrintInstrClick(*gs_, m_);
+    PrintInstrClick(gs_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n47");
     m_.printInstr2 = true;
-    PrintInstrClick(*gs_, m_);
+    PrintInstrClick(gs_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n51");
     // While the dialog is still loading its cells the boxes do not count.
-    gs_->greportsreload = -1;
+    gs_->reportsReload.greportsreload = -1;
     m_.printInstr2 = false;
-    PrintInstrClick(*gs_, m_);
+    PrintInstrClick(gs_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n51");
 }
 
@@ -117,8 +118,8 @@ TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
 }
 
 TEST_F(ReportDialogLogicTest, CloseAndTimer) {
-    ReportsFormClose(*gs_, m_);
-    EXPECT_NE(gs_->greportsreload, 0);
+    ReportsFormClose(gs_->reportsReload, m_);
+    EXPECT_NE(gs_->reportsReload.greportsreload, 0);
     EXPECT_FALSE(Timer1Timer(false, m_));
     EXPECT_TRUE(m_.timerEnabled);
     EXPECT_TRUE(Timer1Timer(true, m_));
@@ -158,10 +159,10 @@ TEST(ReportRefreshPacerTest, ShowsStateChangesAtOnceAndPagesAtMostEveryInterval)
 
 TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     auto gs = MakeGameState();
-    gs->gnumberofbanks = 12;
-    gs->gcurrentcycle = 40;  // beyond the period tables: no label, no fault
+    gs->model.gnumberofbanks = 12;
+    gs->model.gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad(ReportDialogParts{*gs, *gs, *gs, *gs, *gs}, m);
+    ReportsFormLoad(ReportDialogPartsOf(*gs), m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

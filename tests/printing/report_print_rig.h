@@ -96,16 +96,17 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
     WritePrivateProfileString("DATA", "fontsize", std::to_string(c.fontSize), game.SettingsFile());
     if (!c.font.empty()) WritePrivateProfileString("DATA", "FONT", c.font, game.SettingsFile());
     auto gs = game.Run(c.cycle);
-    if (gs->grunfailed) throw std::runtime_error(gs->grunmessage);
-    gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);  // as the main window leaves it
-    gs->ggamename(1) = "Layout";
-    gs->ggameindex = 1;
+    if (gs->model.grunfailed) throw std::runtime_error(gs->model.grunmessage);
+    gs->model.gcurrentcycle =
+        static_cast<int16_t>(gs->model.glastruncycle + 1);  // as the main window leaves it
+    gs->catalogue.ggamename(1) = "Layout";
+    gs->catalogue.ggameindex = 1;
     SetProgramFolderForTesting(folder.string());
 
     PrintEveryReport(*gs, device, registry, false);
     SetProgramFolderForTesting("");
     std::filesystem::remove_all(folder);
-    if (gs->gprintfailed) throw std::runtime_error(gs->gprintproblem);
+    if (gs->printOutcome.gprintfailed) throw std::runtime_error(gs->printOutcome.gprintproblem);
 }
 
 // A text as it lies on a sheet: document and sheet, top edge, left edge and width in device units;

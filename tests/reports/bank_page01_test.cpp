@@ -84,7 +84,7 @@ size_t InHalf(const std::vector<RecordingDevice::Text>& texts, bool balanceSheet
 
 class BankPage1Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage1(gs, pw, kBank); }
+    void Print() { PrintBankPage1(gs.model, pw, kBank); }
     // A line with a label and both quarters' figures, and the export of this quarter's.
     void ExpectLine(double row, const char* label, double x, int cell, Single now, Single last,
                     double rightNow, double rightLast) {
@@ -110,41 +110,48 @@ class BankPage1Test : public ::testing::Test {
 TEST_F(BankPage1Test, EveryItemLineAtItsPlaceWithThisQuarterExported) {
     Print();
     for (const ItemLine& l : kBalanceSheetItems)
-        ExpectLine(l.row, l.label, l.x, l.cell, gs.oo(kBank, l.item), gs.oo(kBank, 600 + l.item), 2.9, 3.5);
+        ExpectLine(l.row, l.label, l.x, l.cell, gs.model.oo(kBank, l.item), gs.model.oo(kBank, 600 + l.item),
+                   2.9, 3.5);
     for (const ItemLine& l : kIncomeItems)
-        ExpectLine(l.row, l.label, l.x, l.cell, gs.oo(kBank, l.item), gs.oo(kBank, 600 + l.item), 6.4, 7.0);
-    ExpectLine(22, "Salaries and benefits", 4.0, 52, gs.oo(kBank, SalariesAndBenefits),
-               gs.oo(kBank, PrevSalariesAndBenefits), 6.4, 7.0);
+        ExpectLine(l.row, l.label, l.x, l.cell, gs.model.oo(kBank, l.item), gs.model.oo(kBank, 600 + l.item),
+                   6.4, 7.0);
+    ExpectLine(22, "Salaries and benefits", 4.0, 52, gs.model.oo(kBank, SalariesAndBenefits),
+               gs.model.oo(kBank, PrevSalariesAndBenefits), 6.4, 7.0);
     // The premises' amounts stand under their label, in the label's cell.
-    ExpectLine(22, "", 0, 19, gs.oo(kBank, BankPremises), gs.oo(kBank, PrevBankPremises), 2.9, 3.5);
+    ExpectLine(22, "", 0, 19, gs.model.oo(kBank, BankPremises), gs.model.oo(kBank, PrevBankPremises), 2.9,
+               3.5);
     EXPECT_EQ(pw.exports.gexporthead(1, 19), "Bank premises");
     // A real run, not an empty state.
-    EXPECT_TRUE(RunSucceeded(RunPagesGame()));
-    EXPECT_GT(gs.oo(kBank, TotalResources), 0);
-    EXPECT_EQ(gs.gcyclelabel(gs.gprintcycle), gs.oo(kBank, QuarterLabel));  // the quarter run is reported
+    EXPECT_TRUE(RunSucceeded(RunPagesGame().model));
+    EXPECT_GT(gs.model.oo(kBank, TotalResources), 0);
+    EXPECT_EQ(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle),
+              gs.model.oo(kBank, QuarterLabel));  // the quarter run is reported
 }
 
 TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {
     GameState& s = gs;
     const int b = kBank;
-    s.oo(b, SharesIssued) = 3;
-    s.oo(b, NetIncome) = 1;
-    s.oo(b, PrevSharesIssued) = 4;
-    s.oo(b, PrevNetIncome) = -1;
+    s.model.oo(b, SharesIssued) = 3;
+    s.model.oo(b, NetIncome) = 1;
+    s.model.oo(b, PrevSharesIssued) = 4;
+    s.model.oo(b, PrevNetIncome) = -1;
     Print();
-    const Single reserve = s.dd(b, SyndicatedReserve) + s.oo(b, 762) + s.oo(b, 763) + s.oo(b, 764) +
-                           s.oo(b, 765) + s.oo(b, 766) + s.oo(b, 767);
-    const Single reservePrev = s.dd(b, SyndicatedReserveBegin) + s.oo(b, 768) + s.oo(b, 769) + s.oo(b, 770) +
-                               s.oo(b, 771) + s.oo(b, 772) + s.oo(b, 773);
+    const Single reserve = s.model.dd(b, SyndicatedReserve) + s.model.oo(b, 762) + s.model.oo(b, 763) +
+                           s.model.oo(b, 764) + s.model.oo(b, 765) + s.model.oo(b, 766) + s.model.oo(b, 767);
+    const Single reservePrev = s.model.dd(b, SyndicatedReserveBegin) + s.model.oo(b, 768) +
+                               s.model.oo(b, 769) + s.model.oo(b, 770) + s.model.oo(b, 771) +
+                               s.model.oo(b, 772) + s.model.oo(b, 773);
     EXPECT_GT(reserve, 0);
     ExpectLine(14, "U.S. Government notes", 0.6, 14,
-               s.oo(b, OneYearNotesMarketValue) + s.oo(b, FiveYearNotesMarketValue),
-               s.oo(b, PrevFiveYearNotesMarketValue) + s.oo(b, PrevOneYearNotesMarketValue), 2.9, 3.5);
-    ExpectLine(18, "Loans and mortgages", 0.5, 17, reserve + s.oo(b, NetLoans),
-               reservePrev + s.oo(b, PrevNetLoans), 2.9, 3.5);
+               s.model.oo(b, OneYearNotesMarketValue) + s.model.oo(b, FiveYearNotesMarketValue),
+               s.model.oo(b, PrevFiveYearNotesMarketValue) + s.model.oo(b, PrevOneYearNotesMarketValue), 2.9,
+               3.5);
+    ExpectLine(18, "Loans and mortgages", 0.5, 17, reserve + s.model.oo(b, NetLoans),
+               reservePrev + s.model.oo(b, PrevNetLoans), 2.9, 3.5);
     ExpectLine(19, "(less provision for loan losses)", 0.6, 18, reserve, reservePrev, 2.9, 3.5);
-    ExpectLine(51, "* Total qualifying capital", 0.7, 39, reserve * 0.5 + s.oo(b, CapitalNotesAndEquity),
-               reservePrev * 0.5 + s.oo(b, PrevCapitalNotesAndEquity), 2.9, 3.5);
+    ExpectLine(51, "* Total qualifying capital", 0.7, 39,
+               reserve * 0.5 + s.model.oo(b, CapitalNotesAndEquity),
+               reservePrev * 0.5 + s.model.oo(b, PrevCapitalNotesAndEquity), 2.9, 3.5);
     // Earnings per share in dollars: 1 / 3 and -1 / 4.
     EXPECT_TRUE(TextAt(dev, 55, 4.0, "Net earnings per share"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 6.4, "$0.33"));
@@ -153,8 +160,8 @@ TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {
 }
 
 TEST_F(BankPage1Test, GainsInTheInnerColumnThisQuarterOnly) {
-    for (int i = 1; i <= 5; ++i) gs.ggainloss(kBank, i) = 0.25 * i - 1;
-    gs.dd(kBank, ChangeInSecuritiesValue) = -2.5;
+    for (int i = 1; i <= 5; ++i) gs.model.ggainloss(kBank, i) = 0.25 * i - 1;
+    gs.model.dd(kBank, ChangeInSecuritiesValue) = -2.5;
     Print();
     const struct {
         double row;
@@ -212,15 +219,17 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
 
     // The quarters over both halves' columns, centred and underlined; only the balance sheet's
     // this-quarter label is exported, without a label of its own.
-    const std::string now = FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0");
-    const std::string last = FormatReportNumber(gs.gcyclelabel(gs.gprintcycle - 1), "0.0");
+    const std::string now = FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), "0.0");
+    const std::string last =
+        FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle - 1), "0.0");
     EXPECT_TRUE(TextAt(dev, 9, 2.65 - 0.15, now));
     EXPECT_TRUE(TextAt(dev, 9, 3.25 - 0.15, last));
     EXPECT_TRUE(TextAt(dev, 9, 6.2 - 0.15, now));
     EXPECT_TRUE(TextAt(dev, 9, 6.8 - 0.15, last));
     const double spans[4][2] = {{2.4, 2.9}, {3.0, 3.5}, {6.0, 6.4}, {6.6, 7.0}};
     for (const auto& span : spans) EXPECT_TRUE(HasLine(dev, 10, span[0], span[1])) << span[0];
-    EXPECT_EQ(pw.exports.gexportcell(1, 9, kBank), ExportText(gs.gcyclelabel(gs.gprintcycle), 1));
+    EXPECT_EQ(pw.exports.gexportcell(1, 9, kBank),
+              ExportText(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), 1));
     EXPECT_EQ(pw.exports.gexporthead(1, 9), "");
 
     const std::string f1 = "All figures except Net earnings per share in millions of dollars";
@@ -236,10 +245,10 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
 }
 
 TEST_F(BankPage1Test, ComposedLinesShowBothQuartersAndExportNothing) {
-    gs.oo(kBank, AccumulatedDepreciation) = 0.5;
-    gs.oo(kBank, PrevAccumulatedDepreciation) = 12.25;
-    gs.oo(kBank, SharesIssued) = 0.75;
-    gs.oo(kBank, PrevSharesIssued) = 2;
+    gs.model.oo(kBank, AccumulatedDepreciation) = 0.5;
+    gs.model.oo(kBank, PrevAccumulatedDepreciation) = 12.25;
+    gs.model.oo(kBank, SharesIssued) = 0.75;
+    gs.model.oo(kBank, PrevSharesIssued) = 2;
     Print();
     EXPECT_TRUE(TextAt(dev, 21, 0.6, "less depreciation (.500 & 12.250)"));
     EXPECT_TRUE(TextAt(dev, 43, 0.6, "Issued: .750 & 2.000 million)"));
@@ -252,16 +261,17 @@ TEST_F(BankPage1Test, ComposedLinesShowBothQuartersAndExportNothing) {
 }
 
 TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
-    gs.gbankname(kBank) = "  First Trust ";
+    gs.model.gbankname(kBank) = "  First Trust ";
     Print();
     const std::string title = "  First Trust  \xE2\x80\x94 Statements of Financial Condition ";
     EXPECT_EQ(pw.exports.gexporthead(1, 5), title);
     EXPECT_TRUE(TextAt(dev, 4, (8 - Utf8Length(title) * kCharCols) / 2, title));
-    EXPECT_EQ(gs.gbankname(kBank), "  First Trust ");  // the page only reads the model
-    EXPECT_EQ(pw.exports.gexporthead(1, 4), "Bank no. 2 \xE2\x80\x94 Period " +
-                                                FormatReportNumber(gs.gcyclelabel(gs.gprintcycle), "0.0") +
-                                                ", Page 1");
-    PrintBankPage2(gs, pw, kBank);
+    EXPECT_EQ(gs.model.gbankname(kBank), "  First Trust ");  // the page only reads the model
+    EXPECT_EQ(pw.exports.gexporthead(1, 4),
+              "Bank no. 2 \xE2\x80\x94 Period " +
+                  FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), "0.0") +
+                  ", Page 1");
+    PrintBankPage2(gs.model, pw, kBank);
     EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
 }
 
@@ -270,19 +280,19 @@ TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
 TEST_F(BankPage1Test, RulesOfTotalsSpanTheWidestAmountOfTheirGroup) {
     const int b = kBank;
     auto set = [&](int item, Single now, Single last) {
-        gs.oo(b, item) = now;
-        gs.oo(b, 600 + item) = last;
+        gs.model.oo(b, item) = now;
+        gs.model.oo(b, 600 + item) = last;
     };
     // Securities: a wide treasury-bill figure; the wider cash above is not in the group.
     set(TotalCash, 999999.5, 999999.5);  // starts at 1.9
     set(TreasuryBills, 12345.5, 1.5);    // "12345.500" starts at 2.0; last quarter "1.500" at 3.0
     set(MunicipalSecurities, 1, 1);
-    gs.oo(b, OneYearNotesMarketValue) = gs.oo(b, FiveYearNotesMarketValue) = 0;
-    gs.oo(b, PrevOneYearNotesMarketValue) = gs.oo(b, PrevFiveYearNotesMarketValue) = 0;
+    gs.model.oo(b, OneYearNotesMarketValue) = gs.model.oo(b, FiveYearNotesMarketValue) = 0;
+    gs.model.oo(b, PrevOneYearNotesMarketValue) = gs.model.oo(b, PrevFiveYearNotesMarketValue) = 0;
     set(TotalSecurities, 2, 2);
     // Resources: a negative other-assets figure is the widest of its group.
-    for (int k = 762; k <= 773; ++k) gs.oo(b, k) = 0;
-    gs.dd(b, SyndicatedReserve) = gs.dd(b, SyndicatedReserveBegin) = 0;
+    for (int k = 762; k <= 773; ++k) gs.model.oo(b, k) = 0;
+    gs.model.dd(b, SyndicatedReserve) = gs.model.dd(b, SyndicatedReserveBegin) = 0;
     set(NetLoans, 1, 1);
     set(BankPremises, 1, 1);
     set(OtherAssets, -123.25, 1);  // "(123.250)": the bracket starts at 2.1
@@ -296,7 +306,7 @@ TEST_F(BankPage1Test, RulesOfTotalsSpanTheWidestAmountOfTheirGroup) {
     set(LoanInterestIncome, 12345.5, 12345.5);
     set(TotalInterestIncome, 1.5, 1.5);
     // Net income: the inner column of the gains is not in the group.
-    gs.ggainloss(b, 1) = -99999.5;
+    gs.model.ggainloss(b, 1) = -99999.5;
     for (int k : {IncomeBeforeTaxes, ApplicableTaxes}) set(k, 1, 1);
     set(NetIncome, -10, 1);  // "(10.000)" starts at 5.7
     Print();
@@ -335,14 +345,14 @@ TEST_F(BankPage1Test, EveryRuleOfThePage) {
 }
 
 TEST_F(BankPage1Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    PrintBankPage1(gs, pw, kBank);
+    PrintBankPage1(gs.model, pw, kBank);
     const PageExport printed = CaptureExport(pw, 1, kBank);
 
     RecordingDevice quiet;
 
     PageWriter quietWriter{quiet};
     auto silentOwner = PrintableState(quietWriter, kBank, false);
-    PrintBankPage1(*silentOwner, quietWriter, kBank);
+    PrintBankPage1(silentOwner->model, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(quietWriter, 1, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -350,8 +360,8 @@ TEST_F(BankPage1Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
 }
 
 TEST_F(BankPage1Test, NoSharesPrintsNoEarningsPerShareAndTheRestOfThePage) {
-    gs.oo(kBank, SharesIssued) = 0;
-    gs.oo(kBank, PrevSharesIssued) = 0;
+    gs.model.oo(kBank, SharesIssued) = 0;
+    gs.model.oo(kBank, PrevSharesIssued) = 0;
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 55, 6.4, "$0.00"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 7.0, "$0.00"));

@@ -77,19 +77,19 @@ class BankPage2Test : public ::testing::Test {
   protected:
     void SetUp() override {
         // No defaults and four capital-note issues unless a test says otherwise.
-        for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) gs.E(k, 2) = 0;
+        for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) gs.model.E(k, 2) = 0;
         SetIssues(5.1, 5.2, 5.3, 5.4);
     }
     void SetIssues(Single l1, Single l2, Single l3, Single l4) {
         const Single labels[4] = {l1, l2, l3, l4};
         for (int i = 0; i < 4; ++i) {
-            gs.oo(kBank, CapitalNotesTable + 4 * i) = labels[i];
-            gs.oo(kBank, CapitalNotesTable + 4 * i + 1) = 0.0725 + 0.01 * i;
-            gs.oo(kBank, CapitalNotesTable + 4 * i + 2) = 10 + i;
-            gs.oo(kBank, CapitalNotesTable + 4 * i + 3) = 12.5 + i;
+            gs.model.oo(kBank, CapitalNotesTable + 4 * i) = labels[i];
+            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 1) = 0.0725 + 0.01 * i;
+            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 2) = 10 + i;
+            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 3) = 12.5 + i;
         }
     }
-    void Print() { PrintBankPage2(gs, pw, kBank); }
+    void Print() { PrintBankPage2(gs.model, pw, kBank); }
     // The run's state again on an empty device, for the next case of a table.
     void Fresh() {
         dev = RecordingDevice();
@@ -115,7 +115,8 @@ class BankPage2Test : public ::testing::Test {
 
 TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
     Print();
-    EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of " + gs.gbankname(kBank));
+    EXPECT_EQ(pw.exports.gexporthead(2, 5),
+              "Footnotes to financial statements of " + gs.model.gbankname(kBank));
     for (const NoteLine& l : kLeftColumn) ExpectLine(l, 2.6);
     for (double row : {6.0, 12.0, 20.0, 27.0, 35.0}) {
         for (const auto& t : TextsOnRow(dev, row))
@@ -142,7 +143,7 @@ TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
 // reserves as the quarter closed, the figure of footnote 5, never an empty ".000".
 TEST_F(BankPage2Test, ActualReservesShowTheCashAndFrbReservesHeld) {
     Print();
-    const Single held = gs.oo(kBank, CashAndReserves);
+    const Single held = gs.model.oo(kBank, CashAndReserves);
     ASSERT_GT(held, 0);
     EXPECT_NE(AmountText(held), AmountText(0));
     EXPECT_TRUE(TextEndingAt(dev, 29, 2.6, AmountText(held)));
@@ -158,9 +159,9 @@ TEST_F(BankPage2Test, FootnoteSevenSideBySide) {
         EXPECT_TRUE(TextAt(dev, l.row, 4.3, ")"));
     }
     EXPECT_TRUE(TextAt(dev, 7, 5.0, "Syndicated loan interest"));
-    EXPECT_TRUE(TextEndingAt(dev, 7, 7.2, AmountText(gs.dd(kBank, SyndicatedInterest))));
+    EXPECT_TRUE(TextEndingAt(dev, 7, 7.2, AmountText(gs.model.dd(kBank, SyndicatedInterest))));
     EXPECT_EQ(pw.exports.gexporthead(2, 133), "Syndicated loan interest");
-    EXPECT_EQ(pw.exports.gexportcell(2, 133, kBank), AmountExport(gs.dd(kBank, SyndicatedInterest)));
+    EXPECT_EQ(pw.exports.gexportcell(2, 133, kBank), AmountExport(gs.model.dd(kBank, SyndicatedInterest)));
     for (const NoteLine& l : kInterestEarned) ExpectLine(l, 7.2);
     // Footnote 8 follows on the row after the income block's total.
     EXPECT_TRUE(TextAt(dev, 19, 3.0, "8. Capital notes account"));
@@ -174,18 +175,18 @@ TEST_F(BankPage2Test, RulesStartAtTheWidestAmountOfTheirBlock) {
          {CommercialDemandDeposits, RegularCheckingDeposits, PublicDemandDeposits, DueToBanks, DemandDeposits,
           MoneyMarketSavings, PublicTimeDeposits, PrivateCDs, TimeDeposits, TimeDepositInterest,
           FrbBorrowingInterest, FedFundsPurchasedInterest, CapitalNotesInterest, TotalInterestPaid})
-        gs.oo(b, k) = 1;                            // "1.000": 0.5 wide
-    gs.oo(b, CommercialDemandDeposits) = 12345.5;   // starts at 1.7
-    gs.oo(b, PublicTimeDepositInterest) = 12345.5;  // would start at 3.4
-    gs.oo(b, CashAndReserves) = -99.5;              // "(99.500)" starts at 1.9
-    gs.oo(b, Float) = gs.oo(b, DueFromBanks) = gs.oo(b, TotalCash) = 1;
+        gs.model.oo(b, k) = 1;                            // "1.000": 0.5 wide
+    gs.model.oo(b, CommercialDemandDeposits) = 12345.5;   // starts at 1.7
+    gs.model.oo(b, PublicTimeDepositInterest) = 12345.5;  // would start at 3.4
+    gs.model.oo(b, CashAndReserves) = -99.5;              // "(99.500)" starts at 1.9
+    gs.model.oo(b, Float) = gs.model.oo(b, DueFromBanks) = gs.model.oo(b, TotalCash) = 1;
     Print();
     EXPECT_TRUE(HasLine(dev, 17, 1.7, 2.6));
     EXPECT_TRUE(HasLine(dev, 24, 1.7, 2.6));
     EXPECT_TRUE(HasLine(dev, 39, 1.9, 2.6));
     EXPECT_TRUE(HasLine(dev, 15, 4.3, 4.8));
     // A negative bracketed amount shows one closing bracket: its own and the page's at one place.
-    gs.oo(b, SavingsInterest) = -2;
+    gs.model.oo(b, SavingsInterest) = -2;
     dev = RecordingDevice();
     Print();
     int brackets = 0;
@@ -218,7 +219,7 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
         Fresh();
         GameState& s = gs;
         SetIssues(c.labels[0], c.labels[1], c.labels[2], c.labels[3]);
-        PrintBankPage2(s, pw, kBank);
+        PrintBankPage2(s.model, pw, kBank);
         for (int i = 0; i < 4; ++i) {
             const double centre = (spanFrom[i] + spanTo[i]) / 2;
             EXPECT_TRUE(TextAt(dev, 20, centre - std::string(heads[i]).size() * kCharCols / 2, heads[i]));
@@ -231,8 +232,8 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
         for (int issue = 1; issue <= 4; ++issue) {
             const bool shown = std::find(c.printed.begin(), c.printed.end(), issue) != c.printed.end();
             const int first = CapitalNotesTable + 4 * (issue - 1);
-            const std::string label = FormatReportNumber(s.oo(kBank, first), "#0.0");
-            const std::string rate = FormatReportNumber(Single(s.oo(kBank, first + 1) * 100), "#0.00");
+            const std::string label = FormatReportNumber(s.model.oo(kBank, first), "#0.0");
+            const std::string rate = FormatReportNumber(Single(s.model.oo(kBank, first + 1) * 100), "#0.00");
             if (!shown) {
                 for (int i = 0; i < 4; ++i)
                     EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][i], kBank), "") << issue;
@@ -243,13 +244,13 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
             EXPECT_TRUE(TextAt(dev, row, centre0 - label.size() * kCharCols / 2, label));
             EXPECT_TRUE(TextAt(dev, row, centre1 - rate.size() * kCharCols / 2, rate));
             EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][0], kBank),
-                      ExportText(s.oo(kBank, first), 1));
+                      ExportText(s.model.oo(kBank, first), 1));
             EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][1], kBank),
-                      ExportText(Single(s.oo(kBank, first + 1) * 100), 2));
+                      ExportText(Single(s.model.oo(kBank, first + 1) * 100), 2));
             EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][2], kBank),
-                      AmountExport(s.oo(kBank, first + 2)));
+                      AmountExport(s.model.oo(kBank, first + 2)));
             EXPECT_EQ(pw.exports.gexportcell(2, cells[issue - 1][3], kBank),
-                      AmountExport(s.oo(kBank, first + 3)));
+                      AmountExport(s.model.oo(kBank, first + 3)));
             row += 1;
         }
         EXPECT_EQ(RowOf("9. Service charge income"), c.note9Row);
@@ -318,24 +319,25 @@ TEST_F(BankPage2Test, ServiceChargesAndCdPortfolio) {
                {36, CD1Y, 6.5, 7.2, 185}};
     for (const auto& c : cds) {
         SCOPED_TRACE(c.rateCell);
-        const Single rate = gs.oo(kBank, c.rateItem) * 100;
-        const Single amount = gs.oo(kBank, c.rateItem + 1);
+        const Single rate = gs.model.oo(kBank, c.rateItem) * 100;
+        const Single amount = gs.model.oo(kBank, c.rateItem + 1);
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.rateRight, FormatReportNumber(rate, "#0.00")));
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.amountRight, FormatReportNumber(amount, "###0.")));
         EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell, kBank), ExportText(rate, 2));
         EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell + 1, kBank), ExportText(amount, 0));
     }
     for (int n = 0; n < 4; ++n) {
-        const std::string label = FormatReportNumber(gs.gcyclelabel(gs.gcurrentcycle + n), "0.0");
+        const std::string label = FormatReportNumber(gs.model.gcyclelabel(gs.model.gcurrentcycle + n), "0.0");
         EXPECT_TRUE(TextAt(dev, 33 + n, 3.75 - label.size() * kCharCols / 2, label)) << n;
     }
-    EXPECT_EQ(pw.exports.gexportcell(2, 176, kBank), ExportText(gs.gcyclelabel(gs.gcurrentcycle + 1), 1));
+    EXPECT_EQ(pw.exports.gexportcell(2, 176, kBank),
+              ExportText(gs.model.gcyclelabel(gs.model.gcurrentcycle + 1), 1));
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Defaults: No defaults this quarter "));
 }
 
 TEST_F(BankPage2Test, CdFiguresPrintAsTheirFormatsSay) {
-    gs.oo(kBank, CD3M) = 0.0725;
-    gs.oo(kBank, CD3M + 1) = 12;
+    gs.model.oo(kBank, CD3M) = 0.0725;
+    gs.model.oo(kBank, CD3M + 1) = 12;
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 33, 4.5, "7.25"));
     EXPECT_TRUE(TextEndingAt(dev, 33, 5.0, "12."));
@@ -347,24 +349,26 @@ TEST_F(BankPage2Test, MunicipalDefaultLosses) {
     const int b = kBank;
     auto& s = gs;
     // Labels of the quarters ahead, as the settings reader leaves them.
-    ASSERT_GT(s.gperiodlabel(4), 0);
-    s.oo(b, MuniDefaultLoss) = 0.75;
-    s.oo(b, MuniBPar + 3) = 8;  // slot 4: a holding of 10 written down by a fifth
+    ASSERT_GT(s.model.gperiodlabel(4), 0);
+    s.model.oo(b, MuniDefaultLoss) = 0.75;
+    s.model.oo(b, MuniBPar + 3) = 8;  // slot 4: a holding of 10 written down by a fifth
     // Sale orders: series B of the event's maturity, another type, another maturity.
     const struct {
         Single label, amount, type;
-    } sales[8] = {{s.gperiodlabel(4), 6, 9}, {s.gperiodlabel(4), 100, 8}, {s.gperiodlabel(3), 100, 9}};
+    } sales[8] = {{s.model.gperiodlabel(4), 6, 9},
+                  {s.model.gperiodlabel(4), 100, 8},
+                  {s.model.gperiodlabel(3), 100, 9}};
     for (int i = 1; i <= 8; ++i) {
-        s.d(b, 49 + 3 * i) = sales[i - 1].label;
-        s.d(b, 50 + 3 * i) = sales[i - 1].amount;
-        s.d(b, 51 + 3 * i) = sales[i - 1].type;
+        s.model.d(b, 49 + 3 * i) = sales[i - 1].label;
+        s.model.d(b, 50 + 3 * i) = sales[i - 1].amount;
+        s.model.d(b, 51 + 3 * i) = sales[i - 1].type;
     }
-    s.E(57, 2) = 5;  // slot 5: s = 4
-    s.E(58, 2) = 0.2;
-    s.E(59, 2) = 41;  // beyond the ladder: not listed
-    s.E(60, 2) = 0.5;
-    s.E(61, 2) = 1;  // slot 1: the maturing holding, loss kept in its item
-    s.E(62, 2) = 0.3;
+    s.model.E(57, 2) = 5;  // slot 5: s = 4
+    s.model.E(58, 2) = 0.2;
+    s.model.E(59, 2) = 41;  // beyond the ladder: not listed
+    s.model.E(60, 2) = 0.5;
+    s.model.E(61, 2) = 1;  // slot 1: the maturing holding, loss kept in its item
+    s.model.E(62, 2) = 0.3;
     Print();
     const double r = RowOf("11. Default losses:");
     EXPECT_EQ(r, 38);
@@ -375,10 +379,10 @@ TEST_F(BankPage2Test, MunicipalDefaultLosses) {
     const Single written = 8 * double(f) / (1 - double(f));
     const Single loss1 = written + (1 - 1 / (double(f) + 1)) * 6;
     EXPECT_NEAR(loss1, 2 + 1, 1e-5);
-    const std::string label1 = FormatReportNumber(s.gperiodlabel(4), "#0.0");
+    const std::string label1 = FormatReportNumber(s.model.gperiodlabel(4), "#0.0");
     EXPECT_TRUE(TextAt(dev, r + 2, 4.0, "Matures in " + label1));
     EXPECT_TRUE(TextAt(dev, r + 2, 5.25, FormatReportNumber(loss1, "##0.000") + " million defaulted"));
-    EXPECT_EQ(pw.exports.gexportcell(2, 188, b), ExportText(s.gperiodlabel(4), 1));
+    EXPECT_EQ(pw.exports.gexportcell(2, 188, b), ExportText(s.model.gperiodlabel(4), 1));
     EXPECT_EQ(pw.exports.gexportcell(2, 189, b), AmountExport(loss1));
     EXPECT_EQ(pw.exports.gexportcell(2, 190, b), "");
     EXPECT_EQ(pw.exports.gexportcell(2, 191, b), "");
@@ -393,9 +397,9 @@ TEST_F(BankPage2Test, MunicipalDefaultLosses) {
 }
 
 TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
-    gs.E(57, 2) = 0.4;  // rounds to slot 0
-    gs.E(59, 2) = 45;
-    gs.E(61, 2) = -3;
+    gs.model.E(57, 2) = 0.4;  // rounds to slot 0
+    gs.model.E(59, 2) = 45;
+    gs.model.E(61, 2) = -3;
     Print();
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Default losses:"));
     EXPECT_TRUE(TextAt(dev, 39, 3.0, "Losses due to default were experienced in the following municipals."));
@@ -407,11 +411,11 @@ TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
 // A holding defaulted in full cannot be scaled back up from what is left of it: the line shows
 // no loss of its own rather than an infinite one.
 TEST_F(BankPage2Test, DefaultInFullPrintsAFiniteLoss) {
-    gs.E(57, 2) = 3;
-    gs.E(58, 2) = 1;
-    for (int k = SecuritiesSale; k <= SecuritiesSaleLast; ++k) gs.d(kBank, k) = 0;
+    gs.model.E(57, 2) = 3;
+    gs.model.E(58, 2) = 1;
+    for (int k = SecuritiesSale; k <= SecuritiesSaleLast; ++k) gs.model.d(kBank, k) = 0;
     Print();
-    EXPECT_TRUE(TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(gs.gperiodlabel(2), "#0.0")));
+    EXPECT_TRUE(TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(gs.model.gperiodlabel(2), "#0.0")));
     EXPECT_TRUE(TextAt(dev, 40, 5.25, "0.000 million defaulted"));
     EXPECT_EQ(pw.exports.gexportcell(2, 189, kBank), "0.000");
 }
@@ -428,7 +432,7 @@ TEST_F(BankPage2Test, NoDefaultsThisQuarter) {
 // with its column.
 TEST_F(BankPage2Test, LoanAccountActivity) {
     const int b = kBank;
-    gs.d(b, SellOldLoans) = 3.25;
+    gs.model.d(b, SellOldLoans) = 3.25;
     Print();
     const double r = RowOf("6. Loan account activity");
     ASSERT_EQ(r, 41);
@@ -444,8 +448,8 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
 
     const double rights[7] = {2.9, 3.6, 4.3, 5.0, 5.7, 6.4, 7.2};
     const char* columns[7] = {"Synd.", "Prime", "High", "Medium", "Real Estate", "Consumer", "Credit Cards"};
-    auto oo = [&](int k) { return gs.oo(b, k); };
-    auto dd = [&](int k) { return gs.dd(b, k); };
+    auto oo = [&](int k) { return gs.model.oo(b, k); };
+    auto dd = [&](int k) { return gs.model.dd(b, k); };
     const struct Row {
         double row;
         const char* label;
@@ -562,30 +566,31 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
 
 // Page 11 echoes the sale as entered; page 2 keeps printing what the simulation sold.
 TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
-    const Single sold = gs.d(kBank, SellOldLoans);
+    const Single sold = gs.model.d(kBank, SellOldLoans);
     // The entered amount differs from what the run sold, so an echo that wrote it back would show.
-    gs.dd(1, SellOldLoansEntered) = sold + 7;
-    gs.dd(kBank, SellOldLoansEntered) = sold + 5;
-    PrintBankPage11(gs, pw, 1);
+    gs.model.dd(1, SellOldLoansEntered) = sold + 7;
+    gs.model.dd(kBank, SellOldLoansEntered) = sold + 5;
+    PrintBankPage11(gs.model, pw, 1);
     Print();
     const std::string first = pw.exports.gexportcell(2, 55, kBank);
-    PrintBankPage11(gs, pw, kBank);
+    PrintBankPage11(gs.model, pw, kBank);
     Print();
     EXPECT_EQ(pw.exports.gexportcell(2, 55, kBank), first);
     EXPECT_EQ(first, AmountExport(sold));
 }
 
 TEST_F(BankPage2Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    gs.E(57, 2) = 5;
-    gs.E(58, 2) = 0.2;
+    gs.model.E(57, 2) = 5;
+    gs.model.E(58, 2) = 0.2;
     Print();
     const PageExport printed = CaptureExport(pw, 2, kBank);
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
     auto silent = PrintableState(quietWriter, kBank, false);
-    for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) silent->E(k, 2) = gs.E(k, 2);
-    for (int k = CapitalNotesTable; k <= CapitalNotesTableLast; ++k) silent->oo(kBank, k) = gs.oo(kBank, k);
-    PrintBankPage2(*silent, quietWriter, kBank);
+    for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) silent->model.E(k, 2) = gs.model.E(k, 2);
+    for (int k = CapitalNotesTable; k <= CapitalNotesTableLast; ++k)
+        silent->model.oo(kBank, k) = gs.model.oo(kBank, k);
+    PrintBankPage2(silent->model, quietWriter, kBank);
     EXPECT_EQ(CaptureExport(quietWriter, 2, kBank), printed);
     EXPECT_TRUE(quiet.AllTexts().empty());
     EXPECT_TRUE(quiet.current.lines.empty());

@@ -33,18 +33,18 @@ class Page5Test : public ::testing::Test {
   protected:
     void SetUp() override {
         GameState& gs = *gs_;
-        gs.ginifile = (test::ScratchDir("bank_page05") / "GAMEINI.TLX").string();
-        gs.gbankname(kBank) = "First Test";
-        gs.gcurcycle = 2.3f;
-        gs.gyield(20, 2) = 0.02;
-        gs.d(kBank, FuturesSold) = 250;
+        gs.settings.ginifile = (test::ScratchDir("bank_page05") / "GAMEINI.TLX").string();
+        gs.model.gbankname(kBank) = "First Test";
+        gs.model.gcurcycle = 2.3f;
+        gs.model.gyield(20, 2) = 0.02;
+        gs.model.d(kBank, FuturesSold) = 250;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs, gs, gs.ginifile);
+        InitPrinter(pw_, gs.printer, gs.print, gs.settings.ginifile);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
 
-    void Print() { PrintBankPage5(*gs_, pw_, kBank); }
+    void Print() { PrintBankPage5(gs_->model, pw_, kBank); }
     std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
     std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
 
@@ -79,49 +79,49 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
     const std::vector<Case> cases = {
         {"five-year notes either side of three years",
          [b](GameState& gs) {
-             gs.oo(b, FiveYearNotePar + 11) = 7;
-             gs.oo(b, FiveYearNotePar + 12) = 3;
+             gs.model.oo(b, FiveYearNotePar + 11) = 7;
+             gs.model.oo(b, FiveYearNotePar + 12) = 3;
          },
          {{361, "7.00"}, {362, "3.00"}, {10, "10.00"}, {9, "0.00"}}},
         {"bills and both notes of slot 1 in band 1-90",
          [b](GameState& gs) {
-             gs.oo(b, TreasuryBills) = 20;
-             gs.oo(b, OneYearNotePar) = 5;
-             gs.oo(b, FiveYearNotePar) = 2.5;
+             gs.model.oo(b, TreasuryBills) = 20;
+             gs.model.oo(b, OneYearNotePar) = 5;
+             gs.model.oo(b, FiveYearNotePar) = 2.5;
          },
          {{9, "27.50"}, {10, "27.50"}}},
         {"series B beyond three years, series A to slot 12",
          [b](GameState& gs) {
-             gs.oo(b, MuniBPar + 12) = 4;
-             gs.oo(b, MuniBPar + 39) = 6;
-             gs.oo(b, MuniAPar + 11) = 1.5;
-             gs.oo(b, MuniAPar) = 2;
+             gs.model.oo(b, MuniBPar + 12) = 4;
+             gs.model.oo(b, MuniBPar + 39) = 6;
+             gs.model.oo(b, MuniAPar + 11) = 1.5;
+             gs.model.oo(b, MuniAPar) = 2;
          },
          {{12, "2.00"}, {366, "1.50"}, {367, "10.00"}, {13, "13.50"}}},
         {"each slot is rounded before it is added",
          [b](GameState& gs) {
-             gs.oo(b, OneYearNotePar + 1) = 0.004f;
-             gs.oo(b, FiveYearNotePar + 1) = 0.004f;
+             gs.model.oo(b, OneYearNotePar + 1) = 0.004f;
+             gs.model.oo(b, FiveYearNotePar + 1) = 0.004f;
          },
          {{358, "0.00"}, {10, "0.00"}}},
         {"fed funds sold in band 1-90 and the total only",
-         [b](GameState& gs) { gs.oo(b, FedFundsSold) = 12.5; },
+         [b](GameState& gs) { gs.model.oo(b, FedFundsSold) = 12.5; },
          {{15, "12.50"}, {17, "12.50"}, {16, ""}, {57, "12.50"}, {63, "12.50"}}},
         {"syndicated loans by slot, the rest in 1Yr-3Yrs",
          [b](GameState& gs) {
-             gs.dd(b, SyndicatedLoans) = 50;
-             for (int k = 1; k <= 4; ++k) gs.dd(b, SyndicatedAmountLadder + k) = 5;
-             gs.dd(b, SyndicatedAmountLadder) = 7;  // slot 0 is not a band of its own
+             gs.model.dd(b, SyndicatedLoans) = 50;
+             for (int k = 1; k <= 4; ++k) gs.model.dd(b, SyndicatedAmountLadder + k) = 5;
+             gs.model.dd(b, SyndicatedAmountLadder) = 7;  // slot 0 is not a band of its own
          },
          {{19, "5.00"}, {20, "5.00"}, {21, "5.00"}, {22, "5.00"}, {23, "30.00"}, {24, "50.00"}}},
         {"syndicated slots beyond the total turn 1Yr-3Yrs negative",
          [b](GameState& gs) {
-             gs.dd(b, SyndicatedLoans) = 10;
-             for (int k = 1; k <= 4; ++k) gs.dd(b, SyndicatedAmountLadder + k) = 5;
+             gs.model.dd(b, SyndicatedLoans) = 10;
+             for (int k = 1; k <= 4; ++k) gs.model.dd(b, SyndicatedAmountLadder + k) = 5;
          },
          {{23, "-10.00"}, {24, "10.00"}}},
         {"commercial loans reprice within 90 days",
-         [b](GameState& gs) { gs.oo(b, CommercialLoans) = 120; },
+         [b](GameState& gs) { gs.model.oo(b, CommercialLoans) = 120; },
          {{26, "120.00"},
           {27, "0.00"},
           {28, "0.00"},
@@ -130,12 +130,12 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {31, "0.00"},
           {294, "120.00"}}},
         {"real-estate loans in band 1-90",
-         [b](GameState& gs) { gs.oo(b, LoanEndBalance + 3) = 250; },
+         [b](GameState& gs) { gs.model.oo(b, LoanEndBalance + 3) = 250; },
          {{33, "250.00"}, {34, "0.00"}, {38, "0.00"}, {39, "250.00"}}},
         {"consumer loans: a third held back reappears in 1Yr-3Yrs",
          [b](GameState& gs) {
-             gs.oo(b, LoanEndBalance + 4) = 300;
-             gs.oo(b, NextQuarterPayments + 4) = 100;
+             gs.model.oo(b, LoanEndBalance + 4) = 300;
+             gs.model.oo(b, NextQuarterPayments + 4) = 100;
          },
          {{41, "100.00"},
           {42, "100.00"},
@@ -146,17 +146,17 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {47, "300.00"}}},
         {"consumer principal beyond the balance",
          [b](GameState& gs) {
-             gs.oo(b, LoanEndBalance + 4) = 50;
-             gs.oo(b, NextQuarterPayments + 4) = 100;
+             gs.model.oo(b, LoanEndBalance + 4) = 50;
+             gs.model.oo(b, NextQuarterPayments + 4) = 100;
          },
          {{41, "100.00"}, {42, "0.00"}, {43, "0.00"}, {44, "0.00"}, {45, "0.00"}, {47, "50.00"}}},
         {"credit cards in band 1-90",
-         [b](GameState& gs) { gs.oo(b, CreditCardReceivables) = 33.333f; },
+         [b](GameState& gs) { gs.model.oo(b, CreditCardReceivables) = 33.333f; },
          {{49, "33.33"}, {50, "0.00"}, {54, "0.00"}, {55, "33.33"}}},
         {"money market and public time in band 1-90; the money-market total at 73",
          [b](GameState& gs) {
-             gs.oo(b, MoneyMarketSavings) = 60;
-             gs.oo(b, PublicTimeDeposits) = 15.255f;
+             gs.model.oo(b, MoneyMarketSavings) = 60;
+             gs.model.oo(b, PublicTimeDeposits) = 15.255f;
          },
          {{66, "60.00"},
           {71, "0.00"},
@@ -166,7 +166,7 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {81, "15.26"},
           {124, "75.26"}}},
         {"demand deposits: a tenth, a tenth and the rest",
-         [b](GameState& gs) { gs.oo(b, DemandDeposits) = 100; },
+         [b](GameState& gs) { gs.model.oo(b, DemandDeposits) = 100; },
          {{83, "10.00"},
           {84, "0.00"},
           {86, "0.00"},
@@ -182,13 +182,13 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {130, "100.00"}}},
         {"CDs by the quarter they mature in",
          [b](GameState& gs) {
-             gs.oo(b, CD3M + 1) = 10;
-             gs.oo(b, CD6MSlot1 + 1) = 5;
-             gs.oo(b, CD1YSlot1 + 1) = 2.5;
-             gs.oo(b, CD6M + 1) = 4;
-             gs.oo(b, CD1YSlot2 + 1) = 1;
-             gs.oo(b, CD1YSlot3 + 1) = 3;
-             gs.oo(b, CD1Y + 1) = 8;
+             gs.model.oo(b, CD3M + 1) = 10;
+             gs.model.oo(b, CD6MSlot1 + 1) = 5;
+             gs.model.oo(b, CD1YSlot1 + 1) = 2.5;
+             gs.model.oo(b, CD6M + 1) = 4;
+             gs.model.oo(b, CD1YSlot2 + 1) = 1;
+             gs.model.oo(b, CD1YSlot3 + 1) = 3;
+             gs.model.oo(b, CD1Y + 1) = 8;
          },
          {{91, "17.50"},
           {92, "5.00"},
@@ -199,8 +199,8 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {97, "33.50"}}},
         {"fed funds purchased and FRB borrowing in band 1-90",
          [b](GameState& gs) {
-             gs.oo(b, FedFundsPurchased) = 40;
-             gs.oo(b, FrbBorrowing) = 2;
+             gs.model.oo(b, FedFundsPurchased) = 40;
+             gs.model.oo(b, FrbBorrowing) = 2;
          },
          {{99, "40.00"},
           {100, "0.00"},
@@ -211,8 +211,8 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {124, "42.00"}}},
         {"capital notes repay an eightieth of the issue a quarter",
          [b](GameState& gs) {
-             gs.oo(b, CapitalNotesTable + 2) = 30;
-             gs.oo(b, CapitalNotesTable + 3) = 40;
+             gs.model.oo(b, CapitalNotesTable + 2) = 30;
+             gs.model.oo(b, CapitalNotesTable + 3) = 40;
          },
          {{115, "0.50"},
           {116, "0.50"},
@@ -223,8 +223,8 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {121, "30.00"}}},
         {"capital notes nearly repaid go negative beyond three years",
          [b](GameState& gs) {
-             gs.oo(b, CapitalNotesTable + 14) = 5;
-             gs.oo(b, CapitalNotesTable + 15) = 80;
+             gs.model.oo(b, CapitalNotesTable + 14) = 5;
+             gs.model.oo(b, CapitalNotesTable + 15) = 80;
          },
          {{115, "1.00"}, {119, "8.00"}, {120, "-7.00"}, {121, "5.00"}}},
     };
@@ -252,8 +252,8 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
         gs_ = MakeGameState();
         dev_ = RecordingDevice();
         SetUp();
-        gs_->oo(kBank, FedFundsSold) = c.assets;
-        gs_->oo(kBank, FedFundsPurchased) = c.liabilities;
+        gs_->model.oo(kBank, FedFundsSold) = c.assets;
+        gs_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
         Print();
         const auto gap = Numbers(29);
         ASSERT_EQ(gap.size(), 7u);
@@ -272,8 +272,8 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
 }
 
 TEST_F(Page5Test, ANegativeBandPrintsWithAMinusUnderTheGapTablesPattern) {
-    gs_->oo(kBank, CapitalNotesTable + 14) = 5;
-    gs_->oo(kBank, CapitalNotesTable + 15) = 80;
+    gs_->model.oo(kBank, CapitalNotesTable + 14) = 5;
+    gs_->model.oo(kBank, CapitalNotesTable + 15) = 80;
     Print();
     EXPECT_EQ(Numbers(25),
               (std::vector<std::string>{"1.00", "1.00", "1.00", "1.00", "8.00", "-7.00", "5.00"}));
@@ -283,14 +283,14 @@ TEST_F(Page5Test, TotalRsasAddTheLinesTotalsAndTotalRslsTheBands) {
     GameState& gs = *gs_;
     const int b = kBank;
     // Consumer bands that add to more than the balance: the asset total keeps the balance.
-    gs.oo(b, LoanEndBalance + 4) = 50;
-    gs.oo(b, NextQuarterPayments + 4) = 100;
-    gs.oo(b, TreasuryBills) = 10;
-    gs.oo(b, MuniAPar + 5) = 3;
+    gs.model.oo(b, LoanEndBalance + 4) = 50;
+    gs.model.oo(b, NextQuarterPayments + 4) = 100;
+    gs.model.oo(b, TreasuryBills) = 10;
+    gs.model.oo(b, MuniAPar + 5) = 3;
     // Capital notes whose bands add to more than what is outstanding.
-    gs.oo(b, CapitalNotesTable + 2) = 5;
-    gs.oo(b, CapitalNotesTable + 3) = 80;
-    gs.oo(b, DemandDeposits) = 20;
+    gs.model.oo(b, CapitalNotesTable + 2) = 5;
+    gs.model.oo(b, CapitalNotesTable + 3) = 80;
+    gs.model.oo(b, DemandDeposits) = 20;
     Print();
     EXPECT_EQ(Value(57), "110.00");  // bills 10 + consumer principal 100
     EXPECT_EQ(Value(61), "3.00");
@@ -372,8 +372,8 @@ TEST_F(Page5Test, LabelsHeadingsAndExportLabelsOfTheGapTable) {
 }
 
 TEST_F(Page5Test, ValuesAlignOnTheirColumnsCentreAndTotalsCarryRules) {
-    gs_->oo(kBank, CommercialLoans) = 120;
-    gs_->oo(kBank, FedFundsSold) = 5;
+    gs_->model.oo(kBank, CommercialLoans) = 120;
+    gs_->model.oo(kBank, FedFundsSold) = 5;
     Print();
     const auto row12 = Row(12);
     // "120.00" in band 1-90: the point begins at the column's centre, tab stop 33.
@@ -407,14 +407,14 @@ TEST_F(Page5Test, ValuesAlignOnTheirColumnsCentreAndTotalsCarryRules) {
 TEST_F(Page5Test, SecuritiesDataWeighsEachBucketByThePortfolio) {
     GameState& gs = *gs_;
     const int b = kBank;
-    gs.gmvmuni(b, 1) = 30;
-    gs.gwdmuni(b, 1) = 0.5;
-    gs.gmvmuni(b, 7) = 10;
-    gs.gwdmuni(b, 7) = 5.12345f;
-    gs.gmvmuni(b, 11) = 40;
-    gs.gmvgov(b, 2) = 60;
-    gs.gwdgov(b, 2) = 1.5;
-    gs.gmvgov(b, 6) = 60;
+    gs.model.gmvmuni(b, 1) = 30;
+    gs.model.gwdmuni(b, 1) = 0.5;
+    gs.model.gmvmuni(b, 7) = 10;
+    gs.model.gwdmuni(b, 7) = 5.12345f;
+    gs.model.gmvmuni(b, 11) = 40;
+    gs.model.gmvgov(b, 2) = 60;
+    gs.model.gwdgov(b, 2) = 1.5;
+    gs.model.gmvgov(b, 6) = 60;
     Print();
 
     // Municipal bucket 1: MV 30, WD 0.5, WMV 30/100, WPD 0.5 x 30 / 100.
@@ -489,27 +489,27 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceArePrintedFromTheYield) {
         gs_ = MakeGameState();
         dev_ = RecordingDevice();
         SetUp();
-        gs_->gyield(20, 2) = c.y;
-        gs_->gfuturesdf(kBank) = 9.5f;  // figures of another yield
-        gs_->gfuturesprice(kBank) = 0.5f;
+        gs_->model.gyield(20, 2) = c.y;
+        gs_->model.gfuturesdf(kBank) = 9.5f;  // figures of another yield
+        gs_->model.gfuturesprice(kBank) = 0.5f;
         Print();
         EXPECT_EQ(FormatReportNumber(Round4(Single(FuturesDurationFactor(c.y))), "0.0000"), c.df);
         EXPECT_EQ(Row(57).back().text, c.df);
         EXPECT_EQ(Row(64).back().text, c.ft);
         EXPECT_EQ(Value(272), c.df);
         EXPECT_EQ(Value(287), c.ft);
-        EXPECT_EQ(gs_->gfuturesdf(kBank), Single(9.5f));
-        EXPECT_EQ(gs_->gfuturesprice(kBank), Single(0.5f));
+        EXPECT_EQ(gs_->model.gfuturesdf(kBank), Single(9.5f));
+        EXPECT_EQ(gs_->model.gfuturesprice(kBank), Single(0.5f));
     }
 }
 
 TEST_F(Page5Test, AZeroYieldLeavesTheModelsFuturesFigures) {
-    gs_->gyield(20, 2) = 0;
-    gs_->gfuturesdf(kBank) = 4.45f;
-    gs_->gfuturesprice(kBank) = 1.4f;
+    gs_->model.gyield(20, 2) = 0;
+    gs_->model.gfuturesdf(kBank) = 4.45f;
+    gs_->model.gfuturesprice(kBank) = 1.4f;
     Print();
-    EXPECT_EQ(gs_->gfuturesdf(kBank), Single(4.45f));
-    EXPECT_EQ(gs_->gfuturesprice(kBank), Single(1.4f));
+    EXPECT_EQ(gs_->model.gfuturesdf(kBank), Single(4.45f));
+    EXPECT_EQ(gs_->model.gfuturesprice(kBank), Single(1.4f));
     EXPECT_EQ(Value(272), "4.4500");
     EXPECT_EQ(Value(287), "1.400");
 }
@@ -517,15 +517,15 @@ TEST_F(Page5Test, AZeroYieldLeavesTheModelsFuturesFigures) {
 TEST_F(Page5Test, FuturesWorksheetLines) {
     GameState& gs = *gs_;
     const int b = kBank;
-    gs.gyieldratio(b) = 1.2345678f;
-    gs.gmatwdg1(b) = 0.12344f;
-    gs.gmatwdg5(b) = 0.2f;
-    gs.gmatwda(b) = 0.01f;
-    gs.gmatwdb(b) = 0.00006f;
-    gs.oo(b, FiveYearNotePar) = 1.0006f;
-    gs.oo(b, OneYearNotePar) = 2;
-    gs.oo(b, MuniAMarketValue) = 0.5f;
-    gs.oo(b, MuniBMarketValue) = 0.25f;
+    gs.model.gyieldratio(b) = 1.2345678f;
+    gs.model.gmatwdg1(b) = 0.12344f;
+    gs.model.gmatwdg5(b) = 0.2f;
+    gs.model.gmatwda(b) = 0.01f;
+    gs.model.gmatwdb(b) = 0.00006f;
+    gs.model.oo(b, FiveYearNotePar) = 1.0006f;
+    gs.model.oo(b, OneYearNotePar) = 2;
+    gs.model.oo(b, MuniAMarketValue) = 0.5f;
+    gs.model.oo(b, MuniBMarketValue) = 0.25f;
     Print();
 
     struct Line {
@@ -600,12 +600,12 @@ TEST_F(Page5Test, GainsAndGeneratedContracts) {
         dev_ = RecordingDevice();
         SetUp();
         GameState& gs = *gs_;
-        gs.d(kBank, FuturesSold) = c.futuresSold;
-        gs.gcurcycle = c.quarter;
-        gs.dd(kBank, ChangeInSecuritiesValue) = -1.235f;
-        gs.gfuturesgain(kBank) = 2.5f;
-        gs.dd(kBank, SpeculativeCapital) = 0.125f;
-        gs.gfuturesgen(kBank) = 37;
+        gs.model.d(kBank, FuturesSold) = c.futuresSold;
+        gs.model.gcurcycle = c.quarter;
+        gs.model.dd(kBank, ChangeInSecuritiesValue) = -1.235f;
+        gs.model.gfuturesgain(kBank) = 2.5f;
+        gs.model.dd(kBank, SpeculativeCapital) = 0.125f;
+        gs.model.gfuturesgen(kBank) = 37;
         Print();
         EXPECT_EQ(Value(290), "-1.24");
         EXPECT_EQ(Value(291), "2.50");
@@ -642,7 +642,7 @@ TEST_F(Page5Test, ReservedLabelsAndPageIdentity) {
 
 // The cells of the bank's comma-separated file: every labelled cell, and no value without a label.
 TEST_F(Page5Test, ExportCellsOfThePage) {
-    gs_->d(kBank, FuturesSold) = -1;
+    gs_->model.d(kBank, FuturesSold) = -1;
     Print();
     std::vector<int> expected = {2, 4, 5, 7};
     auto range = [&](int from, int to) {
@@ -680,11 +680,11 @@ std::vector<std::string> ExportOf(const PageWriter& pw, int bank) {
 
 TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     auto fill = [](GameState& gs) {
-        gs.oo(kBank, CommercialLoans) = 120;
-        gs.oo(kBank, DemandDeposits) = 80;
-        gs.gmvmuni(kBank, 2) = 5;
-        gs.gmvmuni(kBank, 11) = 5;
-        gs.d(kBank, FuturesSold) = -1;
+        gs.model.oo(kBank, CommercialLoans) = 120;
+        gs.model.oo(kBank, DemandDeposits) = 80;
+        gs.model.gmvmuni(kBank, 2) = 5;
+        gs.model.gmvmuni(kBank, 11) = 5;
+        gs.model.d(kBank, FuturesSold) = -1;
     };
     fill(*gs_);
     Print();
@@ -694,15 +694,15 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     auto silent = MakeGameState();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    silent->ginifile = gs_->ginifile;
-    silent->gbankname(kBank) = "First Test";
-    silent->gcurcycle = 2.3f;
-    silent->gyield(20, 2) = 0.02;
-    InitPrinter(quietWriter, *silent, *silent, silent->ginifile);
+    silent->settings.ginifile = gs_->settings.ginifile;
+    silent->model.gbankname(kBank) = "First Test";
+    silent->model.gcurcycle = 2.3f;
+    silent->model.gyield(20, 2) = 0.02;
+    InitPrinter(quietWriter, silent->printer, silent->print, silent->settings.ginifile);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*silent);
-    PrintBankPage5(*silent, quietWriter, kBank);
+    PrintBankPage5(silent->model, quietWriter, kBank);
     EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -712,23 +712,23 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
 TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     test::FixtureGame game("bank_page05_run", {});
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
     pw.gprinting = -1;
-    for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
-        const Single df = gs->gfuturesdf(b), ft = gs->gfuturesprice(b);
+    for (int16_t b = 1; b <= gs->model.gnumberofbanks; ++b) {
+        const Single df = gs->model.gfuturesdf(b), ft = gs->model.gfuturesprice(b);
         pw.gexportbank = b;
-        PrintBankPage5(*gs, pw, b);
+        PrintBankPage5(gs->model, pw, b);
         auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
         // The page's recomputation shows the model's stored figures, bit for bit.
         EXPECT_EQ(value(272), FormatReportNumber(Round4(df), "0.0000")) << b;
         EXPECT_EQ(value(287), FormatReportNumber(Round3(ft), "0.000")) << b;
-        EXPECT_EQ(value(39), FormatReportNumber(Round2(gs->oo(b, LoanEndBalance + 3)), "0.00")) << b;
-        EXPECT_EQ(value(47), FormatReportNumber(gs->oo(b, LoanEndBalance + 4), "0.00")) << b;
-        EXPECT_EQ(value(89), FormatReportNumber(Round2(gs->oo(b, DemandDeposits)), "0.00")) << b;
-        const StaticGap gap = ComputeStaticGap(*gs, b);
+        EXPECT_EQ(value(39), FormatReportNumber(Round2(gs->model.oo(b, LoanEndBalance + 3)), "0.00")) << b;
+        EXPECT_EQ(value(47), FormatReportNumber(gs->model.oo(b, LoanEndBalance + 4), "0.00")) << b;
+        EXPECT_EQ(value(89), FormatReportNumber(Round2(gs->model.oo(b, DemandDeposits)), "0.00")) << b;
+        const StaticGap gap = ComputeStaticGap(gs->model, b);
         EXPECT_EQ(value(139), FormatReportNumber(IrrCapitalRequirement(gap), "0.000")) << b;
         for (int c = 1; c <= 400; ++c) {
             const std::string& v = value(c);

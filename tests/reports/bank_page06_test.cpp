@@ -36,16 +36,16 @@ class Page6Test : public ::testing::Test {
         gs_ = MakeGameState();
         dev_ = RecordingDevice();
         GameState& gs = *gs_;
-        gs.ginifile = (test::ScratchDir("bank_page06") / "GAMEINI.TLX").string();
-        gs.gbankname(kBank) = "Second Test";
-        gs.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
-        gs.gcurrentcycle = 8;
+        gs.settings.ginifile = (test::ScratchDir("bank_page06") / "GAMEINI.TLX").string();
+        gs.model.gbankname(kBank) = "Second Test";
+        gs.model.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
+        gs.model.gcurrentcycle = 8;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs, gs, gs.ginifile);
+        InitPrinter(pw_, gs.printer, gs.print, gs.settings.ginifile);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
-    void Print() { PrintBankPage6(*gs_, pw_, kBank); }
+    void Print() { PrintBankPage6(gs_->model, pw_, kBank); }
     std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
     std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
     std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
@@ -80,7 +80,7 @@ TEST_F(Page6Test, MaturityColumnsLeftAndRight) {
     } cases[] = {{7, "2.4", "7.3", "7.4", "12.3"}, {16, "5.1", "9.4", "10.1", "14.4"}};
     for (const Case& c : cases) {
         Reset();
-        gs_->gintparm(SwitchCycle) = static_cast<int16_t>(c.cycle);
+        gs_->model.gintparm(SwitchCycle) = static_cast<int16_t>(c.cycle);
         Print();
         for (double row : {12.0, 37.0}) {
             const auto first = Row(row);
@@ -104,16 +104,16 @@ TEST_F(Page6Test, MaturityColumnsLeftAndRight) {
 TEST_F(Page6Test, LadderValuesPrintedAndExportedUnderTheirMaturity) {
     GameState& gs = *gs_;
     const int b = kBank;
-    gs.oo(b, MuniAPar) = 12.3456f;
-    gs.oo(b, MuniACoupon) = 0.08125f;
-    gs.oo(b, MuniAMarketValue) = 12.0f;
-    gs.oo(b, MuniBPar + 19) = 4;  // slot 20
-    gs.oo(b, MuniBPar + 20) = 5;  // slot 21
-    gs.oo(b, MuniBCoupon + 20) = 0.05f;
-    gs.oo(b, MuniBMarketValue + 20) = 5.5f;
-    gs.oo(b, MuniBMarketValue + 39) = 1.25f;      // slot 40
-    gs.oo(b, OneYearNotePar + 3) = 7;             // slot 4
-    gs.oo(b, FiveYearNoteCoupon + 19) = 0.0625f;  // slot 20
+    gs.model.oo(b, MuniAPar) = 12.3456f;
+    gs.model.oo(b, MuniACoupon) = 0.08125f;
+    gs.model.oo(b, MuniAMarketValue) = 12.0f;
+    gs.model.oo(b, MuniBPar + 19) = 4;  // slot 20
+    gs.model.oo(b, MuniBPar + 20) = 5;  // slot 21
+    gs.model.oo(b, MuniBCoupon + 20) = 0.05f;
+    gs.model.oo(b, MuniBMarketValue + 20) = 5.5f;
+    gs.model.oo(b, MuniBMarketValue + 39) = 1.25f;      // slot 40
+    gs.model.oo(b, OneYearNotePar + 3) = 7;             // slot 4
+    gs.model.oo(b, FiveYearNoteCoupon + 19) = 0.0625f;  // slot 20
     Print();
 
     // Series A slot 1 on row 12: par, coupon in percent, market value, each ending at its tab.
@@ -220,14 +220,14 @@ TEST_F(Page6Test, HeadingsHeadsAndUnderlines) {
 TEST_F(Page6Test, TotalsCarryRulesAsWideAsTheFigure) {
     GameState& gs = *gs_;
     const int b = kBank;
-    gs.oo(b, PrevPrimeLoansOrMuniAParTotal) = 123.4567f;
-    gs.oo(b, PrevHighLoansOrMuniAMarketTotal) = 5;
-    gs.oo(b, MuniBParTotal) = 10;
-    gs.oo(b, MuniBMarketTotal) = 11;
-    gs.oo(b, OneYearNotesPar) = 1;
-    gs.oo(b, OneYearNotesMarketValue) = 2;
-    gs.oo(b, FiveYearNotesPar) = 30;
-    gs.oo(b, FiveYearNotesMarketValue) = 31.5f;
+    gs.model.oo(b, PrevPrimeLoansOrMuniAParTotal) = 123.4567f;
+    gs.model.oo(b, PrevHighLoansOrMuniAMarketTotal) = 5;
+    gs.model.oo(b, MuniBParTotal) = 10;
+    gs.model.oo(b, MuniBMarketTotal) = 11;
+    gs.model.oo(b, OneYearNotesPar) = 1;
+    gs.model.oo(b, OneYearNotesMarketValue) = 2;
+    gs.model.oo(b, FiveYearNotesPar) = 30;
+    gs.model.oo(b, FiveYearNotesMarketValue) = 31.5f;
     Print();
     struct Total {
         double row;
@@ -253,12 +253,12 @@ TEST_F(Page6Test, TotalsCarryRulesAsWideAsTheFigure) {
 TEST_F(Page6Test, TreasuryBillsAndSecuritiesMaturingNextPeriod) {
     GameState& gs = *gs_;
     const int b = kBank;
-    gs.oo(b, TreasuryBills) = 12.5f;
-    gs.E(TBillYield, 1) = 0.0567f;
-    gs.oo(b, OneYearNotePar) = 1;
-    gs.oo(b, FiveYearNotePar) = 2;
-    gs.oo(b, MuniBPar) = 0.25f;
-    gs.oo(b, MuniAPar) = 0.0004f;
+    gs.model.oo(b, TreasuryBills) = 12.5f;
+    gs.model.E(TBillYield, 1) = 0.0567f;
+    gs.model.oo(b, OneYearNotePar) = 1;
+    gs.model.oo(b, FiveYearNotePar) = 2;
+    gs.model.oo(b, MuniBPar) = 0.25f;
+    gs.model.oo(b, MuniAPar) = 0.0004f;
     Print();
     const auto bills = Row(59);
     ASSERT_EQ(bills.size(), 1u);
@@ -345,12 +345,12 @@ class Page6DumpTest : public Page6Test {
 
 TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     auto fill = [](GameState& gs) {
-        gs.gdevflag2 = -1;
-        gs.oo(kBank, OneYearNoteCoupon + 1) = 0.045f;
-        gs.oo(kBank, MuniBCoupon + 25) = 0.07f;
-        gs.oo(kBank, MuniBMarketValue + 25) = 3.25f;
-        gs.oo(kBank, MuniAPar + 2) = 9.5f;
-        gs.oo(kBank, TreasuryBills) = 4;
+        gs.model.gdevflag2 = -1;
+        gs.model.oo(kBank, OneYearNoteCoupon + 1) = 0.045f;
+        gs.model.oo(kBank, MuniBCoupon + 25) = 0.07f;
+        gs.model.oo(kBank, MuniBMarketValue + 25) = 3.25f;
+        gs.model.oo(kBank, MuniAPar + 2) = 9.5f;
+        gs.model.oo(kBank, TreasuryBills) = 4;
     };
     fill(*gs_);
     Print();
@@ -360,11 +360,11 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(quietWriter, *gs_, *gs_, gs_->ginifile);
+    InitPrinter(quietWriter, gs_->printer, gs_->print, gs_->settings.ginifile);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*gs_);
-    PrintBankPage6(*gs_, quietWriter, kBank);
+    PrintBankPage6(gs_->model, quietWriter, kBank);
     EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -388,20 +388,22 @@ TEST_F(Page6DumpTest, WithoutTheSwitchNoSheetIsWritten) {
 TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     test::FixtureGame game("bank_page06_run", {});
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
     pw.gprinting = -1;
-    const std::string firstLabel = FormatReportNumber(gs->gcyclelabel(gs->gintparm(SwitchCycle) + 1), "0.0");
-    for (int16_t b = 1; b <= gs->gnumberofbanks; ++b) {
+    const std::string firstLabel =
+        FormatReportNumber(gs->model.gcyclelabel(gs->model.gintparm(SwitchCycle) + 1), "0.0");
+    for (int16_t b = 1; b <= gs->model.gnumberofbanks; ++b) {
         pw.gexportbank = b;
-        PrintBankPage6(*gs, pw, b);
+        PrintBankPage6(gs->model, pw, b);
         auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
         EXPECT_EQ(pw.exports.gexporthead(kPage, 57), firstLabel);
-        EXPECT_EQ(value(23), FormatReportNumber(Round3(gs->oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
-        EXPECT_EQ(value(319), FormatReportNumber(Round3(gs->oo(b, FiveYearNotesMarketValue)), "0.000"));
-        EXPECT_EQ(value(238), FormatReportNumber(Round3(gs->oo(b, FiveYearNotePar)), "0.000"));
+        EXPECT_EQ(value(23),
+                  FormatReportNumber(Round3(gs->model.oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
+        EXPECT_EQ(value(319), FormatReportNumber(Round3(gs->model.oo(b, FiveYearNotesMarketValue)), "0.000"));
+        EXPECT_EQ(value(238), FormatReportNumber(Round3(gs->model.oo(b, FiveYearNotePar)), "0.000"));
         for (int c = 1; c <= 400; ++c)
             EXPECT_EQ(value(c).find_first_of("NI"), std::string::npos) << "bank " << b << " cell " << c;
     }

@@ -26,26 +26,26 @@ class Page7FiguresTest : public ::testing::Test {
     // A plain bank: the divisors of the page all non-zero.
     void PlainBank(int b) {
         GameState& g = gs();
-        g.oo(b, BankNumber) = b;
-        g.oo(b, TotalResources) = 1250;
-        g.oo(b, TotalEquity) = 100;
-        g.oo(b, CapitalNotesAndEquity) = 100;
-        g.oo(b, PrevCapitalNotesAndEquity) = 95;
-        g.oo(b, GrossOperatingIncome) = 40;
-        g.oo(b, NetLoans) = 700;
-        g.oo(b, FedFundsSold) = 100;
-        g.oo(b, TotalSecurities) = 200;
-        g.oo(b, StockPrice) = 40;
-        g.dd(b, StockEPS) = 1.25;
-        g.dd(b, WeightedStockEPS) = 1.25;
-        g.oo(b, MoneyMarketSavings) = 50;
-        g.oo(b, CommercialLoans) = 100;
+        g.model.oo(b, BankNumber) = b;
+        g.model.oo(b, TotalResources) = 1250;
+        g.model.oo(b, TotalEquity) = 100;
+        g.model.oo(b, CapitalNotesAndEquity) = 100;
+        g.model.oo(b, PrevCapitalNotesAndEquity) = 95;
+        g.model.oo(b, GrossOperatingIncome) = 40;
+        g.model.oo(b, NetLoans) = 700;
+        g.model.oo(b, FedFundsSold) = 100;
+        g.model.oo(b, TotalSecurities) = 200;
+        g.model.oo(b, StockPrice) = 40;
+        g.model.dd(b, StockEPS) = 1.25;
+        g.model.dd(b, WeightedStockEPS) = 1.25;
+        g.model.oo(b, MoneyMarketSavings) = 50;
+        g.model.oo(b, CommercialLoans) = 100;
     }
     Page7Measures Measures(int b) {
         auto gap = std::make_unique<Page7GapCells>();
-        FillPage7GapTable(gs(), b, *gap);
+        FillPage7GapTable(gs().model, b, *gap);
         Page7Measures m;
-        ComputePage7Measures(gs(), b, *gap, m);
+        ComputePage7Measures(gs().model, b, *gap, m);
         return m;
     }
 
@@ -70,10 +70,10 @@ TEST_F(Page7FiguresTest, ConsumerBandsTakeThePaymentsWhileTheBookLasts) {
     };
     for (const Case& c : cases) {
         gs_ = MakeGameState();
-        gs().oo(1, LoanEndBalance + 4) = c.book;
-        gs().oo(1, NextQuarterPayments + 4) = c.payments;
+        gs().model.oo(1, LoanEndBalance + 4) = c.book;
+        gs().model.oo(1, NextQuarterPayments + 4) = c.payments;
         Page7GapCells g;
-        FillPage7GapTable(gs(), 1, g);
+        FillPage7GapTable(gs().model, 1, g);
         const float got[] = {g(42).f(), g(43).f(), g(44).f(), g(45).f(), g(46).f()};
         const float want[] = {c.c42, c.c43, c.c44, c.c45, c.c46};
         for (int i = 0; i < 5; ++i)
@@ -86,39 +86,39 @@ TEST_F(Page7FiguresTest, ConsumerBandsTakeThePaymentsWhileTheBookLasts) {
 TEST_F(Page7FiguresTest, AssetAndLiabilityBands) {
     GameState& g = gs();
     const int b = 2;
-    g.oo(b, FedFundsSold) = 5;
-    g.oo(b, TreasuryBills) = 3;
+    g.model.oo(b, FedFundsSold) = 5;
+    g.model.oo(b, TreasuryBills) = 3;
     for (int k = 1; k <= 4; ++k) {
-        g.oo(b, OneYearNotePar + k - 1) = k;
-        g.oo(b, FiveYearNotePar + k - 1) = 10 * k;
-        g.oo(b, MuniBPar + k - 1) = 0.5;
-        g.oo(b, MuniAPar + k - 1) = 0.25;
-        g.dd(b, SyndicatedAmountLadder + k) = 5 + k;
+        g.model.oo(b, OneYearNotePar + k - 1) = k;
+        g.model.oo(b, FiveYearNotePar + k - 1) = 10 * k;
+        g.model.oo(b, MuniBPar + k - 1) = 0.5;
+        g.model.oo(b, MuniAPar + k - 1) = 0.25;
+        g.model.dd(b, SyndicatedAmountLadder + k) = 5 + k;
     }
     // Slots beyond a year never count.
-    g.oo(b, FiveYearNotePar + 4) = 99;
-    g.oo(b, MuniBPar + 4) = 77;
-    g.oo(b, MuniAPar + 4) = 66;
-    g.dd(b, SyndicatedAmountLadder + 5) = 55;
-    g.oo(b, CommercialLoans) = 100;
-    g.oo(b, LoanEndBalance + 3) = 50;  // real estate
-    g.oo(b, CreditCardReceivables) = 20;
+    g.model.oo(b, FiveYearNotePar + 4) = 99;
+    g.model.oo(b, MuniBPar + 4) = 77;
+    g.model.oo(b, MuniAPar + 4) = 66;
+    g.model.dd(b, SyndicatedAmountLadder + 5) = 55;
+    g.model.oo(b, CommercialLoans) = 100;
+    g.model.oo(b, LoanEndBalance + 3) = 50;  // real estate
+    g.model.oo(b, CreditCardReceivables) = 20;
     // CD amounts: 785, 787, 789 next quarter; 792, 794 in two; 797 in three; 800 in four. The
     // rates beside them never count.
     const int amounts[][2] = {{785, 1}, {787, 2}, {789, 3}, {792, 5}, {794, 4}, {797, 6}, {800, 7}};
     for (const auto& a : amounts) {
-        g.oo(b, a[0]) = a[1];
-        g.oo(b, a[0] - 1) = 0.07f;
+        g.model.oo(b, a[0]) = a[1];
+        g.model.oo(b, a[0] - 1) = 0.07f;
     }
-    for (int item : {154, 158, 162, 166}) g.oo(b, item) = 8;
-    g.oo(b, MoneyMarketSavings) = 12.344f;
-    g.oo(b, PublicTimeDeposits) = 7.006f;
-    g.oo(b, FedFundsPurchased) = 2;
-    g.oo(b, FrbBorrowing) = 1;
-    g.oo(b, DemandDeposits) = 50;
+    for (int item : {154, 158, 162, 166}) g.model.oo(b, item) = 8;
+    g.model.oo(b, MoneyMarketSavings) = 12.344f;
+    g.model.oo(b, PublicTimeDeposits) = 7.006f;
+    g.model.oo(b, FedFundsPurchased) = 2;
+    g.model.oo(b, FrbBorrowing) = 1;
+    g.model.oo(b, DemandDeposits) = 50;
 
     Page7GapCells c;
-    FillPage7GapTable(g, b, c);
+    FillPage7GapTable(g.model, b, c);
     EXPECT_FLOAT_EQ(c(63), 195.75f);  // 5 + 14 + 0.75 + 100 + 50 + 0 + 20 + 6
     EXPECT_FLOAT_EQ(c(64), 29.75f);
     EXPECT_FLOAT_EQ(c(65), 41.75f);
@@ -134,11 +134,11 @@ TEST_F(Page7FiguresTest, AssetAndLiabilityBands) {
 
 TEST_F(Page7FiguresTest, NoCDsNotesOrBorrowing) {
     GameState& g = gs();
-    g.oo(1, MoneyMarketSavings) = 12.344f;
-    g.oo(1, PublicTimeDeposits) = 7.006f;
-    g.oo(1, DemandDeposits) = 33.333f;
+    g.model.oo(1, MoneyMarketSavings) = 12.344f;
+    g.model.oo(1, PublicTimeDeposits) = 7.006f;
+    g.model.oo(1, DemandDeposits) = 33.333f;
     Page7GapCells c;
-    FillPage7GapTable(g, 1, c);
+    FillPage7GapTable(g.model, 1, c);
     EXPECT_EQ(c(124), Single(0.0));
     EXPECT_EQ(c(125), Single(0.0));
     EXPECT_EQ(c(126), Single(0.0));
@@ -147,23 +147,23 @@ TEST_F(Page7FiguresTest, NoCDsNotesOrBorrowing) {
 
 TEST_F(Page7FiguresTest, MeasuresOfOneBank) {
     GameState& g = gs();
-    g.gnumberofbanks = 1;
+    g.model.gnumberofbanks = 1;
     PlainBank(1);
-    g.oo(1, TotalInterestIncome) = 30;
-    g.oo(1, TotalInterestPaid) = 20;
-    g.oo(1, TotalCash) = 50;
-    g.oo(1, TreasuryBills) = 30;
-    g.oo(1, OneYearNotesMarketValue) = 10;
-    g.oo(1, FiveYearNotesMarketValue) = 10;
-    g.oo(1, NetIncome) = 5;
-    g.oo(1, DemandDeposits) = 200;
-    g.oo(1, CD3M + 1) = 5;
-    g.oo(1, CD3M) = 0.09f;  // a rate: no part of the volatile liabilities
-    g.oo(1, FedFundsPurchased) = 10;
-    g.oo(1, FrbBorrowing) = 15;
-    g.dd(1, SyndicatedReserve) = 1;
+    g.model.oo(1, TotalInterestIncome) = 30;
+    g.model.oo(1, TotalInterestPaid) = 20;
+    g.model.oo(1, TotalCash) = 50;
+    g.model.oo(1, TreasuryBills) = 30;
+    g.model.oo(1, OneYearNotesMarketValue) = 10;
+    g.model.oo(1, FiveYearNotesMarketValue) = 10;
+    g.model.oo(1, NetIncome) = 5;
+    g.model.oo(1, DemandDeposits) = 200;
+    g.model.oo(1, CD3M + 1) = 5;
+    g.model.oo(1, CD3M) = 0.09f;  // a rate: no part of the volatile liabilities
+    g.model.oo(1, FedFundsPurchased) = 10;
+    g.model.oo(1, FrbBorrowing) = 15;
+    g.model.dd(1, SyndicatedReserve) = 1;
     const float classes[] = {1, 2, 3, 4, 5, 4};
-    for (int c = 0; c < 6; ++c) g.oo(1, LoanLossReserve + c) = classes[c];
+    for (int c = 0; c < 6; ++c) g.model.oo(1, LoanLossReserve + c) = classes[c];
 
     const Page7Measures m = Measures(1);
     struct Want {
@@ -185,11 +185,11 @@ TEST_F(Page7FiguresTest, AverageIsARunningSingleSumOfEachBanksShare) {
     } cases[] = {{3, 0x3F666667u}, {6, 0x3F666666u}, {7, 0x3F666668u}};
     for (const Case& c : cases) {
         gs_ = MakeGameState();
-        gs().gnumberofbanks = static_cast<int16_t>(c.banks);
+        gs().model.gnumberofbanks = static_cast<int16_t>(c.banks);
         for (int b = 1; b <= c.banks; ++b) {
             PlainBank(b);
-            gs().oo(b, TotalEquity) = 9;
-            gs().oo(b, TotalResources) = 10;
+            gs().model.oo(b, TotalEquity) = 9;
+            gs().model.oo(b, TotalResources) = 10;
         }
         const Page7Measures m = Measures(1);
         EXPECT_EQ(Bits(m(6, 2)), 0x3F666666u);
@@ -199,15 +199,15 @@ TEST_F(Page7FiguresTest, AverageIsARunningSingleSumOfEachBanksShare) {
 
 TEST_F(Page7FiguresTest, RateRiskAverageIsTheAverageOfEveryBanksOwnRatio) {
     GameState& g = gs();
-    g.gnumberofbanks = 2;
+    g.model.gnumberofbanks = 2;
     PlainBank(1);
     PlainBank(2);
-    g.oo(1, FedFundsSold) = 0;
-    g.oo(2, FedFundsSold) = 0;
-    g.oo(1, CommercialLoans) = 100;
-    g.oo(1, MoneyMarketSavings) = 50;
-    g.oo(2, CommercialLoans) = 300;
-    g.oo(2, MoneyMarketSavings) = 100;
+    g.model.oo(1, FedFundsSold) = 0;
+    g.model.oo(2, FedFundsSold) = 0;
+    g.model.oo(1, CommercialLoans) = 100;
+    g.model.oo(1, MoneyMarketSavings) = 50;
+    g.model.oo(2, CommercialLoans) = 300;
+    g.model.oo(2, MoneyMarketSavings) = 100;
     for (int b = 1; b <= 2; ++b) {
         const Page7Measures m = Measures(b);
         EXPECT_FLOAT_EQ(m(8, 2), b == 1 ? 2.0f : 3.0f);
@@ -217,10 +217,10 @@ TEST_F(Page7FiguresTest, RateRiskAverageIsTheAverageOfEveryBanksOwnRatio) {
 
 TEST_F(Page7FiguresTest, ZeroDivisorsGiveZeroAndTheBankStillCounts) {
     GameState& g = gs();
-    g.gnumberofbanks = 2;
+    g.model.gnumberofbanks = 2;
     PlainBank(1);
-    g.oo(1, TotalEquity) = 100;
-    g.oo(1, TotalResources) = 1250;
+    g.model.oo(1, TotalEquity) = 100;
+    g.model.oo(1, TotalResources) = 1250;
     // Bank 2 was never simulated: every item 0, also the stock EPS.
     const Page7Measures m = Measures(2);
     for (int k : kMeasureRows) {
@@ -228,7 +228,7 @@ TEST_F(Page7FiguresTest, ZeroDivisorsGiveZeroAndTheBankStillCounts) {
         EXPECT_TRUE(std::isfinite(m(k, 1))) << "measure " << k;
     }
     EXPECT_FLOAT_EQ(m(6, 1), 0.04f);  // half of bank 1's 0.08
-    const Page7CostOfCapital c = ComputePage7CostOfCapital(g, 2);
+    const Page7CostOfCapital c = ComputePage7CostOfCapital(g.model, 2);
     for (Single v :
          {c.bankbeta, c.bankwacc, c.bankcorporatereturn, c.avgbeta, c.avgwacc, c.avgcorporatereturn})
         EXPECT_TRUE(std::isfinite(v));
@@ -245,11 +245,11 @@ TEST_F(Page7FiguresTest, BetaByPriceEarnings) {
     };
     for (const Case& c : cases) {
         gs_ = MakeGameState();
-        gs().gnumberofbanks = 1;
+        gs().model.gnumberofbanks = 1;
         PlainBank(1);
-        gs().oo(1, StockPrice) = c.price;
-        gs().dd(1, WeightedStockEPS) = c.eps;
-        const Page7CostOfCapital coc = ComputePage7CostOfCapital(gs(), 1);
+        gs().model.oo(1, StockPrice) = c.price;
+        gs().model.dd(1, WeightedStockEPS) = c.eps;
+        const Page7CostOfCapital coc = ComputePage7CostOfCapital(gs().model, 1);
         EXPECT_FLOAT_EQ(coc.bankbeta, c.beta) << c.price << " / " << c.eps;
         EXPECT_EQ(Bits(coc.avgbeta), Bits(coc.bankbeta));
     }
@@ -257,54 +257,54 @@ TEST_F(Page7FiguresTest, BetaByPriceEarnings) {
 
 TEST_F(Page7FiguresTest, WaccAndCorporateReturn) {
     GameState& g = gs();
-    g.gnumberofbanks = 1;
+    g.model.gnumberofbanks = 1;
     PlainBank(1);
-    g.oo(1, StockPrice) = 50;
-    g.dd(1, WeightedStockEPS) = 1.25;  // beta 1.1375
-    g.E(Yield10Y, 2) = 0.08f;          // cost of equity 0.1471125
-    g.dd(1, SyndicatedReserve) = 2;
-    g.dd(1, SyndicatedReserveBegin) = 3;
+    g.model.oo(1, StockPrice) = 50;
+    g.model.dd(1, WeightedStockEPS) = 1.25;  // beta 1.1375
+    g.model.E(Yield10Y, 2) = 0.08f;          // cost of equity 0.1471125
+    g.model.dd(1, SyndicatedReserve) = 2;
+    g.model.dd(1, SyndicatedReserveBegin) = 3;
     for (int c = 0; c < 6; ++c) {
-        g.oo(1, LoanLossReserve + c) = 3;         // ending reserves 20
-        g.oo(1, LoanLossReserveBegin + c) = 2.5;  // beginning reserves 18
+        g.model.oo(1, LoanLossReserve + c) = 3;         // ending reserves 20
+        g.model.oo(1, LoanLossReserveBegin + c) = 2.5;  // beginning reserves 18
     }
-    g.oo(1, CapitalNotes) = 10;
-    g.oo(1, TotalEquity) = 70;
-    g.oo(1, CapitalNotesAndEquity) = 80;
-    g.oo(1, CapitalNotesOfferRate + 2) = 0.10f;
-    g.oo(1, CapitalNotesOfferRate) = 0.5f;  // the 5-million offer plays no part
-    g.oo(1, CapitalNotesInterest) = 0.25;
-    g.oo(1, NetIncome) = 2;
-    g.oo(1, PrevCapitalNotesAndEquity) = 78;
+    g.model.oo(1, CapitalNotes) = 10;
+    g.model.oo(1, TotalEquity) = 70;
+    g.model.oo(1, CapitalNotesAndEquity) = 80;
+    g.model.oo(1, CapitalNotesOfferRate + 2) = 0.10f;
+    g.model.oo(1, CapitalNotesOfferRate) = 0.5f;  // the 5-million offer plays no part
+    g.model.oo(1, CapitalNotesInterest) = 0.25;
+    g.model.oo(1, NetIncome) = 2;
+    g.model.oo(1, PrevCapitalNotesAndEquity) = 78;
 
-    const Page7CostOfCapital c = ComputePage7CostOfCapital(g, 1);
+    const Page7CostOfCapital c = ComputePage7CostOfCapital(g.model, 1);
     EXPECT_NEAR(c.bankwacc, 0.0057778 + 0.0163458 + 0.1144208, 2e-7);
     EXPECT_NEAR(c.bankcorporatereturn, (1 + 0.13 + 2.0) / 87 * 400, 1e-5);
     EXPECT_EQ(Bits(c.avgwacc), Bits(c.bankwacc));
     EXPECT_EQ(Bits(c.avgcorporatereturn), Bits(c.bankcorporatereturn));
 
     // Without capital notes and with item 56 equal to the equity, the WACC is the cost of equity.
-    g.oo(1, CapitalNotes) = 0;
-    g.oo(1, CapitalNotesAndEquity) = 70;
-    EXPECT_NEAR(ComputePage7CostOfCapital(g, 1).bankwacc, 0.1471125, 1e-7);
+    g.model.oo(1, CapitalNotes) = 0;
+    g.model.oo(1, CapitalNotesAndEquity) = 70;
+    EXPECT_NEAR(ComputePage7CostOfCapital(g.model, 1).bankwacc, 0.1471125, 1e-7);
 }
 
 TEST_F(Page7FiguresTest, AveragesOfRatesAndCharges) {
     GameState& g = gs();
-    g.gnumberofbanks = 3;
+    g.model.gnumberofbanks = 3;
     const float rates[] = {0.085f, 0.09f, 0.095f};
     const float charges[] = {4.5f, 5.0f, 5.5f};
     for (int b = 1; b <= 3; ++b) {
         PlainBank(b);
         for (int k : {PrimeLoanRate, HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate,
                       MoneyMarketRate, CreditCardFee})
-            g.d(b, k) = rates[b - 1];
-        for (int item : {CD3M, CD6M, CD1Y}) g.oo(b, item) = rates[b - 1];
+            g.model.d(b, k) = rates[b - 1];
+        for (int item : {CD3M, CD6M, CD1Y}) g.model.oo(b, item) = rates[b - 1];
         for (int k :
              {CommercialChargePerItem, CommercialCreditPer100, RegularChargePerItem, RegularCreditPer100})
-            g.d(b, k) = charges[b - 1];
+            g.model.d(b, k) = charges[b - 1];
     }
-    const Page7CostOfCapital c = ComputePage7CostOfCapital(g, 2);
+    const Page7CostOfCapital c = ComputePage7CostOfCapital(g.model, 2);
     for (Single v : {c.avgprimerate, c.avghighrate, c.avgmediumrate, c.avgrealestaterate, c.avgconsumerrate,
                      c.avgmoneymarketrate, c.avgcd3mrate, c.avgcd6mrate, c.avgcd1yrate, c.avgcreditcardfee})
         EXPECT_FLOAT_EQ(v, 9.0f);

@@ -31,106 +31,106 @@ double Tab(double n) {
 
 // Sets up the printer and the print state as the job runner does before a bank's pages.
 void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
-    gs.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    InitPrinter(pw, gs, gs, gs.ginifile);
-    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
-    pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
-    pw.gprintcycle = gs.gprintcycle;
+    gs.settings.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
+    InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+    gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
+    pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
+    pw.gprintcycle = gs.printedQuarter.gprintcycle;
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
 std::unique_ptr<GameState> HandState(float cdsAvailable = 10) {
     auto p = MakeGameState();
     GameState& gs = *p;
-    InitPeriodTables(gs);
-    gs.gnumberofbanks = 3;
-    gs.gcurrentcycle = 8;
-    for (int b = 1; b <= 8; ++b) gs.gbankname(b) = "Bank" + std::to_string(b);
-    gs.geconfactor(6) = 1.0825f;
-    gs.geconfactor(7) = 1.0925f;
-    gs.P(337) = 0.005f;
+    InitPeriodTables(gs.model);
+    gs.model.gnumberofbanks = 3;
+    gs.model.gcurrentcycle = 8;
+    for (int b = 1; b <= 8; ++b) gs.model.gbankname(b) = "Bank" + std::to_string(b);
+    gs.model.geconfactor(6) = 1.0825f;
+    gs.model.geconfactor(7) = 1.0925f;
+    gs.model.P(337) = 0.005f;
 
     const int rates1[] = {MarketPrimeLoanRate, MarketHighLoanRate,     MarketMediumLoanRate,
                           MarketMortgageRate,  MarketConsumerLoanRate, CreditCardRate,
                           PrimeRate,           MarketSavingsRate,      PublicTimeDepositRate,
                           MarketCreditCardFee, FedFundsBorrowingRate,  FedFundsLendingRate};
     for (int k : rates1) {
-        gs.E(k, 1) = 0.08f;
-        gs.E(k, 2) = 0.085f;
+        gs.model.E(k, 1) = 0.08f;
+        gs.model.E(k, 2) = 0.085f;
     }
-    gs.E(SyndicatedLoanRate, 1) = 0.0725f;
-    gs.E(SyndicatedLoanRate, 2) = 0.0775f;
-    gs.E(MarketCommercialChargePerItem, 1) = 4.5f;
-    gs.E(MarketCommercialCreditPer100, 1) = 12;
-    gs.E(MarketRegularChargePerItem, 1) = 3.25f;
-    gs.E(MarketRegularCreditPer100, 1) = 8;
-    gs.E(MarketCommercialChargePerItem, 2) = 4.75f;
-    gs.E(MarketCommercialCreditPer100, 2) = 13;
-    gs.E(MarketRegularChargePerItem, 2) = 3.5f;
-    gs.E(MarketRegularCreditPer100, 2) = 9;
-    gs.E(GrossDomesticProduct, 2) = 987.6f;
-    gs.E(IndustrialProductionIndex, 2) = 105.25f;
-    gs.E(HousingStartsIndex, 2) = 98.04f;
-    gs.E(ConsumerPriceIndex, 2) = 123.4f;
-    gs.E(NetReserves, 2) = -12.3f;
+    gs.model.E(SyndicatedLoanRate, 1) = 0.0725f;
+    gs.model.E(SyndicatedLoanRate, 2) = 0.0775f;
+    gs.model.E(MarketCommercialChargePerItem, 1) = 4.5f;
+    gs.model.E(MarketCommercialCreditPer100, 1) = 12;
+    gs.model.E(MarketRegularChargePerItem, 1) = 3.25f;
+    gs.model.E(MarketRegularCreditPer100, 1) = 8;
+    gs.model.E(MarketCommercialChargePerItem, 2) = 4.75f;
+    gs.model.E(MarketCommercialCreditPer100, 2) = 13;
+    gs.model.E(MarketRegularChargePerItem, 2) = 3.5f;
+    gs.model.E(MarketRegularCreditPer100, 2) = 9;
+    gs.model.E(GrossDomesticProduct, 2) = 987.6f;
+    gs.model.E(IndustrialProductionIndex, 2) = 105.25f;
+    gs.model.E(HousingStartsIndex, 2) = 98.04f;
+    gs.model.E(ConsumerPriceIndex, 2) = 123.4f;
+    gs.model.E(NetReserves, 2) = -12.3f;
     for (int i = 0; i < 3; ++i) {
-        gs.E(GdpForecastQuarterHigh + i, 2) = 987.6f - i;
-        gs.E(GdpForecastYearHigh + i, 2) = 1000 - i;
+        gs.model.E(GdpForecastQuarterHigh + i, 2) = 987.6f - i;
+        gs.model.E(GdpForecastYearHigh + i, 2) = 1000 - i;
     }
-    gs.E(DiscountRate, 1) = 0.05f;
-    gs.E(DiscountRate, 2) = 0.055f;
-    gs.E(ReserveRequirement, 1) = 0.12f;
-    gs.E(ReserveRequirement, 2) = 0.1f;
-    gs.E(TBillYield, 2) = 0.0534f;
-    gs.E(Yield180Day, 2) = 0.055f;
-    gs.E(Yield1Y, 2) = 0.06f;
-    gs.E(Yield5Y, 2) = 0.065f;
-    gs.E(Yield10Y, 2) = 0.07f;
-    gs.E(MuniYield10Y, 2) = 0.05f;
-    gs.E(MuniYield3Y, 2) = 0.04f;
-    gs.E(MarketPriceEarnings, 2) = 10;
-    gs.E(CapitalNotesRate, 2) = 0.095f;
+    gs.model.E(DiscountRate, 1) = 0.05f;
+    gs.model.E(DiscountRate, 2) = 0.055f;
+    gs.model.E(ReserveRequirement, 1) = 0.12f;
+    gs.model.E(ReserveRequirement, 2) = 0.1f;
+    gs.model.E(TBillYield, 2) = 0.0534f;
+    gs.model.E(Yield180Day, 2) = 0.055f;
+    gs.model.E(Yield1Y, 2) = 0.06f;
+    gs.model.E(Yield5Y, 2) = 0.065f;
+    gs.model.E(Yield10Y, 2) = 0.07f;
+    gs.model.E(MuniYield10Y, 2) = 0.05f;
+    gs.model.E(MuniYield3Y, 2) = 0.04f;
+    gs.model.E(MarketPriceEarnings, 2) = 10;
+    gs.model.E(CapitalNotesRate, 2) = 0.095f;
 
     for (int b = 1; b <= 3; ++b) {
-        gs.oo(b, BankNumber) = b;
-        gs.oo(b, TotalResources) = 1250;
-        gs.oo(b, TotalEquity) = 90 + b;
-        gs.oo(b, CapitalNotesAndEquity) = 100 + b;
-        gs.oo(b, PrevCapitalNotesAndEquity) = 98;
-        gs.oo(b, CapitalNotes) = 10;
-        gs.oo(b, GrossOperatingIncome) = 40;
-        gs.oo(b, NetIncome) = 3 + b;
-        gs.oo(b, TotalInterestIncome) = 30;
-        gs.oo(b, TotalInterestPaid) = 20;
-        gs.oo(b, NetLoans) = 700;
-        gs.oo(b, FedFundsSold) = 100;
-        gs.oo(b, TotalSecurities) = 200;
-        gs.oo(b, StockPrice) = 40;
-        gs.dd(b, StockEPS) = 1.25;
-        gs.dd(b, WeightedStockEPS) = 1.25;
-        gs.oo(b, MoneyMarketSavings) = 50;
-        gs.oo(b, CommercialLoans) = 100;
-        gs.oo(b, LoanLossReserve) = 5;
-        gs.oo(b, FedFundsAvailable) = 25.4f;
-        gs.oo(b, CDsAvailable) = cdsAvailable;
-        gs.oo(b, CommitmentsEnd) = 1000;
-        gs.oo(b, CDRate) = 0.061f;
-        gs.oo(b, CDRate + 1) = 0.0625f;
-        gs.oo(b, CDRate + 2) = 0.065f;
-        gs.oo(b, CapitalNotesOfferRate) = 0.1f;
-        gs.oo(b, CapitalNotesOfferRate + 1) = 0.105f;
-        gs.oo(b, CapitalNotesOfferRate + 2) = 0.11f;
-        gs.oo(b, CD3M) = 0.06f;
-        gs.oo(b, CD6M) = 0.062f;
-        gs.oo(b, CD1Y) = 0.064f;
-        gs.d(b, PrimeLoanRate) = 0.0875f;
+        gs.model.oo(b, BankNumber) = b;
+        gs.model.oo(b, TotalResources) = 1250;
+        gs.model.oo(b, TotalEquity) = 90 + b;
+        gs.model.oo(b, CapitalNotesAndEquity) = 100 + b;
+        gs.model.oo(b, PrevCapitalNotesAndEquity) = 98;
+        gs.model.oo(b, CapitalNotes) = 10;
+        gs.model.oo(b, GrossOperatingIncome) = 40;
+        gs.model.oo(b, NetIncome) = 3 + b;
+        gs.model.oo(b, TotalInterestIncome) = 30;
+        gs.model.oo(b, TotalInterestPaid) = 20;
+        gs.model.oo(b, NetLoans) = 700;
+        gs.model.oo(b, FedFundsSold) = 100;
+        gs.model.oo(b, TotalSecurities) = 200;
+        gs.model.oo(b, StockPrice) = 40;
+        gs.model.dd(b, StockEPS) = 1.25;
+        gs.model.dd(b, WeightedStockEPS) = 1.25;
+        gs.model.oo(b, MoneyMarketSavings) = 50;
+        gs.model.oo(b, CommercialLoans) = 100;
+        gs.model.oo(b, LoanLossReserve) = 5;
+        gs.model.oo(b, FedFundsAvailable) = 25.4f;
+        gs.model.oo(b, CDsAvailable) = cdsAvailable;
+        gs.model.oo(b, CommitmentsEnd) = 1000;
+        gs.model.oo(b, CDRate) = 0.061f;
+        gs.model.oo(b, CDRate + 1) = 0.0625f;
+        gs.model.oo(b, CDRate + 2) = 0.065f;
+        gs.model.oo(b, CapitalNotesOfferRate) = 0.1f;
+        gs.model.oo(b, CapitalNotesOfferRate + 1) = 0.105f;
+        gs.model.oo(b, CapitalNotesOfferRate + 2) = 0.11f;
+        gs.model.oo(b, CD3M) = 0.06f;
+        gs.model.oo(b, CD6M) = 0.062f;
+        gs.model.oo(b, CD1Y) = 0.064f;
+        gs.model.d(b, PrimeLoanRate) = 0.0875f;
         for (int k : {HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate, MoneyMarketRate,
                       CreditCardFee})
-            gs.d(b, k) = 0.09f + 0.01f * b;
-        gs.d(b, CommercialChargePerItem) = 4.5f;
-        gs.d(b, CommercialCreditPer100) = 12;
-        gs.d(b, RegularChargePerItem) = 3;
-        gs.d(b, RegularCreditPer100) = 7;
+            gs.model.d(b, k) = 0.09f + 0.01f * b;
+        gs.model.d(b, CommercialChargePerItem) = 4.5f;
+        gs.model.d(b, CommercialCreditPer100) = 12;
+        gs.model.d(b, RegularChargePerItem) = 3;
+        gs.model.d(b, RegularCreditPer100) = 7;
     }
     return p;
 }
@@ -146,7 +146,7 @@ class Page7Test : public ::testing::Test {
     void Produce(int bank, bool printing = true) {
         pw_->gexportbank = static_cast<int16_t>(bank);
         pw_->gprinting = printing ? -1 : 0;
-        PrintBankPage7(*gs_, *pw_, static_cast<int16_t>(bank));
+        PrintBankPage7(gs_->model, *pw_, static_cast<int16_t>(bank));
     }
     // The texts drawn on a row with the given text.
     std::vector<RecordingDevice::Text> Find(double row, const std::string& text) const {
@@ -479,7 +479,7 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     pw.gpage = 7;
     pw.gexportbank = 5;
     pw.gprinting = -1;
-    g.oo(5, BankNumber) = 5;
+    g.model.oo(5, BankNumber) = 5;
     Page7Measures m;
     m(1, 1) = 0.04567f;
     m(3, 1) = -0.015f;
@@ -488,7 +488,7 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     m(13, 2) = 8.04f;
     m(10, 1) = 0.5f;
     pw.grow = 52;
-    PrintPage7Measures(g, pw, 5, m);
+    PrintPage7Measures(g.model, pw, 5, m);
     EXPECT_EQ(pw.grow, Single(64.0));
 
     struct Case {
@@ -539,10 +539,10 @@ TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
     // Bank 1 differs from bank 2 in every figure the page's own tables hold.
     auto state = [] {
         auto s = HandState();
-        s->oo(1, TotalResources) = 2000;
-        s->oo(1, MoneyMarketSavings) = 500;
-        s->oo(1, CommercialLoans) = 7;
-        s->dd(1, WeightedStockEPS) = 3;
+        s->model.oo(1, TotalResources) = 2000;
+        s->model.oo(1, MoneyMarketSavings) = 500;
+        s->model.oo(1, CommercialLoans) = 7;
+        s->model.dd(1, WeightedStockEPS) = 3;
         return s;
     };
     Open(state());
@@ -563,8 +563,8 @@ TEST_F(Page7Test, BankWithNothingToDivideByStillGetsItsPage) {
     Open(HandState());
     GameState& g = gs();
     // Bank 3 was never simulated: no assets, no equity, no earnings.
-    for (int item = 1; item <= 1000; ++item) g.oo(3, item) = 0;
-    for (int item = 1; item <= 140; ++item) g.dd(3, item) = 0;
+    for (int item = 1; item <= 1000; ++item) g.model.oo(3, item) = 0;
+    for (int item = 1; item <= 140; ++item) g.model.dd(3, item) = 0;
     Produce(3);
     for (int bank : {3}) {
         for (int cell = 1; cell <= 400; ++cell) {
@@ -584,32 +584,32 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         opts.banks = banks;
         test::FixtureGame game("bank_page07_run_" + std::to_string(banks), opts);
         auto gs = game.Run(9);
-        ASSERT_TRUE(test::RunSucceeded(*gs));
+        ASSERT_TRUE(test::RunSucceeded(gs->model));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(pw, *gs, *gs, gs->ginifile);
-        gs->gprintcycle = static_cast<int16_t>(gs->gcurrentcycle - 1);
-        pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
-        pw.gprintcycle = gs->gprintcycle;
-        for (int b = 1; b <= gs->gnumberofbanks; ++b) {
+        InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+        gs->printedQuarter.gprintcycle = static_cast<int16_t>(gs->model.gcurrentcycle - 1);
+        pw.naming.quarter = gs->model.gcyclelabel(gs->printedQuarter.gprintcycle);
+        pw.gprintcycle = gs->printedQuarter.gprintcycle;
+        for (int b = 1; b <= gs->model.gnumberofbanks; ++b) {
             pw.gexportbank = static_cast<int16_t>(b);
             pw.gprinting = -1;
-            PrintBankPage7(*gs, pw, static_cast<int16_t>(b));
+            PrintBankPage7(gs->model, pw, static_cast<int16_t>(b));
             auto v = [&](int cell) { return pw.exports.gexportcell(7, cell, b); };
             for (int cell = 1; cell <= 400; ++cell) {
                 EXPECT_EQ(v(cell).find("NaN"), std::string::npos) << "bank " << b << " cell " << cell;
                 EXPECT_EQ(v(cell).find("Inf"), std::string::npos) << "bank " << b << " cell " << cell;
             }
             // Values are the state's items as the page formats them.
-            EXPECT_EQ(v(10), ExportText(gs->E(MarketPrimeLoanRate, 1) * 100.0, 2));
-            EXPECT_EQ(v(60), ExportText(gs->d(b, PrimeLoanRate) * 100.0, 2));
-            EXPECT_EQ(v(77), ExportText(gs->d(b, CommercialCreditPer100), 1));
-            EXPECT_EQ(v(160), ExportText(gs->E(MarketPrimeLoanRate, 2) * 100.0, 2));
-            EXPECT_EQ(v(207), ExportText(gs->E(GrossDomesticProduct, 2), 0));
-            EXPECT_EQ(v(228), ExportText(gs->oo(b, FedFundsAvailable), 0));
-            EXPECT_EQ(v(233), ExportText(gs->E(TBillYield, 2) * 100.0, 2));
-            EXPECT_EQ(v(250), ExportText(gs->oo(b, CapitalNotesOfferRate) * 100.0, 2));
-            EXPECT_EQ(!v(244).empty(), gs->oo(b, CDsAvailable) > 0);
+            EXPECT_EQ(v(10), ExportText(gs->model.E(MarketPrimeLoanRate, 1) * 100.0, 2));
+            EXPECT_EQ(v(60), ExportText(gs->model.d(b, PrimeLoanRate) * 100.0, 2));
+            EXPECT_EQ(v(77), ExportText(gs->model.d(b, CommercialCreditPer100), 1));
+            EXPECT_EQ(v(160), ExportText(gs->model.E(MarketPrimeLoanRate, 2) * 100.0, 2));
+            EXPECT_EQ(v(207), ExportText(gs->model.E(GrossDomesticProduct, 2), 0));
+            EXPECT_EQ(v(228), ExportText(gs->model.oo(b, FedFundsAvailable), 0));
+            EXPECT_EQ(v(233), ExportText(gs->model.E(TBillYield, 2) * 100.0, 2));
+            EXPECT_EQ(v(250), ExportText(gs->model.oo(b, CapitalNotesOfferRate) * 100.0, 2));
+            EXPECT_EQ(!v(244).empty(), gs->model.oo(b, CDsAvailable) > 0);
             if (banks == 1) {
                 // One bank: the average columns repeat the bank's own.
                 for (int c : {10, 11, 12, 13, 14, 20, 21, 22, 23, 26, 27, 28, 29, 30, 34, 35, 36})
@@ -618,7 +618,7 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
                 for (int c = 297; c <= 301; ++c) EXPECT_EQ(v(c), v(c + 10)) << c;
             }
         }
-        EXPECT_EQ(dev.current.sheets, gs->gnumberofbanks);
+        EXPECT_EQ(dev.current.sheets, gs->model.gnumberofbanks);
     }
 }
 

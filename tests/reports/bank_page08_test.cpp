@@ -24,72 +24,72 @@ using test::BankPageRig;
 // bank 1 prices prime at the market with no commitments at either end, bank 2 half a point below
 // with 5 M$ of new commitments, bank 3 with unchanged commitments.
 void FillBanks(GameState& gs, int n) {
-    gs.gnumberofbanks = static_cast<int16_t>(n);
-    for (int m = 0; m <= 8; ++m) gs.gbankname(m) = "Bank" + std::to_string(m);
-    gs.gbankname(2) = "Second Federal";
-    gs.E(MarketPrimeLoanRate, 1) = 0.085;
-    gs.E(MarketHighLoanRate, 1) = 0.09;
-    gs.E(MarketMediumLoanRate, 1) = 0.1;
+    gs.model.gnumberofbanks = static_cast<int16_t>(n);
+    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
+    gs.model.gbankname(2) = "Second Federal";
+    gs.model.E(MarketPrimeLoanRate, 1) = 0.085;
+    gs.model.E(MarketHighLoanRate, 1) = 0.09;
+    gs.model.E(MarketMediumLoanRate, 1) = 0.1;
     for (int m = 1; m <= n; ++m) {
-        gs.oo(m, BankNumber) = m;
-        gs.d(m, PrimeLoanRate) = 0.085 + 0.001 * (m - 1);
-        gs.d(m, HighLoanRate) = 0.095;
-        gs.d(m, MediumLoanRate) = 0.1025;
-        gs.oo(m, CommitmentsBegin) = 10;
-        gs.oo(m, CommitmentsEnd) = 12.5;
-        gs.oo(m, CommitmentsBegin + 1) = 20 * m;
-        gs.oo(m, CommitmentsEnd + 1) = 15 * m;
-        gs.oo(m, CommitmentsBegin + 2) = 4;
-        gs.oo(m, CommitmentsEnd + 2) = 5;
-        gs.oo(m, PrivateCDs) = 300 + m;
-        gs.oo(m, PrevPrivateCDs) = 290;
-        gs.oo(m, CD3M + 1) = 10;
-        gs.oo(m, CD6M + 1) = 20;
-        gs.oo(m, CD1Y + 1) = 5.5;
-        for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) gs.oo(m, k) = 0.25;
-        gs.dd(m, SyndicatedProvision) = 0.1;
-        for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.oo(m, k) = 0.2;
-        gs.oo(m, CreditCardLossProvision) = 0.3;
-        gs.oo(m, LocNonAccrualIncrease) = -0.4;
-        gs.oo(m, LocEndBalance) = 44.125;
-        gs.oo(m, TotalInterestIncome) = 30;
-        gs.oo(m, TotalInterestPaid) = 18.5 + m;
-        gs.oo(m, FeesAndOtherIncome) = 2;
-        gs.oo(m, NetServiceChargeIncome) = 1.5;
-        gs.oo(m, OccupancyExpense) = 1;
-        gs.oo(m, SalariesAndBenefits) = 4;
-        gs.oo(m, BusinessDevelopmentExpense) = 0.5;
-        gs.oo(m, OtherExpenses) = 0.25;
-        gs.oo(m, CreditCardFeeIncome) = 0.75;
-        gs.oo(m, CreditCardProcessingCost) = 1;
-        gs.oo(m, TrustFeeIncome) = 0.6;
-        gs.oo(m, TrustExpenses) = 0.2;
-        gs.oo(m, FinancialServicesFees) = 0.4;
-        gs.oo(m, FinancialServicesExpenses) = 0.1;
-        gs.oo(m, LocFees) = 0.3;
-        gs.oo(m, LocDirectExpenses) = 0.05;
-        gs.oo(m, RealEstateServicingIncome) = 0.5;
-        gs.oo(m, RealEstateServicingCost) = 0.2;
-        gs.oo(m, LoanInitiationFees) = 0.3;
-        gs.oo(m, LoanInitiationCost) = 0.1;
-        gs.oo(m, CommitmentFees) = 0.07;
+        gs.model.oo(m, BankNumber) = m;
+        gs.model.d(m, PrimeLoanRate) = 0.085 + 0.001 * (m - 1);
+        gs.model.d(m, HighLoanRate) = 0.095;
+        gs.model.d(m, MediumLoanRate) = 0.1025;
+        gs.model.oo(m, CommitmentsBegin) = 10;
+        gs.model.oo(m, CommitmentsEnd) = 12.5;
+        gs.model.oo(m, CommitmentsBegin + 1) = 20 * m;
+        gs.model.oo(m, CommitmentsEnd + 1) = 15 * m;
+        gs.model.oo(m, CommitmentsBegin + 2) = 4;
+        gs.model.oo(m, CommitmentsEnd + 2) = 5;
+        gs.model.oo(m, PrivateCDs) = 300 + m;
+        gs.model.oo(m, PrevPrivateCDs) = 290;
+        gs.model.oo(m, CD3M + 1) = 10;
+        gs.model.oo(m, CD6M + 1) = 20;
+        gs.model.oo(m, CD1Y + 1) = 5.5;
+        for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) gs.model.oo(m, k) = 0.25;
+        gs.model.dd(m, SyndicatedProvision) = 0.1;
+        for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.model.oo(m, k) = 0.2;
+        gs.model.oo(m, CreditCardLossProvision) = 0.3;
+        gs.model.oo(m, LocNonAccrualIncrease) = -0.4;
+        gs.model.oo(m, LocEndBalance) = 44.125;
+        gs.model.oo(m, TotalInterestIncome) = 30;
+        gs.model.oo(m, TotalInterestPaid) = 18.5 + m;
+        gs.model.oo(m, FeesAndOtherIncome) = 2;
+        gs.model.oo(m, NetServiceChargeIncome) = 1.5;
+        gs.model.oo(m, OccupancyExpense) = 1;
+        gs.model.oo(m, SalariesAndBenefits) = 4;
+        gs.model.oo(m, BusinessDevelopmentExpense) = 0.5;
+        gs.model.oo(m, OtherExpenses) = 0.25;
+        gs.model.oo(m, CreditCardFeeIncome) = 0.75;
+        gs.model.oo(m, CreditCardProcessingCost) = 1;
+        gs.model.oo(m, TrustFeeIncome) = 0.6;
+        gs.model.oo(m, TrustExpenses) = 0.2;
+        gs.model.oo(m, FinancialServicesFees) = 0.4;
+        gs.model.oo(m, FinancialServicesExpenses) = 0.1;
+        gs.model.oo(m, LocFees) = 0.3;
+        gs.model.oo(m, LocDirectExpenses) = 0.05;
+        gs.model.oo(m, RealEstateServicingIncome) = 0.5;
+        gs.model.oo(m, RealEstateServicingCost) = 0.2;
+        gs.model.oo(m, LoanInitiationFees) = 0.3;
+        gs.model.oo(m, LoanInitiationCost) = 0.1;
+        gs.model.oo(m, CommitmentFees) = 0.07;
     }
     if (n >= 2) {
-        gs.d(2, PrimeLoanRate) = 0.08;
-        gs.oo(2, CommitmentsBegin) = 0;
-        gs.oo(2, CommitmentsEnd) = 5;
-        gs.oo(2, PrivateCDs) = 280;  // fewer CDs than were issued and left over
+        gs.model.d(2, PrimeLoanRate) = 0.08;
+        gs.model.oo(2, CommitmentsBegin) = 0;
+        gs.model.oo(2, CommitmentsEnd) = 5;
+        gs.model.oo(2, PrivateCDs) = 280;  // fewer CDs than were issued and left over
     }
-    gs.oo(1, CommitmentsBegin) = 0;
-    gs.oo(1, CommitmentsEnd) = 0;
-    if (n >= 3) gs.oo(3, CommitmentsEnd) = 10;
+    gs.model.oo(1, CommitmentsBegin) = 0;
+    gs.model.oo(1, CommitmentsEnd) = 0;
+    if (n >= 3) gs.model.oo(3, CommitmentsEnd) = 10;
 }
 
 class Page8Test : public ::testing::Test {
   protected:
     void Print(int n, int16_t bank = 2) {
         FillBanks(gs, n);
-        PrintBankPage8(gs, rig.pw, bank);
+        PrintBankPage8(gs.model, rig.pw, bank);
     }
     std::unique_ptr<GameState> state_ = MakeGameState();
     GameState& gs = *state_;
@@ -314,14 +314,15 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
     opts.currentCycle = 8;
     test::FixtureGame game("bank_page08_run", opts);
     auto state = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*state));
+    ASSERT_TRUE(test::RunSucceeded(state->model));
     GameState& gs = *state;
-    gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+    gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
     BankPageRig rig(gs, "bank_page08_run_print");
     for (int16_t b = 1; b <= 3; ++b) {
         rig.pw.gexportbank = b;
-        PrintBankPage8(gs, rig.pw, b);
-        EXPECT_EQ(rig.pw.exports.gexporthead(8, 5), "Information on competing banks for " + gs.gbankname(b));
+        PrintBankPage8(gs.model, rig.pw, b);
+        EXPECT_EQ(rig.pw.exports.gexporthead(8, 5),
+                  "Information on competing banks for " + gs.model.gbankname(b));
     }
     for (int c = 1; c <= 400; ++c) {
         EXPECT_EQ(rig.pw.exports.gexportcell(8, c, 1), rig.pw.exports.gexportcell(8, c, 2)) << c;
@@ -331,9 +332,10 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
         // The bank's CD position, with new, matured and outstanding CDs consistent.
         const double issued = std::stod(rig.pw.exports.gexportcell(8, 146 + m, 1));
         const double matured = std::stod(rig.pw.exports.gexportcell(8, 156 + m, 1));
-        EXPECT_NEAR(issued - matured, gs.oo(m, PrivateCDs) - gs.oo(m, PrevPrivateCDs), 0.011) << m;
+        EXPECT_NEAR(issued - matured, gs.model.oo(m, PrivateCDs) - gs.model.oo(m, PrevPrivateCDs), 0.011)
+            << m;
         EXPECT_EQ(rig.pw.exports.gexportcell(8, 16 + m, 1),
-                  FormatReportNumber(Single(gs.d(m, PrimeLoanRate) * 100), "0.00"));
+                  FormatReportNumber(Single(gs.model.d(m, PrimeLoanRate) * 100), "0.00"));
     }
     EXPECT_EQ(rig.pw.exports.gexportcell(8, 20, 1), "");
     EXPECT_EQ(rig.dev.current.sheets, 3);

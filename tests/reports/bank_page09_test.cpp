@@ -18,43 +18,43 @@ namespace {
 using test::BankPageRig;
 
 void FillBanks(GameState& gs, int n) {
-    gs.gnumberofbanks = static_cast<int16_t>(n);
-    for (int m = 0; m <= 8; ++m) gs.gbankname(m) = "Bank" + std::to_string(m);
+    gs.model.gnumberofbanks = static_cast<int16_t>(n);
+    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
     for (int m = 1; m <= n; ++m) {
-        gs.oo(m, BankNumber) = m;
-        gs.oo(m, NetIncome) = 1.234 * m;
-        gs.oo(m, EarningsPerShare) = 2.5;
-        gs.gcompratio(6, m) = 0.25;
-        gs.dd(m, SyndicatedRateLadder + 1) = 9.75;
-        gs.d(m, PrimeLoanRate) = 0.0825;
-        gs.d(m, HighLoanRate) = 0.09;
-        gs.d(m, MediumLoanRate) = 0.1;
-        gs.d(m, RealEstateLoanRate) = 0.0775;
-        gs.d(m, ConsumerLoanRate) = 0.125;
-        gs.d(m, CreditCardFee) = 0.032;
-        for (int k = 19; k <= 25; ++k) gs.gcompratio(k, m) = 0.01 * k;
-        gs.gcompratio(19, m) = 0.253;
-        gs.d(m, GeneralCreditPolicy) = 2;
-        gs.d(m, LetterOfCreditPolicy) = 1;
-        gs.d(m, CommercialChargePerItem) = 4.5;
-        gs.d(m, CommercialCreditPer100) = 35;
-        gs.d(m, RegularChargePerItem) = 6;
-        gs.d(m, RegularCreditPer100) = 18;
-        gs.oo(m, Benefits) = 0.5;
-        gs.oo(m, Salaries) = 2.25;
-        gs.d(m, SalaryPolicy) = 3;
-        gs.d(m, BusinessDevelopmentBudget) = 3.2;
-        gs.gcompratio(7, m) = 0.4;
-        gs.oo(m, StockPrice) = 25.25;
+        gs.model.oo(m, BankNumber) = m;
+        gs.model.oo(m, NetIncome) = 1.234 * m;
+        gs.model.oo(m, EarningsPerShare) = 2.5;
+        gs.model.gcompratio(6, m) = 0.25;
+        gs.model.dd(m, SyndicatedRateLadder + 1) = 9.75;
+        gs.model.d(m, PrimeLoanRate) = 0.0825;
+        gs.model.d(m, HighLoanRate) = 0.09;
+        gs.model.d(m, MediumLoanRate) = 0.1;
+        gs.model.d(m, RealEstateLoanRate) = 0.0775;
+        gs.model.d(m, ConsumerLoanRate) = 0.125;
+        gs.model.d(m, CreditCardFee) = 0.032;
+        for (int k = 19; k <= 25; ++k) gs.model.gcompratio(k, m) = 0.01 * k;
+        gs.model.gcompratio(19, m) = 0.253;
+        gs.model.d(m, GeneralCreditPolicy) = 2;
+        gs.model.d(m, LetterOfCreditPolicy) = 1;
+        gs.model.d(m, CommercialChargePerItem) = 4.5;
+        gs.model.d(m, CommercialCreditPer100) = 35;
+        gs.model.d(m, RegularChargePerItem) = 6;
+        gs.model.d(m, RegularCreditPer100) = 18;
+        gs.model.oo(m, Benefits) = 0.5;
+        gs.model.oo(m, Salaries) = 2.25;
+        gs.model.d(m, SalaryPolicy) = 3;
+        gs.model.d(m, BusinessDevelopmentBudget) = 3.2;
+        gs.model.gcompratio(7, m) = 0.4;
+        gs.model.oo(m, StockPrice) = 25.25;
     }
     // Futures: sold, bought only, the automatic calculation, neither.
     if (n >= 4) {
-        gs.d(1, FuturesSold) = 12;
-        gs.d(1, FuturesBought) = 3;
-        gs.d(2, FuturesBought) = 7;
-        gs.d(3, FuturesSold) = -1;
-        gs.gfuturesgen(3) = 10;
-        gs.d(3, FuturesBought) = 5;
+        gs.model.d(1, FuturesSold) = 12;
+        gs.model.d(1, FuturesBought) = 3;
+        gs.model.d(2, FuturesBought) = 7;
+        gs.model.d(3, FuturesSold) = -1;
+        gs.model.gfuturesgen(3) = 10;
+        gs.model.d(3, FuturesBought) = 5;
     }
 }
 
@@ -62,8 +62,8 @@ class Page9Test : public ::testing::Test {
   protected:
     void Print(int n, int competitive = 0) {
         FillBanks(gs, n);
-        gs.gintparm(SwitchCompetitive) = static_cast<int16_t>(competitive);
-        PrintBankPage9(gs, rig.pw, 3);
+        gs.model.gintparm(SwitchCompetitive) = static_cast<int16_t>(competitive);
+        PrintBankPage9(gs.model, rig.pw, 3);
     }
     std::unique_ptr<GameState> state_ = MakeGameState();
     GameState& gs = *state_;
@@ -233,7 +233,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs, gs, gs.ginifile);
+        InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);

@@ -17,30 +17,30 @@ namespace {
 using test::BankPageRig;
 
 void FillBanks(GameState& gs, int rows, int inPlay) {
-    gs.gnumberofbanks = static_cast<int16_t>(inPlay);
-    gs.gintparm(SwitchBanks) = static_cast<int16_t>(rows);
-    for (int m = 0; m <= 8; ++m) gs.gbankname(m) = "Bank" + std::to_string(m);
+    gs.model.gnumberofbanks = static_cast<int16_t>(inPlay);
+    gs.model.gintparm(SwitchBanks) = static_cast<int16_t>(rows);
+    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
     for (int m = 1; m <= 8; ++m) {
-        gs.oo(m, BankNumber) = m;
-        gs.gcompratio(1, m) = 10 * m + 0.5;
-        gs.gcompratio(2, m) = 100 * m;
-        gs.oo(m, MunicipalSecurities) = -1.5 * m;
-        gs.oo(m, CommercialLoans) = 1000 * m + 0.25;
-        gs.gcompratio(3, m) = 50;
-        gs.oo(m, BankPremises) = 5;
-        gs.oo(m, TotalResources) = 4000 + m;
-        gs.oo(m, CommercialDemandDeposits) = 300;
-        gs.oo(m, RegularCheckingDeposits) = 200;
-        gs.gcompratio(4, m) = 40;
-        gs.oo(m, MoneyMarketSavings) = 150;
-        gs.d(m, MoneyMarketRate) = 0.0425;
-        gs.oo(m, CDRate + 1) = 0.05 + 0.001 * m;
-        gs.oo(m, PublicTimeDeposits) = 60;
-        gs.gcompratio(5, m) = 25.5;
-        gs.oo(m, FedFundsPurchased) = 0;
-        gs.oo(m, FrbBorrowing) = 12.5;
-        gs.oo(m, CapitalNotes) = 20;
-        gs.oo(m, TotalEquity) = 80 + m;
+        gs.model.oo(m, BankNumber) = m;
+        gs.model.gcompratio(1, m) = 10 * m + 0.5;
+        gs.model.gcompratio(2, m) = 100 * m;
+        gs.model.oo(m, MunicipalSecurities) = -1.5 * m;
+        gs.model.oo(m, CommercialLoans) = 1000 * m + 0.25;
+        gs.model.gcompratio(3, m) = 50;
+        gs.model.oo(m, BankPremises) = 5;
+        gs.model.oo(m, TotalResources) = 4000 + m;
+        gs.model.oo(m, CommercialDemandDeposits) = 300;
+        gs.model.oo(m, RegularCheckingDeposits) = 200;
+        gs.model.gcompratio(4, m) = 40;
+        gs.model.oo(m, MoneyMarketSavings) = 150;
+        gs.model.d(m, MoneyMarketRate) = 0.0425;
+        gs.model.oo(m, CDRate + 1) = 0.05 + 0.001 * m;
+        gs.model.oo(m, PublicTimeDeposits) = 60;
+        gs.model.gcompratio(5, m) = 25.5;
+        gs.model.oo(m, FedFundsPurchased) = 0;
+        gs.model.oo(m, FrbBorrowing) = 12.5;
+        gs.model.oo(m, CapitalNotes) = 20;
+        gs.model.oo(m, TotalEquity) = 80 + m;
     }
 }
 
@@ -48,7 +48,7 @@ class Page10Test : public ::testing::Test {
   protected:
     void Print(int rows, int inPlay) {
         FillBanks(gs, rows, inPlay);
-        PrintBankPage10(gs, rig.pw, 1);
+        PrintBankPage10(gs.model, rig.pw, 1);
     }
     // A value printed at row: right-aligned at stop e, or (s > 0) decimal point at the middle of
     // s..e.
@@ -174,7 +174,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs, gs, gs.ginifile);
+        InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
         test::ClearPage(rig.pw, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);

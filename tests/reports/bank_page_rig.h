@@ -21,12 +21,12 @@ class BankPageRig {
     // charWidth units wide.
     BankPageRig(GameState& gs, const std::string& name, double charWidth = 10)
         : dev(name, 800, 7000, charWidth), charCols_(charWidth / 100) {
-        if (gs.ginifile.empty()) gs.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
+        if (gs.settings.ginifile.empty()) gs.settings.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c)
-            if (gs.gcyclelabel(c) == 0) gs.gcyclelabel(c) = 2.3f;
-        InitPrinter(pw, gs, gs, gs.ginifile);
-        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
-        pw.gprintcycle = gs.gprintcycle;
+            if (gs.model.gcyclelabel(c) == 0) gs.model.gcyclelabel(c) = 2.3f;
+        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
+        pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = -1;
         pw.gexportbank = 1;
     }
@@ -106,9 +106,9 @@ inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int p
                                           int16_t bank) {
     const auto printed = PageGrids::Of(rig.pw, page, 1);
     ClearPage(rig.pw, page);
-    InitPrinter(rig.pw, gs, gs, gs.ginifile);
+    InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
     rig.pw.gprinting = 0;
-    print(gs, rig.pw, bank);
+    print(gs.model, rig.pw, bank);
     EXPECT_TRUE(PageGrids::Of(rig.pw, page, 1) == printed);
     EXPECT_TRUE(rig.dev.current.texts.empty());
     EXPECT_TRUE(rig.dev.current.lines.empty());

@@ -40,13 +40,13 @@ inline const GameState& RunPagesGame() {
 // is the one reported.
 inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
-    ++gs->gcurrentcycle;
-    InitPrinter(pw, *gs, *gs, gs->ginifile);
+    ++gs->model.gcurrentcycle;
+    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
     pw.gprinting = printing ? -1 : 0;
     pw.gexportbank = bank;
-    gs->gprintcycle = gs->gcurrentcycle - 1;
-    pw.naming.quarter = gs->gcyclelabel(gs->gprintcycle);
-    pw.gprintcycle = gs->gprintcycle;
+    gs->printedQuarter.gprintcycle = gs->model.gcurrentcycle - 1;
+    pw.naming.quarter = gs->model.gcyclelabel(gs->printedQuarter.gprintcycle);
+    pw.gprintcycle = gs->printedQuarter.gprintcycle;
     return gs;
 }
 
@@ -130,8 +130,8 @@ inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, cons
         EXPECT_EQ(pw.exports.gexporthead(page, l.cell), l.label);
     }
     if (!l.item) return;
-    EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.oo(bank, l.item))));
-    EXPECT_EQ(pw.exports.gexportcell(page, l.cell, bank), AmountExport(gs.oo(bank, l.item)));
+    EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.model.oo(bank, l.item))));
+    EXPECT_EQ(pw.exports.gexportcell(page, l.cell, bank), AmountExport(gs.model.oo(bank, l.item)));
 }
 
 // A line drawn at row y (in rows) from x1 to x2 (column units).

@@ -58,50 +58,50 @@ TEST(InstructorPage3, Labels) {
 
 // Total assets 1,000 and equity 80; net income 2.5 and total revenue 25 in the quarter.
 void Profitable(GameState& gs, int m) {
-    gs.oo(m, TotalResources) = 1000;
-    gs.oo(m, TotalEquity) = 80;
-    gs.oo(m, NetIncome) = 2.5;
-    gs.oo(m, GrossOperatingIncome) = 25;
+    gs.model.oo(m, TotalResources) = 1000;
+    gs.model.oo(m, TotalEquity) = 80;
+    gs.model.oo(m, NetIncome) = 2.5;
+    gs.model.oo(m, GrossOperatingIncome) = 25;
 }
 
 // Earning assets 100 (10 + 30 + 60) earning 1.5, interest-bearing liabilities 80 (10 + 60 + 10)
 // costing 0.8, in the quarter.
 void Margins(GameState& gs, int m) {
-    gs.oo(m, TotalResources) = 1000;
-    gs.oo(m, FedFundsSold) = 10;
-    gs.oo(m, TotalSecurities) = 30;
-    gs.oo(m, NetLoans) = 60;
-    gs.oo(m, TotalInterestIncome) = 1.5;
-    gs.oo(m, FedFundsPurchased) = 10;
-    gs.oo(m, TimeDeposits) = 60;
-    gs.oo(m, FrbBorrowing) = 10;
-    gs.oo(m, TotalInterestPaid) = 0.8;
+    gs.model.oo(m, TotalResources) = 1000;
+    gs.model.oo(m, FedFundsSold) = 10;
+    gs.model.oo(m, TotalSecurities) = 30;
+    gs.model.oo(m, NetLoans) = 60;
+    gs.model.oo(m, TotalInterestIncome) = 1.5;
+    gs.model.oo(m, FedFundsPurchased) = 10;
+    gs.model.oo(m, TimeDeposits) = 60;
+    gs.model.oo(m, FrbBorrowing) = 10;
+    gs.model.oo(m, TotalInterestPaid) = 0.8;
 }
 
 // Noninterest income 3 (1 + 2); occupancy 1, salaries 2 (with benefits 4), business development
 // 0.5 and other expenses 1.
 void Overhead(GameState& gs, int m) {
-    gs.oo(m, TotalResources) = 1000;
-    gs.oo(m, NetServiceChargeIncome) = 1;
-    gs.oo(m, FeesAndOtherIncome) = 2;
-    gs.oo(m, OccupancyExpense) = 1;
-    gs.oo(m, Salaries) = 2;
-    gs.oo(m, SalariesAndBenefits) = 4;
-    gs.oo(m, BusinessDevelopmentExpense) = 0.5;
-    gs.oo(m, OtherExpenses) = 1;
+    gs.model.oo(m, TotalResources) = 1000;
+    gs.model.oo(m, NetServiceChargeIncome) = 1;
+    gs.model.oo(m, FeesAndOtherIncome) = 2;
+    gs.model.oo(m, OccupancyExpense) = 1;
+    gs.model.oo(m, Salaries) = 2;
+    gs.model.oo(m, SalariesAndBenefits) = 4;
+    gs.model.oo(m, BusinessDevelopmentExpense) = 0.5;
+    gs.model.oo(m, OtherExpenses) = 1;
 }
 
 // A balance and its interest for the quarter, and total assets of 1,000.
 BankSetter Balance(int item, float value) {
     return [item, value](GameState& gs, int m) {
-        gs.oo(m, TotalResources) = 1000;
-        gs.oo(m, item) = value;
+        gs.model.oo(m, TotalResources) = 1000;
+        gs.model.oo(m, item) = value;
     };
 }
 BankSetter Cost(int interest, int balance) {
     return [interest, balance](GameState& gs, int m) {
-        gs.oo(m, interest) = 1.5;
-        gs.oo(m, balance) = 100;
+        gs.model.oo(m, interest) = 1.5;
+        gs.model.oo(m, balance) = 100;
     };
 }
 
@@ -119,8 +119,8 @@ TEST(InstructorPage3, Values) {
         {"overhead cover with salaries and benefits", 25.5, Overhead, "0.4615"},
         {"interest over total revenue", 29.5,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalInterestPaid) = 10;
-             gs.oo(m, GrossOperatingIncome) = 40;
+             gs.model.oo(m, TotalInterestPaid) = 10;
+             gs.model.oo(m, GrossOperatingIncome) = 40;
          },
          "25.00%"},
         {"public time deposits", 32.5, Cost(PublicTimeDepositInterest, PublicTimeDeposits), "6.00%"},
@@ -132,9 +132,9 @@ TEST(InstructorPage3, Values) {
         {"demand deposits", 44.0, Balance(DemandDeposits, 314.3f), "31.43%"},
         {"commercial with due to banks", 45.5,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalResources) = 1000;
-             gs.oo(m, DueToBanks) = 50;
-             gs.oo(m, CommercialDemandDeposits) = 141.2f;
+             gs.model.oo(m, TotalResources) = 1000;
+             gs.model.oo(m, DueToBanks) = 50;
+             gs.model.oo(m, CommercialDemandDeposits) = 141.2f;
          },
          "19.12%"},
         {"consumer", 47.0, Balance(RegularCheckingDeposits, 89.2f), "8.92%"},
@@ -158,66 +158,66 @@ TEST(InstructorPage3, Guards) {
         {"equity below 0.0009: no return on equity", 12.0,
          [](GameState& gs, int m) {
              Profitable(gs, m);
-             gs.oo(m, TotalEquity) = 0.0008f;
+             gs.model.oo(m, TotalEquity) = 0.0008f;
          },
          "0.00%"},
         {"equity below 0.0009: no multiplier", 15.0,
          [](GameState& gs, int m) {
              Profitable(gs, m);
-             gs.oo(m, TotalEquity) = -0.0008f;
+             gs.model.oo(m, TotalEquity) = -0.0008f;
          },
          "0.00"},
         {"negative equity: negative multiplier", 15.0,
          [](GameState& gs, int m) {
              Profitable(gs, m);
-             gs.oo(m, TotalEquity) = -50;
+             gs.model.oo(m, TotalEquity) = -50;
          },
          "-20.00"},
         {"negative equity: return of the opposite sign", 12.0,
          [](GameState& gs, int m) {
              Profitable(gs, m);
-             gs.oo(m, TotalEquity) = -50;
+             gs.model.oo(m, TotalEquity) = -50;
          },
          "-20.00%"},
         {"total assets of exactly 0.0009 divide", 44.0,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalResources) = 0.0009f;
-             gs.oo(m, DemandDeposits) = 0.00045f;
+             gs.model.oo(m, TotalResources) = 0.0009f;
+             gs.model.oo(m, DemandDeposits) = 0.00045f;
          },
          "50.00%"},
         {"total assets of 0.00089 do not", 44.0,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalResources) = 0.00089f;
-             gs.oo(m, DemandDeposits) = 0.00045f;
+             gs.model.oo(m, TotalResources) = 0.00089f;
+             gs.model.oo(m, DemandDeposits) = 0.00045f;
          },
          "0.00%"},
-        {"no FRB borrowing", 38.5, [](GameState& gs, int m) { gs.oo(m, FrbBorrowingInterest) = 0.1f; },
+        {"no FRB borrowing", 38.5, [](GameState& gs, int m) { gs.model.oo(m, FrbBorrowingInterest) = 0.1f; },
          "0.00%"},
         {"no earning assets: no spread", 22.5,
          [](GameState& gs, int m) {
              Margins(gs, m);
-             gs.oo(m, FedFundsSold) = 0;
-             gs.oo(m, TotalSecurities) = 0;
-             gs.oo(m, NetLoans) = 0;
+             gs.model.oo(m, FedFundsSold) = 0;
+             gs.model.oo(m, TotalSecurities) = 0;
+             gs.model.oo(m, NetLoans) = 0;
          },
          "0.0000"},
         {"no interest-bearing liabilities: no spread", 22.5,
          [](GameState& gs, int m) {
              Margins(gs, m);
-             gs.oo(m, FedFundsPurchased) = 0;
-             gs.oo(m, TimeDeposits) = 0;
-             gs.oo(m, FrbBorrowing) = 0;
+             gs.model.oo(m, FedFundsPurchased) = 0;
+             gs.model.oo(m, TimeDeposits) = 0;
+             gs.model.oo(m, FrbBorrowing) = 0;
          },
          "0.0000"},
         {"no earning assets: no margin", 19.5,
          [](GameState& gs, int m) {
              Margins(gs, m);
-             gs.oo(m, FedFundsSold) = 0.0004f;
-             gs.oo(m, TotalSecurities) = 0.0004f;
-             gs.oo(m, NetLoans) = 0;
+             gs.model.oo(m, FedFundsSold) = 0.0004f;
+             gs.model.oo(m, TotalSecurities) = 0.0004f;
+             gs.model.oo(m, NetLoans) = 0;
          },
          "0.0000"},
-        {"no overhead", 25.5, [](GameState& gs, int m) { gs.oo(m, FeesAndOtherIncome) = 2; }, "0.0000"},
+        {"no overhead", 25.5, [](GameState& gs, int m) { gs.model.oo(m, FeesAndOtherIncome) = 2; }, "0.0000"},
     };
     test::CheckValueCases(PrintInstructorPage3, cases);
 }

@@ -62,39 +62,39 @@ TEST(InstructorPage4, Labels) {
 // A quarter with total revenue 40 and total assets 1,000, its expenses, provisions, taxes, gains,
 // and fee income 5 of which 4.3 from the named fee businesses.
 void Quarter(GameState& gs, int m) {
-    gs.oo(m, GrossOperatingIncome) = 40;
-    gs.oo(m, TotalResources) = 1000;
-    gs.oo(m, SalariesAndBenefits) = 6;
-    gs.oo(m, Salaries) = 99;  // personnel expense counts benefits too
-    gs.oo(m, OccupancyExpense) = 2;
-    gs.oo(m, BusinessDevelopmentExpense) = 1;
-    gs.oo(m, OtherExpenses) = 3;
-    gs.dd(m, SyndicatedProvision) = 0.2f;
-    for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.oo(m, k) = 0.1f;
-    gs.oo(m, CreditCardLossProvision) = 0.3f;
-    gs.oo(m, ApplicableTaxes) = 1.2f;
-    gs.oo(m, AfterTaxSecuritiesGains) = -0.6f;
-    gs.oo(m, TotalInterestIncome) = 20;
-    gs.oo(m, NetServiceChargeIncome) = 1.25f;
-    gs.oo(m, FeesAndOtherIncome) = 5;
-    gs.oo(m, TrustFeeIncome) = 1;
-    gs.oo(m, LoanInitiationFees) = 0.5f;
-    gs.oo(m, RealEstateServicingIncome) = 0.25f;
-    gs.oo(m, CreditCardFeeIncome) = 1.5f;
-    gs.oo(m, LocFees) = 0.25f;
-    gs.oo(m, FinancialServicesFees) = 0.5f;
-    gs.oo(m, CommitmentFees) = 0.3f;
+    gs.model.oo(m, GrossOperatingIncome) = 40;
+    gs.model.oo(m, TotalResources) = 1000;
+    gs.model.oo(m, SalariesAndBenefits) = 6;
+    gs.model.oo(m, Salaries) = 99;  // personnel expense counts benefits too
+    gs.model.oo(m, OccupancyExpense) = 2;
+    gs.model.oo(m, BusinessDevelopmentExpense) = 1;
+    gs.model.oo(m, OtherExpenses) = 3;
+    gs.model.dd(m, SyndicatedProvision) = 0.2f;
+    for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.model.oo(m, k) = 0.1f;
+    gs.model.oo(m, CreditCardLossProvision) = 0.3f;
+    gs.model.oo(m, ApplicableTaxes) = 1.2f;
+    gs.model.oo(m, AfterTaxSecuritiesGains) = -0.6f;
+    gs.model.oo(m, TotalInterestIncome) = 20;
+    gs.model.oo(m, NetServiceChargeIncome) = 1.25f;
+    gs.model.oo(m, FeesAndOtherIncome) = 5;
+    gs.model.oo(m, TrustFeeIncome) = 1;
+    gs.model.oo(m, LoanInitiationFees) = 0.5f;
+    gs.model.oo(m, RealEstateServicingIncome) = 0.25f;
+    gs.model.oo(m, CreditCardFeeIncome) = 1.5f;
+    gs.model.oo(m, LocFees) = 0.25f;
+    gs.model.oo(m, FinancialServicesFees) = 0.5f;
+    gs.model.oo(m, CommitmentFees) = 0.3f;
 }
 
 // Interest of 2.5 in the quarter on a balance of 100: 10.00% a year.
 BankSetter Yield(int interest, int balance, bool dd = false) {
     return [=](GameState& gs, int m) {
         if (dd) {
-            gs.dd(m, interest) = 2.5f;
-            gs.dd(m, balance) = 100;
+            gs.model.dd(m, interest) = 2.5f;
+            gs.model.dd(m, balance) = 100;
         } else {
-            gs.oo(m, interest) = 2.5f;
-            gs.oo(m, balance) = 100;
+            gs.model.oo(m, interest) = 2.5f;
+            gs.model.oo(m, balance) = 100;
         }
     };
 }
@@ -121,9 +121,9 @@ TEST(InstructorPage4, Values) {
         {"treasury bills", 47.5, Yield(TreasuryBillInterest, TreasuryBills), "10.00%"},
         {"notes over both ladders", 49.0,
          [](GameState& gs, int m) {
-             gs.oo(m, GovtNotesInterest) = 2.5f;
-             gs.oo(m, FiveYearNotesMarketValue) = 60;
-             gs.oo(m, OneYearNotesMarketValue) = 40;
+             gs.model.oo(m, GovtNotesInterest) = 2.5f;
+             gs.model.oo(m, FiveYearNotesMarketValue) = 60;
+             gs.model.oo(m, OneYearNotesMarketValue) = 40;
          },
          "10.00%"},
         {"municipals", 50.5, Yield(MunicipalInterest, MunicipalSecurities), "10.00%"},
@@ -136,24 +136,24 @@ TEST(InstructorPage4, Values) {
         {"commercial loan fees", 62.5, Quarter, "0.42%"},
         {"other fees", 64.0, Quarter, "0.28%"},
         {"no syndicated loans at the start", 35.5,
-         [](GameState& gs, int m) { gs.dd(m, SyndicatedInterest) = 1; }, "0.00%"},
+         [](GameState& gs, int m) { gs.model.dd(m, SyndicatedInterest) = 1; }, "0.00%"},
         {"notes ladders of 0.0004 and 0.0004", 49.0,
          [](GameState& gs, int m) {
-             gs.oo(m, GovtNotesInterest) = 1;
-             gs.oo(m, FiveYearNotesMarketValue) = 0.0004f;
-             gs.oo(m, OneYearNotesMarketValue) = 0.0004f;
+             gs.model.oo(m, GovtNotesInterest) = 1;
+             gs.model.oo(m, FiveYearNotesMarketValue) = 0.0004f;
+             gs.model.oo(m, OneYearNotesMarketValue) = 0.0004f;
          },
          "0.00%"},
         {"revenue of -0.0008", 12.0,
          [](GameState& gs, int m) {
-             gs.oo(m, GrossOperatingIncome) = -0.0008f;
-             gs.oo(m, SalariesAndBenefits) = 1;
+             gs.model.oo(m, GrossOperatingIncome) = -0.0008f;
+             gs.model.oo(m, SalariesAndBenefits) = 1;
          },
          "0.00%"},
         {"revenue of 0.0009", 12.0,
          [](GameState& gs, int m) {
-             gs.oo(m, GrossOperatingIncome) = 0.0009f;
-             gs.oo(m, SalariesAndBenefits) = 0.00045f;
+             gs.model.oo(m, GrossOperatingIncome) = 0.0009f;
+             gs.model.oo(m, SalariesAndBenefits) = 0.00045f;
          },
          "50.00%"},
     };
@@ -168,7 +168,7 @@ TEST(InstructorPage4, PartsAddUpAfterARun) {
     opts.currentCycle = 9;
     test::FixtureGame game("instructor_page4_run", opts);
     const auto state = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*state));
+    ASSERT_TRUE(test::RunSucceeded(state->model));
     InstructorRig rig(*state);
     rig.Print(PrintInstructorPage4);
     for (int b = 1; b <= 3; ++b) {
@@ -178,7 +178,8 @@ TEST(InstructorPage4, PartsAddUpAfterARun) {
         EXPECT_NEAR(at(53.5), at(55.0) + at(56.5), 0.02);
         EXPECT_NEAR(at(56.5), at(58.0) + at(59.5) + at(61.0) + at(62.5) + at(64.0), 0.04);
         if (b <= 2) {
-            const double au = 4.0 * state->oo(b, GrossOperatingIncome) / state->oo(b, TotalResources) * 100;
+            const double au =
+                4.0 * state->model.oo(b, GrossOperatingIncome) / state->model.oo(b, TotalResources) * 100;
             EXPECT_NEAR(at(32.5) + at(53.5), au, 0.02);
         }
     }

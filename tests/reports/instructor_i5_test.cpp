@@ -41,24 +41,24 @@ TEST(InstructorPage5, Labels) {
 // Total assets 2,000; every asset line a different balance; reserves 1 (syndicated) and 0.5 for
 // each of the six loan classes.
 void Assets(GameState& gs, int m) {
-    gs.oo(m, TotalResources) = 2000;
-    gs.oo(m, NetLoans) = 1296;
-    gs.dd(m, SyndicatedReserve) = 1;
-    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) gs.oo(m, k) = 0.5f;
-    gs.dd(m, SyndicatedLoans) = 300;
-    gs.oo(m, LoanEndBalance) = 220;
-    gs.oo(m, LoanEndBalance + 1) = 240;
-    gs.oo(m, LoanEndBalance + 2) = 150;
-    gs.oo(m, LoanEndBalance + 3) = 210;
-    gs.oo(m, LoanEndBalance + 4) = 80;
-    gs.oo(m, CreditCardReceivables) = 100;
-    gs.oo(m, TreasuryBills) = 86;
-    gs.oo(m, OneYearNotesMarketValue) = 40;
-    gs.oo(m, FiveYearNotesMarketValue) = 50;
-    gs.oo(m, MunicipalSecurities) = 170;
-    gs.oo(m, TotalCash) = 160;
-    gs.oo(m, BankPremises) = 12;
-    gs.oo(m, OtherAssets) = 4;
+    gs.model.oo(m, TotalResources) = 2000;
+    gs.model.oo(m, NetLoans) = 1296;
+    gs.model.dd(m, SyndicatedReserve) = 1;
+    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) gs.model.oo(m, k) = 0.5f;
+    gs.model.dd(m, SyndicatedLoans) = 300;
+    gs.model.oo(m, LoanEndBalance) = 220;
+    gs.model.oo(m, LoanEndBalance + 1) = 240;
+    gs.model.oo(m, LoanEndBalance + 2) = 150;
+    gs.model.oo(m, LoanEndBalance + 3) = 210;
+    gs.model.oo(m, LoanEndBalance + 4) = 80;
+    gs.model.oo(m, CreditCardReceivables) = 100;
+    gs.model.oo(m, TreasuryBills) = 86;
+    gs.model.oo(m, OneYearNotesMarketValue) = 40;
+    gs.model.oo(m, FiveYearNotesMarketValue) = 50;
+    gs.model.oo(m, MunicipalSecurities) = 170;
+    gs.model.oo(m, TotalCash) = 160;
+    gs.model.oo(m, BankPremises) = 12;
+    gs.model.oo(m, OtherAssets) = 4;
 }
 
 TEST(InstructorPage5, Values) {
@@ -81,8 +81,8 @@ TEST(InstructorPage5, Values) {
         {"other", 34.5, Assets, "0.20%"},
         {"total assets of exactly 0.0009", 33.0,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalResources) = 0.0009f;
-             gs.oo(m, BankPremises) = 0.00009f;
+             gs.model.oo(m, TotalResources) = 0.0009f;
+             gs.model.oo(m, BankPremises) = 0.00009f;
          },
          "10.00%"},
     };
@@ -94,7 +94,7 @@ TEST(InstructorPage5, BankWithoutAssets) {
     InstructorRig rig(2);
     Assets(rig.gs, 1);
     Assets(rig.gs, 2);
-    rig.gs.oo(2, TotalResources) = 0.00089f;
+    rig.gs.model.oo(2, TotalResources) = 0.00089f;
     rig.Print(PrintInstructorPage5);
     for (double row = 12.0; row <= 34.5; row += 1.5) EXPECT_EQ(rig.Cell(row, 2), "0.00%") << row;
     EXPECT_EQ(rig.Cell(12.0, 3), "32.50%");

@@ -57,44 +57,44 @@ TEST(InstructorPage6, Labels) {
 // start of the quarter reserves 12 (3 and 1.5 per class) on last quarter's net loans of 938.
 // Total assets 2,000.
 void Credit(GameState& gs, int m) {
-    gs.oo(m, NetLoans) = 990;
-    gs.dd(m, SyndicatedReserve) = 4;
+    gs.model.oo(m, NetLoans) = 990;
+    gs.model.dd(m, SyndicatedReserve) = 4;
     SetItems(gs, m, LoanLossReserve, LoanLossReserveLast, 1);
-    gs.oo(m, PrevNetLoans) = 938;
-    gs.dd(m, SyndicatedReserveBegin) = 3;
+    gs.model.oo(m, PrevNetLoans) = 938;
+    gs.model.dd(m, SyndicatedReserveBegin) = 3;
     SetItems(gs, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 1.5f);
-    gs.dd(m, SyndicatedChargeOffs) = 0.5f;
+    gs.model.dd(m, SyndicatedChargeOffs) = 0.5f;
     SetItems(gs, m, ChargeOffs, ChargeOffsLast, 0.25f);
     SetItems(gs, m, NonAccruingLoans, NonAccruingLoansLast, 2.5f);
-    gs.dd(m, SyndicatedProvision) = 0.5f;
+    gs.model.dd(m, SyndicatedProvision) = 0.5f;
     SetItems(gs, m, LoanLossProvision, LoanLossProvisionLast, 0.1f);
-    gs.oo(m, CreditCardLossProvision) = 0.25f;
+    gs.model.oo(m, CreditCardLossProvision) = 0.25f;
     SetItems(gs, m, LoansRefused, LoansRefusedLast, 1);
 
-    gs.oo(m, TotalResources) = 2000;
-    gs.oo(m, DemandDeposits) = 500;
-    gs.oo(m, MoneyMarketSavings) = 600;
-    gs.oo(m, PublicTimeDeposits) = 100;
-    gs.oo(m, CD3M) = 999;  // the rate of the 3-month CDs, beside their amount
-    gs.oo(m, CD3M + 1) = 30;
-    gs.oo(m, FedFundsPurchased) = 15;
-    gs.oo(m, FrbBorrowing) = 5;
-    gs.oo(m, FedFundsSold) = 40;
-    gs.oo(m, TotalCash) = 100;
-    gs.oo(m, TreasuryBills) = 60;
-    gs.oo(m, OneYearNotesMarketValue) = 30;
-    gs.oo(m, FiveYearNotesMarketValue) = 70;
-    gs.oo(m, MunicipalMarketValue) = 150;
-    gs.oo(m, DueFromBanks) = 20;
-    gs.oo(m, FedFundsSoldInterest) = 10;
-    gs.oo(m, OneYearNotesPar) = 40;
-    gs.oo(m, PledgedMunicipals) = 40;
-    gs.oo(m, PledgedGovernments) = 999;
+    gs.model.oo(m, TotalResources) = 2000;
+    gs.model.oo(m, DemandDeposits) = 500;
+    gs.model.oo(m, MoneyMarketSavings) = 600;
+    gs.model.oo(m, PublicTimeDeposits) = 100;
+    gs.model.oo(m, CD3M) = 999;  // the rate of the 3-month CDs, beside their amount
+    gs.model.oo(m, CD3M + 1) = 30;
+    gs.model.oo(m, FedFundsPurchased) = 15;
+    gs.model.oo(m, FrbBorrowing) = 5;
+    gs.model.oo(m, FedFundsSold) = 40;
+    gs.model.oo(m, TotalCash) = 100;
+    gs.model.oo(m, TreasuryBills) = 60;
+    gs.model.oo(m, OneYearNotesMarketValue) = 30;
+    gs.model.oo(m, FiveYearNotesMarketValue) = 70;
+    gs.model.oo(m, MunicipalMarketValue) = 150;
+    gs.model.oo(m, DueFromBanks) = 20;
+    gs.model.oo(m, FedFundsSoldInterest) = 10;
+    gs.model.oo(m, OneYearNotesPar) = 40;
+    gs.model.oo(m, PledgedMunicipals) = 40;
+    gs.model.oo(m, PledgedGovernments) = 999;
     SetItems(gs, m, MuniAMarketValue, MuniAMarketValue + 4, 5);  // slot 5 matures later
     SetItems(gs, m, MuniBMarketValue, MuniBMarketValue + 4, 5);
     SetItems(gs, m, OneYearNoteMarketValue, OneYearNoteMarketValue + 3, 10);
     SetItems(gs, m, FiveYearNoteMarketValue, FiveYearNoteMarketValue + 4, 5);
-    gs.oo(m, TotalDeposits) = 1800;
+    gs.model.oo(m, TotalDeposits) = 1800;
 }
 
 TEST(InstructorPage6, Values) {
@@ -122,7 +122,7 @@ TEST(InstructorPage6, Guards) {
         {"gross loans below 0.0009", 16.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.oo(m, NetLoans) = -9.9992f;  // plus reserves of 10
+             gs.model.oo(m, NetLoans) = -9.9992f;  // plus reserves of 10
          },
          "0.00%"},
         {"no nonaccrual loans", 19.5,
@@ -134,38 +134,38 @@ TEST(InstructorPage6, Guards) {
         {"no gross loans last quarter", 28.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.oo(m, PrevNetLoans) = -12;
+             gs.model.oo(m, PrevNetLoans) = -12;
          },
          "0.00%"},
         {"no reserves last quarter", 31.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.dd(m, SyndicatedReserveBegin) = 0;
+             gs.model.dd(m, SyndicatedReserveBegin) = 0;
              SetItems(gs, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 0);
          },
          "0.00%"},
         {"negative net volatile assets", 46.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.oo(m, PledgedMunicipals) = 400;
+             gs.model.oo(m, PledgedMunicipals) = 400;
          },
          "0.00%"},
         {"no total assets", 37.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.oo(m, TotalResources) = 0;
+             gs.model.oo(m, TotalResources) = 0;
          },
          "0.00%"},
         {"total assets of exactly 0.0009", 43.5,
          [](GameState& gs, int m) {
-             gs.oo(m, TotalResources) = 0.0009f;
-             gs.oo(m, TotalCash) = 0.00009f;
+             gs.model.oo(m, TotalResources) = 0.0009f;
+             gs.model.oo(m, TotalCash) = 0.00009f;
          },
          "10.00%"},
         {"no deposits", 55.5,
          [](GameState& gs, int m) {
              Credit(gs, m);
-             gs.oo(m, TotalDeposits) = 0;
+             gs.model.oo(m, TotalDeposits) = 0;
          },
          "0.00%"},
     };
@@ -178,7 +178,7 @@ TEST(InstructorPage6, AverageCountsGuardedZeros) {
     InstructorRig rig(2);
     Credit(rig.gs, 1);
     Credit(rig.gs, 2);
-    rig.gs.oo(2, NetLoans) = -10;
+    rig.gs.model.oo(2, NetLoans) = -10;
     rig.Print(PrintInstructorPage6);
     for (double row : {13.5, 16.5, 22.5, 25.5}) EXPECT_EQ(rig.Cell(row, 2), "0.00%") << row;
     EXPECT_EQ(rig.Cell(16.5, 3), "0.50%");

@@ -27,10 +27,10 @@ using test::Tab;
 // Every item of every bank positive and different from bank to bank, so that no guard holds.
 void FillAllBanks(GameState& gs, int n) {
     for (int m = 1; m <= n; ++m) {
-        for (int k = 1; k <= 1000; ++k) gs.oo(m, k) = 1 + 0.5 * m + 0.01 * k;
-        for (int k = 1; k <= 140; ++k) gs.dd(m, k) = 2 + 0.25 * m + 0.01 * k;
-        for (int k = 1; k <= 18; ++k) gs.gstockfactor(k, m) = 0.5 + 0.125 * m + 0.01 * k;
-        for (int k = 1; k <= 30; ++k) gs.gcompratio(k, m) = 0.25 * m - 0.01 * k;
+        for (int k = 1; k <= 1000; ++k) gs.model.oo(m, k) = 1 + 0.5 * m + 0.01 * k;
+        for (int k = 1; k <= 140; ++k) gs.model.dd(m, k) = 2 + 0.25 * m + 0.01 * k;
+        for (int k = 1; k <= 18; ++k) gs.model.gstockfactor(k, m) = 0.5 + 0.125 * m + 0.01 * k;
+        for (int k = 1; k <= 30; ++k) gs.model.gcompratio(k, m) = 0.25 * m - 0.01 * k;
     }
 }
 
@@ -228,15 +228,16 @@ TEST(InstructorLayout, PagesAfterARealRun) {
     opts.currentCycle = 11;
     test::FixtureGame game("instructor_pages_run", opts);
     const auto state = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*state));
-    ASSERT_EQ(state->gnumberofbanks, 3);
+    ASSERT_TRUE(test::RunSucceeded(state->model));
+    ASSERT_EQ(state->model.gnumberofbanks, 3);
     for (const auto& p : InstructorPages()) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(*state);
         rig.Print(p.print);
         EXPECT_EQ(rig.pw.exports.gexporthead(p.page, 4),
                   "Instructor's report \xE2\x80\x94 Period " +
-                      FormatReportNumber(state->gcyclelabel(10), "0.0") + ", Page " + std::to_string(p.page));
+                      FormatReportNumber(state->model.gcyclelabel(10), "0.0") + ", Page " +
+                      std::to_string(p.page));
         int averaged = 0;
         for (double row : LabelRows(rig)) {
             if (rig.CellTexts(row, 1).empty()) continue;

@@ -68,18 +68,18 @@ class InstructorRig {
   public:
     // An empty state with n banks in play, the report quarter 2.3, a printed pass.
     explicit InstructorRig(int banks, bool printing = true) : state_(MakeGameState()), gs(*state_) {
-        gs.gnumberofbanks = static_cast<int16_t>(banks);
-        for (int c = -1; c <= 25; ++c) gs.gcyclelabel(c) = 2.3f;
+        gs.model.gnumberofbanks = static_cast<int16_t>(banks);
+        for (int c = -1; c <= 25; ++c) gs.model.gcyclelabel(c) = 2.3f;
         SetUp(printing);
     }
     // A copy of a state the last run left (its own banks in play and report quarter).
     explicit InstructorRig(const GameState& from, bool printing = true)
         : state_(std::make_unique<GameState>(from)), gs(*state_) {
-        gs.gprintcycle = static_cast<int16_t>(gs.gcurrentcycle - 1);
+        gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
         SetUp(printing);
     }
 
-    void Print(InstructorPage page) { page(gs, pw, 1); }
+    void Print(InstructorPage page) { page(gs.model, pw, 1); }
 
     const std::vector<RecordingDevice::Text>& Texts() const { return dev.current.texts; }
     // Every text drawn at the row.
@@ -120,10 +120,10 @@ class InstructorRig {
 
   private:
     void SetUp(bool printing) {
-        gs.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        InitPrinter(pw, gs, gs, gs.ginifile);
-        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
-        pw.gprintcycle = gs.gprintcycle;
+        gs.settings.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
+        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
+        pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = printing ? -1 : 0;
         pw.gexportbank = 1;
     }
@@ -140,7 +140,7 @@ using BankSetter = std::function<void(GameState& gs, int m)>;
 
 // Items first..last of bank m set to one value (a run of per-class or per-slot items).
 inline void SetItems(GameState& gs, int m, int first, int last, float value) {
-    for (int k = first; k <= last; ++k) gs.oo(m, k) = value;
+    for (int k = first; k <= last; ++k) gs.model.oo(m, k) = value;
 }
 
 // The text of bank 1's cell (b = 1) or of the average (b = n + 1) on the row of a page printed

@@ -59,23 +59,23 @@ TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     FixtureGame game("runner_keys", Options(3, 7));
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(keys.cycles, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(keys.current, std::vector<std::string>(7, "7"));
     EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "7"}));
     EXPECT_TRUE(keys.completed);
-    EXPECT_EQ(gs->gcurrentcycle, 7);  // read back from the settings
-    EXPECT_EQ(gs->glastruncycle, 7);
-    EXPECT_EQ(gs->ghighcycle, 7);
-    EXPECT_EQ(gs->grunmessage, "");
+    EXPECT_EQ(gs->model.gcurrentcycle, 7);  // read back from the settings
+    EXPECT_EQ(gs->model.glastruncycle, 7);
+    EXPECT_EQ(gs->model.ghighcycle, 7);
+    EXPECT_EQ(gs->model.grunmessage, "");
 
     // Replaying quarters up to the highest leaves "HighCycle" alone.
     game.SetSetting("HighCycle", "12");
     KeyRecorder again(game);
     gs = game.Run(7, &again);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(again.high, std::vector<std::string>(7, "12"));
-    EXPECT_EQ(gs->ghighcycle, 12);
+    EXPECT_EQ(gs->model.ghighcycle, 12);
 }
 
 // The decision file is read once, before the replay: the runner takes its decisions from the
@@ -84,21 +84,22 @@ TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
 TEST(CycleRunnerTest, ReplaysTheImageItIsHandedWithoutTheDecisionFile) {
     FixtureGame game("runner_image", Options(3, 8));
     const auto command = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*command));
+    ASSERT_TRUE(test::RunSucceeded(command->model));
 
     auto gs = game.Open();
     ResetGameState(*gs);
-    ReadDecisionFile(*gs, *gs, *gs, gs->ggamenumber);
-    ASSERT_EQ(gs->gdecstatus, "");
-    LoadNewDec(*gs, gs->d);
-    const DecisionImage image = CopyDecisionImage(*gs);
+    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, gs->catalogue.ggamenumber);
+    ASSERT_EQ(gs->decisionStatus.gdecstatus, "");
+    LoadNewDec(gs->decisions, gs->model.d);
+    const DecisionImage image = CopyDecisionImage(gs->decisions);
     std::filesystem::remove(game.DecisionFile());
-    RunCycle(*gs, *gs, *gs, *gs);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_EQ(gs->gcurrentcycle, 8);
-    EXPECT_EQ(gs->glastruncycle, 8);
-    EXPECT_EQ(std::memcmp(gs->gdecbuf.data(), image.data(), image.size() * sizeof(Single)), 0);
-    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*command), test::CaptureBankVectors(*gs)));
+    RunCycle(gs->model, gs->decisions, gs->settings, gs->fileNotes);
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_EQ(gs->model.gcurrentcycle, 8);
+    EXPECT_EQ(gs->model.glastruncycle, 8);
+    EXPECT_EQ(std::memcmp(gs->decisions.gdecbuf.data(), image.data(), image.size() * sizeof(Single)), 0);
+    EXPECT_TRUE(
+        test::ImagesIdentical(test::CaptureBankVectors(command->model), test::CaptureBankVectors(gs->model)));
 }
 
 TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
@@ -107,9 +108,9 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     game.SetDecision(2, 7, MediumLoanRate, 0);
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
-    EXPECT_EQ(gs->grunfailed, -1);
-    EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
-    EXPECT_EQ(gs->gcurrentcycle, 7);
+    EXPECT_EQ(gs->model.grunfailed, -1);
+    EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
+    EXPECT_EQ(gs->model.gcurrentcycle, 7);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
@@ -121,8 +122,8 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     opts.decidedThrough = 5;
     FixtureGame game("runner_undecided", opts);
     auto gs = game.Run();
-    EXPECT_EQ(gs->grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
-    EXPECT_EQ(gs->gcurrentcycle, 6);
+    EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_EQ(gs->model.gcurrentcycle, 6);
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 }
 
@@ -136,7 +137,7 @@ TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     } first;
     FixtureGame game("runner_first", Options(3, 6));
     auto gs = game.Run(-1, &first);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     ASSERT_TRUE(first.copy);
     const ModelState& s = *first.copy;
     for (int b = 1; b <= 3; ++b) {
@@ -156,40 +157,42 @@ TEST(CycleRunnerTest, NoQuarterBelowCycleOne) {
     FixtureGame game("runner_none", Options(1, 0));
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
-    EXPECT_TRUE(test::RunSucceeded(*gs));
+    EXPECT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_TRUE(keys.cycles.empty());
     EXPECT_TRUE(keys.completed);
     EXPECT_EQ(game.Setting("CurrentCycle"), "0");
     EXPECT_EQ(game.Setting("HighCycle"), "5");
-    EXPECT_EQ(gs->gcurrentcycle, 0);
+    EXPECT_EQ(gs->model.gcurrentcycle, 0);
 }
 
 TEST(CycleRunnerTest, GameStandingAtFivePointOneReplaysUpToFourPointFour) {
     FixtureGame game("runner_end", Options(2, 17));
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(keys.cycles.size(), 16u);
     EXPECT_EQ(keys.cycles.back(), 16);
-    EXPECT_EQ(gs->glastruncycle, 16);
-    EXPECT_EQ(gs->gcurrentcycle, 16);
+    EXPECT_EQ(gs->model.glastruncycle, 16);
+    EXPECT_EQ(gs->model.gcurrentcycle, 16);
     EXPECT_EQ(game.Setting("CurrentCycle"), "17");
 }
 
 TEST(CycleRunnerTest, EconomyOutsideOneToEightRunsEconomyOne) {
     FixtureGame game("runner_economy", Options(2, 7));
     auto reference = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*reference));
+    ASSERT_TRUE(test::RunSucceeded(reference->model));
     for (const char* economy : {"0", "9", "-3"}) {
         game.SetSetting("Economy", economy);
         auto gs = game.Run();
-        ASSERT_TRUE(test::RunSucceeded(*gs));
-        EXPECT_TRUE(test::ImagesIdentical(test::CaptureModel(*reference), test::CaptureModel(*gs)))
+        ASSERT_TRUE(test::RunSucceeded(gs->model));
+        EXPECT_TRUE(
+            test::ImagesIdentical(test::CaptureModel(reference->model), test::CaptureModel(gs->model)))
             << economy;
     }
     game.SetSetting("Economy", "4");
     auto other = game.Run();
-    EXPECT_FALSE(test::ImagesIdentical(test::CaptureModel(*reference), test::CaptureModel(*other)));
+    EXPECT_FALSE(
+        test::ImagesIdentical(test::CaptureModel(reference->model), test::CaptureModel(other->model)));
 }
 
 TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
@@ -197,9 +200,9 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     game.SetDecision(2, 8, 1, std::numeric_limits<float>::quiet_NaN());
     KeyRecorder keys(game);
     auto gs = game.Run(-1, &keys);
-    EXPECT_EQ(gs->grunfailed, -1);
-    EXPECT_EQ(gs->grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
-    EXPECT_EQ(gs->gcurrentcycle, 8);
+    EXPECT_EQ(gs->model.grunfailed, -1);
+    EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
+    EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "7");
     EXPECT_FALSE(keys.completed);
@@ -207,7 +210,19 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     game.SetDecision(2, 8, 1, 1);
     game.SetDecision(3, 6, 1, std::numeric_limits<float>::infinity());
     gs = game.Run(9);
-    EXPECT_EQ(gs->grunmessage, "Run Failed, arithmetic error for Bank 3 Quarter 2.2");
+    EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 3 Quarter 2.2");
+}
+
+// A value the decision form would refuse today, kept in the file from before, fails the run as it
+// did; the failure names the decision, the failing bank's first.
+TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
+    FixtureGame game("runner_stored", Options(3, 9));
+    game.SetDecision(2, 7, MoneyMarketRate, 1e36f);  // typed as 1e38 percent
+    auto gs = game.Run();
+    EXPECT_EQ(gs->model.grunfailed, -1);
+    EXPECT_EQ(
+        gs->model.grunmessage,
+        "Run Failed, arithmetic error for Bank 2 Quarter 2.3, decision Money Market Savings Rate = 1e+38");
 }
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
@@ -218,9 +233,10 @@ TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     } thrower;
     FixtureGame game("runner_throw", Options(1, 4));
     auto gs = game.Run(-1, &thrower);
-    EXPECT_EQ(gs->grunfailed, -1);
-    EXPECT_EQ(gs->grunmessage.rfind("Run Failed, model error in Quarter 1.2 (", 0), 0u) << gs->grunmessage;
-    EXPECT_EQ(gs->gcurrentcycle, 2);
+    EXPECT_EQ(gs->model.grunfailed, -1);
+    EXPECT_EQ(gs->model.grunmessage.rfind("Run Failed, model error in Quarter 1.2 (", 0), 0u)
+        << gs->model.grunmessage;
+    EXPECT_EQ(gs->model.gcurrentcycle, 2);
     EXPECT_EQ(game.Setting("CurrentCycle"), "4");
 }
 
@@ -261,10 +277,10 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
     EXPECT_EQ(game.Setting("HighCycle"), "6");  // quarters 1.1 to 2.2 did run
     // The game opens at the quarter the teacher chose, and runs from there.
     auto gs = game.Open();
-    EXPECT_EQ(gs->gcurrentcycle, 9);
+    EXPECT_EQ(gs->model.gcurrentcycle, 9);
     gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_EQ(gs->glastruncycle, 9);
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_EQ(gs->model.glastruncycle, 9);
 }
 
 // The run's settings writes are bookkeeping: a full disk must not fail the run or change its
@@ -273,7 +289,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
 TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     FixtureGame game("runner_readonly", Options(2, 7));
     const auto normal = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*normal));
+    ASSERT_TRUE(test::RunSucceeded(normal->model));
     game.SetSetting("CurrentCycle", "7");
     game.SetSetting("HighCycle", "5");
     const std::string before = test::ReadAll(game.SettingsFile());
@@ -284,15 +300,15 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
         test::FileSizeLimit full(16);  // every new settings file stops part-way
         RunGame(*gs);
     }
-    EXPECT_EQ(gs->grunfailed, 0) << gs->grunmessage;
-    EXPECT_EQ(gs->grunmessage, "");
-    EXPECT_EQ(gs->gsettingswriteerror, std::strerror(EFBIG));
-    EXPECT_EQ(gs->gcurrentcycle, 7);
-    EXPECT_EQ(gs->gcurcycle.f(), 2.3f);
-    EXPECT_EQ(gs->ghighcycle, 7);
-    EXPECT_EQ(gs->gnumberofbanks, 2);
+    EXPECT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    EXPECT_EQ(gs->model.grunmessage, "");
+    EXPECT_EQ(gs->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
+    EXPECT_EQ(gs->model.gcurrentcycle, 7);
+    EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
+    EXPECT_EQ(gs->model.ghighcycle, 7);
+    EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
-    const auto a = test::CaptureModel(*normal), b = test::CaptureModel(*gs);
+    const auto a = test::CaptureModel(normal->model), b = test::CaptureModel(gs->model);
     ASSERT_EQ(a.blocks.size(), b.blocks.size());
     for (size_t i = 0; i < a.blocks.size(); ++i)
         EXPECT_EQ(a.blocks[i].bytes, b.blocks[i].bytes) << a.blocks[i].name;
@@ -301,8 +317,8 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
 TEST(CycleRunnerTest, WholeRunIsFiniteRepeatableAndPrefixConsistent) {
     FixtureGame game("runner_whole", Options(4, 16));
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_TRUE(test::AllValuesFinite(gs->model));
     EXPECT_TRUE(test::RunsBitIdentical(game));
     EXPECT_TRUE(test::PrefixAgrees(game, 7, 16));
 }
@@ -319,8 +335,8 @@ TEST(CycleRunnerTest, CompetitiveWholeRunIsRepeatable) {
 TEST(CycleRunnerTest, WholeRunBalancesEveryBank) {
     FixtureGame game("runner_balance", Options(8, 16));
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_TRUE(test::BalanceSheetBalances(gs->model));
 }
 
 // The finite check sees a bad value in every place of every row of the banks in play (the rows
@@ -328,7 +344,7 @@ TEST(CycleRunnerTest, WholeRunBalancesEveryBank) {
 // values pass.
 TEST(CycleRunnerTest, FiniteCheckSeesEveryPlaceOfEveryRow) {
     auto gs = MakeGameState();
-    gs->gnumberofbanks = 5;
+    gs->model.gnumberofbanks = 5;
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::signaling_NaN()};
@@ -337,24 +353,24 @@ TEST(CycleRunnerTest, FiniteCheckSeesEveryPlaceOfEveryRow) {
         for (int k = 0; k <= table.hi2; ++k) {
             const int bank = 1 + k % 5;
             table(bank, k) = bad[k % 4];
-            ASSERT_EQ(FirstBankNotFinite(*gs), bank) << name << " " << k;
+            ASSERT_EQ(FirstBankNotFinite(gs->model), bank) << name << " " << k;
             table(bank, k) = 0;
             table(6, k) = bad[k % 4];  // a bank out of play is not checked
-            ASSERT_EQ(FirstBankNotFinite(*gs), 0) << name << " " << k;
+            ASSERT_EQ(FirstBankNotFinite(gs->model), 0) << name << " " << k;
             table(6, k) = 0;
             ++seen;
         }
     };
     for (float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                     std::numeric_limits<float>::denorm_min(), -0.0f}) {
-        gs->oo(5, 1000) = v;
-        gs->d(1, 0) = v;
-        EXPECT_EQ(FirstBankNotFinite(*gs), 0) << v;
+        gs->model.oo(5, 1000) = v;
+        gs->model.d(1, 0) = v;
+        EXPECT_EQ(FirstBankNotFinite(gs->model), 0) << v;
     }
-    each(gs->oo, "oo");
-    each(gs->oolast, "oolast");
-    each(gs->dd, "dd");
-    each(gs->d, "d");
+    each(gs->model.oo, "oo");
+    each(gs->model.oolast, "oolast");
+    each(gs->model.dd, "dd");
+    each(gs->model.d, "d");
     EXPECT_EQ(seen, 1001 + 1001 + 141 + 126);
 }
 

@@ -30,15 +30,15 @@ FixtureOptions Options() {
 TEST(Step1RunTest, RunIsFiniteIdenticalOnRerunAndAgreesWithAShorterRun) {
     FixtureGame game("step1_run", Options());
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_TRUE(test::AllValuesFinite(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_TRUE(test::AllValuesFinite(gs->model));
     EXPECT_TRUE(test::RunsBitIdentical(game));
     EXPECT_TRUE(test::PrefixAgrees(game, 7, kQuarter31));
     // Step 1's own results are in play: branches, new loans, letters of credit.
     for (int b = 1; b <= 3; ++b) {
-        EXPECT_GT(gs->oo(b, Branches).f(), 0.0f) << b;
-        EXPECT_GT(gs->oo(b, LocEndBalance).f(), 0.0f) << b;
-        EXPECT_GT(gs->oo(b, NewLoans + 3).f(), 0.0f) << b;
+        EXPECT_GT(gs->model.oo(b, Branches).f(), 0.0f) << b;
+        EXPECT_GT(gs->model.oo(b, LocEndBalance).f(), 0.0f) << b;
+        EXPECT_GT(gs->model.oo(b, NewLoans + 3).f(), 0.0f) << b;
     }
 }
 
@@ -68,7 +68,7 @@ TEST(Step1RunTest, RunIsFiniteIdenticalOnRerunAndAgreesWithAShorterRun) {
 TEST(Step1RunTest, AnotherBanksDecisionsLeaveABanksFiguresAlone) {
     FixtureGame game("step1_isolation", Options());
     auto first = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*first));
+    ASSERT_TRUE(test::RunSucceeded(first->model));
 
     // Bank 3 decides very differently from 2.2 on: every decision step 1 reads.
     for (int cycle = 6; cycle <= kQuarter31; ++cycle) {
@@ -86,10 +86,10 @@ TEST(Step1RunTest, AnotherBanksDecisionsLeaveABanksFiguresAlone) {
         game.SetDecision(3, cycle, OfficerEffortRealEstate, 0.3f);
     }
     auto second = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*second));
-    EXPECT_FALSE(SameBank(*first, *second, 3));  // the change did reach bank 3
-    EXPECT_TRUE(SameBank(*first, *second, 2));
-    EXPECT_TRUE(SameBank(*first, *second, 1));
+    ASSERT_TRUE(test::RunSucceeded(second->model));
+    EXPECT_FALSE(SameBank(first->model, second->model, 3));  // the change did reach bank 3
+    EXPECT_TRUE(SameBank(first->model, second->model, 2));
+    EXPECT_TRUE(SameBank(first->model, second->model, 1));
 }
 
 }  // namespace

@@ -32,14 +32,14 @@ TEST(Step2RunTest, BothModesRunFiniteAndBalanced) {
     for (const std::string mode : {"N", "Y"}) {
         FixtureGame game("step2_run_" + mode, Game(mode, 4));
         auto gs = game.Run();
-        ASSERT_TRUE(test::RunSucceeded(*gs)) << mode;
-        EXPECT_TRUE(test::AllValuesFinite(*gs)) << mode;
-        EXPECT_TRUE(test::BalanceSheetBalances(*gs)) << mode;
+        ASSERT_TRUE(test::RunSucceeded(gs->model)) << mode;
+        EXPECT_TRUE(test::AllValuesFinite(gs->model)) << mode;
+        EXPECT_TRUE(test::BalanceSheetBalances(gs->model)) << mode;
         EXPECT_TRUE(test::RunsBitIdentical(game)) << mode;
         EXPECT_TRUE(test::PrefixAgrees(game, kCycle24, 16)) << mode;
         for (int b = 1; b <= 4; ++b) {
-            EXPECT_GT(gs->oo(b, CommercialLoans).f(), 0.0f) << mode << " bank " << b;
-            EXPECT_GT(gs->oo(b, TotalDeposits).f(), 0.0f) << mode << " bank " << b;
+            EXPECT_GT(gs->model.oo(b, CommercialLoans).f(), 0.0f) << mode << " bank " << b;
+            EXPECT_GT(gs->model.oo(b, TotalDeposits).f(), 0.0f) << mode << " bank " << b;
         }
     }
 }
@@ -48,17 +48,18 @@ TEST(Step2RunTest, CompetitionStartsAtItsQuarter) {
     FixtureGame own("step2_from24_N", Game("N", 3));
     FixtureGame shared("step2_from24_Y", Game("Y", 3));
     // Up to 2.3 the two games are the same game.
-    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*own.Run(kCycle23)),
-                                      test::CaptureBankVectors(*shared.Run(kCycle23))));
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(own.Run(kCycle23)->model),
+                                      test::CaptureBankVectors(shared.Run(kCycle23)->model)));
     // In 2.4 the banks' different rates move new loans between them.
     auto a = own.Run(kCycle24);
     auto b = shared.Run(kCycle24);
-    ASSERT_TRUE(test::RunSucceeded(*a));
-    ASSERT_TRUE(test::RunSucceeded(*b));
+    ASSERT_TRUE(test::RunSucceeded(a->model));
+    ASSERT_TRUE(test::RunSucceeded(b->model));
     bool moved = false;
     for (int bank = 1; bank <= 3; ++bank) {
         for (int c = 1; c <= 5; ++c) {
-            moved = moved || a->oo(bank, ClassItem(NewLoans, c)) != b->oo(bank, ClassItem(NewLoans, c));
+            moved = moved ||
+                    a->model.oo(bank, ClassItem(NewLoans, c)) != b->model.oo(bank, ClassItem(NewLoans, c));
         }
     }
     EXPECT_TRUE(moved);
@@ -70,21 +71,21 @@ TEST(Step2RunTest, SharedNewLoansAddUpToThePool) {
     // banks' new loans of the class add up to it.
     FixtureGame game("step2_pool", Game("Y", 4));
     auto gs = game.Run(kCycle23);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    gs->gcurrentcycle = kCycle24;
-    PrepareQuarter(*gs, *gs);
-    ASSERT_EQ(gs->grunfailed, 0);
-    ASSERT_EQ(gs->gintparm(SwitchCompetitive), 1);
-    SimulateLoansAndBranches(*gs);
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    gs->model.gcurrentcycle = kCycle24;
+    PrepareQuarter(gs->model, gs->decisions);
+    ASSERT_EQ(gs->model.grunfailed, 0);
+    ASSERT_EQ(gs->model.gintparm(SwitchCompetitive), 1);
+    SimulateLoansAndBranches(gs->model);
     double pool[6] = {};
     for (int b = 1; b <= 4; ++b)
-        for (int c = 1; c <= 5; ++c) pool[c] += gs->oo(b, ClassItem(NewLoans, c));
+        for (int c = 1; c <= 5; ++c) pool[c] += gs->model.oo(b, ClassItem(NewLoans, c));
 
-    SimulateDepositsAndServices(*gs);
+    SimulateDepositsAndServices(gs->model);
     for (int c = 1; c <= 5; ++c) {
         ASSERT_GT(pool[c], 0) << "class " << c;
         double shared = 0;
-        for (int b = 1; b <= 4; ++b) shared += gs->oo(b, ClassItem(NewLoans, c));
+        for (int b = 1; b <= 4; ++b) shared += gs->model.oo(b, ClassItem(NewLoans, c));
         EXPECT_NEAR(shared, pool[c], 1e-5 * pool[c]) << "class " << c;
     }
 }
@@ -94,12 +95,12 @@ TEST(Step2RunTest, CohortAndCdLabelsFollowTheQuarter) {
     // in 3.4; reports print these labels beside the figures.
     FixtureGame game("step2_labels", Game("N", 2));
     auto gs = game.Run(11);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     for (int b = 1; b <= 2; ++b) {
-        EXPECT_EQ(gs->oo(b, CohortLabel).f(), 3.2f) << b;
-        EXPECT_EQ(gs->oo(b, CohortLabel + 1).f(), 3.1f) << b;
-        EXPECT_EQ(gs->oo(b, CohortLabel + 2).f(), 2.4f) << b;
-        EXPECT_EQ(gs->oo(b, 783).f(), 3.4f) << b;
+        EXPECT_EQ(gs->model.oo(b, CohortLabel).f(), 3.2f) << b;
+        EXPECT_EQ(gs->model.oo(b, CohortLabel + 1).f(), 3.1f) << b;
+        EXPECT_EQ(gs->model.oo(b, CohortLabel + 2).f(), 2.4f) << b;
+        EXPECT_EQ(gs->model.oo(b, 783).f(), 3.4f) << b;
     }
 }
 

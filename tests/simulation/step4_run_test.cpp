@@ -31,22 +31,23 @@ FixtureOptions Options(int banks) {
 TEST(Step4RunTest, WholeRunIsFiniteBalancedRepeatableAndPrefixConsistent) {
     FixtureGame game("step4_run", Options(3));
     auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_TRUE(test::AllValuesFinite(*gs));
-    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_TRUE(test::AllValuesFinite(gs->model));
+    EXPECT_TRUE(test::BalanceSheetBalances(gs->model));
     EXPECT_TRUE(test::RunsBitIdentical(game));
     EXPECT_TRUE(test::PrefixAgrees(game, 8, 16));
-    EXPECT_EQ(gs->gintparm(9), 3);
+    EXPECT_EQ(gs->model.gintparm(9), 3);
     for (int b = 1; b <= 3; ++b) {
         // The bills bought this quarter, before any pledging top-up.
-        EXPECT_EQ(gs->dd(b, TreasuryBillsAfterPurchases).f(), gs->d(b, BuyTreasuryBills).f()) << b;
-        EXPECT_GT(gs->oo(b, MunicipalSecurities).f(), 0.0f) << b;
-        EXPECT_GT(gs->oo(b, GovtNotesInterest).f(), 0.0f) << b;
-        EXPECT_GT(gs->oo(b, Salaries).f(), 0.0f) << b;
-        EXPECT_EQ(gs->oo(b, SalariesAndBenefits).f(),
-                  float(double(gs->oo(b, Benefits)) + double(gs->oo(b, Salaries))))
+        EXPECT_EQ(gs->model.dd(b, TreasuryBillsAfterPurchases).f(), gs->model.d(b, BuyTreasuryBills).f())
             << b;
-        EXPECT_GE(gs->oo(b, UnpledgedGovernments).f(), -1e-3f) << b;
+        EXPECT_GT(gs->model.oo(b, MunicipalSecurities).f(), 0.0f) << b;
+        EXPECT_GT(gs->model.oo(b, GovtNotesInterest).f(), 0.0f) << b;
+        EXPECT_GT(gs->model.oo(b, Salaries).f(), 0.0f) << b;
+        EXPECT_EQ(gs->model.oo(b, SalariesAndBenefits).f(),
+                  float(double(gs->model.oo(b, Benefits)) + double(gs->model.oo(b, Salaries))))
+            << b;
+        EXPECT_GE(gs->model.oo(b, UnpledgedGovernments).f(), -1e-3f) << b;
     }
 }
 
@@ -54,19 +55,21 @@ TEST(Step4RunTest, SyndicatedLadderRollsOnceAQuarterWithinTheOffer) {
     FixtureGame game("step4_syndicated", Options(2));
     auto before = game.Run(15);
     auto last = game.Run(16);
-    ASSERT_TRUE(test::RunSucceeded(*before));
-    ASSERT_TRUE(test::RunSucceeded(*last));
+    ASSERT_TRUE(test::RunSucceeded(before->model));
+    ASSERT_TRUE(test::RunSucceeded(last->model));
     for (int b = 1; b <= 2; ++b) {
         // Bought at most what was offered the quarter before.
-        EXPECT_LE(last->d(b, SyndicatedBought).f(), before->dd(b, SyndicatedAvailable).f()) << b;
-        EXPECT_EQ(last->dd(b, SyndicatedNewLoans).f(), last->d(b, SyndicatedBought).f()) << b;
+        EXPECT_LE(last->model.d(b, SyndicatedBought).f(), before->model.dd(b, SyndicatedAvailable).f()) << b;
+        EXPECT_EQ(last->model.dd(b, SyndicatedNewLoans).f(), last->model.d(b, SyndicatedBought).f()) << b;
         // Every slot moved down by one; slot 3 lost the charge-offs to step 1 before the roll.
         for (int k = 0; k <= 7; ++k) {
-            EXPECT_EQ(last->dd(b, 30 + k).f(), before->dd(b, 31 + k).f()) << b << " rate slot " << k;
+            EXPECT_EQ(last->model.dd(b, 30 + k).f(), before->model.dd(b, 31 + k).f())
+                << b << " rate slot " << k;
             if (k == 2) continue;
-            EXPECT_EQ(last->dd(b, 20 + k).f(), before->dd(b, 21 + k).f()) << b << " slot " << k;
+            EXPECT_EQ(last->model.dd(b, 20 + k).f(), before->model.dd(b, 21 + k).f()) << b << " slot " << k;
         }
-        EXPECT_EQ(last->dd(b, SyndicatedBeginBalance).f(), before->dd(b, SyndicatedLoans).f()) << b;
+        EXPECT_EQ(last->model.dd(b, SyndicatedBeginBalance).f(), before->model.dd(b, SyndicatedLoans).f())
+            << b;
     }
 }
 
@@ -75,17 +78,17 @@ TEST(Step4RunTest, MunicipalHoldingsEqualTheLadderValueJustAfterAging) {
     // portfolio blocks: right after aging o(11) and o(131) hold the same value, bit for bit.
     FixtureGame game("step4_aging", Options(3));
     auto gs = game.Run(9);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
     for (int m = 1; m <= 3; ++m) {
-        for (int k = 1; k <= 1000; ++k) gs->o(k) = gs->oo(m, k);
-        for (int k = 1; k <= 150; ++k) gs->o(k) = 0;  // the input stage clears the quarter's items
-        ApplyMuniDefaults(*gs, m);
-        ClearTradeTables(*gs, m);
-        ApplySaleOrders(*gs, m);
-        BuySecurities(*gs, m);
-        AgeAndPriceLadders(*gs, m);
-        EXPECT_GT(gs->o(MunicipalSecurities).f(), 0.0f) << m;
-        EXPECT_EQ(gs->o(MunicipalSecurities).f(), gs->o(MunicipalMarketValue).f()) << m;
+        for (int k = 1; k <= 1000; ++k) gs->model.o(k) = gs->model.oo(m, k);
+        for (int k = 1; k <= 150; ++k) gs->model.o(k) = 0;  // the input stage clears the quarter's items
+        ApplyMuniDefaults(gs->model, m);
+        ClearTradeTables(gs->model, m);
+        ApplySaleOrders(gs->model, m);
+        BuySecurities(gs->model, m);
+        AgeAndPriceLadders(gs->model, m);
+        EXPECT_GT(gs->model.o(MunicipalSecurities).f(), 0.0f) << m;
+        EXPECT_EQ(gs->model.o(MunicipalSecurities).f(), gs->model.o(MunicipalMarketValue).f()) << m;
     }
 }
 
@@ -95,7 +98,7 @@ TEST(Step4RunTest, SaleOrdersOfAQuarterAreRecordedCountedAndFunded) {
     // counted but sells nothing.
     FixtureGame game("step4_sales", Options(3));
     auto plain = game.Run(9);
-    ASSERT_TRUE(test::RunSucceeded(*plain));
+    ASSERT_TRUE(test::RunSucceeded(plain->model));
     const auto order = [&game](int j, float label, float amount, float type) {
         game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1), label);
         game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1) + 1, amount);
@@ -105,33 +108,34 @@ TEST(Step4RunTest, SaleOrdersOfAQuarterAreRecordedCountedAndFunded) {
     order(2, 6.1f, 3, 9);
     order(3, 5.2f, -4, 8);
     auto gs = game.Run(9);
-    ASSERT_TRUE(test::RunSucceeded(*gs));
-    EXPECT_TRUE(test::AllValuesFinite(*gs));
-    EXPECT_TRUE(test::BalanceSheetBalances(*gs));
-    EXPECT_EQ(gs->oo(2, SecuritiesSaleCount).f(), plain->oo(2, SecuritiesSaleCount).f() + 3);
-    EXPECT_NEAR(gs->gsellgov(2, 1), 5, 1e-4);
-    EXPECT_NEAR(gs->gsellgov(2, 11), 5, 1e-4);
-    EXPECT_NEAR(gs->gsellmuni(2, 3), 3, 1e-4);
-    EXPECT_NEAR(gs->gsellmuni(2, 11), 3, 1e-4);
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_TRUE(test::AllValuesFinite(gs->model));
+    EXPECT_TRUE(test::BalanceSheetBalances(gs->model));
+    EXPECT_EQ(gs->model.oo(2, SecuritiesSaleCount).f(), plain->model.oo(2, SecuritiesSaleCount).f() + 3);
+    EXPECT_NEAR(gs->model.gsellgov(2, 1), 5, 1e-4);
+    EXPECT_NEAR(gs->model.gsellgov(2, 11), 5, 1e-4);
+    EXPECT_NEAR(gs->model.gsellmuni(2, 3), 3, 1e-4);
+    EXPECT_NEAR(gs->model.gsellmuni(2, 11), 3, 1e-4);
     // The other banks' trades are their own.
     for (int b : {1, 3}) {
-        EXPECT_EQ(gs->gsellgov(b, 11).f(), plain->gsellgov(b, 11).f()) << b;
-        EXPECT_EQ(gs->gsellmuni(b, 11).f(), plain->gsellmuni(b, 11).f()) << b;
+        EXPECT_EQ(gs->model.gsellgov(b, 11).f(), plain->model.gsellgov(b, 11).f()) << b;
+        EXPECT_EQ(gs->model.gsellmuni(b, 11).f(), plain->model.gsellmuni(b, 11).f()) << b;
     }
 }
 
 TEST(Step4RunTest, DeveloperDumpWritesEveryBankAndQuarterAndChangesNoFigure) {
     FixtureGame game("step4_ide", Options(2));
     auto plain = game.Run(7);
-    ASSERT_TRUE(test::RunSucceeded(*plain));
+    ASSERT_TRUE(test::RunSucceeded(plain->model));
     std::filesystem::remove(DeveloperSheet::DefaultPath());
 
     auto dumped = game.Open();
-    ResetModelState(*dumped);
-    dumped->gdevide = -1;
+    ResetModelState(dumped->model);
+    dumped->model.gdevide = -1;
     RunGame(*dumped);
-    ASSERT_TRUE(test::RunSucceeded(*dumped));
-    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*plain), test::CaptureBankVectors(*dumped)));
+    ASSERT_TRUE(test::RunSucceeded(dumped->model));
+    EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(plain->model),
+                                      test::CaptureBankVectors(dumped->model)));
 
     const DeveloperSheet sheet(DeveloperSheet::DefaultPath());
     EXPECT_EQ(sheet.CellText(2, 3), "gcurcycle");

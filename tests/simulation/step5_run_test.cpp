@@ -26,15 +26,16 @@ TEST(Step5RunTest, EveryBankBalancesAndStaysFiniteInBothModes) {
     for (const std::string mode : {"N", "Y"}) {
         FixtureGame game("step5_run_" + mode, Game(mode, 4));
         auto gs = game.Run();
-        ASSERT_TRUE(test::RunSucceeded(*gs)) << mode;
-        EXPECT_TRUE(test::AllValuesFinite(*gs)) << mode;
-        EXPECT_TRUE(test::BalanceSheetBalances(*gs)) << mode;
+        ASSERT_TRUE(test::RunSucceeded(gs->model)) << mode;
+        EXPECT_TRUE(test::AllValuesFinite(gs->model)) << mode;
+        EXPECT_TRUE(test::BalanceSheetBalances(gs->model)) << mode;
         for (int b = 1; b <= 4; ++b) {
-            EXPECT_GT(gs->oo(b, StockPrice).f(), 0.0f) << mode << " bank " << b;
-            EXPECT_GT(gs->oo(b, CapitalAdequacyRatio).f(), 0.0f) << mode << " bank " << b;
-            EXPECT_GE(gs->oo(b, StockPrice).f(), gs->gstockfactor(18, b).f()) << mode << " bank " << b;
+            EXPECT_GT(gs->model.oo(b, StockPrice).f(), 0.0f) << mode << " bank " << b;
+            EXPECT_GT(gs->model.oo(b, CapitalAdequacyRatio).f(), 0.0f) << mode << " bank " << b;
+            EXPECT_GE(gs->model.oo(b, StockPrice).f(), gs->model.gstockfactor(18, b).f())
+                << mode << " bank " << b;
             // Elements no computation writes keep the mark of the first quarter.
-            for (int k = 8; k <= 18; ++k) EXPECT_EQ(gs->gcompratio(k, b).f(), -998.0f) << k;
+            for (int k = 8; k <= 18; ++k) EXPECT_EQ(gs->model.gcompratio(k, b).f(), -998.0f) << k;
         }
     }
 }
@@ -52,15 +53,15 @@ TEST(Step5RunTest, LastQuarterSmoothsTheSecuritiesGainsPerShareFromTheQuarterBef
     FixtureGame game("step5_run_44", Game("N", 3));
     auto before = game.Run(15);
     auto last = game.Run(16);
-    ASSERT_TRUE(test::RunSucceeded(*last));
+    ASSERT_TRUE(test::RunSucceeded(last->model));
     for (int b = 1; b <= 3; ++b) {
-        const double shares = last->oo(b, SharesIssued);
-        double g = double(last->oo(b, AfterTaxSecuritiesGains)) / shares;
+        const double shares = last->model.oo(b, SharesIssued);
+        double g = double(last->model.oo(b, AfterTaxSecuritiesGains)) / shares;
         if (float(g) > 0) g = double(float(g)) / 4;
         double expected =
-            double(before->oo(b, SmoothedSecuritiesGainPerShare)) * 0.3 + double(float(g)) * 0.7;
+            double(before->model.oo(b, SmoothedSecuritiesGainPerShare)) * 0.3 + double(float(g)) * 0.7;
         expected = std::max(0.0, double(float(expected)));
-        EXPECT_EQ(last->oo(b, SmoothedSecuritiesGainPerShare).f(), float(expected)) << "bank " << b;
+        EXPECT_EQ(last->model.oo(b, SmoothedSecuritiesGainPerShare).f(), float(expected)) << "bank " << b;
     }
 }
 

@@ -99,12 +99,13 @@ bool PrintPdf(const std::string& pdf, int stamp) {
 // A decision save as the decision form makes it: the file read when the form opens, one value
 // typed, and the changed block saved onto a fresh read of the file.
 bool SaveDecision(GameState& gs, int game, int index, float value) {
-    ReadDecisionFile(gs, gs, gs, game);
-    if (!gs.gdecstatus.empty()) return false;
-    DecisionImage base = CopyDecisionImage(gs);
-    gs.gdecbuf(index) = value;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, game);
+    if (!gs.decisionStatus.gdecstatus.empty()) return false;
+    DecisionImage base = CopyDecisionImage(gs.decisions);
+    gs.decisions.gdecbuf(index) = value;
     std::vector<DecisionBlock> conflicts;
-    return SaveChangedDecisionBlocks(gs, gs, gs, game, base, &conflicts) && conflicts.empty();
+    return SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, game, base, &conflicts) &&
+           conflicts.empty();
 }
 
 // One copy of the program: starts as the program does, then works on its own game until killed.
@@ -128,18 +129,20 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
         ++counter;
         if (op < 30) {
             Say(out, "B run");
-            if (gs.gcurrentcycle > 16) {
+            if (gs.model.gcurrentcycle > 16) {
                 Say(out, "R0 " + own);
-                if (WriteSettingsKey(gs, gs, own, "CurrentCycle", "6")) Say(out, "R " + own + " 6");
+                if (WriteSettingsKey(gs.settings, gs.fileNotes, own, "CurrentCycle", "6"))
+                    Say(out, "R " + own + " 6");
                 continue;
             }
             commands.RunButton();
             if (commands.PrintEnabled()) {
-                Say(out, "R " + own + " " + std::to_string(gs.gcurrentcycle));
+                Say(out, "R " + own + " " + std::to_string(gs.model.gcurrentcycle));
                 Say(out, "B print");
                 const auto grids = std::make_unique<ExportGrids>();
-                const ReportFileNaming naming = ReportFileNamingOf(gs, gs, gs.gprintcycle);
-                for (int b = 1; b <= gs.gnumberofbanks; ++b) {
+                const ReportFileNaming naming =
+                    ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
+                for (int b = 1; b <= gs.model.gnumberofbanks; ++b) {
                     for (int l = 1; l <= kCsvLines; ++l) {
                         grids->gexporthead(1, l) = "Item " + std::to_string(l);
                         grids->gexportcell(1, l, b) = std::to_string(counter);
@@ -169,12 +172,12 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             const std::string pdf = folder + "/Copy" + std::to_string(c) + " Instructor.pdf";
             PrintPdf(pdf, counter);
         } else {
-            if (gs.ggamecount >= kMaxGames) continue;
+            if (gs.catalogue.ggamecount >= kMaxGames) continue;
             Say(out, "B newgame");
-            gs.gsettingsnote.clear();
+            gs.fileNotes.gsettingsnote.clear();
             commands.NewGame();
-            if (gs.gsettingsnote.empty() && gs.ggameindex == gs.ggamecount)
-                Say(out, "G " + std::to_string(gs.ggamenumber));
+            if (gs.fileNotes.gsettingsnote.empty() && gs.catalogue.ggameindex == gs.catalogue.ggamecount)
+                Say(out, "G " + std::to_string(gs.catalogue.ggamenumber));
         }
     }
 }

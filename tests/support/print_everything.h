@@ -26,7 +26,7 @@ inline void PrintEveryReport(GameState& gs, PrintDevice& device, RegistryStore& 
                              SystemPrinterProfile* printers = nullptr) {
     QuietPrintHost host;
     ReportDialogModel dialog;
-    ReportsFormLoad(ReportDialogParts{gs, gs, gs, gs, gs}, dialog);
+    ReportsFormLoad(ReportDialogPartsOf(gs), dialog);
     for (auto& v : dialog.vis) v = "1";
     dialog.printInstr = dialog.printInstr2 = true;
     dialog.createSpreadsheets = spreadsheets;

@@ -231,13 +231,13 @@ std::string FixtureGame::Setting(const std::string& key) const {
 
 std::unique_ptr<GameState> FixtureGame::Open() const {
     auto gs = MakeGameState();
-    InitPeriodTables(*gs);
+    InitPeriodTables(gs->model);
     SetProgramFolderForTesting(folder_.string());
-    gs->ginifile = SettingsFile();
-    gs->ggamecount = 1;
-    gs->ggamenum(1) = static_cast<int16_t>(options_.gameNumber);
-    gs->ggameindex = 1;
-    ReadGameSettings(*gs, 1);
+    gs->settings.ginifile = SettingsFile();
+    gs->catalogue.ggamecount = 1;
+    gs->catalogue.ggamenum(1) = static_cast<int16_t>(options_.gameNumber);
+    gs->catalogue.ggameindex = 1;
+    ReadGameSettings(SettingsTargetOf(*gs), 1);
     return gs;
 }
 
@@ -375,19 +375,20 @@ void SnapshotRecorder::QuarterCompleted(const ModelState& gs) {
 ::testing::AssertionResult RunsBitIdentical(const FixtureGame& game) {
     auto first = game.Run();
     auto second = game.Run();
-    if (auto ok = RunSucceeded(*first); !ok) return ok;
-    if (auto ok = RunSucceeded(*second); !ok) return ok;
-    return ImagesIdentical(CaptureModel(*first), CaptureModel(*second));
+    if (auto ok = RunSucceeded(first->model); !ok) return ok;
+    if (auto ok = RunSucceeded(second->model); !ok) return ok;
+    return ImagesIdentical(CaptureModel(first->model), CaptureModel(second->model));
 }
 
 ::testing::AssertionResult PrefixAgrees(const FixtureGame& game, int shorter, int longer) {
     SnapshotRecorder recorder;
     auto full = game.Run(longer, &recorder);
-    if (auto ok = RunSucceeded(*full); !ok) return ok;
+    if (auto ok = RunSucceeded(full->model); !ok) return ok;
     auto part = game.Run(shorter);
-    if (auto ok = RunSucceeded(*part); !ok) return ok;
+    if (auto ok = RunSucceeded(part->model); !ok) return ok;
     for (size_t i = 0; i < recorder.cycles.size(); ++i) {
-        if (recorder.cycles[i] == shorter) return ImagesIdentical(recorder.snapshots[i], CaptureModel(*part));
+        if (recorder.cycles[i] == shorter)
+            return ImagesIdentical(recorder.snapshots[i], CaptureModel(part->model));
     }
     return ::testing::AssertionFailure() << "the longer run never completed cycle " << shorter;
 }

@@ -2,6 +2,7 @@
 // refused value that keeps the focus and swallows the click that would have moved it.
 #include "ui/dec_form.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <iterator>
 
 #include "commands/game_state.h"
+#include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "printing/number_format.h"
@@ -31,7 +33,7 @@ class DecFormTest : public QObject {
     std::unique_ptr<ScopedToneSink> sink;
 
     std::string FileBytes() {
-        std::ifstream in(DecisionFilePath(*gs, gs->ggamenumber), std::ios::binary);
+        std::ifstream in(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string ValueBytes(int year, int quarter, int bank, int k) {
@@ -44,7 +46,13 @@ class DecFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&f));
     }
     // Clicks as the user does: through the window, where the window system hands out the focus.
+    // A value box out of view is scrolled to first, as the user would.
     void Click(ui::DecForm& f, QWidget* w) {
+        for (int r = 1; r <= 112; ++r) {
+            if (f.valueBox(r) != w) continue;
+            const int top = w->mapTo(&f, QPoint(0, 0)).y();
+            if (top < 144 || top + 25 > 144 + 297) f.scrollBar()->setValue(std::max(1, r - 2));
+        }
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, w->mapTo(&f, w->rect().center()));
     }
     float FileValue(int year, int quarter, int bank, int k) {
@@ -53,7 +61,9 @@ class DecFormTest : public QObject {
         return v;
     }
     // The highest value row r takes in the shown quarter, as its box shows it.
-    QString Max(int r) { return QString::fromStdString(FormatNumber(gs->gdecrows(r).Maximum, "0.00")); }
+    QString Max(int r) {
+        return QString::fromStdString(FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    }
     // The single a rate typed in percent becomes in the file.
     static float Stored(const QString& percent) {
         return Single(double(Single(percent.toDouble())) / 100).f();
@@ -95,15 +105,15 @@ class DecFormTest : public QObject {
   private slots:
     void init() {
         gs = MakeGameState();
-        InitPeriodTables(*gs);
-        LoadEconomy1(*gs);
-        gs->gdatadir = dir.path().toStdString() + "/";
-        gs->ggamenumber = 3;
-        gs->ggamename1 = "Monday Section";
-        gs->gnumberofbanks = 2;
-        gs->glowd = 2.2;
-        gs->gcurrentcycle = 6;
-        QVERIFY(CreateDecisionFile(*gs, *gs, *gs, 3));
+        InitPeriodTables(gs->model);
+        LoadEconomy1(gs->model);
+        gs->settings.gdatadir = dir.path().toStdString() + "/";
+        gs->catalogue.ggamenumber = 3;
+        gs->settings.ggamename1 = "Monday Section";
+        gs->model.gnumberofbanks = 2;
+        gs->model.glowd = 2.2;
+        gs->model.gcurrentcycle = 6;
+        QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         tones = 0;
         sink = std::make_unique<ScopedToneSink>([this](int hz, int ms) {
             QCOMPARE(hz, 1000);
@@ -132,11 +142,11 @@ class DecFormTest : public QObject {
     // The quarter box has the focus first, and entering it before the first decided quarter jumps
     // to 2.2.
     void opensOnTheFirstDecidedQuarter() {
-        gs->gcurrentcycle = 1;
+        gs->model.gcurrentcycle = 1;
         ui::DecForm f(*gs);
         Show(f);
         QTRY_COMPARE(f.quarterBox()->text(), QString("2.2"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(6));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(6));
     }
 
     void typeEnterAndSave() {
@@ -189,11 +199,12 @@ class DecFormTest : public QObject {
     // when a valid value is entered.
     void refusedValueIsExplainedOnTheStatusLine() {
         const std::string before = FileBytes();
-        gs->gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
+        gs->model.gbankname(1) = "First National Bank and Trust Company of Greater Springfield, Illinois";
         ui::DecForm f(*gs);
         Show(f);
-        const QString range = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00") + " and " +
-                                                     FormatNumber(gs->gdecrows(2).Maximum, "0.00"));
+        const QString range =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00") + " and " +
+                                   FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00"));
         TypeInto(f, f.valueBox(2), "25");
         Click(f, f.saveButton());
         QCOMPARE(f.statusLabel()->text(), "Prime Loans Interest Rate must lie within " + range);
@@ -202,13 +213,20 @@ class DecFormTest : public QObject {
         QVERIFY(FileBytes() == before);
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form_refused.png"));
-        // A valid rate clears the line, and the next rate row, still at 0.00, says its own limits.
-        TypeInto(f, f.valueBox(2), QString::fromStdString(FormatNumber(gs->gdecrows(2).Maximum, "0.00")));
+        QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        // A valid rate clears the line; the next rate row, still at 0.00 but never typed in, lets
+        // the save go ahead, which is news, not a fault.
+        TypeInto(f, f.valueBox(2),
+                 QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00")));
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.saveButton());
-        QVERIFY(f.statusLabel()->text().startsWith("High Loans Interest Rate must lie within "));
-        QVERIFY(FileBytes() == before);
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        QVERIFY(!f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        QCOMPARE(FileValue(2, 2, 1, 6), Stored(Max(2)));
+        // The next change takes the news away.
+        QTest::keyClicks(f.valueBox(3), "1");
+        QVERIFY(f.statusLabel()->text().isEmpty());
     }
 
     // A long game or bank name is shown whole, in a smaller type if need be; when even that is
@@ -216,8 +234,8 @@ class DecFormTest : public QObject {
     void longNamesAreReadable() {
         const std::string longName = "First National Bank and Trust Company of Greater Springfield, Illinois";
         const std::string veryLong = longName + " and its Savings and Loan Subsidiaries, Incorporated";
-        gs->gbankname(1) = gs->gbankkey(1) = longName;
-        gs->gbankkey(2) = veryLong;
+        gs->model.gbankname(1) = gs->settings.gbankkey(1) = longName;
+        gs->settings.gbankkey(2) = veryLong;
         ui::DecForm f(*gs);
         Show(f);
         QLabel* name = f.findChild<QLabel*>("Label3");
@@ -245,14 +263,14 @@ class DecFormTest : public QObject {
         year->selectAll();
         QTest::keyClicks(year, "2.5");
         QCOMPARE(year->text(), QString("2.4"));
-        QCOMPARE(gs->gcurrentcycle, int16_t(8));
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(8));
         QTest::keyClick(year, Qt::Key_Plus);
         QCOMPARE(year->text(), QString("3.1"));
         // A bank label takes no focus: the value typed without Enter is checked and kept.
         const QString prime = Max(2);
         TypeInto(f, f.valueBox(2), prime);
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         Click(f, f.bankLabel(0));
         QCOMPARE(f.valueBox(2)->text(), prime);
@@ -290,7 +308,7 @@ class DecFormTest : public QObject {
         Show(f);
         TypeInto(f, f.valueBox(2), "20");
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(1));
+        QCOMPARE(gs->edit.gdecbank, int16_t(1));
         QCOMPARE(tones, 1);
         QVERIFY(f.statusLabel()->text().startsWith("Prime Loans Interest Rate must lie within "));
         QCOMPARE(f.valueBox(2)->text(), QString("20"));
@@ -302,7 +320,7 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.bankLabel(1));
-        QCOMPARE(gs->gdecbank, int16_t(2));
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
         Click(f, f.saveButton());
         QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
     }
@@ -360,9 +378,15 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(2), "25");
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Discard);
         Click(f, f.revertButton());
+        QCOMPARE(answer.asked, 1);
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
+        // The window system gives the form back its activation once the question has gone.
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         Click(f, f.valueBox(3));
         QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
     }
@@ -388,9 +412,9 @@ class DecFormTest : public QObject {
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
     // revert too.
     void bankColoursFollowTheQuarter() {
-        ReadDecisionFile(*gs, *gs, *gs, 3);
-        for (int k = 6; k <= 10; ++k) gs->gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
-        QVERIFY(WriteDecisionFile(*gs, *gs, *gs, 3));
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        for (int k = 6; k <= 10; ++k) gs->decisions.gdecbuf(DecisionValueNumber(2, 3, 2, k) - 1) = 0.1;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         ui::DecForm f(*gs);
         Show(f);
         auto green = [&](int i) { return f.bankLabel(i)->styleSheet().contains("color: rgb(0,128,0)"); };
@@ -404,8 +428,11 @@ class DecFormTest : public QObject {
             TypeInto(f, f.valueBox(r), Max(r));
             QTest::keyClick(f.valueBox(r), Qt::Key_Return);
         }
+        QVERIFY(green(0));  // as the fifth rate is entered
         Click(f, f.bankLabel(1));
         QVERIFY(green(0));
+        MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Discard);
         Click(f, f.revertButton());
         QVERIFY(!green(0));
     }
@@ -425,10 +452,10 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.valueBox(9));
         QVERIFY(inView(9));
         Grab(f, "dec_form_row_in_view.png");
-        f.valueBox(100)->setFocus(Qt::TabFocusReason);  // as Tab reaches it
-        QVERIFY(inView(100));
+        f.valueBox(101)->setFocus(Qt::TabFocusReason);  // as Tab reaches it
+        QVERIFY(inView(101));
         f.scrollBar()->setValue(1);
-        QTest::keyClick(f.valueBox(100), Qt::Key_Up);
+        QTest::keyClick(f.valueBox(101), Qt::Key_Up);  // over the heading of sale 6
         QCOMPARE(QApplication::focusWidget(), f.valueBox(99));
         QVERIFY(inView(99));
     }
@@ -458,11 +485,13 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(*other, *other, *other, *other, GameDecisionFileAccess(*other, *other),
-                          DecisionFormNamesOf(*other));
+        DecisionForm copy(other->model, other->decisions, other->edit, other->decisionStatus,
+                          GameDecisionFileAccess(other->settings, other->catalogue),
+                          DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
-        const QString theirs = QString::fromStdString(FormatNumber(gs->gdecrows(2).Minimum, "0.00"));
+        const QString theirs =
+            QString::fromStdString(FormatNumber(gs->decisions.gdecrows(2).Minimum, "0.00"));
         copy.boxes.DecBox(2) = theirs.toStdString();
         copy.boxes.DecBox(3) = Max(3).toStdString();
         QVERIFY(copy.SaveToDisk());
@@ -476,11 +505,248 @@ class DecFormTest : public QObject {
         Grab(f, "dec_form_conflict.png");
     }
 
+    // Text that is not wholly a number is refused through the real boxes, as a value out of
+    // range is: the focus stays, the line says why, and the file never holds it.
+    void textThatIsNoNumberIsRefused() {
+        const std::string before = FileBytes();
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), "9,75");
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("Prime Loans Interest Rate: \"9,75\" is not a number; use a point for decimals"));
+        QCOMPARE(tones, 1);
+        Grab(f, "dec_form_refused_comma.png");
+        Click(f, f.saveButton());
+        QVERIFY(FileBytes() == before);
+        for (const char* text : {"10.5abc", "10.60.5", "abc"}) {
+            TypeInto(f, f.valueBox(2), text);
+            QTest::keyClick(f.valueBox(2), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+            QCOMPARE(f.statusLabel()->text(),
+                     QString("Prime Loans Interest Rate: \"%1\" is not a number").arg(text));
+        }
+        // The remark pasted into the box.
+        QApplication::clipboard()->setText("Range 11.41<->13.31");
+        f.valueBox(2)->selectAll();
+        QTest::keyClick(f.valueBox(2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.valueBox(2)->text(), QString("Range 11.41<->13.31"));
+        Click(f, f.valueBox(3));
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("Prime Loans Interest Rate: \"Range 11.41<->13.31\" is not a number"));
+        Click(f, f.saveButton());
+        QVERIFY(FileBytes() == before);
+        // Blanks around a number are no harm; an emptied box is ignored.
+        TypeInto(f, f.valueBox(2), " " + Max(2) + " ");
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
+        TypeInto(f, f.valueBox(3), "");
+        QTest::keyClick(f.valueBox(3), Qt::Key_Backspace);
+        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(4));
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 6), Stored(Max(2)));
+        QCOMPARE(FileValue(2, 2, 1, 7), 0.0f);
+    }
+
+    // Every way into a value box selects its text, so typing replaces the value: a click, Enter,
+    // Down, Up, Right, Left, Tab and Shift+Tab. A click into the box that has the focus places the
+    // cursor.
+    void everyArrivalSelectsTheText() {
+        ui::DecForm f(*gs);
+        Show(f);
+        auto Arrive = [&](int row, const char* typed) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.valueBox(row)));
+            QTRY_COMPARE(f.valueBox(row)->selectedText(), f.valueBox(row)->text());
+            QTest::keyClicks(f.valueBox(row), typed);
+            QCOMPARE(f.valueBox(row)->text(), QString(typed));
+        };
+        // Securities purchases, 0 to 999 each: rows 64, 65, 66, heading 67, 68.
+        Click(f, f.valueBox(64));
+        Arrive(64, "1");
+        QTest::keyClick(f.valueBox(64), Qt::Key_Return);
+        Arrive(65, "2");
+        QTest::keyClick(f.valueBox(65), Qt::Key_Down);
+        Arrive(66, "3");
+        QTest::keyClick(f.valueBox(66), Qt::Key_Up);
+        Arrive(65, "4");
+        QTest::keyClick(f.valueBox(65), Qt::Key_Right);
+        Arrive(66, "5");
+        QTest::keyClick(f.valueBox(66), Qt::Key_Left);
+        Arrive(65, "6");
+        QTest::keyClick(f.valueBox(65), Qt::Key_Tab);
+        Arrive(66, "7");
+        QTest::keyClick(f.valueBox(66), Qt::Key_Backtab, Qt::ShiftModifier);
+        Arrive(65, "8");
+        QTest::keyClick(f.valueBox(65), Qt::Key_Tab);
+        QTest::keyClick(f.valueBox(66), Qt::Key_Tab);  // over the heading
+        Arrive(68, "9");
+        // A later click, not the second half of a double click (which selects a word).
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        Click(f, f.valueBox(68));
+        QVERIFY(!f.valueBox(68)->hasSelectedText());
+        Click(f, f.saveButton());
+        QCOMPARE(tones, 0);
+        QCOMPARE(FileValue(2, 2, 1, BuyTreasuryBills), 1.0f);
+        QCOMPARE(FileValue(2, 2, 1, BuyOneYearNotes), 8.0f);
+        QCOMPARE(FileValue(2, 2, 1, BuyFiveYearNotes), 7.0f);
+        QCOMPARE(FileValue(2, 2, 1, BuyMuniA), 9.0f);
+    }
+
+    // Moving through boxes that were not typed in is never refused: the empty rates of a new
+    // quarter, the money-market rate at 0.00 below its minimum, a value the file holds that the
+    // form would refuse today. Nothing is asked, nothing sounds, and the file keeps its bytes.
+    void leavingUntouchedBoxesIsNeverRefused() {
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, SalaryPolicy) - 1) = 7;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        const std::string before = FileBytes();
+        ui::DecForm f(*gs);
+        Show(f);
+        Click(f, f.valueBox(2));
+        for (int r : {3, 4, 5}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), f.valueBox(r));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(7));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(5));
+        Click(f, f.valueBox(26));  // money market, 0.00
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(26));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(27));
+        Click(f, f.valueBox(31));  // salary policy 7
+        QCOMPARE(f.valueBox(31)->text(), QString("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(32));
+        QCOMPARE(tones, 0);
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.saveButton());
+        QVERIFY(FileBytes() == before);
+        f.close();
+        QVERIFY(!f.isVisible());  // nothing to ask about
+    }
+
+    // A heading has no box to type in: Tab from "Sell Current Loans" goes on to the next input
+    // row, and typing never reaches a heading.
+    void headingsTakeNoTyping() {
+        ui::DecForm f(*gs);
+        Show(f);
+        for (int r : {1, 6, 10, 13, 33, 112}) {
+            QVERIFY(!f.valueBox(r)->isVisible());
+            QCOMPARE(f.valueBox(r)->focusPolicy(), Qt::NoFocus);
+            QVERIFY(f.labelBox(r)->isVisible());
+        }
+        Click(f, f.valueBox(9));
+        QTest::keyClick(f.valueBox(9), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(11));
+        QTest::keyClick(f.valueBox(11), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(9));
+        QTest::keyClick(f.valueBox(9), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(11));
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QVERIFY(f.valueBox(10)->text().isEmpty());
+        f.scrollBar()->setValue(28);
+        QCOMPARE(f.remarkBox(33)->text(), QString("Total of 100"));
+        Grab(f, "dec_form_headings.png");
+    }
+
+    // Officer effort rows say what they total as each is left; nothing is stopped.
+    void officerEffortTotalIsTold() {
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(34), "96");
+        QTest::keyClick(f.valueBox(34), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(35));
+        QCOMPARE(f.statusLabel()->text(), QString("Allocation of Officer Effort now totals 96, not 100"));
+        QVERIFY(!f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        TypeInto(f, f.valueBox(35), "4");
+        Click(f, f.valueBox(50));
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(50));
+        QCOMPARE(f.statusLabel()->text(), QString("Allocation of Officer Effort now totals 100"));
+    }
+
+    // Banks switch from the keyboard with the checks of a click: Alt+1 .. Alt+8 for banks in play,
+    // Ctrl+Page Down and Ctrl+Page Up round them; the labels' tooltips say so.
+    void banksSwitchFromTheKeyboard() {
+        gs->model.gnumberofbanks = 3;
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY(f.bankLabel(1)->toolTip().contains("Alt+2"));
+        QVERIFY(f.bankLabel(1)->toolTip().contains("Ctrl+Page Down"));
+        Click(f, f.valueBox(64));
+        QTest::keyClicks(f.valueBox(64), "12");
+        QTest::keyClick(f.valueBox(64), Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(gs->edit.gdecbank, int16_t(2));
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(64));
+        QCOMPARE(f.valueBox(64)->selectedText(), QString("0"));
+        QTest::keyClick(f.valueBox(64), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
+        QTest::keyClick(f.valueBox(64), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(gs->edit.gdecbank, int16_t(1));
+        QCOMPARE(f.valueBox(64)->text(), QString("12"));  // kept with bank 1
+        QTest::keyClick(f.valueBox(64), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
+        QTest::keyClick(f.valueBox(64), Qt::Key_5, Qt::AltModifier);  // not in play
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
+        // A refused value stops the switch, as on a click.
+        QTest::keyClicks(f.valueBox(64), "1000");
+        QTest::keyClick(f.valueBox(64), Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(gs->edit.gdecbank, int16_t(3));
+        QCOMPARE(tones, 1);
+        QVERIFY(f.statusLabel()->text().contains("must lie within 0 and 999"));
+    }
+
+    // Revert to Saved asks first when something would be lost, naming the banks and quarters.
+    void revertAsksBeforeDiscarding() {
+        MessageBoxAnswer answer;
+        ui::DecForm f(*gs);
+        Show(f);
+        Click(f, f.revertButton());  // nothing to lose: no question
+        QCOMPARE(answer.asked, 0);
+        TypeInto(f, f.valueBox(64), "12");
+        QTest::keyClick(f.valueBox(64), Qt::Key_Return);
+        Click(f, f.bankLabel(1));
+        TypeInto(f, f.valueBox(65), "7");
+        answer.Next(QMessageBox::Cancel);
+        Click(f, f.revertButton());
+        QCOMPARE(answer.asked, 1);
+        QVERIFY(answer.text.contains("Bank 1 in 2.2, Bank 2 in 2.2"));
+        QCOMPARE(f.valueBox(65)->text(), QString("7"));
+        answer.Next(QMessageBox::Discard);
+        Click(f, f.revertButton());
+        QCOMPARE(answer.asked, 2);
+        QCOMPARE(f.valueBox(65)->text(), QString("0"));
+        Click(f, f.bankLabel(0));
+        QCOMPARE(f.valueBox(64)->text(), QString("0"));
+    }
+
+    // A name with "<" or "&" shows as typed in every label of the form.
+    void namesShowAsTyped() {
+        gs->settings.ggamename1 = "\"A\" & <B>";
+        gs->model.gbankname(1) = "<b>Bold</b> & Co";
+        gs->settings.gbankkey(2) = "Smith & <Sons>";
+        ui::DecForm f(*gs);
+        Show(f);
+        QLabel* game = f.findChild<QLabel*>("Label1");
+        QLabel* bank = f.findChild<QLabel*>("Label3");
+        QCOMPARE(game->text(), QString("\"A\" & <B>"));
+        QCOMPARE(game->textFormat(), Qt::PlainText);
+        QCOMPARE(bank->text(), QString("<b>Bold</b> & Co"));
+        QCOMPARE(bank->textFormat(), Qt::PlainText);
+        Click(f, f.bankLabel(1));
+        QCOMPARE(bank->text(), QString("Smith & <Sons>"));
+        Grab(f, "dec_form_names.png");
+    }
+
     void failedSaveIsShown() {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), "9.5");
-        gs->gdatadir = dir.path().toStdString() + "/missing/";
+        gs->settings.gdatadir = dir.path().toStdString() + "/missing/";
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("could not be saved"));

@@ -158,7 +158,7 @@ class MainWindowTest : public QObject {
         box->setFocus();
         QTest::keyClick(box, '+');
         QCOMPARE(box->text(), QString("3.1"));
-        QCOMPARE(p.gs->gcurrentcycle, int16_t(9));
+        QCOMPARE(p.gs->model.gcurrentcycle, int16_t(9));
 
         // A typed label is taken when the focus leaves the box.
         auto type = [&](const QString& text) {
@@ -413,6 +413,20 @@ class MainWindowTest : public QObject {
         w.main(Quick());
         Click(w.exitButton());
         QCOMPARE(exits, 1);
+    }
+
+    // A name with "<" or "&" shows as typed, never read as markup.
+    void namesShowAsTyped() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("Data01", "Instructor", "<b>Dr</b> & <i>Co</i>", p.Ini());
+        WritePrivateProfileString("Data01", "Course", "\"A\" & <B>", p.Ini());
+        TlxMain w(*p.gs, &p.profile);
+        w.main(Quick());
+        QCOMPARE(w.profLabel()->text(), QString("<b>Dr</b> & <i>Co</i>"));
+        QCOMPARE(w.courseLabel()->text(), QString("\"A\" & <B>"));
+        for (QLabel* l : {w.profLabel(), w.asstLabel(), w.courseLabel(), w.sectLabel(), w.statusLine()})
+            QCOMPARE(l->textFormat(), Qt::PlainText);
     }
 
     // Pictures of the windows for a look (TLX_GRAB_DIR names the folder; nothing is written without).

@@ -53,12 +53,12 @@ class OptionsDialogTest : public QObject {
     static void Open(test::UiProgram& p, int cycle = 6) {
         test::WriteGame(p, cycle, 0);
         GameState& gs = *p.gs;
-        InitPeriodTables(gs);
-        gs.ginifile = p.Ini();
-        ScanGames(gs, gs, gs, gs);
-        gs.ggameindex = 1;
-        ReadGameHeader(gs, gs, 1);
-        ReadGameSettings(gs, 1);
+        InitPeriodTables(gs.model);
+        gs.settings.ginifile = p.Ini();
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        gs.catalogue.ggameindex = 1;
+        ReadGameHeader(gs.catalogue, gs.settings, 1);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
     }
 
   private slots:
@@ -93,8 +93,8 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.printDateBox()->text(), QString("Print Date and Time on Reports"));
         QCOMPARE(d.coverBox()->text(), QString("Print Cover Sheet"));
         QVERIFY(!d.printDateBox()->isEnabled() && !d.coverBox()->isEnabled());
-        QCOMPARE(d.printDateBox()->isChecked(), p.gs->gprintdate == "Y");
-        QCOMPARE(d.coverBox()->isChecked(), p.gs->gprintcover == "Y");
+        QCOMPARE(d.printDateBox()->isChecked(), p.gs->print.gprintdate == "Y");
+        QCOMPARE(d.coverBox()->isChecked(), p.gs->print.gprintcover == "Y");
         QVERIFY(d.onePerBankButton()->isEnabled() && d.printerCombo()->isEnabled());
         auto* menu = d.findChild<QMenuBar*>();
         QVERIFY(menu);
@@ -122,7 +122,7 @@ class OptionsDialogTest : public QObject {
             first.SaveAndReturn();  // adds "Onecopyperbank", which a new game lacks
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
-        ReadGameSettings(*p.gs, 1);
+        ReadGameSettings(SettingsTargetOf(*p.gs), 1);
         const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         d.profBox()->setText("Dr Jones");
@@ -136,8 +136,8 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(changed, (QStringList{"-Economy=1", "-Instructor=Instructor", "-NumberofBanks=1",
                                        "-Printdate=N", "Bank3Players=4", "Economy=6", "Instructor=Dr Jones",
                                        "NumberofBanks=3", "Printdate=Y"}));
-        QCOMPARE(p.gs->ginstructor, std::string("Dr Jones"));
-        QCOMPARE(p.gs->geconomy, int16_t(6));
+        QCOMPARE(p.gs->settings.ginstructor, std::string("Dr Jones"));
+        QCOMPARE(p.gs->model.geconomy, int16_t(6));
 
         // Cancel writes nothing.
         const std::string saved = FileText(p.Ini());
@@ -247,7 +247,7 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         d.gameNameBox()->setText("Spring Game ");
         d.SaveAndReturn();
-        QCOMPARE(p.gs->ggamename(1), std::string("Spring Game"));
+        QCOMPARE(p.gs->catalogue.ggamename(1), std::string("Spring Game"));
         QCOMPARE(p.Key("DATA01", "Name"), std::string("Spring Game"));
     }
 

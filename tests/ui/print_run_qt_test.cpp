@@ -95,10 +95,10 @@ class PrintRunQtTest : public QObject {
         const std::filesystem::path root = dir.path().toStdString();
         endtoend::FixtureGame game(root / "game", {});
         auto gs = game.Run(endtoend::kLastCycle);
-        QVERIFY2(gs->grunfailed == 0, gs->grunmessage.c_str());
-        gs->gcurrentcycle = static_cast<int16_t>(gs->glastruncycle + 1);
-        gs->ggamename(1) = "Print";
-        gs->ggameindex = 1;
+        QVERIFY2(gs->model.grunfailed == 0, gs->model.grunmessage.c_str());
+        gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
+        gs->catalogue.ggamename(1) = "Print";
+        gs->catalogue.ggameindex = 1;
 
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
@@ -106,12 +106,12 @@ class PrintRunQtTest : public QObject {
         QVERIFY(QDir().mkpath(sideBySide) && QDir().mkpath(oneByOne));
         SetProgramFolderForTesting(sideBySide.toStdString());
         PrintEverything(*gs, device, registry, nullptr);
-        QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
+        QVERIFY2(gs->printOutcome.gprintfailed == 0, gs->printOutcome.gprintproblem.c_str());
         OneJobAtATime serial(device);
         SetProgramFolderForTesting(oneByOne.toStdString());
         PrintEverything(*gs, serial, registry, nullptr);
         SetProgramFolderForTesting("");
-        QVERIFY2(gs->gprintfailed == 0, gs->gprintproblem.c_str());
+        QVERIFY2(gs->printOutcome.gprintfailed == 0, gs->printOutcome.gprintproblem.c_str());
 
         const QStringList names = QDir(sideBySide).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(names, QDir(oneByOne).entryList(QDir::Files | QDir::Hidden));

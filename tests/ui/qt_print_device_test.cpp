@@ -32,9 +32,9 @@ class QtPrintDeviceTest : public QObject {
     // An empty game whose settings file lies in the scratch folder, printing quarter 2.3.
     std::unique_ptr<GameState> PrintState() {
         auto gs = MakeGameState();
-        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->gcyclelabel(6) = 2.3f;
-        gs->gprintcycle = 6;
+        gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->model.gcyclelabel(6) = 2.3f;
+        gs->printedQuarter.gprintcycle = 6;
         return gs;
     }
 
@@ -71,9 +71,9 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void PrintPage(GameState& gs, PageWriter& pw) {
-        InitPrinter(pw, gs, gs, gs.ginifile);
-        pw.naming.quarter = gs.gcyclelabel(gs.gprintcycle);
-        pw.gprintcycle = gs.gprintcycle;
+        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
+        pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = -1;
         pw.gpage = 1;
         pw.gpagebank = 3;
@@ -233,7 +233,7 @@ class QtPrintDeviceTest : public QObject {
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
         PageWriter pw{device};
-        InitPrinter(pw, *gs, *gs, gs->ginifile);
+        InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
         pw.gprinting = -1;
         StartPage(pw);
         PrintText(pw, "Half a page", 10.0, 0.5, 0, pw.gleft, 10);

@@ -69,17 +69,17 @@ class ReportDialogTest : public QObject {
     void init() {
         SetProgramFolderForTesting(dir.path().toStdString());
         gs = MakeGameState();
-        gs->ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->gnumberofbanks = 3;
-        gs->gonecopyperplayer = "Y";
-        gs->gplayers(1) = 2;
-        gs->gplayers(2) = 0;
-        gs->gplayers(3) = 1;
-        gs->gcurrentcycle = 7;
-        for (int c = -1; c <= 25; ++c) gs->gcyclelabel(c) = 2.3f;
-        gs->ggamename(1) = "Game";
-        gs->ggameindex = 1;
-        gs->greportsreload = -1;
+        gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->model.gnumberofbanks = 3;
+        gs->print.gonecopyperplayer = "Y";
+        gs->model.gplayers(1) = 2;
+        gs->model.gplayers(2) = 0;
+        gs->model.gplayers(3) = 1;
+        gs->model.gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) gs->model.gcyclelabel(c) = 2.3f;
+        gs->catalogue.ggamename(1) = "Game";
+        gs->catalogue.ggameindex = 1;
+        gs->reportsReload.greportsreload = -1;
         pages = ReportPages{};
         pages.bank[1] = Page1;
         device = RecordingDevice();
@@ -142,7 +142,7 @@ class ReportDialogTest : public QObject {
         QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
         QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
         QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
-        QCOMPARE(gs->gprintfailed, int16_t(0));
+        QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
     }
 
     // A refresh touches only what changed: a cell's style is set when the cell is counted down
@@ -241,7 +241,7 @@ class ReportDialogTest : public QObject {
             }
         }
         QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
-        QVERIFY(gs->greportsreload == 0);
+        QVERIFY(gs->reportsReload.greportsreload == 0);
         auto* close = d.findChild<QPushButton*>("Command1_2");
         close->setFocus();
         QTest::keyClick(close, Qt::Key_Return);
@@ -250,11 +250,11 @@ class ReportDialogTest : public QObject {
 
     // The rows name banks by number; a bank's name, however long, is on the row's tooltip.
     void bankNamesOnTheRows() {
-        gs->gbankname(2) =
+        gs->model.gbankname(2) =
             "First National Bank and Trust Company of Springfield and its Savings Subsidiaries";
         ui::ReportDialog d(*gs, device, registry, pages);
         QCOMPARE(Label(d, "Bank_1")->text(), QString("Bank 2"));
-        QCOMPARE(Label(d, "Bank_1")->toolTip(), QString::fromStdString(gs->gbankname(2)));
+        QCOMPARE(Label(d, "Bank_1")->toolTip(), QString::fromStdString(gs->model.gbankname(2)));
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty()) {
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -269,21 +269,21 @@ class ReportDialogTest : public QObject {
     }
 
     void closing() {
-        gs->greportsreload = 0;
+        gs->reportsReload.greportsreload = 0;
         {
             ui::ReportDialog d(*gs, device, registry, pages);
             d.show();
             d.findChild<QPushButton*>("Command1_2")->click();
             QVERIFY(!d.isVisible());
         }
-        QVERIFY(gs->greportsreload != 0);
-        gs->greportsreload = 0;
+        QVERIFY(gs->reportsReload.greportsreload != 0);
+        gs->reportsReload.greportsreload = 0;
         {
             ui::ReportDialog d(*gs, device, registry, pages);
             d.show();
             d.close();
         }
-        QVERIFY(gs->greportsreload != 0);
+        QVERIFY(gs->reportsReload.greportsreload != 0);
     }
 };
 

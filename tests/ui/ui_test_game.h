@@ -39,15 +39,15 @@ struct UiProgram {
 // decisions for the quarters 2.2 up to that cycle.
 inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
     auto gs = MakeGameState();
-    InitPeriodTables(*gs);
-    gs->ginifile = p.Ini();
-    gs->gdatadir = p.Folder() + "/";
-    WriteNewGameIni(*gs, 1);
+    InitPeriodTables(gs->model);
+    gs->settings.ginifile = p.Ini();
+    gs->settings.gdatadir = p.Folder() + "/";
+    WriteNewGameIni(gs->settings, 1);
     WritePrivateProfileString("Data01", "CurrentCycle", std::to_string(cycle), p.Ini());
-    CreateDecisionFile(*gs, *gs, *gs, 1);
+    CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 1);
     for (int c = 6; c <= decidedThrough; ++c) {
-        const int year = gs->gcycleyear(c), quarter = gs->gcyclequarter(c);
-        LoadBankDecisions(*gs, gs->d, 1, year, quarter);
+        const int year = gs->model.gcycleyear(c), quarter = gs->model.gcyclequarter(c);
+        LoadBankDecisions(gs->decisions, gs->model.d, 1, year, quarter);
         const double dv = 0.00025 * ((c - 6) % 3);
         const std::pair<int, double> values[] = {
             {1, 1},          {2, 2},         {3, 1},          {4, 0.078 + dv},   {6, 0.1005 + dv},
@@ -57,13 +57,13 @@ inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
             {83, 5},         {84, 10},       {85, 10},        {90, 1.1},         {95, 100},
             {97, 300},       {118, 1},       {119, 2},        {120, 2},
         };
-        for (const auto& [k, v] : values) gs->d(1, k) = v;
+        for (const auto& [k, v] : values) gs->model.d(1, k) = v;
         const double effort[15] = {0.15, 0.08, 0.03, 0.03, 0.06, 0.04, 0.09, 0.14,
                                    0.12, 0.08, 0.1,  0.02, 0.02, 0.02, 0.02};
-        for (int k = 0; k < 15; ++k) gs->d(1, 99 + k) = effort[k];
-        StoreBankDecisions(*gs, gs->d, 1, year, quarter);
+        for (int k = 0; k < 15; ++k) gs->model.d(1, 99 + k) = effort[k];
+        StoreBankDecisions(gs->decisions, gs->model.d, 1, year, quarter);
     }
-    WriteDecisionFile(*gs, *gs, *gs, 1);
+    WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 1);
 }
 
 }  // namespace tlx::test
