@@ -129,13 +129,17 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
         const std::string nn = std::string(c.newGame + 9);
         EXPECT_NE(after.find("\r\n[Data" + nn + "]\r\nInstructor=Instructor\r\n"), std::string::npos)
             << after;
-        EXPECT_EQ(gs->gdatadir, home.string() + "/") << "never another game's data folder";
+        EXPECT_EQ(gs->settings.gdatadir, home.string() + "/") << "never another game's data folder";
         EXPECT_TRUE(fs::exists(home / ("DECIS" + nn + ".TLX")));
-        if (c.decisionsHere) EXPECT_EQ(ReadAll(home / "DECIS01.TLX"), decisions);
+        if (c.decisionsHere) {
+            EXPECT_EQ(ReadAll(home / "DECIS01.TLX"), decisions);
+        }
         // A decision saved in the new game goes to its own file only.
-        gs->gdecbuf(100) = 7.5;
-        EXPECT_TRUE(WriteDecisionFile(*gs, *gs, *gs, gs->ggamenumber)) << gs->gdecstatus;
-        EXPECT_EQ(gs->gdecfile, (home / ("DECIS" + nn + ".TLX")).string());
+        gs->decisions.gdecbuf(100) = 7.5;
+        EXPECT_TRUE(
+            WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, gs->catalogue.ggamenumber))
+            << gs->decisionStatus.gdecstatus;
+        EXPECT_EQ(gs->decisions.gdecfile, (home / ("DECIS" + nn + ".TLX")).string());
         EXPECT_EQ(Files(data), dataBefore) << "the old game's data folder is untouched";
         SetProgramFolderForTesting("");
     }

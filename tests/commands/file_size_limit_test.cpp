@@ -49,28 +49,29 @@ std::string SavesUnderTheLimit(GameState& gs, const std::string& iniFile) {
     std::string wrong;
     const std::string tooLarge = std::strerror(EFBIG);
     std::string error;
-    if (WritePrivateProfileString(gs.gsection, "Instructor", "Someone New", iniFile, &error))
+    if (WritePrivateProfileString(gs.settings.gsection, "Instructor", "Someone New", iniFile, &error))
         wrong += "the settings save succeeded; ";
     else if (error != tooLarge)
         wrong += "settings save: " + error + "; ";
 
-    ReadDecisionFile(gs, gs, gs, gs.ggamenumber);
-    DecisionImage base = CopyDecisionImage(gs);
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
+    DecisionImage base = CopyDecisionImage(gs.decisions);
     const int typed = DecisionValueNumber(2, 3, 2, 6);
-    gs.gdecbuf(typed - 1) = 0.0825;
-    if (SaveChangedDecisionBlocks(gs, gs, gs, gs.ggamenumber, base, nullptr))
+    gs.decisions.gdecbuf(typed - 1) = 0.0825;
+    if (SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber,
+                                  base, nullptr))
         wrong += "the decision save succeeded; ";
-    else if (gs.gdecstatus != "DECIS01.TLX could not be saved (" + tooLarge + ")")
-        wrong += "decision save: " + gs.gdecstatus + "; ";
-    if (gs.gdecbuf(typed - 1).f() != 0.0825f) wrong += "the typed decision is gone; ";
+    else if (gs.decisionStatus.gdecstatus != "DECIS01.TLX could not be saved (" + tooLarge + ")")
+        wrong += "decision save: " + gs.decisionStatus.gdecstatus + "; ";
+    if (gs.decisions.gdecbuf(typed - 1).f() != 0.0825f) wrong += "the typed decision is gone; ";
 
     RecordingDevice device;
     RegistryStore registry;
     test::PrintEveryReport(gs, device, registry, true);
-    const std::string status = PrintFailureStatus(gs);
-    if (gs.gprintfailed == 0) wrong += "the print succeeded; ";
-    if (gs.gprintunwritten.size() != 3)
-        wrong += "the print names " + std::to_string(gs.gprintunwritten.size()) + " files; ";
+    const std::string status = PrintFailureStatus(gs.printOutcome);
+    if (gs.printOutcome.gprintfailed == 0) wrong += "the print succeeded; ";
+    if (gs.printOutcome.gprintunwritten.size() != 3)
+        wrong += "the print names " + std::to_string(gs.printOutcome.gprintunwritten.size()) + " files; ";
     if (status.find(": " + tooLarge + "; 3 files could not be written") == std::string::npos)
         wrong += "print status: " + status + "; ";
     return wrong;
@@ -79,13 +80,13 @@ std::string SavesUnderTheLimit(GameState& gs, const std::string& iniFile) {
 TEST(FileSizeLimitTest, SavesAndAPrintPastTheLimitFailWithTheirMessageAndTheProcessLives) {
     test::FixtureGame game("file_size_limit", {.banks = 3, .currentCycle = 7});
     std::unique_ptr<GameState> gs = game.Run();
-    ASSERT_EQ(gs->grunfailed, 0) << gs->grunmessage;
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
     // A print before the limit: its comma-separated files are the old files the failed print keeps.
     {
         RecordingDevice device;
         RegistryStore registry;
         test::PrintEveryReport(*gs, device, registry, true);
-        ASSERT_EQ(gs->gprintfailed, 0) << gs->gprintproblem;
+        ASSERT_EQ(gs->printOutcome.gprintfailed, 0) << gs->printOutcome.gprintproblem;
     }
     const auto before = Files(game.Folder());
 
