@@ -1,6 +1,6 @@
 // A Run of the end-to-end fixture game (eight banks, 1.1 to 4.4) in a process that has started Qt,
-// as the program is: the model with the run's settings keys kept in memory (to compare with
-// BM_ModelReplay of bench_game, which never starts Qt), and the Run as the program does it (the
+// as the program is: the model alone, which writes no settings (to compare with
+// BM_ModelReplay of bench_game, which never starts Qt), and the Run command as the program runs it (the
 // settings file written). The application is made and a window shown and painted before the
 // runs, and the wide vector registers are cleared after Qt's start-up as the program's main does.
 // A counter says whether the upper halves of those registers were in use after Qt had started
@@ -36,19 +36,9 @@ using tlx::endtoend::GameSetup;
 bool g_keepVectorState = false;
 int g_upperInUseAfterQt = -1;
 
-class MemoryProfile : public tlx::RunObserver {
-  public:
-    bool WriteSetting(const tlx::GameSettings& settings, const std::string& key,
-                      const std::string& value) override {
-        return text_.Set(settings.gsection, key, value);
-    }
-
-  private:
-    tlx::ProfileText text_;
-};
-
-// Reset and run to 4.4, as the Run command does; observer null writes the settings file.
-void Replay(benchmark::State& state, tlx::RunObserver* observer) {
+// Reset and run to 4.4: the model's run, which writes no settings, or the Run command with its
+// settings writes.
+void Replay(benchmark::State& state, bool command) {
     GameSetup setup;
     setup.economy = 3;
     FixtureGame game(std::filesystem::temp_directory_path() /
@@ -57,8 +47,12 @@ void Replay(benchmark::State& state, tlx::RunObserver* observer) {
     auto gs = game.Open();
     for (auto _ : state) {
         gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
-        tlx::ResetGameState(*gs);
-        tlx::RunGame(*gs, observer);
+        if (command) {
+            tlx::RunCommand(*gs);
+        } else {
+            tlx::ResetGameState(*gs);
+            tlx::RunGame(*gs);
+        }
         if (gs->model.grunfailed != 0) {
             state.SkipWithError(gs->model.grunmessage.c_str());
             break;
@@ -71,13 +65,12 @@ void Replay(benchmark::State& state, tlx::RunObserver* observer) {
 }
 
 void BM_ModelReplayAfterQt(benchmark::State& state) {
-    MemoryProfile memory;
-    Replay(state, &memory);
+    Replay(state, false);
 }
 BENCHMARK(BM_ModelReplayAfterQt)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgramRunAfterQt(benchmark::State& state) {
-    Replay(state, nullptr);
+    Replay(state, true);
 }
 BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
 

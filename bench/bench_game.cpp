@@ -1,7 +1,7 @@
 // A whole game of the end-to-end fixtures (eight banks, 1.1 to 4.4) in both modes: the model
-// replay with the run's settings keys kept in memory, the same run as the program does it (the
-// settings file written after every quarter), one settings write on its own, and the memory the
-// game state takes. A replaced operator new counts the heap allocations of each.
+// replay, which writes no settings, the Run command as the program runs it (the settings file
+// written as the run passes the highest quarter and after it), one settings write on its own, and
+// the memory the game state takes. A replaced operator new counts the heap allocations of each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -65,8 +65,8 @@ GameSetup Setup(bool competitive) {
     return setup;
 }
 
-// The run's settings keys go to a profile held in memory; the time between completed quarters is
-// summed (the input stage, the model steps and the runner's checks of quarters 1.2 to 4.4).
+// The time between completed quarters is summed (the input stage, the model steps and the
+// runner's checks of quarters 1.2 to 4.4); the model's run writes no settings.
 class MemoryProfile : public tlx::RunObserver {
   public:
     void QuarterCompleted(const tlx::ModelState&) override {
@@ -77,19 +77,14 @@ class MemoryProfile : public tlx::RunObserver {
     }
     void RunCompleted(const tlx::ModelState&) override { quarters_ = 0; }
     double quarterSeconds = 0;
-    bool WriteSetting(const tlx::GameSettings& settings, const std::string& key,
-                      const std::string& value) override {
-        return text_.Set(settings.gsection, key, value);
-    }
 
   private:
-    tlx::ProfileText text_;
     int quarters_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
 
-// Reset and run to 4.4, as the Run command does; observer null writes the settings file.
-void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
+// Reset and run to 4.4: the model's run, or the Run command with its settings writes.
+void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer, bool command) {
     const GameSetup setup = Setup(competitive);
     FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
@@ -97,8 +92,12 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
     for (auto _ : state) {
         const long before = g_allocations.load();
         gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
-        tlx::ResetGameState(*gs);
-        tlx::RunGame(*gs, observer);
+        if (command) {
+            tlx::RunCommand(*gs, observer);
+        } else {
+            tlx::ResetGameState(*gs);
+            tlx::RunGame(*gs, observer);
+        }
         allocations += g_allocations.load() - before;
         if (gs->model.grunfailed != 0) {
             state.SkipWithError(gs->model.grunmessage.c_str());
@@ -114,14 +113,14 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
 
 void BM_ModelReplay(benchmark::State& state) {
     MemoryProfile memory;
-    ReplayGame(state, state.range(0) != 0, &memory);
+    ReplayGame(state, state.range(0) != 0, &memory, false);
     state.counters["us_per_quarter"] = benchmark::Counter(
         memory.quarterSeconds * 1e6 / (tlx::endtoend::kLastCycle - 1), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgramRun(benchmark::State& state) {
-    ReplayGame(state, state.range(0) != 0, nullptr);
+    ReplayGame(state, state.range(0) != 0, nullptr, true);
 }
 BENCHMARK(BM_ProgramRun)
     ->ArgName("competitive")
@@ -130,9 +129,8 @@ BENCHMARK(BM_ProgramRun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One write of "CurrentCycle", replacing the settings file: a run makes one per quarter (and one
-// more per quarter beyond the game's highest), so the program's run is about 16 of these plus the
-// model replay.
+// One write of the current quarter, replacing the settings file: the Run command makes one after
+// the run, and one per quarter beyond the game's highest.
 void BM_SettingsWrite(benchmark::State& state) {
     const GameSetup setup = Setup(false);
     FixtureGame game(BenchFolder(setup), setup);

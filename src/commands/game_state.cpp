@@ -19,14 +19,6 @@ NewGameParts NewGamePartsOf(GameState& gs) {
     return NewGameParts{gs.catalogue, gs.settings, gs.decisions, gs.decisionStatus, gs.fileNotes, gs.model};
 }
 
-OptionsLoadTarget OptionsLoadTargetOf(GameState& gs) {
-    return OptionsLoadTarget{SettingsTargetOf(gs), gs.printer};
-}
-
-OptionsSaveTarget OptionsSaveTargetOf(GameState& gs) {
-    return OptionsSaveTarget{gs.settings, gs.model, gs.print, gs.catalogue, gs.fileNotes};
-}
-
 void ResetGameState(GameState& gs) {
     ResetModelState(gs.model);
     gs.edit = DecisionEditState{};

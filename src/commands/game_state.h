@@ -9,7 +9,6 @@
 
 #include <memory>
 
-#include "commands/options_logic.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
@@ -47,9 +46,6 @@ std::unique_ptr<GameState> MakeGameState();
 // The parts that the settings reader reads a game into, and those that New Game changes.
 GameSettingsTarget SettingsTargetOf(GameState& gs);
 NewGameParts NewGamePartsOf(GameState& gs);
-// What the options dialog loads the game into, and what its Save and Return sets.
-OptionsLoadTarget OptionsLoadTargetOf(GameState& gs);
-OptionsSaveTarget OptionsSaveTargetOf(GameState& gs);
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
 // settings and outcome, the decision form's editing state and status, the files' notes and the

@@ -13,6 +13,7 @@
 #include "commands/run_game.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "gamefiles/options_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
@@ -115,12 +116,14 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 }
 
 PrintRunParts PrintRunPartsOf(GameState& gs) {
+    // A settings file that cannot take the default printer's name still prints with it.
+    FileNotes unsaved;
     return PrintRunParts{gs.model,
                          gs.printedQuarter,
                          gs.printer,
                          gs.print,
                          gs.printOutcome,
-                         gs.settings.ginifile,
+                         ReadPrintChoice(gs.settings, unsaved, gs.printer.gdefaultprinter),
                          SelectedGameName(gs.catalogue)};
 }
 
@@ -402,12 +405,11 @@ void MainCommands::FullCycle() {
     }
     running_ = true;
     host_.SetBusy(true);
-    ResetGameState(gs_);
     view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
 
     WindowRunObserver observer(host_);
-    RunGame(gs_, &observer);
+    RunCommand(gs_, &observer);
 
     host_.SetBusy(false);
     running_ = false;
@@ -428,9 +430,6 @@ void MainCommands::FullCycle() {
     // The run read the game's settings back; the printers come with them.
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     std::string status = "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
-    ++gs_.model.gcurrentcycle;
-    WriteSettingsKey(gs_.settings, gs_.fileNotes, gs_.settings.gsection, "CurrentCycle",
-                     std::to_string(gs_.model.gcurrentcycle));
     view_.period = PeriodBoxText(gs_.model);
     view_.status = WithNote(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote), unsaved());

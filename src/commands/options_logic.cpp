@@ -1,18 +1,16 @@
-// The options dialog's logic: what it shows for a game, and what saving it writes and sets.
+// The options dialog's logic: what it shows for a game, what the teacher changed, and the save of
+// those changes.
 #include "commands/options_logic.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
-#include "gamefiles/game_catalogue.h"
-#include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
-#include "platform/profile_file.h"
 #include "printing/number_format.h"
 #include "state/economy.h"
-#include "state/game_limits.h"
 #include "state/numeric.h"
 
 namespace tlx {
@@ -22,27 +20,41 @@ namespace {
 // Players of one bank that a game can hold; more is a typing error.
 constexpr int kMaxPlayers = 99;
 
-// A stored value that can never be read back: values hold no line breaks.
-const std::string kMissing = "\n";
-
-std::string Stored(const GameSettings& settings, const std::string& section, const std::string& key) {
-    return GetPrivateProfileString(section, key, kMissing, settings.ginifile);
-}
-
-// Writes the key unless the file holds that value already; false when a write failed (the reason
-// is kept for the command's one message).
-bool WriteIfChanged(const GameSettings& settings, FileNotes& notes, const std::string& section,
-                    const std::string& key, const std::string& value) {
-    if (Stored(settings, section, key) == value) return true;
-    return WriteSettingsKey(settings, notes, section, key, value);
-}
-
 // The typed number as a single, or false when it does not fit one.
 bool AsSingle(const std::string& text, float* v) {
     const double d = LeadingNumber(text);
     if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
     *v = static_cast<float>(d);
     return true;
+}
+
+// A text that is a number as a whole: blanks around it, a sign, digits with one decimal point.
+// An empty text is no number.
+bool WholeTextNumber(const std::string& text, double* v) {
+    const std::string t = TrimBlanks(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    int digits = 0, points = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            ++digits;
+        else if (t[i] == '.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0) return false;
+    *v = LeadingNumber(t);
+    return true;
+}
+
+// The players a box holds: an empty box holds none; false for a text that is not a number.
+bool PlayersOf(const std::string& text, double* v) {
+    if (TrimBlanks(text).empty()) {
+        *v = 0;
+        return true;
+    }
+    return WholeTextNumber(text, v);
 }
 
 // The quarters a game can start competing in: years 0 to 5, quarters 1 to 4.
@@ -53,8 +65,79 @@ bool IsQuarterLabel(float q) {
     return false;
 }
 
+// A stored number as the settings reader takes it into 16 bits: rounded half to even, held within
+// the range.
+int16_t Number16(const std::string& text) {
+    const double v = LeadingNumber(text);
+    if (!(v > INT16_MIN)) return INT16_MIN;
+    if (!(v < INT16_MAX)) return INT16_MAX;
+    return ToInt16(v);
+}
+
 void AddUnique(std::vector<std::string>& list, const std::string& name) {
     if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
+std::string YesNo(bool yes) {
+    return yes ? "Y" : "N";
+}
+
+// Sets the control of one setting in to as it is in from.
+void CopyControl(OptionsForm& to, const OptionsForm& from, OptionSetting s, int bank) {
+    switch (s) {
+        case OptionSetting::Assistant:
+            to.asst = from.asst;
+            break;
+        case OptionSetting::Course:
+            to.course = from.course;
+            break;
+        case OptionSetting::Instructor:
+            to.Prof = from.Prof;
+            break;
+        case OptionSetting::Section:
+            to.sect = from.sect;
+            break;
+        case OptionSetting::Name:
+            to.Gamename = from.Gamename;
+            break;
+        case OptionSetting::BankName:
+            to.Banks[bank] = from.Banks[bank];
+            break;
+        case OptionSetting::BankPlayers:
+            to.Players[bank] = from.Players[bank];
+            break;
+        case OptionSetting::Economy:
+            to.economy = from.economy;
+            break;
+        case OptionSetting::Position:
+            to.position = from.position;
+            break;
+        case OptionSetting::Competitive:
+            to.Gcompflagx = from.Gcompflagx;
+            break;
+        case OptionSetting::CompQuarter:
+            to.CompQtr = from.CompQtr;
+            break;
+        case OptionSetting::OneCopyPerPlayer:
+            to.Option1 = from.Option1;
+            break;
+        case OptionSetting::PrintDate:
+            to.Check1 = from.Check1;
+            break;
+        case OptionSetting::PrintCover:
+            to.Check2 = from.Check2;
+            break;
+        case OptionSetting::Printer:
+            to.DefaultPrinter = from.DefaultPrinter;
+            to.prnIndex = from.prnIndex;
+            break;
+        case OptionSetting::Font:
+            to.DefaultFont = from.DefaultFont;
+            break;
+        case OptionSetting::FontSize:
+            to.Defaultfontsize = from.Defaultfontsize;
+            break;
+    }
 }
 
 }  // namespace
@@ -64,284 +147,272 @@ int TabHelpContext(int tabIndex) {
     return tabIndex >= 0 && tabIndex <= 3 ? ids[tabIndex] : -1;
 }
 
-OptionsForm LoadOptionsForm(OptionsLoadTarget to, const SystemPrinterProfile* printers) {
-    GameSettings& settings = to.game.settings;
-    const GameSetup& setup = to.game.model;
-    const PrintSettings& print = to.game.print;
-    OptionsForm f;
-    ReadGameHeader(to.game.catalogue, settings, to.game.catalogue.ggameindex);
-    f.Prof = settings.ginstructor;
-    f.asst = settings.gassistant;
-    f.course = settings.gcourse;
-    f.sect = settings.gsectionname;
-    f.Gamename = settings.ggamename1;
-
-    std::vector<std::string> ports;
-    if (printers) ProfileLoadWinIniList(*printers, ports, "PrinterPorts");
-    to.printer.gdefaultprinter = GetSystemDefaultPrinter(printers);
-
-    ReadGameSettings(to.game, to.game.catalogue.ggameindex);
-    ReadSystemPrinters(settings, to.printer, printers);
-    f.Check1 = settings.gparms.Check1;
-    f.Gcompflagx = settings.gparms.Gcompflagx;
-    f.CompQtr = settings.gparms.CompQtr;
-    f.Option1 = settings.gparms.Option1;
+OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinterProfile* printers) {
+    OptionsSession session;
+    session.stored = ReadStoredOptions(settings);
+    const StoredOptions& s = session.stored;
+    OptionsForm& f = session.shown;
+    f.Prof = s.Value(OptionSetting::Instructor);
+    f.asst = s.Value(OptionSetting::Assistant);
+    f.course = s.Value(OptionSetting::Course);
+    f.sect = s.Value(OptionSetting::Section);
+    f.Gamename = s.Value(OptionSetting::Name);
+    for (int k = 1; k <= kMaxBanks; ++k) {
+        f.Banks[k] = s.Value(OptionSetting::BankName, k);
+        f.Players[k] = std::to_string(Number16(s.Value(OptionSetting::BankPlayers, k)));
+    }
+    const int economy = Number16(s.Value(OptionSetting::Economy));
+    f.economy = economy >= 1 && economy <= 8 ? economy : 1;
+    f.position = Number16(s.Value(OptionSetting::Position)) == 1 ? 1 : 2;
+    f.Gcompflagx = s.Value(OptionSetting::Competitive) == "Y" ? 1 : 0;
+    f.storedCompQuarter = OneDecimal(static_cast<float>(LeadingNumber(s.Value(OptionSetting::CompQuarter))));
+    if (f.Gcompflagx != 0) f.CompQtr = f.storedCompQuarter;
+    f.Check1 = s.Value(OptionSetting::PrintDate) == "Y" ? 1 : 0;
+    f.Check2 = s.Value(OptionSetting::PrintCover) == "Y" ? 1 : 0;
+    f.Option1 = s.Value(OptionSetting::OneCopyPerPlayer) == "Y";
 
     // Every printer once: the profile's printer list and the installed printers name the same
     // printers, and a name listed twice offers nothing more.
-    for (const std::string& p : ports) AddUnique(f.PrnCombo, p);
-    for (const std::string& p : settings.gparms.PrnCombo) AddUnique(f.PrnCombo, p);
-    if (printers)
+    if (printers) {
+        std::vector<std::string> ports;
+        ProfileLoadWinIniList(*printers, ports, "PrinterPorts");
+        for (const std::string& p : ports) AddUnique(f.PrnCombo, p);
         for (const std::string& p : printers->InstalledPrinters()) AddUnique(f.PrnCombo, p);
-
-    f.position = setup.gposition == 1 ? 1 : 2;
-    f.Check2 = print.gprintcover == "Y" ? 1 : 0;
-    for (int k = 1; k <= kMaxBanks; ++k) {
-        f.Banks[k] = settings.gbankkey(k);
-        f.Players[k] = std::to_string(setup.gplayers(k));
     }
-
-    f.DefaultPrinter = GetPrivateProfileString("DATA", "PRINTER", "", settings.ginifile);
+    f.DefaultPrinter = s.Value(OptionSetting::Printer);
     if (f.DefaultPrinter.empty()) f.DefaultPrinter = GetSystemDefaultPrinter(printers);
-    f.DefaultFont = GetPrivateProfileString("DATA", "FONT", "", settings.ginifile);
-    f.Defaultfontsize = GetPrivateProfileString("DATA", "fontsize", "", settings.ginifile);
-
-    int index = -1;
-    for (int i = 0; i < static_cast<int>(f.PrnCombo.size()) && index < 0; ++i)
-        if (f.PrnCombo[i] == f.DefaultPrinter) index = i;
-    if (index < 0 && !f.PrnCombo.empty()) index = 0;
-    if (index >= 0) PrnComboClick(to.printer, settings, to.game.notes, f, index);
-
-    f.economy = setup.geconomy >= 1 && setup.geconomy <= 8 ? setup.geconomy : 1;
-    f.Gamename = settings.ggamename1;
-    return f;
+    f.DefaultFont = s.Value(OptionSetting::Font);
+    f.Defaultfontsize = s.Value(OptionSetting::FontSize);
+    const auto listed = std::find(f.PrnCombo.begin(), f.PrnCombo.end(), f.DefaultPrinter);
+    // A printer of another machine stays the game's printer: the teacher may print there again.
+    if (listed != f.PrnCombo.end())
+        f.prnIndex = static_cast<int>(listed - f.PrnCombo.begin());
+    else if (!f.DefaultPrinter.empty())
+        f.printerNote = f.DefaultPrinter + " is not installed here.";
+    return session;
 }
 
-void PrnComboClick(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
-                   int index) {
+void PrnComboClick(OptionsForm& form, int index) {
     if (index < 0 || index >= static_cast<int>(form.PrnCombo.size())) return;
     form.prnIndex = index;
-    form.DefaultPrinter = form.PrnCombo[index];
-    printer.gprintername = form.DefaultPrinter;
-    WriteIfChanged(settings, notes, "DATA", "PRINTER", printer.gprintername);
+    form.DefaultPrinter = form.PrnCombo[static_cast<size_t>(index)];
+    form.printerNote.clear();
 }
 
-void CompetitiveClick(const GameSettings& settings, GameSetup& setup, OptionsForm& form) {
+void CompetitiveClick(OptionsForm& form) {
     if (form.Gcompflagx == 0) {
         form.compCaption = "Competitive Mode ";
         return;
     }
-    float q = 0;
-    if (AsSingle(GetPrivateProfileString(settings.gsection, "CompQuarter", "2.4", settings.ginifile), &q))
-        setup.gcompquarter = q;
-    form.compCaption = "Competitive Mode starting in Quarter Number " + OneDecimal(setup.gcompquarter);
+    form.compCaption = "Competitive Mode starting in Quarter Number " + form.storedCompQuarter;
 }
 
-void ApplyPrinterSetup(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes,
-                       SystemPrinterProfile* printers, const std::string& chosen) {
-    SetDefaultPrinterWinNT(printers, chosen);
-    printer.gprintername = GetSystemDefaultPrinter(printers);
-    WriteIfChanged(settings, notes, "DATA", "PRINTER", printer.gprintername);
+void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen) {
+    const auto listed = std::find(form.PrnCombo.begin(), form.PrnCombo.end(), chosen);
+    if (listed == form.PrnCombo.end()) return;
+    PrnComboClick(form, static_cast<int>(listed - form.PrnCombo.begin()));
 }
 
-std::string FontDialogPreset(const PrintSettings& print, const std::vector<std::string>& printerFonts) {
+std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::string>& printerFonts) {
     for (const std::string& f : printerFonts)
-        if (f == print.gfontname) return f;
+        if (f == form.DefaultFont) return f;
     return "";
 }
 
-bool ApplyFontChoice(PrintSettings& print, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
-                     const std::vector<std::string>& printerFonts, const std::string& face, double size) {
+bool ApplyFontChoice(OptionsForm& form, const std::vector<std::string>& printerFonts, const std::string& face,
+                     double size) {
     if (std::find(printerFonts.begin(), printerFonts.end(), face) == printerFonts.end()) return false;
-    print.gfontname = face;
     form.DefaultFont = face;
-    WriteIfChanged(settings, notes, "DATA", "FONT", print.gfontname);
-    print.gfontsize = size;
-    form.Defaultfontsize = GeneralNumber(print.gfontsize);
-    WriteIfChanged(settings, notes, "DATA", "FONTSIZE", TrimBlanks(form.Defaultfontsize));
+    form.Defaultfontsize = GeneralNumber(static_cast<float>(size));
     return true;
 }
 
-OptionsSavePlan PlanOptionsSave(const GameSettings& settings, const GameSetup& setup,
-                                const PrintSettings& print, const OptionsForm& f) {
-    OptionsSavePlan plan;
-    OptionsGlobals& g = plan.globals;
-    g.ginstructor = settings.ginstructor;
-    g.gassistant = settings.gassistant;
-    g.gcourse = settings.gcourse;
-    g.gsectionname = settings.gsectionname;
-    g.ggamename1 = settings.ggamename1;
+std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsForm& f) {
+    std::vector<OptionValue> c;
+    auto text = [&](OptionSetting s, const std::string& was, const std::string& now) {
+        if (now != was) c.push_back({s, 0, TrimBlanks(now)});
+    };
+    text(OptionSetting::Assistant, shown.asst, f.asst);
+    text(OptionSetting::Course, shown.course, f.course);
+    text(OptionSetting::Instructor, shown.Prof, f.Prof);
+    text(OptionSetting::Section, shown.sect, f.sect);
+    text(OptionSetting::Name, shown.Gamename, f.Gamename);
     for (int k = 1; k <= kMaxBanks; ++k) {
-        g.gbankkey[k] = settings.gbankkey(k);
-        g.gplayers[k] = setup.gplayers(k);
+        if (TrimBlanks(f.Banks[k]) != TrimBlanks(shown.Banks[k]))
+            c.push_back({OptionSetting::BankName, k, TrimBlanks(f.Banks[k])});
+        double was = 0, now = 0;
+        const bool wasNumber = PlayersOf(shown.Players[k], &was), isNumber = PlayersOf(f.Players[k], &now);
+        if (wasNumber && isNumber ? now != was : TrimBlanks(f.Players[k]) != TrimBlanks(shown.Players[k]))
+            c.push_back({OptionSetting::BankPlayers, k, TrimBlanks(f.Players[k])});
     }
-    for (int k = 0; k <= kMaxBanks; ++k) g.gbankname[k] = setup.gbankname(k);
-    g.gnumberofbanks = setup.gnumberofbanks;
-    g.geconomy = setup.geconomy;
-    g.gposition = setup.gposition;
-    g.gcompetitive = setup.gcompetitive;
-    g.gcompquarter = setup.gcompquarter.f();
-    g.gonecopyperplayer = print.gonecopyperplayer;
-    g.gprintdate = print.gprintdate;
-    g.gprintcover = print.gprintcover;
-    g.gfontname = print.gfontname;
-    g.gfontsize = print.gfontsize.f();
+    if (f.economy != shown.economy) c.push_back({OptionSetting::Economy, 0, std::to_string(f.economy)});
+    if (f.position != shown.position)
+        c.push_back({OptionSetting::Position, 0, std::to_string(f.position == 1 ? 1 : 2)});
+    if (f.Gcompflagx != shown.Gcompflagx)
+        c.push_back({OptionSetting::Competitive, 0, YesNo(f.Gcompflagx != 0)});
+    if (f.Gcompflagx != 0 && TrimBlanks(f.CompQtr) != TrimBlanks(shown.CompQtr) &&
+        !TrimBlanks(f.CompQtr).empty())
+        c.push_back({OptionSetting::CompQuarter, 0, TrimBlanks(f.CompQtr)});
+    if (f.Option1 != shown.Option1) c.push_back({OptionSetting::OneCopyPerPlayer, 0, YesNo(f.Option1)});
+    if ((f.Check1 != 0) != (shown.Check1 != 0))
+        c.push_back({OptionSetting::PrintDate, 0, YesNo(f.Check1 != 0)});
+    if ((f.Check2 != 0) != (shown.Check2 != 0))
+        c.push_back({OptionSetting::PrintCover, 0, YesNo(f.Check2 != 0)});
+    if (f.DefaultPrinter != shown.DefaultPrinter) c.push_back({OptionSetting::Printer, 0, f.DefaultPrinter});
+    if (f.DefaultFont != shown.DefaultFont) c.push_back({OptionSetting::Font, 0, f.DefaultFont});
+    if (f.Defaultfontsize != shown.Defaultfontsize)
+        c.push_back({OptionSetting::FontSize, 0, TrimBlanks(f.Defaultfontsize)});
+    return c;
+}
 
+std::string OptionLabel(OptionSetting setting, int bank) {
+    switch (setting) {
+        case OptionSetting::Assistant:
+            return "Assistant";
+        case OptionSetting::Course:
+            return "Course";
+        case OptionSetting::Instructor:
+            return "Professor";
+        case OptionSetting::Section:
+            return "Scheduled";
+        case OptionSetting::Name:
+            return "Game";
+        case OptionSetting::BankName:
+            return "Name of Bank " + std::to_string(bank);
+        case OptionSetting::BankPlayers:
+            return "Players of Bank " + std::to_string(bank);
+        case OptionSetting::Economy:
+            return "Choose an Economy";
+        case OptionSetting::Position:
+            return "Choose a Starting Position";
+        case OptionSetting::Competitive:
+            return "Competitive Mode";
+        case OptionSetting::CompQuarter:
+            return "Competitive Quarter";
+        case OptionSetting::OneCopyPerPlayer:
+            return "Number of Copies";
+        case OptionSetting::PrintDate:
+            return "Print Date and Time on Reports";
+        case OptionSetting::PrintCover:
+            return "Print Cover Sheet";
+        case OptionSetting::Printer:
+            return "Printer";
+        case OptionSetting::Font:
+            return "Font";
+        case OptionSetting::FontSize:
+            return "Font Size";
+    }
+    return "";
+}
+
+OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) {
+    OptionsSavePlan plan;
     // Refusals first, so a refused form changes nothing.
     if (TrimBlanks(f.Gamename).empty()) {
         plan.refusal = "Please enter a name for the game: a game without a name is not listed.";
         return plan;
     }
-    std::array<double, kMaxBanks + 1> players{};
     for (int k = 1; k <= kMaxBanks; ++k) {
-        players[k] = LeadingNumber(f.Players[k]);
-        if (!(players[k] >= 0 && players[k] <= kMaxPlayers)) {
+        double players = 0;
+        if (!PlayersOf(f.Players[k], &players) || !(players >= 0 && players <= kMaxPlayers)) {
             plan.refusal = "Players of Bank " + std::to_string(k) + " must be a number from 0 to " +
                            std::to_string(kMaxPlayers) + ".";
             return plan;
         }
     }
-    float q = g.gcompquarter;
-    if (f.Gcompflagx != 0 && !TrimBlanks(f.CompQtr).empty()) {
-        if (!AsSingle(f.CompQtr, &q) || (q != g.gcompquarter && !IsQuarterLabel(q))) {
+    plan.changes = ChangedOptions(shown, f);
+    for (OptionValue& c : plan.changes) {
+        if (c.setting != OptionSetting::CompQuarter) continue;
+        float q = 0;
+        if (!AsSingle(c.value, &q) || !IsQuarterLabel(q)) {
             plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
+            plan.changes.clear();
             return plan;
         }
-    }
-
-    const std::string& sec = settings.gsection;
-    auto write = [&](const std::string& section, const std::string& key, const std::string& value) {
-        if (Stored(settings, section, key) != value) plan.writes.push_back({section, key, value});
-    };
-
-    // 1. Course identification and the game's name: the file gets the trimmed text.
-    if (f.asst != settings.gassistant) write(sec, "assistant", TrimBlanks(f.asst)), g.gassistant = f.asst;
-    if (f.course != settings.gcourse) write(sec, "course", TrimBlanks(f.course)), g.gcourse = f.course;
-    if (f.Prof != settings.ginstructor) write(sec, "INSTRUCTOR", TrimBlanks(f.Prof)), g.ginstructor = f.Prof;
-    if (f.sect != settings.gsectionname) write(sec, "section", TrimBlanks(f.sect)), g.gsectionname = f.sect;
-    if (f.Gamename != settings.ggamename1)
-        write(sec, "Name", TrimBlanks(f.Gamename)), g.ggamename1 = f.Gamename;
-
-    // 2. Banks in play: up to the highest bank with players. A game with no players anywhere
-    // keeps its banks rather than dropping to none.
-    int highest = 0;
-    for (int k = 1; k <= kMaxBanks; ++k)
-        if (players[k] > 0) highest = k;
-    if (highest > 0) {
-        g.gnumberofbanks = static_cast<int16_t>(highest);
-        write(sec, "NUMBEROFBANKS", std::to_string(highest));
-    }
-
-    // 3. Names and players. The name in use takes the box's name, also for a bank beyond those in
-    // play, whose name in use may still be a default or another game's; the file gets it when it
-    // differs from the entry read there.
-    for (int k = 1; k <= kMaxBanks; ++k) {
-        const std::string name = TrimBlanks(f.Banks[k]);
-        g.gbankname[k] = name;
-        if (name != settings.gbankkey(k)) {
-            g.gbankkey[k] = name;
-            write(sec, "Bank" + std::to_string(k), name);
-        }
-        if (players[k] != setup.gplayers(k)) {
-            g.gplayers[k] = ToInt16(players[k]);
-            write(sec, "Bank" + std::to_string(k) + "Players", TrimBlanks(f.Players[k]));
-        }
-    }
-
-    // 4, 5. Economy and starting position.
-    g.geconomy = static_cast<int16_t>(f.economy >= 1 && f.economy <= 8 ? f.economy : 1);
-    write(sec, "Economy", std::to_string(g.geconomy));
-    g.gposition = static_cast<int16_t>(f.position == 1 ? 1 : 2);
-    write(sec, "Position", std::to_string(g.gposition));
-
-    // 6. Competitive mode and its first quarter (an empty box keeps the quarter).
-    if (f.Gcompflagx != 0) {
-        if (setup.gcompetitive != "Y") {
-            write(sec, "Competitive", "Y");
-            g.gcompetitive = "Y";
-        }
-        if (TrimBlanks(f.CompQtr).empty() || q != g.gcompquarter) {
-            g.gcompquarter = q;
-            write(sec, "CompQuarter", OneDecimal(g.gcompquarter));
-        }
-    } else if (setup.gcompetitive == "Y") {
-        write(sec, "Competitive", "N");
-        g.gcompetitive = "N";
-    }
-
-    // 7. Copies per page.
-    g.gonecopyperplayer = f.Option1 ? "Y" : "N";
-    write(sec, "Onecopyperbank", f.Option1 ? "N" : "Y");
-    write(sec, "Onecopyperplayer", f.Option1 ? "Y" : "N");
-
-    // 8, 9. Print date and cover sheet.
-    if (f.Check1 == 0 && print.gprintdate == "Y") write(sec, "PRINTDATE", "N"), g.gprintdate = "N";
-    if (f.Check1 != 0 && print.gprintdate != "Y") write(sec, "PRINTDATE", "Y"), g.gprintdate = "Y";
-    if (f.Check2 == 0 && print.gprintcover == "Y") write(sec, "PRINTCover", "N"), g.gprintcover = "N";
-    if (f.Check2 != 0 && print.gprintcover != "Y") write(sec, "PRINTCover", "Y"), g.gprintcover = "Y";
-
-    // 10, 11. Report font and size, common to every game.
-    if (f.DefaultFont != print.gfontname) {
-        g.gfontname = f.DefaultFont;
-        write("DATA", "FONT", g.gfontname);
-    }
-    float size = 0;
-    if (AsSingle(f.Defaultfontsize, &size) && size != print.gfontsize.f()) {
-        g.gfontsize = size;
-        write("DATA", "FONTsize", OneDecimal(size));
+        c.value = OneDecimal(q);
     }
     return plan;
 }
 
-bool SaveOptions(OptionsSaveTarget to, const OptionsForm& form, std::string* message) {
-    GameSettings& settings = to.settings;
-    ModelState& model = to.model;
-    PrintSettings& print = to.print;
-    GameCatalogue& catalogue = to.catalogue;
-    const OptionsSavePlan plan = PlanOptionsSave(settings, model, print, form);
+bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
+                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
+                 std::string* message) {
+    if (message) message->clear();
+    const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
         if (message) *message = plan.refusal;
         return false;
     }
-    const OptionsGlobals& g = plan.globals;
-    const bool renamed = g.ggamename1 != settings.ggamename1;
-    settings.ginstructor = g.ginstructor;
-    settings.gassistant = g.gassistant;
-    settings.gcourse = g.gcourse;
-    settings.gsectionname = g.gsectionname;
-    settings.ggamename1 = g.ggamename1;
+    if (plan.changes.empty()) return true;
+    const OptionsSaveOutcome saved = SaveOptionChanges(settings, session.stored, plan.changes);
+    if (!saved.saved) {
+        if (message)
+            *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
+                       "); nothing was saved.";
+        return false;
+    }
+
+    // The game's settings in use become what the file holds now: this dialog's changes and what
+    // other copies saved. A header text the teacher changed keeps its blanks in use, as typed.
+    const StoredOptions& now = saved.now;
+    auto clashed = [&](OptionSetting s, int bank) {
+        return std::any_of(saved.clashes.begin(), saved.clashes.end(),
+                           [&](const OptionClash& c) { return c.setting == s && c.bank == bank; });
+    };
+    auto header = [&](std::string& global, OptionSetting s, const std::string& was,
+                      const std::string& typed) {
+        global = typed != was && !clashed(s, 0) ? typed : now.Value(s);
+    };
+    const std::string oldName = settings.ggamename1;
+    header(settings.gassistant, OptionSetting::Assistant, session.shown.asst, form.asst);
+    header(settings.gcourse, OptionSetting::Course, session.shown.course, form.course);
+    header(settings.ginstructor, OptionSetting::Instructor, session.shown.Prof, form.Prof);
+    header(settings.gsectionname, OptionSetting::Section, session.shown.sect, form.sect);
+    header(settings.ggamename1, OptionSetting::Name, session.shown.Gamename, form.Gamename);
+    int highest = 0;
     for (int k = 1; k <= kMaxBanks; ++k) {
-        settings.gbankkey(k) = g.gbankkey[k];
-        model.gplayers(k) = g.gplayers[k];
+        settings.gbankkey(k) = now.Value(OptionSetting::BankName, k);
+        model.gbankname(k) = settings.gbankkey(k);
+        model.gplayers(k) = Number16(now.Value(OptionSetting::BankPlayers, k));
+        if (LeadingNumber(now.Value(OptionSetting::BankPlayers, k)) > 0) highest = k;
     }
-    for (int k = 0; k <= kMaxBanks; ++k) model.gbankname(k) = g.gbankname[k];
-    model.gnumberofbanks = g.gnumberofbanks;
-    model.geconomy = g.geconomy;
-    model.gposition = g.gposition;
-    model.gcompetitive = g.gcompetitive;
-    model.gcompquarter = g.gcompquarter;
-    print.gonecopyperplayer = g.gonecopyperplayer;
-    print.gprintdate = g.gprintdate;
-    print.gprintcover = g.gprintcover;
-    print.gfontname = g.gfontname;
-    print.gfontsize = g.gfontsize;
-
+    // A game with no players anywhere keeps its banks rather than drop to none.
+    if (highest > 0) model.gnumberofbanks = static_cast<int16_t>(highest);
+    model.geconomy = Number16(now.Value(OptionSetting::Economy));
+    model.gposition = Number16(now.Value(OptionSetting::Position));
+    model.gcompetitive = now.Value(OptionSetting::Competitive);
+    if (model.gcompetitive == "Y") model.gcompquarter = LeadingNumber(now.Value(OptionSetting::CompQuarter));
+    print.gonecopyperplayer = now.Value(OptionSetting::OneCopyPerPlayer);
+    print.gprintdate = now.Value(OptionSetting::PrintDate);
+    print.gprintcover = now.Value(OptionSetting::PrintCover);
+    if (!now.Value(OptionSetting::Font).empty()) {
+        print.gfontname = now.Value(OptionSetting::Font);
+        print.gfontsize = LeadingNumber(now.Value(OptionSetting::FontSize));
+    }
+    if (!now.Value(OptionSetting::Printer).empty()) printer.gprintername = now.Value(OptionSetting::Printer);
     // The catalogue holds the name as the file does, so list and file names follow a rename.
-    if (renamed && catalogue.ggameindex >= 1 && catalogue.ggameindex <= catalogue.ggamecount)
+    if (settings.ggamename1 != oldName && catalogue.ggameindex >= 1 &&
+        catalogue.ggameindex <= catalogue.ggamecount)
         catalogue.ggamename(catalogue.ggameindex) = TrimBlanks(settings.ggamename1);
-
-    std::string failed;
-    for (const SettingsWrite& w : plan.writes)
-        if (!WriteSettingsKey(settings, to.notes, w.section, w.key, w.value))
-            failed += (failed.empty() ? "" : ", ") + w.key;
-    if (message) message->clear();
-    if (!failed.empty() && message) {
-        *message = SettingsWriteFailure(settings, to.notes) + "; not saved: " + failed;
-        (*message)[0] = 'C';
-    }
-
     LoadEconomy(model, model.geconomy);
-    return true;
+
+    // The base moves on to the file as saved. A clashing setting stays changed on the form, so
+    // that saving again writes it over the other copy's value.
+    OptionsForm shown = form;
+    for (const OptionClash& c : saved.clashes) CopyControl(shown, session.shown, c.setting, c.bank);
+    session.shown = shown;
+    session.stored = now;
+    if (saved.clashes.empty()) return true;
+    std::string which;
+    for (const OptionClash& c : saved.clashes) {
+        if (!which.empty()) which += ", ";
+        which += OptionLabel(c.setting, c.bank) + " (\"" + c.theirs + "\"; here \"" + c.mine + "\")";
+    }
+    if (message)
+        *message =
+            "Not all saved: another copy of the program saved other values for " + which +
+            ". Save again to put the values shown here in the file, or Cancel to keep the other copy's.";
+    return false;
 }
 
 }  // namespace tlx

@@ -1,13 +1,15 @@
-// The options dialog without the window: its load step, the printer and font choices that are
-// stored at once, and "Save and Return" as a list of settings writes with the globals it sets.
+// The options dialog without the window: what it shows for a game (read from the settings file,
+// nothing written), the printer and font choices (held on the form until the save), what the
+// teacher changed, and "Save and Return", which writes only those changes onto what other copies
+// of the program saved meanwhile.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "gamefiles/game_settings.h"
 #include "gamefiles/open_game.h"
+#include "gamefiles/options_settings.h"
 #include "platform/system_printer_profile.h"
 #include "printing/print_settings.h"
 #include "state/game_limits.h"
@@ -24,11 +26,13 @@ struct OptionsForm {
     int Gcompflagx = 0;
     std::string CompQtr;
     std::string compCaption = "Competitive Mode";
+    std::string storedCompQuarter = "2.4";  // the competitive quarter the file holds, for the caption
     int Check1 = 0, Check2 = 0;
     bool Option1 = false;  // "One per Player"; otherwise "One per Bank"
     std::vector<std::string> PrnCombo;
-    int prnIndex = -1;  // selected combo entry
+    int prnIndex = -1;  // selected combo entry; -1 when the game's printer is not listed
     std::string DefaultPrinter, DefaultFont, Defaultfontsize;
+    std::string printerNote;  // says when the game's printer is not installed on this machine
 };
 
 // The tab the dialog shows whenever it opens (0-based): "Game Options".
@@ -36,81 +40,63 @@ constexpr int kGameOptionsTab = 2;
 // Help context id of the tab control for a tab index (0..3); other indexes give -1.
 int TabHelpContext(int tabIndex);
 
-// What the load step reads the game into: the parts that the settings reader fills, and the
-// game's printer.
-struct OptionsLoadTarget {
-    GameSettingsTarget game;
-    PrinterChoice& printer;
+// An open dialog: what it showed when it opened (or at its last save) and what the settings file
+// held then, the base against which its changes and another copy's are told apart.
+struct OptionsSession {
+    OptionsForm shown;
+    StoredOptions stored;
 };
 
-// The load step for the current game (ggameindex): header, settings, printers, font. Selecting the
-// game's printer in the combo stores it as "PRINTER" when it changes (a printer that is not
-// installed gives way to the first one listed). The printers are those of the program's printer
-// profile (none: no printers).
-OptionsForm LoadOptionsForm(OptionsLoadTarget to, const SystemPrinterProfile* printers);
+// The load step for the game of settings.gsection: course, banks, game options and print options
+// as the settings file holds them, the printers of the program's printer profile (none: no
+// printers) each listed once. The game's printer is selected in the list; a printer that is not
+// installed here stays the game's printer, unselected, and printerNote says so. Reads only.
+OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinterProfile* printers);
 
-// A printer picked in the combo: shown in the printer label, made the game's printer and stored
-// in the settings file (a failed write is kept in the notes).
-void PrnComboClick(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
-                   int index);
+// A printer picked in the combo: shown in the printer label as the game's printer (saved with the form).
+void PrnComboClick(OptionsForm& form, int index);
 
-// The competitive box ticked or cleared: its caption (ticking reads "CompQuarter", default 2.4,
-// into gcompquarter).
-void CompetitiveClick(const GameSettings& settings, GameSetup& setup, OptionsForm& form);
+// The competitive box ticked or cleared: its caption (ticked: the quarter the file holds).
+void CompetitiveClick(OptionsForm& form);
 
-// The Print Setup choice confirmed: the chosen printer becomes the program's default printer and
-// the game's printer ("PRINTER"); the printer label and combo stay as they are.
-void ApplyPrinterSetup(PrinterChoice& printer, const GameSettings& settings, FileNotes& notes,
-                       SystemPrinterProfile* printers, const std::string& chosen);
+// The Print Setup choice confirmed: the chosen printer becomes the form's printer, as a pick in
+// the combo does.
+void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen);
 
-// The face the font dialog starts on: the report font when the printer has it, else empty.
-std::string FontDialogPreset(const PrintSettings& print, const std::vector<std::string>& printerFonts);
-// The font dialog confirmed: a face among the printer's fonts becomes the report font with its
-// size, shown in the labels and stored as "FONT" and "FONTSIZE"; another face changes nothing.
-// Returns whether the choice was taken.
-bool ApplyFontChoice(PrintSettings& print, const GameSettings& settings, FileNotes& notes, OptionsForm& form,
-                     const std::vector<std::string>& printerFonts, const std::string& face, double size);
+// The face the font dialog starts on: the form's font when the printer has it, else empty.
+std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::string>& printerFonts);
+// The font dialog confirmed: a face among the printer's fonts becomes the form's font with its
+// size (saved with the form); another face changes nothing. Returns whether the choice was taken.
+bool ApplyFontChoice(OptionsForm& form, const std::vector<std::string>& printerFonts, const std::string& face,
+                     double size);
 
-struct SettingsWrite {
-    std::string section, key, value;
-    friend bool operator==(const SettingsWrite&, const SettingsWrite&) = default;
-};
-
-// The settings globals that "Save and Return" sets.
-struct OptionsGlobals {
-    std::string ginstructor, gassistant, gcourse, gsectionname, ggamename1;
-    std::array<std::string, kMaxBanks + 1> gbankkey, gbankname;
-    std::array<int16_t, kMaxBanks + 1> gplayers{};
-    int16_t gnumberofbanks = 0, geconomy = 0, gposition = 0;
-    std::string gcompetitive;
-    float gcompquarter = 0;
-    std::string gonecopyperplayer, gprintdate, gprintcover, gfontname;
-    float gfontsize = 0;
-};
+// The settings the teacher changed: every control whose value differs from what the dialog showed,
+// with the value the file is to hold (texts trimmed; the competitive quarter as typed).
+std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsForm& form);
+// How the dialog names a setting to the teacher, by its caption ("Choose an Economy", "Players of
+// Bank 5").
+std::string OptionLabel(OptionSetting setting, int bank);
 
 struct OptionsSavePlan {
-    std::string refusal;                // why the form cannot be saved; empty when it can
-    std::vector<SettingsWrite> writes;  // in order; only values that differ from the file's
-    OptionsGlobals globals;
+    std::string refusal;               // why the form cannot be saved; empty when it can
+    std::vector<OptionValue> changes;  // what the save writes, in the dialog's order
 };
 
-// Computes what "Save and Return" writes and sets, without changing anything.
-OptionsSavePlan PlanOptionsSave(const GameSettings& settings, const GameSetup& setup,
-                                const PrintSettings& print, const OptionsForm& form);
+// Checks the form and lists what "Save and Return" writes, without changing anything: a game
+// without a name, players that are not a whole text number from 0 to 99, and a competitive quarter
+// that is not one of 0.1 .. 5.4 are refused.
+OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& form);
 
-// What "Save and Return" sets: the game's settings, the model state (its setup, and the economy it
-// loads), the print settings, the catalogue entry, and the notes that keep a failed write.
-struct OptionsSaveTarget {
-    GameSettings& settings;
-    ModelState& model;
-    PrintSettings& print;
-    GameCatalogue& catalogue;
-    FileNotes& notes;
-};
-
-// "Save and Return": refuses an invalid form (returns false, message set), otherwise sets the
-// globals, writes the settings, renames the catalogue entry and loads the game's economy; a write
-// that fails is told in message (true is returned all the same: the rest is saved).
-bool SaveOptions(OptionsSaveTarget to, const OptionsForm& form, std::string* message);
+// "Save and Return": refuses an invalid form; otherwise writes the teacher's changes onto the file
+// as it is now (under its lock), and sets the game's settings, setup, print settings, printer and
+// catalogue entry to what the file then holds, and loads the game's economy. Returns true when
+// the dialog may close: everything was saved (message empty). Returns false with the reason in
+// message when the form was refused, the file could not be written (nothing saved), or another copy
+// changed some of the same settings to other values: those keep the other copy's values in the
+// file, every other change is saved, and the session's base moves on so that saving again puts
+// this form's values in.
+bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
+                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
+                 std::string* message);
 
 }  // namespace tlx

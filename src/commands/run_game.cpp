@@ -1,24 +1,69 @@
-// The run of the open game: its decision file, the cycle runner and the settings read back.
+// The run of the open game: its decision file, the cycle runner, and the settings it saves and
+// reads back.
 #include "commands/run_game.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
+#include "gamefiles/options_settings.h"
 
 namespace tlx {
+
+namespace {
+
+// Saves the highest quarter reached as the runner completes each quarter above it, so that a run
+// killed part-way keeps what it reached; then passes the quarter on to the window.
+class HighestQuarterSaver : public RunObserver {
+  public:
+    HighestQuarterSaver(const GameSettings& settings, FileNotes& notes, int high, RunObserver* window)
+        : settings_(settings), notes_(notes), high_(high), window_(window) {}
+
+    void QuarterCompleted(const ModelState& model) override {
+        // The file is locked and read only for a quarter above the highest known: a run replays
+        // every quarter from 1.1, and all but the last are usually below it.
+        if (!failed_ && model.gcurrentcycle > high_) {
+            int high = model.gcurrentcycle;
+            failed_ = !RaiseHighCycle(settings_, notes_, model.gcurrentcycle, &high);
+            high_ = std::max(high_, high);
+        }
+        if (window_) window_->QuarterCompleted(model);
+    }
+    void RunCompleted(const ModelState& model) override {
+        if (window_) window_->RunCompleted(model);
+    }
+
+  private:
+    const GameSettings& settings_;
+    FileNotes& notes_;
+    int high_;
+    RunObserver* window_;
+    bool failed_ = false;
+};
+
+}  // namespace
 
 void RunGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
     LoadNewDec(gs.decisions, gs.model.d);
-    RunCycle(gs.model, gs.decisions, gs.settings, gs.fileNotes, observer);
+    RunCycle(gs.model, gs.decisions, observer);
     if (gs.model.grunfailed != 0) return;
-    const int16_t high = gs.model.ghighcycle;
+    const int16_t high = std::max(gs.model.ghighcycle, gs.model.glastruncycle);
     ReadGameSettings(SettingsTargetOf(gs), gs.catalogue.ggameindex, gs.model.gcurrentcycle);
     if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
+}
+
+void RunCommand(GameState& gs, RunObserver* window) {
+    ResetGameState(gs);
+    HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
+    RunGame(gs, &saver);
+    if (gs.model.grunfailed != 0) return;
+    ++gs.model.gcurrentcycle;
+    SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
 }
 
 }  // namespace tlx

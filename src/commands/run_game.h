@@ -1,5 +1,6 @@
 // The Run command's run of the open game without the window: the decision file read into the
-// image once, the replay of the model, and the game's settings read back after a success.
+// image once, the replay of the model, the highest quarter saved as the run passes it, the game's
+// settings read back and the next quarter saved after a success.
 #pragma once
 
 #include "commands/game_state.h"
@@ -13,7 +14,15 @@ namespace tlx {
 // gcurrentcycle from that image (RunCycle) and, when the run succeeded, reads the game's settings
 // back with the quarter the run ended on (the file keeps the quarter of before the run until the
 // main window saves the next one) and with the highest quarter run even when the file could not be
-// told of it.
+// told of it. Writes no settings itself: observer hears of every completed quarter.
 void RunGame(GameState& gs, RunObserver* observer = nullptr);
+
+// The Run command without the window, as the main window runs it: resets the run's parts, runs
+// the game (RunGame) saving the highest quarter reached as each quarter above it is completed
+// (never lowering what the settings file holds, which another copy of the program may have
+// raised meanwhile), and after a success saves the next quarter as the game's current quarter and
+// makes it current. A settings write that fails does not fail the run: its reason is kept in
+// gsettingswriteerror and the run saves nothing more. window hears the runner's yield points.
+void RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

@@ -352,6 +352,11 @@ bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
 
 }  // namespace
 
+bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
+                        std::string* error) {
+    return EditProfileFile(file, error, edit);
+}
+
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error) {
     return EditProfileFile(file, error, [&](ProfileText& text) { return text.Set(section, key, value); });

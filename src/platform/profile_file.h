@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,6 +48,16 @@ bool WritePrivateProfileKeys(const std::string& section,
 bool AddPrivateProfileSection(const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& keys,
                               const std::string& file, std::string* error = nullptr);
+
+class ProfileText;
+
+// A read-decide-write of the file under its lock, for a writer whose values depend on what the
+// file holds now (another copy may have saved since this copy read it): edit sees the file's text
+// as it is, changes it, and the file is replaced once when the text changed. False, leaving the
+// file as it was, when the file cannot be locked, read or replaced, or when edit returns false
+// (a name or value the format cannot hold); error, when given, then says why.
+bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
+                        std::string* error = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.

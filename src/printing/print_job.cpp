@@ -92,7 +92,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(writer_, game_.printer, game_.settings, game_.iniFile, ctx_.printers);
+        InitPrinter(writer_, game_.settings);
         documentOpen_ = true;
     }
 
@@ -120,7 +120,7 @@ class PrintRun {
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.
-        LoadPrinterSettings(game_.printer, game_.settings, game_.iniFile, ctx_.printers);
+        LoadPrinterSettings(game_.printer, game_.settings, game_.choice, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
             where_ = "bank " + std::to_string(b);

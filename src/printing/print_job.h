@@ -53,13 +53,13 @@ struct PrintJobContext {
 
 // The parts of the open game a print run reads and writes, and the names it is given.
 struct PrintRunParts {
-    const ModelState& model;  // what the pages print
-    PrintedQuarter& printed;  // the run sets the printed quarter
-    PrinterChoice& printer;   // the game's printer, read from the settings file
-    PrintSettings& settings;  // the report font, read from the settings file
-    PrintOutcome& outcome;    // whether the run failed, and its first problem
-    std::string iniFile;      // the settings file of the open game
-    std::string gameName;     // the open game's name in the catalogue; empty when none is selected
+    const ModelState& model;     // what the pages print
+    PrintedQuarter& printed;     // the run sets the printed quarter
+    PrinterChoice& printer;      // the game's printer, taken from choice
+    PrintSettings& settings;     // the report font, taken from choice
+    PrintOutcome& outcome;       // whether the run failed, and its first problem
+    ReportPrinterChoice choice;  // the printer and font the settings name
+    std::string gameName;        // the open game's name in the catalogue; empty when none is selected
 };
 
 // The print run of the report dialog's Print command for the quarter before the current one. It

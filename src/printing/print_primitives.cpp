@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/default_printer.h"
-#include "platform/profile_file.h"
 #include "printing/number_format.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_device.h"
@@ -21,31 +20,6 @@ constexpr int16_t kTrue = -1;
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 70;
 const std::string kEmDash = "\xE2\x80\x94";
-
-// The number a text begins with (blanks skipped, optional sign, digits, point, exponent); 0 when
-// it begins with none.
-double LeadingNumber(const std::string& s) {
-    size_t i = s.find_first_not_of(" \t");
-    if (i == std::string::npos) return 0;
-    size_t j = i;
-    if (s[j] == '+' || s[j] == '-') ++j;
-    const size_t digitsFrom = j;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-    if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-    }
-    if (j == digitsFrom || (j == digitsFrom + 1 && s[digitsFrom] == '.')) return 0;
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
-            j = k;
-        }
-    }
-    return std::strtod(s.substr(i, j - i).c_str(), nullptr);
-}
 
 // Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
 // and it is drawn in a printed pass.
@@ -123,15 +97,11 @@ void DrawLineAt(PageWriter& pw, double y, Single x1, Single x2) {
 
 }  // namespace
 
-void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
+void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const ReportPrinterChoice& choice,
                          SystemPrinterProfile* printers) {
-    printer.gprintername = GetPrivateProfileString("DATA", "PRINTER", "", iniFile);
-    settings.gfontname = GetPrivateProfileString("DATA", "FONT", "", iniFile);
-    settings.gfontsize = LeadingNumber(GetPrivateProfileString("DATA", "fontsize", "", iniFile));
-    if (printer.gprintername.empty()) {
-        printer.gprintername = printer.gdefaultprinter;
-        WritePrivateProfileString("DATA", "PRINTER", printer.gprintername, iniFile);
-    }
+    printer.gprintername = choice.printer.empty() ? printer.gdefaultprinter : choice.printer;
+    settings.gfontname = choice.font;
+    settings.gfontsize = choice.fontSize;
     if (printer.gprintername != printer.gdefaultprinter)
         SetDefaultPrinterWinNT(printers, printer.gprintername);
 }
@@ -141,8 +111,7 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
         SetDefaultPrinterWinNT(printers, printer.gdefaultprinter);
 }
 
-void InitPrinter(PageWriter& pw, PrinterChoice& printer, PrintSettings& settings, const std::string& iniFile,
-                 SystemPrinterProfile* printers) {
+void InitPrinter(PageWriter& pw, PrintSettings& settings) {
     pw.gproductline = kProductLine;
     pw.gpagetitle.clear();
     pw.gleft = 1;
@@ -153,7 +122,6 @@ void InitPrinter(PageWriter& pw, PrinterChoice& printer, PrintSettings& settings
     pw.gfstyle32 = 32;
     pw.gdecalign = 64;
     for (int i = 0; i <= 100; ++i) pw.gtab(i) = i * 8.0 / 100.0;
-    LoadPrinterSettings(printer, settings, iniFile, printers);
     if (settings.gfontname.empty()) settings.gfontname = "Times New Roman";
     if (settings.gfontsize < 0 || settings.gfontsize > 14) settings.gfontsize = 8;
     pw.gfirstpage = kTrue;

@@ -15,6 +15,13 @@ struct PrinterChoice {
     std::string gprintername, gdefaultprinter;
 };
 
+// The report printer and font that the settings name for every game, handed to a print run as
+// values (the print never reads the settings file itself).
+struct ReportPrinterChoice {
+    std::string printer, font;
+    double fontSize = 0;
+};
+
 // The print switches, font and pattern of the settings, started over by the reset (the settings
 // reader sets them again).
 struct PrintSettings {

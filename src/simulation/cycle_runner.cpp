@@ -1,4 +1,4 @@
-// The cycle runner: the replay loop over the quarters, its settings writes and its failure paths.
+// The cycle runner: the replay loop over the quarters and its failure paths.
 #include "simulation/cycle_runner.h"
 
 #include <bit>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "decisions/decision_validation.h"
-#include "platform/profile_file.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
 #include "state/economy.h"
@@ -81,30 +80,8 @@ bool AllFinite(const Table& table, int bank) {
     return !any;
 }
 
-// The run's settings writes are bookkeeping, not its result: a settings file that cannot be
-// written (read-only, a full disk) must not cost the game its reports. The first failure is kept
-// in gsettingswriteerror for the command to tell once, and the run writes no further keys.
-struct CycleKeyWriter {
-    const GameSettings& settings;
-    FileNotes& notes;
-    RunObserver* observer;
-    bool failed = false;
-
-    void Write(const char* key, int value) {
-        if (failed) return;
-        RunObserver plain;  // writes the settings file, as a run without an observer does
-        RunObserver& writer = observer ? *observer : plain;
-        if (writer.WriteSetting(settings, key, std::to_string(value))) return;
-        failed = true;
-        const std::string& error = writer.WriteError();
-        if (notes.gsettingswriteerror.empty())
-            notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
-    }
-};
-
 // Replays the quarters; returns false when the run failed (grunmessage set).
-bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, RunObserver* observer,
-                    CycleKeyWriter& keys) {
+bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, RunObserver* observer) {
     for (gs.gcurrentcycle = 1; gs.gcurrentcycle <= last; ++gs.gcurrentcycle) {
         const int c = gs.gcurrentcycle;
         if (const int bank = PrepareQuarter(gs, decisions); bank != 0) {
@@ -129,11 +106,7 @@ bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, Ru
         // The saved current quarter is the teacher's choice: the run leaves it alone while it
         // replays, so that a run that fails or is killed part-way never moves it back. The main
         // window saves the next quarter once the whole run has succeeded. The highest quarter run
-        // rises as the run passes it, whatever comes after.
-        if (gs.gcurrentcycle > gs.ghighcycle) {
-            gs.ghighcycle = gs.gcurrentcycle;
-            keys.Write("HighCycle", gs.ghighcycle);
-        }
+        // rises as the run passes it, whatever comes after: the observer saves it.
         if (observer) observer->QuarterCompleted(gs);
     }
     return true;
@@ -151,14 +124,7 @@ int FirstBankNotFinite(const ModelState& gs) {
     return 0;
 }
 
-bool RunObserver::WriteSetting(const GameSettings& settings, const std::string& key,
-                               const std::string& value) {
-    writeError_.clear();
-    return WritePrivateProfileString(settings.gsection, key, value, settings.ginifile, &writeError_);
-}
-
-void RunCycle(ModelState& gs, const DecisionTable& decisions, const GameSettings& settings, FileNotes& notes,
-              RunObserver* observer) {
+void RunCycle(ModelState& gs, const DecisionTable& decisions, RunObserver* observer) {
     gs.grunfailed = 0;
     gs.grunmessage.clear();
     bool replaying = false;
@@ -173,8 +139,7 @@ void RunCycle(ModelState& gs, const DecisionTable& decisions, const GameSettings
         gs.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
-        CycleKeyWriter keys{settings, notes, observer};
-        if (!ReplayQuarters(gs, decisions, last, observer, keys)) return;
+        if (!ReplayQuarters(gs, decisions, last, observer)) return;
         replaying = false;
         gs.gcurrentcycle = static_cast<int16_t>(last);
 

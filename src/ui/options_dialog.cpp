@@ -113,7 +113,8 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
     Build();
-    form_ = LoadOptionsForm(OptionsLoadTargetOf(gs_), printers_);
+    session_ = LoadOptionsForm(gs_.settings, printers_);
+    form_ = session_.shown;
     ShowForm();
     tabs_->setCurrentIndex(kGameOptionsTab);
 }
@@ -213,6 +214,11 @@ void Parms::Build() {
     option1_->setGeometry(32, 44, 200, 22);
     prnCombo_ = new QComboBox(print);
     prnCombo_->setGeometry(48, 264 - kTabStrip, 297, 25);
+    // Under the list: the game's printer is not one of this machine's.
+    printerNote_ = new QLabel(print);
+    printerNote_->setGeometry(48, 294 - kTabStrip, 330, 36);
+    printerNote_->setWordWrap(true);
+    printerNote_->setTextFormat(Qt::PlainText);  // a printer's name, as the system gives it
     Caption(print, "Printer", 48, 336);
     defaultPrinter_ = new ClickLabel(print, [this] { ChooseDefaultPrinter(); });
     defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
@@ -247,12 +253,12 @@ void Parms::Build() {
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
-        CompetitiveClick(gs_.settings, gs_.model, form_);
+        CompetitiveClick(form_);
         gcompflagx_->setText(Q(form_.compCaption));
     });
     connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
-        PrnComboClick(gs_.printer, gs_.settings, gs_.fileNotes, form_, index);
-        defaultPrinter_->setText(Q(form_.DefaultPrinter));
+        PrnComboClick(form_, index);
+        ShowPrinter();
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (const int id = TabHelpContext(index); id >= 0) helpContext_ = id;
@@ -279,8 +285,7 @@ void Parms::ShowForm() {
     (form_.Option1 ? option1_ : option0_)->setChecked(true);
     prnCombo_->clear();
     for (const std::string& p : form_.PrnCombo) prnCombo_->addItem(Q(p));
-    prnCombo_->setCurrentIndex(form_.prnIndex);
-    defaultPrinter_->setText(Q(form_.DefaultPrinter));
+    ShowPrinter();
     defaultFont_->setText(Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
     fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
@@ -305,32 +310,82 @@ void Parms::CollectForm() {
     form_.Option1 = option1_->isChecked();
 }
 
-void Parms::SaveAndReturn() {
-    CollectForm();
-    std::string message;
-    if (!SaveOptions(OptionsSaveTargetOf(gs_), form_, &message)) {
-        if (messageShow_)
-            messageShow_(message);
-        else {
-            QMessageBox box(QMessageBox::Warning, windowTitle(), Q(message), QMessageBox::Ok, this);
-            box.setTextFormat(Qt::PlainText);  // the message may name a game or a bank
-            box.exec();
-        }
+void Parms::ShowPrinter() {
+    // A printer that is not installed here is no entry of the list: the list shows none chosen.
+    prnCombo_->setCurrentIndex(form_.prnIndex);
+    prnCombo_->setPlaceholderText(form_.prnIndex < 0 ? Q(form_.DefaultPrinter) : QString());
+    defaultPrinter_->setText(Q(form_.DefaultPrinter));
+    printerNote_->setText(Q(form_.printerNote));
+}
+
+void Parms::ShowMessage(const std::string& text) {
+    if (messageShow_) {
+        messageShow_(text);
         return;
     }
-    // A settings write that failed is told on the main window's status line.
-    gs_.fileNotes.gsettingsnote = message;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // the message may name a game, a bank or a printer
+    box.exec();
+}
+
+bool Parms::Save() {
+    CollectForm();
+    std::string message;
+    const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_,
+                                   form_, &message);
+    if (!saved) ShowMessage(message);
+    return saved;
+}
+
+void Parms::SaveAndReturn() {
+    if (!Save()) return;
+    gs_.fileNotes.gsettingsnote.clear();
     accept();
 }
 
 void Parms::Cancel() {
-    reject();
+    QDialog::reject();
+}
+
+bool Parms::HasChanges() {
+    CollectForm();
+    return !ChangedOptions(session_.shown, form_).empty();
+}
+
+void Parms::reject() {
+    CollectForm();
+    const std::vector<OptionValue> changes = ChangedOptions(session_.shown, form_);
+    if (changes.empty()) {
+        QDialog::reject();
+        return;
+    }
+    QString which;
+    for (const OptionValue& c : changes) {
+        if (!which.isEmpty()) which += ", ";
+        which += Q(OptionLabel(c.setting, c.bank));
+    }
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    "Changes not saved: " + which + ".\n\nSave them before the options close?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    ask.setDefaultButton(QMessageBox::Save);
+    ask.setEscapeButton(QMessageBox::Cancel);
+    switch (ask.exec()) {
+        case QMessageBox::Save:
+            // As "Save and Return": a refused form or a failed save keeps the dialog open.
+            if (Save()) QDialog::reject();
+            return;
+        case QMessageBox::Discard:
+            QDialog::reject();
+            return;
+        default:
+            return;
+    }
 }
 
 void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
     if (printers_) printers = printers_->InstalledPrinters();
-    const std::string current = GetSystemDefaultPrinter(printers_);
+    const std::string current = form_.DefaultPrinter;
     std::string chosen;
     bool ok = false;
     if (printerPick_) {
@@ -340,12 +395,15 @@ void Parms::ChooseDefaultPrinter() {
         ok = chooser.exec() == QDialog::Accepted;
         chosen = chooser.chosen();
     }
-    if (ok && !chosen.empty()) ApplyPrinterSetup(gs_.printer, gs_.settings, gs_.fileNotes, printers_, chosen);
+    if (ok && !chosen.empty()) {
+        ApplyPrinterSetup(form_, chosen);
+        ShowPrinter();
+    }
 }
 
 void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
-    const std::string preset = FontDialogPreset(gs_.print, fonts);
+    const std::string preset = FontDialogPreset(form_, fonts);
     std::string face;
     double size = 0;
     bool ok = false;
@@ -359,7 +417,7 @@ void Parms::ChooseFont() {
     }
     if (!ok) return;
     if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
-    if (ApplyFontChoice(gs_.print, gs_.settings, gs_.fileNotes, form_, fonts, face, size)) {
+    if (ApplyFontChoice(form_, fonts, face, size)) {
         defaultFont_->setText(Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
         fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));

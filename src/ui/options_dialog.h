@@ -32,6 +32,8 @@ class Parms : public QDialog {
     Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent = nullptr);
 
     const OptionsForm& form() const { return form_; }
+    // Whether a control holds another value than the dialog showed (or saved last).
+    bool HasChanges();
 
     // Test hooks: the choosers and message boxes the dialog opens. A chooser returns false when
     // it was cancelled.
@@ -47,7 +49,10 @@ class Parms : public QDialog {
 
     // The handlers, as the controls and menu items call them.
     void SaveAndReturn();  // "&Save and Return"
-    void Cancel();         // "&Cancel"
+    void Cancel();         // "&Cancel": closes without asking; nothing is written
+    // The close box, Alt+F4 and the menu come here: with changes the dialog asks whether to save
+    // them first.
+    void reject() override;
     void ChooseDefaultPrinter();
     void ChooseFont();
 
@@ -69,6 +74,8 @@ class Parms : public QDialog {
     QRadioButton* onePerPlayerButton() const { return option1_; }
     QComboBox* printerCombo() const { return prnCombo_; }
     QLabel* printerLabel() const { return defaultPrinter_; }
+    // Tells when the game's printer is not installed on this machine.
+    QLabel* printerNote() const { return printerNote_; }
     QLabel* fontLabel() const { return defaultFont_; }
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
     // Tells when the font size is larger than the bank pages can print.
@@ -84,10 +91,15 @@ class Parms : public QDialog {
   private:
     void Build();
     void ShowForm();
+    void ShowPrinter();
     void CollectForm();
+    // Saves; true when the dialog may close, else the reason was shown.
+    bool Save();
+    void ShowMessage(const std::string& text);
 
     GameState& gs_;
     SystemPrinterProfile* printers_;
+    OptionsSession session_;
     OptionsForm form_;
     PrinterPick printerPick_;
     FontPick fontPick_;
@@ -107,6 +119,7 @@ class Parms : public QDialog {
     QComboBox* prnCombo_ = nullptr;
     QLabel *defaultPrinter_ = nullptr, *defaultFont_ = nullptr, *defaultFontSize_ = nullptr;
     QLabel* fontSizeNote_ = nullptr;
+    QLabel* printerNote_ = nullptr;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "commands/options_logic.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,9 +49,16 @@ struct OptionsFixture {
     std::string Key(const std::string& key, const std::string& section = "DATA01") const {
         return GetPrivateProfileString(section, key, "(missing)", ini);
     }
-    std::vector<std::string> Keys(const OptionsSavePlan& plan) const {
+    std::string Bytes() const { return test::ReadAll(ini); }
+    OptionsSession Open() { return LoadOptionsForm(gs.settings, &profile); }
+    bool Save(OptionsSession& session, const OptionsForm& form, std::string* message) {
+        return SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, message);
+    }
+    // What a save of the form would write, as key=value of the dialog's settings.
+    static std::vector<std::string> Changes(const OptionsSession& session, const OptionsForm& form) {
         std::vector<std::string> k;
-        for (const auto& w : plan.writes) k.push_back(w.key + "=" + w.value);
+        for (const OptionValue& c : PlanOptionsSave(session.shown, form).changes)
+            k.push_back(OptionLabel(c.setting, c.bank) + "=" + c.value);
         return k;
     }
 
@@ -61,14 +70,15 @@ struct OptionsFixture {
     GameState& gs = *gsp;
 };
 
-TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
+TEST(OptionsLogicTest, LoadShowsTheGamesSettingsAndWritesNothing) {
     OptionsFixture f("opt_load");
     WritePrivateProfileString("DATA01", "PrintCover", "Y", f.ini);
     WritePrivateProfileString("DATA01", "Economy", "12", f.ini);
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
     WritePrivateProfileString("DATA", "FONT", "Liberation Serif", f.ini);
     WritePrivateProfileString("DATA", "fontsize", "10.5", f.ini);
-    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    const std::string before = f.Bytes();
+    const OptionsForm form = f.Open().shown;
     EXPECT_EQ(form.Gamename, "New Game 01");
     EXPECT_EQ(form.Prof, "Instructor");
     EXPECT_EQ(form.position, 2);
@@ -85,52 +95,55 @@ TEST(OptionsLogicTest, LoadShowsTheGamesSettings) {
     EXPECT_EQ(form.Players[2], "0");
     EXPECT_EQ(form.DefaultFont, "Liberation Serif");
     EXPECT_EQ(form.Defaultfontsize, "10.5");
-    // Every printer once, the PDF printer included; no stored printer: the default printer.
+    // Every printer once, the PDF printer included; no stored printer: the default printer, which
+    // is not written until the teacher saves.
     EXPECT_EQ(form.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
     EXPECT_EQ(form.DefaultPrinter, "Ink");
     EXPECT_EQ(form.prnIndex, 1);
-    EXPECT_EQ(f.Key("PRINTER", "DATA"), "Ink");
-    EXPECT_EQ(f.gs.printer.gdefaultprinter, "Ink");
+    EXPECT_EQ(form.printerNote, "");
+    EXPECT_EQ(f.Bytes(), before);
 }
 
-TEST(OptionsLogicTest, StoredPrinterNotInstalledGivesWayToTheFirst) {
+// A printer of another machine stays the game's printer and is said not to be installed here.
+TEST(OptionsLogicTest, APrinterNotInstalledHereStaysNamed) {
     OptionsFixture f("opt_printer_gone");
-    WritePrivateProfileString("DATA", "PRINTER", "Gone", f.ini);
-    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    EXPECT_EQ(form.DefaultPrinter, "Laser");
-    EXPECT_EQ(f.gs.printer.gprintername, "Laser");
-    EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
+    WritePrivateProfileString("DATA", "PRINTER", "Old LaserJet 4", f.ini);
+    const std::string before = f.Bytes();
+    OptionsSession s = f.Open();
+    EXPECT_EQ(s.shown.DefaultPrinter, "Old LaserJet 4");
+    EXPECT_EQ(s.shown.prnIndex, -1);
+    EXPECT_EQ(s.shown.printerNote, "Old LaserJet 4 is not installed here.");
+    EXPECT_EQ(f.Bytes(), before);
+    OptionsForm form = s.shown;
+    form.asst = "Jones";
+    std::string msg;
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("PRINTER", "DATA"), "Old LaserJet 4");
+    EXPECT_EQ(f.Key("assistant"), "Jones");
 }
 
 TEST(OptionsLogicTest, NoPrintersButThePdfPrinter) {
     OptionsFixture f("opt_no_printers", {}, "");
-    const OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    const OptionsForm form = f.Open().shown;
     EXPECT_EQ(form.PrnCombo, std::vector<std::string>{kPdfPrinterName});
     EXPECT_EQ(form.DefaultPrinter, kPdfPrinterName);
 }
 
-TEST(OptionsLogicTest, SavingWritesOnlyWhatChanged) {
+TEST(OptionsLogicTest, SavingWithoutChangesWritesNothing) {
     OptionsFixture f("opt_unchanged");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    // A new game has no "Onecopyperbank" yet: the first save adds it, and nothing else changes.
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form)),
-              std::vector<std::string>{"Onecopyperbank=N"});
+    OptionsSession s = f.Open();
+    const std::string before = f.Bytes();
+    EXPECT_TRUE(PlanOptionsSave(s.shown, s.shown).changes.empty());
     std::string msg;
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, s.shown, &msg));
     EXPECT_EQ(msg, "");
-    std::string before;
-    ReadFileContents(f.ini, &before);
-    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    EXPECT_TRUE(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form).writes.empty());
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
-    std::string after;
-    ReadFileContents(f.ini, &after);
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(f.Bytes(), before);
 }
 
 TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     OptionsFixture f("opt_changed");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
     form.Prof = "Dr Smith ";
     form.Gamename = "  Fall Game";
     form.Banks[2] = " Second ";
@@ -141,14 +154,14 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     form.Check1 = 1;
     form.Gcompflagx = 1;
     form.CompQtr = "3.1";
-    const OptionsSavePlan plan = PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form);
-    EXPECT_EQ(plan.refusal, "");
-    EXPECT_EQ(f.Keys(plan), (std::vector<std::string>{
-                                "INSTRUCTOR=Dr Smith", "Name=Fall Game", "NUMBEROFBANKS=2", "Bank2=Second",
-                                "Bank2Players=2.5", "Economy=4", "Position=1", "CompQuarter=3.1",
-                                "Onecopyperbank=Y", "Onecopyperplayer=N", "PRINTDATE=Y"}));
+    EXPECT_EQ(PlanOptionsSave(s.shown, form).refusal, "");
+    EXPECT_EQ(OptionsFixture::Changes(s, form),
+              (std::vector<std::string>{"Professor=Dr Smith", "Game=Fall Game", "Name of Bank 2=Second",
+                                        "Players of Bank 2=2.5", "Choose an Economy=4",
+                                        "Choose a Starting Position=1", "Competitive Quarter=3.1",
+                                        "Number of Copies=N", "Print Date and Time on Reports=Y"}));
     std::string msg;
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
     EXPECT_EQ(f.gs.settings.ginstructor, "Dr Smith ");
     EXPECT_EQ(f.gs.settings.ggamename1, "  Fall Game");
     EXPECT_EQ(f.gs.catalogue.ggamename(1), "Fall Game");  // the catalogue follows the rename
@@ -161,29 +174,34 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     EXPECT_EQ(f.gs.print.gonecopyperplayer, "N");
     EXPECT_EQ(f.gs.print.gprintdate, "Y");
     EXPECT_EQ(f.Key("Instructor"), "Dr Smith");
+    EXPECT_EQ(f.Key("Name"), "Fall Game");
+    EXPECT_EQ(f.Key("Bank2Players"), "2.5");
+    EXPECT_EQ(f.Key("NumberofBanks"), "2");
     EXPECT_EQ(f.Key("OneCopyPerPlayer"), "N");
     EXPECT_EQ(f.Key("Onecopyperbank"), "Y");
+    EXPECT_EQ(f.Key("CompQuarter"), "3.1");
     // The economy of the game is loaded.
     auto e = MakeGameState();
     LoadEconomy(e->model, 4);
     EXPECT_EQ(f.gs.model.gecontable(500).f(), e->model.gecontable(500).f());
+    // Saved: the dialog has no change left.
+    EXPECT_TRUE(ChangedOptions(s.shown, form).empty());
 }
 
 TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     OptionsFixture f("opt_banks");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
     for (int k = 1; k <= 8; ++k) form.Players[k] = "0";
     form.Players[5] = "3";
     std::string msg;
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 
     // No players anywhere: the game keeps its banks.
-    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    f.gs.model.gnumberofbanks = 5;
     for (int k = 1; k <= 8; ++k) form.Players[k] = "";
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
 }
@@ -195,15 +213,13 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
     WritePrivateProfileString("DATA01", "Bank3", "Third", f.ini);
     f.gs.model.gbankname(3) = "Another game's bank";
     ReadGameSettings(SettingsTargetOf(f.gs), 1);
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
     ASSERT_EQ(form.Banks[3], "Third");
     form.Players[3] = "2";
-    const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
-    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
-                            [](const std::string& k) { return k.rfind("Bank3=", 0) == 0; }),
-              0);
+    EXPECT_EQ(OptionsFixture::Changes(s, form), std::vector<std::string>{"Players of Bank 3=2"});
     std::string msg;
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.gs.model.gnumberofbanks, 3);
     EXPECT_EQ(f.gs.model.gbankname(1), "Bank1");
     EXPECT_EQ(f.gs.model.gbankname(3), "Third");
@@ -211,13 +227,18 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
 }
 
 TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
+    const std::string players3 = "Players of Bank 3 must be a number from 0 to 99.";
     struct Case {
         const char* what;
         std::function<void(OptionsForm&)> edit;
-        const char* refusal;
+        std::string refusal;
     } cases[] = {
-        {"blank name", [](OptionsForm& f) { f.Gamename = "   "; }, "name"},
-        {"negative players", [](OptionsForm& f) { f.Players[3] = "-1"; }, "Players of Bank 3"},
+        {"blank name", [](OptionsForm& f) { f.Gamename = "   "; }, "Please enter a name for the game"},
+        {"negative players", [](OptionsForm& f) { f.Players[3] = "-3"; }, players3},
+        {"players not a number", [](OptionsForm& f) { f.Players[3] = "abc"; }, players3},
+        {"players after a number", [](OptionsForm& f) { f.Players[3] = "2abc"; }, players3},
+        {"players with a comma", [](OptionsForm& f) { f.Players[3] = "2,5"; }, players3},
+        {"players with two points", [](OptionsForm& f) { f.Players[3] = "1.2.3"; }, players3},
         {"too many players", [](OptionsForm& f) { f.Players[8] = "100"; }, "Players of Bank 8"},
         {"huge players", [](OptionsForm& f) { f.Players[1] = "1e40"; }, "Players of Bank 1"},
         {"no such quarter", [](OptionsForm& f) { f.CompQtr = "2.5"; }, "Competitive Quarter"},
@@ -226,131 +247,212 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
-        OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+        OptionsSession s = f.Open();
+        OptionsForm form = s.shown;
         form.Prof = "Changed";
         c.edit(form);
-        std::string before;
-        ReadFileContents(f.ini, &before);
+        const std::string before = f.Bytes();
         std::string msg;
-        EXPECT_FALSE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg)) << c.what;
-        EXPECT_NE(msg.find(c.refusal), std::string::npos) << c.what << ": " << msg;
-        std::string after;
-        ReadFileContents(f.ini, &after);
-        EXPECT_EQ(before, after) << c.what;
+        EXPECT_FALSE(f.Save(s, form, &msg)) << c.what;
+        EXPECT_EQ(msg.substr(0, c.refusal.size()), c.refusal) << c.what << ": " << msg;
+        EXPECT_EQ(f.Bytes(), before) << c.what;
         EXPECT_EQ(f.gs.settings.ginstructor, "Instructor") << c.what;
     }
+    // Blanks around a number and an emptied box are players as the teacher means them.
+    OptionsFixture f("opt_players_ok");
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
+    form.Players[2] = " 4 ";
+    form.Players[1] = "";
+    std::string msg;
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("Bank2Players"), "4");
+    EXPECT_EQ(f.Key("Bank1Players"), "");
 }
 
 TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     OptionsFixture f("opt_comp");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
     form.CompQtr = "2.4";  // unchanged: nothing written
-    EXPECT_EQ(f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form)),
-              std::vector<std::string>{"Onecopyperbank=N"});
+    EXPECT_TRUE(OptionsFixture::Changes(s, form).empty());
     for (const char* q : {"0.3", "5.4", "3.1"}) {
         form.CompQtr = q;
-        const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
-        EXPECT_NE(std::find(keys.begin(), keys.end(), std::string("CompQuarter=") + q), keys.end()) << q;
+        EXPECT_EQ(OptionsFixture::Changes(s, form),
+                  std::vector<std::string>{std::string("Competitive Quarter=") + q});
     }
     form.Gcompflagx = 0;
     std::string msg;
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.gs.model.gcompetitive, "N");
     EXPECT_EQ(f.Key("Competitive"), "N");
 
     // Ticking the box shows the stored quarter.
-    ReadGameSettings(SettingsTargetOf(f.gs), 1);
-    form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
     WritePrivateProfileString("DATA01", "CompQuarter", "3.2", f.ini);
+    s = f.Open();
+    form = s.shown;
     form.Gcompflagx = 1;
-    CompetitiveClick(f.gs.settings, f.gs.model, form);
+    CompetitiveClick(form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 3.2");
     form.Gcompflagx = 0;
-    CompetitiveClick(f.gs.settings, f.gs.model, form);
+    CompetitiveClick(form);
     EXPECT_EQ(form.compCaption, "Competitive Mode ");
     // An empty quarter box keeps the quarter.
     form.Gcompflagx = 1;
     form.CompQtr = "";
-    ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+    ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.Key("Competitive"), "Y");
     EXPECT_EQ(f.Key("CompQuarter"), "3.2");
 }
 
 TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
-    const auto folder = test::ScratchDir("opt_comp_default");
-    auto gs = MakeGameState();
-    gs->settings.ginifile = (folder / "GAMEINI.TLX").string();
-    gs->settings.gsection = "DATA01";
-    OptionsForm form;
+    OptionsFixture f("opt_comp_default");
+    WritePrivateProfileString("DATA01", "Competitive", "N", f.ini);
+    OptionsForm form = f.Open().shown;
     form.Gcompflagx = 1;
-    CompetitiveClick(gs->settings, gs->model, form);
+    CompetitiveClick(form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 2.4");
-    EXPECT_EQ(gs->model.gcompquarter.f(), 2.4f);
 }
 
-TEST(OptionsLogicTest, PrinterChoicesAreStoredAtOnce) {
+// Printer and font chosen in the dialog wait on the form: nothing is written before the save, and
+// the save writes them.
+TEST(OptionsLogicTest, PrinterAndFontChoicesWaitForTheSave) {
     OptionsFixture f("opt_printer");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    PrnComboClick(f.gs.printer, f.gs.settings, f.gs.fileNotes, form, 0);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
+    const std::string before = f.Bytes();
+    PrnComboClick(form, 0);
     EXPECT_EQ(form.DefaultPrinter, "Laser");
-    EXPECT_EQ(f.gs.printer.gprintername, "Laser");
-    EXPECT_EQ(f.Key("PRINTER", "DATA"), "Laser");
+    ApplyPrinterSetup(form, kPdfPrinterName);
+    EXPECT_EQ(form.DefaultPrinter, kPdfPrinterName);
+    EXPECT_EQ(form.prnIndex, 2);
+    const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
+    EXPECT_EQ(FontDialogPreset(form, fonts), "");
+    ASSERT_TRUE(ApplyFontChoice(form, fonts, "Liberation Serif", 10.5));
+    EXPECT_EQ(form.DefaultFont, "Liberation Serif");
+    EXPECT_EQ(form.Defaultfontsize, "10.5");
+    EXPECT_EQ(FontDialogPreset(form, fonts), "Liberation Serif");
+    EXPECT_FALSE(ApplyFontChoice(form, fonts, "liberation sans", 12));
+    EXPECT_EQ(form.DefaultFont, "Liberation Serif");
+    EXPECT_EQ(f.Bytes(), before);
+    // The program's default printer is left alone.
+    EXPECT_EQ(GetSystemDefaultPrinter(f.profile), "Ink");
 
-    // Print Setup: the chosen printer becomes the program's default and the game's printer; the
-    // label keeps showing the earlier one.
-    ApplyPrinterSetup(f.gs.printer, f.gs.settings, f.gs.fileNotes, &f.profile, kPdfPrinterName);
-    EXPECT_EQ(GetSystemDefaultPrinter(f.profile), kPdfPrinterName);
+    std::string msg;
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
-    EXPECT_EQ(form.DefaultPrinter, "Laser");
-    // The catalogue's own default (the user's real default printer) is untouched.
-    EXPECT_EQ(f.catalog.DefaultPrinterName(), "Ink");
+    EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
+    EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
+    EXPECT_EQ(f.gs.print.gfontname, "Liberation Serif");
+    EXPECT_EQ(f.gs.print.gfontsize.f(), 10.5f);
+    ASSERT_TRUE(ApplyFontChoice(form, fonts, "Liberation Sans", 10));
+    EXPECT_EQ(form.Defaultfontsize, "10");
 }
 
-// A settings file that cannot be written (a full disk here): the printer choice keeps the system's
-// reason, and saving says it once for all the keys it could not write.
-TEST(OptionsLogicTest, FailedWritesAreSaidOnceWithTheSystemsReason) {
+// A settings file that cannot be written (a full disk here): the save writes nothing, says why,
+// and the dialog keeps what was typed.
+TEST(OptionsLogicTest, AFailedSaveSaysWhyAndWritesNothing) {
     OptionsFixture f("opt_full_disk");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
     form.Prof = "Dr Smith";
     form.Gamename = "Fall Game";
     form.economy = 4;
-    const std::string before = test::ReadAll(f.ini);
+    const std::string before = f.Bytes();
     std::string msg;
     {
         test::FileSizeLimit full(16);
-        PrnComboClick(f.gs.printer, f.gs.settings, f.gs.fileNotes, form, 0);
-        EXPECT_EQ(f.gs.fileNotes.gsettingswriteerror, std::strerror(EFBIG));
-        ASSERT_TRUE(SaveOptions(OptionsSaveTargetOf(f.gs), form, &msg));
+        EXPECT_FALSE(f.Save(s, form, &msg));
     }
     EXPECT_EQ(msg, "Could not write the settings file " + f.ini + " (" + std::strerror(EFBIG) +
-                       "); not saved: INSTRUCTOR, Name, Economy, Onecopyperbank");
-    EXPECT_EQ(test::ReadAll(f.ini), before);
-    EXPECT_EQ(f.gs.settings.ginstructor, "Dr Smith");  // the game goes on with what was typed
+                       "); nothing was saved.");
+    EXPECT_EQ(f.Bytes(), before);
+    EXPECT_EQ(f.gs.settings.ginstructor, "Instructor");
+    EXPECT_EQ(ChangedOptions(s.shown, form).size(), 3u);  // still to be saved
+    ASSERT_TRUE(f.Save(s, form, &msg));
+    EXPECT_EQ(f.Key("Economy"), "4");
 }
 
-TEST(OptionsLogicTest, FontChoiceTakesOnlyThePrintersFonts) {
-    OptionsFixture f("opt_font");
-    OptionsForm form = LoadOptionsForm(OptionsLoadTargetOf(f.gs), &f.profile);
-    const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
-    EXPECT_EQ(FontDialogPreset(f.gs.print, fonts), "");
-    ASSERT_TRUE(
-        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "Liberation Serif", 10.5));
-    EXPECT_EQ(form.DefaultFont, "Liberation Serif");
-    EXPECT_EQ(form.Defaultfontsize, "10.5");
-    EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
-    EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
-    EXPECT_EQ(FontDialogPreset(f.gs.print, fonts), "Liberation Serif");
-    ASSERT_TRUE(
-        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "Liberation Sans", 10));
-    EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10");
-    EXPECT_EQ(form.Defaultfontsize, "10");
-    EXPECT_FALSE(
-        ApplyFontChoice(f.gs.print, f.gs.settings, f.gs.fileNotes, form, fonts, "liberation sans", 12));
-    EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Sans");
-    EXPECT_EQ(f.gs.print.gfontsize.f(), 10.0f);
-    // Saving afterwards has nothing more to write for the font.
-    const auto keys = f.Keys(PlanOptionsSave(f.gs.settings, f.gs.model, f.gs.print, form));
-    EXPECT_EQ(keys, std::vector<std::string>{"Onecopyperbank=N"});
+// Two copies of the program on one folder, the other a process of its own: it opens the dialog
+// after this one, changes edit and saves.
+bool OtherCopySaves(const std::string& folder, const std::function<void(OptionsForm&)>& edit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetProgramFolderForTesting(folder);
+        auto gs = MakeGameState();
+        gs->settings.ginifile = folder + "/GAMEINI.TLX";
+        InitPeriodTables(gs->model);
+        ScanGames(gs->catalogue, gs->settings, gs->print, gs->fileNotes);
+        gs->catalogue.ggameindex = 1;
+        ReadGameHeader(gs->catalogue, gs->settings, 1);
+        ReadGameSettings(SettingsTargetOf(*gs), 1);
+        OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
+        OptionsForm form = s.shown;
+        edit(form);
+        std::string msg;
+        const bool saved =
+            SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &msg);
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A opens the options; B sets Economy 3 and saves; A types an assistant and saves: both kept.
+TEST(OptionsLogicTest, AnotherCopysEconomyIsKept) {
+    OptionsFixture f("opt_two_economy");
+    OptionsSession a = f.Open();
+    ASSERT_TRUE(OtherCopySaves(f.folder.string(), [](OptionsForm& b) { b.economy = 3; }));
+    ASSERT_EQ(f.Key("Economy"), "3");
+    OptionsForm form = a.shown;
+    form.asst = "Jones";
+    std::string msg;
+    ASSERT_TRUE(f.Save(a, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("Economy"), "3");
+    EXPECT_EQ(f.Key("assistant"), "Jones");
+    EXPECT_EQ(f.gs.model.geconomy, 3);  // A's game goes on with what the file now holds
+}
+
+// B gives bank 5 two players; A saves only the assistant: bank 5 stays in play.
+TEST(OptionsLogicTest, AnotherCopysBankStaysInPlay) {
+    OptionsFixture f("opt_two_banks");
+    for (int k = 1; k <= 4; ++k)
+        WritePrivateProfileString("DATA01", "Bank" + std::to_string(k) + "Players", "2", f.ini);
+    WritePrivateProfileString("DATA01", "Numberofbanks", "4", f.ini);
+    OptionsSession a = f.Open();
+    ASSERT_TRUE(OtherCopySaves(f.folder.string(), [](OptionsForm& b) { b.Players[5] = "2"; }));
+    ASSERT_EQ(f.Key("Numberofbanks"), "5");
+    OptionsForm form = a.shown;
+    form.asst = "Jones";
+    std::string msg;
+    ASSERT_TRUE(f.Save(a, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("Numberofbanks"), "5");
+    EXPECT_EQ(f.Key("Bank5Players"), "2");
+    EXPECT_EQ(f.Key("assistant"), "Jones");
+}
+
+// Both copies change the economy: A's save keeps B's value, says so and keeps the dialog open
+// with A's value on it; A's second save puts A's value in.
+TEST(OptionsLogicTest, AClashIsToldAndTheTeacherChooses) {
+    OptionsFixture f("opt_two_clash");
+    OptionsSession a = f.Open();
+    ASSERT_TRUE(OtherCopySaves(f.folder.string(), [](OptionsForm& b) { b.economy = 3; }));
+    OptionsForm form = a.shown;
+    form.economy = 5;
+    form.asst = "Jones";
+    std::string msg;
+    EXPECT_FALSE(f.Save(a, form, &msg));
+    EXPECT_EQ(
+        msg,
+        "Not all saved: another copy of the program saved other values for Choose an Economy (\"3\"; here "
+        "\"5\"). Save again to put the values shown here in the file, or Cancel to keep the other copy's.");
+    EXPECT_EQ(f.Key("Economy"), "3");
+    EXPECT_EQ(f.Key("assistant"), "Jones");
+    EXPECT_EQ(ChangedOptions(a.shown, form).size(), 1u);  // the economy still waits
+    ASSERT_TRUE(f.Save(a, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("Economy"), "5");
+    EXPECT_EQ(f.gs.model.geconomy, 5);
 }
 
 TEST(OptionsLogicTest, TabHelpContexts) {

@@ -59,8 +59,7 @@ namespace tlx {
 namespace {
 
 // Counts the allocations between one completed quarter and the next (the input stage, the model
-// steps and the runner's checks); the run's settings keys go nowhere, so that only the model is
-// counted.
+// steps and the runner's checks); the model's run writes no settings, so only the model is counted.
 class AllocationCounter : public RunObserver {
   public:
     void QuarterCompleted(const ModelState& gs) override {
@@ -68,7 +67,6 @@ class AllocationCounter : public RunObserver {
         if (last_ >= 0) perQuarter.push_back({gs.gcurrentcycle, now - last_});
         last_ = g_allocations.load();
     }
-    bool WriteSetting(const GameSettings&, const std::string&, const std::string&) override { return true; }
 
     struct Count {
         int cycle;

@@ -440,7 +440,6 @@ class QuarterRecorder : public RunObserver {
         run_->quarters.push_back(label);
         run_->records.push_back(VisibleRecords(gs));
     }
-    bool WriteSetting(const GameSettings&, const std::string&, const std::string&) override { return true; }
 
   private:
     GameRun* run_;

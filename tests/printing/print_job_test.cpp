@@ -148,8 +148,8 @@ class PrintJobTest : public ::testing::Test {
         PrintReports(Parts(), dialog_, ctx);
     }
     PrintRunParts Parts() {
-        return PrintRunParts{gs_->model,        gs_->printedQuarter,    gs_->printer, gs_->print,
-                             gs_->printOutcome, gs_->settings.ginifile, "Game"};
+        return PrintRunParts{
+            gs_->model, gs_->printedQuarter, gs_->printer, gs_->print, gs_->printOutcome, choice_, "Game"};
     }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
@@ -161,6 +161,7 @@ class PrintJobTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     std::unique_ptr<GameState> gs_ = MakeGameState();
+    ReportPrinterChoice choice_;  // the printer and font the settings name
     ReportDialogModel dialog_;
     RegistryStore registry_;
     ReportPages pages_ = TestPages();
@@ -355,7 +356,7 @@ TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     SystemPrinterProfile profile(catalog);
     printers_ = &profile;
     gs_->printer.gdefaultprinter = "Laser";
-    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs_->settings.ginifile));
+    choice_.printer = kPdfPrinterName;
     NamingDevice dev(profile, registry_);
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";

@@ -21,7 +21,7 @@ class PrimitivesTest : public ::testing::Test {
         gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c) gs_->model.gcyclelabel(c) = 2.3f;
         gs_->printedQuarter.gprintcycle = 6;
-        InitPrinter(pw_, gs_->printer, gs_->print, gs_->settings.ginifile);
+        InitPrinter(pw_, gs_->print);
         pw_.naming.quarter = gs_->model.gcyclelabel(gs_->printedQuarter.gprintcycle);
         pw_.gprintcycle = gs_->printedQuarter.gprintcycle;
         pw_.gprinting = -1;
@@ -54,17 +54,16 @@ TEST_F(PrimitivesTest, InitPrinterSetsGridAndStyles) {
 TEST_F(PrimitivesTest, FontSettings) {
     struct Case {
         const char* font;
-        const char* size;
+        double size;
         const char* name;
         double points;
     } cases[] = {
-        {"", "0", "Times New Roman", 10}, {"Arial", "15", "Arial", 8},      {"Arial", "14", "Arial", 14},
-        {"Arial", "-1", "Arial", 8},      {"Arial", "9.5pt", "Arial", 9.5}, {"Arial", "big", "Arial", 10},
+        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},    {"Arial", 14, "Arial", 14},
+        {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WritePrivateProfileString("DATA", "FONT", c.font, gs_->settings.ginifile));
-        ASSERT_TRUE(WritePrivateProfileString("DATA", "fontsize", c.size, gs_->settings.ginifile));
-        InitPrinter(pw_, gs_->printer, gs_->print, gs_->settings.ginifile);
+        LoadPrinterSettings(gs_->printer, gs_->print, ReportPrinterChoice{"", c.font, c.size}, nullptr);
+        InitPrinter(pw_, gs_->print);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -76,13 +75,12 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     GameState& gs = *gs_;
     gs.printer.gdefaultprinter = "Laser";
 
-    // No printer set: the default printer becomes the game's printer and is written back.
-    LoadPrinterSettings(gs.printer, gs.print, gs.settings.ginifile, &profile);
+    // No printer named: the default printer is the game's printer.
+    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{}, &profile);
     EXPECT_EQ(gs.printer.gprintername, "Laser");
-    EXPECT_EQ(GetPrivateProfileString("DATA", "PRINTER", "?", gs.settings.ginifile), "Laser");
+    EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 
-    ASSERT_TRUE(WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, gs.settings.ginifile));
-    LoadPrinterSettings(gs.printer, gs.print, gs.settings.ginifile, &profile);
+    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
     RestoreDefaultPrinter(gs.printer, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");

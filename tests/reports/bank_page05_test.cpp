@@ -39,7 +39,7 @@ class Page5Test : public ::testing::Test {
         gs.model.gyield(20, 2) = 0.02;
         gs.model.d(kBank, FuturesSold) = 250;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(pw_, gs.print);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
@@ -698,7 +698,7 @@ TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
     silent->model.gbankname(kBank) = "First Test";
     silent->model.gcurcycle = 2.3f;
     silent->model.gyield(20, 2) = 0.02;
-    InitPrinter(quietWriter, silent->printer, silent->print, silent->settings.ginifile);
+    InitPrinter(quietWriter, silent->print);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*silent);
@@ -715,7 +715,7 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+    InitPrinter(pw, gs->print);
     pw.gprinting = -1;
     for (int16_t b = 1; b <= gs->model.gnumberofbanks; ++b) {
         const Single df = gs->model.gfuturesdf(b), ft = gs->model.gfuturesprice(b);

@@ -41,7 +41,7 @@ class Page6Test : public ::testing::Test {
         gs.model.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
         gs.model.gcurrentcycle = 8;
         test::ClearGrids(pw_);
-        InitPrinter(pw_, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(pw_, gs.print);
         pw_.gprinting = -1;
         pw_.gexportbank = kBank;
     }
@@ -360,7 +360,7 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(quietWriter, gs_->printer, gs_->print, gs_->settings.ginifile);
+    InitPrinter(quietWriter, gs_->print);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*gs_);
@@ -391,7 +391,7 @@ TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+    InitPrinter(pw, gs->print);
     pw.gprinting = -1;
     const std::string firstLabel =
         FormatReportNumber(gs->model.gcyclelabel(gs->model.gintparm(SwitchCycle) + 1), "0.0");

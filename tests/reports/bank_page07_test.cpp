@@ -32,7 +32,7 @@ double Tab(double n) {
 // Sets up the printer and the print state as the job runner does before a bank's pages.
 void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
     gs.settings.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+    InitPrinter(pw, gs.print);
     gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
     pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
     pw.gprintcycle = gs.printedQuarter.gprintcycle;
@@ -587,7 +587,7 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         ASSERT_TRUE(test::RunSucceeded(gs->model));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+        InitPrinter(pw, gs->print);
         gs->printedQuarter.gprintcycle = static_cast<int16_t>(gs->model.gcurrentcycle - 1);
         pw.naming.quarter = gs->model.gcyclelabel(gs->printedQuarter.gprintcycle);
         pw.gprintcycle = gs->printedQuarter.gprintcycle;

@@ -233,7 +233,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(rig.pw, gs.print);
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);

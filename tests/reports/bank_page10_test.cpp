@@ -174,7 +174,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(rig.pw, gs.print);
         test::ClearPage(rig.pw, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);

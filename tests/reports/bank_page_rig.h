@@ -24,7 +24,7 @@ class BankPageRig {
         if (gs.settings.ginifile.empty()) gs.settings.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c)
             if (gs.model.gcyclelabel(c) == 0) gs.model.gcyclelabel(c) = 2.3f;
-        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(pw, gs.print);
         pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
         pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = -1;
@@ -106,7 +106,7 @@ inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int p
                                           int16_t bank) {
     const auto printed = PageGrids::Of(rig.pw, page, 1);
     ClearPage(rig.pw, page);
-    InitPrinter(rig.pw, gs.printer, gs.print, gs.settings.ginifile);
+    InitPrinter(rig.pw, gs.print);
     rig.pw.gprinting = 0;
     print(gs.model, rig.pw, bank);
     EXPECT_TRUE(PageGrids::Of(rig.pw, page, 1) == printed);

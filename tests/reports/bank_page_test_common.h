@@ -41,7 +41,7 @@ inline const GameState& RunPagesGame() {
 inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
     auto gs = std::make_unique<GameState>(RunPagesGame());
     ++gs->model.gcurrentcycle;
-    InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+    InitPrinter(pw, gs->print);
     pw.gprinting = printing ? -1 : 0;
     pw.gexportbank = bank;
     gs->printedQuarter.gprintcycle = gs->model.gcurrentcycle - 1;

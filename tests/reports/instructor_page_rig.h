@@ -121,7 +121,7 @@ class InstructorRig {
   private:
     void SetUp(bool printing) {
         gs.settings.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(pw, gs.print);
         pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
         pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = printing ? -1 : 0;

@@ -46,6 +46,14 @@ class KeyRecorder : public RunObserver {
     const FixtureGame& game_;
 };
 
+// The Run command over the game, as the main window runs it: the highest quarter saved as the run
+// passes it, and the next quarter saved after a success.
+std::unique_ptr<GameState> RunCommandOn(const FixtureGame& game, RunObserver* observer = nullptr) {
+    auto gs = game.Open();
+    RunCommand(*gs, observer);
+    return gs;
+}
+
 FixtureOptions Options(int banks, int cycle) {
     FixtureOptions s;
     s.banks = banks;
@@ -58,24 +66,58 @@ FixtureOptions Options(int banks, int cycle) {
 TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     FixtureGame game("runner_keys", Options(3, 7));
     KeyRecorder keys(game);
-    auto gs = game.Run(-1, &keys);
+    auto gs = RunCommandOn(game, &keys);
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(keys.cycles, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(keys.current, std::vector<std::string>(7, "7"));
     EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "7"}));
     EXPECT_TRUE(keys.completed);
-    EXPECT_EQ(gs->model.gcurrentcycle, 7);  // read back from the settings
     EXPECT_EQ(gs->model.glastruncycle, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.grunmessage, "");
+    // After the run the game stands at the next quarter.
+    EXPECT_EQ(gs->model.gcurrentcycle, 8);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 
     // Replaying quarters up to the highest leaves "HighCycle" alone.
     game.SetSetting("HighCycle", "12");
+    game.SetSetting("CurrentCycle", "7");
     KeyRecorder again(game);
-    gs = game.Run(7, &again);
+    gs = RunCommandOn(game, &again);
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(again.high, std::vector<std::string>(7, "12"));
     EXPECT_EQ(gs->model.ghighcycle, 12);
+
+    // The model's run alone writes no settings.
+    game.SetSetting("CurrentCycle", "7");
+    game.SetSetting("HighCycle", "5");
+    const std::string before = test::ReadAll(game.SettingsFile());
+    gs = game.Run();
+    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
+}
+
+// Copy A ran to 3.3 (cycle 11); copy B, opened before and still at 3.2, then runs in a process of
+// its own: the highest quarter run stays 3.3 in the file and in B.
+TEST(CycleRunnerTest, AStaleCopysRunNeverLowersTheHighestQuarter) {
+    FixtureGame game("runner_stale", Options(2, 11));
+    auto b = game.Open();
+    ASSERT_EQ(b->model.ghighcycle, 5);
+    b->model.gcurrentcycle = 10;  // B's period box went back to 3.2
+    const pid_t a = ::fork();
+    if (a == 0) {
+        auto gs = RunCommandOn(game);
+        ::_exit(gs->model.grunfailed == 0 && game.Setting("HighCycle") == "11" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(a, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    KeyRecorder keys(game);
+    RunCommand(*b, &keys);
+    ASSERT_TRUE(test::RunSucceeded(b->model));
+    EXPECT_EQ(keys.high, std::vector<std::string>(10, "11"));
+    EXPECT_EQ(game.Setting("HighCycle"), "11");
+    EXPECT_EQ(b->model.ghighcycle, 11);
 }
 
 // The decision file is read once, before the replay: the runner takes its decisions from the
@@ -93,7 +135,7 @@ TEST(CycleRunnerTest, ReplaysTheImageItIsHandedWithoutTheDecisionFile) {
     LoadNewDec(gs->decisions, gs->model.d);
     const DecisionImage image = CopyDecisionImage(gs->decisions);
     std::filesystem::remove(game.DecisionFile());
-    RunCycle(gs->model, gs->decisions, gs->settings, gs->fileNotes);
+    RunCycle(gs->model, gs->decisions);
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(gs->model.glastruncycle, 8);
@@ -107,7 +149,7 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     game.SetDecision(3, 7, ConsumerLoanRate, 0);
     game.SetDecision(2, 7, MediumLoanRate, 0);
     KeyRecorder keys(game);
-    auto gs = game.Run(-1, &keys);
+    auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
     EXPECT_EQ(gs->model.gcurrentcycle, 7);
@@ -199,7 +241,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     FixtureGame game("runner_nan", Options(3, 9));
     game.SetDecision(2, 8, 1, std::numeric_limits<float>::quiet_NaN());
     KeyRecorder keys(game);
-    auto gs = game.Run(-1, &keys);
+    auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
     EXPECT_EQ(gs->model.gcurrentcycle, 8);
@@ -261,7 +303,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
             }
         } stopper;
         stopper.fd = ready[1];
-        game.Run(-1, &stopper);
+        RunCommandOn(game, &stopper);
         ::_exit(2);  // the run was to be killed before its end
     }
     ::close(ready[1]);
@@ -295,15 +337,14 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     const std::string before = test::ReadAll(game.SettingsFile());
 
     auto gs = game.Open();
-    ResetGameState(*gs);
     {
         test::FileSizeLimit full(16);  // every new settings file stops part-way
-        RunGame(*gs);
+        RunCommand(*gs);
     }
     EXPECT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
     EXPECT_EQ(gs->model.grunmessage, "");
     EXPECT_EQ(gs->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
-    EXPECT_EQ(gs->model.gcurrentcycle, 7);
+    EXPECT_EQ(gs->model.gcurrentcycle, 8);  // the game goes on at the next quarter
     EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);

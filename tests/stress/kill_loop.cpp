@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/options_logic.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -160,6 +162,25 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             if (SaveDecision(gs, game, index, static_cast<float>(counter)))
                 Say(out, "D " + std::to_string(game) + " " + std::to_string(index) + " " +
                              std::to_string(counter));
+        } else if (op < 70) {
+            Say(out, "B options");
+            // The options dialog of either game, open for a moment while the other copy may save
+            // the same game's: each copy's own bank name, rising, and now and then the assistant,
+            // which both copies change (a clash, which is told and not acknowledged).
+            const int g = static_cast<int>(rng() % 2);
+            commands.ChooseGame(g);
+            OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+            OptionsForm form = session.shown;
+            const int bank = 7 + c;
+            const std::string stamp = "C" + std::to_string(c) + " " + std::to_string(counter);
+            form.Banks[bank] = stamp;
+            if (rng() % 2) form.asst = stamp;
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 20));
+            std::string message;
+            if (SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
+                            &message))
+                Say(out, "O " + gs.settings.gsection + " Bank" + std::to_string(bank) + " " +
+                             std::to_string(counter));
         } else if (op < 85) {
             Say(out, "B settings");
             const std::string key = "Save" + std::to_string(c) + "_" + std::to_string(rng() % kSettingsKeys);
@@ -192,6 +213,8 @@ struct Running {
 struct Acks {
     std::map<std::string, long> settings;    // "section key" -> last acknowledged value
     std::map<std::string, float> decisions;  // "game index" -> last acknowledged value
+    std::map<std::string, long> options;     // "section key" -> last acknowledged stamp
+    std::map<std::string, long> high;        // section -> highest quarter a finished run reached
     std::set<int> games;
     long runCycle[kCopies] = {0, 0};
     bool resetPending[kCopies] = {false, false};
@@ -210,6 +233,11 @@ void Take(Running& r, int c, Acks& acks, const std::string& line) {
         long v;
         s >> section >> key >> v;
         acks.settings[section + " " + key] = v;
+    } else if (kind == "O") {
+        std::string section, key;
+        long v;
+        s >> section >> key >> v;
+        acks.options[section + " " + key] = v;
     } else if (kind == "D") {
         std::string game, index;
         float v;
@@ -232,6 +260,7 @@ void Take(Running& r, int c, Acks& acks, const std::string& line) {
             acks.movedBack.push_back(section + " " + std::to_string(acks.runCycle[c]) + " -> " +
                                      std::to_string(cycle));
         acks.runCycle[c] = cycle;
+        acks.high[section] = std::max(acks.high[section], cycle - 1);
         acks.resetPending[c] = false;
         ++acks.runs;
     }
@@ -331,6 +360,19 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
         const std::string got = settings.GetString(section, key, "");
         if (got.empty() || std::stol(got) < v)
             faults.Add("saved setting lost", k + " = " + std::to_string(v) + ", file holds '" + got + "'");
+    }
+    for (const auto& [k, v] : acks.options) {
+        const std::string section = k.substr(0, k.find(' ')), key = k.substr(k.find(' ') + 1);
+        const std::string got = settings.GetString(section, key, "");
+        const size_t space = got.find(' ');
+        if (space == std::string::npos || std::stol(got.substr(space + 1)) < v)
+            faults.Add("saved option lost", k + " = " + std::to_string(v) + ", file holds '" + got + "'");
+    }
+    for (const auto& [section, cycle] : acks.high) {
+        const int got = settings.GetInt(section, "HighCycle", -99);
+        if (got < cycle)
+            faults.Add("highest quarter went down", section + " HighCycle " + std::to_string(got) +
+                                                        " after a run that reached " + std::to_string(cycle));
     }
     for (int n : acks.games) {
         const std::string nn = TwoDigits(n);
@@ -448,8 +490,9 @@ int Main(int argc, char** argv) {
     std::printf("kills during:");
     for (const auto& [what, n] : killsDuring) std::printf(" %s %d,", what.c_str(), n);
     std::printf(
-        "\nacknowledged saves checked: %zu settings keys (last values), %zu decision values, %d new games\n",
-        acks.settings.size(), acks.decisions.size(), acks.gamesMade);
+        "\nacknowledged saves checked: %zu settings keys (last values), %zu options (last values), %zu "
+        "decision values, %d new games\n",
+        acks.settings.size(), acks.options.size(), acks.decisions.size(), acks.gamesMade);
     for (const std::string& m : acks.movedBack) faults.Add("run's quarter moved back", m);
     std::printf("runs finished: %d\n", acks.runs);
     int total = 0;

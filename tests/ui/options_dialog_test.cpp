@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -43,6 +44,32 @@ std::string FileText(const std::string& path) {
     ReadFileContents(path, &s);
     return s;
 }
+
+// Answers the next question box with a button, keeps its text, and grabs a picture of it when
+// TLX_GRAB_DIR names a folder.
+struct MessageBoxAnswer {
+    int asked = 0;
+    QString text;
+    QMessageBox::StandardButton button = QMessageBox::Cancel;
+    QTimer poll;
+    MessageBoxAnswer() {
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            ++asked;
+            text = box->text();
+            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                box->grab().save(QString::fromLocal8Bit(grab) + "/options_close_question.png");
+            box->button(button)->click();
+        });
+    }
+    void Next(QMessageBox::StandardButton b) {
+        button = b;
+        poll.start();
+    }
+};
 
 }  // namespace
 
@@ -117,13 +144,13 @@ class OptionsDialogTest : public QObject {
     void savesExactlyTheChangedKeys() {
         test::UiProgram p;
         Open(p);
+        const std::string before = FileText(p.Ini());
         {
             Parms first(*p.gs, &p.profile);
-            first.SaveAndReturn();  // adds "Onecopyperbank", which a new game lacks
+            first.SaveAndReturn();  // nothing changed: nothing written
             QCOMPARE(first.result(), int(QDialog::Accepted));
+            QCOMPARE(FileText(p.Ini()), before);
         }
-        ReadGameSettings(SettingsTargetOf(*p.gs), 1);
-        const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         d.profBox()->setText("Dr Jones");
         d.playersBox(3)->setText("4");
@@ -214,7 +241,10 @@ class OptionsDialogTest : public QObject {
         Parms third(*p.gs, &p.profile);
         third.show();
         third.profBox()->setText("Someone Else");
+        MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Discard);
         third.close();
+        QCOMPARE(answer.asked, 1);
         QCOMPARE(third.result(), int(QDialog::Rejected));
         QCOMPARE(FileText(p.Ini()), saved);
     }
@@ -251,25 +281,26 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(p.Key("DATA01", "Name"), std::string("Spring Game"));
     }
 
-    void printerAndFontChoices() {
+    // Printer and font chosen on the print options tab wait for "&Save and Return": a pick shows
+    // at once and writes nothing; the save writes it.
+    void printerAndFontChoicesWaitForTheSave() {
         test::UiProgram p;
         Open(p);
+        const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
 
-        // The combo stores its printer at once; Cancel does not undo it.
         d.printerCombo()->setCurrentIndex(0);
         emit d.printerCombo()->activated(0);
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
-        QCOMPARE(p.Key("DATA", "PRINTER"), std::string("Laser"));
 
         // A cancelled Print Setup or font dialog changes nothing.
-        const std::string before = FileText(p.Ini());
         d.setPrinterPick([](const std::vector<std::string>&, const std::string&, std::string* chosen) {
             *chosen = "PDF File";
             return false;
         });
         d.ChooseDefaultPrinter();
+        QCOMPARE(d.printerLabel()->text(), QString("Laser"));
         d.setFontPick(
             [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
                 *face = "Liberation Sans";
@@ -277,19 +308,21 @@ class OptionsDialogTest : public QObject {
                 return false;
             });
         d.ChooseFont();
-        QCOMPARE(FileText(p.Ini()), before);
-        QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("Ink"));
+        QCOMPARE(d.fontLabel()->text(), QString(""));
 
-        // Confirmed: the printer becomes the program's default and the game's printer.
+        // Confirmed: the chosen printer is the form's; the program's default printer stays.
+        std::string current;
         d.setPrinterPick(
-            [](const std::vector<std::string>& printers, const std::string& current, std::string* chosen) {
+            [&](const std::vector<std::string>& printers, const std::string& shown, std::string* chosen) {
+                current = shown;
                 *chosen = printers.back();
-                return current == "Ink";
+                return true;
             });
         d.ChooseDefaultPrinter();
-        QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
-        QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("PDF File"));
-        QCOMPARE(d.printerLabel()->text(), QString("Laser"));
+        QCOMPARE(current, std::string("Laser"));
+        QCOMPARE(d.printerLabel()->text(), QString("PDF File"));
+        QCOMPARE(d.printerCombo()->currentText(), QString("PDF File"));
+        QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("Ink"));
 
         std::string preset = "unset";
         d.setFontPick(
@@ -303,10 +336,122 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(preset, std::string(""));
         QCOMPARE(d.fontLabel()->text(), QString("Liberation Sans"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("10.5"));
-        QCOMPARE(p.Key("DATA", "FONT"), std::string("Liberation Sans"));
-        QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
         d.ChooseFont();
         QCOMPARE(preset, std::string("Liberation Sans"));
+        QCOMPARE(FileText(p.Ini()), before);
+
+        d.SaveAndReturn();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
+        QCOMPARE(p.Key("DATA", "FONT"), std::string("Liberation Sans"));
+        QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
+    }
+
+    // Cancel and the close box leave the settings file byte for byte, a printer of another
+    // machine included; with changes the close box asks first, without it closes at once.
+    void cancelAndTheCloseBoxLeaveTheFileAsItWas() {
+        test::UiProgram p;
+        Open(p);
+        WritePrivateProfileString("DATA", "PRINTER", "Old LaserJet 4", p.Ini());
+        WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
+        const std::string before = FileText(p.Ini());
+        auto pickFont = [](Parms& d) {
+            d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
+            d.setFontPick(
+                [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
+                    *face = "Liberation Sans";
+                    *size = 12;
+                    return true;
+                });
+            d.ChooseFont();
+        };
+        {
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QCOMPARE(d.printerLabel()->text(), QString("Old LaserJet 4"));
+            QCOMPARE(d.printerNote()->text(), QString("Old LaserJet 4 is not installed here."));
+            QCOMPARE(d.printerCombo()->currentIndex(), -1);
+            d.tabs()->setCurrentIndex(3);
+            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_printer_not_installed.png"));
+            pickFont(d);
+            emit d.printerCombo()->activated(0);
+            QCOMPARE(FileText(p.Ini()), before);
+            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);  // the button asks nothing
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(FileText(p.Ini()), before);
+        }
+        {
+            // Nothing changed: the close box closes at once.
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            MessageBoxAnswer answer;
+            d.close();
+            QVERIFY(!d.isVisible());
+            QCOMPARE(answer.asked, 0);
+            QCOMPARE(FileText(p.Ini()), before);
+        }
+        {
+            // Changed: the close box asks; Cancel keeps the dialog open, Discard closes it.
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            pickFont(d);
+            d.playersBox(2)->setText("3");
+            MessageBoxAnswer answer;
+            answer.Next(QMessageBox::Cancel);
+            d.close();
+            QCOMPARE(answer.asked, 1);
+            QCOMPARE(answer.text, QString("Changes not saved: Players of Bank 2, Font, Font Size.\n\n"
+                                          "Save them before the options close?"));
+            QVERIFY(d.isVisible());
+            answer.Next(QMessageBox::Discard);
+            d.close();
+            QVERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(FileText(p.Ini()), before);
+        }
+        {
+            // Save in the question saves, as "&Save and Return" does.
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            d.asstBox()->setText("Jones");
+            MessageBoxAnswer answer;
+            answer.Next(QMessageBox::Save);
+            d.close();
+            QVERIFY(!d.isVisible());
+            QCOMPARE(p.Key("DATA01", "assistant"), std::string("Jones"));
+            QCOMPARE(p.Key("DATA", "PRINTER"), std::string("Old LaserJet 4"));
+        }
+    }
+
+    // A players box that holds no number is refused as a negative number is.
+    void playersThatAreNoNumberAreRefused() {
+        test::UiProgram p;
+        Open(p);
+        const std::string before = FileText(p.Ini());
+        Parms d(*p.gs, &p.profile);
+        std::string message;
+        d.setMessageShow([&](const std::string& m) { message = m; });
+        d.show();
+        for (const char* typed : {"-3", "abc"}) {
+            d.playersBox(2)->setText(typed);
+            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QCOMPARE(message, std::string("Players of Bank 2 must be a number from 0 to 99."));
+            QCOMPARE(FileText(p.Ini()), before);
+        }
+        // The question's Save is refused the same way, and the dialog stays open.
+        MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Save);
+        message.clear();
+        d.close();
+        QCOMPARE(answer.asked, 1);
+        QVERIFY(d.isVisible());
+        QCOMPARE(message, std::string("Players of Bank 2 must be a number from 0 to 99."));
+        QCOMPARE(FileText(p.Ini()), before);
+        answer.Next(QMessageBox::Discard);
+        d.close();
     }
 
     // The printer and font choices are reached with Tab and opened with Space or Enter.

@@ -71,7 +71,7 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void PrintPage(GameState& gs, PageWriter& pw) {
-        InitPrinter(pw, gs.printer, gs.print, gs.settings.ginifile);
+        InitPrinter(pw, gs.print);
         pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
         pw.gprintcycle = gs.printedQuarter.gprintcycle;
         pw.gprinting = -1;
@@ -233,7 +233,7 @@ class QtPrintDeviceTest : public QObject {
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
         PageWriter pw{device};
-        InitPrinter(pw, gs->printer, gs->print, gs->settings.ginifile);
+        InitPrinter(pw, gs->print);
         pw.gprinting = -1;
         StartPage(pw);
         PrintText(pw, "Half a page", 10.0, 0.5, 0, pw.gleft, 10);

@@ -1,0 +1,259 @@
+// The options dialog's settings in the settings file: their keys, their reading, and the save that
+// merges the teacher's changes onto what other copies saved.
+#include "gamefiles/options_settings.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "gamefiles/game_settings.h"
+#include "gamefiles/settings_text.h"
+#include "platform/profile_file.h"
+#include "state/game_limits.h"
+
+namespace tlx {
+
+namespace {
+
+const std::string kCommon = "DATA";
+
+// Where a setting lives: the common section or the game's, under the key the save writes (the
+// file matches keys without regard to case, so the reader's spellings name the same entries).
+struct Place {
+    bool common;
+    std::string key;
+};
+
+Place PlaceOf(OptionSetting s, int bank) {
+    switch (s) {
+        case OptionSetting::Assistant:
+            return {false, "assistant"};
+        case OptionSetting::Course:
+            return {false, "course"};
+        case OptionSetting::Instructor:
+            return {false, "INSTRUCTOR"};
+        case OptionSetting::Section:
+            return {false, "section"};
+        case OptionSetting::Name:
+            return {false, "Name"};
+        case OptionSetting::BankName:
+            return {false, "Bank" + std::to_string(bank)};
+        case OptionSetting::BankPlayers:
+            return {false, "Bank" + std::to_string(bank) + "Players"};
+        case OptionSetting::Economy:
+            return {false, "Economy"};
+        case OptionSetting::Position:
+            return {false, "Position"};
+        case OptionSetting::Competitive:
+            return {false, "Competitive"};
+        case OptionSetting::CompQuarter:
+            return {false, "CompQuarter"};
+        case OptionSetting::OneCopyPerPlayer:
+            return {false, "Onecopyperplayer"};
+        case OptionSetting::PrintDate:
+            return {false, "PRINTDATE"};
+        case OptionSetting::PrintCover:
+            return {false, "PRINTCover"};
+        case OptionSetting::Printer:
+            return {true, "PRINTER"};
+        case OptionSetting::Font:
+            return {true, "FONT"};
+        case OptionSetting::FontSize:
+            return {true, "FONTSIZE"};
+    }
+    return {false, ""};
+}
+
+bool IsBankSetting(OptionSetting s) {
+    return s == OptionSetting::BankName || s == OptionSetting::BankPlayers;
+}
+
+// Every setting of the dialog with its bank, in the order the dialog lists them.
+std::vector<std::pair<OptionSetting, int>> AllSettings() {
+    std::vector<std::pair<OptionSetting, int>> all;
+    for (int s = static_cast<int>(OptionSetting::Assistant); s <= static_cast<int>(OptionSetting::FontSize);
+         ++s) {
+        const auto setting = static_cast<OptionSetting>(s);
+        if (IsBankSetting(setting)) {
+            for (int k = 1; k <= kMaxBanks; ++k) all.emplace_back(setting, k);
+        } else {
+            all.emplace_back(setting, 0);
+        }
+    }
+    return all;
+}
+
+std::optional<std::string> Find(const ProfileText& text, const std::string& section, const std::string& key) {
+    std::string value;
+    if (!text.Find(section, key, &value)) return std::nullopt;
+    return value;
+}
+
+StoredOptions ReadFrom(const ProfileText& text, const std::string& section) {
+    StoredOptions stored;
+    for (const auto& [setting, bank] : AllSettings()) {
+        const Place p = PlaceOf(setting, bank);
+        stored.Put(setting, bank, Find(text, p.common ? kCommon : section, p.key));
+    }
+    return stored;
+}
+
+// The profile's own integer read: an optional sign and the leading digits; def when the key is
+// missing or empty.
+int IntegerOf(const std::optional<std::string>& value, int def) {
+    if (!value || value->empty()) return def;
+    const std::string& v = *value;
+    size_t i = 0;
+    bool negative = false;
+    if (v[i] == '+' || v[i] == '-') negative = v[i++] == '-';
+    long long n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) n = -n;
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return static_cast<int>(n);
+}
+
+const std::string kHighCycle = "HighCycle";
+constexpr int kHighCycleDefault = 5;
+
+}  // namespace
+
+std::optional<std::string> StoredOptions::Raw(OptionSetting setting, int bank) const {
+    const auto it = values_.find({setting, bank});
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string StoredOptions::Value(OptionSetting setting, int bank) const {
+    const std::optional<std::string> raw = Raw(setting, bank);
+    const std::string v = raw.value_or("");
+    switch (setting) {
+        case OptionSetting::PrintDate:
+        case OptionSetting::Competitive:
+        case OptionSetting::OneCopyPerPlayer:
+            return v.empty() ? "Y" : v;
+        case OptionSetting::PrintCover:
+            return v.empty() ? "N" : v;
+        case OptionSetting::CompQuarter:
+            return raw ? v : "2.4";
+        default:
+            return v;
+    }
+}
+
+void StoredOptions::Put(OptionSetting setting, int bank, std::optional<std::string> value) {
+    if (value)
+        values_[{setting, bank}] = std::move(*value);
+    else
+        values_.erase({setting, bank});
+}
+
+StoredOptions ReadStoredOptions(const GameSettings& settings) {
+    std::string bytes;
+    if (!ReadFileContents(settings.ginifile, &bytes)) bytes.clear();
+    return ReadFrom(ProfileText(bytes), settings.gsection);
+}
+
+OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredOptions& base,
+                                     const std::vector<OptionValue>& changes) {
+    OptionsSaveOutcome out;
+    const std::string& game = settings.gsection;
+    std::vector<OptionClash> clashes;
+    StoredOptions now;
+    auto edit = [&](ProfileText& text) {
+        // The edit may be tried again only from the top: it starts over on each call.
+        clashes.clear();
+        bool playersWritten = false;
+        for (const OptionValue& c : changes) {
+            const Place p = PlaceOf(c.setting, c.bank);
+            const std::string& section = p.common ? kCommon : game;
+            const std::optional<std::string> fresh = Find(text, section, p.key);
+            if (fresh && *fresh == c.value) continue;  // the file holds it already
+            if (fresh != base.Raw(c.setting, c.bank)) {
+                clashes.push_back({c.setting, c.bank, fresh.value_or(""), c.value});
+                continue;
+            }
+            if (!text.Set(section, p.key, c.value)) return false;
+            if (c.setting == OptionSetting::BankPlayers) playersWritten = true;
+            // Nothing reads the copies-per-bank key, but it has always been kept the opposite.
+            if (c.setting == OptionSetting::OneCopyPerPlayer &&
+                !text.Set(game, "Onecopyperbank", c.value == "Y" ? "N" : "Y"))
+                return false;
+        }
+        if (playersWritten) {
+            // Banks in play: up to the highest bank with players, among the players of both copies.
+            int highest = 0;
+            for (int k = 1; k <= kMaxBanks; ++k)
+                if (LeadingNumber(Find(text, game, PlaceOf(OptionSetting::BankPlayers, k).key).value_or("")) >
+                    0)
+                    highest = k;
+            if (highest > 0 && Find(text, game, "Numberofbanks") != std::to_string(highest) &&
+                !text.Set(game, "NUMBEROFBANKS", std::to_string(highest)))
+                return false;
+        }
+        now = ReadFrom(text, game);
+        return true;
+    };
+    if (!EditPrivateProfile(settings.ginifile, edit, &out.error)) {
+        out.now = base;
+        return out;
+    }
+    out.saved = true;
+    out.clashes = std::move(clashes);
+    out.now = std::move(now);
+    return out;
+}
+
+bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high) {
+    int reached = cycle;
+    std::string error;
+    const bool ok = EditPrivateProfile(
+        settings.ginifile,
+        [&](ProfileText& text) {
+            const int stored = IntegerOf(Find(text, settings.gsection, kHighCycle), kHighCycleDefault);
+            reached = std::max(stored, cycle);
+            if (cycle <= stored) return true;
+            return text.Set(settings.gsection, kHighCycle, std::to_string(cycle));
+        },
+        &error);
+    if (high) *high = ok ? reached : cycle;
+    if (!ok && notes.gsettingswriteerror.empty())
+        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    return ok;
+}
+
+bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle) {
+    return WriteSettingsKey(settings, notes, settings.gsection, "CurrentCycle", std::to_string(cycle));
+}
+
+ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
+                                    const std::string& defaultPrinter) {
+    ReportPrinterChoice choice;
+    const ProfileSnapshot file(settings.ginifile);
+    choice.printer = file.GetString(kCommon, "PRINTER", "");
+    choice.font = file.GetString(kCommon, "FONT", "");
+    choice.fontSize = LeadingNumber(file.GetString(kCommon, "fontsize", ""));
+    if (choice.printer.empty() && !defaultPrinter.empty()) {
+        choice.printer = defaultPrinter;
+        // Under the lock, and only while no copy has named one meanwhile.
+        std::string error;
+        EditPrivateProfile(
+            settings.ginifile,
+            [&](ProfileText& text) {
+                const std::optional<std::string> now = Find(text, kCommon, "PRINTER");
+                if (now && !now->empty()) {
+                    choice.printer = *now;
+                    return true;
+                }
+                return text.Set(kCommon, "PRINTER", defaultPrinter);
+            },
+            &error);
+        if (!error.empty() && notes.gsettingswriteerror.empty()) notes.gsettingswriteerror = error;
+    }
+    return choice;
+}
+
+}  // namespace tlx

@@ -1,0 +1,223 @@
+// The options dialog's settings on real files: a save writes only what this copy changed, onto
+// what another copy (a process of its own) saved meanwhile; a clash keeps the other copy's value
+// and is told; the highest quarter run never goes down.
+#include "gamefiles/options_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/profile_file.h"
+#include "platform/write_failure.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class OptionsSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = test::ScratchDir(std::string("optset_") + info->name());
+        files_.ginifile = (dir_ / "GAMEINI.TLX").string();
+        files_.gsection = "DATA01";
+        WriteAll(files_.ginifile,
+                 "[DATA]\r\nPRINTER=Old LaserJet 4\r\n\r\n[DATA01]\r\nName=Fall\r\nInstructor=Smith\r\n"
+                 "Numberofbanks=4\r\nBank1Players=3\r\nBank2Players=3\r\nBank3Players=2\r\nBank4Players=2\r\n"
+                 "Economy=1\r\nPosition=2\r\nOneCopyPerPlayer=Y\r\nHighCycle=11\r\nCurrentCycle=12\r\n");
+    }
+
+    std::string Key(const std::string& key, const std::string& section = "DATA01") const {
+        return GetPrivateProfileString(section, key, "(missing)", files_.ginifile);
+    }
+
+    // Another copy of the program, a process of its own: opens the dialog, changes the settings
+    // and saves them. Returns whether its save went through without a clash.
+    bool OtherCopySaves(const std::vector<OptionValue>& changes) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const StoredOptions shown = ReadStoredOptions(files_);
+            const OptionsSaveOutcome o = SaveOptionChanges(files_, shown, changes);
+            ::_exit(o.saved && o.clashes.empty() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    std::filesystem::path dir_;
+    GameSettings files_;
+};
+
+TEST_F(OptionsSettingsTest, ReadsWhatTheFileHoldsAndWritesNothing) {
+    const std::string before = ReadAll(files_.ginifile);
+    const StoredOptions s = ReadStoredOptions(files_);
+    EXPECT_EQ(s.Raw(OptionSetting::Instructor), "Smith");
+    EXPECT_EQ(s.Raw(OptionSetting::BankPlayers, 3), "2");
+    EXPECT_EQ(s.Raw(OptionSetting::BankName, 1), std::nullopt);
+    EXPECT_EQ(s.Raw(OptionSetting::Printer), "Old LaserJet 4");
+    // The flags read as the settings reader takes them when missing.
+    EXPECT_EQ(s.Raw(OptionSetting::PrintDate), std::nullopt);
+    EXPECT_EQ(s.Value(OptionSetting::PrintDate), "Y");
+    EXPECT_EQ(s.Value(OptionSetting::PrintCover), "N");
+    EXPECT_EQ(s.Value(OptionSetting::CompQuarter), "2.4");
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
+}
+
+// Copy A opens the dialog; copy B sets Economy 3 and saves; A types an assistant and saves: the
+// file keeps B's economy and gets A's assistant.
+TEST_F(OptionsSettingsTest, AnotherCopysSavedEconomyStays) {
+    const StoredOptions shownToA = ReadStoredOptions(files_);
+    ASSERT_TRUE(OtherCopySaves({{OptionSetting::Economy, 0, "3"}}));
+    ASSERT_EQ(Key("Economy"), "3");
+    const OptionsSaveOutcome a =
+        SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
+    ASSERT_TRUE(a.saved) << a.error;
+    EXPECT_TRUE(a.clashes.empty());
+    EXPECT_EQ(Key("Economy"), "3");
+    EXPECT_EQ(Key("assistant"), "Jones");
+    EXPECT_EQ(a.now.Raw(OptionSetting::Economy), "3");
+}
+
+// B gives bank 5 two players (five banks in play); A saves only the assistant: bank 5 stays in play.
+TEST_F(OptionsSettingsTest, AnotherCopysNewBankStaysInPlay) {
+    const StoredOptions shownToA = ReadStoredOptions(files_);
+    ASSERT_TRUE(OtherCopySaves({{OptionSetting::BankPlayers, 5, "2"}}));
+    ASSERT_EQ(Key("Numberofbanks"), "5");
+    const OptionsSaveOutcome a =
+        SaveOptionChanges(files_, shownToA, {{OptionSetting::Assistant, 0, "Jones"}});
+    ASSERT_TRUE(a.saved) << a.error;
+    EXPECT_EQ(Key("Numberofbanks"), "5");
+    EXPECT_EQ(Key("Bank5Players"), "2");
+    EXPECT_EQ(Key("assistant"), "Jones");
+}
+
+// Both copies change players: the banks in play follow the players of both.
+TEST_F(OptionsSettingsTest, BanksInPlayFollowBothCopiesPlayers) {
+    const StoredOptions shownToA = ReadStoredOptions(files_);
+    ASSERT_TRUE(OtherCopySaves({{OptionSetting::BankPlayers, 5, "2"}}));
+    OptionsSaveOutcome a = SaveOptionChanges(files_, shownToA, {{OptionSetting::BankPlayers, 3, "4"}});
+    ASSERT_TRUE(a.saved);
+    EXPECT_EQ(Key("Numberofbanks"), "5");
+    EXPECT_EQ(Key("Bank3Players"), "4");
+    a = SaveOptionChanges(files_, a.now, {{OptionSetting::BankPlayers, 7, "1"}});
+    EXPECT_EQ(Key("Numberofbanks"), "7");
+    // With no players anywhere the count stays as it is rather than drop to none.
+    std::vector<OptionValue> none;
+    for (int k = 1; k <= 8; ++k) none.push_back({OptionSetting::BankPlayers, k, "0"});
+    a = SaveOptionChanges(files_, a.now, none);
+    EXPECT_EQ(Key("Numberofbanks"), "7");
+}
+
+// Both copies change the economy to different values: A's save keeps B's value in the file, says
+// so, and writes A's other changes; A's next save, from what the file now holds, puts A's in.
+TEST_F(OptionsSettingsTest, AClashKeepsTheOtherCopysValueUntilSavedAgain) {
+    const StoredOptions shownToA = ReadStoredOptions(files_);
+    ASSERT_TRUE(OtherCopySaves({{OptionSetting::Economy, 0, "3"}, {OptionSetting::Course, 0, "Banking"}}));
+    const std::vector<OptionValue> mine = {{OptionSetting::Economy, 0, "5"},
+                                           {OptionSetting::Course, 0, "Banking"},
+                                           {OptionSetting::Assistant, 0, "Jones"}};
+    OptionsSaveOutcome a = SaveOptionChanges(files_, shownToA, mine);
+    ASSERT_TRUE(a.saved);
+    ASSERT_EQ(a.clashes.size(), 1u);  // the same course on both sides is no clash
+    EXPECT_EQ(a.clashes[0].setting, OptionSetting::Economy);
+    EXPECT_EQ(a.clashes[0].theirs, "3");
+    EXPECT_EQ(a.clashes[0].mine, "5");
+    EXPECT_EQ(Key("Economy"), "3");
+    EXPECT_EQ(Key("assistant"), "Jones");
+    a = SaveOptionChanges(files_, a.now, {{OptionSetting::Economy, 0, "5"}});
+    EXPECT_TRUE(a.clashes.empty());
+    EXPECT_EQ(Key("Economy"), "5");
+}
+
+TEST_F(OptionsSettingsTest, TheCopiesChoiceWritesBothKeysAndPrinterFontTheCommonSection) {
+    const StoredOptions shown = ReadStoredOptions(files_);
+    const OptionsSaveOutcome o = SaveOptionChanges(files_, shown,
+                                                   {{OptionSetting::OneCopyPerPlayer, 0, "N"},
+                                                    {OptionSetting::Font, 0, "Liberation Serif"},
+                                                    {OptionSetting::FontSize, 0, "10.5"}});
+    ASSERT_TRUE(o.saved);
+    EXPECT_EQ(Key("OneCopyPerPlayer"), "N");
+    EXPECT_EQ(Key("Onecopyperbank"), "Y");
+    EXPECT_EQ(Key("FONT", "DATA"), "Liberation Serif");
+    EXPECT_EQ(Key("fontsize", "DATA"), "10.5");
+    EXPECT_EQ(Key("PRINTER", "DATA"), "Old LaserJet 4");
+    EXPECT_EQ(Key("FONT"), "(missing)");
+}
+
+TEST_F(OptionsSettingsTest, AFailedSaveWritesNothingAndSaysWhy) {
+    const std::string before = ReadAll(files_.ginifile);
+    const StoredOptions shown = ReadStoredOptions(files_);
+    OptionsSaveOutcome o;
+    {
+        test::FileSizeLimit limit(100);
+        o = SaveOptionChanges(files_, shown, {{OptionSetting::Assistant, 0, "Jones"}});
+    }
+    EXPECT_FALSE(o.saved);
+    EXPECT_FALSE(o.error.empty());
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
+    EXPECT_EQ(o.now.Raw(OptionSetting::Assistant), std::nullopt);
+}
+
+// Copy A reached 11; copy B, still at an older quarter, runs up to 10 in a process of its own:
+// the file keeps 11. A run past it raises it.
+TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        GameSettings files = files_;
+        FileNotes notes;
+        bool ok = true;
+        for (int cycle = 1; cycle <= 10; ++cycle) {
+            int high = 0;
+            ok = ok && RaiseHighCycle(files, notes, cycle, &high) && high == 11;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Key("HighCycle"), "11");
+
+    FileNotes notes;
+    int high = 0;
+    EXPECT_TRUE(RaiseHighCycle(files_, notes, 12, &high));
+    EXPECT_EQ(high, 12);
+    EXPECT_EQ(Key("HighCycle"), "12");
+    // A game without the key reads the default 5: quarters up to 5 leave the file alone.
+    WritePrivateProfileString("DATA02", "Name", "Spring", files_.ginifile);
+    GameSettings other = files_;
+    other.gsection = "DATA02";
+    const std::string before = ReadAll(files_.ginifile);
+    EXPECT_TRUE(RaiseHighCycle(other, notes, 5, &high));
+    EXPECT_EQ(high, 5);
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
+    EXPECT_TRUE(notes.gsettingswriteerror.empty());
+}
+
+TEST_F(OptionsSettingsTest, APrintNamesTheDefaultPrinterOnlyWhenNoneIsNamed) {
+    FileNotes notes;
+    ReportPrinterChoice c = ReadPrintChoice(files_, notes, "Laser");
+    EXPECT_EQ(c.printer, "Old LaserJet 4");
+    WritePrivateProfileString("DATA", "PRINTER", "", files_.ginifile);
+    WritePrivateProfileString("DATA", "FONT", "Liberation Sans", files_.ginifile);
+    WritePrivateProfileString("DATA", "Fontsize", "9.5", files_.ginifile);
+    c = ReadPrintChoice(files_, notes, "Laser");
+    EXPECT_EQ(c.printer, "Laser");
+    EXPECT_EQ(c.font, "Liberation Sans");
+    EXPECT_EQ(c.fontSize, 9.5);
+    EXPECT_EQ(Key("PRINTER", "DATA"), "Laser");
+    // The size is the number the text begins with.
+    for (const auto& [text, size] : {std::pair{"9.5pt", 9.5}, {"big", 0.0}, {"", 0.0}, {"-1", -1.0}}) {
+        WritePrivateProfileString("DATA", "FONTSIZE", text, files_.ginifile);
+        EXPECT_EQ(ReadPrintChoice(files_, notes, "Laser").fontSize, size) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
