@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/file_replace.h"
 #include "platform/heap_tuning.h"
 #include "platform/vector_state.h"
 #include "ui/app_start.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     }
     // Before Qt starts any thread: the print workers' heaps follow it (see heap_tuning.h).
     tlx::TuneHeapForPrinting();
+    // Under a file-size limit (ulimit -f) a save or a print that grows a file past it must fail
+    // as on a full disk, the typed work kept on screen, not end the program. Before Qt starts its
+    // threads, which share the setting.
+    tlx::IgnoreFileSizeLimitSignal();
     Application app(argc, argv);
     // Qt's start-up is the first place that can leave the wide registers in use.
     tlx::ClearUpperVectorState();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
@@ -195,11 +196,17 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     DecisionImage merged;
     // Another copy of the program must not save between the read and the replace: the file's lock
     // is held around exactly them, and never while a message or dialog is shown.
+    // A file that will not be replaced (a link out of its folder) gets no lock file beside it; the
+    // merge then only finds whether anything would change, and the replace says why it is refused.
     {
-        const FileLock lock(table.gdecfile);
-        if (!lock.Locked()) {
-            status.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + lock.Error() + ")";
-            return false;
+        std::optional<FileLock> lock;
+        if (ReplaceRefusal(table.gdecfile).empty()) {
+            lock.emplace(table.gdecfile);
+            if (!lock->Locked()) {
+                status.gdecstatus =
+                    DecisionFileName(gamenumber) + " could not be saved (" + lock->Error() + ")";
+                return false;
+            }
         }
         if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes)) return false;
     }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gamefiles/open_game.h"
+#include "platform/profile_file.h"
 #include "printing/print_settings.h"
 
 namespace tlx {
@@ -18,12 +20,26 @@ constexpr int kMaxListedGames = 99;
 void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSettings& print,
                FileNotes& notes);
 
-// Empty when the settings file can hold games: it is missing, holds only blanks, or has the common
-// section or a game section. Otherwise (an unclosed "[DATA01", binary garbage) the sentence the
-// main window shows: "The settings file <path> holds no game the program can read". No first game
-// is added to such a file, which may be a settings file damaged by hand or a file that is no
-// settings file at all.
+// What start-up says of the settings file, given how many games ScanGames listed from it:
+// - empty when it is missing or holds nothing but blanks (a first game may be made in it), or when
+//   it lists games and all of it could be read;
+// - with no game listed: "The settings file <path> holds no game the program can read (<what>)",
+//   where <what> names the lines and sections it could not read, or says that no game section has a
+//   name (another program's file). Start-up then opens no game and writes nothing to the file,
+//   which may be a settings file damaged by hand or no settings file at all; New Game adds a game
+//   of its own;
+// - with games listed but text it could not read: "the settings file <path> has text the program
+//   cannot read (<what>)", a note beside the games it lists: a game whose header or name was cut
+//   off is missing from the list.
+// At most three lines or sections are named, then how many more there are.
+std::string SettingsFileNote(const std::string& file, int listedGames);
 std::string SettingsFileWithoutGames(const std::string& file);
+
+// The lines of the text that are no setting (a header cut off before its "]", a line cut off
+// before its "="), each as 'line <n> "<its start>" is ...', and the game sections that hold
+// settings other than the reader's write-backs but no "Name" ('section [DATA01] holds settings but
+// no game name'), in file order.
+std::vector<std::string> UnreadableSettings(const ProfileText& text);
 
 // The name at list position i (1..100), or empty for any other position.
 std::string GetGameName(const GameCatalogue& catalogue, int i);

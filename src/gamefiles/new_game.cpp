@@ -51,8 +51,9 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error) {
     settings.gsection = "Data" + nn;
     settings.ggamename1 = "New Game " + nn;
     // One replacement of the settings file: a kill leaves either no section or the whole one.
-    return WritePrivateProfileKeys(settings.gsection, NewGameKeys(settings.ggamename1), settings.ginifile,
-                                   error);
+    // Never into a section the file already has: its keys are another game's.
+    return AddPrivateProfileSection(settings.gsection, NewGameKeys(settings.ggamename1), settings.ginifile,
+                                    error);
 }
 
 bool CreateNewGame(NewGameParts game, NewGameHost& host) {
@@ -71,6 +72,12 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // Another copy of the program on this folder may make a game at the same moment: the choice of
     // the number, the decision file and the section are made under the settings file's lock, and
     // a game that copy has added since this one listed the games blocks its number too.
+    // A settings file that will not be replaced gets no lock file beside it.
+    if (const std::string refusal = ReplaceRefusal(settings.ginifile); !refusal.empty()) {
+        notes.gsettingsnote =
+            "No new game: the settings file " + settings.ginifile + " could not be written (" + refusal + ")";
+        return false;
+    }
     std::optional<FileLock> lock;
     lock.emplace(settings.ginifile);
     if (!lock->Locked()) {
@@ -80,10 +87,13 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     }
     const ProfileSnapshot file(settings.ginifile);
 
-    // The smallest number that no listed game uses and no decision file left behind blocks.
+    // The smallest number that no listed game uses and no decision file left behind blocks. A
+    // section of that number blocks it too, whatever it holds: a section whose "Name" was cut off
+    // still holds another game's settings, its data folder among them, and a header cut off
+    // before its "]" still stands for its game.
     int n = 0;
     for (int candidate = 1; candidate <= 99 && n == 0; ++candidate) {
-        bool used = !file.GetString("DATA" + TwoDigits(candidate), "Name", "").empty();
+        bool used = file.Text().NamesSection("DATA" + TwoDigits(candidate));
         for (int q = 1; q < p && !used; ++q) used = catalogue.ggamenum(q) == candidate;
         if (!used && !FileExists(datadir + DecisionFileName(candidate))) n = candidate;
     }

@@ -103,12 +103,12 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+namespace {
+
+// The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
+// the reason it will not replace it.
+std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
     namespace fs = std::filesystem;
-    auto fail = [&](int err) {
-        if (error) *error = std::strerror(err);
-        return false;
-    };
     fs::path target(path);
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
@@ -117,9 +117,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         const fs::path real = fs::canonical(target, ec);
         if (ec) {
-            const std::string why = LinkTargetMissing(path);
-            if (error) *error = why.empty() ? path + ": " + ec.message() : why;
-            return false;
+            const std::string missing = LinkTargetMissing(path);
+            *why = missing.empty() ? path + ": " + ec.message() : missing;
+            return {};
         }
         // But only within the file's own folder or the program folder: in a folder the whole class
         // may write, a link put in place of a game file must not aim a save at someone's own files.
@@ -127,25 +127,60 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             fs::weakly_canonical(target.has_parent_path() ? target.parent_path() : ".", ec);
         const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
         if (!Within(real, folder) && !Within(real, home)) {
-            if (error)
-                *error = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
-                         ", and is not replaced";
-            return false;
+            *why = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
+                   ", and is not replaced";
+            return {};
         }
         target = real;
     }
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string base = target.filename().string();
-    if (base.empty()) return fail(EISDIR);
+    if (target.filename().empty()) {
+        *why = std::strerror(EISDIR);
+        return {};
+    }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail(errno);
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+        *why = std::strerror(errno);
+        return {};
+    }
     struct stat mode {};
     if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
-        if (error) *error = std::string(std::strerror(EACCES)) + ": the file is read-only for everyone";
+        *why = std::string(std::strerror(EACCES)) + ": the file is read-only for everyone";
+        return {};
+    }
+    return target;
+}
+
+}  // namespace
+
+void IgnoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+std::string ReplaceRefusal(const std::string& path) {
+    std::string why;
+    ReplaceTarget(path, &why);
+    return why;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](int err) {
+        if (error) *error = std::strerror(err);
+        return false;
+    };
+    std::string why;
+    const fs::path target = ReplaceTarget(path, &why);
+    if (target.empty()) {
+        if (error) *error = why;
         return false;
     }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
 
     // A fresh temporary name in the same folder, so the rename cannot cross file systems.
     std::string tmp;

@@ -17,6 +17,17 @@ namespace tlx {
 // text ("Permission denied") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
+// a missing file, a read-only file), in the words it would use; empty when it may. A save asks
+// this before it makes the file's lock, so that no lock file appears beside a file it will not write.
+std::string ReplaceRefusal(const std::string& path);
+
+// A file-size limit (ulimit -f) kills a process whose write goes past it with SIGXFSZ, losing the
+// typed work on screen. With the signal ignored the write fails with EFBIG instead, and a save or
+// a print fails as it does on a full disk: the old file kept, the reason said. Called once at
+// start-up; the setting holds for the whole process.
+void IgnoreFileSizeLimitSignal();
+
 // The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
 // file (a copy gone wrong) is unreadable, not a reason to take all memory.
 constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;

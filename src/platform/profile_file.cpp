@@ -3,7 +3,10 @@
 #include "platform/profile_file.h"
 
 #include <climits>
+#include <cstddef>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/file_lock.h"
 
@@ -28,13 +31,6 @@ std::string_view Trim(std::string_view s) {
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
 }
 
 // The text of a line as the parser sees it: the byte-order mark of the first line is not part of it.
@@ -85,6 +81,44 @@ bool HasLineBreakOrNul(const std::string& s) {
 
 // ---- ProfileText ----
 
+namespace {
+
+std::string LowerName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+// A line that holds nothing for the reader: blank or a comment.
+bool Ignorable(std::string_view line) {
+    const std::string_view t = Trim(line);
+    return t.empty() || t[0] == ';';
+}
+
+}  // namespace
+
+void ProfileText::AddLine(std::string text, std::string end, int number) {
+    const std::string_view seen = Visible(text, number == 1);
+    std::string name;
+    if (HeaderName(seen, &name)) {
+        Section& s = sections_.emplace_back();
+        s.headed = true;
+        index_.try_emplace(LowerName(name), static_cast<int>(sections_.size()) - 1);
+    } else {
+        if (sections_.empty()) sections_.emplace_back();
+        const bool key = KeyLine(seen, &name, nullptr);
+        if (key && !name.empty()) {
+            Section& s = sections_.back();
+            s.keys.try_emplace(LowerName(name), static_cast<int>(s.lines.size()));
+        } else if (!Ignorable(seen)) {
+            const std::string_view t = Trim(seen);
+            if (t[0] == '[') cutHeaders_.insert(LowerName(Trim(t.substr(1))));
+            unreadable_.push_back({number, ToUtf8(std::string(seen))});
+        }
+    }
+    sections_.back().lines.push_back({std::move(text), std::move(end)});
+}
+
 ProfileText::ProfileText(const std::string& raw) {
     const bool le = raw.size() >= 2 && raw[0] == '\xFF' && raw[1] == '\xFE';
     const bool be = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
@@ -97,14 +131,15 @@ ProfileText::ProfileText(const std::string& raw) {
     // A line ends in CR LF, LF or a lone CR: some editors save CR alone, and such a file is one
     // long line to a reader that looks only for LF.
     size_t start = 0;
+    int number = 0;
     while (start < bytes.size()) {
         const size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) {
-            lines_.push_back({bytes.substr(start), ""});
+            AddLine(bytes.substr(start), "", ++number);
             break;
         }
         const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-        lines_.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : bytes.substr(end, 1)});
+        AddLine(bytes.substr(start, end - start), crlf ? "\r\n" : bytes.substr(end, 1), ++number);
         start = end + (crlf ? 2 : 1);
     }
     // Written back only when the text comes back as the very bytes it was read from.
@@ -114,45 +149,39 @@ ProfileText::ProfileText(const std::string& raw) {
 std::string ProfileText::Bytes() const {
     std::string out;
     if (encoding_ == Encoding::Bytes) {
-        for (const Line& l : lines_) out += l.text + l.end;
+        for (const Section& s : sections_)
+            for (const Line& l : s.lines) out.append(l.text).append(l.end);
         return out;
     }
     // Line by line: a value written in Windows-1252 is made UTF-8 on its own, and cannot turn the
     // other lines' UTF-8 into Windows-1252 letters.
-    for (const Line& l : lines_) out += ToUtf8(l.text) + l.end;
+    for (const Section& s : sections_)
+        for (const Line& l : s.lines) out.append(ToUtf8(l.text)).append(l.end);
     return Utf8ToUtf16(out, encoding_ == Encoding::Utf16Be);
 }
 
 int ProfileText::FindSection(const std::string& section) const {
-    std::string name;
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (HeaderName(Visible(lines_[i].text, i == 0), &name) && SameName(name, section))
-            return static_cast<int>(i);
-    return -1;
+    const auto it = index_.find(LowerName(section));
+    return it == index_.end() ? -1 : it->second;
 }
 
-int ProfileText::SectionEnd(int header) const {
-    std::string name;
-    for (size_t i = header + 1; i < lines_.size(); ++i)
-        if (HeaderName(lines_[i].text, &name)) return static_cast<int>(i);
-    return static_cast<int>(lines_.size());
+int ProfileText::FindKey(const Section& s, const std::string& key) const {
+    const auto it = s.keys.find(LowerName(key));
+    return it == s.keys.end() ? -1 : it->second;
 }
 
-int ProfileText::FindKey(int header, const std::string& key) const {
-    const int end = SectionEnd(header);
-    std::string name;
-    for (int i = header + 1; i < end; ++i)
-        if (KeyLine(lines_[i].text, &name, nullptr) && SameName(name, key)) return i;
-    return -1;
+bool ProfileText::NamesSection(const std::string& section) const {
+    return HasSection(section) || cutHeaders_.count(LowerName(section)) > 0;
 }
 
 bool ProfileText::Find(const std::string& section, const std::string& key, std::string* value) const {
     const int h = FindSection(section);
     if (h < 0) return false;
-    const int k = FindKey(h, key);
+    const Section& s = sections_[static_cast<size_t>(h)];
+    const int k = FindKey(s, key);
     if (k < 0) return false;
     std::string name, v;
-    KeyLine(lines_[k].text, &name, &v);
+    KeyLine(s.lines[static_cast<size_t>(k)].text, &name, &v);
     if (value) *value = ToUtf8(v);
     return true;
 }
@@ -161,16 +190,31 @@ std::vector<std::string> ProfileText::KeyNames(const std::string& section) const
     std::vector<std::string> names;
     const int h = FindSection(section);
     if (h < 0) return names;
-    const int end = SectionEnd(h);
+    const Section& s = sections_[static_cast<size_t>(h)];
+    std::unordered_set<std::string> seen;
     std::string name;
-    for (int i = h + 1; i < end; ++i) {
-        if (!KeyLine(lines_[i].text, &name, nullptr)) continue;
-        name = ToUtf8(name);
-        bool seen = false;
-        for (const std::string& n : names) seen = seen || SameName(n, name);
-        if (!seen) names.push_back(name);
+    for (size_t i = 1; i < s.lines.size(); ++i) {
+        if (!KeyLine(s.lines[i].text, &name, nullptr) || name.empty()) continue;
+        if (seen.insert(LowerName(name)).second) names.push_back(ToUtf8(name));
     }
     return names;
+}
+
+std::vector<std::string> ProfileText::SectionNames() const {
+    std::vector<std::string> names;
+    std::string name;
+    bool first = true;
+    for (const Section& s : sections_) {
+        if (s.headed && HeaderName(Visible(s.lines[0].text, first), &name)) names.push_back(ToUtf8(name));
+        first = false;
+    }
+    return names;
+}
+
+ProfileText::Line* ProfileText::LastLine() {
+    for (auto s = sections_.rbegin(); s != sections_.rend(); ++s)
+        if (!s->lines.empty()) return &s->lines.back();
+    return nullptr;
 }
 
 bool ProfileText::Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -182,31 +226,37 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     const int h = FindSection(section);
     if (h < 0) {
         // A new section goes at the end of the file, after a blank line when the file has text.
-        if (!lines_.empty()) {
-            if (lines_.back().end != "\n" && lines_.back().end != "\r\n") lines_.back().end = "\r\n";
-            if (!Trim(Visible(lines_.back().text, lines_.size() == 1)).empty())
-                lines_.push_back({"", "\r\n"});
+        if (Line* last = LastLine()) {
+            const bool only = sections_.size() == 1 && sections_[0].lines.size() == 1;
+            if (last->end != "\n" && last->end != "\r\n") last->end = "\r\n";
+            if (!Trim(Visible(last->text, only)).empty()) sections_.back().lines.push_back({"", "\r\n"});
         }
-        lines_.push_back({"[" + section + "]", "\r\n"});
-        lines_.push_back({key + "=" + value, "\r\n"});
+        Section& s = sections_.emplace_back();
+        s.headed = true;
+        s.lines.push_back({"[" + section + "]", "\r\n"});
+        s.lines.push_back({key + "=" + value, "\r\n"});
+        s.keys.emplace(LowerName(Trim(key)), 1);
+        index_.emplace(LowerName(Trim(section)), static_cast<int>(sections_.size()) - 1);
         return true;
     }
-    const int k = FindKey(h, key);
+    Section& s = sections_[static_cast<size_t>(h)];
+    const int k = FindKey(s, key);
     if (k >= 0) {
         // Keep the line's own spelling and spacing around "=", replace only the value.
-        Line& line = lines_[k];
+        Line& line = s.lines[static_cast<size_t>(k)];
         size_t start = line.text.find('=') + 1;
         while (start < line.text.size() && IsBlank(line.text[start])) ++start;
         line.text = line.text.substr(0, start) + value;
         return true;
     }
-    // A new key follows the last line of its section that holds text.
-    int last = h;
-    const int end = SectionEnd(h);
-    for (int i = h + 1; i < end; ++i)
-        if (!Trim(lines_[i].text).empty()) last = i;
-    if (lines_[last].end != "\n" && lines_[last].end != "\r\n") lines_[last].end = "\r\n";
-    lines_.insert(lines_.begin() + last + 1, Line{key + "=" + value, "\r\n"});
+    // A new key follows the last line of its section that holds text; only blank lines come
+    // after it, so no key of the section moves.
+    size_t last = 0;
+    for (size_t i = 1; i < s.lines.size(); ++i)
+        if (!Trim(s.lines[i].text).empty()) last = i;
+    if (s.lines[last].end != "\n" && s.lines[last].end != "\r\n") s.lines[last].end = "\r\n";
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, Line{key + "=" + value, "\r\n"});
+    s.keys.emplace(LowerName(Trim(key)), static_cast<int>(last) + 1);
     return true;
 }
 
@@ -262,11 +312,17 @@ namespace {
 template <typename Edit>
 bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
     // Another copy of the program on the same folder edits the same file: the read and the
-    // replacement must see no save of it in between, or that save would be erased.
-    const FileLock lock(file);
-    if (!lock.Locked()) {
-        if (error) *error = lock.Error();
-        return false;
+    // replacement must see no save of it in between, or that save would be erased. A file that
+    // will not be replaced gets no lock file beside it (a link's target may lie in someone
+    // else's folder); an edit that changes nothing in it still succeeds.
+    const std::string refusal = ReplaceRefusal(file);
+    std::optional<FileLock> lock;
+    if (refusal.empty()) {
+        lock.emplace(file);
+        if (!lock->Locked()) {
+            if (error) *error = lock->Error();
+            return false;
+        }
     }
     std::string bytes;
     bool missing = false;
@@ -287,6 +343,10 @@ bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
     }
     const std::string out = text.Bytes();
     if (!missing && out == bytes) return true;
+    if (!refusal.empty()) {
+        if (error) *error = refusal;
+        return false;
+    }
     return ReplaceFileContents(file, out, error);
 }
 
@@ -310,6 +370,23 @@ bool WritePrivateProfileKeys(const std::string& section,
             if (!text.Set(section, key, value)) return false;
         return true;
     });
+}
+
+bool AddPrivateProfileSection(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& keys,
+                              const std::string& file, std::string* error) {
+    bool exists = false;
+    const bool written = EditProfileFile(file, error, [&](ProfileText& text) {
+        if (text.NamesSection(section)) {
+            exists = true;
+            return false;
+        }
+        for (const auto& [key, value] : keys)
+            if (!text.Set(section, key, value)) return false;
+        return true;
+    });
+    if (exists && error) *error = "the file already has a section [" + section + "]";
+    return written;
 }
 
 }  // namespace tlx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,12 @@ bool WritePrivateProfileKeys(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& keys,
                              const std::string& file, std::string* error = nullptr);
 
+// As WritePrivateProfileKeys, but only into a section the file does not have yet: false, writing
+// nothing, when a header names it (a whole one or one cut off before its "]").
+bool AddPrivateProfileSection(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& keys,
+                              const std::string& file, std::string* error = nullptr);
+
 class ProfileText;
 
 // A read-decide-write of the file under its lock, for a writer whose values depend on what the
@@ -55,6 +63,8 @@ bool EditPrivateProfile(const std::string& file, const std::function<bool(Profil
 // only the line it concerns. The file functions above and the in-memory system profile use it.
 // Text that starts with a UTF-16 byte-order mark (as some editors save "Unicode" text) is read as
 // UTF-16 and given back by Bytes() in the same encoding and byte order.
+// The text is read once into its sections, each with an index of its keys, so that reading it and
+// answering any number of keys takes time in proportion to its size.
 class ProfileText {
   public:
     ProfileText() = default;
@@ -64,8 +74,12 @@ class ProfileText {
     bool Find(const std::string& section, const std::string& key, std::string* value) const;
     // True when the text has a header of the section (names match without regard to case).
     bool HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+    // True when a header names the section, a whole one or one cut off before its "]" ("[DATA01").
+    bool NamesSection(const std::string& section) const;
     // Key names of the section in file order, the first spelling of each; empty when it is missing.
     std::vector<std::string> KeyNames(const std::string& section) const;
+    // Names of the sections in file order, as spelled in their headers (a repeated one each time).
+    std::vector<std::string> SectionNames() const;
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
     bool Set(const std::string& section, const std::string& key, const std::string& value);
     std::string Bytes() const;
@@ -73,15 +87,35 @@ class ProfileText {
     // surrogate): such a file is read but must not be written.
     bool Writable() const { return writable_; }
 
+    // A line of the text as read that is none of: blank, a comment (";"), a section header
+    // "[name]", a key "name=value" with a name. A header cut off before its "]", a line cut off
+    // before its "=" and binary bytes are such lines. line counts from 1.
+    struct UnreadableLine {
+        int line = 0;
+        std::string text;  // decoded to UTF-8
+    };
+    const std::vector<UnreadableLine>& UnreadableLines() const { return unreadable_; }
+
   private:
     struct Line {
         std::string text;  // without its line end
         std::string end;   // "\r\n", "\n", "\r" or "" for an unterminated last line
     };
-    int FindSection(const std::string& section) const;  // index of the header line, -1 when missing
-    int SectionEnd(int header) const;                   // index of the next header or line count
-    int FindKey(int header, const std::string& key) const;
-    std::vector<Line> lines_;
+    // The lines from one header to the next; the first section holds the lines before the first
+    // header, if any, and has no name.
+    struct Section {
+        bool headed = false;
+        std::vector<Line> lines;                    // lines[0] is the header of a headed section
+        std::unordered_map<std::string, int> keys;  // lower-case name -> line of its first spelling
+    };
+    int FindSection(const std::string& section) const;  // index in sections_, -1 when missing
+    int FindKey(const Section& s, const std::string& key) const;
+    void AddLine(std::string text, std::string end, int number);
+    Line* LastLine();
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, int> index_;  // lower-case name -> first section of that name
+    std::unordered_set<std::string> cutHeaders_;  // lower-case names of headers without "]"
+    std::vector<UnreadableLine> unreadable_;
     enum class Encoding { Bytes, Utf16Le, Utf16Be } encoding_ = Encoding::Bytes;
     bool writable_ = true;
 };
@@ -93,6 +127,9 @@ class ProfileSnapshot {
   public:
     explicit ProfileSnapshot(const std::string& file);
     void Reread();
+    // Whether the file could be read, and its text (empty when it could not).
+    bool Read() const { return read_; }
+    const ProfileText& Text() const { return text_; }
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;
 

@@ -53,33 +53,42 @@ class PrintRun {
 
   private:
     // A problem of the run, or the job of that number (counted from 0), whose problem the printer
-    // tells once it has written the job out; kept in the order they came about.
+    // tells once it has written the job out; kept in the order they came about. file: the file
+    // that is not written when it fails (a PDF file of the job, a comma-separated file).
     struct Outcome {
         int job = -1;
         std::string problem;
+        std::string file;
     };
 
-    void Problem(const std::string& text) { outcomes_.push_back({-1, text}); }
+    void Problem(const std::string& text, const std::string& file = {}) {
+        outcomes_.push_back({-1, text, file});
+    }
 
-    // The first problem in the order the run met them, whichever job the printer finished first.
+    // The first problem in the order the run met them, whichever job the printer finished first,
+    // and every file that was not written, in the same order.
     void ReportFirstProblem(const std::vector<std::string>& written) {
         PrintOutcome& outcome = game_.outcome;
         outcome.gprintfailed = 0;
         outcome.gprintproblem.clear();
+        outcome.gprintunwritten.clear();
         for (const Outcome& o : outcomes_) {
             const size_t job = static_cast<size_t>(o.job);
             const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;
             if (text.empty()) continue;
-            outcome.gprintproblem = text;
-            outcome.gprintfailed = kTrue;
-            return;
+            if (outcome.gprintfailed == 0) {
+                outcome.gprintproblem = text;
+                outcome.gprintfailed = kTrue;
+            }
+            if (!o.file.empty()) outcome.gprintunwritten.push_back(o.file);
         }
     }
 
-    void EndDocument() {
+    // file: the PDF file the job writes on the PDF printer.
+    void EndDocument(const std::string& file) {
         documentOpen_ = false;
         composer_.EndDocumentLater();
-        outcomes_.push_back({jobsEnded_++, {}});
+        outcomes_.push_back({jobsEnded_++, {}, OnPdfPrinter() ? file : std::string()});
     }
 
     void InitJob() {
@@ -146,10 +155,11 @@ class PrintRun {
                     if (CaptionNumber(dialog_.vis[dialog_.CellIndex(b, p)]) > 0) repeat = true;
             }
             where_ = "bank " + std::to_string(b);
-            EndDocument();
+            EndDocument(BankPdfFileName(writer_.naming, b));
             if (dialog_.createSpreadsheets) {
                 std::string error;
-                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error)) Problem(error);
+                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error))
+                    Problem(error, BankCsvFileName(writer_.naming, b));
             }
             ctx_.host.BankPrinted();
             dialog_.timerEnabled = true;
@@ -175,7 +185,7 @@ class PrintRun {
             ShowToGo();
         }
         where_ = "the instructor's pages " + std::to_string(first) + "-" + std::to_string(last);
-        EndDocument();
+        EndDocument(InstructorPdfFileName(writer_.naming, group));
     }
 
     const PrintRunParts& game_;
@@ -208,6 +218,23 @@ void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJ
     dialog.busy = false;
     dialog.buttonsEnabled = true;
     ctx.host.PumpEvents();
+}
+
+std::string PrintFailureStatus(const PrintOutcome& outcome) {
+    if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
+    const size_t n = outcome.gprintunwritten.size();
+    if (n < 2) return outcome.gprintproblem;
+    return outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
+}
+
+std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
+    const size_t n = outcome.gprintunwritten.size();
+    if (n < 2) return "";
+    std::string text = std::to_string(n) + " files could not be written:\n";
+    for (const std::string& file : outcome.gprintunwritten) text += "\n" + file;
+    text += "\n\nThe first reason: " + outcome.gprintproblem +
+            "\n\nA file of an earlier print under the same name is still the old report.";
+    return text;
 }
 
 }  // namespace tlx

@@ -66,8 +66,19 @@ struct PrintRunParts {
 // reads and counts down the dialog's cells. A page that fails (an index outside the state's
 // bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
 // either sets gprintfailed with the first problem in gprintproblem, first in the order of the run even
-// where the printer writes its jobs out later. The run returns when every job is written out.
+// where the printer writes its jobs out later; every PDF or comma-separated file that was not written
+// is listed in gprintunwritten, in the order of the run. The run returns when every job is written out.
 void PrintReports(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);
+
+// What the status line says of a failed print run: the first problem, and when more than one file
+// could not be written, how many ("Could not write ...; 8 files could not be written"). Empty
+// when the run did not fail.
+std::string PrintFailureStatus(const PrintOutcome& outcome);
+
+// When more than one file could not be written: how many, each by its path, and the first
+// reason, for a message box; empty otherwise. A teacher who reprints only the first file named
+// would hand out the old reports of the others under the same names.
+std::string UnwrittenFilesMessage(const PrintOutcome& outcome);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.
 void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/single.h"
 
@@ -42,6 +43,7 @@ struct PrintOutcome {
     int16_t gprintfailed = 0;
     int16_t gprinterror = 0;  // print error code shown by the About box; only the reset sets it
     std::string gprintproblem;
+    std::vector<std::string> gprintunwritten;  // the files the last run could not write, in run order
 };
 
 // The quarter the reports print, an index of the period tables: the one before the current quarter,

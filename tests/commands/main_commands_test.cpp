@@ -167,10 +167,17 @@ TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilN
     const struct {
         const char* name;
         std::string bytes;
+        std::string what;  // what could not be read
+        const char* newGame;
     } cases[] = {
-        {"an unclosed section", "[DATA01\r\nName=Fall\r\nCurrentCycle=9\r\n"},
-        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01=\x02", 22)},
-        {"another program's file", "[Settings]\nColour=blue\n"},
+        {"an unclosed section", "[DATA01\r\nName=Fall\r\nCurrentCycle=9\r\n",
+         "line 1 \"[DATA01\" is a section header without its \"]\"", "New Game 02"},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01=\x02", 22),
+         "line 1 \"\xE2\x80\xB0PNG\" is neither a setting nor a section header; line 2 \"?\" is neither a "
+         "setting nor a section header; line 3 \"???\" is neither a setting nor a section header",
+         "New Game 01"},
+        {"another program's file", "[Settings]\nColour=blue\n", "no section DATA00 to DATA99 has a game name",
+         "New Game 01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,18 +186,20 @@ TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilN
         WriteAll(ini, c.bytes);
         Program p(folder);
         p.commands.Startup();
-        EXPECT_EQ(p.commands.View().status,
-                  "The settings file " + ini + " holds no game the program can read; no game is opened");
+        EXPECT_EQ(p.commands.View().status, "The settings file " + ini +
+                                                " holds no game the program can read (" + c.what +
+                                                "); no game is opened");
         EXPECT_TRUE(p.commands.View().games.empty());
         EXPECT_EQ(p.host.optionDialogs, 0);
         EXPECT_FALSE(p.commands.GameCommandsEnabled());
         EXPECT_EQ(ReadAll(ini), c.bytes) << "nothing is written to it";
         EXPECT_EQ(test::EntryCount(folder), 1);
         // The teacher's New Game adds a game to it all the same.
+        // A header cut off before its "]" still stands for its game: its number is not reused.
         p.commands.NewGame();
-        EXPECT_EQ(p.commands.View().games, std::vector<std::string>{"New Game 01"});
+        EXPECT_EQ(p.commands.View().games, std::vector<std::string>{c.newGame});
         EXPECT_EQ(ReadAll(ini).substr(0, c.bytes.size()), c.bytes);
-        EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
+        EXPECT_EQ(Key(folder, std::string("DATA") + (c.newGame + 9), "Name"), c.newGame);
     }
 }
 

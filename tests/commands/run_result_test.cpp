@@ -41,7 +41,7 @@ class WindowsHost : public MainWindowHost {
     }
     void ShowGameOptions(GameState& gs) override {
         // Opened and cancelled: the dialog reads the game and writes nothing.
-        (void)LoadOptionsForm(OptionsLoadTargetOf(gs), nullptr);
+        (void)LoadOptionsForm(gs.settings, nullptr);
     }
     bool ShowReportDialog(GameState& gs) override {
         if (print) {
@@ -143,22 +143,27 @@ TEST(RunResultTest, NoWindowOpenedAfterARunChangesItsPrint) {
              p.commands.PrintReports();
          }},
     };
-    test::FixtureGame game("run_result_print", {.banks = 3, .currentCycle = 7, .decidedThrough = 8});
-    Program p(game);
-    p.commands.RunButton();
-    ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
-    const PrintedReports first = p.Print();
-    ASSERT_GT(first.texts.size(), 1000u);
-    ASSERT_FALSE(first.csv.empty());
-    for (const Step& step : steps) {
-        step.act(p);
-        ASSERT_TRUE(p.commands.PrintEnabled()) << step.what << ": " << p.commands.View().status;
-        const PrintedReports again = p.Print();
-        ASSERT_EQ(again.texts.size(), first.texts.size()) << step.what;
-        size_t changed = 0;
-        for (size_t i = 0; i < first.texts.size(); ++i) changed += again.texts[i] != first.texts[i];
-        EXPECT_EQ(changed, 0u) << step.what << ": printed texts that changed";
-        EXPECT_TRUE(again.csv == first.csv) << step.what << ": the CSV files changed";
+    // The file holds the next quarter's decisions, or none yet (the form then shows zeros).
+    for (const int decidedThrough : {8, 7}) {
+        SCOPED_TRACE("decisions through cycle " + std::to_string(decidedThrough));
+        test::FixtureGame game("run_result_print_" + std::to_string(decidedThrough),
+                               {.banks = 3, .currentCycle = 7, .decidedThrough = decidedThrough});
+        Program p(game);
+        p.commands.RunButton();
+        ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+        const PrintedReports first = p.Print();
+        ASSERT_GT(first.texts.size(), 1000u);
+        ASSERT_FALSE(first.csv.empty());
+        for (const Step& step : steps) {
+            step.act(p);
+            ASSERT_TRUE(p.commands.PrintEnabled()) << step.what << ": " << p.commands.View().status;
+            const PrintedReports again = p.Print();
+            ASSERT_EQ(again.texts.size(), first.texts.size()) << step.what;
+            size_t changed = 0;
+            for (size_t i = 0; i < first.texts.size(); ++i) changed += again.texts[i] != first.texts[i];
+            EXPECT_EQ(changed, 0u) << step.what << ": printed texts that changed";
+            EXPECT_TRUE(again.csv == first.csv) << step.what << ": the CSV files changed";
+        }
     }
 }
 

@@ -71,6 +71,45 @@ TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
     SetProgramFolderForTesting("");
 }
 
+// Every entry of the folder, the hidden lock files among them.
+int AllEntries(const fs::path& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+
+// A save that will not replace a file makes no lock file for it: the lock of a file reached
+// through a link lies beside the real file, in someone else's folder.
+TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
+    const auto home = test::ScratchDir("lock_home");
+    const auto elsewhere = test::ScratchDir("lock_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    const std::string precious = "[DATA01]\r\nName=Someone's\r\n";
+    WriteAll(elsewhere / "GAMEINI.TLX", precious);
+    const fs::path link = home / "GAMEINI.TLX";
+    fs::create_symlink(elsewhere / "GAMEINI.TLX", link);
+    const std::string file = link.string();
+
+    EXPECT_NE(ReplaceRefusal(file).find("outside the folder"), std::string::npos) << ReplaceRefusal(file);
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error));
+    EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
+    EXPECT_FALSE(WritePrivateProfileKeys("DATA01", {{"Course", "Finance"}}, file, &error));
+    EXPECT_FALSE(AddPrivateProfileSection("Data02", {{"Name", "New Game 02"}}, file, &error));
+    // A write that changes nothing is no replacement and still succeeds.
+    EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Someone's", file, &error)) << error;
+    EXPECT_EQ(ReadAll(elsewhere / "GAMEINI.TLX"), precious);
+    EXPECT_EQ(AllEntries(elsewhere), 1) << "no lock file beside the outside file";
+    EXPECT_EQ(AllEntries(home), 1);
+
+    // A file that is replaced keeps its lock file beside it, as before.
+    WriteAll(home / "OWN.TLX", "[DATA01]\r\n");
+    EXPECT_EQ(ReplaceRefusal((home / "OWN.TLX").string()), "");
+    EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", (home / "OWN.TLX").string()));
+    EXPECT_TRUE(fs::exists(home / ".OWN.TLX.lock"));
+    SetProgramFolderForTesting("");
+}
+
 // Root may write any file, and access() says so; a file without a write bit for anyone was frozen
 // on purpose all the same. The tests run as root where they can.
 TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {

@@ -528,5 +528,72 @@ TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     EXPECT_TRUE(text.KeyNames("missing").empty());
 }
 
+// The lines no reader can take are told with their numbers, and a header cut off before its "]"
+// still names its section for a writer that must not reuse it.
+TEST(ProfileTextTest, TellsTheLinesItCannotReadAndTheSectionsACutHeaderNames) {
+    const ProfileText text(
+        "\xEF\xBB\xBF[DATA]\r\nPattern=01\r\n; a comment\r\n\r\n[DATA01\r\nName=Fall\r\n=no name\r\n"
+        "[DATA02]\r\nSection=A\r\nNa");
+    ASSERT_EQ(text.UnreadableLines().size(), 3u);
+    EXPECT_EQ(text.UnreadableLines()[0].line, 5);
+    EXPECT_EQ(text.UnreadableLines()[0].text, "[DATA01");
+    EXPECT_EQ(text.UnreadableLines()[1].line, 7);
+    EXPECT_EQ(text.UnreadableLines()[2].line, 10);
+    EXPECT_EQ(text.UnreadableLines()[2].text, "Na");
+    EXPECT_FALSE(text.HasSection("DATA01"));
+    EXPECT_TRUE(text.NamesSection("data01"));
+    EXPECT_TRUE(text.NamesSection("Data02"));
+    EXPECT_FALSE(text.NamesSection("DATA03"));
+    EXPECT_EQ(text.SectionNames(), (std::vector<std::string>{"DATA", "DATA02"}));
+    // The cut header's keys read as the section above it, as any reader of the format takes them.
+    std::string v;
+    EXPECT_TRUE(text.Find("DATA", "Name", &v));
+    EXPECT_EQ(v, "Fall");
+    EXPECT_TRUE(ProfileText("[DATA]\r\nA=1\r\n\r\n;x\r\n").UnreadableLines().empty());
+}
+
+// A new game's section is written only where the file has none of that name.
+TEST(ProfileFileTest, ASectionIsAddedOnlyWhereNoneOfItsNameIs) {
+    const auto dir = test::ScratchDir("profile_add_section");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string old = "[DATA]\r\nX=1\r\n[DATA01\r\nCourse=Old\r\n[data02]\r\nCourse=Old\r\n";
+    WriteAll(file, old);
+    for (const char* taken : {"Data01", "Data02"}) {
+        std::string error;
+        EXPECT_FALSE(AddPrivateProfileSection(taken, {{"Name", "New"}}, file, &error)) << taken;
+        EXPECT_EQ(error, std::string("the file already has a section [") + taken + "]");
+        EXPECT_EQ(ReadAll(file), old);
+    }
+    ASSERT_TRUE(AddPrivateProfileSection("Data03", {{"Name", "New"}, {"Course", "C"}}, file));
+    EXPECT_EQ(ReadAll(file), old + "\r\n[Data03]\r\nName=New\r\nCourse=C\r\n");
+}
+
+// Reading answers every key of a large file in time that grows with its size alone (the
+// benchmark measures it); here the answers of a file of many sections are checked.
+TEST(ProfileTextTest, ManySectionsAnswerEachKeyFromTheirOwnLines) {
+    std::string bytes;
+    for (int n = 0; n < 2000; ++n)
+        bytes += "[S" + std::to_string(n) + "]\nKey=" + std::to_string(n) + "\nkey=second\n";
+    ProfileText text(bytes);
+    std::string v;
+    for (int n : {0, 1, 999, 1999}) {
+        ASSERT_TRUE(text.Find("s" + std::to_string(n), "KEY", &v));
+        EXPECT_EQ(v, std::to_string(n));
+    }
+    EXPECT_FALSE(text.Find("S2000", "Key", &v));
+    // Edits keep the index: a new key, a new section, then reads of both and of a later section.
+    ASSERT_TRUE(text.Set("S5", "Other", "x"));
+    ASSERT_TRUE(text.Set("New", "Key", "y"));
+    ASSERT_TRUE(text.Find("S5", "other", &v));
+    EXPECT_EQ(v, "x");
+    ASSERT_TRUE(text.Find("new", "key", &v));
+    EXPECT_EQ(v, "y");
+    ASSERT_TRUE(text.Find("S6", "Key", &v));
+    EXPECT_EQ(v, "6");
+    const std::string start = "[S0]\nKey=0\nkey=second\n[S1]\nKey=1\nkey=se";
+    EXPECT_EQ(text.Bytes().substr(0, start.size()), start);
+    EXPECT_NE(text.Bytes().find("[S5]\nKey=5\nkey=second\nOther=x\r\n[S6]\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tlx
