@@ -603,7 +603,7 @@ TEST(MainCommandsTest, EnterDecisionsShowsTheQuarterTheFormLeft) {
     EXPECT_EQ(p.host.decisionForms, 1);
     EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
     EXPECT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4");
-    EXPECT_EQ(p.commands.View().period, "2.3");  // the box is not rewritten
+    EXPECT_EQ(p.commands.View().period, "2.4");  // the quarter the next Run replays to
 }
 
 TEST(MainCommandsTest, UtilitiesSayTheyAreInactive) {
