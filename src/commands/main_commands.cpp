@@ -301,16 +301,18 @@ void MainCommands::Startup() {
     ScanGames(gs_.catalogue, gs_.settings, gs_.print, gs_.fileNotes);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
     // an empty one: it is said, and no game is added to it or read from it until New Game is used.
-    if (const std::string why = SettingsFileWithoutGames(gs_.settings.ginifile);
-        gs_.catalogue.ggamecount < 1 && !why.empty()) {
+    // A file that lists games but also holds text it cannot read (a second game's header cut off)
+    // says so too, so that no game leaves the list without a word.
+    const std::string fileNote = SettingsFileNote(gs_.settings.ginifile, gs_.catalogue.ggamecount);
+    if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);
         ShowHeader();
         view_.period = PeriodBoxText(gs_.model);
-        view_.status = why + "; no game is opened";
+        view_.status = fileNote + "; no game is opened";
         return;
     }
-    std::string note = gs_.fileNotes.gsettingsnote;
+    std::string note = WithNote(gs_.fileNotes.gsettingsnote, fileNote);
     host_.PumpEvents();
     const int count = gs_.catalogue.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
@@ -488,9 +490,12 @@ void MainCommands::PrintReports() {
     }
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
     // files that were written are in the program folder, which the status line names.
-    view_.status = gs_.printOutcome.gprintfailed != 0 && !gs_.printOutcome.gprintproblem.empty()
-                       ? gs_.printOutcome.gprintproblem
-                       : "Finished Running Reports " + label;
+    // Every file that could not be written is named: a teacher who reprints only the first would
+    // hand out the old reports of the others under the same names.
+    const std::string failure = PrintFailureStatus(gs_.printOutcome);
+    view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
+    if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
+        host_.ShowMessage(kProgramTitle, files);
     view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, run, before));
 }
 

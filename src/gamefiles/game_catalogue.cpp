@@ -106,10 +106,6 @@ std::vector<std::string> UnreadableSettings(const ProfileText& text) {
     return found;
 }
 
-std::string SettingsFileWithoutGames(const std::string& file) {
-    return SettingsFileNote(file, 0);
-}
-
 std::string SettingsFileNote(const std::string& file, int listedGames) {
     std::string bytes;
     if (!ReadFileContents(file, &bytes)) return "";

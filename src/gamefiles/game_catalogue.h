@@ -33,7 +33,6 @@ void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSett
 //   off is missing from the list.
 // At most three lines or sections are named, then how many more there are.
 std::string SettingsFileNote(const std::string& file, int listedGames);
-std::string SettingsFileWithoutGames(const std::string& file);
 
 // The lines of the text that are no setting (a header cut off before its "]", a line cut off
 // before its "="), each as 'line <n> "<its start>" is ...', and the game sections that hold

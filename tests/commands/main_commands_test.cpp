@@ -203,6 +203,21 @@ TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilN
     }
 }
 
+TEST(MainCommandsTest, AGameCutFromAFileThatListsOthersIsSaidAndTheFileIsNotWritten) {
+    const auto folder = test::ScratchDir("main_game_cut_off");
+    const std::string ini = (folder / "GAMEINI.TLX").string();
+    const std::string bytes = "[DATA01]\r\nName=Fall\r\nCurrentCycle=9\r\n[DATA02\r\nName=Spring\r\n";
+    WriteAll(ini, bytes);
+    Program p(folder);
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().games, std::vector<std::string>{"Fall"});
+    EXPECT_NE(p.commands.View().status.find("The settings file " + ini +
+                                            " has text the program cannot read (line 4 \"[DATA02\""),
+              std::string::npos)
+        << p.commands.View().status;
+    EXPECT_NE(ReadAll(ini).find("[DATA02\r\nName=Spring\r\n"), std::string::npos);  // the cut game stays
+}
+
 TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommandsAreOff) {
     const auto folder = test::ScratchDir("main_no_game");
     std::filesystem::create_directories(folder / "GAMEINI.TLX");  // a folder in its place

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "../endtoend/fixture_games.h"
 #include "commands/game_state.h"
@@ -169,9 +170,20 @@ class PrintRunQtTest : public QObject {
             if (name.endsWith(".pdf")) QVERIFY2(bytes.size() > 4096, qPrintable(name));
 
         full = true;
+        std::vector<std::string> messages;
+        w.setMessageShow([&](const std::string&, const std::string& text) { messages.push_back(text); });
         w.reportsAction()->trigger();
-        QCOMPARE(w.statusLine()->text(),
-                 "Could not write " + bank1 + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        // The first reason stays on the status line; every file that could not be written is named.
+        QCOMPARE(w.statusLine()->text(), "Could not write " + bank1 + ": " +
+                                             QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                             "; 3 files could not be written");
+        QCOMPARE(messages.size(), size_t(1));
+        const QString listed = QString::fromStdString(messages[0]);
+        QVERIFY2(listed.startsWith("3 files could not be written:"), qPrintable(listed));
+        for (const QString name :
+             {"New Game 01 Bank 1 Quarter 2-3.pdf", "New Game 01 Instructor pp1-3  Quarter 2-3.pdf",
+              "New Game 01 Instructor pp4-7  Quarter 2-3.pdf"})
+            QVERIFY2(listed.contains(p.dir.path() + "/" + name), qPrintable(listed));
         const std::map<QString, QByteArray> after = Snapshot(p.dir.path());
         QCOMPARE(after.size(), good.size());
         for (const auto& [name, bytes] : good) {
