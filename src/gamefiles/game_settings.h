@@ -1,4 +1,4 @@
-// Reading one game's settings from the settings file into the settings globals: print and mode
+// Reading one game's settings from the settings file into the parts that hold them: print and mode
 // flags with their write-backs, the current quarter and the labels of the quarters after it, bank
 // names and players, the report font, and the options dialog's controls (gparms).
 #pragma once

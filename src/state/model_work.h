@@ -1,4 +1,4 @@
-// Private work areas of the model steps. They live in the game state (so a run allocates nothing)
+// Private work areas of the model steps. They are a part of the model state (so a run allocates nothing)
 // but only the steps named beside them use them. ResetModelState starts all of them over.
 #pragma once
 

@@ -44,25 +44,6 @@ QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// A label that reports clicks and never takes the focus: the value box being typed in keeps it,
-// and the bank switch itself checks and keeps what is typed there.
-class ClickLabel : public QLabel {
-  public:
-    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick)) {
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QLabel::mouseReleaseEvent(e);
-        if (rect().contains(e->position().toPoint())) onClick_();
-    }
-
-  private:
-    std::function<void()> onClick_;
-};
-
 QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
     auto* e = new QLineEdit(parent);
     e->setGeometry(left, top, width, kRowHeight);

@@ -66,31 +66,6 @@ constexpr int kTabStrip = 24;
 
 // A choice shown as its current value that opens its chooser on a click, or from the keyboard:
 // Tab reaches it and Enter or Space opens it, as for a button.
-class ClickLabel : public QLabel {
-  public:
-    ClickLabel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick)) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QLabel::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-            e->accept();
-            onClick_();
-            return;
-        }
-        QLabel::keyPressEvent(e);
-    }
-
-  private:
-    std::function<void()> onClick_;
-};
 
 QLabel* Caption(QWidget* page, const QString& text, int x, int y, int w = 200) {
     auto* l = new QLabel(text, page);
@@ -220,10 +195,12 @@ void Parms::Build() {
     printerNote_->setWordWrap(true);
     printerNote_->setTextFormat(Qt::PlainText);  // a printer's name, as the system gives it
     Caption(print, "Printer", 48, 336);
-    defaultPrinter_ = new ClickLabel(print, [this] { ChooseDefaultPrinter(); });
+    defaultPrinter_ = new ClickLabel(
+        "", print, [this] { ChooseDefaultPrinter(); }, ClickLabel::Focus::Keyboard);
     defaultPrinter_->setGeometry(48, 356 - kTabStrip, 330, 20);
     Caption(print, "Font", 48, 384);
-    defaultFont_ = new ClickLabel(print, [this] { ChooseFont(); });
+    defaultFont_ = new ClickLabel(
+        "", print, [this] { ChooseFont(); }, ClickLabel::Focus::Keyboard);
     defaultFont_->setGeometry(64, 404 - kTabStrip, 320, 20);
     Caption(print, "Font Size", 392, 344);
     defaultFontSize_ = new QLabel(print);

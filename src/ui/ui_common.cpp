@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -95,6 +96,32 @@ void SetFittedText(QLabel* label, const QString& text, int minPixelSize) {
 int RunDialog(const DialogRunner& runner, QDialog& dialog) {
     if (runner) return runner(dialog);
     return dialog.exec();
+}
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick, Focus focus)
+    : QLabel(text, parent), onClick_(std::move(onClick)) {
+    if (focus == Focus::Keyboard) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    } else {
+        setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+    const bool activates =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (focusPolicy() != Qt::NoFocus && activates) {
+        e->accept();
+        onClick_();
+        return;
+    }
+    QLabel::keyPressEvent(e);
 }
 
 }  // namespace tlx::ui

@@ -4,12 +4,13 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 #include <functional>
 #include <string>
 
 class QKeyEvent;
-class QLabel;
+class QMouseEvent;
 class QWidget;
 
 namespace tlx::ui {
@@ -47,6 +48,23 @@ QString PlainToolTip(const QString& text);
 // fits, and only then is the text cut with an ellipsis. Whenever it is shown smaller or cut, the
 // label's tooltip holds the whole text.
 void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
+
+// A label that acts when the left button is released over it, as a link does. One that takes the
+// keyboard focus acts on Return, Enter and Space too and shows the pointing hand; one that does
+// not is passed over by Tab (the decision form's bank labels, which have keys of their own).
+class ClickLabel : public QLabel {
+  public:
+    enum class Focus { None, Keyboard };
+    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick,
+               Focus focus = Focus::None);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    std::function<void()> onClick_;
+};
 
 // Runs a modal dialog and returns its result; by default QDialog::exec().
 using DialogRunner = std::function<int(QDialog&)>;
