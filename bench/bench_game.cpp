@@ -13,10 +13,10 @@
 #include <string>
 
 #include "../tests/endtoend/fixture_games.h"
-#include "run_command.h"
 #include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
+#include "run_command.h"
 #include "simulation/cycle_runner.h"
 
 namespace {
