@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "../tests/support/quiet_window.h"
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "platform/profile_file.h"
@@ -17,19 +18,7 @@
 
 namespace tlx::bench {
 
-class QuietHost : public MainWindowHost {
-  public:
-    void Refresh() override {}
-    void ShowDecisionForm(GameState&) override {}
-    void ShowGameOptions(GameState&) override {}
-    bool ShowReportDialog(GameState&) override { return false; }
-    void ShowAbout(GameState&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetBusy(bool) override {}
-    void PumpEvents() override {}
-    void StartIdleTimer() override {}
-    void ExitProgram() override {}
-};
+using QuietHost = test::QuietWindow;
 
 // The fixture game opened by the program's start-up, run to 4.4 by the Run command.
 class RunCommand {

@@ -15,6 +15,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "support/quiet_window.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -24,18 +25,9 @@ namespace fs = std::filesystem;
 using test::ReadAll;
 using test::WriteAll;
 
-class QuietHost : public MainWindowHost {
+class QuietHost : public test::QuietWindow {
   public:
-    void Refresh() override {}
-    void ShowDecisionForm(GameState&) override {}
     void ShowGameOptions(GameState&) override { ++optionDialogs; }
-    bool ShowReportDialog(GameState&) override { return false; }
-    void ShowAbout(GameState&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetBusy(bool) override {}
-    void PumpEvents() override {}
-    void StartIdleTimer() override {}
-    void ExitProgram() override {}
     int optionDialogs = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "printing/recording_device.h"
 #include "printing/report_dialog_logic.h"
 #include "support/print_everything.h"
+#include "support/quiet_window.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -33,9 +34,8 @@ struct PrintedReports {
 };
 
 // The windows as the main window opens them, with their logic: what each does is set per step.
-class WindowsHost : public MainWindowHost {
+class WindowsHost : public test::QuietWindow {
   public:
-    void Refresh() override {}
     void ShowDecisionForm(GameState& gs) override {
         if (onForm) onForm(gs);
     }
@@ -64,11 +64,6 @@ class WindowsHost : public MainWindowHost {
         return true;
     }
     void ShowAbout(GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetBusy(bool) override {}
-    void PumpEvents() override {}
-    void StartIdleTimer() override {}
-    void ExitProgram() override {}
 
     std::function<void(GameState&)> onForm;
     bool print = true;

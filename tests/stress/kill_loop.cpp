@@ -36,6 +36,7 @@
 #include "platform/program_info.h"
 #include "printing/csv_export.h"
 #include "printing/pdf_naming.h"
+#include "support/quiet_window.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -50,19 +51,7 @@ constexpr int kCsvLines = 120;
 constexpr int kMaxGames = 70;
 
 // The window around the commands: nothing to show, no dialog to wait for.
-class NoWindow : public MainWindowHost {
-  public:
-    void Refresh() override {}
-    void ShowDecisionForm(GameState&) override {}
-    void ShowGameOptions(GameState&) override {}
-    bool ShowReportDialog(GameState&) override { return false; }
-    void ShowAbout(GameState&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetBusy(bool) override {}
-    void PumpEvents() override {}
-    void StartIdleTimer() override {}
-    void ExitProgram() override {}
-};
+using NoWindow = test::QuietWindow;
 
 // One line to the loop: an operation begun ("B run"), or a save the copy was told succeeded.
 void Say(int fd, const std::string& line) {

@@ -17,6 +17,7 @@
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
+#include "message_box_answer.h"
 #include "platform/tone.h"
 #include "printing/number_format.h"
 #include "state/economy.h"
@@ -72,30 +73,6 @@ class DecFormTest : public QObject {
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/" + name));
     }
-    // Answers the next question box with a button, and keeps its text.
-    struct MessageBoxAnswer {
-        int asked = 0;
-        QString text;
-        QMessageBox::StandardButton button = QMessageBox::Cancel;
-        QTimer poll;
-        MessageBoxAnswer() {
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [this] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box) return;
-                poll.stop();
-                ++asked;
-                text = box->text();
-                if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
-                    box->grab().save(QString::fromLocal8Bit(grab) + "/dec_form_close_question.png");
-                box->button(button)->click();
-            });
-        }
-        void Next(QMessageBox::StandardButton b) {
-            button = b;
-            poll.start();
-        }
-    };
     void TypeInto(ui::DecForm& f, QLineEdit* box, const QString& text) {
         Click(f, box);
         box->selectAll();
@@ -328,7 +305,7 @@ class DecFormTest : public QObject {
     // Closing through the frame asks only when something would be lost.
     void closeAsksOnlyAfterAChange() {
         const std::string before = FileBytes();
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("dec_form_close_question.png");
         {
             ui::DecForm f(*gs);
             Show(f);
@@ -378,7 +355,7 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(2), "25");
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("dec_form_close_question.png");
         answer.Next(QMessageBox::Discard);
         Click(f, f.revertButton());
         QCOMPARE(answer.asked, 1);
@@ -431,7 +408,7 @@ class DecFormTest : public QObject {
         QVERIFY(green(0));  // as the fifth rate is entered
         Click(f, f.bankLabel(1));
         QVERIFY(green(0));
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("dec_form_close_question.png");
         answer.Next(QMessageBox::Discard);
         Click(f, f.revertButton());
         QVERIFY(!green(0));
@@ -702,7 +679,7 @@ class DecFormTest : public QObject {
 
     // Revert to Saved asks first when something would be lost, naming the banks and quarters.
     void revertAsksBeforeDiscarding() {
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("dec_form_close_question.png");
         ui::DecForm f(*gs);
         Show(f);
         Click(f, f.revertButton());  // nothing to lose: no question

@@ -19,6 +19,7 @@
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "message_box_answer.h"
 #include "ui/printer_font_choice.h"
 #include "ui_test_game.h"
 
@@ -44,32 +45,6 @@ std::string FileText(const std::string& path) {
     ReadFileContents(path, &s);
     return s;
 }
-
-// Answers the next question box with a button, keeps its text, and grabs a picture of it when
-// TLX_GRAB_DIR names a folder.
-struct MessageBoxAnswer {
-    int asked = 0;
-    QString text;
-    QMessageBox::StandardButton button = QMessageBox::Cancel;
-    QTimer poll;
-    MessageBoxAnswer() {
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            poll.stop();
-            ++asked;
-            text = box->text();
-            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
-                box->grab().save(QString::fromLocal8Bit(grab) + "/options_close_question.png");
-            box->button(button)->click();
-        });
-    }
-    void Next(QMessageBox::StandardButton b) {
-        button = b;
-        poll.start();
-    }
-};
 
 }  // namespace
 
@@ -241,7 +216,7 @@ class OptionsDialogTest : public QObject {
         Parms third(*p.gs, &p.profile);
         third.show();
         third.profBox()->setText("Someone Else");
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("options_close_question.png");
         answer.Next(QMessageBox::Discard);
         third.close();
         QCOMPARE(answer.asked, 1);
@@ -385,7 +360,7 @@ class OptionsDialogTest : public QObject {
             // Nothing changed: the close box closes at once.
             Parms d(*p.gs, &p.profile);
             d.show();
-            MessageBoxAnswer answer;
+            test::MessageBoxAnswer answer("options_close_question.png");
             d.close();
             QVERIFY(!d.isVisible());
             QCOMPARE(answer.asked, 0);
@@ -398,7 +373,7 @@ class OptionsDialogTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             pickFont(d);
             d.playersBox(2)->setText("3");
-            MessageBoxAnswer answer;
+            test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Cancel);
             d.close();
             QCOMPARE(answer.asked, 1);
@@ -416,7 +391,7 @@ class OptionsDialogTest : public QObject {
             Parms d(*p.gs, &p.profile);
             d.show();
             d.asstBox()->setText("Jones");
-            MessageBoxAnswer answer;
+            test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Save);
             d.close();
             QVERIFY(!d.isVisible());
@@ -442,7 +417,7 @@ class OptionsDialogTest : public QObject {
             QCOMPARE(FileText(p.Ini()), before);
         }
         // The question's Save is refused the same way, and the dialog stays open.
-        MessageBoxAnswer answer;
+        test::MessageBoxAnswer answer("options_close_question.png");
         answer.Next(QMessageBox::Save);
         message.clear();
         d.close();
