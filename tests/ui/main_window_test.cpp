@@ -181,6 +181,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(box->text(), QString("1.4"));
         type("2.25");
         QCOMPARE(box->text(), QString("2.2"));
+        // A text that is not wholly a quarter keeps the last one and says why: "2,3" is not 2.
+        type("2,3");
+        QCOMPARE(box->text(), QString("2.2"));
+        QCOMPARE(w.statusLine()->text(),
+                 QString("\"2,3\" is not a quarter (use a point for decimals); the quarter stays 2.2"));
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_period_refused.png");
+        type("2.3x");
+        QCOMPARE(box->text(), QString("2.2"));
+        QVERIFY(w.statusLine()->text().startsWith("\"2.3x\" is not a quarter"));
         // Nothing of it reaches the settings file.
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
     }
