@@ -432,13 +432,7 @@ void DecForm::reject() {
         QDialog::reject();
         return;
     }
-    QMessageBox ask(
-        QMessageBox::Question, windowTitle(),
-        "Changes not saved: " + Q(logic_->UnsavedText()) + ".\n\nSave them before the form closes?",
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    ask.setDefaultButton(QMessageBox::Save);
-    ask.setEscapeButton(QMessageBox::Cancel);
-    switch (ask.exec()) {
+    switch (AskSaveBeforeClosing(this, Q(logic_->UnsavedText()), "the form closes")) {
         case QMessageBox::Save: {
             // As "Save and Return": a refused value or a failed save keeps the form open and says why.
             if (!LeaveValueBox(nullptr)) return;

@@ -341,12 +341,7 @@ void Parms::reject() {
         if (!which.isEmpty()) which += ", ";
         which += Q(OptionLabel(c.setting, c.bank));
     }
-    QMessageBox ask(QMessageBox::Question, windowTitle(),
-                    "Changes not saved: " + which + ".\n\nSave them before the options close?",
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    ask.setDefaultButton(QMessageBox::Save);
-    ask.setEscapeButton(QMessageBox::Cancel);
-    switch (ask.exec()) {
+    switch (AskSaveBeforeClosing(this, which, "the options close")) {
         case QMessageBox::Save:
             // As "Save and Return": a refused form or a failed save keeps the dialog open.
             if (Save()) QDialog::reject();

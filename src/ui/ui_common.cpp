@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -122,6 +123,15 @@ void ClickLabel::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLabel::keyPressEvent(e);
+}
+
+int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing) {
+    QMessageBox ask(QMessageBox::Question, parent->windowTitle(),
+                    "Changes not saved: " + what + ".\n\nSave them before " + closing + "?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    ask.setDefaultButton(QMessageBox::Save);
+    ask.setEscapeButton(QMessageBox::Cancel);
+    return ask.exec();
 }
 
 }  // namespace tlx::ui

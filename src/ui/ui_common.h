@@ -66,6 +66,11 @@ class ClickLabel : public QLabel {
     std::function<void()> onClick_;
 };
 
+// The question a window with unsaved changes asks before it closes: "Changes not saved: <what>.
+// Save them before <closing>?" with Save (the default), Discard and Cancel (Escape). Returns the
+// button chosen.
+int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing);
+
 // Runs a modal dialog and returns its result; by default QDialog::exec().
 using DialogRunner = std::function<int(QDialog&)>;
 int RunDialog(const DialogRunner& runner, QDialog& dialog);
