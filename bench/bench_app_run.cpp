@@ -1,7 +1,7 @@
 // A Run of the end-to-end fixture game (eight banks, 1.1 to 4.4) in a process that has started Qt,
 // as the program is: the model alone, which writes no settings (to compare with
-// BM_ModelReplay of bench_game, which never starts Qt), and the Run command as the program runs it (the
-// settings file written). The application is made and a window shown and painted before the
+// BM_ModelReplay of bench_game, which never starts Qt), and the Run command as the program runs it
+// (the settings file written). The application is made and a window shown and painted before the
 // runs, and the wide vector registers are cleared after Qt's start-up as the program's main does.
 // A counter says whether the upper halves of those registers were in use after Qt had started
 // (1 or 0; -1 where the processor cannot tell).
@@ -21,6 +21,7 @@
 #include "commands/game_state.h"
 #include "commands/run_game.h"
 #include "platform/profile_file.h"
+#include "run_command.h"
 #include "simulation/cycle_runner.h"
 
 #if __has_include("platform/vector_state.h")
@@ -36,23 +37,21 @@ using tlx::endtoend::GameSetup;
 bool g_keepVectorState = false;
 int g_upperInUseAfterQt = -1;
 
-// Reset and run to 4.4: the model's run, which writes no settings, or the Run command with its
-// settings writes.
-void Replay(benchmark::State& state, bool command) {
+std::filesystem::path BenchFolder(const GameSetup& setup) {
+    return std::filesystem::temp_directory_path() /
+           ("tlx_bench_app_run_" + std::to_string(::getpid()) + "_" + setup.Name());
+}
+
+// The model's reset and run to 4.4, which writes no settings.
+void BM_ModelReplayAfterQt(benchmark::State& state) {
     GameSetup setup;
     setup.economy = 3;
-    FixtureGame game(std::filesystem::temp_directory_path() /
-                         ("tlx_bench_app_run_" + std::to_string(::getpid()) + "_" + setup.Name()),
-                     setup);
+    FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
     for (auto _ : state) {
         gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
-        if (command) {
-            tlx::RunCommand(*gs);
-        } else {
-            tlx::ResetGameState(*gs);
-            tlx::RunGame(*gs);
-        }
+        tlx::ResetGameState(*gs);
+        tlx::RunGame(*gs);
         if (gs->model.grunfailed != 0) {
             state.SkipWithError(gs->model.grunmessage.c_str());
             break;
@@ -63,16 +62,30 @@ void Replay(benchmark::State& state, bool command) {
     tlx::SetProgramFolderForTesting("");
     std::filesystem::remove_all(game.Folder());
 }
-
-void BM_ModelReplayAfterQt(benchmark::State& state) {
-    Replay(state, false);
-}
 BENCHMARK(BM_ModelReplayAfterQt)->Unit(benchmark::kMicrosecond);
 
+// The Run command as the teacher starts it for a new quarter (tlx::bench::RunCommand): the reset,
+// the replay, "HighCycle" written as the run passes it and "CurrentCycle" after it.
 void BM_ProgramRunAfterQt(benchmark::State& state) {
-    Replay(state, true);
+    GameSetup setup;
+    setup.economy = 3;
+    FixtureGame game(BenchFolder(setup), setup);
+    {
+        tlx::bench::RunCommand run(game);
+        for (auto _ : state) {
+            run.PrepareNextQuarter();
+            try {
+                state.SetIterationTime(run.Run());
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+        }
+    }
+    state.counters["upper_in_use_after_qt"] = g_upperInUseAfterQt;
+    std::filesystem::remove_all(game.Folder());
 }
-BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
