@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
     tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) {
-        tlx::InitPeriodTables(fresh);
-        tlx::LoadEconomy1(fresh);
+        tlx::InitPeriodTables(fresh.model);
+        tlx::LoadEconomy1(fresh.model);
     });
 
     // Decoding keeps the bits of every whole value the file has and reads the rest as zeros.
-    tlx::DecodeDecisionImage(*gs, bytes);
-    const std::string image = tlx::EncodeDecisionImage(*gs);
+    tlx::DecodeDecisionImage(gs->decisions, bytes);
+    const std::string image = tlx::EncodeDecisionImage(gs->decisions);
     CHECK(image.size() == static_cast<size_t>(tlx::kDecisionFileBytes));
     const size_t kept = std::min(bytes.size() / 4 * 4, image.size());
     CHECK(std::memcmp(image.data(), bytes.data(), kept) == 0);
@@ -53,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gs->model.gnumberofbanks = banks;
     gs->model.gcurrentcycle = cycle;
     for (int b = 1; b <= 8; ++b) gs->model.gbankname(b) = "Bank " + std::to_string(b);
-    const std::string path = tlx::DecisionFilePath(*gs, kGame);
+    const std::string path = tlx::DecisionFilePath(gs->settings, kGame);
     CHECK(tlx::ReplaceFileContents(path, bytes));
 
-    tlx::DecisionForm form(*gs, tlx::GameDecisionFileAccess());
+    tlx::DecisionForm form(gs->model, gs->decisions, gs->edit, gs->decisionStatus,
+                           tlx::GameDecisionFileAccess(gs->settings, gs->catalogue),
+                           tlx::DecisionFormNamesOf(gs->settings));
     form.InitDecisionForm();
     form.SwitchBank(shown);
     form.RefreshDecisionGrid();
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string saved;
         CHECK(tlx::ReadFileContents(path, &saved) &&
               saved.size() == static_cast<size_t>(tlx::kDecisionFileBytes));
-        tlx::ReadDecisionFile(*gs, kGame);
+        tlx::ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
         CHECK(gs->decisionStatus.gdecstatus.empty());
     }
     return 0;

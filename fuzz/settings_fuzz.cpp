@@ -44,16 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path ini = tlx::fuzz::ScratchFolder("tlx_fuzz_settings") / tlx::kSettingsFileName;
     CHECK(tlx::ReplaceFileContents(ini.string(), bytes));
     tlx::SetProgramFolderForTesting(tlx::fuzz::ScratchFolder("tlx_fuzz_settings").string());
-    tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) { tlx::InitPeriodTables(fresh); });
+    tlx::GameState* gs =
+        tlx::fuzz::FreshState([](tlx::GameState& fresh) { tlx::InitPeriodTables(fresh.model); });
     gs->settings.ginifile = ini.string();
-    tlx::ScanGames(*gs);
+    tlx::ScanGames(gs->catalogue, gs->settings, gs->print, gs->fileNotes);
     CHECK(gs->catalogue.ggamecount >= 0 && gs->catalogue.ggamecount <= tlx::kMaxListedGames);
     // The first few listed games, and position 0 (no game) as the options dialog may ask for it.
     for (int i = 0; i <= gs->catalogue.ggamecount && i <= 3; ++i) {
-        tlx::ReadGameHeader(*gs, i);
-        tlx::ReadGameSettings(*gs, i);
+        tlx::ReadGameHeader(gs->catalogue, gs->settings, i);
+        tlx::ReadGameSettings(tlx::SettingsTargetOf(*gs), i);
         CHECK(gs->model.gcurrentcycle >= -1 && gs->model.gcurrentcycle <= 17);
-        tlx::GetGameName(*gs, i);
+        tlx::GetGameName(gs->catalogue, i);
     }
     return 0;
 }

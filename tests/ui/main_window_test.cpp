@@ -110,6 +110,21 @@ class MainWindowTest : public QObject {
         w.reportsAction()->trigger();
         QVERIFY(opened);
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Reports 2.3"));
+
+        // A quarter typed into the period box after the run turns printing off until the next
+        // run, and the status line says why. (The box takes a typed quarter when it loses the
+        // focus to another control of the window.)
+        w.periodBox()->setText("2.2");
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.periodBox(), &leave);
+        QCOMPARE(w.periodBox()->text(), QString("2.2"));
+        QVERIFY(!w.printButton()->isEnabled());
+        QVERIFY(!w.reportsAction()->isEnabled());
+        QVERIFY(w.runButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("Print Reports waits for a run: the next Run replays to "
+                                                 "Quarter 2.2, the last run ended with 2.3"));
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_print_waits_for_a_run.png");
     }
 
     void failedRunNamesBankAndQuarter() {
