@@ -84,8 +84,8 @@ class MemoryProfile : public tlx::RunObserver {
     std::chrono::steady_clock::time_point last_;
 };
 
-// Reset and run to 4.4: the model's run, or the Run command with its settings writes.
-void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer, bool command) {
+// Reset and run to 4.4: the model's run, which writes no settings.
+void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
     const GameSetup setup = Setup(competitive);
     FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
@@ -93,12 +93,8 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
     for (auto _ : state) {
         const long before = g_allocations.load();
         gs->model.gcurrentcycle = tlx::endtoend::kLastCycle;
-        if (command) {
-            tlx::RunCommand(*gs, observer);
-        } else {
-            tlx::ResetGameState(*gs);
-            tlx::RunGame(*gs, observer);
-        }
+        tlx::ResetGameState(*gs);
+        tlx::RunGame(*gs, observer);
         allocations += g_allocations.load() - before;
         if (gs->model.grunfailed != 0) {
             state.SkipWithError(gs->model.grunmessage.c_str());
@@ -114,7 +110,7 @@ void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* obs
 
 void BM_ModelReplay(benchmark::State& state) {
     MemoryProfile memory;
-    ReplayGame(state, state.range(0) != 0, &memory, false);
+    ReplayGame(state, state.range(0) != 0, &memory);
     state.counters["us_per_quarter"] = benchmark::Counter(
         memory.quarterSeconds * 1e6 / (tlx::endtoend::kLastCycle - 1), benchmark::Counter::kAvgIterations);
 }
