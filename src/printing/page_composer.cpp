@@ -227,12 +227,21 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
             const double dy = b.y - a.y;
             if (dy > deepest + kRuleRoom * a.fontInk.unitsPerPoint) break;
             if (dy <= kEpsilon || b.fontInk.unitsPerPoint <= 0) continue;
-            const double aRight = a.x + a.placement.width, bRight = b.x + b.placement.width;
-            if (aRight <= b.x + kEpsilon || bRight <= a.x + kEpsilon) continue;
             const double reach =
                 a.fontInk.ascent + a.fontInk.inkBelow + b.fontInk.inkAbove - b.fontInk.ascent;
             if (reach <= kEpsilon) continue;
-            f = std::min(f, (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach);
+            const double rows = (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach;
+            if (rows >= f) continue;
+            // Texts shrink about their anchors with the sheet: two texts that share width at the
+            // chosen size may stand side by side at a smaller one, and need no more room up and down.
+            const Item& l = a.placement.anchor <= b.placement.anchor ? a : b;
+            const Item& r = a.placement.anchor <= b.placement.anchor ? b : a;
+            const double lAnchor = std::clamp(l.placement.anchor, l.x, l.x + l.placement.width);
+            const double rAnchor = std::clamp(r.placement.anchor, r.x, r.x + r.placement.width);
+            const double reaches = (l.x + l.placement.width - lAnchor) + (rAnchor - r.x);
+            const double apart = reaches > kEpsilon ? (rAnchor - lAnchor) / reaches : 1e9;
+            if (apart >= 1 - kEpsilon) continue;  // side by side at the chosen size
+            f = std::min(f, std::max(rows, apart));
         }
     }
     return std::min(f, 1.0);
@@ -349,13 +358,15 @@ void PageComposer::Flush() {
     std::vector<size_t> texts;
     for (size_t i = 0; i < items_.size(); ++i)
         if (!items_[i].line && !items_[i].fixed) texts.push_back(i);
-    // The sheet's scale: what its rows leave room for, and smaller still, step by step, while a
-    // row cannot be condensed within the limits at that size (the whole sheet then scales as one).
+    // The sheet's scale: what its rows leave room for, and smaller still while a row cannot be
+    // condensed within the limits at that size (the whole sheet then scales as one).
     double f = SheetScale(texts);
     // Never below the smallest size that reads.
-    double floor = 0;
-    for (size_t i : texts)
+    double floor = 0, points = 0;
+    for (size_t i : texts) {
         if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
+        points = std::max(points, items_[i].font.size);
+    }
     floor = std::min(floor, 1.0);
     f = std::max(f, floor);
 
@@ -397,7 +408,8 @@ void PageComposer::Flush() {
     // The share of its width (after the sheet's scale) each text keeps. A figure that does not fit
     // is narrowed alone; its column and its neighbours keep their width and size.
     std::vector<ComposedText> row;
-    for (;;) {
+    // Composes the sheet at the scale f: whether its rows fit within the limits.
+    auto compose = [&](double f) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
         for (const auto& [y, members] : rows) {
@@ -458,8 +470,24 @@ void PageComposer::Flush() {
                 }
             }
         }
-        if (fits || f <= floor) break;
-        f = std::max(floor, f * 0.97);
+        return fits;
+    };
+    // The sheet prints at the largest size that fits: what its rows leave room for, or else the
+    // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
+    // chosen size never prints the sheet smaller than a smaller one does.
+    if (!compose(f) && f > floor && points > 0) {
+        const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
+        long lo = std::lround(std::floor(floor * points / kSizeStep));
+        long hi = std::max(lo, std::lround(std::ceil(f * points / kSizeStep)) - 1);
+        while (lo < hi) {
+            const long mid = lo + (hi - lo + 1) / 2;
+            if (compose(step(mid)))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        f = step(lo);
+        compose(f);
     }
     for (size_t r : rules) {
         Item& it = items_[r];

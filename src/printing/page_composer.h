@@ -26,6 +26,9 @@ inline constexpr double kSmallestPoints = 6.5;
 inline constexpr double kSmallestScale = kStretchFloor * kSmallestSize;
 // The smallest share of a sheet's size (points) a text on it may be printed at.
 double SmallestSizeShare(double points);
+// The sizes a sheet that does not fit at what its rows leave room for is tried at lie this many
+// points apart.
+inline constexpr double kSizeStep = 0.05;
 // White kept between the glyphs of two rows, in points: room for a rule between them. A rule keeps
 // half of it from the glyphs above and below.
 inline constexpr double kRuleRoom = 1.0;
