@@ -2,9 +2,13 @@
 // at the report font sizes: no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
 // made smaller past the limits, figures of a sheet share one size, labels keep a blank from the
-// next text on their line, rules of a row lie at one height clear of labels not theirs, by the
-// recording device's own measures (characters as wide as the size and face ask).
+// next text on their line, rules of a row lie at one height clear of labels not theirs, the labels
+// of a table share one size and the figures of a column one narrowing, and a larger chosen size
+// never prints a sheet smaller, by the recording device's own measures (characters as wide as the
+// size and face ask).
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "printing/page_composer.h"
 #include "printing/recording_device.h"
@@ -67,6 +71,24 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
         EXPECT_GT(run.condensed, 0) << "large sizes print smaller or condensed";
     }
 }
+
+// A larger chosen size never prints a sheet smaller than a smaller chosen size does.
+class ReportSizeOrderTest : public ::testing::TestWithParam<test::PrintGameCase> {};
+
+TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
+    std::map<int, test::SheetSizes> sizes;
+    for (int size : test::kLayoutSizes) {
+        test::PrintGameCase c = GetParam();
+        c.fontSize = size;
+        sizes[size] = test::PrintedSheetSizes(Record(c).texts);
+    }
+    EXPECT_EQ(test::SmallerAtLarger(sizes), "") << test::CaseName(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportSizeOrderTest, ::testing::ValuesIn(test::SizeOrderCases()),
+                         [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {
+                             return test::CaseTag(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(test::LayoutCases()),
                          [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {

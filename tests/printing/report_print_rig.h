@@ -4,7 +4,9 @@
 // no two texts of a row touch, none passes the printable edge, no two texts' glyphs overlap, no
 // rule strikes a glyph, no text is narrowed or made smaller past the limits, the figures of a
 // sheet share one size, a label stands a blank from the next text on its line, the rules of one
-// row lie at one height and no rule runs under a label it does not belong to.
+// row lie at one height, no rule runs under a label it does not belong to, the labels of a table
+// share one size and the figures of a column one narrowing; and the sizes sheets print at from
+// one chosen size to the next.
 #pragma once
 
 #include <unistd.h>
@@ -210,14 +212,12 @@ struct SheetFaults {
     int closeLabels = 0;   // a label closer than a blank to the next text on its line
     int rowRules = 0;      // two rules of one row at different heights
     int foreignRules = 0;  // a rule running under (or over) part of a label beside it
-    // Counted and listed, not yet kept at 0: a table whose labels (those of a sheet at one left edge)
-    // differ in size, a column of figures (figures whose widths overlap) narrowed unalike.
-    int mixedLabels = 0;
-    int mixedColumns = 0;
+    int mixedLabels = 0;   // a table whose labels (at one left edge, rows close) differ in size
+    int mixedColumns = 0;  // a column of figures (figures whose widths overlap) narrowed unalike
     std::string list;
     bool Clean() const {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
-               rowRules == 0 && foreignRules == 0;
+               rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0;
     }
 };
 
@@ -345,8 +345,9 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                                          std::to_string(figureSize));
             }
         }
-        // The labels of a table, those that start at one left edge, share one size; the figures of
-        // a column, those whose widths overlap one another's, share one narrowing.
+        // The labels of a table, those that start at one left edge on rows at most a row and a half
+        // apart, share one size; the figures of a column, those whose widths overlap one another's,
+        // share one narrowing.
         std::map<long long, std::vector<const SheetText*>> labelColumns;
         std::vector<const SheetText*> figures;
         for (const SheetText* t : list) {
@@ -356,25 +357,34 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
             else
                 labelColumns[std::llround(t->x / eps)].push_back(t);
         }
-        for (const auto& [x, column] : labelColumns) {
-            double least = 1e9, most = 0;
-            const SheetText *small = nullptr, *large = nullptr;
-            for (const SheetText* t : column) {
-                const double size = t->yScale * t->points;
-                if (size < least) {
-                    least = size;
-                    small = t;
+        for (auto& [x, labels] : labelColumns) {
+            std::sort(labels.begin(), labels.end(),
+                      [](const SheetText* a, const SheetText* b) { return a->y < b->y; });
+            for (size_t i = 0; i < labels.size();) {
+                // One table: the labels at this edge on rows at most a row and a half apart.
+                size_t j = i + 1;
+                while (j < labels.size() && labels[j]->y - labels[j - 1]->y <= 1.5 * rowPitch + eps) ++j;
+                const std::vector<const SheetText*> column(labels.begin() + i, labels.begin() + j);
+                i = j;
+                double least = 1e9, most = 0;
+                const SheetText *small = nullptr, *large = nullptr;
+                for (const SheetText* t : column) {
+                    const double size = t->yScale * t->points;
+                    if (size < least) {
+                        least = size;
+                        small = t;
+                    }
+                    if (size > most) {
+                        most = size;
+                        large = t;
+                    }
                 }
-                if (size > most) {
-                    most = size;
-                    large = t;
+                if (most - least > 1e-6 * most) {
+                    ++f.mixedLabels;
+                    note(f.mixedLabels, where + ": \"" + small->text + "\" printed at " +
+                                            std::to_string(least) + " points in a table with \"" +
+                                            large->text + "\" at " + std::to_string(most));
                 }
-            }
-            if (most - least > 1e-6 * most) {
-                ++f.mixedLabels;
-                note(f.mixedLabels, where + ": \"" + small->text + "\" printed at " + std::to_string(least) +
-                                        " points in a table with \"" + large->text + "\" at " +
-                                        std::to_string(most));
             }
         }
         std::sort(figures.begin(), figures.end(),

@@ -1,7 +1,8 @@
 // The fixture games' reports printed through the program's Qt device to PDF, offscreen: by the
 // device's own font measures, no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
-// made smaller past the limits, at the report font sizes.
+// made smaller past the limits, the labels of a table share one size and the figures of a column
+// one narrowing, at the report font sizes; and a larger chosen size never prints a sheet smaller.
 #include <QtTest/QtTest>
 #include <map>
 
