@@ -61,7 +61,7 @@ class DecisionFormTest : public ::testing::Test {
         gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(gs->model, gs->decisions, gs->edit, gs->decisionStatus,
+        auto f = std::make_unique<DecisionForm>(DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
                                                 GameDecisionFileAccess(gs->settings, gs->catalogue),
                                                 DecisionFormNamesOf(gs->settings));
         f->InitDecisionForm();
@@ -484,14 +484,14 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(53), "5");
-    Enter(*f, 52, "1.5");
+    Enter(*f, 52, "2");
     EXPECT_EQ(f->boxes.DecBox(53), "0");
     EXPECT_TRUE(f->SaveAndReturn());
     float sold, bought;
     std::memcpy(&sold, FileValueBytes(2, 2, 1, 97).data(), 4);
     std::memcpy(&bought, FileValueBytes(2, 2, 1, 96).data(), 4);
     EXPECT_EQ(sold, 0.0f);
-    EXPECT_EQ(bought, 1.5f);
+    EXPECT_EQ(bought, 2.0f);
 }
 
 // Futures are bought or sold, never both: the other row cleared on the form goes with the bank
@@ -655,7 +655,7 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        other->model, other->decisions, other->edit, other->decisionStatus,
+        DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
         GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
 
@@ -683,7 +683,7 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        other->model, other->decisions, other->edit, other->decisionStatus,
+        DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
         GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
@@ -779,7 +779,8 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         {57, "3", false, 0, "Stock, Flag must be 1 or 2 (0 for none)"},
         {60, "9", false, 0, "Notes, Flag must be 1, 2, 3, 4 or 5 (0 for none)"},
         {81, "1.1", false, 0,
-         "Sale 1, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+         "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 "
+         "to 4), or 0 for no sale"},
         {12, "100000000000", false, 0, "Letter of Credit Policy must be a whole number within 0 and 4"},
         {22, "1e29", false, 0, "90 Day CD's: \"1e29" + notNumber},
         {22, tenPower29, false, 0, "90 Day CD's must lie within 0 and 99,999"},

@@ -293,7 +293,10 @@ class DecFormTest : public QObject {
         Click(f, f.saveButton());
         QVERIFY(FileBytes() == before);
         // Discarding it lets the bank switch and the save go ahead, without the value.
+        test::MessageBoxAnswer answer("dec_form_discard_refused.png");
+        answer.Next(QMessageBox::Discard);
         Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 1);
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.bankLabel(1));
@@ -380,10 +383,29 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(3), Max(3));
         QTest::keyClick(f.valueBox(3), Qt::Key_Return);
         TypeInto(f, f.valueBox(4), Max(4));
+        // It asks first, naming what it would drop; Cancel keeps every typed value.
+        test::MessageBoxAnswer answer("dec_form_discard_question.png");
+        answer.Next(QMessageBox::Cancel);
         Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 1);
+        QVERIFY2(answer.text.contains("Discard Changes drops the values typed for Bank 1 in 2.2"),
+                 qPrintable(answer.text));
+        QCOMPARE(f.valueBox(3)->text(), Max(3));
+        QCOMPARE(f.valueBox(4)->text(), Max(4));
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+        answer.Next(QMessageBox::Discard);
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 2);
         QCOMPARE(f.valueBox(2)->text(), Max(2));
         QCOMPARE(f.valueBox(3)->text(), QString("0.00"));
         QCOMPARE(f.valueBox(4)->text(), QString("0.00"));
+        // With nothing typed since, nothing is dropped and nothing is asked.
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 2);
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
     }
 
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
@@ -462,7 +484,7 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(other->model, other->decisions, other->edit, other->decisionStatus,
+        DecisionForm copy(DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
                           GameDecisionFileAccess(other->settings, other->catalogue),
                           DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
