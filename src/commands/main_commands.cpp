@@ -542,7 +542,8 @@ void MainCommands::PrintReports() {
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
     view_.status = WithNote(view_.status, written);
     if (!changed.empty())
-        view_.status = WithNote(view_.status, "the decisions changed since the run: a Run brings the reports up to date");
+        view_.status = WithNote(view_.status,
+                                "the decisions changed since the run: a Run brings the reports up to date");
 }
 
 void MainCommands::SetOptions() {

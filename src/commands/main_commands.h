@@ -159,10 +159,10 @@ class MainCommands : private NewGameHost {
     bool running_ = false;
     bool lastRunOk_ = false;
     int lastRunGame_ = -1;
-    int lastRunCycle_ = -1;  // the current quarter after the last successful run
-    int lastRunBanks_ = -1;  // the banks in play that the last successful run simulated
+    int lastRunCycle_ = -1;       // the current quarter after the last successful run
+    int lastRunBanks_ = -1;       // the banks in play that the last successful run simulated
     DecisionImage runDecisions_;  // the decision image the last successful run replayed
-    std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
+    std::string reasonShown_;     // the reason Print Reports is off that the status line gives, if any
 };
 
 }  // namespace tlx

@@ -71,7 +71,8 @@ void DecisionForm::InitDecisionForm() {
     RefreshDecisionGrid();
     for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= model_.setup.gnumberofbanks;
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(model_.setup.gnumberofbanks, kMaxBanks); ++b) blab[b - 1].border = false;
+    for (int b = 1; b <= std::min<int>(model_.setup.gnumberofbanks, kMaxBanks); ++b)
+        blab[b - 1].border = false;
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
@@ -290,7 +291,8 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     const bool accepted = v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() && std::fmod(whole, 10.0) != 0;
     if (accepted) {
         for (int c = 2; c <= 24; ++c) {
-            if (model_.cycles.gcyclelabel(c - 1).f() < v.f() && v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
+            if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
+                v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
                 SwitchQuarter(c);
                 return;
             }

@@ -72,8 +72,8 @@ class DecisionForm {
     // The form shows and changes the decisions of the model's array d in the image of table, with
     // the quarter, banks in play and their names of model; file reads and writes the game's
     // decision file, whose troubles it leaves in fileStatus.
-    DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit, DecisionStatus& fileStatus,
-                 DecisionFileAccess file, DecisionFormNames names);
+    DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
+                 DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names);
 
     // Form_Load: reads the decision file, loads the banks in play for the current quarter, builds
     // the table and shows bank 1.

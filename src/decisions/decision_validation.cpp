@@ -104,7 +104,8 @@ int ShownDecimals(const DecisionRow& row) {
     const size_t point = row.Format.find('.');
     if (point == std::string::npos) return 0;
     int n = 0;
-    for (size_t i = point + 1; i < row.Format.size() && (row.Format[i] == '0' || row.Format[i] == '#'); ++i) ++n;
+    for (size_t i = point + 1; i < row.Format.size() && (row.Format[i] == '0' || row.Format[i] == '#'); ++i)
+        ++n;
     return n;
 }
 

@@ -81,10 +81,10 @@ std::string OutOfRangeText(const DecisionTable& table, int16_t row);
 // The validation of value box Index as the focus is about to leave it. An empty box is ignored.
 // A text that is not wholly a number, a number the row does not take (AcceptedValuesOf, with a
 // 0.001 tolerance; a maturity row takes only quarters), or one with more decimals than the row
-// shows sounds the tone and sets cancel, so the focus stays; a value taken clears cancel. A non-zero whole number of futures bought clears futures sold on the form, and the other
-// way round. An accepted value is stored into the row and into d; a refused one changes nothing,
-// so the row and d keep their last accepted value. When the value is refused and refusal is
-// given, it receives why; otherwise it is left alone.
+// shows sounds the tone and sets cancel, so the focus stays; a value taken clears cancel. A non-zero whole
+// number of futures bought clears futures sold on the form, and the other way round. An accepted value is
+// stored into the row and into d; a refused one changes nothing, so the row and d keep their last accepted
+// value. When the value is refused and refusal is given, it receives why; otherwise it is left alone.
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal = nullptr);
 

@@ -57,9 +57,9 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 DecForm::DecForm(GameState& gs, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
-      logic_(std::make_unique<DecisionForm>(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-                                            GameDecisionFileAccess(gs.settings, gs.catalogue),
-                                            DecisionFormNamesOf(gs.settings))) {
+      logic_(std::make_unique<DecisionForm>(
+          DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+          GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings))) {
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);

@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "commands/game_state.h"
-#include "gamefiles/game_settings.h"
 #include "gamefiles/decision_file.h"
+#include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
@@ -620,10 +620,11 @@ TEST(MainCommandsTest, PrintToAPrinterNotInstalledSaysTheReportsWentToPdfFiles) 
         RestoreDefaultPrinter(parts.printer, &profile);
     };
     commands.PrintReports();
-    EXPECT_EQ(commands.View().status,
-              "Finished Running Reports 2.3; the printer Room 12 LaserJet is not installed here, so the reports "
-              "went to PDF files; the PDF files are in " +
-                  game.Folder().string());
+    EXPECT_EQ(
+        commands.View().status,
+        "Finished Running Reports 2.3; the printer Room 12 LaserJet is not installed here, so the reports "
+        "went to PDF files; the PDF files are in " +
+            game.Folder().string());
     SetProgramFolderForTesting("");
 }
 
@@ -673,8 +674,9 @@ TEST(MainCommandsTest, PrintSaysWhenTheDecisionsChangedSinceTheRun) {
         EXPECT_EQ(p.host.messages[0], kProgramTitle + "|The decisions of " + c.changed +
                                           " changed since the run. The reports print the decisions the run "
                                           "used; a Run brings the reports up to date.");
-        EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the decisions changed since the run: "
-                                            "a Run brings the reports up to date");
+        EXPECT_EQ(p.commands.View().status,
+                  "Finished Running Reports 2.3; the decisions changed since the run: "
+                  "a Run brings the reports up to date");
     }
 }
 
@@ -693,12 +695,14 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
 
     p.host.decisionCycle = 9;  // the form moves to 3.1
     p.commands.EnterDecisions();
-    EXPECT_EQ(p.commands.View().status,
-              "Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays to Quarter "
-              "3.1, the last run ended with 2.3");
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays to Quarter "
+        "3.1, the last run ended with 2.3");
     p.commands.PeriodLeave("3.2");
-    EXPECT_EQ(p.commands.View().status,
-              "Print Reports waits for a run: the next Run replays to Quarter 3.2, the last run ended with 2.3");
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Print Reports waits for a run: the next Run replays to Quarter 3.2, the last run ended with 2.3");
     p.commands.PeriodLeave("2.4");
     EXPECT_EQ(p.commands.View().status, kEmptyStatus);
     EXPECT_TRUE(p.commands.PrintEnabled());

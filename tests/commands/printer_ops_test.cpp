@@ -43,7 +43,8 @@ TEST(PrinterOpsTest, APrinterNotInstalledHereIsNamedWithWhereTheReportsWent) {
         {&withNone, "Room 12 LaserJet", missing + "PDF files"},
         {nullptr, "Room 12 LaserJet", missing + "PDF files"},
         {&withPrinters, "Ink", ""},
-        {&withPrinters, "ink", "the printer ink is not installed here, so the reports went to the printer Laser"},
+        {&withPrinters, "ink",
+         "the printer ink is not installed here, so the reports went to the printer Laser"},
         {&withNone, kPdfPrinterName, ""},
         {&withNone, "", ""},
     };

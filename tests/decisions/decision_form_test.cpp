@@ -62,9 +62,9 @@ class DecisionFormTest : public ::testing::Test {
         gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
-                                                GameDecisionFileAccess(gs->settings, gs->catalogue),
-                                                DecisionFormNamesOf(gs->settings));
+        auto f = std::make_unique<DecisionForm>(
+            DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
+            GameDecisionFileAccess(gs->settings, gs->catalogue), DecisionFormNamesOf(gs->settings));
         f->InitDecisionForm();
         return f;
     }
@@ -829,8 +829,9 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
 // shows after Save reads back as the decision the file holds.
 TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
     auto percent = [](double shown) { return double(Single(double(Single(shown)) / 100)); };
-    const std::string maturity = "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 "
-                                 "(year.quarter, quarter 1 to 4), or 0 for no sale";
+    const std::string maturity =
+        "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 "
+        "(year.quarter, quarter 1 to 4), or 0 for no sale";
     const std::string trust = "Allocation of Officer Effort, Trust";
     const std::vector<TypedTextCase> cases = {
         {34, "12.5", false, 0, trust + " takes whole numbers"},

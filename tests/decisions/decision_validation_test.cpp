@@ -235,13 +235,17 @@ struct FuturesCase {
 };
 
 TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
-    const FuturesCase cases[] =
-        {
-            {52, "2", true},      {53, "-1", true},   {53, "12", true}, {52, "0", false},
-            // Whole contracts only, and no more than the maximum: a refused value clears nothing.
-            {52, "1.5", false},   {52, "0.5", false}, {53, "-0.5", false},
-            {52, "10000", false},
-        };
+    const FuturesCase cases[] = {
+        {52, "2", true},
+        {53, "-1", true},
+        {53, "12", true},
+        {52, "0", false},
+        // Whole contracts only, and no more than the maximum: a refused value clears nothing.
+        {52, "1.5", false},
+        {52, "0.5", false},
+        {53, "-0.5", false},
+        {52, "10000", false},
+    };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
         gs->decisions.gdecrows(other).Value = 7;

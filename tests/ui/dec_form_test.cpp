@@ -485,8 +485,8 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
-                          GameDecisionFileAccess(other->settings, other->catalogue),
+        DecisionForm copy(DecisionFormModelOf(other->model), other->decisions, other->edit,
+                          other->decisionStatus, GameDecisionFileAccess(other->settings, other->catalogue),
                           DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
@@ -717,7 +717,8 @@ class DecFormTest : public QObject {
             {14, "1.555", "Credit Card Fee takes at most 2 decimals"},
             {34, "100", "Allocation of Officer Effort, Trust must lie within 0 and 99"},
             {81, "2.25",
-             "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 to "
+             "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 "
+             "to "
              "4), or 0 for no sale"},
             {81, "6", ""},
         };

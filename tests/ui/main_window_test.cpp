@@ -148,7 +148,8 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         int moveTo = -1;
         w.setDialogRunner([&](QDialog& d) {
-            if (auto* form = qobject_cast<DecForm*>(&d); form && moveTo >= 0) form->logic().SwitchQuarter(moveTo);
+            if (auto* form = qobject_cast<DecForm*>(&d); form && moveTo >= 0)
+                form->logic().SwitchQuarter(moveTo);
             return int(QDialog::Rejected);
         });
         w.main(Quick());
@@ -158,9 +159,10 @@ class MainWindowTest : public QObject {
         Click(w.decisionButton());
         QCOMPARE(w.periodBox()->text(), QString("3.1"));
         QVERIFY(!w.printButton()->isEnabled());
-        QCOMPARE(w.statusLine()->text(),
-                 QString("Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays "
-                         "to Quarter 3.1, the last run ended with 2.3"));
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString("Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays "
+                    "to Quarter 3.1, the last run ended with 2.3"));
         w.periodBox()->setFocus();
         QTest::keyClick(w.periodBox(), Qt::Key_Minus);
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
