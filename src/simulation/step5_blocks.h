@@ -37,27 +37,27 @@ double FuturesPrice(double y);
 Single RoundContracts(Single nf);
 
 // Block 1: transaction costs of this quarter's securities sales.
-void ChargeSaleCosts(ModelState& gs, int m);
+void ChargeSaleCosts(ModelState& model, int m);
 // Block 2: slot yields, slot and bucket market values, slot weights and the yield ratio.
-void ValueSecuritySlots(ModelState& gs, int m);
+void ValueSecuritySlots(ModelState& model, int m);
 // Block 3: slot coupons and durations, bucket shares and weighted bucket durations.
-void ComputeSlotDurations(ModelState& gs, int m);
+void ComputeSlotDurations(ModelState& model, int m);
 // Block 4: futures contract values, generated contracts, speculative capital, futures gain and
 // hedging cost; leaves the funding gap at 0.
-void SettleFuturesHedge(ModelState& gs, int m);
+void SettleFuturesHedge(ModelState& model, int m);
 
 // Closing computations, in the order the step runs them.
 // Principal part of next quarter's level payments of a loan ladder, added into o(target).
-void SumLadderPayments(ModelState& gs, int target, int firstPrincipal, int firstRate, int slots);
-void ComputeCapitalAdequacy(ModelState& gs, int m);
-void CopyClosingItems(ModelState& gs, int m);
-Single ComputeStockFactors(ModelState& gs, int m);  // returns the price multiplier K
-void ComputeStockPrice(ModelState& gs, int m, Single k);
-void SetNextQuarterLimits(ModelState& gs, int m);
-void ComputeCompetitorRatios(ModelState& gs, int m);
-void StoreWorkingVector(ModelState& gs, int m);
+void SumLadderPayments(ModelState& model, int target, int firstPrincipal, int firstRate, int slots);
+void ComputeCapitalAdequacy(ModelState& model, int m);
+void CopyClosingItems(ModelState& model, int m);
+Single ComputeStockFactors(ModelState& model, int m);  // returns the price multiplier K
+void ComputeStockPrice(ModelState& model, int m, Single k);
+void SetNextQuarterLimits(ModelState& model, int m);
+void ComputeCompetitorRatios(ModelState& model, int m);
+void StoreWorkingVector(ModelState& model, int m);
 
 // The item that holds the dividend per share of cycle c in bank m's history.
-Single& DividendHistoryItem(ModelState& gs, int m, int c);
+Single& DividendHistoryItem(ModelState& model, int m, int c);
 
 }  // namespace tlx

@@ -13,20 +13,20 @@ constexpr int kEconomyValues = kEconomyBlocks * kEconomyIndicators;  // 1216
 constexpr int kEconomyFactorCount = 22;                              // factor series, cycles -1..20
 
 // Each loader writes indexes 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
-void LoadEconomy1(ModelState& gs);
-void LoadEconomy2(ModelState& gs);
-void LoadEconomy3(ModelState& gs);
-void LoadEconomy4(ModelState& gs);
-void LoadEconomy5(ModelState& gs);
-void LoadEconomy6(ModelState& gs);
-void LoadEconomy7(ModelState& gs);
-void LoadEconomy8(ModelState& gs);
+void LoadEconomy1(ModelState& model);
+void LoadEconomy2(ModelState& model);
+void LoadEconomy3(ModelState& model);
+void LoadEconomy4(ModelState& model);
+void LoadEconomy5(ModelState& model);
+void LoadEconomy6(ModelState& model);
+void LoadEconomy7(ModelState& model);
+void LoadEconomy8(ModelState& model);
 
 // The game's economy setting: 2..8 load that economy, any other value economy 1.
-void LoadEconomy(ModelState& gs, int economy);
+void LoadEconomy(ModelState& model, int economy);
 
 // E(k, 1) = block x and E(k, 2) = block x + 1 for k = 1..64; nothing else of E changes.
 // x must lie in 0..17; any other block number throws IndexError before E is touched.
-void LoadEconomyBlocks(ModelState& gs, int x);
+void LoadEconomyBlocks(ModelState& model, int x);
 
 }  // namespace tlx
