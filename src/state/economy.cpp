@@ -1,4 +1,5 @@
-// The economy loaders, the selection rule and the block copy into the economic indicators.
+// Loading one of the eight economies (the selection rule) and the block copy into the economic
+// indicators.
 #include "state/economy.h"
 
 #include <string>
@@ -6,43 +7,11 @@
 #include "state/economy_data.h"
 
 namespace tlx {
-namespace {
-
-void LoadEconomyTable(ModelState& model, int economy) {
-    const float* table = kEconomyTable[economy - 1];
-    for (int i = 1; i <= kEconomyValues; ++i) model.gecontable(i) = table[i - 1];
-    for (int c = -1; c <= 20; ++c) model.geconfactor(c) = kEconomyFactors[c + 1];
-}
-
-}  // namespace
-
-void LoadEconomy1(ModelState& model) {
-    LoadEconomyTable(model, 1);
-}
-void LoadEconomy2(ModelState& model) {
-    LoadEconomyTable(model, 2);
-}
-void LoadEconomy3(ModelState& model) {
-    LoadEconomyTable(model, 3);
-}
-void LoadEconomy4(ModelState& model) {
-    LoadEconomyTable(model, 4);
-}
-void LoadEconomy5(ModelState& model) {
-    LoadEconomyTable(model, 5);
-}
-void LoadEconomy6(ModelState& model) {
-    LoadEconomyTable(model, 6);
-}
-void LoadEconomy7(ModelState& model) {
-    LoadEconomyTable(model, 7);
-}
-void LoadEconomy8(ModelState& model) {
-    LoadEconomyTable(model, 8);
-}
 
 void LoadEconomy(ModelState& model, int economy) {
-    LoadEconomyTable(model, economy >= 2 && economy <= kEconomyCount ? economy : 1);
+    const float* table = kEconomyTable[(economy >= 2 && economy <= kEconomyCount ? economy : 1) - 1];
+    for (int i = 1; i <= kEconomyValues; ++i) model.gecontable(i) = table[i - 1];
+    for (int c = -1; c <= 20; ++c) model.geconfactor(c) = kEconomyFactors[c + 1];
 }
 
 void LoadEconomyBlocks(ModelState& model, int x) {

@@ -12,17 +12,8 @@ constexpr int kEconomyIndicators = 64;  // indicators 1..64 of every block
 constexpr int kEconomyValues = kEconomyBlocks * kEconomyIndicators;  // 1216
 constexpr int kEconomyFactorCount = 22;                              // factor series, cycles -1..20
 
-// Each loader writes indexes 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
-void LoadEconomy1(ModelState& model);
-void LoadEconomy2(ModelState& model);
-void LoadEconomy3(ModelState& model);
-void LoadEconomy4(ModelState& model);
-void LoadEconomy5(ModelState& model);
-void LoadEconomy6(ModelState& model);
-void LoadEconomy7(ModelState& model);
-void LoadEconomy8(ModelState& model);
-
-// The game's economy setting: 2..8 load that economy, any other value economy 1.
+// The game's economy setting: 2..8 load that economy, any other value economy 1. Writes indexes
+// 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
 void LoadEconomy(ModelState& model, int economy);
 
 // E(k, 1) = block x and E(k, 2) = block x + 1 for k = 1..64; nothing else of E changes.

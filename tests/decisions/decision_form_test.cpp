@@ -36,7 +36,7 @@ class DecisionFormTest : public ::testing::Test {
         dir = test::ScratchDir("decision_form");
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->settings.gdatadir = dir.string() + "/";
         gs->catalogue.ggamenumber = kGame;
         gs->settings.ggamename1 = "Spring Section";

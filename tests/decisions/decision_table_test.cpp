@@ -18,7 +18,7 @@ class DecisionTableTest : public ::testing::Test {
     void SetUp() override {
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->decisions.gdecyear = 1;
         gs->decisions.gdecquarter = 1;
         gs->edit.gdecbank = 1;

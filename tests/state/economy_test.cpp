@@ -1,4 +1,5 @@
-// The economy loaders, the selection rule and the block copy into the economic indicators.
+// Loading one of the eight economies (the selection rule) and the block copy into the economic
+// indicators.
 #include "state/economy.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,6 @@ TEST(EconomyTest, SettingSelectsTheEconomyAndAnyOtherValueGivesEconomyOne) {
         LoadEconomy(*model, c.expected == 1 ? 2 : 1);  // something else first: no trace may stay
         LoadEconomy(*model, c.setting);
         EXPECT_TRUE(HoldsEconomy(*model, c.expected)) << "setting " << c.setting;
-    }
-}
-
-TEST(EconomyTest, EachNamedLoaderLoadsItsOwnEconomy) {
-    void (*loaders[])(ModelState&) = {LoadEconomy1, LoadEconomy2, LoadEconomy3, LoadEconomy4,
-                                      LoadEconomy5, LoadEconomy6, LoadEconomy7, LoadEconomy8};
-    auto model = std::make_unique<ModelState>();
-    for (int e = 1; e <= 8; ++e) {
-        loaders[e - 1](*model);
-        EXPECT_TRUE(HoldsEconomy(*model, e)) << "economy " << e;
     }
 }
 

@@ -83,7 +83,7 @@ class DecFormTest : public QObject {
     void init() {
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->settings.gdatadir = dir.path().toStdString() + "/";
         gs->catalogue.ggamenumber = 3;
         gs->settings.ggamename1 = "Monday Section";
