@@ -365,7 +365,7 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEconomies, WholeGameTest, ::testing::ValuesIn(AllGames()),
-                         [](const auto& info) { return info.param.Name(); });
+                         [](const auto& c) { return c.param.Name(); });
 
 }  // namespace
 }  // namespace tlx
