@@ -286,10 +286,7 @@ void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16
 }  // namespace
 
 void PrintBankPage4(const ModelState& ms, PageWriter& pw, int16_t b) {
-    pw.gpage = 4;
-    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
-    pw.gpagebank = b;
-    StartPage(pw);
+    StartPage(pw, 4, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
 
     PrintCommercialLoans(ms, pw, b);
     PrintRealEstateAndConsumerLoans(ms, pw, b);

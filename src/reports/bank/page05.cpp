@@ -21,8 +21,6 @@ namespace tlx {
 
 namespace {
 
-const std::string kEmDash = "\xE2\x80\x94";
-
 // The gap table's seven value columns (six bands and the total), by their first tab stop; each is
 // eight tab stops wide.
 constexpr std::array<int, 7> kBandTab = {29, 37, 45, 53, 61, 69, 77};
@@ -425,10 +423,7 @@ void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) 
 
 void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    pw.gpage = 5;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b);
-    StartPage(pw);
+    StartPage(pw, 5, bank, "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b));
 
     // Fresh cells on every call: nothing of another bank or pass carries over.
     const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(ms, b));

@@ -86,10 +86,7 @@ Single EchoValue(const ModelState& ms, int bank, int k) {
 }
 
 void PrintBankPage11(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    pw.gpage = 11;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Decision Data for " + bankpage::BankName(ms, bank);
-    StartPage(pw);
+    StartPage(pw, 11, bank, "Decision Data for " + bankpage::BankName(ms, bank));
 
     auto table = std::make_unique<EchoTable>();
     BuildEchoTable(*table);

@@ -8,10 +8,7 @@
 namespace tlx::instructor {
 
 void BeginInstructorPage(PageWriter& pw, int16_t page, const std::string& title) {
-    pw.gpage = page;
-    pw.gpagetitle = title;
-    pw.gpagebank = -1;
-    StartPage(pw);
+    StartPage(pw, page, -1, title);
 }
 
 void PrintBankNumberRow(PageWriter& pw) {
