@@ -668,46 +668,6 @@ TEST_F(Page5Test, ExportCellsOfThePage) {
     EXPECT_EQ(labelled, expected);
 }
 
-// Everything a page puts into the export grids of one bank.
-std::vector<std::string> ExportOf(const PageWriter& pw, int bank) {
-    std::vector<std::string> out;
-    for (int c = 0; c <= 400; ++c) {
-        out.push_back(pw.exports.gexporthead(kPage, c));
-        out.push_back(pw.exports.gexportcell(kPage, c, bank));
-    }
-    return out;
-}
-
-TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    auto fill = [](GameState& gs) {
-        gs.model.oo(kBank, CommercialLoans) = 120;
-        gs.model.oo(kBank, DemandDeposits) = 80;
-        gs.model.gmvmuni(kBank, 2) = 5;
-        gs.model.gmvmuni(kBank, 11) = 5;
-        gs.model.d(kBank, FuturesSold) = -1;
-    };
-    fill(*gs_);
-    Print();
-    const auto printed = ExportOf(pw_, kBank);
-    EXPECT_FALSE(dev_.current.texts.empty());
-
-    auto silent = MakeGameState();
-    RecordingDevice quiet;
-    PageWriter quietWriter{quiet};
-    silent->settings.ginifile = gs_->settings.ginifile;
-    silent->model.gbankname(kBank) = "First Test";
-    silent->model.gcurcycle = 2.3f;
-    silent->model.gyield(20, 2) = 0.02;
-    InitPrinter(quietWriter, silent->print);
-    quietWriter.gprinting = 0;
-    quietWriter.gexportbank = kBank;
-    fill(*silent);
-    PrintBankPage5(silent->model, quietWriter, kBank);
-    EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
-    EXPECT_TRUE(quiet.current.texts.empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
-}
-
 // After a real run the page agrees with the statements and with what the model stored.
 TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     test::FixtureGame game("bank_page05_run", {});

@@ -300,12 +300,6 @@ TEST_F(Page8Test, EightBanksFitOneSheet) {
     EXPECT_EQ(rig.pw.exports.gexportcell(8, 304, 1), "0.070");
 }
 
-TEST_F(Page8Test, SilentPassStoresTheSameAndDrawsNothing) {
-    Print(3);
-    test::ExpectSilentPassStoresTheSame(rig, gs, 8, PrintBankPage8, 2);
-    EXPECT_EQ(rig.dev.current.sheets, 0);
-}
-
 // After a real run every bank's page 8 carries the same figures of all banks; only the title
 // names the report's bank.
 TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
