@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 
 namespace tlx {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/default_printer.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"

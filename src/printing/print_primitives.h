@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_format.h"
 #include "platform/system_printer_profile.h"
-#include "printing/number_format.h"
 #include "printing/page_writer.h"
 #include "printing/print_settings.h"
 

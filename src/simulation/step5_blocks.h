@@ -1,7 +1,8 @@
 // Blocks of model step 5 (funding and valuation) for one bank m, in the order the step runs them,
-// and the closed-form bond formulas they share.
+// and what they share.
 #pragma once
 
+#include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/model_state.h"
 
@@ -21,20 +22,6 @@ constexpr int kMaturingCD3M = CD3M + 1, kMaturingCD6M = CD6MSlot1 + 1, kMaturing
 inline double RatioOrZero(double num, double den) {
     return den == 0.0 ? 0.0 : num / den;
 }
-
-// Modified duration in years of a bond with n quarterly coupons c priced at the quarterly yield y.
-// At a yield of exactly 0 the closed form is 0/0; its limit (the plain time-weighted average of the
-// cash flows) is used instead.
-double SlotDuration(double n, double y, double c);
-
-// Modified duration (years) and price per unit of par of the futures contract's note:
-// 20 quarters, coupon 2 per 100 a quarter, at the quarterly yield y.
-double FuturesDurationFactor(double y);
-double FuturesPrice(double y);
-
-// The hedge number rounded to whole contracts, halfway cases to the even neighbour; stays a
-// single-precision value (a NaN stays NaN and is never turned into an integer).
-Single RoundContracts(Single nf);
 
 // Block 1: transaction costs of this quarter's securities sales.
 void ChargeSaleCosts(ModelState& model, int m);

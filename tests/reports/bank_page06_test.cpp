@@ -11,8 +11,8 @@
 
 #include "commands/game_state.h"
 #include "platform/developer_sheet.h"
+#include "platform/number_format.h"
 #include "platform/program_info.h"
-#include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/bank/page06.h"

@@ -9,7 +9,7 @@
 #include "bank_page_rig.h"
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "reports/bank/page08.h"
 #include "state/indicators.h"
 #include "state/items.h"

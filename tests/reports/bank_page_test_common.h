@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "support/run_checks.h"

@@ -18,8 +18,8 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "message_box_answer.h"
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/item_places.h"

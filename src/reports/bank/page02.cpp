@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/indicators.h"

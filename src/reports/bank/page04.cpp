@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/item_places.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "reports/bank/gap_analysis.h"
-#include "simulation/step5_blocks.h"
+#include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/numeric.h"
 

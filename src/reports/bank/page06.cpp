@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/developer_sheet.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/indicators.h"

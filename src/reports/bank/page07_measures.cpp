@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/page07_blocks.h"
 #include "state/items.h"

@@ -2,7 +2,7 @@
 // instructor pages.
 #include "reports/instructor/layout.h"
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 
 namespace tlx::instructor {
