@@ -27,29 +27,19 @@ namespace {
 
 constexpr int kPage = 5;
 
-// A state with the recording device as printer: a column unit and a row are 100 device units, a
-// character 0.1 column units wide.
-class Page5Test : public ::testing::Test {
+class Page5Test : public test::HandFilledPageTest {
   protected:
+    Page5Test() : HandFilledPageTest(kPage, kBank, "bank_page05") {}
     void SetUp() override {
+        Restart();
         GameState& gs = *gs_;
-        gs.settings.ginifile = (test::ScratchDir("bank_page05") / "GAMEINI.TLX").string();
         gs.model.gbankname(kBank) = "First Test";
         gs.model.gcurcycle = 2.3f;
         gs.model.gyield(20, 2) = 0.02;
         gs.model.d(kBank, FuturesSold) = 250;
-        test::ClearGrids(pw_);
-        InitPrinter(pw_, gs.print);
-        pw_.gprinting = -1;
-        pw_.gexportbank = kBank;
     }
 
     void Print() { PrintBankPage5(gs_->model, pw_, kBank); }
-    std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
-    std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
-
-    // The texts drawn on a row, left to right as drawn.
-    std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     const RecordingDevice::Text* Find(const std::string& text) const {
         for (const auto& t : dev_.current.texts)
             if (t.text == text) return &t;
@@ -64,9 +54,6 @@ class Page5Test : public ::testing::Test {
     }
 
     static constexpr int16_t kBank = 2;
-    std::unique_ptr<GameState> gs_ = MakeGameState();
-    RecordingDevice dev_;
-    PageWriter pw_{dev_};
 };
 
 TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
@@ -229,8 +216,6 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
          {{115, "1.00"}, {119, "8.00"}, {120, "-7.00"}, {121, "5.00"}}},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         c.set(*gs_);
         Print();
@@ -249,8 +234,6 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
         {200, 200, ".00", "0.000", ".00", "0.000"},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         gs_->model.oo(kBank, FedFundsSold) = c.assets;
         gs_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
@@ -486,8 +469,6 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceArePrintedFromTheYield) {
         std::string df, ft;
     } cases[] = {{0.02, "4.0879", "1.000"}, {0.015, "4.1477", "1.086"}};
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         gs_->model.gyield(20, 2) = c.y;
         gs_->model.gfuturesdf(kBank) = 9.5f;  // figures of another yield
@@ -596,8 +577,6 @@ TEST_F(Page5Test, GainsAndGeneratedContracts) {
     } cases[] = {
         {250, 2.3f, false}, {-1, 2.3f, true}, {250, 1.3f, true}, {250, 1.4f, false}, {0, 1.1f, true}};
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         GameState& gs = *gs_;
         gs.model.d(kBank, FuturesSold) = c.futuresSold;
