@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 
-#include "decisions/decision_parts.h"
 #include "decisions/rate_limits.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "support/decision_parts.h"
 
 namespace tlx {
 namespace {

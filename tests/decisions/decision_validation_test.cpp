@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "decisions/decision_parts.h"
 #include "platform/tone.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "support/decision_parts.h"
 
 namespace tlx {
 namespace {
