@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "decisions/rate_limits.h"
-#include "state/economy.h"
-#include "state/period_tables.h"
 #include "support/decision_parts.h"
 
 namespace tlx {
@@ -16,14 +14,7 @@ namespace {
 
 class DecisionTableTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        parts = std::make_unique<test::DecisionParts>();
-        InitPeriodTables(parts->model);
-        LoadEconomy(parts->model, 1);
-        parts->decisions.gdecyear = 1;
-        parts->decisions.gdecquarter = 1;
-        parts->edit.gdecbank = 1;
-    }
+    void SetUp() override { parts = test::FirstQuarterParts(); }
     std::unique_ptr<test::DecisionParts> parts;
     DecisionBoxes boxes;
 };

@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "platform/tone.h"
-#include "state/economy.h"
-#include "state/period_tables.h"
 #include "support/decision_parts.h"
 
 namespace tlx {
@@ -18,12 +16,7 @@ namespace {
 class DecisionValidationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        parts = std::make_unique<test::DecisionParts>();
-        InitPeriodTables(parts->model);
-        LoadEconomy(parts->model, 1);
-        parts->decisions.gdecyear = 1;
-        parts->decisions.gdecquarter = 1;
-        parts->edit.gdecbank = 1;
+        parts = test::FirstQuarterParts();
         BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
     }
     // Types text into the row's box and validates it; returns the cancel flag.
