@@ -1,5 +1,5 @@
 // Blocks of model step 5 (funding and valuation) for one bank m, in the order the step runs them,
-// and what they share.
+// with the item names and the ratio rule they share (the bond formulas: simulation/bond_formulas.h).
 #pragma once
 
 #include "simulation/bond_formulas.h"
