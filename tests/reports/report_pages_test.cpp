@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/bank_page_test_common.h"
