@@ -9,7 +9,7 @@
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
 #include "gamefiles/settings_text.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/economy.h"
 #include "state/numeric.h"
 

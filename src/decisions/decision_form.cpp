@@ -12,7 +12,7 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/game_limits.h"
 
 namespace tlx {

@@ -3,7 +3,6 @@
 #include "gamefiles/options_settings.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
@@ -95,25 +94,6 @@ StoredOptions ReadFrom(const ProfileText& text, const std::string& section) {
         stored.Put(setting, bank, Find(text, p.common ? kCommon : section, p.key));
     }
     return stored;
-}
-
-// The profile's own integer read: an optional sign and the leading digits; def when the key is
-// missing or empty.
-int IntegerOf(const std::optional<std::string>& value, int def) {
-    if (!value || value->empty()) return def;
-    const std::string& v = *value;
-    size_t i = 0;
-    bool negative = false;
-    if (v[i] == '+' || v[i] == '-') negative = v[i++] == '-';
-    long long n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-        n = n * 10 + (v[i] - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) n = -n;
-    if (n > INT_MAX) return INT_MAX;
-    if (n < INT_MIN) return INT_MIN;
-    return static_cast<int>(n);
 }
 
 const std::string kHighCycle = "HighCycle";
@@ -213,7 +193,8 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     const bool ok = EditPrivateProfile(
         settings.ginifile,
         [&](ProfileText& text) {
-            const int stored = IntegerOf(Find(text, settings.gsection, kHighCycle), kHighCycleDefault);
+            const auto value = Find(text, settings.gsection, kHighCycle);
+            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
             reached = std::max(stored, cycle);
             if (cycle <= stored) return true;
             return text.Set(settings.gsection, kHighCycle, std::to_string(cycle));

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/number_format.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
-#include "printing/number_format.h"
 #include "printing/page_composer.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/game_limits.h"
 
 namespace tlx {

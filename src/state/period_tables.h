@@ -5,6 +5,6 @@
 
 namespace tlx {
 
-void InitPeriodTables(ModelState& gs);
+void InitPeriodTables(ModelState& model);
 
 }  // namespace tlx

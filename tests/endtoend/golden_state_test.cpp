@@ -641,7 +641,7 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),
-                         [](const testing::TestParamInfo<GameSetup>& info) { return info.param.Name(); });
+                         [](const testing::TestParamInfo<GameSetup>& c) { return c.param.Name(); });
 
 // The reports recorded after a quarter of a whole run are those a game run to that quarter prints.
 TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {

@@ -32,8 +32,8 @@ using test::FixtureOptions;
 class KeyRecorder : public RunObserver {
   public:
     explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
-    void QuarterCompleted(const ModelState& gs) override {
-        cycles.push_back(gs.gcurrentcycle);
+    void QuarterCompleted(const ModelState& model) override {
+        cycles.push_back(model.gcurrentcycle);
         current.push_back(game_.Setting("CurrentCycle"));
         high.push_back(game_.Setting("HighCycle"));
     }
@@ -172,8 +172,8 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
 TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     // The check is made at the close of 1.1 of a game with three banks in play.
     struct FirstQuarter : RunObserver {
-        void QuarterCompleted(const ModelState& gs) override {
-            if (gs.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
+        void QuarterCompleted(const ModelState& model) override {
+            if (model.gcurrentcycle == 1) copy = std::make_unique<ModelState>(model);
         }
         std::unique_ptr<ModelState> copy;
     } first;
@@ -269,8 +269,8 @@ TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
-        void QuarterCompleted(const ModelState& gs) override {
-            if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
+        void QuarterCompleted(const ModelState& model) override {
+            if (model.gcurrentcycle == 2) (void)model.oo(9, 1);  // outside the bank rows
         }
     } thrower;
     FixtureGame game("runner_throw", Options(1, 4));
@@ -295,8 +295,8 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;
-            void QuarterCompleted(const ModelState& gs) override {
-                if (gs.gcurrentcycle != 6) return;
+            void QuarterCompleted(const ModelState& model) override {
+                if (model.gcurrentcycle != 6) return;
                 const char c = 'k';
                 if (::write(fd, &c, 1) != 1) ::_exit(3);
                 for (;;) ::pause();  // killed here, in the middle of the run

@@ -19,8 +19,8 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "message_box_answer.h"
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 
@@ -84,7 +84,7 @@ class DecFormTest : public QObject {
     void init() {
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->settings.gdatadir = dir.path().toStdString() + "/";
         gs->catalogue.ggamenumber = 3;
         gs->settings.ggamename1 = "Monday Section";
