@@ -417,7 +417,7 @@ void PageComposer::Flush() {
         if (!items_[i].line && !items_[i].fixed) texts.push_back(i);
     // The sheet's scale: what its rows leave room for, and smaller still while a row cannot be
     // condensed within the limits at that size (the whole sheet then scales as one).
-    double f = SheetScale(texts);
+    double sheetScale = SheetScale(texts);
     // Never below the smallest size that reads.
     double floor = 0, points = 0;
     for (size_t i : texts) {
@@ -425,7 +425,7 @@ void PageComposer::Flush() {
         points = std::max(points, items_[i].font.size);
     }
     floor = std::min(floor, 1.0);
-    f = std::max(f, floor);
+    sheetScale = std::max(sheetScale, floor);
 
     std::map<double, std::vector<size_t>> rows;
     for (size_t i : texts) rows[items_[i].y].push_back(i);
@@ -598,10 +598,10 @@ void PageComposer::Flush() {
     // The sheet prints at the largest size that fits: what its rows leave room for, or else the
     // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
     // chosen size never prints the sheet smaller than a smaller one does.
-    if (!compose(f) && f > floor && points > 0) {
+    if (!compose(sheetScale) && sheetScale > floor && points > 0) {
         const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
         long lo = std::lround(std::floor(floor * points / kSizeStep));
-        long hi = std::max(lo, std::lround(std::ceil(f * points / kSizeStep)) - 1);
+        long hi = std::max(lo, std::lround(std::ceil(sheetScale * points / kSizeStep)) - 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo + 1) / 2;
             if (compose(step(mid)))
@@ -609,12 +609,12 @@ void PageComposer::Flush() {
             else
                 hi = mid - 1;
         }
-        f = step(lo);
-        compose(f);
+        sheetScale = step(lo);
+        compose(sheetScale);
     }
     for (size_t r : rules) {
         Item& it = items_[r];
-        const auto [left, right] = ruleEnds(it, f);
+        const auto [left, right] = ruleEnds(it, sheetScale);
         if (it.x <= it.x2) {
             it.x = left;
             it.x2 = right;
@@ -627,13 +627,13 @@ void PageComposer::Flush() {
         Item& it = items_[i];
         const double s = kept[i];
         const double a = it.placement.anchor;
-        const double xs = f * s;
+        const double xs = sheetScale * s;
         it.x = a - xs * (a - it.x);
         it.xScale = xs;
-        it.yScale = f * height[i];
+        it.yScale = sheetScale * height[i];
         // The sheet's scale moves the baseline up with the size, so that a row keeps its place in
         // the grid; a text condensed further keeps the baseline of its row.
-        const double baseline = it.y + f * it.fontInk.ascent;
+        const double baseline = it.y + sheetScale * it.fontInk.ascent;
         it.y = baseline - it.fontInk.ascent;
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;

@@ -86,8 +86,8 @@ TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportSizeOrderTest, ::testing::ValuesIn(test::SizeOrderCases()),
-                         [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {
-                             return test::CaseTag(info.param);
+                         [](const ::testing::TestParamInfo<test::PrintGameCase>& c) {
+                             return test::CaseTag(c.param);
                          });
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(test::LayoutCases()),
