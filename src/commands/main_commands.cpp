@@ -159,14 +159,14 @@ std::string PeriodBoxText(const CycleState& cycles) {
     return CycleLabelText(cycles, cycles.gcurrentcycle);
 }
 
-bool PeriodBoxKeyPress(CycleState& cycles, char key) {
-    const int c = cycles.gcurrentcycle;
+bool PeriodBoxKeyPress(ModelState& model, char key) {
+    const int c = model.gcurrentcycle;
     if (key == '+') {
-        if (c < kLastTableCycle && cycles.gcyclelabel(c).f() < kHighestPeriod) ++cycles.gcurrentcycle;
+        if (c < kLastTableCycle && model.gcyclelabel(c).f() < kHighestPeriod) SetCurrentCycle(model, c + 1);
         return true;
     }
     if (key == '-') {
-        if (c > kFirstCycle && cycles.gcyclelabel(c).f() > cycles.glowp.f()) --cycles.gcurrentcycle;
+        if (c > kFirstCycle && model.gcyclelabel(c).f() > model.glowp.f()) SetCurrentCycle(model, c - 1);
         return true;
     }
     return false;
@@ -182,7 +182,8 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
+std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
+    const CycleState& cycles = model;
     // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
     std::string hint;
     const std::optional<double> typed = ReadTypedNumber(text, &hint);
@@ -199,7 +200,7 @@ std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
                OneDecimal(kHighestPeriod) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
-            cycles.gcurrentcycle = static_cast<int16_t>(i);
+            SetCurrentCycle(model, i);
             return "";
         }
     }

@@ -49,14 +49,15 @@ bool ReadDeveloperSwitches(DeveloperSwitches& switches, const std::string& comma
 
 // The period box: its text, a key typed into it and leaving it.
 std::string PeriodBoxText(const CycleState& cycles);
+// A quarter the box moves to is made current with all that follows from it (SetCurrentCycle).
 // "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
 // swallowed and the box rewritten); any other key returns false and goes into the box.
-bool PeriodBoxKeyPress(CycleState& cycles, char key);
+bool PeriodBoxKeyPress(ModelState& model, char key);
 // Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
 // lower one); the box is then rewritten with PeriodBoxText. A text that is not wholly a number
 // ("2,3"), or a quarter outside those limits, keeps the current quarter and returns why; a taken
 // or emptied text returns "".
-std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
+std::string PeriodBoxLostFocus(ModelState& model, const std::string& text);
 
 // The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on

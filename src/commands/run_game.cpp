@@ -10,6 +10,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -59,6 +60,8 @@ void RunGame(GameState& gs, RunObserver* observer) {
 
 void RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
+    // The run simulates the banks in play of the quarter it runs to, however that quarter was set.
+    SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
     if (gs.model.grunfailed != 0) {
@@ -68,8 +71,11 @@ void RunCommand(GameState& gs, RunObserver* window) {
     ++gs.model.gcurrentcycle;
     SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
     // What the reports print from now on, whatever the windows change in the model state since: a
-    // copy of a few hundred kilobytes, once per Run.
+    // copy of a few hundred kilobytes, once per Run. It holds the labels and banks of the quarter
+    // run; the working state moves on to those of the next quarter, which the decision form shows
+    // and the next run replays to.
     gs.lastRun = std::make_shared<const ModelState>(gs.model);
+    SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
 }
 
 }  // namespace tlx

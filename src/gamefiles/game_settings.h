@@ -41,6 +41,11 @@ void ReadGameSettings(GameSettingsTarget to, int index);
 // whose own writes did not reach the file keeps the quarter it ran.
 void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle);
 
+// The names of the game's banks: banks 1..ggamebanks are named as the settings key them (a missing
+// key names a bank with nothing), the others keep the default "Bank1" .. "Bank8". Whatever the
+// quarter and whatever was shown before, so that the names follow from the game's files alone.
+void NameGameBanks(const GameSettings& settings, GameSetup& setup);
+
 // The printer list (settings.gparms.PrnCombo) and default printer of the program's system
 // profile, read each time the game's settings are read; without a profile both are left alone.
 void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer, const SystemPrinterProfile* printers);

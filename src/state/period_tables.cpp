@@ -1,6 +1,8 @@
-// Builds the period tables once at start-up: the year, quarter and label year.quarter of every cycle.
+// Builds the period tables once at start-up: the year, quarter and label year.quarter of every
+// cycle; and derives what follows from the current quarter.
 #include "state/period_tables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -8,6 +10,14 @@
 #include "state/game_limits.h"
 
 namespace tlx {
+
+namespace {
+
+// The period labels look four cycles ahead of the current one, and the tables end at cycle 25.
+constexpr int kFirstCycle = -1;
+constexpr int kLastCurrentCycle = 21;
+
+}  // namespace
 
 void InitPeriodTables(ModelState& gs) {
     for (int c = -1; c <= 25; ++c) {
@@ -23,7 +33,29 @@ void InitPeriodTables(ModelState& gs) {
         gs.gcyclelabel(c) = label;
     }
     for (int k = 1; k <= kMaxBanks; ++k) gs.gbankname(k) = "Bank" + std::to_string(k);
+    gs.ggamebanks = 1;
     gs.gnumberofbanks = 1;
+}
+
+int BanksInPlayAt(const CycleState& cycles, const GameSetup& setup, int cycle) {
+    // Both labels single precision: the label 2.2 itself is not below 2.2.
+    if (cycles.gcyclelabel(std::clamp(cycle, kFirstCycle, kLastCurrentCycle)) < 2.2f) return 1;
+    return std::clamp<int>(setup.ggamebanks, 1, kMaxBanks);
+}
+
+void SetCurrentCycle(ModelState& model, int cycle) {
+    const int cc = std::clamp(cycle, kFirstCycle, kLastCurrentCycle);
+    model.gcurrentcycle = static_cast<int16_t>(cc);
+    model.gcuryear = model.gcycleyear(cc);
+    model.gcurquarter = model.gcyclequarter(cc);
+    model.gcurcycle = model.gcyclelabel(cc);
+    for (int k = 1; k <= 64; ++k) {
+        const int j = (k - 1) % 4 + 1;
+        const int n = (k - 1) / 4;
+        model.gperiodlabel(k) =
+            (double(model.gcycleyear(cc + j)) + n) + double(model.gcyclequarter(cc + j)) * 0.1;
+    }
+    model.gnumberofbanks = static_cast<int16_t>(BanksInPlayAt(model, model, cc));
 }
 
 }  // namespace tlx

@@ -274,6 +274,59 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
 }
 
+// A run's result depends on the game's files and the quarter it runs to alone: runs one after
+// another in one open game, each to a quarter typed into the period box, leave the whole model state,
+// bit for bit, as a program started afresh on the same files at that quarter leaves it after one
+// run: the run's result that the reports print, and the state the next run and the decision form
+// start from.
+TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
+    const struct Case {
+        const char* name;
+        std::vector<int> cycles;  // the quarters typed into the period box, each then run
+    } cases[] = {
+        {"2.1_2.2", {5, 6}},
+        {"1.4_2.1_2.2_2.3", {4, 5, 6, 7}},
+        {"2.3_2.1_2.2", {7, 5, 6}},
+        {"2.2_3.1_2.4", {6, 9, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new game of three banks stands at 2.2; the file holds every bank's decisions.
+        test::FixtureGame game(std::string("main_chained_") + c.name,
+                               {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+        Program open(game.Folder());
+        open.commands.Startup();
+        for (const int cycle : c.cycles) {
+            const std::string label = CycleLabelText(open.gs.model, cycle);
+            SCOPED_TRACE("run of " + label);
+            // The fresh start, on the files as they stand before the run, which then get their
+            // bytes back.
+            const std::string files = ReadAll(game.SettingsFile());
+            game.SetSetting("CurrentCycle", std::to_string(cycle));
+            std::shared_ptr<const ModelState> freshRun;
+            auto freshModel = std::make_unique<ModelState>();
+            {
+                Program fresh(game.Folder());
+                fresh.commands.Startup();
+                fresh.commands.RunButton();
+                ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
+                freshRun = fresh.gs.lastRun;
+                *freshModel = fresh.gs.model;
+            }
+            WriteAll(game.SettingsFile(), files);
+            SetProgramFolderForTesting(game.Folder().string());
+
+            open.commands.PeriodLeave(label);
+            ASSERT_EQ(open.commands.View().period, label);
+            open.commands.RunButton();
+            ASSERT_EQ(open.commands.View().status, "Finished Running Cycle " + label);
+            ASSERT_TRUE(open.gs.lastRun && freshRun);
+            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.lastRun, *freshRun)) << "the run's result";
+            EXPECT_TRUE(test::ModelStatesIdentical(open.gs.model, *freshModel)) << "the state after the run";
+        }
+    }
+}
+
 TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
     test::FixtureGame game("main_printers", {.banks = 1, .currentCycle = 7});
     SetProgramFolderForTesting(game.Folder().string());
@@ -710,6 +763,27 @@ TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
     s.gs->model.gcurrentcycle = 10;
     PeriodBoxLostFocus(s.gs->model, "1.1");
     EXPECT_EQ(PeriodBoxText(s.gs->model), "3.2");
+}
+
+// The quarter the box moves to comes with what follows from it: its labels and the banks in play,
+// one before 2.2 and the game's number from 2.2 on.
+TEST(PeriodBoxTest, TheLabelsAndBanksInPlayFollowTheQuarter) {
+    PeriodState s;
+    ModelState& m = s.gs->model;
+    m.ggamebanks = 3;
+    ASSERT_EQ(PeriodBoxLostFocus(m, "2.2"), "");
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    bool swallowed = PeriodBoxKeyPress(m, '-');
+    ASSERT_TRUE(swallowed);
+    EXPECT_EQ(m.gcurrentcycle, 5);
+    EXPECT_EQ(m.gcurcycle.f(), 2.1f);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.2f);
+    EXPECT_EQ(m.gnumberofbanks, 1);
+    PeriodBoxKeyPress(m, '+');
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.3f);
+    PeriodBoxLostFocus(m, "1.4");
+    EXPECT_EQ(m.gnumberofbanks, 1);
 }
 
 TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {

@@ -183,5 +183,38 @@ TEST(RunResultTest, PeriodBoxAboutBoxAndNextRunAgreeAfterTheFormMovedTheQuarter)
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
+// The banks in play follow the quarter shown: one before 2.2, the game's three from 2.2 on. After a
+// run of 2.1 the game stands at 2.2, and the decision form offers every bank; moved inside the form
+// to 2.1 and back it offers one bank and then every bank again.
+TEST(RunResultTest, TheDecisionFormAfterARunOfTwoPointOneOffersEveryBankInPlay) {
+    test::FixtureGame game("run_result_form_banks", {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+    Program p(game);
+    p.commands.PeriodLeave("2.1");
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Finished Running Cycle 2.1");
+    ASSERT_EQ(p.commands.View().period, "2.2");
+    auto visible = [](const DecisionForm& f) {
+        std::vector<int> banks;
+        for (int b = 1; b <= kMaxBanks; ++b)
+            if (f.blab[b - 1].visible && f.BankInPlay(b - 1)) banks.push_back(b);
+        return banks;
+    };
+    std::vector<std::vector<int>> shown;
+    std::string third;
+    p.host.onForm = [&](GameState& gs) {
+        auto f = OpenForm(gs);
+        shown.push_back(visible(*f));
+        f->SwitchBank(2);
+        third = f->label3;
+        f->SwitchQuarter(5);  // 2.1
+        shown.push_back(visible(*f));
+        f->SwitchQuarter(6);
+        shown.push_back(visible(*f));
+    };
+    p.commands.EnterDecisions();
+    EXPECT_EQ(shown, (std::vector<std::vector<int>>{{1, 2, 3}, {1}, {1, 2, 3}}));
+    EXPECT_EQ(third, "Bank3");
+}
+
 }  // namespace
 }  // namespace tlx

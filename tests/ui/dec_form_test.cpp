@@ -87,7 +87,7 @@ class DecFormTest : public QObject {
         gs->settings.gdatadir = dir.path().toStdString() + "/";
         gs->catalogue.ggamenumber = 3;
         gs->settings.ggamename1 = "Monday Section";
-        gs->model.gnumberofbanks = 2;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 2;
         gs->model.glowd = 2.2;
         gs->model.gcurrentcycle = 6;
         QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
@@ -649,7 +649,7 @@ class DecFormTest : public QObject {
     // Banks switch from the keyboard with the checks of a click: Alt+1 .. Alt+8 for banks in play,
     // Ctrl+Page Down and Ctrl+Page Up round them; the labels' tooltips say so.
     void banksSwitchFromTheKeyboard() {
-        gs->model.gnumberofbanks = 3;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 3;
         ui::DecForm f(*gs);
         Show(f);
         QVERIFY(f.bankLabel(1)->toolTip().contains("Alt+2"));
