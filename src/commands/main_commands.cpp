@@ -60,9 +60,8 @@ struct ReportFileState {
     std::uintmax_t size = 0;
 };
 
-std::vector<ReportFileState> ReportFiles(const GameCatalogue& catalogue, const CycleState& cycles) {
-    // The names carry the reported quarter, which the print run sets as it starts.
-    const ReportFileNaming naming = ReportFileNamingOf(catalogue, cycles, cycles.gcurrentcycle - 1);
+std::vector<ReportFileState> ReportFiles(const RunResult& run) {
+    const ReportFileNaming naming = ReportFileNamingOf(run);
     std::vector<ReportFileState> files;
     for (int b = 1; b <= kMaxBanks; ++b) {
         files.push_back({BankPdfFileName(naming, b), true});
@@ -81,9 +80,8 @@ std::vector<ReportFileState> ReportFiles(const GameCatalogue& catalogue, const C
 
 // Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
 // that the teacher can find them; empty when it wrote none.
-std::string WrittenReportFilesNote(const GameCatalogue& catalogue, const CycleState& cycles,
-                                   const std::vector<ReportFileState>& before) {
-    const std::vector<ReportFileState> after = ReportFiles(catalogue, cycles);
+std::string WrittenReportFilesNote(const RunResult& run, const std::vector<ReportFileState>& before) {
+    const std::vector<ReportFileState> after = ReportFiles(run);
     bool pdf = false, csv = false;
     std::string folder;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
@@ -104,33 +102,45 @@ std::string CycleLabelText(const CycleState& cycles, int cycle) {
     return OneDecimal(cycles.gcyclelabel(cycle));
 }
 
+ReportFileNaming ReportFileNamingOf(const RunResult& run) {
+    return ReportFileNaming{run.gameName, run.model->gcyclelabel(run.cycle)};
+}
+
 namespace {
 
-std::string SelectedGameName(const GameCatalogue& catalogue) {
-    if (catalogue.ggameindex < 1 || catalogue.ggameindex > 100) return {};
-    return catalogue.ggamename(catalogue.ggameindex);
+ReportDialogWrites ReportDialogWritesOf(GameState& gs) {
+    return ReportDialogWrites{gs.printedQuarter, gs.reportsReload};
 }
 
 }  // namespace
 
-ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle) {
-    return ReportFileNaming{SelectedGameName(catalogue), cycles.gcyclelabel(cycle)};
+void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) {
+        dialog = ReportDialogModel{};
+        CountSelectedPages(dialog);
+        return;
+    }
+    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
 }
 
-PrintRunParts PrintRunPartsOf(GameState& gs) {
+void ReportDialogReset(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) return;
+    MenuResetClick(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+}
+
+void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    if (!gs.run.Holds()) {
+        gs.printOutcome = PrintOutcome{};
+        gs.printOutcome.gprintfailed = -1;
+        gs.printOutcome.gprintproblem = kNothingToPrint;
+        return;
+    }
     // A settings file that cannot take the default printer's name still prints with it.
     FileNotes unsaved;
-    return PrintRunParts{RunResultOf(gs),
-                         gs.printedQuarter,
-                         gs.printer,
-                         gs.print,
-                         gs.printOutcome,
-                         ReadPrintChoice(gs.settings, unsaved, gs.printer.gdefaultprinter),
-                         SelectedGameName(gs.catalogue)};
-}
-
-ReportDialogParts ReportDialogPartsOf(GameState& gs) {
-    return ReportDialogParts{RunResultOf(gs), gs.printedQuarter, gs.print, gs.reportsReload};
+    const PrintRunInput input{
+        *gs.run.model, ReadPrintChoice(gs.settings, unsaved, gs.printer.gdefaultprinter), gs.run.gameName};
+    MenuPrintClick(input, PrintRunWrites{gs.printedQuarter, gs.printer, gs.print, gs.printOutcome}, dialog,
+                   ctx);
 }
 
 std::string GeneralNumber(double value) {
@@ -249,20 +259,23 @@ bool MainCommands::HasGame() const {
 }
 
 bool MainCommands::PrintEnabled() const {
-    // The reports print banks 1..gnumberofbanks: a bank count changed in the options since the run
-    // would print banks the run never simulated.
-    return lastRunOk_ && !running_ && HasGame() && gs_.catalogue.ggamenumber == lastRunGame_ &&
-           gs_.model.gcurrentcycle == lastRunCycle_ && gs_.model.gnumberofbanks == lastRunBanks_;
+    // The reports print the banks the run simulated: a bank count changed in the options since the
+    // run would have the game stand at banks the run never simulated.
+    const RunResult& run = gs_.run;
+    return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
+           gs_.model.gcurrentcycle == run.cycle + 1 &&
+           BanksInPlayAt(gs_.model, gs_.model, run.cycle) == run.banks;
 }
 
 std::string MainCommands::PrintOffReason() const {
     // Only a move of the quarter needs saying: the other reasons show as they happen.
-    if (!lastRunOk_ || running_ || !HasGame() || gs_.catalogue.ggamenumber != lastRunGame_ ||
-        gs_.model.gcurrentcycle == lastRunCycle_)
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || running_ || !HasGame() || gs_.catalogue.ggamenumber != run.game ||
+        gs_.model.gcurrentcycle == run.cycle + 1)
         return "";
     return "Print Reports waits for a run: the next Run replays to Quarter " +
            CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
-           CycleLabelText(gs_.model, lastRunCycle_ - 1);
+           CycleLabelText(gs_.model, run.cycle);
 }
 
 void MainCommands::ShowHeader() {
@@ -281,8 +294,7 @@ void MainCommands::Startup() {
     view_.games.clear();
     view_.selected = -1;
     gs_.catalogue.ggameindex = 0;
-    lastRunOk_ = false;
-    gs_.lastRun.reset();
+    gs_.run = RunResult{};
 
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
@@ -461,8 +473,7 @@ void MainCommands::FullCycle() {
                                                          : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                                                ", so the game's quarter was not saved";
     };
-    if (gs_.model.grunfailed == -1) {
-        lastRunOk_ = false;
+    if (!gs_.run.Holds()) {
         view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
         return;
     }
@@ -472,19 +483,15 @@ void MainCommands::FullCycle() {
     view_.period = PeriodBoxText(gs_.model);
     view_.status = WithNote(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote), unsaved());
-    lastRunOk_ = true;
-    lastRunGame_ = gs_.catalogue.ggamenumber;
-    lastRunCycle_ = gs_.model.gcurrentcycle;
-    lastRunBanks_ = gs_.model.gnumberofbanks;
 }
 
 void MainCommands::PrintReports() {
     if (!PrintEnabled()) return;
-    const ModelState& run = RunResultOf(gs_);
-    const std::string label = CycleLabelText(run, run.gcurrentcycle - 1);
+    const RunResult& run = gs_.run;
+    const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, run);
+    const std::vector<ReportFileState> before = ReportFiles(run);
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -497,7 +504,7 @@ void MainCommands::PrintReports() {
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
         host_.ShowMessage(kProgramTitle, files);
-    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, run, before));
+    view_.status = WithNote(view_.status, WrittenReportFilesNote(run, before));
 }
 
 void MainCommands::SetOptions() {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"
@@ -45,7 +46,7 @@ class FakeHost : public MainWindowHost {
         if (hasReports && onReport) onReport(gs);
         return hasReports;
     }
-    void ShowAbout(GameState&) override { ++aboutBoxes; }
+    void ShowAbout(const GameState&) override { ++aboutBoxes; }
     void ShowMessage(const std::string& title, const std::string& text) override {
         messages.push_back(title + "|" + text);
     }
@@ -310,7 +311,7 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
                 fresh.commands.Startup();
                 fresh.commands.RunButton();
                 ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
-                freshRun = fresh.gs.lastRun;
+                freshRun = fresh.gs.run.model;
                 *freshModel = fresh.gs.model;
             }
             WriteAll(game.SettingsFile(), files);
@@ -320,8 +321,8 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
             ASSERT_EQ(open.commands.View().period, label);
             open.commands.RunButton();
             ASSERT_EQ(open.commands.View().status, "Finished Running Cycle " + label);
-            ASSERT_TRUE(open.gs.lastRun && freshRun);
-            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.lastRun, *freshRun)) << "the run's result";
+            ASSERT_TRUE(open.gs.run.Holds() && freshRun);
+            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
             EXPECT_TRUE(test::ModelStatesIdentical(open.gs.model, *freshModel)) << "the state after the run";
         }
     }
@@ -349,15 +350,17 @@ TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSetti
     SetProgramFolderForTesting("");
 }
 
-// The report files are named after the selected game; with none selected they carry no game's name
-// rather than reading outside the catalogue.
+// A run's report files are named after the game selected when it ran, and the quarter run; with
+// none selected they carry no game's name rather than reading outside the catalogue.
 TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
     auto gs = MakeGameState();
     InitPeriodTables(gs->model);
     gs->catalogue.ggamename(2) = "Fall";
+    gs->model.gcurrentcycle = 8;  // as the Run command leaves it after a run of 2.3
     for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
         gs->catalogue.ggameindex = index;
-        const ReportFileNaming naming = ReportFileNamingOf(gs->catalogue, gs->model, 7);
+        KeepRunResult(*gs);
+        const ReportFileNaming naming = ReportFileNamingOf(gs->run);
         EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
         EXPECT_EQ(naming.quarter, gs->model.gcyclelabel(7)) << index;
     }
@@ -421,9 +424,9 @@ TEST(MainCommandsTest, PrintWaitsForARunAfterTheBanksInPlayChanged) {
     p.commands.Startup();
     p.commands.FullCycle();
     ASSERT_TRUE(p.commands.PrintEnabled());
-    p.gs.model.gnumberofbanks = 2;  // as a saved options dialog leaves it
+    p.gs.model.ggamebanks = 2;  // as a saved options dialog leaves it
     EXPECT_FALSE(p.commands.PrintEnabled());
-    p.gs.model.gnumberofbanks = 1;
+    p.gs.model.ggamebanks = 1;
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
@@ -620,7 +623,7 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.FullCycle();
         ASSERT_TRUE(p.commands.PrintEnabled());
         // An earlier print of bank 2 lies in the folder, untouched by this one.
-        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.catalogue, p.gs.model, 7), 2);
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.run), 2);
         WriteAll(earlier, "%PDF-1.4 earlier");
         std::filesystem::last_write_time(
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
@@ -628,8 +631,7 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.host.onReport = [&](GameState& gs) {
             gs.printedQuarter.gprintcycle =
                 static_cast<int16_t>(gs.model.gcurrentcycle - 1);  // as a print run sets it
-            const ReportFileNaming naming =
-                ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
+            const ReportFileNaming naming = ReportFileNamingOf(gs.run);
             if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
             if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
             if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");
