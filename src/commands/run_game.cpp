@@ -62,7 +62,7 @@ void RunGame(GameState& gs, RunObserver* observer) {
 
 void KeepRunResult(GameState& gs) {
     RunResult run;
-    // A copy of the whole model state (sizeof(ModelState): 172,600 bytes), once per run.
+    // A copy of the whole model state (sizeof(ModelState), some 170 kB), once per run.
     run.model = std::make_shared<const ModelState>(gs.model);
     run.game = gs.catalogue.ggamenumber;
     const int16_t index = gs.catalogue.ggameindex;
