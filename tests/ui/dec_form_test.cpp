@@ -253,6 +253,24 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), prime);
     }
 
+    // The bank labels follow the quarter shown: one bank plays before 2.2, the game's banks from 2.2.
+    void bankLabelsFollowTheQuarter() {
+        gs->model.glowd = 2.1;
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY(f.bankLabel(1)->isVisible());
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.1"));
+        QVERIFY(f.bankLabel(0)->isVisible());
+        QVERIFY(!f.bankLabel(1)->isVisible());
+        Grab(f, "dec_form_one_bank.png");
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.2"));
+        QVERIFY(f.bankLabel(1)->isVisible());
+        Grab(f, "dec_form_two_banks.png");
+    }
+
     // As a teacher types: a value without Enter, a bank label, a value left by a click into the
     // quarter box, "+" and "-", then Save: the file holds both values.
     void typedValuesSurviveSwitchesAndSave() {
