@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
@@ -22,18 +23,19 @@ namespace tlx {
 
 // The result of the last successful Run command: the model state as the run left it, standing at
 // the quarter after the one run (the reports print the quarter before the current one), with the
-// game, quarter and banks it belongs to. Only the Run command keeps one (KeepRunResult); the windows
-// that show or edit the next quarter (the decision form, the options dialog, choosing a game) work on
-// the store's working model state, so a print after a run prints that run whatever was opened in
-// between, and nothing prints the working state. Empty until a run succeeds; a failed run empties
-// it. The model state is shared and const: a copy of the store reads the same result and nothing
-// can write into it.
+// game, quarter, banks and decisions it belongs to. Only the Run command keeps one (KeepRunResult);
+// the windows that show or edit the next quarter (the decision form, the options dialog, choosing a
+// game) work on the store's working model state, so a print after a run prints that run whatever
+// was opened in between, and nothing prints the working state. Empty until a run succeeds; a failed
+// run empties it. The model state is shared and const: a copy of the store reads the same result
+// and nothing can write into it.
 struct RunResult {
     std::shared_ptr<const ModelState> model;
-    int16_t game = 0;      // the game's number (ggamenumber)
-    std::string gameName;  // the game's name in the catalogue when it ran: the report files' names
-    int16_t cycle = -1;    // the quarter run, which the reports print
-    int16_t banks = 0;     // the banks in play that the run simulated
+    int16_t game = 0;         // the game's number (ggamenumber)
+    std::string gameName;     // the game's name in the catalogue when it ran: the report files' names
+    int16_t cycle = -1;       // the quarter run, which the reports print
+    int16_t banks = 0;        // the banks in play that the run simulated
+    DecisionImage decisions;  // the decision image it replayed, the history presets set
 
     bool Holds() const { return model != nullptr; }
 };

@@ -70,6 +70,7 @@ void KeepRunResult(GameState& gs) {
         run.gameName = gs.catalogue.ggamename(index);
     run.cycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
     run.banks = gs.model.gnumberofbanks;
+    run.decisions = CopyDecisionImage(gs.decisions);
     gs.run = std::move(run);
 }
 

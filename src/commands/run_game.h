@@ -19,9 +19,10 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 
 // Keeps a copy of the model state as it stands as the run result that the reports print (gs.run),
 // with the game it belongs to (its number, and its name in the catalogue now), the quarter run (the
-// one before the current quarter: the state stands where the Run command leaves it) and the banks
-// in play it simulated. The Run command keeps each successful run; drivers that replay with RunGame
-// themselves (tests, benchmarks) keep what they replayed in order to print it.
+// one before the current quarter: the state stands where the Run command leaves it), the banks in
+// play it simulated and the decision image it replayed. The Run command keeps each successful run;
+// drivers that replay with RunGame themselves (tests, benchmarks) keep what they replayed in order
+// to print it.
 void KeepRunResult(GameState& gs);
 
 // The Run command without the window, as the main window runs it: resets the run's parts, runs

@@ -37,25 +37,30 @@ void InitPeriodTables(ModelState& gs) {
     gs.gnumberofbanks = 1;
 }
 
-int BanksInPlayAt(const CycleState& cycles, const GameSetup& setup, int cycle) {
+int BanksInPlayAt(const CycleState& cycles, int gamebanks, int cycle) {
     // Both labels single precision: the label 2.2 itself is not below 2.2.
     if (cycles.gcyclelabel(std::clamp(cycle, kFirstCycle, kLastCurrentCycle)) < 2.2f) return 1;
-    return std::clamp<int>(setup.ggamebanks, 1, kMaxBanks);
+    return std::clamp(gamebanks, 1, kMaxBanks);
 }
 
-void SetCurrentCycle(ModelState& model, int cycle) {
+void SetCurrentCycle(CurrentQuarterParts quarter, int cycle) {
+    CycleState& cycles = quarter.cycles;
     const int cc = std::clamp(cycle, kFirstCycle, kLastCurrentCycle);
-    model.gcurrentcycle = static_cast<int16_t>(cc);
-    model.gcuryear = model.gcycleyear(cc);
-    model.gcurquarter = model.gcyclequarter(cc);
-    model.gcurcycle = model.gcyclelabel(cc);
+    cycles.gcurrentcycle = static_cast<int16_t>(cc);
+    cycles.gcuryear = cycles.gcycleyear(cc);
+    cycles.gcurquarter = cycles.gcyclequarter(cc);
+    quarter.gcurcycle = cycles.gcyclelabel(cc);
     for (int k = 1; k <= 64; ++k) {
         const int j = (k - 1) % 4 + 1;
         const int n = (k - 1) / 4;
-        model.gperiodlabel(k) =
-            (double(model.gcycleyear(cc + j)) + n) + double(model.gcyclequarter(cc + j)) * 0.1;
+        quarter.gperiodlabel(k) =
+            (double(cycles.gcycleyear(cc + j)) + n) + double(cycles.gcyclequarter(cc + j)) * 0.1;
     }
-    model.gnumberofbanks = static_cast<int16_t>(BanksInPlayAt(model, model, cc));
+    quarter.gnumberofbanks = static_cast<int16_t>(BanksInPlayAt(cycles, quarter.ggamebanks, cc));
+}
+
+void SetCurrentCycle(ModelState& model, int cycle) {
+    SetCurrentCycle(CurrentQuarterPartsOf(model), cycle);
 }
 
 }  // namespace tlx
