@@ -41,7 +41,7 @@ class FakeHost : public MainWindowHost {
     void Refresh() override { shown.push_back(commands->View().status); }
     void ShowDecisionForm(GameState& gs) override {
         ++decisionForms;
-        if (decisionCycle >= 0) gs.model.gcurrentcycle = static_cast<int16_t>(decisionCycle);
+        if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
     }
     void ShowGameOptions(GameState&) override { ++optionDialogs; }
     bool ShowReportDialog(GameState& gs) override {
