@@ -17,14 +17,22 @@ namespace tlx {
 // told of it. Writes no settings itself: observer hears of every completed quarter.
 void RunGame(GameState& gs, RunObserver* observer = nullptr);
 
+// Keeps a copy of the model state as it stands as the run result that the reports print (gs.run),
+// with the game it belongs to (its number, and its name in the catalogue now), the quarter run (the
+// one before the current quarter: the state stands where the Run command leaves it), the banks in
+// play it simulated and the decision image it replayed. The Run command keeps each successful run;
+// drivers that replay with RunGame themselves (tests, benchmarks) keep what they replayed in order
+// to print it.
+void KeepRunResult(GameState& gs);
+
 // The Run command without the window, as the main window runs it: resets the run's parts, runs
 // the game (RunGame) saving the highest quarter reached as each quarter above it is completed
 // (never lowering what the settings file holds, which another copy of the program may have
-// raised meanwhile), and after a success saves the next quarter as the game's current quarter and
-// makes it current, and keeps a copy of the model state as the run's result (lastRun, what the
-// reports print; a failed run leaves none). A settings write that fails does not fail the run: its
-// reason is kept in gsettingswriteerror and the run saves nothing more. window hears the runner's
-// yield points.
+// raised meanwhile), and after a success saves the next quarter as the game's current quarter,
+// keeps the run result (KeepRunResult) and makes the next quarter current with what follows from
+// it. A failed run leaves no run result, so that nothing prints the figures of an earlier run as
+// if they were this one's. A settings write that fails does not fail the run: its reason is kept in
+// gsettingswriteerror and the run saves nothing more. window hears the runner's yield points.
 void RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

@@ -12,6 +12,7 @@
 #include "platform/program_info.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -167,20 +168,9 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     // 3. Data folder.
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
-    // 4, 5. Current cycle and what follows from it.
-    cycle.gcurrentcycle = currentCycle
-                              ? static_cast<int16_t>(std::clamp(*currentCycle, kLowestCycle, kHighestCycle))
-                              : static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
-    const int cc = cycle.gcurrentcycle;
-    cycle.gcuryear = cycle.gcycleyear(cc);
-    cycle.gcurquarter = cycle.gcyclequarter(cc);
-    to.model.gcurcycle = cycle.gcyclelabel(cc);
-    for (int k = 1; k <= 64; ++k) {
-        const int j = (k - 1) % 4 + 1;
-        const int n = (k - 1) / 4;
-        to.model.gperiodlabel(k) =
-            (double(cycle.gcycleyear(cc + j)) + n) + double(cycle.gcyclequarter(cc + j)) * 0.1;
-    }
+    // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
+    const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
+                                : r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle);
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
     cycle.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
@@ -224,11 +214,13 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     to.edit.gdecbank = 1;
     to.table.gdecyear = ToInt16(cycle.gcyclelabel(cc));
 
-    // 18, 19. Banks in play: one until quarter 2.2. No bank at all would run an empty game and
-    // call it a success, so 0 or less counts as one, as more than eight counts as eight.
-    setup.gnumberofbanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
-    if (cycle.gcyclelabel(cc) < 2.2f) setup.gnumberofbanks = 1;
-    for (int k = 1; k <= setup.gnumberofbanks; ++k) setup.gbankname(k) = settings.gbankkey(k);
+    // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
+    // a success, so 0 or less counts as one, as more than eight counts as eight.
+    setup.ggamebanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
+    NameGameBanks(settings, setup);
+
+    // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
+    SetCurrentCycle(to.model, cc);
 
     // 20. Report font of the common section, when one is set.
     const std::string font = r.Text("DATA", "Font", "");
@@ -239,6 +231,11 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     r.NoteUnsaved(failedBefore);
     to.notes.gsettingsnote = r.Notes();
+}
+
+void NameGameBanks(const GameSettings& settings, GameSetup& setup) {
+    for (int k = 1; k <= kMaxBanks; ++k)
+        setup.gbankname(k) = k <= setup.ggamebanks ? settings.gbankkey(k) : "Bank" + std::to_string(k);
 }
 
 void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer,

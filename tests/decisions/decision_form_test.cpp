@@ -41,7 +41,7 @@ class DecisionFormTest : public ::testing::Test {
         gs->settings.gdatadir = dir.string() + "/";
         gs->catalogue.ggamenumber = kGame;
         gs->settings.ggamename1 = "Spring Section";
-        gs->model.gnumberofbanks = 3;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 3;
         gs->model.glowd = 2.2;
         gs->model.gcurrentcycle = 6;  // 2.2
         for (int b = 1; b <= 8; ++b) {

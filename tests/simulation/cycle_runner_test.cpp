@@ -345,7 +345,9 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     EXPECT_EQ(gs->model.grunmessage, "");
     EXPECT_EQ(gs->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
     EXPECT_EQ(gs->model.gcurrentcycle, 8);  // the game goes on at the next quarter
-    EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
+    EXPECT_EQ(gs->model.gcurcycle.f(), 2.4f);
+    ASSERT_TRUE(gs->run.Holds());
+    EXPECT_EQ(gs->run.model->gcurcycle.f(), 2.3f);  // the reports print the quarter run
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);

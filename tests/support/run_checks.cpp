@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <type_traits>
 
@@ -329,6 +330,55 @@ ModelImage CaptureModel(const ModelState& model) {
             }
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+template <typename Part>
+::testing::AssertionResult PartBytesIdentical(const ModelState& a, const ModelState& b, const char* name) {
+    static_assert(std::is_trivially_copyable_v<Part>);
+    const auto* x = reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&a));
+    const auto* y = reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&b));
+    for (size_t i = 0; i < sizeof(Part); ++i) {
+        if (x[i] != y[i])
+            return ::testing::AssertionFailure()
+                   << name << " differs at byte " << i << " of " << sizeof(Part);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult ModelStatesIdentical(const ModelState& a, const ModelState& b) {
+    // The named tables first, so that a difference in them says where it lies.
+    if (auto r = ImagesIdentical(CaptureModel(a), CaptureModel(b)); !r) return r;
+    if (auto r = PartBytesIdentical<ModelWork>(a, b, "ModelWork"); !r) return r;
+    if (auto r = PartBytesIdentical<RunModelState>(a, b, "RunModelState"); !r) return r;
+    if (auto r = PartBytesIdentical<CycleState>(a, b, "CycleState"); !r) return r;
+    if (auto r = PartBytesIdentical<DeveloperSwitches>(a, b, "DeveloperSwitches"); !r) return r;
+    if (auto r = PartBytesIdentical<ModelDataTables>(a, b, "ModelDataTables"); !r) return r;
+    auto differs = [](const char* name, const auto& x, const auto& y) {
+        return ::testing::AssertionFailure()
+               << name << " is " << ::testing::PrintToString(x) << " against " << ::testing::PrintToString(y);
+    };
+    const int16_t numbers[][2] = {{a.ggamebanks, b.ggamebanks},
+                                  {a.gnumberofbanks, b.gnumberofbanks},
+                                  {a.geconomy, b.geconomy},
+                                  {a.gposition, b.gposition},
+                                  {a.ghighcycle, b.ghighcycle}};
+    const char* numberNames[] = {"ggamebanks", "gnumberofbanks", "geconomy", "gposition", "ghighcycle"};
+    for (size_t k = 0; k < std::size(numbers); ++k)
+        if (numbers[k][0] != numbers[k][1]) return differs(numberNames[k], numbers[k][0], numbers[k][1]);
+    if (a.gcompetitive != b.gcompetitive) return differs("gcompetitive", a.gcompetitive, b.gcompetitive);
+    if (std::memcmp(&a.gcompquarter, &b.gcompquarter, sizeof(Single)) != 0)
+        return differs("gcompquarter", a.gcompquarter.f(), b.gcompquarter.f());
+    for (int k = 1; k <= kMaxBanks; ++k)
+        if (a.gplayers(k) != b.gplayers(k)) return differs("gplayers", a.gplayers(k), b.gplayers(k));
+    for (int k = 0; k <= kMaxBanks; ++k)
+        if (a.gbankname(k) != b.gbankname(k)) return differs("gbankname", a.gbankname(k), b.gbankname(k));
+    if (a.grunfailed != b.grunfailed) return differs("grunfailed", a.grunfailed, b.grunfailed);
+    if (a.grunmessage != b.grunmessage) return differs("grunmessage", a.grunmessage, b.grunmessage);
     return ::testing::AssertionSuccess();
 }
 

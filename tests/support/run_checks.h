@@ -81,6 +81,11 @@ ModelImage CaptureModel(const ModelState& model);
 ModelImage CaptureBankVectors(const ModelState& model);
 ::testing::AssertionResult ImagesIdentical(const ModelImage& a, const ModelImage& b);
 
+// Two model states are the same, bit for bit, in every part: the parts of numbers byte for byte
+// (a NaN equals itself, -0 differs from 0), the setup and the outcome member by member. A difference
+// is named by its table where the model's tables name it, else by its part and byte.
+::testing::AssertionResult ModelStatesIdentical(const ModelState& a, const ModelState& b);
+
 // Captures the bank vectors after every completed quarter.
 class SnapshotRecorder : public RunObserver {
   public:
