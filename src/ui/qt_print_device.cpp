@@ -3,6 +3,7 @@
 #include "ui/qt_print_device.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -28,6 +29,10 @@ namespace {
 constexpr qint64 kPumpIntervalMs = 10;
 
 const char* const kDocumentName = "Tellerix Bank Game XII";
+
+// The size, in the printer's pixels, every face is measured at: large enough that the glyphs'
+// boxes, which come in whole pixels, are true to a small part of a point at any report size.
+constexpr int kReferencePixels = 2000;
 
 }  // namespace
 
@@ -154,7 +159,22 @@ void QtPrintDevice::Hold(int kind, double x, double y, double a, double b, const
     d.y = y;
     d.a = a;
     d.b = b;
-    if (kind == JobDrawing::kText || kind == JobDrawing::kScaledText) d.text = text;
+    if (kind == JobDrawing::kText || kind == JobDrawing::kScaledText) {
+        d.text = text;
+        // The printer draws the face at whole pixels: scaled back to the size it was measured at,
+        // on the baseline measured.
+        if (const SizedFont* f = Current()) {
+            if (kind == JobDrawing::kText && f->drawScale != 1) {
+                d.kind = JobDrawing::kScaledText;
+                d.a = d.b = 1;
+            }
+            if (d.kind == JobDrawing::kScaledText) {
+                d.a *= f->drawScale;
+                d.b *= f->drawScale;
+            }
+            d.y += f->baselineShift;
+        }
+    }
 }
 
 void QtPrintDevice::NewPage() {
@@ -250,51 +270,71 @@ void QtPrintDevice::SetFont(const PrintFont& font) {
     jobFont_ = -1;
 }
 
-QtPrintDevice::FontEntry* QtPrintDevice::Current() {
+QtPrintDevice::SizedFont* QtPrintDevice::Current() {
     if (current_) return current_;
     if (!printer_) return nullptr;
-    std::unique_ptr<FontEntry>& e =
-        fonts_[FontKey{font_.name, font_.size, font_.bold, font_.italic, font_.underline,
-                       printer_->logicalDpiX(), printer_->logicalDpiY()}];
-    if (!e) e = std::make_unique<FontEntry>(qfont_, printer_.get());
-    current_ = e.get();
+    const int dpiX = printer_->logicalDpiX(), dpiY = printer_->logicalDpiY();
+    SizedFont& sized =
+        fonts_[FontKey{font_.name, font_.size, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
+    if (!sized.reference) {
+        std::unique_ptr<FontEntry>& reference =
+            references_[FontKey{font_.name, 0, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
+        if (!reference) {
+            QFont f(qfont_);
+            f.setPixelSize(kReferencePixels);
+            reference = std::make_unique<FontEntry>(f, printer_.get());
+        }
+        sized.reference = reference.get();
+        const double pixels = qfont_.pointSizeF() * dpiY / 72.0;
+        sized.factor = pixels / kReferencePixels;
+        const int drawn = QFontInfo(QFont(qfont_, printer_.get())).pixelSize();
+        sized.drawScale = drawn > 0 ? pixels / drawn : 1;
+        // The printer puts the baseline its own ascent below a text's top.
+        sized.baselineShift =
+            reference->ascent * sized.factor - QFontMetricsF(qfont_, printer_.get()).ascent();
+    }
+    current_ = &sized;
     return current_;
 }
 
 double QtPrintDevice::TextWidth(const std::string& text) {
-    FontEntry* f = Current();
-    if (!f) return 0;
-    const auto known = f->widths.find(text);
-    if (known != f->widths.end()) return known->second;
-    QTextLayout layout(QString::fromStdString(text), f->font, printer_.get());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const double w = line.isValid() ? line.naturalTextWidth() : 0;
-    f->widths.emplace(text, w);
-    return w;
+    SizedFont* s = Current();
+    if (!s) return 0;
+    FontEntry* f = s->reference;
+    auto known = f->widths.find(text);
+    if (known == f->widths.end()) {
+        QTextLayout layout(QString::fromStdString(text), f->font, printer_.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        known = f->widths.emplace(text, line.isValid() ? line.naturalTextWidth() : 0).first;
+    }
+    return known->second * s->factor;
 }
 
 FontExtents QtPrintDevice::Extents() {
-    FontEntry* f = Current();
-    if (!f) return {};
-    return {f->ascent, f->mostAbove, f->mostBelow, printer_->resolution() / 72.0};
+    SizedFont* s = Current();
+    if (!s) return {};
+    const FontEntry* f = s->reference;
+    return {f->ascent * s->factor, f->mostAbove * s->factor, f->mostBelow * s->factor,
+            printer_->resolution() / 72.0};
 }
 
 FontExtents QtPrintDevice::TextInk(const std::string& text) {
-    FontEntry* f = Current();
-    if (!f) return {};
-    FontExtents e{f->ascent, 0, 0, printer_->resolution() / 72.0};
+    SizedFont* s = Current();
+    if (!s) return {};
+    const FontEntry* f = s->reference;
+    double above = 0, below = 0;
     for (unsigned char c : text) {
         if (c < 32 || c >= 127) return Extents();  // beyond ASCII: the font's most
-        e.inkAbove = std::max(e.inkAbove, f->above[c - 32]);
-        e.inkBelow = std::max(e.inkBelow, f->below[c - 32]);
+        above = std::max(above, f->above[c - 32]);
+        below = std::max(below, f->below[c - 32]);
     }
-    return e;
+    return {f->ascent * s->factor, above * s->factor, below * s->factor, printer_->resolution() / 72.0};
 }
 
 void QtPrintDevice::DrawText(double x, double y, const std::string& text) {

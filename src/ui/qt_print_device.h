@@ -82,8 +82,11 @@ class QtPrintDevice : public PrintDevice {
     std::string Error() const override { return error_; }
 
   private:
-    // A face at one size and style, with the widths of the texts measured in it: a print run uses
-    // a handful of fonts for tens of thousands of texts, most of them repeated.
+    // A face in one style at the reference size, with the widths of the texts measured in it: a
+    // print run uses a handful of fonts for tens of thousands of texts, most of them repeated.
+    // Every size of the face is measured here and scaled in proportion, so that a text measures
+    // the same at every size in points (the printer renders a face at whole pixels: 8 points are
+    // 133 pixels at 1200 dpi, not 133.33, and its glyphs' boxes come in whole pixels too).
     struct FontEntry {
         FontEntry(const QFont& f, QPaintDevice* device);
         QFont font;
@@ -94,13 +97,22 @@ class QtPrintDevice : public PrintDevice {
         double mostAbove = 0, mostBelow = 0;
         std::unordered_map<std::string, double> widths;
     };
-    // Face, size, bold, italic, underline, and the printer's resolution across and down.
+    // A face at one size: its reference face, what the reference's measures are multiplied by,
+    // and how its texts are drawn so that they come out at the size measured: scaled by
+    // drawScale, their top moved by baselineShift (the printer's own ascent at its whole-pixel
+    // size is not quite the one measured).
+    struct SizedFont {
+        FontEntry* reference = nullptr;
+        double factor = 1, drawScale = 1, baselineShift = 0;
+    };
+    // Face, size (0 for a reference face), bold, italic, underline, and the printer's resolution
+    // across and down.
     using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
 
     bool Painting();  // false when the job cannot be drawn
     void PlaceLetterLayout();
-    // The current font's entry, made for the printer of the job (metrics depend on its resolution).
-    FontEntry* Current();
+    // The current font, made for the printer of the job (metrics depend on its resolution).
+    SizedFont* Current();
     // Adds a drawing of the current font to the job.
     void Hold(int kind, double x, double y, double a, double b, const std::string& text);
     // Hands the open job to a worker; its outcome tells when it is written and how it went.
@@ -116,10 +128,11 @@ class QtPrintDevice : public PrintDevice {
     bool fontSet_ = false;
     int jobFont_ = -1;  // font_ in the open job's font list; -1 when not there yet
     QFont qfont_;
-    // Font entries of the printers of the device's jobs; current_ is the entry of font_ on the
-    // printer of the job, none between jobs.
-    std::map<FontKey, std::unique_ptr<FontEntry>> fonts_;
-    FontEntry* current_ = nullptr;
+    // Reference faces and sized fonts of the printers of the device's jobs; current_ is font_ on
+    // the printer of the job, none between jobs.
+    std::map<FontKey, std::unique_ptr<FontEntry>> references_;
+    std::map<FontKey, SizedFont> fonts_;
+    SizedFont* current_ = nullptr;
     QElapsedTimer sincePump_;
     std::string printerName_, error_;
     // The Letter layout in the printer's pixels, and where and at what scale it lies within the

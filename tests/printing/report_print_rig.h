@@ -437,17 +437,15 @@ inline SheetSizes PrintedSheetSizes(const std::vector<SheetText>& texts) {
 }
 
 // The sheets that print smaller at a larger chosen size than at a smaller one, by the sheets'
-// sizes at each chosen size, one line each. Sizes one step of the composer's sizes apart
-// (kSizeStep) count as one: a face's measures do not grow exactly in proportion to its size
-// (hinted heights and widths), so a sheet on the edge of fitting may fit at a size at one chosen
-// size and a step below it at another.
+// sizes at each chosen size, one line each. A sheet's size is worked out as a share of the chosen
+// size, so the same printed size comes out of two chosen sizes a billionth apart at most.
 inline std::string SmallerAtLarger(const std::map<int, SheetSizes>& byChosen) {
     std::ostringstream out;
     for (auto lo = byChosen.begin(); lo != byChosen.end(); ++lo) {
         for (auto hi = std::next(lo); hi != byChosen.end(); ++hi) {
             for (const auto& [sheet, size] : lo->second) {
                 const auto at = hi->second.find(sheet);
-                if (at == hi->second.end() || at->second >= size - kSizeStep * 1.001) continue;
+                if (at == hi->second.end() || at->second >= size * (1 - 1e-9)) continue;
                 out << Where(sheet.first, sheet.second) << " prints at " << at->second << " points at "
                     << hi->first << " points chosen, at " << size << " at " << lo->first << "\n";
             }
