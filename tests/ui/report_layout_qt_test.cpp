@@ -2,7 +2,8 @@
 // device's own font measures, no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
 // made smaller past the limits, the labels of a table share one size and the figures of a column
-// one narrowing, at the report font sizes; and a larger chosen size never prints a sheet smaller.
+// one narrowing, at the report font sizes; a face measures in proportion to its size; and a larger
+// chosen size never prints a sheet smaller.
 #include <QtTest/QtTest>
 #include <map>
 
@@ -111,6 +112,57 @@ class ReportLayoutQtTest : public QObject {
             device.texts, device.lines, 0.36 * device.point, device.point, height / 70, device.smallestBlank);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
+    }
+
+    // A text measures the same at every size, in points: its width and the reach of its glyphs
+    // grow in exact proportion to the size, though the printer renders each size at whole pixels.
+    // A sheet then fits at a printed size whatever size was chosen.
+    void measuresGrowInProportion_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<bool>("bold");
+        for (const std::string& face : test::kLayoutFonts) {
+            const std::string name = face.empty() ? "Times New Roman" : face;
+            QTest::newRow(name.c_str()) << QString::fromStdString(name) << false;
+            QTest::newRow((name + " bold").c_str()) << QString::fromStdString(name) << true;
+        }
+    }
+
+    void measuresGrowInProportion() {
+        QFETCH(QString, font);
+        QFETCH(bool, bold);
+        RegistryStore registry;
+        ui::QtPrintDevice qt(nullptr, registry);
+        qt.BeginDocument();
+        const std::string texts[] = {"Personnel Expense", "(1,234,567.89)", " ", "Credit Card Rcvbls",
+                                     "gjpqy"};
+        // What each size measures, per point of its size.
+        auto perPoint = [&](double size) {
+            PrintFont f;
+            f.name = font.toStdString();
+            f.size = size;
+            f.bold = bold;
+            qt.SetFont(f);
+            std::vector<double> m;
+            for (const std::string& t : texts) {
+                const FontExtents ink = qt.TextInk(t);
+                m.insert(m.end(), {qt.TextWidth(t) / size, ink.ascent / size, ink.inkAbove / size,
+                                   ink.inkBelow / size});
+            }
+            const FontExtents e = qt.Extents();
+            m.insert(m.end(), {e.ascent / size, e.inkAbove / size, e.inkBelow / size});
+            return m;
+        };
+        const std::vector<double> reference = perPoint(10);
+        QVERIFY(reference.front() > 0);
+        for (double size : {8.0, 9.45, 11.0, 12.0, 13.0, 14.0}) {
+            const std::vector<double> m = perPoint(size);
+            for (size_t i = 0; i < m.size(); ++i)
+                QVERIFY2(std::abs(m[i] - reference[i]) <= 1e-9 * reference[i],
+                         (std::to_string(size) + " points, measure " + std::to_string(i) + ": " +
+                          std::to_string(m[i]) + " per point against " + std::to_string(reference[i]))
+                             .c_str());
+        }
+        qt.AbortDocument();
     }
 
     // A larger chosen size never prints a sheet smaller than a smaller chosen size does.
