@@ -93,7 +93,7 @@ class BankPage2Test : public ::testing::Test {
     // The run's state again on an empty device, for the next case of a table.
     void Fresh() {
         dev = RecordingDevice();
-        *owner = *PrintableState(pw, kBank);
+        *owner = *PrintableParts(pw, kBank);
         test::ClearGrids(pw);
         SetUp();
     }
@@ -109,7 +109,7 @@ class BankPage2Test : public ::testing::Test {
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<PageParts> owner = PrintableState(pw, kBank);
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
     PageParts& parts = *owner;
 };
 

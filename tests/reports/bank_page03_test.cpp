@@ -90,7 +90,7 @@ class BankPage3Test : public ::testing::Test {
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<PageParts> owner = PrintableState(pw, kBank);
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
     PageParts& parts = *owner;
 };
 

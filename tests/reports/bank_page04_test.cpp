@@ -27,7 +27,7 @@ class BankPage4Test : public ::testing::Test {
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<PageParts> owner = PrintableState(pw, kBank);
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
     PageParts& parts = *owner;
 };
 

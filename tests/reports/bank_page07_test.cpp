@@ -42,7 +42,7 @@ void StartJob(PageParts& parts, PageWriter& pw) {
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
-std::unique_ptr<PageParts> HandState(float cdsAvailable = 10) {
+std::unique_ptr<PageParts> HandParts(float cdsAvailable = 10) {
     auto p = MakePageParts();
     PageParts& parts = *p;
     InitPeriodTables(parts.model);
@@ -194,7 +194,7 @@ double AnchorColumn(const RecordingDevice::Text& t, Anchor a) {
 }
 
 TEST_F(Page7Test, EveryBlockStandsInItsPlace) {
-    Open(HandState());
+    Open(HandParts());
     Produce(2);
     const std::string heading = "Economic indices at end of period 2.3";
     const std::string title = "Performance Measures " + kDash + " This Bank and Average for All Banks";
@@ -374,7 +374,7 @@ TEST_F(Page7Test, CellMapAndCDPaths) {
     } cases[] = {{10, true}, {0.001f, true}, {0, false}, {-5, false}};
     for (const Case& c : cases) {
         for (bool printing : {true, false}) {
-            Open(HandState(c.cdsAvailable));
+            Open(HandParts(c.cdsAvailable));
             Produce(3, printing);
             const std::set<int> labels = LabelCells(), values = ValueCells(c.cds);
             for (int cell = 1; cell <= 400; ++cell) {
@@ -399,7 +399,7 @@ TEST_F(Page7Test, CellMapAndCDPaths) {
 }
 
 TEST_F(Page7Test, ExportLabelsAndValues) {
-    Open(HandState());
+    Open(HandParts());
     Produce(2);
     struct Cell {
         int cell;
@@ -476,7 +476,7 @@ TEST_F(Page7Test, ExportLabelsAndValues) {
 }
 
 TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
-    Open(HandState());
+    Open(HandParts());
     PageParts& g = parts();
     PageWriter& pw = *pw_;
     pw.gpage = 7;
@@ -525,7 +525,7 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
 TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
     // Bank 1 differs from bank 2 in every figure the page's own tables hold.
     auto state = [] {
-        auto s = HandState();
+        auto s = HandParts();
         s->model.oo(1, TotalResources) = 2000;
         s->model.oo(1, MoneyMarketSavings) = 500;
         s->model.oo(1, CommercialLoans) = 7;
@@ -547,7 +547,7 @@ TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
 }
 
 TEST_F(Page7Test, BankWithNothingToDivideByStillGetsItsPage) {
-    Open(HandState());
+    Open(HandParts());
     PageParts& g = parts();
     // Bank 3 was never simulated: no assets, no equity, no earnings.
     for (int item = 1; item <= 1000; ++item) g.model.oo(3, item) = 0;

@@ -40,7 +40,7 @@ inline const PageParts& RunPagesGame() {
 // A copy of the run's parts, with the writer's device set up for a printed (or silent) pass of bank b's
 // pages. As after the main window's run, the current quarter stands one past the quarter run, which
 // is the one reported.
-inline std::unique_ptr<PageParts> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
+inline std::unique_ptr<PageParts> PrintableParts(PageWriter& pw, int16_t bank, bool printing = true) {
     auto parts = std::make_unique<PageParts>(RunPagesGame());
     ++parts->model.gcurrentcycle;
     InitPrinter(pw, parts->print);
