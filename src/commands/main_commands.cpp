@@ -118,14 +118,14 @@ ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleS
 }
 
 PrintRunParts PrintRunPartsOf(GameState& gs) {
-    // A settings file that cannot take the default printer's name still prints with it.
-    FileNotes unsaved;
+    // A settings file that cannot take the default printer's name still prints with it; why it
+    // was not named is kept for the status line.
     return PrintRunParts{RunResultOf(gs),
                          gs.printedQuarter,
                          gs.printer,
                          gs.print,
                          gs.printOutcome,
-                         ReadPrintChoice(gs.settings, unsaved, gs.printer.gdefaultprinter),
+                         ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
                          SelectedGameName(gs.catalogue)};
 }
 
@@ -259,9 +259,10 @@ std::string MainCommands::PrintOffReason() const {
     if (!lastRunOk_ || running_ || !HasGame() || gs_.catalogue.ggamenumber != lastRunGame_ ||
         gs_.model.gcurrentcycle == lastRunCycle_)
         return "";
+    const ModelState& run = RunResultOf(gs_);
     return "Print Reports waits for a run: the next Run replays to Quarter " +
            CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
-           CycleLabelText(gs_.model, lastRunCycle_ - 1);
+           CycleLabelText(run, run.gcurrentcycle - 1);
 }
 
 void MainCommands::ShowHeader() {
@@ -298,12 +299,16 @@ void MainCommands::Startup() {
         return;
     }
 
-    ScanGames(gs_.catalogue, gs_.settings, gs_.print, gs_.fileNotes);
+    // One read of the settings file for the whole start-up: the game list, the file's check and
+    // the chosen game's header and settings take their keys from it (a large file read for each
+    // took seconds).
+    ProfileSnapshot file(gs_.settings.ginifile);
+    ScanGames(gs_.catalogue, file, gs_.print, gs_.fileNotes);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
-    // an empty one: it is said, and no game is added to it or read from it until New Game is used.
-    // A file that lists games but also holds text it cannot read (a second game's header cut off)
-    // says so too, so that no game leaves the list without a word.
-    const std::string fileNote = SettingsFileNote(gs_.settings.ginifile, gs_.catalogue.ggamecount);
+    // an empty one: it is said, and no game is added to it or read from it. A file that lists
+    // games but also holds text it cannot read (a second game's header cut off) says so too, so
+    // that no game leaves the list without a word; nothing is written into either.
+    const std::string fileNote = SettingsFileNote(file, gs_.settings.ginifile, gs_.catalogue.ggamecount);
     if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);
@@ -322,6 +327,7 @@ void MainCommands::Startup() {
         gs_.decisionStatus.gdecstatus.clear();
         if (!CreateNewGame(NewGamePartsOf(gs_), *this))
             note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+        file.Reread();  // it holds the new game now
     }
 
     // The game that "Pattern" names, or else the first listed game (never an unlisted game 00).
@@ -341,8 +347,8 @@ void MainCommands::Startup() {
     gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
-    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
-    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
     LoadEconomy(gs_.model, gs_.model.geconomy);
@@ -381,9 +387,10 @@ void MainCommands::SelectGame(int listIndex) {
     if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
     gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
-    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
     ShowHeader();
-    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
@@ -447,30 +454,37 @@ void MainCommands::FullCycle() {
     host_.Refresh();
 
     WindowRunObserver observer(host_);
-    RunCommand(gs_, &observer);
+    const RunQuartersSave saved = RunCommand(gs_, &observer);
 
     host_.SetBusy(false);
     running_ = false;
     // A missing or short decision file leaves the run with zeros in place of decisions: the
-    // status line says so after the outcome, whether the run failed on them or got through. A
-    // settings file that could not be written is said once, after the outcome too.
-    // Asked again after the quarter is saved, which may itself be the first write to fail.
-    auto unsaved = [this] {
-        return gs_.fileNotes.gsettingswriteerror.empty() ? std::string()
-                                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
-                                                               ", so the game's quarter was not saved";
-    };
+    // status line says so after the outcome, whether the run failed on them or got through.
     if (gs_.model.grunfailed == -1) {
         lastRunOk_ = false;
-        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
+        const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
+                                        ? std::string()
+                                        : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                              ", so the highest quarter run was not saved";
+        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved);
         return;
     }
     // The run read the game's settings back; the printers come with them.
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
-    std::string status = "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    // The period box shows the quarter the settings file holds, which the next Run replays to.
+    const std::string finished =
+        "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    const std::string held = CycleLabelText(gs_.model, saved.current);
+    std::string status = finished;
+    if (!saved.saved)
+        // A quarter that was not saved leads: the next Run replays the same quarter again.
+        status = "The game's quarter was not saved: " + SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                 "; the game stays at Quarter " + held + ", which the next Run replays; " + finished;
+    else if (saved.moved)
+        status = finished + "; another copy of the program moved the game to Quarter " + held +
+                 " meanwhile: the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = WithNote(
-        WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote), unsaved());
+    view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
     lastRunOk_ = true;
     lastRunGame_ = gs_.catalogue.ggamenumber;
     lastRunCycle_ = gs_.model.gcurrentcycle;
@@ -484,6 +498,7 @@ void MainCommands::PrintReports() {
     view_.status = "Running Reports " + label;
     host_.Refresh();
     const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, run);
+    gs_.fileNotes.gsettingswriteerror.clear();
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -497,6 +512,11 @@ void MainCommands::PrintReports() {
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
         host_.ShowMessage(kProgramTitle, files);
     view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, run, before));
+    // The default printer that the settings file could not be told of.
+    if (!gs_.fileNotes.gsettingswriteerror.empty())
+        view_.status = WithNote(view_.status,
+                                SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                    ", so the default printer was used but not saved as the game's printer");
 }
 
 void MainCommands::SetOptions() {

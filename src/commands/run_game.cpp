@@ -24,8 +24,9 @@ class HighestQuarterSaver : public RunObserver {
 
     void QuarterCompleted(const ModelState& model) override {
         // The file is locked and read only for a quarter above the highest known: a run replays
-        // every quarter from 1.1, and all but the last are usually below it.
-        if (!failed_ && model.gcurrentcycle > high_) {
+        // every quarter from 1.1, and all but the last are usually below it. The last quarter's
+        // goes with the next quarter in the run's one final save.
+        if (!failed_ && model.gcurrentcycle > high_ && model.gcurrentcycle < model.glastruncycle) {
             int high = model.gcurrentcycle;
             failed_ = !RaiseHighCycle(settings_, notes_, model.gcurrentcycle, &high);
             high_ = std::max(high_, high);
@@ -57,19 +58,24 @@ void RunGame(GameState& gs, RunObserver* observer) {
     if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
 }
 
-void RunCommand(GameState& gs, RunObserver* window) {
+RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
     if (gs.model.grunfailed != 0) {
         gs.lastRun.reset();
-        return;
+        return {};
     }
     ++gs.model.gcurrentcycle;
-    SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
+    const RunQuartersSave saved =
+        SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, gs.model.gcurrentcycle);
     // What the reports print from now on, whatever the windows change in the model state since: a
     // copy of a few hundred kilobytes, once per Run.
     gs.lastRun = std::make_shared<const ModelState>(gs.model);
+    // The game stands where the file says: at the next quarter, or where another copy moved it,
+    // or, when the file could not be written, still at the quarter just run.
+    gs.model.gcurrentcycle = static_cast<int16_t>(saved.current);
+    return saved;
 }
 
 }  // namespace tlx

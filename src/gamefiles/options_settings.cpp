@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "gamefiles/game_settings.h"
+#include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
@@ -197,7 +199,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
         now = ReadFrom(text, game);
         return true;
     };
-    if (!EditPrivateProfile(settings.ginifile, edit, &out.error)) {
+    if (!EditSettingsFile(settings.ginifile, edit, &out.error)) {
         out.now = base;
         return out;
     }
@@ -210,7 +212,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high) {
     int reached = cycle;
     std::string error;
-    const bool ok = EditPrivateProfile(
+    const bool ok = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
             const int stored = IntegerOf(Find(text, settings.gsection, kHighCycle), kHighCycleDefault);
@@ -225,8 +227,61 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     return ok;
 }
 
-bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle) {
-    return WriteSettingsKey(settings, notes, settings.gsection, "CurrentCycle", std::to_string(cycle));
+namespace {
+
+const std::string kCurrentCycle = "CurrentCycle";
+
+// A stored quarter as the settings reader takes it, held within the period tables' cycles.
+int StoredCycle(const std::optional<std::string>& value) {
+    const double v = LeadingNumber(value.value_or("6"));
+    if (!(v > kLowestStoredCycle)) return kLowestStoredCycle;
+    if (!(v < kHighestStoredCycle)) return kHighestStoredCycle;
+    return static_cast<int>(std::trunc(v));
+}
+
+}  // namespace
+
+RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next) {
+    RunQuartersSave out;
+    std::optional<std::string> found;
+    std::string error;
+    out.saved = EditSettingsFile(
+        settings.ginifile,
+        [&](ProfileText& text) {
+            found = Find(text, settings.gsection, kCurrentCycle);
+            // Another copy saved a quarter since this copy read the file: its quarter stays.
+            out.moved = found != settings.gfilecurrentcycle;
+            if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
+            const std::optional<std::string> stored = Find(text, settings.gsection, kHighCycle);
+            if (!stored || stored->empty() || LeadingNumber(*stored) < high)
+                return text.Set(settings.gsection, kHighCycle, std::to_string(high));
+            return true;
+        },
+        &error);
+    if (!out.saved) {
+        out.moved = false;
+        if (notes.gsettingswriteerror.empty())
+            notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        // The file keeps what it held: the game stands where the file says, as far as it can be read.
+        const ProfileSnapshot file(settings.ginifile);
+        std::string now;
+        if (file.Read() && file.Text().Find(settings.gsection, kCurrentCycle, &now))
+            found = now;
+        else if (file.Read())
+            found.reset();
+        else
+            found = settings.gfilecurrentcycle;
+        out.current = StoredCycle(found);
+        return out;
+    }
+    if (out.moved) {
+        settings.gfilecurrentcycle = found;
+        out.current = StoredCycle(found);
+    } else {
+        settings.gfilecurrentcycle = std::to_string(next);
+        out.current = next;
+    }
+    return out;
 }
 
 ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
@@ -240,7 +295,7 @@ ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& not
         choice.printer = defaultPrinter;
         // Under the lock, and only while no copy has named one meanwhile.
         std::string error;
-        EditPrivateProfile(
+        EditSettingsFile(
             settings.ginifile,
             [&](ProfileText& text) {
                 const std::optional<std::string> now = Find(text, kCommon, "PRINTER");

@@ -287,6 +287,10 @@ void ProfileSnapshot::Reread() {
     std::string bytes;
     read_ = ReadFileContents(file_, &bytes);
     text_ = read_ ? ProfileText(bytes) : ProfileText();
+    size_t start = 0;
+    if (bytes.compare(0, 3, kBom) == 0) start = 3;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+    blank_ = !read_ || bytes.find_first_not_of(std::string(" \t\r\n\0", 5), start) == std::string::npos;
 }
 
 std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,

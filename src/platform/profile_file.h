@@ -138,6 +138,10 @@ class ProfileSnapshot {
     void Reread();
     // Whether the file could be read, and its text (empty when it could not).
     bool Read() const { return read_; }
+    // True when the file holds nothing but blanks, line ends and NUL bytes (and a byte-order
+    // mark), or could not be read.
+    bool Blank() const { return blank_; }
+    const std::string& File() const { return file_; }
     const ProfileText& Text() const { return text_; }
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;
@@ -145,6 +149,7 @@ class ProfileSnapshot {
   private:
     std::string file_;
     bool read_ = false;
+    bool blank_ = true;
     ProfileText text_;
 };
 
