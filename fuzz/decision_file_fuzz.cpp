@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = tlx::DecisionFilePath(gs->settings, kGame);
     CHECK(tlx::ReplaceFileContents(path, bytes));
 
-    tlx::DecisionForm form(gs->model, gs->decisions, gs->edit, gs->decisionStatus,
+    tlx::DecisionForm form(tlx::DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
                            tlx::GameDecisionFileAccess(gs->settings, gs->catalogue),
                            tlx::DecisionFormNamesOf(gs->settings));
     form.InitDecisionForm();

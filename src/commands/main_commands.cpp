@@ -2,19 +2,25 @@
 // commands, with the windows reached only through MainWindowHost.
 #include "commands/main_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_validation.h"
+#include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/developer_sheet.h"
@@ -421,10 +427,11 @@ void MainCommands::EnterDecisions() {
     host_.ShowDecisionForm(gs_);
     // The quarter the form showed last is the one the next Run replays to: the period box says so.
     view_.period = PeriodBoxText(gs_.model);
+    reasonShown_ = PrintOffReason();
     view_.status =
         WithNote(WithNote("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle),
                           gs_.decisionStatus.gdecstatus),
-                 PrintOffReason());
+                 reasonShown_);
 }
 
 void MainCommands::RunButton() {
@@ -489,6 +496,33 @@ void MainCommands::FullCycle() {
     lastRunGame_ = gs_.catalogue.ggamenumber;
     lastRunCycle_ = gs_.model.gcurrentcycle;
     lastRunBanks_ = gs_.model.gnumberofbanks;
+    // The decisions the run replayed, to tell a print later whether the file still holds them.
+    runDecisions_ = CopyDecisionImage(gs_.decisions);
+}
+
+std::string MainCommands::DecisionsChangedSinceRun() const {
+    if (runDecisions_.size() != static_cast<size_t>(kDecisionValues)) return "";
+    // The file as a run would read it now, the history quarters set as every run sets them.
+    auto now = std::make_unique<DecisionTable>();
+    DecisionStatus status;
+    ReadDecisionFile(gs_.settings, *now, status, lastRunGame_);
+    if (!status.gdecstatus.empty()) return "";
+    auto d = std::make_unique<DecisionValues>();
+    LoadNewDec(*now, *d);
+    std::string changed;
+    for (int c = 1; c < lastRunCycle_; ++c) {
+        const int year = gs_.model.gcycleyear(c), quarter = gs_.model.gcyclequarter(c);
+        for (int bank = 1; bank <= std::min(lastRunBanks_, kMaxBanks); ++bank) {
+            const int start = DecisionBlockStart(year, quarter, bank);
+            if (start < 0 || std::memcmp(now->gdecbuf.data() + start, runDecisions_.data() + start,
+                                         kBlockDecisions * sizeof(Single)) == 0)
+                continue;
+            if (!changed.empty()) changed += ", ";
+            changed += "Bank " + std::to_string(bank) + " in " + std::to_string(year) + "." +
+                       std::to_string(quarter);
+        }
+    }
+    return changed;
 }
 
 void MainCommands::PrintReports() {
@@ -499,6 +533,12 @@ void MainCommands::PrintReports() {
     host_.Refresh();
     const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, run);
     gs_.fileNotes.gsettingswriteerror.clear();
+    // The reports are the run's; decisions saved since would leave them at odds with the file.
+    const std::string changed = DecisionsChangedSinceRun();
+    if (!changed.empty())
+        host_.ShowMessage(kProgramTitle, "The decisions of " + changed +
+                                             " changed since the run. The reports print the decisions "
+                                             "the run used; a Run brings the reports up to date.");
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -511,7 +551,14 @@ void MainCommands::PrintReports() {
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
         host_.ShowMessage(kProgramTitle, files);
-    view_.status = WithNote(view_.status, WrittenReportFilesNote(gs_.catalogue, run, before));
+    const std::string written = WrittenReportFilesNote(gs_.catalogue, run, before);
+    // A printer named in the settings that this machine lacks: the reports went elsewhere.
+    if (!written.empty() || !failure.empty())
+        view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
+    view_.status = WithNote(view_.status, written);
+    if (!changed.empty())
+        view_.status = WithNote(view_.status,
+                                "the decisions changed since the run: a Run brings the reports up to date");
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,
@@ -537,12 +584,26 @@ void MainCommands::Utility(const std::string& item) {
     host_.ShowMessage(kProgramTitle, item + " inactive in this version");
 }
 
+void MainCommands::ShowPrintOffReason() {
+    const std::string why = PrintOffReason();
+    // A reason the line still gives that is no longer true goes, alone or after what it followed.
+    if (!reasonShown_.empty() && why != reasonShown_) {
+        const std::string after = "; " + reasonShown_;
+        if (view_.status == reasonShown_)
+            view_.status = kEmptyStatus;
+        else if (view_.status.size() > after.size() && view_.status.ends_with(after))
+            view_.status.resize(view_.status.size() - after.size());
+    }
+    if (!why.empty()) view_.status = why;
+    reasonShown_ = why;
+}
+
 void MainCommands::PeriodKey(char key, bool* swallowed) {
     *swallowed = key == '+' || key == '-';
     if (running_ || !HasGame()) return;
     if (PeriodBoxKeyPress(gs_.model, key)) {
         view_.period = PeriodBoxText(gs_.model);
-        if (const std::string why = PrintOffReason(); !why.empty()) view_.status = why;
+        ShowPrintOffReason();
     }
 }
 
@@ -552,8 +613,8 @@ void MainCommands::PeriodLeave(const std::string& text) {
     view_.period = PeriodBoxText(gs_.model);
     if (!refused.empty())
         view_.status = refused;
-    else if (const std::string why = PrintOffReason(); !why.empty())
-        view_.status = why;
+    else
+        ShowPrintOffReason();
 }
 
 }  // namespace tlx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/new_game.h"
 #include "gamefiles/open_game.h"
@@ -141,6 +142,13 @@ class MainCommands : private NewGameHost {
     void ShowGameOptions() override;
     void SelectGame(int listIndex);
     void ShowHeader();
+    // After the quarter moved: the status line says why Print Reports is off, or loses a reason
+    // it gave that is no longer true.
+    void ShowPrintOffReason();
+    // The banks and quarters whose decisions in the game's file now differ from those the last
+    // successful run replayed ("Bank 1 in 2.3, Bank 2 in 2.3"); "" when none do or the file
+    // cannot be read.
+    std::string DecisionsChangedSinceRun() const;
     // The text with the settings or decision-file warnings after it, when there are any.
     static std::string WithNote(const std::string& text, const std::string& note);
 
@@ -151,8 +159,10 @@ class MainCommands : private NewGameHost {
     bool running_ = false;
     bool lastRunOk_ = false;
     int lastRunGame_ = -1;
-    int lastRunCycle_ = -1;  // the current quarter after the last successful run
-    int lastRunBanks_ = -1;  // the banks in play that the last successful run simulated
+    int lastRunCycle_ = -1;       // the current quarter after the last successful run
+    int lastRunBanks_ = -1;       // the banks in play that the last successful run simulated
+    DecisionImage runDecisions_;  // the decision image the last successful run replayed
+    std::string reasonShown_;     // the reason Print Reports is off that the status line gives, if any
 };
 
 }  // namespace tlx

@@ -1,6 +1,8 @@
 // The printer list over the in-memory system printer profile.
 #include "commands/printer_ops.h"
 
+#include <algorithm>
+
 namespace tlx {
 
 int ProfileLoadWinIniList(const SystemPrinterProfile& profile, std::vector<std::string>& lst,
@@ -19,6 +21,17 @@ std::string StripNulls(std::string& startstr) {
     std::string head = startstr.substr(0, p);
     startstr.erase(0, p + 1);
     return head;
+}
+
+std::string UninstalledPrinterNote(const SystemPrinterProfile* profile, const std::string& chosen) {
+    if (chosen.empty() || chosen == kPdfPrinterName) return "";
+    if (profile) {
+        const std::vector<std::string>& installed = profile->InstalledPrinters();
+        if (std::find(installed.begin(), installed.end(), chosen) != installed.end()) return "";
+    }
+    const std::string used = GetSystemDefaultPrinter(profile);
+    return "the printer " + chosen + " is not installed here, so the reports went to " +
+           (used.empty() || used == kPdfPrinterName ? std::string("PDF files") : "the printer " + used);
 }
 
 }  // namespace tlx

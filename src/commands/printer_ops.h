@@ -21,4 +21,10 @@ int ProfileLoadWinIniList(const SystemPrinterProfile& profile, std::vector<std::
 // the result is empty and startstr stays as it was.
 std::string StripNulls(std::string& startstr);
 
+// What became of a print run to the game's printer chosen when that printer is not installed
+// here: the run printed on the program's default printer instead. "the printer Room 12 LaserJet is
+// not installed here, so the reports went to PDF files" (or "... went to the printer Ink"); ""
+// when chosen is none, the PDF printer or installed. Without a profile no printer is installed.
+std::string UninstalledPrinterNote(const SystemPrinterProfile* profile, const std::string& chosen);
+
 }  // namespace tlx

@@ -13,12 +13,11 @@
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
 #include "printing/number_format.h"
-#include "state/economy.h"
 #include "state/game_limits.h"
 
 namespace tlx {
 
-DecisionForm::DecisionForm(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+DecisionForm::DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
                            DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names)
     : model_(model),
       table_(table),
@@ -30,11 +29,11 @@ DecisionForm::DecisionForm(ModelState& model, DecisionTable& table, DecisionEdit
 }
 
 int DecisionForm::ShownCycle() const {
-    return std::clamp<int>(model_.gcurrentcycle, -1, kLastDecidedCycle);
+    return std::clamp<int>(model_.cycles.gcurrentcycle, -1, kLastDecidedCycle);
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
-    return FormatNumber(model_.gcyclelabel(cycle), "0.0");
+    return FormatNumber(model_.cycles.gcyclelabel(cycle), "0.0");
 }
 
 void DecisionForm::InitDecisionForm() {
@@ -49,30 +48,31 @@ void DecisionForm::InitDecisionForm() {
     // in the decision file.
     const int cycle = ShownCycle();
     edit_.gdecbank = 1;
-    table_.gdecyear = model_.gcycleyear(cycle);
-    table_.gdecquarter = model_.gcyclequarter(cycle);
+    table_.gdecyear = model_.cycles.gcycleyear(cycle);
+    table_.gdecquarter = model_.cycles.gcyclequarter(cycle);
     // Bank 1 is loaded last, and always: with no bank in play it still shows its own decisions.
-    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    const int banks = std::clamp<int>(model_.setup.gnumberofbanks, 1, kMaxBanks);
     for (int b = banks; b >= 1; --b)
         LoadBankDecisions(table_, model_.d, b, table_.gdecyear, table_.gdecquarter);
 
-    BuildDecisionTable(model_, table_, edit_, boxes);
+    BuildDecisionTable(model_.tables, table_, edit_, boxes);
 
     edit_.gdecyearlock = 1;
     decYear = CycleText(cycle);
     edit_.gdecyearlock = 0;
 
     label1 = names_.game;
-    label3 = model_.gbankname(1);
+    label3 = model_.setup.gbankname(1);
     blab[0].back = kWhite;
     blab[0].border = false;
     frameHeight = table_.gdecrowcount * kRowHeight;
     rowCount = table_.gdecrowcount;
 
     RefreshDecisionGrid();
-    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= model_.gnumberofbanks;
+    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= model_.setup.gnumberofbanks;
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) blab[b - 1].border = false;
+    for (int b = 1; b <= std::min<int>(model_.setup.gnumberofbanks, kMaxBanks); ++b)
+        blab[b - 1].border = false;
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
@@ -85,11 +85,11 @@ void DecisionForm::ColourBank(int b) {
 }
 
 void DecisionForm::ColourBanks() {
-    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) ColourBank(b);
+    for (int b = 1; b <= std::min<int>(model_.setup.gnumberofbanks, kMaxBanks); ++b) ColourBank(b);
 }
 
 void DecisionForm::RefreshDecisionGrid() {
-    ComputeRateLimits(model_, table_, edit_);
+    ComputeRateLimits(model_.tables, table_, edit_);
     for (int r = 1; r <= table_.gdecrow; ++r) {
         DecisionRow& row = table_.gdecrows(r);
         if (row.DecisionNumber <= 0) continue;
@@ -142,7 +142,7 @@ bool DecisionForm::CheckTypedValues() {
 }
 
 void DecisionForm::LoadShownQuarter() {
-    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    const int banks = std::clamp<int>(model_.setup.gnumberofbanks, 1, kMaxBanks);
     for (int b = banks; b >= 1; --b)
         if (b != edit_.gdecbank) LoadBankDecisions(table_, model_.d, b, table_.gdecyear, table_.gdecquarter);
     LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
@@ -153,9 +153,7 @@ void DecisionForm::LoadShownQuarter() {
 std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
     std::vector<DecisionBlock> blocks;
     const DecisionBlock shown{table_.gdecyear, table_.gdecquarter, edit_.gdecbank};
-    bool typed = GridChanged();
-    for (int r = 1; r <= table_.gdecrow && !typed; ++r)
-        typed = table_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
+    const bool typed = ShownBankTyped();
     for (int year = 0; year <= 4; ++year) {
         for (int quarter = 1; quarter <= 4; ++quarter) {
             for (int bank = 1; bank <= kMaxBanks; ++bank) {
@@ -169,6 +167,19 @@ std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
         }
     }
     return blocks;
+}
+
+bool DecisionForm::ShownBankTyped() const {
+    bool typed = GridChanged();
+    for (int r = 1; r <= table_.gdecrow && !typed; ++r)
+        typed = table_.gdecrows(r).DecisionNumber > 0 && boxes.DecBox(r) != acceptedText_[r];
+    return typed;
+}
+
+std::string DecisionForm::DiscardedText() const {
+    if (!ShownBankTyped()) return "";
+    return "Bank " + std::to_string(edit_.gdecbank) + " in " + std::to_string(table_.gdecyear) + "." +
+           std::to_string(table_.gdecquarter);
 }
 
 void DecisionForm::EnsureRowVisible(int r) {
@@ -208,7 +219,7 @@ void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
 }
 
 bool DecisionForm::BankInPlay(int index) const {
-    return index >= 0 && index < std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    return index >= 0 && index < std::clamp<int>(model_.setup.gnumberofbanks, 1, kMaxBanks);
 }
 
 bool DecisionForm::HoldsDecision(int16_t row) const {
@@ -216,7 +227,7 @@ bool DecisionForm::HoldsDecision(int16_t row) const {
 }
 
 void DecisionForm::StepBank(int step) {
-    const int banks = std::clamp<int>(model_.gnumberofbanks, 1, kMaxBanks);
+    const int banks = std::clamp<int>(model_.setup.gnumberofbanks, 1, kMaxBanks);
     SwitchBank(((edit_.gdecbank - 1 + step) % banks + banks) % banks);
 }
 
@@ -242,7 +253,7 @@ void DecisionForm::SwitchBank(int index) {
     LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
-    for (int b = 1; b <= std::min<int>(model_.gnumberofbanks, kMaxBanks); ++b) {
+    for (int b = 1; b <= std::min<int>(model_.setup.gnumberofbanks, kMaxBanks); ++b) {
         blab[b - 1].border = true;
         blab[b - 1].back = kGrey;
     }
@@ -262,11 +273,10 @@ void DecisionForm::SwitchQuarter(int cycle) {
     }
     DropRefusal();
     StoreShownBank();
-    model_.gcurrentcycle = static_cast<int16_t>(c);
+    model_.cycles.gcurrentcycle = static_cast<int16_t>(c);
     decYear = CycleText(c);
-    table_.gdecyear = model_.gcycleyear(c);
-    table_.gdecquarter = model_.gcyclequarter(c);
-    LoadEconomyBlocks(model_, ShownQuarterBlock(table_));
+    table_.gdecyear = model_.cycles.gcycleyear(c);
+    table_.gdecquarter = model_.cycles.gcyclequarter(c);
     // Every bank in play of the new quarter, so that the bank labels show its decisions.
     LoadShownQuarter();
     edit_.gdecyearlock = 0;
@@ -278,10 +288,11 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     if (text.size() < 3) return;
     const Single v = ReadLeadingNumber(text);
     const double whole = std::nearbyint(double(v));
-    const bool accepted = v.f() <= 4.4f && v.f() >= model_.glowd.f() && std::fmod(whole, 10.0) != 0;
+    const bool accepted = v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() && std::fmod(whole, 10.0) != 0;
     if (accepted) {
         for (int c = 2; c <= 24; ++c) {
-            if (model_.gcyclelabel(c - 1).f() < v.f() && v.f() < model_.gcyclelabel(c + 1).f()) {
+            if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
+                v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
                 SwitchQuarter(c);
                 return;
             }
@@ -294,19 +305,19 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
 }
 
 void DecisionForm::QuarterBoxFocused() {
-    if (model_.gcyclelabel(ShownCycle()).f() < model_.glowd.f()) SwitchQuarter(6);
+    if (model_.cycles.gcyclelabel(ShownCycle()).f() < model_.cycles.glowd.f()) SwitchQuarter(6);
 }
 
 bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
     const int shown = ShownCycle();
     if (keyAscii == '+') {
         keyAscii = 0;
-        SwitchQuarter(model_.gcyclelabel(shown).f() < 4.4f ? shown + 1 : shown);
+        SwitchQuarter(model_.cycles.gcyclelabel(shown).f() < 4.4f ? shown + 1 : shown);
         return true;
     }
     if (keyAscii == '-') {
         keyAscii = 0;
-        SwitchQuarter(model_.gcyclelabel(shown).f() > model_.glowd.f() ? shown - 1 : shown);
+        SwitchQuarter(model_.cycles.gcyclelabel(shown).f() > model_.cycles.glowd.f() ? shown - 1 : shown);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/bank_decisions.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "decisions/decision_table.h"
@@ -44,6 +45,20 @@ struct DecisionFormNames {
     Array1<std::string, 1, kMaxBanks> bankKeys;
 };
 
+// The parts of the model state that the form works on. It reads the game's banks and names and
+// the economy table (the rate limits follow the shown quarter's market rates); it writes only the
+// decisions d of the banks it loads and stores, and the current quarter, which follows the quarter
+// it shows.
+struct DecisionFormModel {
+    const GameSetup& setup;
+    const ModelDataTables& tables;
+    CycleState& cycles;
+    DecisionValues& d;
+};
+inline DecisionFormModel DecisionFormModelOf(ModelState& model) {
+    return DecisionFormModel{model, model, model, model.d};
+}
+
 // The keys that move the focus between value boxes, named as the window toolkit names them
 // (Return stands for both Return and the keypad's Enter).
 enum class FormKey { Return, Left, Up, Right, Down };
@@ -57,8 +72,8 @@ class DecisionForm {
     // The form shows and changes the decisions of the model's array d in the image of table, with
     // the quarter, banks in play and their names of model; file reads and writes the game's
     // decision file, whose troubles it leaves in fileStatus.
-    DecisionForm(ModelState& model, DecisionTable& table, DecisionEditState& edit, DecisionStatus& fileStatus,
-                 DecisionFileAccess file, DecisionFormNames names);
+    DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
+                 DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names);
 
     // Form_Load: reads the decision file, loads the banks in play for the current quarter, builds
     // the table and shows bank 1.
@@ -118,6 +133,9 @@ class DecisionForm {
     bool HasUnsavedChanges() const { return !UnsavedBlocks().empty(); }
     // The unsaved blocks as the questions name them: "Bank 1 in 2.2, Bank 2 in 2.3".
     std::string UnsavedText() const;
+    // What Discard Changes would drop: the shown bank's block as the questions name it ("Bank 1
+    // in 2.3") when its boxes hold values typed since they were last stored; "" when they hold none.
+    std::string DiscardedText() const;
 
     // Texts and looks of the controls.
     DecisionBoxes boxes;
@@ -149,6 +167,9 @@ class DecisionForm {
     bool CheckTypedValues();
     // True when a row's value differs from the one shown by the last refresh.
     bool GridChanged() const;
+    // True when the shown bank's boxes hold values typed since they were last shown: accepted
+    // (GridChanged) or still in a box.
+    bool ShownBankTyped() const;
     // Stores the shown bank's values into the image when any changed.
     void StoreShownBank();
     // Loads the banks in play for the shown quarter, the shown bank last, and shows it.
@@ -159,7 +180,7 @@ class DecisionForm {
     void ShowInfo(const std::string& text, bool note);
     std::string CycleText(int cycle) const;
 
-    ModelState& model_;
+    DecisionFormModel model_;
     DecisionTable& table_;
     DecisionEditState& edit_;
     DecisionStatus& fileStatus_;

@@ -65,10 +65,10 @@ void ClearDecisionRows(DecisionTable& table) {
     for (int row = 1; row <= 255; ++row) ClearDecisionRow(table, static_cast<int16_t>(row));
 }
 
-void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+void BuildDecisionTable(const ModelDataTables& tables, DecisionTable& table, DecisionEditState& edit,
                         DecisionBoxes& boxes) {
     ClearDecisionRows(table);
-    ComputeRateLimits(model, table, edit);
+    ComputeRateLimits(tables, table, edit);
     FillDecisionRows(table, edit, boxes);
 }
 
@@ -91,6 +91,11 @@ void FillDecisionRows(DecisionTable& table, const DecisionEditState& edit, Decis
         row.Format = def.format;
         if (def.remarkRule != RemarkRule::Literal) {
             row.Remark = ComposeRemark(row, def.remarkRule);
+            boxes.DecRem(n) = row.Remark;
+        }
+        // A maturity is a quarter: the remark says which, as the refusal does.
+        if (IsMaturityRow(row)) {
+            row.Remark = MaturityRangeText(row) + ", 0 for no sale";
             boxes.DecRem(n) = row.Remark;
         }
         if (const double bound = OpenRowMaximum(row); bound != 0) {

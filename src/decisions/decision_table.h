@@ -21,10 +21,9 @@ struct DecisionBoxes {
 void ClearDecisionRow(DecisionTable& table, int16_t row);
 void ClearDecisionRows(DecisionTable& table);
 
-// Clears the table, computes the shown quarter's rate limits (which reloads E with its economy
-// blocks), writes rows 1..112 and their texts, and sets gdecrow (113), gdecrowcount (112) and
-// the recorded row numbers.
-void BuildDecisionTable(ModelState& model, DecisionTable& table, DecisionEditState& edit,
+// Clears the table, computes the shown quarter's rate limits from the economy table, writes rows
+// 1..112 and their texts, and sets gdecrow (113), gdecrowcount (112) and the recorded row numbers.
+void BuildDecisionTable(const ModelDataTables& tables, DecisionTable& table, DecisionEditState& edit,
                         DecisionBoxes& boxes);
 
 // Writes rows 1..112 and their texts with the rate limits edit holds, as the build does after

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/tone.h"
 #include "printing/number_format.h"
@@ -34,11 +35,88 @@ int Words(const std::string& s) {
     return n;
 }
 
+// The row's format with a digit always shown before the point: "#" shows 0 as nothing, which
+// leaves a bound unsaid.
+std::string LimitFormat(const DecisionRow& row) {
+    if (row.Format.empty()) return "0.###";
+    std::string format = row.Format;
+    const size_t point = std::min(format.find('.'), format.size());
+    if (format.substr(0, point).find('0') == std::string::npos) {
+        const size_t last = format.find_last_of('#', point == 0 ? 0 : point - 1);
+        if (last != std::string::npos && last < point) format[last] = '0';
+    }
+    return format;
+}
+
 // A limit as the row's box shows a value, so the message and the box agree.
 std::string Limit(const DecisionRow& row, Single v) {
-    return TrimBlanks(FormatNumber(v, row.Format.empty() ? std::string_view("0.###") : row.Format));
+    return TrimBlanks(FormatNumber(v, LimitFormat(row)));
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The decimals of a typed number that count: those after the point, trailing zeros left out
+// ("12.50" has one).
+int TypedDecimals(std::string_view t) {
+    const size_t point = t.find('.');
+    if (point == std::string_view::npos) return 0;
+    size_t end = point + 1;
+    while (end < t.size() && IsDigit(t[end])) ++end;
+    while (end > point + 1 && t[end - 1] == '0') --end;
+    return static_cast<int>(end - point - 1);
+}
+
+// A text as a message quotes it: line breaks and tabs of a pasted text read as blanks, so the
+// message stays on its line.
+std::string Quoted(const std::string& t) {
+    std::string q = t;
+    for (char& c : q)
+        if (IsBlank(c)) c = ' ';
+    return "\"" + TrimBlanks(q) + "\"";
+}
+
+// A quarter as the maturity rows take it, in tenths: 23 for 2.3.
+int QuarterTenths(double v) {
+    return static_cast<int>(std::lround(v * 10));
+}
+
+bool IsQuarterTenths(int tenths) {
+    return tenths % 10 >= 1 && tenths % 10 <= 4;
+}
+
+// The first and last quarter within a maturity row's range, in tenths.
+std::pair<int, int> QuarterRange(const DecisionRow& row) {
+    int first = static_cast<int>(std::ceil(double(row.Minimum) * 10 - 1e-6));
+    int last = static_cast<int>(std::floor(double(row.Maximum) * 10 + 1e-6));
+    while (first <= last && !IsQuarterTenths(first)) ++first;
+    while (last >= first && !IsQuarterTenths(last)) --last;
+    return {first, last};
+}
+
+std::string TenthsText(int tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 }  // namespace
+
+int ShownDecimals(const DecisionRow& row) {
+    const size_t point = row.Format.find('.');
+    if (point == std::string::npos) return 0;
+    int n = 0;
+    for (size_t i = point + 1; i < row.Format.size() && (row.Format[i] == '0' || row.Format[i] == '#'); ++i)
+        ++n;
+    return n;
+}
+
+bool IsMaturityRow(const DecisionRow& row) {
+    return row.Kind == "d";
+}
+
+std::string MaturityRangeText(const DecisionRow& row) {
+    const auto [first, last] = QuarterRange(row);
+    return TenthsText(first) + " to " + TenthsText(last);
+}
 
 double ReadLeadingNumber(std::string_view t) {
     size_t i = 0;
@@ -91,8 +169,10 @@ double ReadLeadingNumber(std::string_view t) {
 std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint) {
     if (hint) hint->clear();
     size_t i = 0, end = t.size();
-    while (i < end && (t[i] == ' ' || t[i] == '\t')) ++i;
-    while (end > i && (t[end - 1] == ' ' || t[end - 1] == '\t')) --end;
+    // Blanks, tabs and line breaks around the number go: a cell pasted from a spreadsheet brings
+    // its line break along.
+    while (i < end && IsBlank(t[i])) ++i;
+    while (end > i && IsBlank(t[end - 1])) --end;
     const std::string_view s = t.substr(i, end - i);
     size_t k = 0;
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
@@ -242,12 +322,26 @@ std::string OutOfRangeText(const DecisionTable& table, int16_t row) {
         }
         return name + " must be " + Listed(r, named);
     }
+    if (IsMaturityRow(r))
+        return name + " must be a quarter from " + MaturityRangeText(r) +
+               " (year.quarter, quarter 1 to 4), or 0 for no sale";
     std::string text = name + (a.whole ? " must be a whole number within " : " must lie within ") +
                        Limit(r, a.minimum) + " and " + Limit(r, a.maximum);
     if (r.Kind == "d") text += ", or 0 for no sale";
     if (row == table.gfuturessoldrow) text += ", or -1 for automatic futures";
     return text;
 }
+
+namespace {
+// A maturity is a quarter (year.quarter, quarter 1 to 4) within the row's range, or 0 for no sale.
+bool TakesMaturity(const DecisionRow& row, std::string_view text, double v) {
+    if (v == 0) return true;
+    if (!std::isfinite(v) || std::fabs(v) > 1000 || TypedDecimals(text) > 1) return false;
+    const int tenths = QuarterTenths(v);
+    const auto [first, last] = QuarterRange(row);
+    return IsQuarterTenths(tenths) && tenths >= first && tenths <= last;
+}
+}  // namespace
 
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
@@ -261,17 +355,25 @@ void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, Decisi
     // valid one is typed, so it never reaches the decision file.
     std::string hint;
     const std::optional<double> typed = ReadTypedNumber(t, &hint);
-    if (!typed || !Accepts(AcceptedValuesOf(table, index), *typed)) {
+    std::string why;
+    if (!typed) {
+        why = DecisionRowName(table, index) + ": " + Quoted(t) + " is not a number";
+        if (!hint.empty()) why += "; " + hint;
+    } else if (IsMaturityRow(row) ? !TakesMaturity(row, t, *typed)
+                                  : !Accepts(AcceptedValuesOf(table, index), *typed)) {
+        why = OutOfRangeText(table, index);
+    } else if (const int decimals = ShownDecimals(row); TypedDecimals(t) > decimals) {
+        // A value is stored as the row shows it, or not at all: the box, the file, the printed
+        // decisions and the model then hold one number.
+        why = DecisionRowName(table, index) +
+              (decimals == 0   ? " takes whole numbers"
+               : decimals == 1 ? " takes at most 1 decimal"
+                               : " takes at most " + std::to_string(decimals) + " decimals");
+    }
+    if (!why.empty()) {
         Tone(kRefusedToneHz, kRefusedToneMs);
         cancel = true;
-        if (refusal) {
-            if (typed) {
-                *refusal = OutOfRangeText(table, index);
-            } else {
-                *refusal = DecisionRowName(table, index) + ": \"" + TrimBlanks(t) + "\" is not a number";
-                if (!hint.empty()) *refusal += "; " + hint;
-            }
-        }
+        if (refusal) *refusal = why;
         return;
     }
     const double v = *typed;

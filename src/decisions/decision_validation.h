@@ -26,7 +26,8 @@ constexpr int kRefusedToneMs = 100;
 double ReadLeadingNumber(std::string_view text);
 
 // A value box's text as a number, only when the whole text is one: blanks around it, a sign,
-// digits and at most one decimal point, with at least one digit ("7.25", " -1 ", ".5", "12.").
+// digits and at most one decimal point, with at least one digit ("7.25", " -1 ", ".5", "12.");
+// blanks, tabs and line breaks around it are left out ("10" pasted with its line break).
 // Anything else ("9,75", "10.5abc", "10.60.5", "1e3", "abc") is no number: nullopt, and when hint
 // is given it receives a hint where one helps ("use a point for decimals"), else "".
 std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint = nullptr);
@@ -54,6 +55,16 @@ bool Accepts(const AcceptedValues& accepted, double v);
 // the table bounds itself.
 double OpenRowMaximum(const DecisionRow& row);
 
+// The decimals the row's format shows: 2 for "#0.00", 3 for "##0.000", none for "#" or "0". A
+// typed value with more is refused, so that what the box shows is what is stored.
+int ShownDecimals(const DecisionRow& row);
+
+// The maturity rows of the securities sales: they take a quarter (year.quarter, quarter 1 to 4)
+// within their range, or 0 for no sale.
+bool IsMaturityRow(const DecisionRow& row);
+// The first and last quarter such a row takes: "2.1 to 5.4".
+std::string MaturityRangeText(const DecisionRow& row);
+
 // d(gdecbank, DecisionNumber) = Value / Scale, divided in double and stored as single.
 void UpdateDecisionRow(const DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                        int16_t row);
@@ -68,12 +79,12 @@ std::string DecisionRowName(const DecisionTable& table, int16_t row);
 std::string OutOfRangeText(const DecisionTable& table, int16_t row);
 
 // The validation of value box Index as the focus is about to leave it. An empty box is ignored.
-// A text that is not wholly a number, or a number the row does not take (AcceptedValuesOf, with
-// a 0.001 tolerance), sounds the tone and sets cancel, so the focus stays; a value taken clears
-// cancel. A non-zero whole number of futures bought clears futures sold on the form, and the other
-// way round. An accepted value is stored into the row and into d; a refused one changes nothing,
-// so the row and d keep their last accepted value. When the value is refused and refusal is
-// given, it receives why; otherwise it is left alone.
+// A text that is not wholly a number, a number the row does not take (AcceptedValuesOf, with a
+// 0.001 tolerance; a maturity row takes only quarters), or one with more decimals than the row
+// shows sounds the tone and sets cancel, so the focus stays; a value taken clears cancel. A non-zero whole
+// number of futures bought clears futures sold on the form, and the other way round. An accepted value is
+// stored into the row and into d; a refused one changes nothing, so the row and d keep their last accepted
+// value. When the value is refused and refusal is given, it receives why; otherwise it is left alone.
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal = nullptr);
 

@@ -2,6 +2,8 @@
 // widened by a fixed margin, computed in double and kept as single.
 #include "decisions/rate_limits.h"
 
+#include <string>
+
 #include "decisions/decision_table.h"
 #include "state/economy.h"
 #include "state/indicators.h"
@@ -13,9 +15,13 @@ int16_t ShownQuarterBlock(const DecisionTable& table) {
     return static_cast<int16_t>(x < 1 ? 2 : x);
 }
 
-void ComputeRateLimits(ModelState& model, const DecisionTable& table, DecisionEditState& edit) {
-    LoadEconomyBlocks(model, ShownQuarterBlock(table));
-    const auto& E = model.E;
+void ComputeRateLimits(const ModelDataTables& tables, const DecisionTable& table, DecisionEditState& edit) {
+    // Indicator k of the block, as the run's E(k, 1) holds it in that quarter.
+    const int block = ShownQuarterBlock(table);
+    if (block < 0 || block > kEconomyBlocks - 2)
+        throw IndexError("economy block " + std::to_string(block) + " outside 0.." +
+                         std::to_string(kEconomyBlocks - 2));
+    const auto E = [&](int k, int) { return tables.gecontable(64 * block + k); };
     edit.gprimeratemin = E(MarketPrimeLoanRate, 1) * 100 - 1.5;
     edit.gprimeratemax = E(MarketPrimeLoanRate, 1) * 100 + 0.2;
     edit.ghighratemin = E(MarketHighLoanRate, 1) * 100 - 1.5;

@@ -9,9 +9,10 @@
 
 namespace tlx {
 
-// Loads the economy blocks of the shown quarter (gdecyear, gdecquarter) into E and computes the
-// eleven rate limits in percent. A quarter of year 0 takes blocks 2 and 3.
-void ComputeRateLimits(ModelState& model, const DecisionTable& table, DecisionEditState& edit);
+// The eleven rate limits in percent, from the market rates of the economy block of the shown
+// quarter (gdecyear, gdecquarter) in the economy table; a quarter of year 0 takes block 2. Only
+// the limits in edit are written.
+void ComputeRateLimits(const ModelDataTables& tables, const DecisionTable& table, DecisionEditState& edit);
 
 // The economy block of the shown quarter: its cycle number, 2 when that lies below 1.
 int16_t ShownQuarterBlock(const DecisionTable& table);

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kRowHeight = DecisionForm::kRowHeight;
 constexpr int kFrameWidth = 625;
+constexpr int kStatusTop = 506, kStatusHeight = 34;
 
 QFont FormFont() {
     QFont f;
@@ -56,9 +57,9 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 DecForm::DecForm(GameState& gs, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
-      logic_(std::make_unique<DecisionForm>(gs.model, gs.decisions, gs.edit, gs.decisionStatus,
-                                            GameDecisionFileAccess(gs.settings, gs.catalogue),
-                                            DecisionFormNamesOf(gs.settings))) {
+      logic_(std::make_unique<DecisionForm>(
+          DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+          GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings))) {
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);
@@ -184,9 +185,17 @@ void DecForm::BuildControls() {
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);
     // Discard and revert are the ways out of a refused value: they do not check it first.
-    connect(discard_, &QPushButton::clicked, this, [this] { Run([this] { logic_->DiscardChanges(); }); });
+    // Either asks before it drops typed values, naming what would go.
+    connect(discard_, &QPushButton::clicked, this, [this] {
+        if (!AskToDiscard("Discard Changes drops the values typed for ", logic_->DiscardedText(),
+                          "show the values as they were before the typing"))
+            return;
+        Run([this] { logic_->DiscardChanges(); });
+    });
     connect(revert_, &QPushButton::clicked, this, [this] {
-        if (!AskToDiscard()) return;
+        if (!AskToDiscard("Revert to Saved discards the changes not saved: ", logic_->UnsavedText(),
+                          "show the decisions as saved"))
+            return;
         Run([this] { logic_->RevertToSaved(); });
     });
     connect(save_, &QPushButton::clicked, this,
@@ -198,7 +207,7 @@ void DecForm::BuildControls() {
     });
 
     status_ = new QLabel(this);
-    status_->setGeometry(88, 506, 649, 34);
+    status_->setGeometry(88, kStatusTop, 649, kStatusHeight);
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
 
@@ -243,7 +252,9 @@ void DecForm::Sync() {
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
-    status_->setText(Q(f.status));
+    // A long refusal takes the lines below the buttons it needs, and one longer still is cut
+    // with the whole text in the tooltip.
+    ShowStatusText(status_, Q(f.status), kStatusHeight, DecisionForm::kHeight - kStatusTop);
     // A fault in the error colour; what was done, saved or totalled, in the form's own.
     status_->setStyleSheet(f.StatusIsError() ? "QLabel { color: rgb(192,0,0); }"
                                              : "QLabel { color: rgb(0,0,128); }");
@@ -272,11 +283,10 @@ void DecForm::SwitchBankFromKeyboard(const std::function<void()>& handler) {
     if (const int row = FocusedRow(); row > 0) box_[row]->selectAll();
 }
 
-bool DecForm::AskToDiscard() {
-    if (!logic_->HasUnsavedChanges()) return true;
+bool DecForm::AskToDiscard(const QString& drops, const std::string& what, const QString& then) {
+    if (what.empty()) return true;
     QMessageBox ask(QMessageBox::Question, windowTitle(),
-                    "Revert to Saved discards the changes not saved: " + Q(logic_->UnsavedText()) +
-                        ".\n\nDiscard them and show the decisions as saved?",
+                    drops + Q(what) + ".\n\nDiscard them and " + then + "?",
                     QMessageBox::Discard | QMessageBox::Cancel, this);
     ask.setTextFormat(Qt::PlainText);
     ask.setDefaultButton(QMessageBox::Cancel);

@@ -59,8 +59,9 @@ class DecForm : public QDialog {
     void SyncStatus();
     // Runs a bank switch asked for from the keyboard, and selects the focused box's new text.
     void SwitchBankFromKeyboard(const std::function<void()>& handler);
-    // Before Revert to Saved drops unsaved changes: asks, naming them; true to go on.
-    bool AskToDiscard();
+    // Before Revert to Saved or Discard Changes drops what was typed: asks, naming what would be
+    // dropped ("<drops><what>. Discard them and <then>?"); true to go on, at once when what is "".
+    bool AskToDiscard(const QString& drops, const std::string& what, const QString& then);
     // Runs a handler of the logic, reports a failure in the status line, and shows the result.
     void Run(const std::function<void()>& handler);
     // The row of value box w, 0 when w is none.

@@ -264,14 +264,12 @@ void TlxMain::Do(const std::function<void()>& command) {
 void TlxMain::Sync(bool rewritePeriod) {
     syncing_ = true;
     const MainView& v = commands_.View();
-    if (tlxMessage_->text() != Q(v.status)) {
-        tlxMessage_->setText(Q(v.status));
-        // One line as laid out; a longer text takes the lines it needs, down to the window's edge.
-        const int lines = std::max(kStatusHeight, tlxMessage_->heightForWidth(kStatusWidth));
-        tlxMessage_->setGeometry(0, kStatusTop, kStatusWidth, std::min(lines, kStatusMaxHeight));
-        // Should a warning still not fit, the whole text is at hand under the pointer.
-        tlxMessage_->setToolTip(PlainToolTip(Q(v.status)));
-        emit statusShown(tlxMessage_->text());
+    if (statusShown_ != v.status) {
+        statusShown_ = v.status;
+        // One line as laid out; a longer text takes the lines it needs, down to the window's edge,
+        // and one longer still ends in an ellipsis with the whole text under the pointer.
+        ShowStatusText(tlxMessage_, Q(v.status), kStatusHeight, kStatusMaxHeight);
+        emit statusShown(Q(v.status));
     }
     prof_->setText(Q(v.prof));
     asst_->setText(Q(v.asst));

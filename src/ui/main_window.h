@@ -142,6 +142,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     std::function<void()> exitHandler_;
     QPointer<AboutForm> about_;
     std::string periodShown_;
+    std::string statusShown_ = kEmptyStatus;  // the status text the line shows, whole or cut
     int pressRow_ = -1;
     bool syncing_ = false;
 

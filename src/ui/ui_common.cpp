@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 
 namespace tlx::ui {
 
@@ -64,6 +65,31 @@ bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
         default:
             return false;
     }
+}
+
+bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight) {
+    const QRect at = label->geometry();
+    auto needs = [&](const QString& shown) {
+        label->setText(shown);
+        return std::max(minHeight, label->heightForWidth(at.width()));
+    };
+    bool whole = needs(text) <= maxHeight;
+    if (!whole) {
+        // The longest start of the text, cut at a blank, that fits with the ellipsis after it.
+        const QString ellipsis = QString(QChar(0x2026));
+        int fits = 0, tooLong = static_cast<int>(text.size());
+        while (tooLong - fits > 1) {
+            const int mid = (fits + tooLong) / 2;
+            (needs(text.left(mid) + ellipsis) <= maxHeight ? fits : tooLong) = mid;
+        }
+        QString cut = text.left(fits);
+        const qsizetype blank = cut.lastIndexOf(' ');
+        if (blank > cut.size() / 2) cut = cut.left(blank);
+        needs(cut.trimmed() + ellipsis);
+    }
+    label->setGeometry(at.x(), at.y(), at.width(), std::min(maxHeight, needs(label->text())));
+    label->setToolTip(whole ? QString() : PlainToolTip(text));
+    return whole;
 }
 
 QString PlainToolTip(const QString& text) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "commands/game_state.h"
+#include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"
@@ -21,6 +22,7 @@
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
+#include "printing/print_primitives.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/run_checks.h"
@@ -611,6 +613,128 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
         EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
     }
+}
+
+// The settings name a printer this machine lacks: the print goes to the PDF files, and the status
+// line says why, not only where they are.
+TEST(MainCommandsTest, PrintToAPrinterNotInstalledSaysTheReportsWentToPdfFiles) {
+    test::FixtureGame game("main_print_missing_printer", {.banks = 1, .currentCycle = 7});
+    WritePrivateProfileString("DATA", "PRINTER", "Room 12 LaserJet", game.SettingsFile());
+    SetProgramFolderForTesting(game.Folder().string());
+    const FixedPrinterCatalog catalog({}, "");
+    SystemPrinterProfile profile(catalog);
+    auto gs = MakeGameState();
+    FakeHost host;
+    MainCommands commands(*gs, host, &profile);
+    host.commands = &commands;
+    commands.Startup();
+    commands.FullCycle();
+    ASSERT_TRUE(commands.PrintEnabled());
+    host.hasReports = true;
+    host.onReport = [&](GameState& g) {
+        // What the print run does with the printer: the one the settings name, made the default
+        // when it is installed; the job then goes to the default printer.
+        const PrintRunParts parts = PrintRunPartsOf(g);
+        LoadPrinterSettings(parts.printer, parts.settings, parts.choice, &profile);
+        g.printedQuarter.gprintcycle = static_cast<int16_t>(g.model.gcurrentcycle - 1);
+        WriteAll(BankPdfFileName(ReportFileNamingOf(g.catalogue, g.model, g.printedQuarter.gprintcycle), 1),
+                 "%PDF-1.4");
+        RestoreDefaultPrinter(parts.printer, &profile);
+    };
+    commands.PrintReports();
+    EXPECT_EQ(
+        commands.View().status,
+        "Finished Running Reports 2.3; the printer Room 12 LaserJet is not installed here, so the reports "
+        "went to PDF files; the PDF files are in " +
+            game.Folder().string());
+    SetProgramFolderForTesting("");
+}
+
+// Decisions saved between the run and the print: the reports print the run's decisions, and the
+// teacher is told so before printing, and that a Run brings them up to date. Decisions of a
+// quarter the run did not replay change nothing of its reports.
+TEST(MainCommandsTest, PrintSaysWhenTheDecisionsChangedSinceTheRun) {
+    struct Case {
+        const char* name;
+        int year, quarter, bank, decision;
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, 0, 0, 0, ""},
+        {"run_quarter", 2, 3, 1, 18, "Bank 1 in 2.3"},
+        {"earlier_quarter", 2, 2, 2, 113, "Bank 2 in 2.2"},
+        {"next_quarter", 2, 4, 1, 18, ""},
+        {"bank_not_in_play", 2, 3, 3, 18, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("main_print_changed_") + c.name, {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        if (c.bank > 0) {
+            // As the decision form saves a changed value.
+            auto table = std::make_unique<DecisionTable>();
+            DecisionStatus status;
+            ReadDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber);
+            ASSERT_EQ(status.gdecstatus, "");
+            Single& v = table->gdecbuf(DecisionValueNumber(c.year, c.quarter, c.bank, c.decision) - 1);
+            v = double(v) + 0.01;
+            ASSERT_TRUE(WriteDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber));
+        }
+        size_t messagesBeforeDialog = 99;
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState&) { messagesBeforeDialog = p.host.messages.size(); };
+        p.commands.PrintReports();
+        if (c.changed.empty()) {
+            EXPECT_EQ(messagesBeforeDialog, 0u);
+            EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+            continue;
+        }
+        ASSERT_EQ(messagesBeforeDialog, 1u);
+        EXPECT_EQ(p.host.messages[0], kProgramTitle + "|The decisions of " + c.changed +
+                                          " changed since the run. The reports print the decisions the run "
+                                          "used; a Run brings the reports up to date.");
+        EXPECT_EQ(p.commands.View().status,
+                  "Finished Running Reports 2.3; the decisions changed since the run: "
+                  "a Run brings the reports up to date");
+    }
+}
+
+// The status line gives the reason Print waits only while it is true: back on the run's quarter
+// it goes, alone or after what it followed; another text stays.
+TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
+    test::FixtureGame game("main_print_reason", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    bool swallowed = false;
+    p.commands.PeriodKey('+', &swallowed);
+    EXPECT_EQ(p.commands.View().status.rfind("Print Reports waits for a run", 0), 0u);
+    p.commands.PeriodKey('-', &swallowed);
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+
+    p.host.decisionCycle = 9;  // the form moves to 3.1
+    p.commands.EnterDecisions();
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays to Quarter "
+        "3.1, the last run ended with 2.3");
+    p.commands.PeriodLeave("3.2");
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Print Reports waits for a run: the next Run replays to Quarter 3.2, the last run ended with 2.3");
+    p.commands.PeriodLeave("2.4");
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+
+    // A refused quarter says so, and that stays.
+    p.commands.PeriodLeave("2,3");
+    const std::string refused = p.commands.View().status;
+    EXPECT_EQ(refused.rfind("\"2,3\" is not a quarter", 0), 0u);
+    p.commands.PeriodLeave("2.4");
+    EXPECT_EQ(p.commands.View().status, refused);
 }
 
 TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {

@@ -28,5 +28,28 @@ TEST(PrinterOpsTest, ListAppendsEveryNameEachTime) {
     EXPECT_EQ(ProfileLoadWinIniList(profile, combo, "Nothing"), 7);
 }
 
+// A printer the settings name that this machine lacks: the reports went to the default printer,
+// the PDF files when there is none, and the note says so.
+TEST(PrinterOpsTest, APrinterNotInstalledHereIsNamedWithWhereTheReportsWent) {
+    const FixedPrinterCatalog printers({"Laser", "Ink"}, "Laser"), none({}, "");
+    SystemPrinterProfile withPrinters(printers), withNone(none);
+    struct Case {
+        const SystemPrinterProfile* profile;
+        std::string chosen, note;
+    };
+    const std::string missing = "the printer Room 12 LaserJet is not installed here, so the reports went to ";
+    const Case cases[] = {
+        {&withPrinters, "Room 12 LaserJet", missing + "the printer Laser"},
+        {&withNone, "Room 12 LaserJet", missing + "PDF files"},
+        {nullptr, "Room 12 LaserJet", missing + "PDF files"},
+        {&withPrinters, "Ink", ""},
+        {&withPrinters, "ink",
+         "the printer ink is not installed here, so the reports went to the printer Laser"},
+        {&withNone, kPdfPrinterName, ""},
+        {&withNone, "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UninstalledPrinterNote(c.profile, c.chosen), c.note) << c.chosen;
+}
+
 }  // namespace
 }  // namespace tlx

@@ -71,9 +71,9 @@ class WindowsHost : public test::QuietWindow {
 };
 
 std::unique_ptr<DecisionForm> OpenForm(GameState& gs) {
-    auto f = std::make_unique<DecisionForm>(gs.model, gs.decisions, gs.edit, gs.decisionStatus,
-                                            GameDecisionFileAccess(gs.settings, gs.catalogue),
-                                            DecisionFormNamesOf(gs.settings));
+    auto f = std::make_unique<DecisionForm>(
+        DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+        GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
     f->InitDecisionForm();
     return f;
 }

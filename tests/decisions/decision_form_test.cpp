@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -61,9 +62,9 @@ class DecisionFormTest : public ::testing::Test {
         gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
-        auto f = std::make_unique<DecisionForm>(gs->model, gs->decisions, gs->edit, gs->decisionStatus,
-                                                GameDecisionFileAccess(gs->settings, gs->catalogue),
-                                                DecisionFormNamesOf(gs->settings));
+        auto f = std::make_unique<DecisionForm>(
+            DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
+            GameDecisionFileAccess(gs->settings, gs->catalogue), DecisionFormNamesOf(gs->settings));
         f->InitDecisionForm();
         return f;
     }
@@ -484,14 +485,14 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(53), "5");
-    Enter(*f, 52, "1.5");
+    Enter(*f, 52, "2");
     EXPECT_EQ(f->boxes.DecBox(53), "0");
     EXPECT_TRUE(f->SaveAndReturn());
     float sold, bought;
     std::memcpy(&sold, FileValueBytes(2, 2, 1, 97).data(), 4);
     std::memcpy(&bought, FileValueBytes(2, 2, 1, 96).data(), 4);
     EXPECT_EQ(sold, 0.0f);
-    EXPECT_EQ(bought, 1.5f);
+    EXPECT_EQ(bought, 2.0f);
 }
 
 // Futures are bought or sold, never both: the other row cleared on the form goes with the bank
@@ -655,7 +656,7 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        other->model, other->decisions, other->edit, other->decisionStatus,
+        DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
         GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
 
@@ -683,7 +684,7 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
     *other = *gs;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
-        other->model, other->decisions, other->edit, other->decisionStatus,
+        DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
         GameDecisionFileAccess(other->settings, other->catalogue), DecisionFormNamesOf(other->settings));
     b->InitDecisionForm();
     Enter(*a, 2, "9.5");
@@ -779,7 +780,8 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         {57, "3", false, 0, "Stock, Flag must be 1 or 2 (0 for none)"},
         {60, "9", false, 0, "Notes, Flag must be 1, 2, 3, 4 or 5 (0 for none)"},
         {81, "1.1", false, 0,
-         "Sale 1, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+         "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 "
+         "to 4), or 0 for no sale"},
         {12, "100000000000", false, 0, "Letter of Credit Policy must be a whole number within 0 and 4"},
         {22, "1e29", false, 0, "90 Day CD's: \"1e29" + notNumber},
         {22, tenPower29, false, 0, "90 Day CD's must lie within 0 and 99,999"},
@@ -817,6 +819,85 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         float stored;
         std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
         EXPECT_EQ(stored, float(c.stored));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+    }
+}
+
+// A typed value is stored as its row shows it, or not at all: a text with more decimals than the
+// row shows is refused with what the row takes, a maturity takes only a quarter, a refusal names
+// both bounds as numbers, and a pasted cell's line break is no part of the number. What the box
+// shows after Save reads back as the decision the file holds.
+TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
+    auto percent = [](double shown) { return double(Single(double(Single(shown)) / 100)); };
+    const std::string maturity =
+        "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 "
+        "(year.quarter, quarter 1 to 4), or 0 for no sale";
+    const std::string trust = "Allocation of Officer Effort, Trust";
+    const std::vector<TypedTextCase> cases = {
+        {34, "12.5", false, 0, trust + " takes whole numbers"},
+        {34, "12.50", false, 0, trust + " takes whole numbers"},
+        {34, "12", true, percent(12), "Allocation of Officer Effort now totals 12, not 100"},
+        {34, "12.0", true, percent(12), "Allocation of Officer Effort now totals 12, not 100"},
+        {35, "2.5", false, 0, "Allocation of Officer Effort, Financial Services takes whole numbers"},
+        {22, "10.5", false, 0, "90 Day CD's takes whole numbers"},
+        {8, "0.5", false, 0, "Sell Old Loans takes whole numbers"},
+        {32, "30.5", false, 0, "Percent Effort New Business takes whole numbers"},
+        {32, "30", true, percent(30), ""},
+        {14, "1.555", false, 0, "Credit Card Fee takes at most 2 decimals"},
+        {14, "1.55", true, percent(1.55), ""},
+        {27, "1.2345", false, 0, "Business Development Budget takes at most 3 decimals"},
+        {27, "1.234", true, double(Single(1.234)), ""},
+        {16, "4.55", false, 0, "Commercial Checking, Charge per Item takes at most 1 decimal"},
+        {16, "4.5", true, double(Single(4.5)), ""},
+        // Both bounds as numbers, also where the row shows 0 as nothing.
+        {34, "100", false, 0, trust + " must lie within 0 and 99"},
+        {14, "100", false, 0, "Credit Card Fee must lie within 0.00 and 99.99"},
+        // A maturity is a quarter of its range, or 0.
+        {81, "2.25", false, 0, maturity},
+        {81, "3.45", false, 0, maturity},
+        {81, "3.5", false, 0, maturity},
+        {81, "6", false, 0, maturity},
+        {81, "2.0", false, 0, maturity},
+        {81, "5.5", false, 0, maturity},
+        {81, "2.1", true, double(Single(2.1)), ""},
+        {81, "3.4", true, double(Single(3.4)), ""},
+        {81, "5.4", true, double(Single(5.4)), ""},
+        {81, "0", true, 0, ""},
+        // A cell pasted from a spreadsheet: its line break or tab goes as a leading blank does.
+        {22, "10\n", true, 10, ""},
+        {22, "10\r\n", true, 10, ""},
+        {22, "\t10\t", true, 10, ""},
+        {22, "10\n20", false, 0, "90 Day CD's: \"10 20\" is not a number"},
+    };
+    const std::string before = FileBytes(path);
+    for (const TypedTextCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        auto f = Open();
+        tones = 0;
+        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
+        const float held = gs->model.d(1, k).f();
+        const FocusMove m = Enter(*f, c.row, c.text);
+        EXPECT_EQ(f->status, c.message);
+        EXPECT_EQ(tones, c.taken ? 0 : 1);
+        if (!c.taken) {
+            // Nothing is stored: not in d, not in the file.
+            EXPECT_EQ(m.row, 0);
+            EXPECT_EQ(gs->model.d(1, k).f(), held);
+            EXPECT_FALSE(f->SaveToDisk());
+            EXPECT_TRUE(FileBytes(path) == before);
+            continue;
+        }
+        EXPECT_GT(m.row, c.row);
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
+        EXPECT_EQ(stored, float(c.stored));
+        // The box shows the value the file holds.
+        const DecisionRow& row = gs->decisions.gdecrows(c.row);
+        const std::optional<double> shown = ReadTypedNumber(f->boxes.DecBox(c.row));
+        ASSERT_TRUE(shown || stored == 0) << f->boxes.DecBox(c.row);
+        EXPECT_EQ(Single(double(Single(shown.value_or(0))) / double(row.Scale)).f(), stored)
+            << f->boxes.DecBox(c.row);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
     }
 }

@@ -71,7 +71,7 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {72, "        Maximum FRB Borrowing", "q", 42, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
         {78, "        Maximum New Medium Loans", "q", 40, 1, "###,###,##0", 0, 0, "0 to 99,999", "999"},
         {80, "  Sale 1", "", 0, 1, "", 0, 0, "", ""},
-        {81, "    Maturity Year and Quarter", "d", 52, 1, "0.0", 2.1, 6, "", ""},
+        {81, "    Maturity Year and Quarter", "d", 52, 1, "0.0", 2.1, 6, "2.1 to 5.4, 0 for no sale", ""},
         {110, "    Amount", "q", 74, 1, "###,##0.000", 0, 99999, "", ""},
         {111, "    Type", "s", 75, 1, "0", 0, 9, "1,5,8 or 9", ""},
         {112, " End of decisions", "", 0, 1, "", 0, 0, "", ""},
@@ -174,13 +174,20 @@ TEST_F(DecisionTableTest, ClearingKeepsDecisionNumbersAndUnbuiltRowsStayZero) {
 
 // Limits are the market rate in percent with the row's margin, computed in double and kept single.
 TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
+    // The limits are read from the economy table; the model's indicators E are left alone.
+    gs->model.E(5, 1) = 0.5;
+    const auto before = gs->model.E;
     ComputeRateLimits(gs->model, gs->decisions, gs->edit);
-    const double prime = double(gs->model.E(5, 1)) * 100;
+    for (int k = 0; k <= 68; ++k)
+        for (int c = 0; c <= 2; ++c) EXPECT_EQ(gs->model.E(k, c).f(), before(k, c).f()) << k << " " << c;
+    const int block = ShownQuarterBlock(gs->decisions);
+    auto market = [&](int k) { return double(gs->model.gecontable(64 * block + k)) * 100; };
+    const double prime = market(5);
     EXPECT_EQ(double(gs->edit.gprimeratemin), double(Single(prime - 1.5)));
     EXPECT_EQ(double(gs->edit.gprimeratemax), double(Single(prime + 0.2)));
-    EXPECT_EQ(double(gs->edit.grealestateratemax), double(Single(double(gs->model.E(9, 1)) * 100 + 3)));
-    EXPECT_EQ(double(gs->edit.gconsumerratemin), double(Single(double(gs->model.E(10, 1)) * 100 - 2.5)));
-    EXPECT_EQ(double(gs->edit.gmoneymarketmin), double(Single(double(gs->model.E(22, 1)) * 100 - 1.5)));
+    EXPECT_EQ(double(gs->edit.grealestateratemax), double(Single(market(9) + 3)));
+    EXPECT_EQ(double(gs->edit.gconsumerratemin), double(Single(market(10) - 2.5)));
+    EXPECT_EQ(double(gs->edit.gmoneymarketmin), double(Single(market(22) - 1.5)));
 
     // A market prime rate of 6.25 percent reads Range 4.75<->6.45; a low one keeps its sign.
     BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
@@ -208,7 +215,7 @@ TEST_F(DecisionTableTest, QuarterOfYearZeroUsesBlockTwo) {
     EXPECT_EQ(ShownQuarterBlock(gs->decisions), 2);
     ComputeRateLimits(gs->model, gs->decisions, gs->edit);
     EXPECT_EQ(double(gs->edit.gprimeratemin), double(fromYearZero));
-    EXPECT_EQ(double(gs->model.E(5, 1)), double(gs->model.gecontable(64 * 2 + 5)));
+    EXPECT_EQ(double(fromYearZero), double(Single(double(gs->model.gecontable(64 * 2 + 5)) * 100 - 1.5)));
 }
 
 }  // namespace

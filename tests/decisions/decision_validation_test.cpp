@@ -54,17 +54,19 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
     // clang-format off
     const TypedCase cases[] = {
         {2, "8", false, 0.08},
-        {2, "7.999", false, 0.07999},   // within the 0.001 tolerance
-        {2, "7.998", true, 0},          // refused: d keeps 0.07999
-        {2, "9.7009", false, 0.097009},
-        {2, "9.701", true, 0},          // the maximum is the single nearest 9.7, just below it
+        {2, "7.999", true, 0},          // more decimals than the row shows: refused, d keeps 0.08
+        {2, "7.998", true, 0},
+        {2, "9.7009", true, 0},
+        {2, "9.50", false, 0.095},      // trailing zeros are no decimals
+        {2, "9.701", true, 0},
         {2, "abc", true, 0},            // no number at all
         {2, " 8.5xyz", true, 0},        // a number followed by more is no number
         {2, " 8.5 ", false, 0.085},     // blanks around it are
         {26, "5.5", true, 0},           // money market: a minimum only
         {26, "50", false, 0.5},
         {27, "10.5", true, 0},          // "q" budget 0..9.999
-        {27, "9.9995", false, 9.9995},
+        {27, "9.9995", true, 0},        // three decimals shown, so three taken
+        {27, "9.999", false, 9.999},
         {14, "100", true, 0},           // "i" credit card fee up to 99.99 percent
         {9, "81", true, 0},             // "r" with scale 1: the percent itself
         {9, "80", false, 80},
@@ -186,7 +188,7 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         {86, "100000", "Sale 2, Amount must lie within 0.000 and 99,999.000"},
         {86, "1,500", "Sale 2, Amount: \"1,500\" is not a number; type it without commas, with a point for decimals"},
         {86, "12,345.5", "Sale 2, Amount: \"12,345.5\" is not a number; type it without commas"},
-        {85, "1.1", "Sale 2, Maturity Year and Quarter must lie within 2.1 and 6.0, or 0 for no sale"},
+        {85, "1.1", "Sale 2, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 to 4), or 0 for no sale"},
         {22, "1e39", "90 Day CD's: \"1e39\" is not a number"},
         {22, "100000", "90 Day CD's must lie within 0 and 99,999"},
         {31, "7", "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3"},
@@ -233,12 +235,17 @@ struct FuturesCase {
 };
 
 TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
-    const FuturesCase cases[] =
-        {
-            {52, "1.5", true},    {52, "0.5", false}, {52, "0.4", false},  {52, "2", true},
-            {53, "-1", true},     {53, "0.5", false}, {53, "-0.5", false}, {53, "12", true},
-            {52, "10000", false},  // above the contracts' maximum: refused, so it clears nothing
-        };
+    const FuturesCase cases[] = {
+        {52, "2", true},
+        {53, "-1", true},
+        {53, "12", true},
+        {52, "0", false},
+        // Whole contracts only, and no more than the maximum: a refused value clears nothing.
+        {52, "1.5", false},
+        {52, "0.5", false},
+        {53, "-0.5", false},
+        {52, "10000", false},
+    };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
         gs->decisions.gdecrows(other).Value = 7;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
@@ -293,7 +294,10 @@ class DecFormTest : public QObject {
         Click(f, f.saveButton());
         QVERIFY(FileBytes() == before);
         // Discarding it lets the bank switch and the save go ahead, without the value.
+        test::MessageBoxAnswer answer("dec_form_discard_refused.png");
+        answer.Next(QMessageBox::Discard);
         Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 1);
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QVERIFY(f.statusLabel()->text().isEmpty());
         Click(f, f.bankLabel(1));
@@ -380,10 +384,29 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(3), Max(3));
         QTest::keyClick(f.valueBox(3), Qt::Key_Return);
         TypeInto(f, f.valueBox(4), Max(4));
+        // It asks first, naming what it would drop; Cancel keeps every typed value.
+        test::MessageBoxAnswer answer("dec_form_discard_question.png");
+        answer.Next(QMessageBox::Cancel);
         Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 1);
+        QVERIFY2(answer.text.contains("Discard Changes drops the values typed for Bank 1 in 2.2"),
+                 qPrintable(answer.text));
+        QCOMPARE(f.valueBox(3)->text(), Max(3));
+        QCOMPARE(f.valueBox(4)->text(), Max(4));
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+        answer.Next(QMessageBox::Discard);
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 2);
         QCOMPARE(f.valueBox(2)->text(), Max(2));
         QCOMPARE(f.valueBox(3)->text(), QString("0.00"));
         QCOMPARE(f.valueBox(4)->text(), QString("0.00"));
+        // With nothing typed since, nothing is dropped and nothing is asked.
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 2);
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
     }
 
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
@@ -462,8 +485,8 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         TypeInto(f, f.valueBox(2), Max(2));
-        DecisionForm copy(other->model, other->decisions, other->edit, other->decisionStatus,
-                          GameDecisionFileAccess(other->settings, other->catalogue),
+        DecisionForm copy(DecisionFormModelOf(other->model), other->decisions, other->edit,
+                          other->decisionStatus, GameDecisionFileAccess(other->settings, other->catalogue),
                           DecisionFormNamesOf(other->settings));
         copy.InitDecisionForm();
         // The other copy sets the same rate to another value, and a second rate this form leaves alone.
@@ -678,6 +701,101 @@ class DecFormTest : public QObject {
     }
 
     // Revert to Saved asks first when something would be lost, naming the banks and quarters.
+    // Typed by keys: a value with more decimals than its row shows, or a maturity that is no
+    // quarter, keeps the focus, says what the row takes and never reaches the file; the values the
+    // rows take reach it as the boxes show them.
+    void typedValuesReachTheFileAsShown() {
+        const std::string before = FileBytes();
+        ui::DecForm f(*gs);
+        Show(f);
+        struct Case {
+            int row;
+            QString text, message;
+        };
+        const Case refused[] = {
+            {34, "12.5", "Allocation of Officer Effort, Trust takes whole numbers"},
+            {14, "1.555", "Credit Card Fee takes at most 2 decimals"},
+            {34, "100", "Allocation of Officer Effort, Trust must lie within 0 and 99"},
+            {81, "2.25",
+             "Sale 1, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 "
+             "to "
+             "4), or 0 for no sale"},
+            {81, "6", ""},
+        };
+        for (const Case& c : refused) {
+            TypeInto(f, f.valueBox(c.row), c.text);
+            QTest::keyClick(f.valueBox(c.row), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f.valueBox(c.row));
+            if (!c.message.isEmpty()) QCOMPARE(f.statusLabel()->text(), c.message);
+            QVERIFY(f.statusLabel()->height() >= f.statusLabel()->heightForWidth(f.statusLabel()->width()));
+            if (c.text == "12.5") Grab(f, "dec_form_trust_refused.png");
+            Click(f, f.saveButton());
+            QVERIFY(FileBytes() == before);
+            f.valueBox(c.row)->selectAll();
+            QTest::keyClick(f.valueBox(c.row), Qt::Key_Backspace);
+        }
+        QCOMPARE(tones, 2 * int(std::size(refused)));
+        for (auto [row, text] : {std::pair{34, "12"}, {14, "1.55"}, {81, "3.4"}}) {
+            TypeInto(f, f.valueBox(row), text);
+            QTest::keyClick(f.valueBox(row), Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != f.valueBox(row));
+        }
+        // A cell pasted from a spreadsheet brings its line break.
+        QApplication::clipboard()->setText("250\n");
+        Click(f, f.valueBox(22));
+        f.valueBox(22)->selectAll();
+        QTest::keyClick(f.valueBox(22), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.valueBox(22), Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != f.valueBox(22));
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 113), Stored("12"));
+        QCOMPARE(FileValue(2, 2, 1, 12), Stored("1.55"));
+        QCOMPARE(FileValue(2, 2, 1, 52), Single(3.4).f());
+        QCOMPARE(FileValue(2, 2, 1, 49), 250.0f);
+        QCOMPARE(f.valueBox(34)->text(), QString("12"));
+        QCOMPARE(f.valueBox(14)->text(), QString("1.55"));
+        QCOMPARE(f.valueBox(81)->text(), QString("3.4"));
+        QCOMPARE(f.valueBox(22)->text(), QString("250"));
+        QCOMPARE(f.remarkBox(81)->text(), QString("2.1 to 5.4, 0 for no sale"));
+    }
+
+    // A refusal of a long text is never cut through a line: the status line grows into the room
+    // below the buttons, and what still does not fit ends in an ellipsis with the whole text in
+    // its tooltip.
+    void longRefusalIsNeverClipped() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLabel* status = f.statusLabel();
+        const QString sixty = "ten digits 1234567890 and ten more abcdefghij and yet more x";
+        QCOMPARE(sixty.size(), 60);
+        TypeInto(f, f.valueBox(86), sixty);
+        QTest::keyClick(f.valueBox(86), Qt::Key_Return);
+        const QString whole = "Sale 2, Amount: \"" + sixty + "\" is not a number";
+        QCOMPARE(status->text(), whole);
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QVERIFY(status->geometry().bottom() < f.height());
+        Grab(f, "dec_form_long_refusal.png");
+
+        QString longer = sixty;
+        for (int i = 0; i < 7; ++i) longer += " " + sixty;
+        TypeInto(f, f.valueBox(86), longer);
+        QTest::keyClick(f.valueBox(86), Qt::Key_Return);
+        const QString all = "Sale 2, Amount: \"" + longer + "\" is not a number";
+        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
+        QVERIFY(all.startsWith(status->text().chopped(1)));
+        QVERIFY(status->toolTip().contains(longer));
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QVERIFY(status->geometry().bottom() < f.height());
+        Grab(f, "dec_form_longer_refusal.png");
+
+        // A short message takes the line's own height again, without a tooltip.
+        TypeInto(f, f.valueBox(86), "abc");
+        QTest::keyClick(f.valueBox(86), Qt::Key_Return);
+        QCOMPARE(status->text(), QString("Sale 2, Amount: \"abc\" is not a number"));
+        QCOMPARE(status->height(), 34);
+        QVERIFY(status->toolTip().isEmpty());
+    }
+
     void revertAsksBeforeDiscarding() {
         test::MessageBoxAnswer answer("dec_form_close_question.png");
         ui::DecForm f(*gs);

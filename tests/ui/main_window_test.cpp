@@ -125,6 +125,82 @@ class MainWindowTest : public QObject {
                                                  "Quarter 2.2, the last run ended with 2.3"));
         if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
             w.grab().save(dir + "/main_print_waits_for_a_run.png");
+
+        // Back on the run's quarter, Print is on again and the line no longer says it waits.
+        w.periodBox()->setText("2.4");
+        QApplication::sendEvent(w.periodBox(), &leave);
+        QVERIFY(w.printButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("          "));
+        // The same by "+" and "-".
+        QTest::keyClick(w.periodBox(), Qt::Key_Plus);
+        QVERIFY(!w.printButton()->isEnabled());
+        QVERIFY(w.statusLine()->text().startsWith("Print Reports waits for a run"));
+        QTest::keyClick(w.periodBox(), Qt::Key_Minus);
+        QVERIFY(w.printButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("          "));
+    }
+
+    // A quarter the decision form moved to says why Print waits; once the period box is back on
+    // the run's quarter the reason goes and what it followed stays.
+    void printReasonGoesWhenTheFormsQuarterIsLeft() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        int moveTo = -1;
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* form = qobject_cast<DecForm*>(&d); form && moveTo >= 0)
+                form->logic().SwitchQuarter(moveTo);
+            return int(QDialog::Rejected);
+        });
+        w.main(Quick());
+        Click(w.runButton());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        moveTo = 9;  // 3.1
+        Click(w.decisionButton());
+        QCOMPARE(w.periodBox()->text(), QString("3.1"));
+        QVERIFY(!w.printButton()->isEnabled());
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString("Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays "
+                    "to Quarter 3.1, the last run ended with 2.3"));
+        w.periodBox()->setFocus();
+        QTest::keyClick(w.periodBox(), Qt::Key_Minus);
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QVERIFY(w.printButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 3.1"));
+
+        // Moved there and back by the form: nothing to say.
+        moveTo = 9;
+        Click(w.decisionButton());
+        moveTo = 8;
+        Click(w.decisionButton());
+        QVERIFY(w.printButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.4"));
+    }
+
+    // A status longer than the room below the buttons ends in an ellipsis, never cut through a
+    // line, with the whole text in its tooltip.
+    void aStatusLongerThanItsRoomIsElided() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(Quick());
+        QSignalSpy spy(&w, &TlxMain::statusShown);
+        QString typed = "Fall Term";
+        for (int i = 0; i < 40; ++i) typed += " Section Two, Tuesday and Thursday";
+        w.periodBox()->setText(typed);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.periodBox(), &leave);
+        const QString whole = spy.last().at(0).toString();
+        QVERIFY2(whole.endsWith("is not a quarter; the quarter stays 2.2"), qPrintable(whole));
+        QLabel* line = w.statusLine();
+        QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+        QVERIFY(whole.startsWith(line->text().chopped(1)));
+        QVERIFY(line->toolTip().contains("the quarter stays 2.2"));
+        QVERIFY(line->height() >= line->heightForWidth(line->width()));
+        QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_elided_status.png");
     }
 
     void failedRunNamesBankAndQuarter() {
