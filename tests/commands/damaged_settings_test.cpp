@@ -301,6 +301,8 @@ TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
         {"a negative game number", game + "[DATA-1]\r\nName=Winter\r\n",
          "line 4 \"[DATA-1]\" names no game: game sections are numbered DATA00 to DATA99"},
         {"NUL bytes in a setting's name", game + "Eco\0\0my=1\r\n"s, "line 4 \"Eco??my=1\" holds NUL bytes"},
+        {"a control character in a setting's name", game + "Eco\x01my=1\r\n",
+         "section [DATA01] has a setting whose name holds control characters (\"Eco?my\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
