@@ -29,7 +29,7 @@ void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSetti
 //   where <what> names the lines and sections it could not read, or says that no game section has a
 //   name (another program's file). Start-up then opens no game and writes nothing to the file,
 //   which may be a settings file damaged by hand or no settings file at all; New Game adds a game
-//   of its own;
+//   of its own only to a file that holds nothing the program cannot read (another program's);
 // - with games listed but text it could not read: "the settings file <path> has text the program
 //   cannot read (<what>)", a note beside the games it lists: a game whose header or name was cut
 //   off is missing from the list.
