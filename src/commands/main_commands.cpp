@@ -314,7 +314,7 @@ void MainCommands::Startup() {
     // an empty one: it is said, and no game is added to it or read from it. A file that lists
     // games but also holds text it cannot read (a second game's header cut off) says so too, so
     // that no game leaves the list without a word; nothing is written into either.
-    const std::string fileNote = SettingsFileNote(file, gs_.settings.ginifile, gs_.catalogue.ggamecount);
+    const std::string fileNote = SettingsFileNote(file, gs_.catalogue.ggamecount);
     if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);

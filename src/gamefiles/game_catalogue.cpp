@@ -43,12 +43,9 @@ std::vector<std::string> UnreadableSettings(const ProfileText& text) {
     return found;
 }
 
-std::string SettingsFileNote(const std::string& file, int listedGames) {
-    return SettingsFileNote(ProfileSnapshot(file), file, listedGames);
-}
-
-std::string SettingsFileNote(const ProfileSnapshot& read, const std::string& file, int listedGames) {
+std::string SettingsFileNote(const ProfileSnapshot& read, int listedGames) {
     if (!read.Read()) return "";
+    const std::string& file = read.File();
     const ProfileText& text = read.Text();
     if (listedGames < 1 && read.Blank()) return "";
     std::vector<std::string> found = UnreadableSettings(text);

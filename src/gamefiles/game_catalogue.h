@@ -22,7 +22,8 @@ void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSett
 // The same from a read of the file that the command shares among its readers.
 void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSettings& print, FileNotes& notes);
 
-// What start-up says of the settings file, given how many games ScanGames listed from it:
+// What start-up says of the settings file, from the read of it that start-up shares, given how
+// many games ScanGames listed from it:
 // - empty when it is missing or holds nothing but blanks (a first game may be made in it), or when
 //   it lists games and all of it could be read;
 // - with no game listed: "The settings file <path> holds no game the program can read (<what>)",
@@ -36,9 +37,7 @@ void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSetti
 // At most three lines or sections are named, then how many more there are; with any of them the
 // note ends in what to do: nothing is written into the file until it is repaired in a text editor
 // or moved away.
-std::string SettingsFileNote(const std::string& file, int listedGames);
-// The same from a read of the file at path file that the command shares among its readers.
-std::string SettingsFileNote(const ProfileSnapshot& read, const std::string& file, int listedGames);
+std::string SettingsFileNote(const ProfileSnapshot& read, int listedGames);
 
 // What of the text the program cannot read (SettingsFaults), each as 'line <n> "<its start>" is
 // ...' or 'section [DATA01] holds settings but no game name', in file order.
