@@ -290,9 +290,13 @@ void MainCommands::Startup() {
     lastRunOk_ = false;
     gs_.lastRun.reset();
 
+    // One read of the settings file for the whole start-up: the game list, the file's check and
+    // the chosen game's header and settings take their keys from it (a large file read for each
+    // took seconds).
+    ProfileSnapshot file(gs_.settings.ginifile);
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = UnreadableReason(gs_.settings.ginifile); !why.empty()) {
+    if (const std::string why = file.Read() ? "" : UnreadableReason(gs_.settings.ginifile); !why.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);
         ShowHeader();
@@ -305,10 +309,6 @@ void MainCommands::Startup() {
         return;
     }
 
-    // One read of the settings file for the whole start-up: the game list, the file's check and
-    // the chosen game's header and settings take their keys from it (a large file read for each
-    // took seconds).
-    ProfileSnapshot file(gs_.settings.ginifile);
     ScanGames(gs_.catalogue, file, gs_.print, gs_.fileNotes);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
     // an empty one: it is said, and no game is added to it or read from it. A file that lists

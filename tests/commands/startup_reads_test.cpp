@@ -1,5 +1,6 @@
-// Start-up reads the settings file once, whatever its size: the game list, the file's check and
-// the chosen game's header and settings share that read (a large file read by each took seconds).
+// Start-up opens and reads the settings file once, whatever its size: the game list, the file's
+// check and the chosen game's header and settings share that read (a large file read by each took
+// seconds).
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -39,8 +40,7 @@ TEST(StartupReadsTest, StartUpReadsTheSettingsFileOnce) {
         }
     }
     ::close(fd);
-    // One open that only asks whether the file can be read at all, one that reads it.
-    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(opens, 1);
     EXPECT_EQ(modified, 0);
     SetProgramFolderForTesting("");
 }
