@@ -198,11 +198,14 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     // What the file holds now; where it has no values (missing, short) it counts as unchanged: as
     // the form read it, which for a file already short then is as a new decision file holds it.
     DecisionImage now = base;
-    if (!missing && size < static_cast<uint64_t>(kDecisionFileBytes))
-        *note =
-            name + " had " + std::to_string(size) +
-            " bytes; it was saved whole, what it lacked as the form read it (a new decision file's values "
-            "where it was already short then)";
+    if (!missing && size < static_cast<uint64_t>(kDecisionFileBytes)) {
+        const DecisionImage blank = NewDecisionImage();
+        const auto from = static_cast<std::ptrdiff_t>(size / 4);
+        const bool asNew = std::equal(base.begin() + from, base.end(), blank.begin() + from,
+                                      [](Single a, Single b) { return SameBits(&a, &b, 1); });
+        *note = name + " had " + std::to_string(size) + " bytes; it was saved whole, what it lacked " +
+                (asNew ? "as in a new decision file (999, no limit, in the limits)" : "as the form read it");
+    }
     DecodeValues(fresh, now.data());
     *merged = now;
     const Single* mine = table.gdecbuf.data();

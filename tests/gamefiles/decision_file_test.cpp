@@ -435,6 +435,12 @@ TEST_F(BlockSaveTest, AMissingOrShortFileIsWrittenWhole) {
         std::vector<DecisionBlock> conflicts;
         ASSERT_TRUE(Save(a, &conflicts)) << size;
         EXPECT_TRUE(conflicts.empty());
+        if (size >= 0) {
+            EXPECT_EQ(a.gs->decisionStatus.gdecstatus,
+                      "DECIS03.TLX had " + std::to_string(size) +
+                          " bytes; it was saved whole, what it lacked as the form "
+                          "read it");
+        }
         const std::string now = ReadAll(File());
         ASSERT_EQ(now.size(), 76800u) << size;
         EXPECT_EQ(now.substr(0, 76796), full.substr(0, 76796)) << size;
@@ -453,8 +459,9 @@ TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
         int size;
         const char* said;
     } cases[] = {
-        {"empty", 0, "DECIS03.TLX had 0 bytes; it was saved whole"},
-        {"short", 40000, "DECIS03.TLX had 40000 bytes; it was saved whole"},
+        {"empty", 0, "DECIS03.TLX had 0 bytes; it was saved whole, what it lacked as in a new decision file"},
+        {"short", 40000,
+         "DECIS03.TLX had 40000 bytes; it was saved whole, what it lacked as in a new decision file"},
         {"long", 76800 + 13,
          "DECIS03.TLX has 76813 bytes, expected 76800; the 13 bytes after its decisions were kept"},
     };
