@@ -51,6 +51,7 @@
 #include "../tests/endtoend/fixture_games.h"
 #include "../tests/support/print_everything.h"
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "platform/heap_tuning.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -101,6 +102,7 @@ class PrintGame {
         gs_->model.gcurrentcycle = static_cast<int16_t>(gs_->model.glastruncycle + 1);
         gs_->catalogue.ggamename(1) = "Bench";
         gs_->catalogue.ggameindex = 1;
+        tlx::KeepRunResult(*gs_);
     }
     ~PrintGame() {
         tlx::SetProgramFolderForTesting("");

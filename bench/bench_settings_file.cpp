@@ -49,7 +49,7 @@ class QuietHost : public tlx::MainWindowHost {
     void ShowDecisionForm(tlx::GameState&) override {}
     void ShowGameOptions(tlx::GameState&) override {}
     bool ShowReportDialog(tlx::GameState&) override { return false; }
-    void ShowAbout(tlx::GameState&) override {}
+    void ShowAbout(const tlx::GameState&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
     void SetBusy(bool) override {}
     void PumpEvents() override {}

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     tlx::GameState* gs = tlx::fuzz::FreshState([](tlx::GameState& fresh) {
         tlx::InitPeriodTables(fresh.model);
-        tlx::LoadEconomy1(fresh.model);
+        tlx::LoadEconomy(fresh.model, 1);
     });
 
     // Decoding keeps the bits of every whole value the file has and reads the rest as zeros.

@@ -7,13 +7,6 @@ std::unique_ptr<GameState> MakeGameState() {
     return std::make_unique<GameState>();
 }
 
-const ModelState& RunResultOf(const GameState& gs) {
-    return gs.lastRun ? *gs.lastRun : gs.model;
-}
-
-// Starts the cleared parts over by value, in place: the Run command resets before every replay, and
-// the store keeps what the reset does not clear (the period tables, the game's setup and settings,
-// the catalogue, the decision image). Of the decision table only the rows' value texts are emptied.
 GameSettingsTarget SettingsTargetOf(GameState& gs) {
     return GameSettingsTarget{gs.catalogue, gs.settings, gs.model,    gs.print,
                               gs.decisions, gs.edit,     gs.fileNotes};
@@ -23,6 +16,10 @@ NewGameParts NewGamePartsOf(GameState& gs) {
     return NewGameParts{gs.catalogue, gs.settings, gs.decisions, gs.decisionStatus, gs.fileNotes, gs.model};
 }
 
+// Starts the cleared parts over by value, in place: the Run command resets before every replay, and
+// the store keeps what the reset does not clear (the period tables, the game's setup and settings,
+// the catalogue, the decision image, the run result). Of the decision table only the rows' value
+// texts are emptied.
 void ResetGameState(GameState& gs) {
     ResetModelState(gs.model);
     gs.edit = DecisionEditState{};

@@ -7,8 +7,11 @@
 // on the heap: it is large.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
@@ -18,16 +21,35 @@
 
 namespace tlx {
 
+// The result of the last successful Run command: the model state as the run left it, standing at
+// the quarter after the one run (the reports print the quarter before the current one), with the
+// game, quarter, banks and decisions it belongs to. Only the Run command keeps one (KeepRunResult);
+// the windows that show or edit the next quarter (the decision form, the options dialog, choosing a
+// game) work on the store's working model state, so a print after a run prints that run whatever
+// was opened in between, and nothing prints the working state. Empty until a run succeeds; a failed
+// run empties it. The model state is shared and const: a copy of the store reads the same result
+// and nothing can write into it.
+struct RunResult {
+    std::shared_ptr<const ModelState> model;
+    int16_t game = 0;      // the game's number (ggamenumber)
+    std::string gameName;  // the game's name in the catalogue when it ran: the report files' names
+    int16_t cycle = -1;    // the quarter run, which the reports print
+    // The quarter the game stood at after the run, as the settings file held it: the next quarter,
+    // or another copy's, or the quarter run when the file could not be written. Print Reports
+    // stays on there as at the next quarter.
+    int16_t left = -1;
+    int16_t banks = 0;        // the banks in play that the run simulated
+    DecisionImage decisions;  // the decision image it replayed, the history presets set
+
+    bool Holds() const { return model != nullptr; }
+};
+
 // The whole store: one named member per part, so that every call says which part it hands over.
 struct GameState {
     ModelState model;  // what the model reads and writes, the period tables and the game's setup
 
-    // The model state as the last successful Run command left it: what the reports print. Only the
-    // Run command replaces it; the windows that show or edit the next quarter (the decision form,
-    // the options dialog, choosing a game) work on `model`, so a print after a run prints that run
-    // whatever was opened in between. Empty until a Run command succeeds. Shared and const: a copy
-    // of the store reads the same result and nothing can write into it.
-    std::shared_ptr<const ModelState> lastRun;
+    // What the reports print: the last successful Run command's result.
+    RunResult run;
 
     // The game files' parts.
     GameSettings settings;
@@ -50,19 +72,14 @@ struct GameState {
 
 std::unique_ptr<GameState> MakeGameState();
 
-// What the reports print: the last successful Run command's result, or, where no Run command has
-// run (a replay of its own, as the tests and benchmarks make with RunGame), the model state as it
-// stands.
-const ModelState& RunResultOf(const GameState& gs);
-
 // The parts that the settings reader reads a game into, and those that New Game changes.
 GameSettingsTarget SettingsTargetOf(GameState& gs);
 NewGameParts NewGamePartsOf(GameState& gs);
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
 // settings and outcome, the decision form's editing state and status, the files' notes and the
-// decision rows' value texts start over; every other part is kept, the last run's result among them
-// (a new run replaces it only when it succeeds).
+// decision rows' value texts start over; every other part is kept. (The Run command resets before
+// every replay and then keeps or drops the run result itself.)
 void ResetGameState(GameState& gs);
 
 }  // namespace tlx

@@ -66,9 +66,8 @@ struct ReportFileState {
     std::uintmax_t size = 0;
 };
 
-std::vector<ReportFileState> ReportFiles(const GameCatalogue& catalogue, const CycleState& cycles) {
-    // The names carry the reported quarter, which the print run sets as it starts.
-    const ReportFileNaming naming = ReportFileNamingOf(catalogue, cycles, cycles.gcurrentcycle - 1);
+std::vector<ReportFileState> ReportFiles(const RunResult& run) {
+    const ReportFileNaming naming = ReportFileNamingOf(run);
     std::vector<ReportFileState> files;
     for (int b = 1; b <= kMaxBanks; ++b) {
         files.push_back({BankPdfFileName(naming, b), true});
@@ -87,9 +86,8 @@ std::vector<ReportFileState> ReportFiles(const GameCatalogue& catalogue, const C
 
 // Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
 // that the teacher can find them; empty when it wrote none.
-std::string WrittenReportFilesNote(const GameCatalogue& catalogue, const CycleState& cycles,
-                                   const std::vector<ReportFileState>& before) {
-    const std::vector<ReportFileState> after = ReportFiles(catalogue, cycles);
+std::string WrittenReportFilesNote(const RunResult& run, const std::vector<ReportFileState>& before) {
+    const std::vector<ReportFileState> after = ReportFiles(run);
     bool pdf = false, csv = false;
     std::string folder;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
@@ -110,33 +108,46 @@ std::string CycleLabelText(const CycleState& cycles, int cycle) {
     return OneDecimal(cycles.gcyclelabel(cycle));
 }
 
+ReportFileNaming ReportFileNamingOf(const RunResult& run) {
+    return ReportFileNaming{run.gameName, run.model->gcyclelabel(run.cycle)};
+}
+
 namespace {
 
-std::string SelectedGameName(const GameCatalogue& catalogue) {
-    if (catalogue.ggameindex < 1 || catalogue.ggameindex > 100) return {};
-    return catalogue.ggamename(catalogue.ggameindex);
+ReportDialogWrites ReportDialogWritesOf(GameState& gs) {
+    return ReportDialogWrites{gs.printedQuarter, gs.reportsReload};
 }
 
 }  // namespace
 
-ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle) {
-    return ReportFileNaming{SelectedGameName(catalogue), cycles.gcyclelabel(cycle)};
+void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) {
+        dialog = ReportDialogModel{};
+        CountSelectedPages(dialog);
+        return;
+    }
+    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
 }
 
-PrintRunParts PrintRunPartsOf(GameState& gs) {
+void ReportDialogReset(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) return;
+    MenuResetClick(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+}
+
+void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    if (!gs.run.Holds()) {
+        gs.printOutcome = PrintOutcome{};
+        gs.printOutcome.gprintfailed = -1;
+        gs.printOutcome.gprintproblem = kNothingToPrint;
+        return;
+    }
     // A settings file that cannot take the default printer's name still prints with it; why it
     // was not named is kept for the status line.
-    return PrintRunParts{RunResultOf(gs),
-                         gs.printedQuarter,
-                         gs.printer,
-                         gs.print,
-                         gs.printOutcome,
-                         ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
-                         SelectedGameName(gs.catalogue)};
-}
-
-ReportDialogParts ReportDialogPartsOf(GameState& gs) {
-    return ReportDialogParts{RunResultOf(gs), gs.printedQuarter, gs.print, gs.reportsReload};
+    const PrintRunInput input{*gs.run.model,
+                              ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
+                              gs.run.gameName};
+    MenuPrintClick(input, PrintRunWrites{gs.printedQuarter, gs.printer, gs.print, gs.printOutcome}, dialog,
+                   ctx);
 }
 
 std::string GeneralNumber(double value) {
@@ -165,14 +176,14 @@ std::string PeriodBoxText(const CycleState& cycles) {
     return CycleLabelText(cycles, cycles.gcurrentcycle);
 }
 
-bool PeriodBoxKeyPress(CycleState& cycles, char key) {
-    const int c = cycles.gcurrentcycle;
+bool PeriodBoxKeyPress(ModelState& model, char key) {
+    const int c = model.gcurrentcycle;
     if (key == '+') {
-        if (c < kLastTableCycle && cycles.gcyclelabel(c).f() < kHighestPeriod) ++cycles.gcurrentcycle;
+        if (c < kLastTableCycle && model.gcyclelabel(c).f() < kHighestPeriod) SetCurrentCycle(model, c + 1);
         return true;
     }
     if (key == '-') {
-        if (c > kFirstCycle && cycles.gcyclelabel(c).f() > cycles.glowp.f()) --cycles.gcurrentcycle;
+        if (c > kFirstCycle && model.gcyclelabel(c).f() > model.glowp.f()) SetCurrentCycle(model, c - 1);
         return true;
     }
     return false;
@@ -188,7 +199,8 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
+std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
+    const CycleState& cycles = model;
     // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
     std::string hint;
     const std::optional<double> typed = ReadTypedNumber(text, &hint);
@@ -205,7 +217,7 @@ std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text) {
                OneDecimal(kHighestPeriod) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
-            cycles.gcurrentcycle = static_cast<int16_t>(i);
+            SetCurrentCycle(model, i);
             return "";
         }
     }
@@ -254,21 +266,25 @@ bool MainCommands::HasGame() const {
 }
 
 bool MainCommands::PrintEnabled() const {
-    // The reports print banks 1..gnumberofbanks: a bank count changed in the options since the run
-    // would print banks the run never simulated.
-    return lastRunOk_ && !running_ && HasGame() && gs_.catalogue.ggamenumber == lastRunGame_ &&
-           gs_.model.gcurrentcycle == lastRunCycle_ && gs_.model.gnumberofbanks == lastRunBanks_;
+    // The reports print the banks the run simulated: a bank count changed in the options since the
+    // run would have the game stand at banks the run never simulated.
+    const RunResult& run = gs_.run;
+    // At the quarter after the run, or where the run left the game when the settings file kept
+    // another quarter (another copy's, or the quarter run when it could not be written).
+    return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left) &&
+           BanksInPlayAt(gs_.model, gs_.model.ggamebanks, run.cycle) == run.banks;
 }
 
 std::string MainCommands::PrintOffReason() const {
     // Only a move of the quarter needs saying: the other reasons show as they happen.
-    if (!lastRunOk_ || running_ || !HasGame() || gs_.catalogue.ggamenumber != lastRunGame_ ||
-        gs_.model.gcurrentcycle == lastRunCycle_)
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || running_ || !HasGame() || gs_.catalogue.ggamenumber != run.game ||
+        gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left)
         return "";
-    const ModelState& run = RunResultOf(gs_);
     return "Print Reports waits for a run: the next Run replays to Quarter " +
            CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
-           CycleLabelText(run, run.gcurrentcycle - 1);
+           CycleLabelText(gs_.model, run.cycle);
 }
 
 void MainCommands::ShowHeader() {
@@ -287,8 +303,7 @@ void MainCommands::Startup() {
     view_.games.clear();
     view_.selected = -1;
     gs_.catalogue.ggameindex = 0;
-    lastRunOk_ = false;
-    gs_.lastRun.reset();
+    gs_.run = RunResult{};
 
     // One read of the settings file for the whole start-up: the game list, the file's check and
     // the chosen game's header and settings take their keys from it (a large file read for each
@@ -467,8 +482,7 @@ void MainCommands::FullCycle() {
     running_ = false;
     // A missing or short decision file leaves the run with zeros in place of decisions: the
     // status line says so after the outcome, whether the run failed on them or got through.
-    if (gs_.model.grunfailed == -1) {
-        lastRunOk_ = false;
+    if (!gs_.run.Holds()) {
         const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
                                         ? std::string()
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
@@ -492,29 +506,24 @@ void MainCommands::FullCycle() {
                  " meanwhile: the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
     view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
-    lastRunOk_ = true;
-    lastRunGame_ = gs_.catalogue.ggamenumber;
-    lastRunCycle_ = gs_.model.gcurrentcycle;
-    lastRunBanks_ = gs_.model.gnumberofbanks;
-    // The decisions the run replayed, to tell a print later whether the file still holds them.
-    runDecisions_ = CopyDecisionImage(gs_.decisions);
 }
 
 std::string MainCommands::DecisionsChangedSinceRun() const {
-    if (runDecisions_.size() != static_cast<size_t>(kDecisionValues)) return "";
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || run.decisions.size() != static_cast<size_t>(kDecisionValues)) return "";
     // The file as a run would read it now, the history quarters set as every run sets them.
     auto now = std::make_unique<DecisionTable>();
     DecisionStatus status;
-    ReadDecisionFile(gs_.settings, *now, status, lastRunGame_);
+    ReadDecisionFile(gs_.settings, *now, status, run.game);
     if (!status.gdecstatus.empty()) return "";
     auto d = std::make_unique<DecisionValues>();
     LoadNewDec(*now, *d);
     std::string changed;
-    for (int c = 1; c < lastRunCycle_; ++c) {
+    for (int c = 1; c <= run.cycle; ++c) {
         const int year = gs_.model.gcycleyear(c), quarter = gs_.model.gcyclequarter(c);
-        for (int bank = 1; bank <= std::min(lastRunBanks_, kMaxBanks); ++bank) {
+        for (int bank = 1; bank <= std::min<int>(run.banks, kMaxBanks); ++bank) {
             const int start = DecisionBlockStart(year, quarter, bank);
-            if (start < 0 || std::memcmp(now->gdecbuf.data() + start, runDecisions_.data() + start,
+            if (start < 0 || std::memcmp(now->gdecbuf.data() + start, run.decisions.data() + start,
                                          kBlockDecisions * sizeof(Single)) == 0)
                 continue;
             if (!changed.empty()) changed += ", ";
@@ -527,11 +536,11 @@ std::string MainCommands::DecisionsChangedSinceRun() const {
 
 void MainCommands::PrintReports() {
     if (!PrintEnabled()) return;
-    const ModelState& run = RunResultOf(gs_);
-    const std::string label = CycleLabelText(run, run.gcurrentcycle - 1);
+    const RunResult& run = gs_.run;
+    const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(gs_.catalogue, run);
+    const std::vector<ReportFileState> before = ReportFiles(run);
     gs_.fileNotes.gsettingswriteerror.clear();
     // The reports are the run's; decisions saved since would leave them at odds with the file.
     const std::string changed = DecisionsChangedSinceRun();
@@ -551,7 +560,7 @@ void MainCommands::PrintReports() {
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
         host_.ShowMessage(kProgramTitle, files);
-    const std::string written = WrittenReportFilesNote(gs_.catalogue, run, before);
+    const std::string written = WrittenReportFilesNote(run, before);
     // A printer named in the settings that this machine lacks: the reports went elsewhere.
     if (!written.empty() || !failure.empty())
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));

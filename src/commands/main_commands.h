@@ -32,16 +32,20 @@ std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
 std::string SettingsFilePath();
 
-// What the report files of cycle c are named after: the selected game's name in the catalogue
-// (empty when none is selected) and the cycle's label.
-ReportFileNaming ReportFileNamingOf(const GameCatalogue& catalogue, const CycleState& cycles, int cycle);
+// What the report files of a run are named after: its game's name when it ran and the label of the
+// quarter it ran. The run result must hold a run.
+ReportFileNaming ReportFileNamingOf(const RunResult& run);
 
-// The parts of the open game that a print run of the report dialog reads and writes: the model
-// state the pages print, the game's printer, print settings and print outcome, and the settings
-// file and catalogue entry that name the game.
-PrintRunParts PrintRunPartsOf(GameState& gs);
-// The parts of the open game that the report dialog shows and counts.
-ReportDialogParts ReportDialogPartsOf(GameState& gs);
+// The report dialog over the open game's run result: its set-up (Form_Load), its Reset, and its
+// Print command (MenuPrintClick), which prints the run result under the printer and font the
+// game's settings name and writes the printed quarter, the game's printer, print settings and
+// print outcome. Without a run result there is nothing to print: the dialog has no bank, and Print
+// prints nothing and says why in the print outcome.
+void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog);
+void ReportDialogReset(GameState& gs, ReportDialogModel& dialog);
+void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
+// What the Print command says when there is no run result to print.
+inline const std::string kNothingToPrint = "Nothing was printed: the game has no run to report; Run it first";
 
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
@@ -50,14 +54,15 @@ bool ReadDeveloperSwitches(DeveloperSwitches& switches, const std::string& comma
 
 // The period box: its text, a key typed into it and leaving it.
 std::string PeriodBoxText(const CycleState& cycles);
+// A quarter the box moves to is made current with all that follows from it (SetCurrentCycle).
 // "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
 // swallowed and the box rewritten); any other key returns false and goes into the box.
-bool PeriodBoxKeyPress(CycleState& cycles, char key);
+bool PeriodBoxKeyPress(ModelState& model, char key);
 // Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
 // lower one); the box is then rewritten with PeriodBoxText. A text that is not wholly a number
 // ("2,3"), or a quarter outside those limits, keeps the current quarter and returns why; a taken
 // or emptied text returns "".
-std::string PeriodBoxLostFocus(CycleState& cycles, const std::string& text);
+std::string PeriodBoxLostFocus(ModelState& model, const std::string& text);
 
 // The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
@@ -88,8 +93,8 @@ class MainWindowHost {
     virtual void ShowGameOptions(GameState& gs) = 0;
     // Returns false when there is no report dialog to show.
     virtual bool ShowReportDialog(GameState& gs) = 0;
-    // The About box, not modal.
-    virtual void ShowAbout(GameState& gs) = 0;
+    // The About box, not modal; it only reads the store.
+    virtual void ShowAbout(const GameState& gs) = 0;
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
     // Hourglass pointer on or off.
     virtual void SetBusy(bool busy) = 0;
@@ -132,9 +137,11 @@ class MainCommands : private NewGameHost {
     bool HasGame() const;
     bool Running() const { return running_; }
     bool GameCommandsEnabled() const { return HasGame() && !running_; }
-    // The game, quarter and banks in play are those of the last successful run.
+    // There is a run result (GameState::run), and the game, the quarter after the one run and the
+    // banks in play that quarter has now are those of the run.
     bool PrintEnabled() const;
-    // Why Print Reports is off when the quarter was moved away from the last run's; "" otherwise.
+    // Why Print Reports is off when the quarter was moved away from the one after the run's; ""
+    // otherwise.
     std::string PrintOffReason() const;
 
   private:
@@ -157,12 +164,7 @@ class MainCommands : private NewGameHost {
     const SystemPrinterProfile* printers_;
     MainView view_;
     bool running_ = false;
-    bool lastRunOk_ = false;
-    int lastRunGame_ = -1;
-    int lastRunCycle_ = -1;       // the current quarter after the last successful run
-    int lastRunBanks_ = -1;       // the banks in play that the last successful run simulated
-    DecisionImage runDecisions_;  // the decision image the last successful run replayed
-    std::string reasonShown_;     // the reason Print Reports is off that the status line gives, if any
+    std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
 };
 
 }  // namespace tlx

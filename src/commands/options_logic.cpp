@@ -8,10 +8,12 @@
 
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
+#include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/economy.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -372,12 +374,14 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     int highest = 0;
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = now.Value(OptionSetting::BankName, k);
-        model.gbankname(k) = settings.gbankkey(k);
         model.gplayers(k) = Number16(now.Value(OptionSetting::BankPlayers, k));
         if (LeadingNumber(now.Value(OptionSetting::BankPlayers, k)) > 0) highest = k;
     }
-    // A game with no players anywhere keeps its banks rather than drop to none.
-    if (highest > 0) model.gnumberofbanks = static_cast<int16_t>(highest);
+    // A game with no players anywhere keeps its banks rather than drop to none. The banks in play
+    // follow from the game's number and the current quarter, as when the settings are read.
+    if (highest > 0) model.ggamebanks = static_cast<int16_t>(highest);
+    NameGameBanks(settings, model);
+    SetCurrentCycle(model, model.gcurrentcycle);
     model.geconomy = Number16(now.Value(OptionSetting::Economy));
     model.gposition = Number16(now.Value(OptionSetting::Position));
     model.gcompetitive = now.Value(OptionSetting::Competitive);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -58,23 +61,40 @@ void RunGame(GameState& gs, RunObserver* observer) {
     if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
 }
 
+void KeepRunResult(GameState& gs) {
+    RunResult run;
+    // A copy of the whole model state (sizeof(ModelState), some 170 kB), once per run.
+    run.model = std::make_shared<const ModelState>(gs.model);
+    run.game = gs.catalogue.ggamenumber;
+    const int16_t index = gs.catalogue.ggameindex;
+    if (index >= gs.catalogue.ggamename.lo && index <= gs.catalogue.ggamename.hi)
+        run.gameName = gs.catalogue.ggamename(index);
+    run.cycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
+    run.banks = gs.model.gnumberofbanks;
+    run.decisions = CopyDecisionImage(gs.decisions);
+    gs.run = std::move(run);
+}
+
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
+    gs.run = RunResult{};
+    // The run simulates the banks in play of the quarter it runs to, however that quarter was set.
+    SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
-    if (gs.model.grunfailed != 0) {
-        gs.lastRun.reset();
-        return {};
-    }
+    if (gs.model.grunfailed != 0) return {};
     ++gs.model.gcurrentcycle;
     const RunQuartersSave saved =
         SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, gs.model.gcurrentcycle);
-    // What the reports print from now on, whatever the windows change in the model state since: a
-    // copy of a few hundred kilobytes, once per Run.
-    gs.lastRun = std::make_shared<const ModelState>(gs.model);
+    // What the reports print from now on, whatever the windows change in the model state since. It
+    // holds the labels and banks of the quarter run.
+    KeepRunResult(gs);
     // The game stands where the file says: at the next quarter, or where another copy moved it,
-    // or, when the file could not be written, still at the quarter just run.
-    gs.model.gcurrentcycle = static_cast<int16_t>(saved.current);
+    // or, when the file could not be written, still at the quarter just run; the working state
+    // moves on to it with what follows from it, which the decision form shows and the next run
+    // replays to.
+    gs.run.left = static_cast<int16_t>(saved.current);
+    SetCurrentCycle(gs.model, saved.current);
     return saved;
 }
 

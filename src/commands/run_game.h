@@ -18,16 +18,25 @@ namespace tlx {
 // told of it. Writes no settings itself: observer hears of every completed quarter.
 void RunGame(GameState& gs, RunObserver* observer = nullptr);
 
+// Keeps a copy of the model state as it stands as the run result that the reports print (gs.run),
+// with the game it belongs to (its number, and its name in the catalogue now), the quarter run (the
+// one before the current quarter: the state stands where the Run command leaves it), the banks in
+// play it simulated and the decision image it replayed. The Run command keeps each successful run;
+// drivers that replay with RunGame themselves (tests, benchmarks) keep what they replayed in order
+// to print it.
+void KeepRunResult(GameState& gs);
+
 // The Run command without the window, as the main window runs it: resets the run's parts, runs
 // the game (RunGame) saving the highest quarter reached as each quarter above it but the last is
 // completed (never lowering what the settings file holds, which another copy of the program may
 // have raised meanwhile), and after a success saves the last quarter's "HighCycle" and the next
 // quarter as "CurrentCycle" in one replacement of the file (SaveRunQuarters: another copy's newer
-// quarter stays), keeps a copy of the model state as the run's result (lastRun, what the reports
-// print; a failed run leaves none) and makes current the quarter the file then holds. A settings
-// write that fails does not fail the run: its reason is kept in gsettingswriteerror and the game
-// stays at the quarter the file holds. Returns what the final save did (nothing after a failed
-// run). window hears the runner's yield points.
+// quarter stays), keeps the run result (KeepRunResult) and makes current, with what follows from
+// it, the quarter the file then holds (run.left). A failed run leaves no run result, so that
+// nothing prints the figures of an earlier run as if they were this one's. A settings write that
+// fails does not fail the run: its reason is kept in gsettingswriteerror and the game stays at the
+// quarter the file holds. Returns what the final save did (nothing after a failed run). window
+// hears the runner's yield points.
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

@@ -12,8 +12,9 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/game_limits.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -273,7 +274,16 @@ void DecisionForm::SwitchQuarter(int cycle) {
     }
     DropRefusal();
     StoreShownBank();
-    model_.cycles.gcurrentcycle = static_cast<int16_t>(c);
+    // The banks in play follow the quarter (one before 2.2): the labels show those of the new one,
+    // and a bank that left play gives way to bank 1.
+    SetCurrentCycle(model_.quarter, c);
+    if (!BankInPlay(edit_.gdecbank - 1)) {
+        edit_.gdecbank = 1;
+        label3 = names_.bankKeys(1);
+        blab[0].back = kWhite;
+        blab[0].border = false;
+    }
+    for (int b = 1; b <= kMaxBanks; ++b) blab[b - 1].visible = b <= model_.setup.gnumberofbanks;
     decYear = CycleText(c);
     table_.gdecyear = model_.cycles.gcycleyear(c);
     table_.gdecquarter = model_.cycles.gcyclequarter(c);

@@ -15,6 +15,7 @@
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
 #include "state/model_state.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -48,15 +49,16 @@ struct DecisionFormNames {
 // The parts of the model state that the form works on. It reads the game's banks and names and
 // the economy table (the rate limits follow the shown quarter's market rates); it writes only the
 // decisions d of the banks it loads and stores, and the current quarter, which follows the quarter
-// it shows.
+// it shows, with what follows from it (quarter: the banks in play among it).
 struct DecisionFormModel {
     const GameSetup& setup;
     const ModelDataTables& tables;
     CycleState& cycles;
     DecisionValues& d;
+    CurrentQuarterParts quarter;
 };
 inline DecisionFormModel DecisionFormModelOf(ModelState& model) {
-    return DecisionFormModel{model, model, model, model.d};
+    return DecisionFormModel{model, model, model, model.d, CurrentQuarterPartsOf(model)};
 }
 
 // The keys that move the focus between value boxes, named as the window toolkit names them

@@ -4,7 +4,7 @@
 #include "decisions/decision_table_data.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 
 namespace tlx {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 
 namespace tlx {
 

@@ -14,6 +14,7 @@
 #include "state/economy.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -224,23 +225,12 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     // 3. Data folder.
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
-    // 4, 5. Current cycle and what follows from it.
-    cycle.gcurrentcycle = currentCycle
-                              ? static_cast<int16_t>(std::clamp(*currentCycle, kLowestCycle, kHighestCycle))
-                              : static_cast<int16_t>(r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle));
+    // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
+    const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
+                                : r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle);
     // The quarter as this copy found it in the file: a run saves its next quarter only while the
     // file still holds this one, so that a copy opened long ago never moves the game back.
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
-    const int cc = cycle.gcurrentcycle;
-    cycle.gcuryear = cycle.gcycleyear(cc);
-    cycle.gcurquarter = cycle.gcyclequarter(cc);
-    to.model.gcurcycle = cycle.gcyclelabel(cc);
-    for (int k = 1; k <= 64; ++k) {
-        const int j = (k - 1) % 4 + 1;
-        const int n = (k - 1) / 4;
-        to.model.gperiodlabel(k) =
-            (double(cycle.gcycleyear(cc + j)) + n) + double(cycle.gcyclequarter(cc + j)) * 0.1;
-    }
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
     cycle.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
@@ -284,12 +274,14 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     to.edit.gdecbank = 1;
     to.table.gdecyear = ToInt16(cycle.gcyclelabel(cc));
 
-    // 18, 19. Banks in play: one until quarter 2.2. No bank at all would run an empty game and
-    // call it a success, so 0 or less counts as one, as more than eight counts as eight.
+    // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
+    // a success, so 0 or less counts as one, as more than eight counts as eight.
     const int banks = r.Whole("Numberofbanks", 1, 1, kMaxBanks);
-    setup.gnumberofbanks = static_cast<int16_t>(banks);
-    if (cycle.gcyclelabel(cc) < 2.2f) setup.gnumberofbanks = 1;
-    for (int k = 1; k <= setup.gnumberofbanks; ++k) setup.gbankname(k) = settings.gbankkey(k);
+    setup.ggamebanks = static_cast<int16_t>(banks);
+    NameGameBanks(settings, setup);
+
+    // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
+    SetCurrentCycle(to.model, cc);
 
     // 20. Report font of the common section, when one is set.
     const std::string font = r.Text("DATA", "Font", "");
@@ -319,6 +311,11 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         used.emplace_back(key, value);
     r.NoteMissing(used);
     to.notes.gsettingsnote = r.Notes();
+}
+
+void NameGameBanks(const GameSettings& settings, GameSetup& setup) {
+    for (int k = 1; k <= kMaxBanks; ++k)
+        setup.gbankname(k) = k <= setup.ggamebanks ? settings.gbankkey(k) : "Bank" + std::to_string(k);
 }
 
 void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer,

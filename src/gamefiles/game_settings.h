@@ -18,14 +18,15 @@ namespace tlx {
 inline const std::string kSettingsFileName = "GAMEINI.TLX";
 
 // What the settings reader reads a game's settings into: the game at the catalogue position
-// (ggamenumber), the game's settings and its setup, the current quarter (gcurrentcycle, gcuryear,
-// gcurquarter, glowp, glowd) and the labels that follow from it (gcurcycle, gperiodlabel), the
-// print settings, the decision form's start (gdecbank, gdecyear) and the notes. The model state is
-// the working one of the open game, never a run's result that the reports print.
+// (ggamenumber), the game's settings and its setup with the names of its banks, the current quarter
+// with all that follows from it (SetCurrentCycle: its year, quarter and labels, and the banks in
+// play), glowp and glowd, the print settings, the decision form's start (gdecbank, gdecyear) and
+// the notes. The model state is the working one of the open game, never a run's result that the
+// reports print.
 struct GameSettingsTarget {
     GameCatalogue& catalogue;
     GameSettings& settings;
-    ModelState& model;  // its setup, current quarter and period labels
+    ModelState& model;  // its setup, current quarter, period labels and banks in play
     PrintSettings& print;
     DecisionTable& table;
     DecisionEditState& edit;
@@ -46,6 +47,11 @@ void ReadGameSettings(GameSettingsTarget to, int index, const ProfileSnapshot& f
 // As above, but the current quarter is currentCycle instead of the file's "CurrentCycle": a run
 // whose own writes did not reach the file keeps the quarter it ran.
 void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle);
+
+// The names of the game's banks: banks 1..ggamebanks are named as the settings key them (a missing
+// key names a bank with nothing), the others keep the default "Bank1" .. "Bank8". Whatever the
+// quarter and whatever was shown before, so that the names follow from the game's files alone.
+void NameGameBanks(const GameSettings& settings, GameSetup& setup);
 
 // The printer list (settings.gparms.PrnCombo) and default printer of the program's system
 // profile, read each time the game's settings are read; without a profile both are left alone.

@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -155,8 +156,8 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     catalogue.ggamecount = static_cast<int16_t>(p);
     catalogue.ggamenum(p) = static_cast<int16_t>(n);
     catalogue.ggamename(p) = settings.ggamename1;
-    game.model.gcurrentcycle = 6;
-    game.model.gnumberofbanks = 1;
+    game.model.ggamebanks = 1;
+    SetCurrentCycle(game.model, 6);
 
     lock.reset();  // never held across the options dialog
     host.AppendAndSelectGame(settings.ggamename1, p);

@@ -3,8 +3,6 @@
 #include "gamefiles/options_settings.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
@@ -97,25 +95,6 @@ StoredOptions ReadFrom(const ProfileText& text, const std::string& section) {
         stored.Put(setting, bank, Find(text, p.common ? kCommon : section, p.key));
     }
     return stored;
-}
-
-// The profile's own integer read: an optional sign and the leading digits; def when the key is
-// missing or empty.
-int IntegerOf(const std::optional<std::string>& value, int def) {
-    if (!value || value->empty()) return def;
-    const std::string& v = *value;
-    size_t i = 0;
-    bool negative = false;
-    if (v[i] == '+' || v[i] == '-') negative = v[i++] == '-';
-    long long n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-        n = n * 10 + (v[i] - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) n = -n;
-    if (n > INT_MAX) return INT_MAX;
-    if (n < INT_MIN) return INT_MIN;
-    return static_cast<int>(n);
 }
 
 const std::string kHighCycle = "HighCycle";
@@ -215,7 +194,8 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     const bool ok = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
-            const int stored = IntegerOf(Find(text, settings.gsection, kHighCycle), kHighCycleDefault);
+            const auto value = Find(text, settings.gsection, kHighCycle);
+            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
             reached = std::max(stored, cycle);
             if (cycle <= stored) return true;
             return text.Set(settings.gsection, kHighCycle, std::to_string(cycle));
@@ -233,10 +213,7 @@ const std::string kCurrentCycle = "CurrentCycle";
 
 // A stored quarter as the settings reader takes it, held within the period tables' cycles.
 int StoredCycle(const std::optional<std::string>& value) {
-    const double v = LeadingNumber(value.value_or("6"));
-    if (!(v > kLowestStoredCycle)) return kLowestStoredCycle;
-    if (!(v < kHighestStoredCycle)) return kHighestStoredCycle;
-    return static_cast<int>(std::trunc(v));
+    return std::clamp(value ? ProfileIntOf(*value, 6) : 6, kLowestStoredCycle, kHighestStoredCycle);
 }
 
 }  // namespace
@@ -252,10 +229,11 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
             // Another copy saved a quarter since this copy read the file: its quarter stays.
             out.moved = found != settings.gfilecurrentcycle;
             if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
-            const std::optional<std::string> stored = Find(text, settings.gsection, kHighCycle);
-            if (!stored || stored->empty() || LeadingNumber(*stored) < high)
-                return text.Set(settings.gsection, kHighCycle, std::to_string(high));
-            return true;
+            // As RaiseHighCycle: never lower what another copy reached.
+            const auto value = Find(text, settings.gsection, kHighCycle);
+            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
+            if (high <= stored) return true;
+            return text.Set(settings.gsection, kHighCycle, std::to_string(high));
         },
         &error);
     if (!out.saved) {

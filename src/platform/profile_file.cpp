@@ -302,7 +302,12 @@ std::string ProfileSnapshot::GetString(const std::string& section, const std::st
 
 int ProfileSnapshot::GetInt(const std::string& section, const std::string& key, int def) const {
     std::string value;
-    if (!read_ || !text_.Find(section, key, &value) || value.empty()) return def;
+    if (!read_ || !text_.Find(section, key, &value)) return def;
+    return ProfileIntOf(value, def);
+}
+
+int ProfileIntOf(const std::string& value, int def) {
+    if (value.empty()) return def;
     size_t i = 0;
     bool negative = false;
     if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';

@@ -129,6 +129,10 @@ class ProfileText {
     bool writable_ = true;
 };
 
+// A stored value read as an integer the way GetPrivateProfileInt reads it: an optional sign and the
+// leading digits, clamped to int; def when the value is empty.
+int ProfileIntOf(const std::string& value, int def);
+
 // A settings file read once, for a reader that asks for many keys in a row: each answer is the
 // one GetPrivateProfileString or GetPrivateProfileInt gives for the file as it was read (a missing
 // or unreadable file answers every key with its default). Reread after writing to the file.

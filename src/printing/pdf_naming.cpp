@@ -1,8 +1,8 @@
 // File names of a print run and the naming of the PDF printer's next file.
 #include "printing/pdf_naming.h"
 
+#include "platform/number_format.h"
 #include "platform/program_info.h"
-#include "printing/number_format.h"
 
 namespace tlx {
 

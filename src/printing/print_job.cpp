@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/number_format.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
-#include "printing/number_format.h"
 #include "printing/page_composer.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
@@ -26,8 +26,9 @@ constexpr int16_t kTrue = -1;
 
 class PrintRun {
   public:
-    PrintRun(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx)
-        : game_(game), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
+    PrintRun(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
+             PrintJobContext& ctx)
+        : input_(input), writes_(writes), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
 
     void Run() {
         try {
@@ -44,7 +45,7 @@ class PrintRun {
         // The printer may still be writing the last jobs out; the run is over when they are.
         const std::vector<std::string> written = composer_.FinishDocuments();
         try {
-            RestoreDefaultPrinter(game_.printer, ctx_.printers);
+            RestoreDefaultPrinter(writes_.printer, ctx_.printers);
         } catch (const std::exception& e) {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
@@ -68,7 +69,7 @@ class PrintRun {
     // The first problem in the order the run met them, whichever job the printer finished first,
     // and every file that was not written, in the same order.
     void ReportFirstProblem(const std::vector<std::string>& written) {
-        PrintOutcome& outcome = game_.outcome;
+        PrintOutcome& outcome = writes_.outcome;
         outcome.gprintfailed = 0;
         outcome.gprintproblem.clear();
         outcome.gprintunwritten.clear();
@@ -92,7 +93,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(writer_, game_.settings);
+        InitPrinter(writer_, writes_.settings);
         documentOpen_ = true;
     }
 
@@ -104,13 +105,13 @@ class PrintRun {
     }
 
     void Passes() {
-        const ModelState& ms = game_.model;
+        const ModelState& ms = input_.model;
         writer_.gprinting = 0;
-        game_.outcome.gprintfailed = 0;
-        game_.outcome.gprintproblem.clear();
-        game_.printed.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
-        writer_.gprintcycle = game_.printed.gprintcycle;
-        writer_.naming = ReportFileNaming{game_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
+        writes_.outcome.gprintfailed = 0;
+        writes_.outcome.gprintproblem.clear();
+        writes_.printed.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
+        writer_.gprintcycle = writes_.printed.gprintcycle;
+        writer_.naming = ReportFileNaming{input_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
         where_ = "the start";
         dialog_.reportyrqtr = "Quarter " + FormatReportNumber(ms.gcyclelabel(writer_.gprintcycle), "0.0");
 
@@ -120,7 +121,7 @@ class PrintRun {
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.
-        LoadPrinterSettings(game_.printer, game_.settings, game_.choice, ctx_.printers);
+        LoadPrinterSettings(writes_.printer, writes_.settings, input_.choice, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
             where_ = "bank " + std::to_string(b);
@@ -180,7 +181,7 @@ class PrintRun {
         InitJob();
         for (int p = first; p <= last; ++p) {
             where_ = "instructor page " + std::to_string(p);
-            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(game_.model, writer_, 1);
+            if (PageProc page = ctx_.pages.instructor[static_cast<size_t>(p)]) page(input_.model, writer_, 1);
             --toGo_;
             ShowToGo();
         }
@@ -188,7 +189,8 @@ class PrintRun {
         EndDocument(InstructorPdfFileName(writer_.naming, group));
     }
 
-    const PrintRunParts& game_;
+    const PrintRunInput& input_;
+    PrintRunWrites writes_;
     ReportDialogModel& dialog_;
     PrintJobContext& ctx_;
     PageComposer composer_;
@@ -205,16 +207,18 @@ class PrintRun {
 
 }  // namespace
 
-void PrintReports(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx) {
-    PrintRun(game, dialog, ctx).Run();
+void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
+                  PrintJobContext& ctx) {
+    PrintRun(input, writes, dialog, ctx).Run();
 }
 
-void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx) {
+void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
+                    PrintJobContext& ctx) {
     if (!dialog.buttonsEnabled) return;  // a run is under way
     dialog.buttonsEnabled = false;
     dialog.busy = true;
     ctx.host.PumpEvents();
-    PrintReports(game, dialog, ctx);
+    PrintReports(input, writes, dialog, ctx);
     dialog.busy = false;
     dialog.buttonsEnabled = true;
     ctx.host.PumpEvents();

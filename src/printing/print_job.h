@@ -51,24 +51,30 @@ struct PrintJobContext {
     SystemPrinterProfile* printers = nullptr;
 };
 
-// The parts of the open game a print run reads and writes, and the names it is given.
-struct PrintRunParts {
+// What a print run reads: the model state of the run the pages print, the printer and font the
+// game's settings name, and the name its files are named after.
+struct PrintRunInput {
     const ModelState& model;     // what the pages print
-    PrintedQuarter& printed;     // the run sets the printed quarter
-    PrinterChoice& printer;      // the game's printer, taken from choice
-    PrintSettings& settings;     // the report font, taken from choice
-    PrintOutcome& outcome;       // whether the run failed, and its first problem
     ReportPrinterChoice choice;  // the printer and font the settings name
-    std::string gameName;        // the open game's name in the catalogue; empty when none is selected
+    std::string gameName;        // the run's game; empty when it had none
 };
 
-// The print run of the report dialog's Print command for the quarter before the current one. It
-// reads and counts down the dialog's cells. A page that fails (an index outside the state's
+// The parts of the open game that a print run writes.
+struct PrintRunWrites {
+    PrintedQuarter& printed;  // the quarter printed, the one before the model's current quarter
+    PrinterChoice& printer;   // the game's printer, taken from the choice
+    PrintSettings& settings;  // the report font, taken from the choice; the pages read the rest
+    PrintOutcome& outcome;    // whether the run failed, its first problem and the files not written
+};
+
+// The print run of the report dialog's Print command for the quarter before the model's current
+// one. It reads and counts down the dialog's cells. A page that fails (an index outside the state's
 // bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
 // either sets gprintfailed with the first problem in gprintproblem, first in the order of the run even
 // where the printer writes its jobs out later; every PDF or comma-separated file that was not written
 // is listed in gprintunwritten, in the order of the run. The run returns when every job is written out.
-void PrintReports(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);
+void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
+                  PrintJobContext& ctx);
 
 // What the status line says of a failed print run: the first problem, and when more than one file
 // could not be written, how many ("Could not write ...; 8 files could not be written"). Empty
@@ -81,6 +87,7 @@ std::string PrintFailureStatus(const PrintOutcome& outcome);
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.
-void MenuPrintClick(const PrintRunParts& game, ReportDialogModel& dialog, PrintJobContext& ctx);
+void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
+                    PrintJobContext& ctx);
 
 }  // namespace tlx

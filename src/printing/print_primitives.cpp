@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/default_printer.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr int16_t kTrue = -1;
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 70;
-const std::string kEmDash = "\xE2\x80\x94";
 
 // Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
 // and it is drawn in a printed pass.
@@ -152,6 +151,13 @@ std::string JobTitle(const PageWriter& pw) {
     const std::string file = pw.gpagebank >= 0 ? BankPdfFileName(pw.naming, bank)
                                                : InstructorPdfFileName(pw.naming, pw.gpage <= 3 ? 1 : 2);
     return std::filesystem::path(file).stem().string();
+}
+
+void StartPage(PageWriter& pw, int16_t page, int16_t bank, const std::string& title) {
+    pw.gpage = page;
+    pw.gpagebank = bank;
+    pw.gpagetitle = title;
+    StartPage(pw);
 }
 
 void StartPage(PageWriter& pw) {

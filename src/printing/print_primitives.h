@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_format.h"
 #include "platform/system_printer_profile.h"
-#include "printing/number_format.h"
 #include "printing/page_writer.h"
 #include "printing/print_settings.h"
 
@@ -16,6 +16,8 @@ namespace tlx {
 
 // The report title at the top left of every page (with its trailing blank).
 inline const std::string kProductLine = "The Tellerix Bank Game, Version XII ";
+// The dash between the parts of a page title.
+inline const std::string kEmDash = "\xE2\x80\x94";
 // The one pattern of amounts, and the pattern of their export copies.
 inline constexpr std::string_view kAmountPattern = "#####.000;(#####.000)";
 inline constexpr std::string_view kAmountExportPattern = "0.000";
@@ -35,6 +37,8 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
 // Ends the last sheet (not on the first printed page of a job, never in a silent pass) and puts
 // the header of the page described by gpage, gpagebank and gpagetitle; grow = 5.
 void StartPage(PageWriter& pw);
+// Describes the page (gpage, gpagebank, gpagetitle) and starts it: every report page begins here.
+void StartPage(PageWriter& pw, int16_t page, int16_t bank, const std::string& title);
 // The title of the print job whose first sheet is the page described by gpage and gpagebank: its
 // PDF file's name without folder and extension ("Fall Term Bank 1 Quarter 3-4").
 std::string JobTitle(const PageWriter& pw);

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/game_limits.h"
 
 namespace tlx {
@@ -19,7 +19,7 @@ std::string CycleCaption(const CycleState& cycle, int printed) {
     return "Quarter " + FormatReportNumber(cycle.gcyclelabel(printed), "0.0");
 }
 
-std::string DefaultCopies(const ReportDialogParts& game, int bank) {
+std::string DefaultCopies(const ReportDialogInput& game, int bank) {
     if (game.settings.gonecopyperplayer == "Y" && game.model.gplayers(bank) >= 1)
         return std::to_string(game.model.gplayers(bank));
     return "1";
@@ -49,12 +49,12 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
     m.vis.at(static_cast<size_t>(index)) = std::to_string(CaptionNumber(caption));
 }
 
-void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m) {
-    game.printed.gprintcycle = static_cast<int16_t>(game.model.gcurrentcycle - 1);
-    m.reportyrqtr = CycleCaption(game.model, game.printed.gprintcycle);
+void SetupReportsForm(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
+    writes.printed.gprintcycle = static_cast<int16_t>(game.model.gcurrentcycle - 1);
+    m.reportyrqtr = CycleCaption(game.model, writes.printed.gprintcycle);
     // The cells and row labels follow the banks in play (at most eight).
     m.banks = std::clamp<int>(game.model.gnumberofbanks, 0, kMaxBanks);
-    if (game.reload.greportsreload) game.reload.greportsreload = 0;
+    if (writes.reload.greportsreload) writes.reload.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);
     for (int b = 1; b <= m.banks; ++b)
@@ -81,8 +81,8 @@ int16_t CountSelectedPages(ReportDialogModel& m, int banks) {
     return m.gtotalpages;
 }
 
-void ReportsFormLoad(const ReportDialogParts& game, ReportDialogModel& m) {
-    SetupReportsForm(game, m);
+void ReportsFormLoad(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
+    SetupReportsForm(game, writes, m);
     CountSelectedPages(m);
 }
 
@@ -103,13 +103,13 @@ void RptClick(ReportDialogModel& m, int index) {
     CountSelectedPages(m);
 }
 
-void MenuResetClick(const ReportDialogParts& game, ReportDialogModel& m) {
+void MenuResetClick(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
     if (m.resetCaption != "Reset") {
         for (size_t i = 0; i < m.vis.size(); ++i) SetCell(m, static_cast<int>(i), "0");
         CountSelectedPages(m);
         m.resetCaption = "Reset";
     } else {
-        SetupReportsForm(game, m);
+        SetupReportsForm(game, writes, m);
         CountSelectedPages(m);
         m.resetCaption = "Zero";
     }

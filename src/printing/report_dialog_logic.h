@@ -41,20 +41,24 @@ int CaptionNumber(const std::string& caption);
 // Sets a cell's caption as its number's decimal text (an empty caption becomes "0").
 void SetCell(ReportDialogModel& m, int index, const std::string& caption);
 
-// What the report dialog reads and writes of the open game: the printed quarter (set from the
-// current cycle), the banks in play and their players, the one-copy-per-player switch, and the
-// reports-reload flag.
-struct ReportDialogParts {
-    const ModelState& model;  // the period labels and banks in play of the run the reports print
-    PrintedQuarter& printed;
+// What the report dialog reads of the open game: the banks in play, their players and the period
+// labels of the run the reports print, and the one-copy-per-player switch.
+struct ReportDialogInput {
+    const ModelState& model;
     const PrintSettings& settings;
+};
+
+// What the report dialog's set-up writes: the printed quarter (the one before the model's current
+// quarter) and the reports-reload flag.
+struct ReportDialogWrites {
+    PrintedQuarter& printed;
     ReportsReload& reload;
 };
 
 // Form_Load: SetupReportsForm and CountSelectedPages.
-void ReportsFormLoad(const ReportDialogParts& game, ReportDialogModel& m);
+void ReportsFormLoad(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
 // The quarter caption and every cell at the default copies of its bank.
-void SetupReportsForm(const ReportDialogParts& game, ReportDialogModel& m);
+void SetupReportsForm(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
 // Total of the cells plus the ticked instructor pages, into gtotalpages and the "Total" counter.
 void CountSelectedPages(ReportDialogModel& m);
 // The same for the cells of banks 1 to banks only (a print run prints no bank beyond the game's);
@@ -68,7 +72,7 @@ void BankClick(ReportDialogModel& m, int index);
 // The cell of page index + 1 of every bank, the same way.
 void RptClick(ReportDialogModel& m, int index);
 // Reset alternates between clearing every cell and restoring the default copies.
-void MenuResetClick(const ReportDialogParts& game, ReportDialogModel& m);
+void MenuResetClick(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
 // The instructor boxes recount the total.
 void PrintInstrClick(const ReportsReload& reload, ReportDialogModel& m);
 // Close, File > Exit or the close box: the next load builds the cells anew.

@@ -18,13 +18,13 @@ constexpr int kFirstSaleableSlot = 61;
 constexpr int kLastSaleableSlot = 80;
 constexpr int kSaleQuarters = 40;  // the buyer values them as 40 level quarterly payments
 
-void ValueSaleableRealEstate(ModelState& gs, int b) {
+void ValueSaleableRealEstate(ModelState& model, int b) {
     Single book = 0;
     Single interest = 0;
     for (int s = kFirstSaleableSlot; s <= kLastSaleableSlot; ++s) {
-        book += gs.oo(b, RealEstateLoanLadder + s - 1);
+        book += model.oo(b, RealEstateLoanLadder + s - 1);
         const Single product =
-            gs.oo(b, RealEstateRateLadder + s - 1) * gs.oo(b, RealEstateLoanLadder + s - 1);
+            model.oo(b, RealEstateRateLadder + s - 1) * model.oo(b, RealEstateLoanLadder + s - 1);
         interest += product;
     }
     // Average annual rate of the saleable loans.
@@ -39,7 +39,7 @@ void ValueSaleableRealEstate(ModelState& gs, int b) {
     }
 
     // Present value of those payments at the market mortgage rate.
-    const double i = gs.E(MarketMortgageRate, 2) / 4;
+    const double i = model.E(MarketMortgageRate, 2) / 4;
     Single value;
     if (i != 0) {
         value = pay * (1 - std::pow(1 + i, -kSaleQuarters)) / i;
@@ -47,22 +47,22 @@ void ValueSaleableRealEstate(ModelState& gs, int b) {
         value = kSaleQuarters * pay;
     }
 
-    gs.oo(b, RealEstateMarketToBook) = 1;
-    if (book != 0) gs.oo(b, RealEstateMarketToBook) = value / book;
+    model.oo(b, RealEstateMarketToBook) = 1;
+    if (book != 0) model.oo(b, RealEstateMarketToBook) = value / book;
 }
 
 }  // namespace
 
-void CloseQuarter(ModelState& gs) {
-    gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));
-    const int n = gs.gintparm(SwitchBanks);
+void CloseQuarter(ModelState& model) {
+    model.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(model));
+    const int n = model.gintparm(SwitchBanks);
 
-    for (int b = 1; b <= n; ++b) ValueSaleableRealEstate(gs, b);
+    for (int b = 1; b <= n; ++b) ValueSaleableRealEstate(model, b);
 
     for (int b = 1; b <= n; ++b) {
-        gs.oo(b, BankNumber) = b;
-        CopyRow(gs.oolast, b, gs.oo, b, 1, 1000);
-        gs.glastbizdev(b) = gs.d(b, BusinessDevelopmentBudget);
+        model.oo(b, BankNumber) = b;
+        CopyRow(model.oolast, b, model.oo, b, 1, 1000);
+        model.glastbizdev(b) = model.d(b, BusinessDevelopmentBudget);
     }
 }
 

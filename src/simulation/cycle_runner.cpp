@@ -22,9 +22,9 @@ namespace tlx {
 namespace {
 
 // A quarter as the status line shows it: the label with one decimal.
-std::string QuarterText(const ModelState& gs, int c) {
+std::string QuarterText(const ModelState& model, int c) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(gs.gcyclelabel(c)));
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(model.gcyclelabel(c)));
     return buf;
 }
 
@@ -32,16 +32,16 @@ std::string QuarterText(const ModelState& gs, int c) {
 // it, or written by another program) names it, so the teacher knows what to correct: the failing
 // bank's first, else the first such value of another bank in play in the quarter.
 // It is asked while a failure is reported: it never throws.
-std::string RefusedDecisionText(const ModelState& gs, const DecisionTable& decisions, int c,
+std::string RefusedDecisionText(const ModelState& model, const DecisionTable& decisions, int c,
                                 int bank) noexcept {
     try {
         if (c < 1 || c > kLastDecidedCycle) return "";
-        const int year = gs.gcycleyear(c), quarter = gs.gcyclequarter(c);
+        const int year = model.gcycleyear(c), quarter = model.gcyclequarter(c);
         if (bank >= 1 && bank <= kMaxBanks) {
             if (const std::string s = RefusedStoredDecision(decisions, bank, year, quarter); !s.empty())
                 return ", decision " + s;
         }
-        for (int b = 1; b <= BanksInPlay(gs); ++b) {
+        for (int b = 1; b <= BanksInPlay(model); ++b) {
             if (b == bank) continue;
             if (const std::string s = RefusedStoredDecision(decisions, b, year, quarter); !s.empty())
                 return ", Bank " + std::to_string(b) + "'s decision " + s;
@@ -51,9 +51,9 @@ std::string RefusedDecisionText(const ModelState& gs, const DecisionTable& decis
     return "";
 }
 
-void Fail(ModelState& gs, const std::string& message) {
-    gs.grunfailed = -1;
-    gs.grunmessage = message;
+void Fail(ModelState& model, const std::string& message) {
+    model.grunfailed = -1;
+    model.grunmessage = message;
 }
 
 // Whether every value of a bank's whole row is finite. A single value is a NaN or an infinity
@@ -81,25 +81,25 @@ bool AllFinite(const Table& table, int bank) {
 }
 
 // Replays the quarters; returns false when the run failed (grunmessage set).
-bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, RunObserver* observer) {
-    for (gs.gcurrentcycle = 1; gs.gcurrentcycle <= last; ++gs.gcurrentcycle) {
-        const int c = gs.gcurrentcycle;
-        if (const int bank = PrepareQuarter(gs, decisions); bank != 0) {
-            gs.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
-                             " Quarter " + QuarterText(gs, c);
+bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last, RunObserver* observer) {
+    for (model.gcurrentcycle = 1; model.gcurrentcycle <= last; ++model.gcurrentcycle) {
+        const int c = model.gcurrentcycle;
+        if (const int bank = PrepareQuarter(model, decisions); bank != 0) {
+            model.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
+                                " Quarter " + QuarterText(model, c);
             return false;
         }
-        SimulateLoansAndBranches(gs);
-        SimulateDepositsAndServices(gs);
-        SimulateFeesAndPortfolio(gs);
-        SimulateFundingAndValuation(gs);
-        CloseQuarter(gs);
+        SimulateLoansAndBranches(model);
+        SimulateDepositsAndServices(model);
+        SimulateFeesAndPortfolio(model);
+        SimulateFundingAndValuation(model);
+        CloseQuarter(model);
 
         // A NaN or an infinity would spread into every later quarter and every report: the run
         // stops at the quarter that produced it.
-        if (const int b = FirstBankNotFinite(gs); b != 0) {
-            Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(b) + " Quarter " +
-                         QuarterText(gs, c) + RefusedDecisionText(gs, decisions, c, b));
+        if (const int b = FirstBankNotFinite(model); b != 0) {
+            Fail(model, "Run Failed, arithmetic error for Bank " + std::to_string(b) + " Quarter " +
+                            QuarterText(model, c) + RefusedDecisionText(model, decisions, c, b));
             return false;
         }
 
@@ -107,62 +107,63 @@ bool ReplayQuarters(ModelState& gs, const DecisionTable& decisions, int last, Ru
         // replays, so that a run that fails or is killed part-way never moves it back. The main
         // window saves the next quarter once the whole run has succeeded. The highest quarter run
         // rises as the run passes it, whatever comes after: the observer saves it.
-        if (observer) observer->QuarterCompleted(gs);
+        if (observer) observer->QuarterCompleted(model);
     }
     return true;
 }
 
 }  // namespace
 
-int FirstBankNotFinite(const ModelState& gs) {
-    const int n = BanksInPlay(gs);
+int FirstBankNotFinite(const ModelState& model) {
+    const int n = BanksInPlay(model);
     for (int b = 1; b <= n; ++b) {
-        if (!AllFinite(gs.oo, b) || !AllFinite(gs.oolast, b) || !AllFinite(gs.dd, b) || !AllFinite(gs.d, b)) {
+        if (!AllFinite(model.oo, b) || !AllFinite(model.oolast, b) || !AllFinite(model.dd, b) ||
+            !AllFinite(model.d, b)) {
             return b;
         }
     }
     return 0;
 }
 
-void RunCycle(ModelState& gs, const DecisionTable& decisions, RunObserver* observer) {
-    gs.grunfailed = 0;
-    gs.grunmessage.clear();
+void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* observer) {
+    model.grunfailed = 0;
+    model.grunmessage.clear();
     bool replaying = false;
     try {
-        LoadEconomy(gs, gs.geconomy);
-        LoadStartingPosition(gs, gs.gposition);
+        LoadEconomy(model, model.geconomy);
+        LoadStartingPosition(model, model.gposition);
 
         // The decision image ends with quarter 4.4: a game standing at 5.1 (4.4 has been run)
         // replays up to 4.4 and ends normally.
-        int last = gs.gcurrentcycle;
+        int last = model.gcurrentcycle;
         if (last > kLastDecidedCycle) last = kLastDecidedCycle;  // a game at 5.1 replays up to 4.4
-        gs.glastruncycle = static_cast<int16_t>(last);
+        model.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
-        if (!ReplayQuarters(gs, decisions, last, observer)) return;
+        if (!ReplayQuarters(model, decisions, last, observer)) return;
         replaying = false;
-        gs.gcurrentcycle = static_cast<int16_t>(last);
+        model.gcurrentcycle = static_cast<int16_t>(last);
 
-        if (observer) observer->RunCompleted(gs);
+        if (observer) observer->RunCompleted(model);
     } catch (const ArithmeticError& e) {
         // A bank whose figures cannot be computed (a funding loop that never settles) fails the
         // run like a value that is not finite.
         if (e.bank() != 0 && replaying) {
-            Fail(gs, "Run Failed, arithmetic error for Bank " + std::to_string(e.bank()) + " Quarter " +
-                         QuarterText(gs, gs.gcurrentcycle) +
-                         RefusedDecisionText(gs, decisions, gs.gcurrentcycle, e.bank()));
+            Fail(model, "Run Failed, arithmetic error for Bank " + std::to_string(e.bank()) + " Quarter " +
+                            QuarterText(model, model.gcurrentcycle) +
+                            RefusedDecisionText(model, decisions, model.gcurrentcycle, e.bank()));
         } else {
-            Fail(gs, std::string("Run Failed, arithmetic error (") + e.what() + ")");
+            Fail(model, std::string("Run Failed, arithmetic error (") + e.what() + ")");
         }
     } catch (const std::exception& e) {
         // An index outside a table or a value that does not fit a counter: the model met a state
         // it cannot compute. The run fails like any other, in the quarter it had reached.
         std::string where, decision;
         if (replaying) {
-            where = " in Quarter " + QuarterText(gs, gs.gcurrentcycle);
-            decision = RefusedDecisionText(gs, decisions, gs.gcurrentcycle, 0);
+            where = " in Quarter " + QuarterText(model, model.gcurrentcycle);
+            decision = RefusedDecisionText(model, decisions, model.gcurrentcycle, 0);
         }
-        Fail(gs, "Run Failed, model error" + where + " (" + e.what() + ")" + decision);
+        Fail(model, "Run Failed, model error" + where + " (" + e.what() + ")" + decision);
     }
 }
 

@@ -6,10 +6,10 @@
 
 namespace tlx {
 
-void SimulateLoansAndBranches(ModelState& gs);     // model step 1
-void SimulateDepositsAndServices(ModelState& gs);  // model step 2
-void SimulateFeesAndPortfolio(ModelState& gs);     // model step 4
-void SimulateFundingAndValuation(ModelState& gs);  // model step 5
-void CloseQuarter(ModelState& gs);                 // model step 6
+void SimulateLoansAndBranches(ModelState& model);     // model step 1
+void SimulateDepositsAndServices(ModelState& model);  // model step 2
+void SimulateFeesAndPortfolio(ModelState& model);     // model step 4
+void SimulateFundingAndValuation(ModelState& model);  // model step 5
+void CloseQuarter(ModelState& model);                 // model step 6
 
 }  // namespace tlx

@@ -14,6 +14,6 @@ namespace tlx {
 // the first bank whose five loan rates are not all given when a decision set is incomplete, and
 // then nothing of the carry-over has run. The quarter must have decisions in the image: cycles
 // 1..16 (1.1 .. 4.4).
-int PrepareQuarter(ModelState& gs, const DecisionTable& decisions);
+int PrepareQuarter(ModelState& model, const DecisionTable& decisions);
 
 }  // namespace tlx

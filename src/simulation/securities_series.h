@@ -44,40 +44,40 @@ struct SecuritiesSeries {
 
 // The slot-duration memo holds municipal A at 0..11, B at 12..51, then the notes at 52..55 and
 // 56..75.
-inline SecuritiesSeries<12, 40, 11> MunicipalSeries(ModelState& gs) {
+inline SecuritiesSeries<12, 40, 11> MunicipalSeries(ModelState& model) {
     static_assert(MuniACouponLast - MuniACoupon == 11 && MuniAMarketValueLast - MuniAMarketValue == 11 &&
                   MuniBCouponLast - MuniBCoupon == 39 && MuniBMarketValueLast - MuniBMarketValue == 39);
-    return {{MuniACoupon, MuniAMarketValue, 0, gs.gslotcpna, gs.gslotqcpna, gs.gslotdura, gs.gslotmva,
-             gs.gslotsharea, gs.gmatwda, gs.gmatwdalast},
-            {MuniBCoupon, MuniBMarketValue, 12, gs.gslotcpnb, gs.gslotqcpnb, gs.gslotdurb, gs.gslotmvb,
-             gs.gslotshareb, gs.gmatwdb, gs.gmatwdblast},
-            gs.gslotyieldmuni,
-            gs.gmvmuni,
-            gs.gmvmunilast,
-            gs.gwdmuni,
-            gs.gwdmunilast,
-            gs.gmvmunitotal,
-            gs.gmvmunitotallast,
-            gs.gslotweightb};
+    return {{MuniACoupon, MuniAMarketValue, 0, model.gslotcpna, model.gslotqcpna, model.gslotdura,
+             model.gslotmva, model.gslotsharea, model.gmatwda, model.gmatwdalast},
+            {MuniBCoupon, MuniBMarketValue, 12, model.gslotcpnb, model.gslotqcpnb, model.gslotdurb,
+             model.gslotmvb, model.gslotshareb, model.gmatwdb, model.gmatwdblast},
+            model.gslotyieldmuni,
+            model.gmvmuni,
+            model.gmvmunilast,
+            model.gwdmuni,
+            model.gwdmunilast,
+            model.gmvmunitotal,
+            model.gmvmunitotallast,
+            model.gslotweightb};
 }
 
-inline SecuritiesSeries<4, 20, 6> GovernmentSeries(ModelState& gs) {
+inline SecuritiesSeries<4, 20, 6> GovernmentSeries(ModelState& model) {
     static_assert(OneYearNoteCouponLast - OneYearNoteCoupon == 3 &&
                   OneYearNoteMarketValueLast - OneYearNoteMarketValue == 3 &&
                   FiveYearNoteCouponLast - FiveYearNoteCoupon == 19 &&
                   FiveYearNoteMarketValueLast - FiveYearNoteMarketValue == 19);
-    return {{OneYearNoteCoupon, OneYearNoteMarketValue, 52, gs.gslotcpng1, gs.gslotqcpng1, gs.gslotdurg1,
-             gs.gslotmvg1, gs.gslotshareg1, gs.gmatwdg1, gs.gmatwdg1last},
-            {FiveYearNoteCoupon, FiveYearNoteMarketValue, 56, gs.gslotcpng5, gs.gslotqcpng5, gs.gslotdurg5,
-             gs.gslotmvg5, gs.gslotshareg5, gs.gmatwdg5, gs.gmatwdg5last},
-            gs.gslotyieldgov,
-            gs.gmvgov,
-            gs.gmvgovlast,
-            gs.gwdgov,
-            gs.gwdgovlast,
-            gs.gmvgovtotal,
-            gs.gmvgovtotallast,
-            gs.gslotweightg5};
+    return {{OneYearNoteCoupon, OneYearNoteMarketValue, 52, model.gslotcpng1, model.gslotqcpng1,
+             model.gslotdurg1, model.gslotmvg1, model.gslotshareg1, model.gmatwdg1, model.gmatwdg1last},
+            {FiveYearNoteCoupon, FiveYearNoteMarketValue, 56, model.gslotcpng5, model.gslotqcpng5,
+             model.gslotdurg5, model.gslotmvg5, model.gslotshareg5, model.gmatwdg5, model.gmatwdg5last},
+            model.gslotyieldgov,
+            model.gmvgov,
+            model.gmvgovlast,
+            model.gwdgov,
+            model.gwdgovlast,
+            model.gmvgovtotal,
+            model.gmvgovtotallast,
+            model.gslotweightg5};
 }
 
 // Runs pass over the municipal series, then over the government series. The series differ in
@@ -85,9 +85,9 @@ inline SecuritiesSeries<4, 20, 6> GovernmentSeries(ModelState& gs) {
 // block that calls it, the series' references fold into plain members of the game state, and the
 // passes cost what the two passes written out did.
 template <typename Pass>
-[[gnu::always_inline]] inline void ForEachSecuritiesSeries(ModelState& gs, Pass&& pass) {
-    pass(MunicipalSeries(gs));
-    pass(GovernmentSeries(gs));
+[[gnu::always_inline]] inline void ForEachSecuritiesSeries(ModelState& model, Pass&& pass) {
+    pass(MunicipalSeries(model));
+    pass(GovernmentSeries(model));
 }
 
 // The year bucket of slot s (1 = slots 1..4): Int((s - 1) / 4) + 1, in whole numbers since the

@@ -17,27 +17,27 @@ constexpr int kSwitchCurrentBank = 18;
 
 // Bookkeeping at the start of the pass: loads o from oo(m, ·), clears the quarter's gains and
 // losses, moves the carried ladder value and the syndicated balance, sets the price ratio.
-void StartBankPass(ModelState& gs, int m);
+void StartBankPass(ModelState& model, int m);
 
 // Salary-policy pressure, business development, officer effort by market segment, the quarter's
 // identity items and the due-to-banks deposits.
-void SimulateEffort(ModelState& gs, int m);
+void SimulateEffort(ModelState& model, int m);
 
 // Premises, depreciation, branch openings and closings, occupancy expense and the branch index.
-void SimulateBranches(ModelState& gs, int m);
+void SimulateBranches(ModelState& model, int m);
 
 // Beginning balances, provisions, charge-offs, reserves and non-accruing loans of the loan
 // classes, the syndicated loans and the credit cards.
-void SimulateProvisions(ModelState& gs, int m);
+void SimulateProvisions(ModelState& model, int m);
 
 // Sales of old real estate loans and the quarter's roll of the real estate and consumer ladders.
-void SimulateLadders(ModelState& gs, int m);
+void SimulateLadders(ModelState& model, int m);
 
 // New loans of the five classes from the bank's rates against the market.
-void SimulateNewLoans(ModelState& gs, int m);
+void SimulateNewLoans(ModelState& model, int m);
 
 // Standby letters of credit (with their drawdowns added to the new commercial loans) and money
 // market savings.
-void SimulateLettersOfCredit(ModelState& gs, int m);
+void SimulateLettersOfCredit(ModelState& model, int m);
 
 }  // namespace tlx

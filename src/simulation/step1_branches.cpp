@@ -10,22 +10,22 @@
 
 namespace tlx {
 
-void SimulateBranches(ModelState& gs, int m) {
-    gs.o(BranchesAtStart) = gs.o(Branches);
+void SimulateBranches(ModelState& model, int m) {
+    model.o(BranchesAtStart) = model.o(Branches);
 
     // Working values: premises rate r, branches to close c and to open n, a cost q and the
     // premises addition a that capital allows (the letters-of-credit block reads a again).
-    Single& r = gs.ggap;
-    Single& c = gs.gwork(51);
-    Single& n = gs.gwork(58);
-    Single& q = gs.gwork(67);
-    Single& a = gs.gwork(77);
+    Single& r = model.ggap;
+    Single& c = model.gwork(51);
+    Single& n = model.gwork(58);
+    Single& q = model.gwork(67);
+    Single& a = model.gwork(77);
 
-    r = gs.P(235) - gs.P(237);
+    r = model.P(235) - model.P(237);
 
     // Only 0..2 branches take effect either way, and never opening and closing in one quarter.
-    c = MaxS(0, MinS(2, gs.d(m, BranchesClose)));
-    n = MaxS(0, MinS(2, gs.d(m, BranchesOpen)));
+    c = MaxS(0, MinS(2, model.d(m, BranchesClose)));
+    n = MaxS(0, MinS(2, model.d(m, BranchesOpen)));
     if (n * c > 0) {
         n = 0;
         c = 0;
@@ -33,49 +33,51 @@ void SimulateBranches(ModelState& gs, int m) {
 
     // Replacement investment, limited by the capital available for premises: the new stock plus
     // last quarter's equity less the premises already counted.
-    q = (gs.o(PrevAccumulatedDepreciation) + gs.o(PrevBankPremises)) * ((gs.P(310) - 1) * r);
-    gs.o(AccumulatedDepreciation) = gs.o(PrevAccumulatedDepreciation) + q + q;
-    a = MinS(gs.d(m, StockAmount) + gs.o(PrevTotalEquity) - gs.o(BankPremises), q);
-    gs.o(BankPremises) = a + gs.o(PrevBankPremises);
-    gs.o(BranchIndex) = (a - q) * gs.o(PrevBranchIndex) / gs.o(BankPremises);
+    q = (model.o(PrevAccumulatedDepreciation) + model.o(PrevBankPremises)) * ((model.P(310) - 1) * r);
+    model.o(AccumulatedDepreciation) = model.o(PrevAccumulatedDepreciation) + q + q;
+    a = MinS(model.d(m, StockAmount) + model.o(PrevTotalEquity) - model.o(BankPremises), q);
+    model.o(BankPremises) = a + model.o(PrevBankPremises);
+    model.o(BranchIndex) = (a - q) * model.o(PrevBranchIndex) / model.o(BankPremises);
 
-    gs.o(OccupancyExpense) =
-        std::pow((MaxS(0.4, gs.d(m, NewBusinessEffort)) + gs.P(228)) * gs.P(182) + 1, 2) *
-        (gs.P(235) * gs.o(BankPremises) + gs.P(234) + (n + c) * 0.125);
+    model.o(OccupancyExpense) =
+        std::pow((MaxS(0.4, model.d(m, NewBusinessEffort)) + model.P(228)) * model.P(182) + 1, 2) *
+        (model.P(235) * model.o(BankPremises) + model.P(234) + (n + c) * 0.125);
 
     // Openings: price n branches at P(310) times the premises per branch; when capital cannot
     // carry them, try one branch fewer.
     while (n > 0) {
-        q = n * gs.P(310) * (gs.o(BankPremises) - a) / gs.o(Branches);
-        a = MinS(gs.d(m, StockAmount) + gs.o(PrevTotalEquity) - gs.o(BankPremises), q);
+        q = n * model.P(310) * (model.o(BankPremises) - a) / model.o(Branches);
+        a = MinS(model.d(m, StockAmount) + model.o(PrevTotalEquity) - model.o(BankPremises), q);
         if (a < q) {
-            gs.o(BranchFlag) = 1;
+            model.o(BranchFlag) = 1;
             n = n - 1;
         } else {
-            gs.o(BankPremises) = gs.o(BankPremises) + q;
-            gs.o(Branches) = gs.o(Branches) + n;
+            model.o(BankPremises) = model.o(BankPremises) + q;
+            model.o(Branches) = model.o(Branches) + n;
             break;
         }
     }
 
     // Closings take their share of premises and depreciation with them.
-    if (gs.o(Branches) < 1) gs.o(Branches) = 1;
-    gs.o(BankPremises) = (gs.o(Branches) - c) * gs.o(BankPremises) / gs.o(Branches);
-    gs.o(AccumulatedDepreciation) = (gs.o(Branches) - c) * gs.o(AccumulatedDepreciation) / gs.o(Branches);
-    gs.o(Branches) = gs.o(Branches) - c;
-    gs.o(BranchIndex) = gs.o(BranchIndex) - c;
+    if (model.o(Branches) < 1) model.o(Branches) = 1;
+    model.o(BankPremises) = (model.o(Branches) - c) * model.o(BankPremises) / model.o(Branches);
+    model.o(AccumulatedDepreciation) =
+        (model.o(Branches) - c) * model.o(AccumulatedDepreciation) / model.o(Branches);
+    model.o(Branches) = model.o(Branches) - c;
+    model.o(BranchIndex) = model.o(BranchIndex) - c;
 
     // Branch index: smoothed towards the branches, weighted by how well salaries staff them.
-    const Single s =
-        MinS(1.1, gs.o(Salaries) * gs.P(311) / gs.E(ConsumerPriceIndex, 2) / gs.P(312) / gs.o(Branches));
-    gs.o(BranchIndex) = (gs.o(PrevBranchIndex) + gs.o(BranchIndex)) * 0.6 + gs.o(Branches) * 0.4 * s;
+    const Single s = MinS(1.1, model.o(Salaries) * model.P(311) / model.E(ConsumerPriceIndex, 2) /
+                                   model.P(312) / model.o(Branches));
+    model.o(BranchIndex) =
+        (model.o(PrevBranchIndex) + model.o(BranchIndex)) * 0.6 + model.o(Branches) * 0.4 * s;
 
-    if (gs.o(PrevBranchIndex) < 2) {
-        gs.gbranchgrowth = 1;
+    if (model.o(PrevBranchIndex) < 2) {
+        model.gbranchgrowth = 1;
     } else {
-        gs.gbranchgrowth = gs.o(BranchIndex) / gs.o(PrevBranchIndex) - 1;
+        model.gbranchgrowth = model.o(BranchIndex) / model.o(PrevBranchIndex) - 1;
     }
-    gs.o(BranchGrowthOrRealEstateBook) = gs.gbranchgrowth;
+    model.o(BranchGrowthOrRealEstateBook) = model.gbranchgrowth;
 }
 
 }  // namespace tlx

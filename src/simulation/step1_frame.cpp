@@ -10,50 +10,50 @@ namespace tlx {
 
 using namespace step1;
 
-void StartBankPass(ModelState& gs, int m) {
-    gs.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
-    for (int k = 1; k <= 5; ++k) gs.ggainloss(m, k) = 0;
-    CopyFromRow(gs.o, gs.oo, m, 1, 1000);
+void StartBankPass(ModelState& model, int m) {
+    model.gintparm(kSwitchCurrentBank) = static_cast<int16_t>(m);
+    for (int k = 1; k <= 5; ++k) model.ggainloss(m, k) = 0;
+    CopyFromRow(model.o, model.oo, m, 1, 1000);
 
     // The change in securities value after a 48 % tax.
-    gs.gsecgainaftertax(m) = gs.dd(m, ChangeInSecuritiesValue) * 0.52;
-    gs.dd(m, SyndicatedBeginBalance) = gs.dd(m, SyndicatedLoans);
+    model.gsecgainaftertax(m) = model.dd(m, ChangeInSecuritiesValue) * 0.52;
+    model.dd(m, SyndicatedBeginBalance) = model.dd(m, SyndicatedLoans);
 
     // The ladder value beyond the first slot that step 5 recorded last quarter becomes last
     // quarter's; dd 74 and 75 carry it between quarters.
-    gs.dd(m, 74) = gs.dd(m, DurationScratch);
-    gs.dd(m, DurationScratch) = 0;
+    model.dd(m, 74) = model.dd(m, DurationScratch);
+    model.dd(m, DurationScratch) = 0;
 
     // Municipal default losses count from zero in every quarter: step 4 adds this quarter's.
-    gs.dd(m, MuniDefaultLosses) = 0;
+    model.dd(m, MuniDefaultLosses) = 0;
 
-    gs.o(SecuritiesSaleCount) = 0;
-    gs.gcpiratio = gs.E(ConsumerPriceIndex, 1) / gs.E(ConsumerPriceIndex, 2);
+    model.o(SecuritiesSaleCount) = 0;
+    model.gcpiratio = model.E(ConsumerPriceIndex, 1) / model.E(ConsumerPriceIndex, 2);
 
     // Decision 36 carries last quarter's salaries into the effort block, which makes them this
     // quarter's item until step 4 computes the quarter's own.
-    gs.d(m, PrevNetIncomeCopy) = gs.o(PrevSalaries);
+    model.d(m, PrevNetIncomeCopy) = model.o(PrevSalaries);
 }
 
-void SimulateLoansAndBranches(ModelState& gs) {
-    gs.ggap = 0;
-    for (int k = 1; k <= 99; ++k) gs.gwork(k) = 0;
-    gs.ge48 = gs.E(LoanDemandIndex, 2);
-    gs.ge49 = gs.E(DepositGrowthIndex, 2);
+void SimulateLoansAndBranches(ModelState& model) {
+    model.ggap = 0;
+    for (int k = 1; k <= 99; ++k) model.gwork(k) = 0;
+    model.ge48 = model.E(LoanDemandIndex, 2);
+    model.ge49 = model.E(DepositGrowthIndex, 2);
 
     // The bank count is taken once: a change of the setting during the step changes nothing.
-    gs.gintparm(kSwitchBanks) = gs.gnumberofbanks;
-    const int banks = gs.gintparm(kSwitchBanks);
+    model.gintparm(kSwitchBanks) = model.gnumberofbanks;
+    const int banks = model.gintparm(kSwitchBanks);
 
     for (int m = 1; m <= banks; ++m) {
-        StartBankPass(gs, m);
-        SimulateEffort(gs, m);
-        SimulateBranches(gs, m);
-        SimulateProvisions(gs, m);
-        SimulateLadders(gs, m);
-        SimulateNewLoans(gs, m);
-        SimulateLettersOfCredit(gs, m);
-        CopyToRow(gs.oo, m, gs.o, 1, 1000);
+        StartBankPass(model, m);
+        SimulateEffort(model, m);
+        SimulateBranches(model, m);
+        SimulateProvisions(model, m);
+        SimulateLadders(model, m);
+        SimulateNewLoans(model, m);
+        SimulateLettersOfCredit(model, m);
+        CopyToRow(model.oo, m, model.o, 1, 1000);
     }
 }
 

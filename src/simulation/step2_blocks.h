@@ -21,26 +21,26 @@ constexpr int kCardChargeOffs = ChargeOffs + 5;  // the credit cards follow the 
 // Competitive mode, over all banks in play (oo and d): share each group's pool of new loans by
 // the banks' effective rates, measure the new commercial loans above each bank's limits, and
 // hand the refused loans to the banks of the group below their limits.
-void ShareNewLoans(ModelState& gs);
-void RefuseLoansAboveLimits(ModelState& gs);
-void SpillRefusedLoans(ModelState& gs);
+void ShareNewLoans(ModelState& model);
+void RefuseLoansAboveLimits(ModelState& model);
+void SpillRefusedLoans(ModelState& model);
 
 // Effective rate of loan class c (1..5) for bank b: commercial rates grossed up for the
 // compensating balance the bank requires beyond the free allowance.
-double EffectiveLoanRate(const ModelState& gs, int b, int c);
+double EffectiveLoanRate(const ModelState& model, int b, int c);
 
-// Per-bank blocks, in the order of the step; each works on gs.o and row m of d.
-void SellCurrentRealEstateLoans(ModelState& gs, int m);         // 1: fees, sale, servicing
-void SimulateCommercialLoans(ModelState& gs, int m);            // 2, 3: cohorts and total
-void BookRealEstateAndConsumerLoans(ModelState& gs, int m);     // 4
-void SimulateCreditCards(ModelState& gs, int m);                // 5
-void SimulateCommitments(ModelState& gs, int m);                // 6
-void SimulateDemandAndPublicDeposits(ModelState& gs, int m);    // 7
-void SimulateCertificatesOfDeposit(ModelState& gs, int m);      // 8: CDs and deposit totals
-void SimulateStockAndCapitalNotes(ModelState& gs, int m);       // 9
-void SetOtherBalances(ModelState& gs, int m);                   // 10: float, due from banks, other
-void SimulateFinancialServicesAndTrust(ModelState& gs, int m);  // 11
-void SetBaseFees(ModelState& gs, int m);                        // 12
-void RestoreEffortResults(ModelState& gs, int m);               // 13
+// Per-bank blocks, in the order of the step; each works on model.o and row m of d.
+void SellCurrentRealEstateLoans(ModelState& model, int m);         // 1: fees, sale, servicing
+void SimulateCommercialLoans(ModelState& model, int m);            // 2, 3: cohorts and total
+void BookRealEstateAndConsumerLoans(ModelState& model, int m);     // 4
+void SimulateCreditCards(ModelState& model, int m);                // 5
+void SimulateCommitments(ModelState& model, int m);                // 6
+void SimulateDemandAndPublicDeposits(ModelState& model, int m);    // 7
+void SimulateCertificatesOfDeposit(ModelState& model, int m);      // 8: CDs and deposit totals
+void SimulateStockAndCapitalNotes(ModelState& model, int m);       // 9
+void SetOtherBalances(ModelState& model, int m);                   // 10: float, due from banks, other
+void SimulateFinancialServicesAndTrust(ModelState& model, int m);  // 11
+void SetBaseFees(ModelState& model, int m);                        // 12
+void RestoreEffortResults(ModelState& model, int m);               // 13
 
 }  // namespace tlx

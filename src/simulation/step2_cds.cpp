@@ -21,13 +21,13 @@ constexpr int Amount(int slot) {
 
 }  // namespace
 
-void SimulateCertificatesOfDeposit(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
+void SimulateCertificatesOfDeposit(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
 
     // Age the ladder; the CDs that mature this quarter drop out as they are overwritten. The
     // amounts now in the first slots mature next quarter, whose label the ladder carries.
-    o(CDMaturityLabel) = gs.gcyclelabel(gs.gcurrentcycle + 1);
+    o(CDMaturityLabel) = model.gcyclelabel(model.gcurrentcycle + 1);
     o(CD6MSlot1) = o(CD6M);
     o(CD1YSlot1) = o(CD1YSlot2);
     o(CD1YSlot2) = o(CD1YSlot3);
@@ -65,7 +65,7 @@ void SimulateCertificatesOfDeposit(ModelState& gs, int m) {
         o(RegularCheckingDeposits) + o(CommercialDemandDeposits) + o(PublicDemandDeposits) + o(DueToBanks);
     o(TimeDeposits) = o(PrivateCDs) + o(PublicTimeDeposits) + o(MoneyMarketSavings);
     o(TotalDeposits) = o(TimeDeposits) + o(DemandDeposits);
-    o(PublicTimeDepositInterest) = 0.25 * gs.E(PublicTimeDepositRate, 1) * o(PublicTimeDeposits);
+    o(PublicTimeDepositInterest) = 0.25 * model.E(PublicTimeDepositRate, 1) * o(PublicTimeDeposits);
 }
 
 }  // namespace tlx

@@ -12,11 +12,11 @@
 
 namespace tlx {
 
-void SimulateCommercialLoans(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SimulateCommercialLoans(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
+    auto& E = model.E;
+    auto& P = model.P;
     // Decisions 2 and 3 hold the spread factors of the two older cohorts while a grade runs.
     Single& spread1 = d(m, EffortResultLoans);
     Single& spread2 = d(m, EffortResultBusinessDevelopment);
@@ -59,7 +59,7 @@ void SimulateCommercialLoans(ModelState& gs, int m) {
         // Cohorts: 35 % of a cohort stays at each of its first two repayments (less its spread
         // factor's share), the rest is repaid at the third; half of last quarter's charge-offs
         // comes off each of the two younger cohorts.
-        const double g = gs.glastchargeoff(m, c);
+        const double g = model.glastchargeoff(m, c);
         o(ActualPaymentsCohort3 - 1 + c) = o(cohort2);
         o(cohort2) = (1 - spread2) * 0.35 * o(cohort1) - 0.5 * g;
         o(ActualPaymentsCohort2 - 1 + c) = o(cohort1) - o(cohort2) - 0.5 * g;
@@ -78,7 +78,7 @@ void SimulateCommercialLoans(ModelState& gs, int m) {
         double x;
         if (o(lastEnd) != 0) {
             const double h = MinS(1.2, MaxS(1, o(endBalance) / o(lastEnd) - 1.085));
-            x = 2 * (1 - P(114)) * a * o(lastEnd) * (1 - gs.gofficereffect(m, 7 + c) / 2) *
+            x = 2 * (1 - P(114)) * a * o(lastEnd) * (1 - model.gofficereffect(m, 7 + c) / 2) *
                     E(LoanLossRatePrime - 1 + c, 2) * ((o(endBalance) / o(lastEnd) - 1) * P(104) + 1) * h *
                     (1 + k) +
                 P(114) * o(nonAccruing);
@@ -86,7 +86,7 @@ void SimulateCommercialLoans(ModelState& gs, int m) {
             // A grade with nothing on the books last quarter: the balance times the growth term
             // tends to this quarter's balance times P(104), and any growth counts as the most.
             const double h = o(endBalance) > 0 ? 1.2 : 1.0;
-            x = 2 * (1 - P(114)) * a * (1 - gs.gofficereffect(m, 7 + c) / 2) *
+            x = 2 * (1 - P(114)) * a * (1 - model.gofficereffect(m, 7 + c) / 2) *
                     E(LoanLossRatePrime - 1 + c, 2) * (o(endBalance) * P(104)) * h * (1 + k) +
                 P(114) * o(nonAccruing);
         }
@@ -112,9 +112,9 @@ void SimulateCommercialLoans(ModelState& gs, int m) {
     o(CommercialLoans) = o(LoanEndBalance + 1) + o(LoanEndBalance) + o(LoanEndBalance + 2);
 }
 
-void RestoreEffortResults(ModelState& gs, int m) {
-    gs.d(m, EffortResultLoans) = gs.gofficereffect(m, 13);
-    gs.d(m, EffortResultBusinessDevelopment) = gs.gbizdeveffect(m, 13);
+void RestoreEffortResults(ModelState& model, int m) {
+    model.d(m, EffortResultLoans) = model.gofficereffect(m, 13);
+    model.d(m, EffortResultBusinessDevelopment) = model.gbizdeveffect(m, 13);
 }
 
 }  // namespace tlx

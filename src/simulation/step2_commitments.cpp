@@ -23,11 +23,11 @@ double CommitmentPolicyFactor(double policy) {
 
 }  // namespace
 
-void SimulateCommitments(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SimulateCommitments(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
+    auto& E = model.E;
+    auto& P = model.P;
 
     for (int c = 1; c <= 3; ++c) {
         const int begin = ClassItem(CommitmentsBegin, c);
@@ -42,15 +42,15 @@ void SimulateCommitments(ModelState& gs, int m) {
             0, 1 - (d(m, ClassItem(PrimeLoanRate, c)) / u - E(ClassItem(MarketPrimeLoanRate, c), 1) / v) *
                        P(10 * c + 52));
         const double e = std::pow(w, double(P(10 * c + 51))) - 1;
-        const double f = (gs.gofficereffect(m, 7 + c) + gs.gbizdeveffect(m, 7 + c) +
+        const double f = (model.gofficereffect(m, 7 + c) + model.gbizdeveffect(m, 7 + c) +
                           o(BranchGrowthOrRealEstateBook) * P(304 + c) + e) *
                          P(93);
 
         o(begin) = o(end);
         const double k = CommitmentPolicyFactor(d(m, GeneralCreditPolicy));
         const double z = MinS(0, 0.25 * (d(m, NewBusinessEffort) - 0.45));
-        o(end) = MaxS(0, (0.25 * (gs.gofficereffect(m, 1) + gs.gbizdeveffect(m, 1) + gs.ge49 / 25) + 1 +
-                          gs.ge48 / 150 + f) *
+        o(end) = MaxS(0, (0.25 * (model.gofficereffect(m, 1) + model.gbizdeveffect(m, 1) + model.ge49 / 25) +
+                          1 + model.ge48 / 150 + f) *
                              o(begin) * (1 + k)) *
                  (1 + z);
         // Growth beyond 4.5 % a quarter is damped. A grade that starts with no commitments ends
@@ -59,7 +59,7 @@ void SimulateCommitments(ModelState& gs, int m) {
             o(end) = 1.045 * o(begin) + P(49) * (o(end) - 1.045 * o(begin));
         }
         o(end) = MaxS(0, o(end) - o(refused));
-        o(ClassItem(CommitmentsLapsed, c)) = MaxS(0, (0.25 - gs.ge48 / 100) * o(begin) + o(refused));
+        o(ClassItem(CommitmentsLapsed, c)) = MaxS(0, (0.25 - model.ge48 / 100) * o(begin) + o(refused));
         o(ClassItem(CommitmentsNew, c)) =
             MaxS(0, o(end) - o(begin) + o(ClassItem(CommitmentsLapsed, c)) + o(ClassItem(NewLoans, c)));
     }

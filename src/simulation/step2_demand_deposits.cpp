@@ -24,11 +24,11 @@ double LendingShortfall(double newLoans, double base) {
     return MinS(0, newLoans / base - 0.03);
 }
 
-void SetCommercialDemandDeposits(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SetCommercialDemandDeposits(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
+    auto& E = model.E;
+    auto& P = model.P;
 
     const double n = MaxS(0, d(m, CommercialChargePerItem) * P(128) - d(m, CommercialCreditPer100) * P(129));
     const double a =
@@ -47,8 +47,8 @@ void SetCommercialDemandDeposits(ModelState& gs, int m) {
 
     const double fee = (E(MarketCreditCardFee, 1) - d(m, CreditCardFee)) * P(134) + 1;
     const double t = (fee * fee - 1) * P(133);
-    const double growth = t + a + 0.25 * o(BranchGrowthOrRealEstateBook) + gs.gbizdeveffect(m, 1) +
-                          gs.gofficereffect(m, 1) + b + p + q;
+    const double growth = t + a + 0.25 * o(BranchGrowthOrRealEstateBook) + model.gbizdeveffect(m, 1) +
+                          model.gofficereffect(m, 1) + b + p + q;
 
     // Borrowers refused last quarter took their balances elsewhere; this quarter's refusals count half.
     const int lastRefused = kLastQuarter + LoansRefused;
@@ -57,21 +57,21 @@ void SetCommercialDemandDeposits(ModelState& gs, int m) {
              (o(lastRefused) + o(lastRefused + 1) + o(lastRefused + 2)) -
                  0.5 * P(127) * (o(LoansRefused) + o(LoansRefused + 1) + o(LoansRefused + 2)));
     o(CommercialDemandDeposits) =
-        (gs.ge49 * P(126) + P(125)) * (1 + growth) * (o(PrevCommercialDemandDeposits) - P(127) * loss) *
+        (model.ge49 * P(126) + P(125)) * (1 + growth) * (o(PrevCommercialDemandDeposits) - P(127) * loss) *
         (1 - P(48) * (o(LoanRefusalRate) + o(LoanRefusalRate + 1) + o(LoanRefusalRate + 2)));
     // The change in the deposits borrowers keep against their commitments.
     o(CommercialDemandDeposits) =
         o(CommercialDemandDeposits) + o(CommitmentDeposits) - o(PrevCommitmentDeposits);
 }
 
-void SetRegularCheckingDeposits(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SetRegularCheckingDeposits(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
+    auto& E = model.E;
+    auto& P = model.P;
     // The officer-effort decisions on financial services and trust trade places before 2.1.
     const double e =
-        gs.gcurcycle.f() < 2.1f ? d(m, OfficerEffortTrust) : d(m, OfficerEffortFinancialServices);
+        model.gcurcycle.f() < 2.1f ? d(m, OfficerEffortTrust) : d(m, OfficerEffortFinancialServices);
 
     const double r = MaxS(0, P(137) * d(m, RegularChargePerItem) - P(138) * d(m, RegularCreditPer100));
     double a =
@@ -83,8 +83,8 @@ void SetRegularCheckingDeposits(ModelState& gs, int m) {
     const double c =
         (std::pow(double(MaxS(0, o(CreditCardReceivables) / o(PrevTotalResources) / P(116))), 0.35) - 1) *
         P(141);
-    const double growth =
-        gs.gofficereffect(m, 2) + gs.gbizdeveffect(m, 2) + o(BranchGrowthOrRealEstateBook) + a + c + b + s;
+    const double growth = model.gofficereffect(m, 2) + model.gbizdeveffect(m, 2) +
+                          o(BranchGrowthOrRealEstateBook) + a + c + b + s;
 
     const double lending = 1 +
                            LendingShortfall(o(ClassItem(NewLoans, kRealEstate)), o(RealEstateRunoffBase)) +
@@ -94,36 +94,36 @@ void SetRegularCheckingDeposits(ModelState& gs, int m) {
     o(RegularCheckingDeposits) =
         (o(PrevRegularCheckingDeposits) - P(142) * o(kLastQuarter + ClassItem(LoansRefused, kConsumer)) -
          o(TrustDemandDeposits)) *
-            (gs.ge49 * P(136) + P(135)) * (1 + growth) * lending +
+            (model.ge49 * P(136) + P(135)) * (1 + growth) * lending +
         0.05 * o(CreditCardReceivables);
 }
 
-void SetPublicDeposits(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SetPublicDeposits(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& E = model.E;
+    auto& P = model.P;
 
     // Never below 2.5 % of last quarter's total resources.
     o(PublicDemandDeposits) =
-        MaxS((gs.ge49 * P(144) + P(143)) * (1 + gs.gofficereffect(m, 3)) * o(PrevPublicDemandDeposits),
+        MaxS((model.ge49 * P(144) + P(143)) * (1 + model.gofficereffect(m, 3)) * o(PrevPublicDemandDeposits),
              0.025 * o(PrevTotalResources));
 
     o(PublicTimeDeposits) =
         ((E(GrossDomesticProduct, 2) - E(GrossDomesticProduct, 1)) * P(165) / E(GrossDomesticProduct, 1) +
-         gs.gofficereffect(m, 5) + 1) *
-        (gs.ge49 * P(163) + P(162)) * o(PrevPublicTimeDeposits);
+         model.gofficereffect(m, 5) + 1) *
+        (model.ge49 * P(163) + P(162)) * o(PrevPublicTimeDeposits);
     // 30 % of the balance counts as new and is held to the bank's maximum of new public deposits.
-    if (0.3 * o(PublicTimeDeposits) > gs.d(m, MaxNewPublicTDs)) {
-        o(PublicTimeDeposits) = 0.7 * o(PublicTimeDeposits) + gs.d(m, MaxNewPublicTDs);
+    if (0.3 * o(PublicTimeDeposits) > model.d(m, MaxNewPublicTDs)) {
+        o(PublicTimeDeposits) = 0.7 * o(PublicTimeDeposits) + model.d(m, MaxNewPublicTDs);
     }
 }
 
 }  // namespace
 
-void SimulateDemandAndPublicDeposits(ModelState& gs, int m) {
-    SetCommercialDemandDeposits(gs, m);
-    SetRegularCheckingDeposits(gs, m);
-    SetPublicDeposits(gs, m);
+void SimulateDemandAndPublicDeposits(ModelState& model, int m) {
+    SetCommercialDemandDeposits(model, m);
+    SetRegularCheckingDeposits(model, m);
+    SetPublicDeposits(model, m);
 }
 
 }  // namespace tlx

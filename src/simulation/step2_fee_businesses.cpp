@@ -11,24 +11,24 @@
 
 namespace tlx {
 
-void SetOtherBalances(ModelState& gs, int m) {
+void SetOtherBalances(ModelState& model, int m) {
     (void)m;
-    auto& o = gs.o;
-    auto& P = gs.P;
+    auto& o = model.o;
+    auto& P = model.P;
     o(Float) = P(180) * o(DemandDeposits) + P(179) + P(181) * o(TimeDeposits);
     o(DueFromBanks) = (P(152) * o(PrevTimeDeposits) + P(151) * o(PrevDemandDeposits)) *
-                      (1 + 0.1 * gs.E(MuniYieldFactor, 2));
+                      (1 + 0.1 * model.E(MuniYieldFactor, 2));
     o(OtherLiabilities) = P(216) * o(TimeDeposits) + P(214);
     o(OtherAssets) = P(212) * o(DemandDeposits) + P(211);
 }
 
-void SimulateFinancialServicesAndTrust(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto& d = gs.d;
-    auto& E = gs.E;
-    auto& P = gs.P;
+void SimulateFinancialServicesAndTrust(ModelState& model, int m) {
+    auto& o = model.o;
+    auto& d = model.d;
+    auto& E = model.E;
+    auto& P = model.P;
     // The officer-effort decisions on financial services and trust trade places before 2.1.
-    const bool early = gs.gcurcycle.f() < 2.1f;
+    const bool early = model.gcurcycle.f() < 2.1f;
     const Single effortServices = early ? d(m, OfficerEffortTrust) : d(m, OfficerEffortFinancialServices);
     const Single effortTrust = early ? d(m, OfficerEffortFinancialServices) : d(m, OfficerEffortTrust);
     const double trustRatio = d(m, TrustEffortRatio);
@@ -77,12 +77,12 @@ void SimulateFinancialServicesAndTrust(ModelState& gs, int m) {
     if (effortTrust.f() < 0.015f) o(TrustFeeIncome) = 0.8 * o(TrustExpenses);
 }
 
-void SetBaseFees(ModelState& gs, int m) {
+void SetBaseFees(ModelState& model, int m) {
     (void)m;
-    auto& o = gs.o;
-    auto& P = gs.P;
+    auto& o = model.o;
+    auto& P = model.P;
     // A base growing by P(233) a simulated quarter, plus the effect of business development.
-    o(FeesAndOtherIncome) = P(232) * std::pow(1 + double(P(233)), double(gs.gintparm(SwitchCycle))) +
+    o(FeesAndOtherIncome) = P(232) * std::pow(1 + double(P(233)), double(model.gintparm(SwitchCycle))) +
                             P(231) * o(BusinessDevelopmentStock) + P(230);
 }
 

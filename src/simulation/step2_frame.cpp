@@ -7,37 +7,37 @@
 
 namespace tlx {
 
-void SimulateDepositsAndServices(ModelState& gs) {
-    gs.ge48 = gs.E(LoanDemandIndex, 2);
-    gs.ge49 = gs.E(DepositGrowthIndex, 2);
-    gs.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(gs));
+void SimulateDepositsAndServices(ModelState& model) {
+    model.ge48 = model.E(LoanDemandIndex, 2);
+    model.ge49 = model.E(DepositGrowthIndex, 2);
+    model.gintparm(SwitchBanks) = static_cast<int16_t>(BanksInPlay(model));
 
-    if (gs.gintparm(SwitchCompetitive) > 0) {
-        ShareNewLoans(gs);
-        RefuseLoansAboveLimits(gs);
-        SpillRefusedLoans(gs);
+    if (model.gintparm(SwitchCompetitive) > 0) {
+        ShareNewLoans(model);
+        RefuseLoansAboveLimits(model);
+        SpillRefusedLoans(model);
     }
 
-    const int banks = gs.gintparm(SwitchBanks);  // the bound is taken once
+    const int banks = model.gintparm(SwitchBanks);  // the bound is taken once
     for (int m = 1; m <= banks; ++m) {
-        gs.gintparm(SwitchCurrentBank) = static_cast<int16_t>(m);
-        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
+        model.gintparm(SwitchCurrentBank) = static_cast<int16_t>(m);
+        CopyFromRow(model.o, model.oo, m, 1, 1000);
 
         // Each block reads what the blocks before it left, so the order is part of the model.
-        SellCurrentRealEstateLoans(gs, m);
-        SimulateCommercialLoans(gs, m);
-        BookRealEstateAndConsumerLoans(gs, m);
-        SimulateCreditCards(gs, m);
-        SimulateCommitments(gs, m);
-        SimulateDemandAndPublicDeposits(gs, m);
-        SimulateCertificatesOfDeposit(gs, m);
-        SimulateStockAndCapitalNotes(gs, m);
-        SetOtherBalances(gs, m);
-        SimulateFinancialServicesAndTrust(gs, m);
-        SetBaseFees(gs, m);
-        RestoreEffortResults(gs, m);
+        SellCurrentRealEstateLoans(model, m);
+        SimulateCommercialLoans(model, m);
+        BookRealEstateAndConsumerLoans(model, m);
+        SimulateCreditCards(model, m);
+        SimulateCommitments(model, m);
+        SimulateDemandAndPublicDeposits(model, m);
+        SimulateCertificatesOfDeposit(model, m);
+        SimulateStockAndCapitalNotes(model, m);
+        SetOtherBalances(model, m);
+        SimulateFinancialServicesAndTrust(model, m);
+        SetBaseFees(model, m);
+        RestoreEffortResults(model, m);
 
-        CopyToRow(gs.oo, m, gs.o, 1, 1000);
+        CopyToRow(model.oo, m, model.o, 1, 1000);
     }
 }
 

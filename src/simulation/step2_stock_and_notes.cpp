@@ -11,9 +11,9 @@ namespace tlx {
 
 namespace {
 
-void IssueOrRepurchaseStock(ModelState& gs, int m) {
-    auto& o = gs.o;
-    Single& amount = gs.d(m, StockAmount);
+void IssueOrRepurchaseStock(ModelState& model, int m) {
+    auto& o = model.o;
+    Single& amount = model.d(m, StockAmount);
     if (!(amount > 0)) return;
     const double flag = o(PrevStockFlagCopy);  // last quarter's flag takes effect now
     double shares;
@@ -39,14 +39,14 @@ void IssueOrRepurchaseStock(ModelState& gs, int m) {
     o(CommonStock) = o(CommonStock) + 10 * shares;  // $10 par per share
 }
 
-void IssueNotes(ModelState& gs, int m) {
-    auto& o = gs.o;
+void IssueNotes(ModelState& model, int m) {
+    auto& o = model.o;
     int row = 0;
     for (int r = 2; r <= 4 && row == 0; ++r) {
         if (o(CapitalNoteLabel(r)) == 0) row = r;
     }
     if (row == 0) return;  // every row in use: nothing is issued
-    Single& amount = gs.d(m, NotesAmount);
+    Single& amount = model.d(m, NotesAmount);
     o(CapitalNoteLabel(row)) = o(QuarterLabel) + 20;  // matures in 20 years
     // Notes are held to 30 % of last quarter's equity.
     amount = MinS(amount, 0.3 * o(PrevTotalEquity) - o(PrevCapitalNotes));
@@ -61,36 +61,36 @@ void IssueNotes(ModelState& gs, int m) {
     double surcharge = 0;
     if (0.1 * o(TotalResources) > o(FedFundsAvailable)) surcharge = 0.025;
     if (0.35 * o(TotalResources) > o(CDsAvailable)) surcharge = surcharge + 0.025;
-    o(CapitalNoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * gs.E(CapitalNotesRate, 1);
+    o(CapitalNoteRate(row)) = (weak * weak + 1 + heavy + surcharge) * model.E(CapitalNotesRate, 1);
 }
 
-void RepayNotes(ModelState& gs, int m, int row) {
-    auto& o = gs.o;
-    const Single retired = MinS(0.96154 * gs.d(m, NotesAmount), o(CapitalNoteOutstanding(row)));
+void RepayNotes(ModelState& model, int m, int row) {
+    auto& o = model.o;
+    const Single retired = MinS(0.96154 * model.d(m, NotesAmount), o(CapitalNoteOutstanding(row)));
     o(CapitalNoteOutstanding(row)) = o(CapitalNoteOutstanding(row)) - retired;
     o(Surplus) = o(Surplus) - 0.03846 * retired;  // the premium over par comes out of surplus
 }
 
 }  // namespace
 
-void SimulateStockAndCapitalNotes(ModelState& gs, int m) {
-    auto& o = gs.o;
+void SimulateStockAndCapitalNotes(ModelState& model, int m) {
+    auto& o = model.o;
     o(CommonStock) = o(PrevCommonStock);
     o(Surplus) = o(PrevSurplus);
     o(SharesIssued) = o(PrevSharesIssued);
-    o(StockFlagCopy) = gs.d(m, StockFlag);
-    o(NotesFlagCopy) = gs.d(m, NotesFlag);
+    o(StockFlagCopy) = model.d(m, StockFlag);
+    o(NotesFlagCopy) = model.d(m, NotesFlag);
 
-    IssueOrRepurchaseStock(gs, m);
+    IssueOrRepurchaseStock(model, m);
 
     // Notes flag of last quarter: 1 issues, 2..5 repay row 1..4. Any other value does nothing, so
     // a flag the form did not range-check can never reach outside the table.
-    if (gs.d(m, NotesAmount) > 0) {
+    if (model.d(m, NotesAmount) > 0) {
         const double flag = o(PrevNotesFlagCopy);
         if (flag == 1) {
-            IssueNotes(gs, m);
+            IssueNotes(model, m);
         } else if (flag == 2 || flag == 3 || flag == 4 || flag == 5) {
-            RepayNotes(gs, m, static_cast<int>(flag) - 1);
+            RepayNotes(model, m, static_cast<int>(flag) - 1);
         }
     }
 

@@ -5,34 +5,34 @@
 
 namespace tlx {
 
-void SimulateFeesAndPortfolio(ModelState& gs) {
+void SimulateFeesAndPortfolio(ModelState& model) {
     // Step 5 runs its bank loop to the bound set here.
-    gs.gintparm(9) = gs.gnumberofbanks;
-    const int banks = gs.gintparm(9);
+    model.gintparm(9) = model.gnumberofbanks;
+    const int banks = model.gintparm(9);
     for (int m = 1; m <= banks; ++m) {
-        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
+        CopyFromRow(model.o, model.oo, m, 1, 1000);
 
-        AddTrustAssetsToDeposits(gs);
-        ComputeServiceCharges(gs, m);
-        ComputeCreditCardsAndFees(gs, m);
+        AddTrustAssetsToDeposits(model);
+        ComputeServiceCharges(model, m);
+        ComputeCreditCardsAndFees(model, m);
 
-        ApplyMuniDefaults(gs, m);
-        ClearTradeTables(gs, m);
-        ApplySaleOrders(gs, m);
+        ApplyMuniDefaults(model, m);
+        ClearTradeTables(model, m);
+        ApplySaleOrders(model, m);
 
-        BuySecurities(gs, m);
-        AgeAndPriceLadders(gs, m);
+        BuySecurities(model, m);
+        AgeAndPriceLadders(model, m);
 
-        SimulateSyndicatedLoans(gs, m);
-        CompleteLadderTotals(gs);
-        ComputeDepositTotals(gs);
+        SimulateSyndicatedLoans(model, m);
+        CompleteLadderTotals(model);
+        ComputeDepositTotals(model);
 
-        ComputeOtherExpenses(gs, m);
-        PledgeSecurities(gs, m);
+        ComputeOtherExpenses(model, m);
+        PledgeSecurities(model, m);
 
-        ComputeSalaries(gs, m);
+        ComputeSalaries(model, m);
 
-        CopyToRow(gs.oo, m, gs.o, 1, 1000);
+        CopyToRow(model.oo, m, model.o, 1, 1000);
     }
 }
 

@@ -10,17 +10,18 @@
 
 namespace tlx {
 
-void ComputeOtherExpenses(ModelState& gs, int m) {
-    auto& o = gs.o;
-    auto d = [&gs, m](int k) -> double { return gs.d(m, k); };
-    auto P = [&gs](int k) -> double { return gs.P(k); };
+void ComputeOtherExpenses(ModelState& model, int m) {
+    auto& o = model.o;
+    auto d = [&model, m](int k) -> double { return model.d(m, k); };
+    auto P = [&model](int k) -> double { return model.P(k); };
 
     const double loans = ((o(LoanEndBalance + 4) + o(LoanEndBalance + 3)) * 3 + o(CommercialLoans) +
                           o(CreditCardReceivables) * 6) *
                              P(218) * P(348) +
                          P(217);
-    const double deposits = (gs.E(MuniYieldFactor, 2) * P(220) + P(219)) * (o(TimeDeposits) * 0.12) * P(348) +
-                            o(DDProcessingCost) * 1.8;
+    const double deposits =
+        (model.E(MuniYieldFactor, 2) * P(220) + P(219)) * (o(TimeDeposits) * 0.12) * P(348) +
+        o(DDProcessingCost) * 1.8;
     // Staff costs grow with the capital-policy index; a weak index (below 0.95) costs extra staff.
     // The knee is compared in single precision, so an index held as 0.95 is not below it.
     const double staff = (std::fabs(o(CapitalPolicyStock) / 10) + 1) * (o(Salaries) * P(221)) * P(348);
@@ -56,16 +57,16 @@ void ComputeOtherExpenses(ModelState& gs, int m) {
     }
 
     // Priced here for the contracts entered; step 5 replaces it for automatic hedging and charges it.
-    gs.dd(m, HedgingCost) =
-        ((gs.E(FedFundsLendingRate, 2) - gs.E(TBillYield, 2)) * 100 / 800 + 0.000015) * d(FuturesSold);
+    model.dd(m, HedgingCost) =
+        ((model.E(FedFundsLendingRate, 2) - model.E(TBillYield, 2)) * 100 / 800 + 0.000015) * d(FuturesSold);
     o(OtherExpenses) = o(OtherExpenses) + o(CreditCardProcessingCost);
     // The benefits item still holds last quarter's benefits until salaries are worked out.
     o(PrevBenefits) = o(Benefits);
 }
 
-void PledgeSecurities(ModelState& gs, int m) {
+void PledgeSecurities(ModelState& model, int m) {
     (void)m;
-    auto& o = gs.o;
+    auto& o = model.o;
     const double publicDeposits = o(PublicTimeDeposits) + o(PublicDemandDeposits);
     // A quarter of the public deposits, with a 10 % margin, is secured by municipals, and the trust
     // deposits' own requirement; the rest, and any municipal shortfall, by governments.

@@ -10,39 +10,39 @@
 
 namespace tlx {
 
-void ClearTradeTables(ModelState& gs, int m) {
+void ClearTradeTables(ModelState& model, int m) {
     for (int b = 1; b <= 11; ++b) {
-        gs.gsellgov(m, b) = 0;
-        gs.gsellmuni(m, b) = 0;
-        gs.gbuygov(m, b) = 0;
-        gs.gbuymuni(m, b) = 0;
+        model.gsellgov(m, b) = 0;
+        model.gsellmuni(m, b) = 0;
+        model.gbuygov(m, b) = 0;
+        model.gbuymuni(m, b) = 0;
     }
 }
 
-void BuySecurities(ModelState& gs, int m) {
-    auto& o = gs.o;
+void BuySecurities(ModelState& model, int m) {
+    auto& o = model.o;
     // Bills held last quarter have matured: the holding is this quarter's purchase.
-    o(TreasuryBills) = gs.d(m, BuyTreasuryBills);
-    gs.dd(m, TreasuryBillsAfterPurchases) = o(TreasuryBills);
+    o(TreasuryBills) = model.d(m, BuyTreasuryBills);
+    model.dd(m, TreasuryBillsAfterPurchases) = o(TreasuryBills);
 
-    o(OneYearNoteNewPar) = gs.d(m, BuyOneYearNotes);
-    gs.gbuygov(m, 1) = gs.d(m, BuyOneYearNotes);
-    gs.gbuygov(m, 11) = gs.gbuygov(m, 11) + gs.d(m, BuyOneYearNotes);
-    gs.gbuygov(m, 5) = gs.d(m, BuyFiveYearNotes);
-    gs.gbuygov(m, 11) = gs.gbuygov(m, 11) + gs.d(m, BuyFiveYearNotes);
-    o(FiveYearNoteNewPar) = gs.d(m, BuyFiveYearNotes);
-    o(MuniBNewPar) = gs.d(m, BuyMuniB);
-    gs.gbuymuni(m, 10) = gs.d(m, BuyMuniB);
-    gs.gbuymuni(m, 11) = gs.gbuymuni(m, 11) + gs.d(m, BuyMuniB);
-    o(MuniANewPar) = gs.d(m, BuyMuniA);
-    gs.gbuymuni(m, 3) = gs.d(m, BuyMuniA);
-    gs.gbuymuni(m, 11) = gs.gbuymuni(m, 11) + gs.d(m, BuyMuniA);
+    o(OneYearNoteNewPar) = model.d(m, BuyOneYearNotes);
+    model.gbuygov(m, 1) = model.d(m, BuyOneYearNotes);
+    model.gbuygov(m, 11) = model.gbuygov(m, 11) + model.d(m, BuyOneYearNotes);
+    model.gbuygov(m, 5) = model.d(m, BuyFiveYearNotes);
+    model.gbuygov(m, 11) = model.gbuygov(m, 11) + model.d(m, BuyFiveYearNotes);
+    o(FiveYearNoteNewPar) = model.d(m, BuyFiveYearNotes);
+    o(MuniBNewPar) = model.d(m, BuyMuniB);
+    model.gbuymuni(m, 10) = model.d(m, BuyMuniB);
+    model.gbuymuni(m, 11) = model.gbuymuni(m, 11) + model.d(m, BuyMuniB);
+    o(MuniANewPar) = model.d(m, BuyMuniA);
+    model.gbuymuni(m, 3) = model.d(m, BuyMuniA);
+    model.gbuymuni(m, 11) = model.gbuymuni(m, 11) + model.d(m, BuyMuniA);
 
     // The new issues carry this quarter's coupons whether anything is bought or not.
-    o(OneYearNoteNewCoupon) = gs.gyield(4, 1) * 4;
-    o(FiveYearNoteNewCoupon) = gs.gyield(20, 1) * 4;
-    o(MuniBNewCoupon) = gs.E(MuniYieldFactor, 1) * gs.gyield(40, 1);
-    o(MuniANewCoupon) = gs.E(MuniYieldFactor, 1) * gs.gyield(12, 1);
+    o(OneYearNoteNewCoupon) = model.gyield(4, 1) * 4;
+    o(FiveYearNoteNewCoupon) = model.gyield(20, 1) * 4;
+    o(MuniBNewCoupon) = model.E(MuniYieldFactor, 1) * model.gyield(40, 1);
+    o(MuniANewCoupon) = model.E(MuniYieldFactor, 1) * model.gyield(12, 1);
 }
 
 namespace {
@@ -68,39 +68,39 @@ static_assert(OutsideLadders(MunicipalSecurities) && OutsideLadders(MunicipalMar
 constexpr int kPrevLadderValueBeyondFirst = 74;
 
 // Par less market value over the slots of a ladder: the unrealised loss.
-inline double UnrealisedLoss(const ModelState& gs, const LadderItems& l) {
+inline double UnrealisedLoss(const ModelState& model, const LadderItems& l) {
     double u = 0;
-    for (int i = 1; i <= l.slots; ++i) u += double(gs.o(l.Par(i))) - double(gs.o(l.Value(i)));
+    for (int i = 1; i <= l.slots; ++i) u += double(model.o(l.Par(i))) - double(model.o(l.Value(i)));
     return u;
 }
 
-double MarketValueTotal(const ModelState& gs, const LadderItems& l) {
+double MarketValueTotal(const ModelState& model, const LadderItems& l) {
     double t = 0;
-    for (int i = 1; i <= l.slots; ++i) t += gs.o(l.Value(i));
+    for (int i = 1; i <= l.slots; ++i) t += model.o(l.Value(i));
     return t;
 }
 
 // Slot i takes what slot i + 1 held (the slot past the last is the inlet of the purchase).
-inline void Roll(ModelState& gs, const LadderItems& l, int i) {
-    gs.o(l.Par(i)) = gs.o(l.Par(i + 1));
-    gs.o(l.Coupon(i)) = gs.o(l.Coupon(i + 1));
+inline void Roll(ModelState& model, const LadderItems& l, int i) {
+    model.o(l.Par(i)) = model.o(l.Par(i + 1));
+    model.o(l.Coupon(i)) = model.o(l.Coupon(i + 1));
 }
 
 // Market value of slot i from its coupon for i quarters and the par repaid after them.
-inline Single PriceSlot(ModelState& gs, const LadderItems& l, int i, double annuity, double discount) {
-    auto& o = gs.o;
+inline Single PriceSlot(ModelState& model, const LadderItems& l, int i, double annuity, double discount) {
+    auto& o = model.o;
     o(l.Value(i)) = Round3((o(l.Coupon(i)) * 0.25 * annuity + discount) * o(l.Par(i)));
     return o(l.Value(i));
 }
 
 }  // namespace
 
-void AgeAndPriceLadders(ModelState& gs, int m) {
-    auto& o = gs.o;
-    const double lossA = UnrealisedLoss(gs, kMuniA);
-    const double lossB = UnrealisedLoss(gs, kMuniB);
-    const double loss1 = UnrealisedLoss(gs, kOneYearNotes);
-    const double loss5 = UnrealisedLoss(gs, kFiveYearNotes);
+void AgeAndPriceLadders(ModelState& model, int m) {
+    auto& o = model.o;
+    const double lossA = UnrealisedLoss(model, kMuniA);
+    const double lossB = UnrealisedLoss(model, kMuniB);
+    const double loss1 = UnrealisedLoss(model, kOneYearNotes);
+    const double loss5 = UnrealisedLoss(model, kFiveYearNotes);
     // The totals are kept in local Singles (each += rounds as the item's own would) and stored
     // after the pass: none of them is a ladder item.
     Single muniSecurities = o(MunicipalSecurities), muniMarket = o(MunicipalMarketValue),
@@ -113,10 +113,10 @@ void AgeAndPriceLadders(ModelState& gs, int m) {
     // One pass over the maturities; within each the ladders roll and price in a fixed order, which
     // fixes the order of the additions into the totals.
     for (int i = 1; i <= 40; ++i) {
-        Roll(gs, kMuniB, i);
+        Roll(model, kMuniB, i);
         if (i <= 12) {
-            Roll(gs, kMuniA, i);
-            const Single mv = PriceSlot(gs, kMuniA, i, gs.gannuity(i), gs.gdiscount(i));
+            Roll(model, kMuniA, i);
+            const Single mv = PriceSlot(model, kMuniA, i, model.gannuity(i), model.gdiscount(i));
             muniSecurities += mv;
             muniMarket += mv;
             muniInterest += o(kMuniA.Coupon(i)) * o(kMuniA.Par(i));
@@ -124,7 +124,7 @@ void AgeAndPriceLadders(ModelState& gs, int m) {
             muniAMarket += mv;
         }
         {
-            const Single mv = PriceSlot(gs, kMuniB, i, gs.gannuity(i), gs.gdiscount(i));
+            const Single mv = PriceSlot(model, kMuniB, i, model.gannuity(i), model.gdiscount(i));
             muniSecurities += mv;
             muniBPar += o(kMuniB.Par(i));
             muniBMarket += mv;
@@ -132,16 +132,17 @@ void AgeAndPriceLadders(ModelState& gs, int m) {
             muniInterest += o(kMuniB.Coupon(i)) * o(kMuniB.Par(i));
         }
         if (i <= 20) {
-            Roll(gs, kFiveYearNotes, i);
-            const Single mv = PriceSlot(gs, kFiveYearNotes, i, gs.gyield(i, 5), gs.gyield(i + 20, 5));
+            Roll(model, kFiveYearNotes, i);
+            const Single mv =
+                PriceSlot(model, kFiveYearNotes, i, model.gyield(i, 5), model.gyield(i + 20, 5));
             govtMarket += mv;
             govtInterest += o(kFiveYearNotes.Coupon(i)) * o(kFiveYearNotes.Par(i));
             fivePar += o(kFiveYearNotes.Par(i));
             fiveMarket += mv;
         }
         if (i <= 4) {
-            Roll(gs, kOneYearNotes, i);
-            const Single mv = PriceSlot(gs, kOneYearNotes, i, gs.gyield(i, 5), gs.gyield(i + 20, 5));
+            Roll(model, kOneYearNotes, i);
+            const Single mv = PriceSlot(model, kOneYearNotes, i, model.gyield(i, 5), model.gyield(i + 20, 5));
             govtMarket += mv;
             govtInterest += o(kOneYearNotes.Coupon(i)) * o(kOneYearNotes.Par(i));
             onePar += o(kOneYearNotes.Par(i));
@@ -163,23 +164,23 @@ void AgeAndPriceLadders(ModelState& gs, int m) {
     o(OneYearNotesPar) = onePar;
     o(OneYearNotesMarketValue) = oneMarket;
 
-    if (gs.gcurcycle < 2.2f) {
+    if (model.gcurcycle < 2.2f) {
         // History quarters: the market value against last quarter's value and the net trades.
-        const double total = MarketValueTotal(gs, kMuniA) + MarketValueTotal(gs, kMuniB) +
-                             MarketValueTotal(gs, kOneYearNotes) + MarketValueTotal(gs, kFiveYearNotes);
-        gs.dd(m, ChangeInSecuritiesValue) =
-            total - (gs.gbuygov(m, 11) + gs.dd(m, kPrevLadderValueBeyondFirst) - gs.gsellgov(m, 11) +
-                     gs.gbuymuni(m, 11) - gs.gsellmuni(m, 11));
+        const double total = MarketValueTotal(model, kMuniA) + MarketValueTotal(model, kMuniB) +
+                             MarketValueTotal(model, kOneYearNotes) + MarketValueTotal(model, kFiveYearNotes);
+        model.dd(m, ChangeInSecuritiesValue) =
+            total - (model.gbuygov(m, 11) + model.dd(m, kPrevLadderValueBeyondFirst) - model.gsellgov(m, 11) +
+                     model.gbuymuni(m, 11) - model.gsellmuni(m, 11));
     } else {
         // The rise in market value over par during the quarter.
-        gs.dd(m, ChangeInSecuritiesValue) =
-            (lossA - UnrealisedLoss(gs, kMuniA)) + (lossB - UnrealisedLoss(gs, kMuniB)) +
-            (loss1 - UnrealisedLoss(gs, kOneYearNotes)) + (loss5 - UnrealisedLoss(gs, kFiveYearNotes));
+        model.dd(m, ChangeInSecuritiesValue) =
+            (lossA - UnrealisedLoss(model, kMuniA)) + (lossB - UnrealisedLoss(model, kMuniB)) +
+            (loss1 - UnrealisedLoss(model, kOneYearNotes)) + (loss5 - UnrealisedLoss(model, kFiveYearNotes));
     }
 }
 
-void CompleteLadderTotals(ModelState& gs) {
-    auto& o = gs.o;
+void CompleteLadderTotals(ModelState& model) {
+    auto& o = model.o;
     o(PrevRealEstateLoansOrMuniBBook) = o(MunicipalSecurities) - o(PrevPrimeLoansOrMuniAParTotal);
     o(PrevConsumerLoansOrMuniBMarket) = o(MunicipalMarketValue) - o(PrevHighLoansOrMuniAMarketTotal);
     // Annual coupons into one quarter's interest.

@@ -7,19 +7,19 @@
 
 namespace tlx {
 
-void SimulateSyndicatedLoans(ModelState& gs, int m) {
-    auto dd = [&gs, m](int k) -> Single& { return gs.dd(m, k); };
+void SimulateSyndicatedLoans(ModelState& model, int m) {
+    auto dd = [&model, m](int k) -> Single& { return model.dd(m, k); };
     for (int k = 0; k <= 7; ++k) dd(SyndicatedRateLadder + k) = dd(SyndicatedRateLadder + k + 1);
-    dd(SyndicatedRateLadderLast) = gs.E(SyndicatedLoanRate, 1) * 100;
+    dd(SyndicatedRateLadderLast) = model.E(SyndicatedLoanRate, 1) * 100;
     for (int k = 0; k <= 7; ++k) dd(SyndicatedAmountLadder + k) = dd(SyndicatedAmountLadder + k + 1);
     dd(SyndicatedPayments) = dd(SyndicatedAmountLadder);
 
     // The purchase is cut to what was offered last quarter, and the decision with it.
-    if (gs.d(m, SyndicatedBought) > dd(SyndicatedAvailable))
-        gs.d(m, SyndicatedBought) = dd(SyndicatedAvailable);
-    dd(SyndicatedAvailable) = gs.o(CommitmentsEnd) * 0.0957;
-    dd(SyndicatedNewLoans) = gs.d(m, SyndicatedBought);
-    dd(SyndicatedAmountLadderLast) = gs.d(m, SyndicatedBought);
+    if (model.d(m, SyndicatedBought) > dd(SyndicatedAvailable))
+        model.d(m, SyndicatedBought) = dd(SyndicatedAvailable);
+    dd(SyndicatedAvailable) = model.o(CommitmentsEnd) * 0.0957;
+    dd(SyndicatedNewLoans) = model.d(m, SyndicatedBought);
+    dd(SyndicatedAmountLadderLast) = model.d(m, SyndicatedBought);
     dd(SyndicatedLoans) = dd(SyndicatedBeginBalance) - dd(SyndicatedPayments) - dd(SyndicatedChargeOffs) +
                           dd(SyndicatedNewLoans);
 
@@ -30,8 +30,8 @@ void SimulateSyndicatedLoans(ModelState& gs, int m) {
     }
 }
 
-void ComputeDepositTotals(ModelState& gs) {
-    auto& o = gs.o;
+void ComputeDepositTotals(ModelState& model) {
+    auto& o = model.o;
     o(DemandDeposits) =
         o(RegularCheckingDeposits) + o(CommercialDemandDeposits) + o(PublicDemandDeposits) + o(DueToBanks);
     o(TimeDeposits) = o(PublicTimeDeposits) + o(PrivateCDs) + o(MoneyMarketSavings);

@@ -1,7 +1,8 @@
 // Blocks of model step 5 (funding and valuation) for one bank m, in the order the step runs them,
-// and the closed-form bond formulas they share.
+// with the item names and the ratio rule they share (the bond formulas: simulation/bond_formulas.h).
 #pragma once
 
+#include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/model_state.h"
 
@@ -22,42 +23,28 @@ inline double RatioOrZero(double num, double den) {
     return den == 0.0 ? 0.0 : num / den;
 }
 
-// Modified duration in years of a bond with n quarterly coupons c priced at the quarterly yield y.
-// At a yield of exactly 0 the closed form is 0/0; its limit (the plain time-weighted average of the
-// cash flows) is used instead.
-double SlotDuration(double n, double y, double c);
-
-// Modified duration (years) and price per unit of par of the futures contract's note:
-// 20 quarters, coupon 2 per 100 a quarter, at the quarterly yield y.
-double FuturesDurationFactor(double y);
-double FuturesPrice(double y);
-
-// The hedge number rounded to whole contracts, halfway cases to the even neighbour; stays a
-// single-precision value (a NaN stays NaN and is never turned into an integer).
-Single RoundContracts(Single nf);
-
 // Block 1: transaction costs of this quarter's securities sales.
-void ChargeSaleCosts(ModelState& gs, int m);
+void ChargeSaleCosts(ModelState& model, int m);
 // Block 2: slot yields, slot and bucket market values, slot weights and the yield ratio.
-void ValueSecuritySlots(ModelState& gs, int m);
+void ValueSecuritySlots(ModelState& model, int m);
 // Block 3: slot coupons and durations, bucket shares and weighted bucket durations.
-void ComputeSlotDurations(ModelState& gs, int m);
+void ComputeSlotDurations(ModelState& model, int m);
 // Block 4: futures contract values, generated contracts, speculative capital, futures gain and
 // hedging cost; leaves the funding gap at 0.
-void SettleFuturesHedge(ModelState& gs, int m);
+void SettleFuturesHedge(ModelState& model, int m);
 
 // Closing computations, in the order the step runs them.
 // Principal part of next quarter's level payments of a loan ladder, added into o(target).
-void SumLadderPayments(ModelState& gs, int target, int firstPrincipal, int firstRate, int slots);
-void ComputeCapitalAdequacy(ModelState& gs, int m);
-void CopyClosingItems(ModelState& gs, int m);
-Single ComputeStockFactors(ModelState& gs, int m);  // returns the price multiplier K
-void ComputeStockPrice(ModelState& gs, int m, Single k);
-void SetNextQuarterLimits(ModelState& gs, int m);
-void ComputeCompetitorRatios(ModelState& gs, int m);
-void StoreWorkingVector(ModelState& gs, int m);
+void SumLadderPayments(ModelState& model, int target, int firstPrincipal, int firstRate, int slots);
+void ComputeCapitalAdequacy(ModelState& model, int m);
+void CopyClosingItems(ModelState& model, int m);
+Single ComputeStockFactors(ModelState& model, int m);  // returns the price multiplier K
+void ComputeStockPrice(ModelState& model, int m, Single k);
+void SetNextQuarterLimits(ModelState& model, int m);
+void ComputeCompetitorRatios(ModelState& model, int m);
+void StoreWorkingVector(ModelState& model, int m);
 
 // The item that holds the dividend per share of cycle c in bank m's history.
-Single& DividendHistoryItem(ModelState& gs, int m, int c);
+Single& DividendHistoryItem(ModelState& model, int m, int c);
 
 }  // namespace tlx

@@ -30,17 +30,18 @@ namespace {
 
 // Coupon and duration of every slot of a ladder, and its share of its year bucket.
 template <typename Series, typename Ladder>
-void LadderDurations(ModelState& gs, int m, const Series& series, const Ladder& ladder) {
+void LadderDurations(ModelState& model, int m, const Series& series, const Ladder& ladder) {
     for (int s = 1; s <= ladder.slots; ++s) {
-        const Single coupon = gs.o(ladder.firstCoupon + s - 1);
+        const Single coupon = model.o(ladder.firstCoupon + s - 1);
         ladder.cpn(m, s) = coupon * 100;
         ladder.qcpn(m, s) = coupon * 100 / 400;
         const double y = series.yield(m, s);
         const double c = ladder.qcpn(m, s);
         // Every bank's slots carry the quarter's yields and mostly the same coupons: a slot's
         // duration, and the power of its yield, are computed once for all of them.
-        ladder.dur(m, s) = gs.gslotduration.Get(ladder.firstMemoSlot + s - 1, y, c, [&] {
-            return y == 0.0 ? SlotDuration(s, y, c) : DurationOfPower(s, y, c, gs.gslotpower.Pow(1 + y, s));
+        ladder.dur(m, s) = model.gslotduration.Get(ladder.firstMemoSlot + s - 1, y, c, [&] {
+            return y == 0.0 ? SlotDuration(s, y, c)
+                            : DurationOfPower(s, y, c, model.gslotpower.Pow(1 + y, s));
         });
         const Single bucket = series.bucketMv(m, SlotBucket(s));
         ladder.share(m, s) = double(bucket) != 0.0 ? ladder.mv(m, s) / bucket : 0.0;
@@ -59,13 +60,13 @@ void WeighSlotDuration(int m, const Series& series, const Ladder& ladder, int s)
 
 }  // namespace
 
-void ComputeSlotDurations(ModelState& gs, int m) {
-    const bool firstQuarter = gs.gcurcycle == 1.1f;
-    ForEachSecuritiesSeries(gs, [&](const auto& series) {
+void ComputeSlotDurations(ModelState& model, int m) {
+    const bool firstQuarter = model.gcurcycle == 1.1f;
+    ForEachSecuritiesSeries(model, [&](const auto& series) {
         const auto& shortLadder = series.shortLadder;
         const auto& longLadder = series.longLadder;
-        LadderDurations(gs, m, series, shortLadder);
-        LadderDurations(gs, m, series, longLadder);
+        LadderDurations(model, m, series, shortLadder);
+        LadderDurations(model, m, series, longLadder);
 
         for (int s = 1; s <= longLadder.slots; ++s) {
             if (s <= shortLadder.slots) WeighSlotDuration(m, series, shortLadder, s);

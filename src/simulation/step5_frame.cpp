@@ -8,30 +8,30 @@
 
 namespace tlx {
 
-void SimulateFundingAndValuation(ModelState& gs) {
+void SimulateFundingAndValuation(ModelState& model) {
     // Step 5 keeps the bank count that model step 4 set.
-    const int banks = gs.gintparm(9);
+    const int banks = model.gintparm(9);
     for (int m = 1; m <= banks; ++m) {
-        CopyFromRow(gs.o, gs.oo, m, 1, 1000);
+        CopyFromRow(model.o, model.oo, m, 1, 1000);
 
-        ChargeSaleCosts(gs, m);
-        ValueSecuritySlots(gs, m);
-        ComputeSlotDurations(gs, m);
-        SettleFuturesHedge(gs, m);
-        RunFundingLoop(gs, m);
-        RecordLadderMarketValue(gs, m);
+        ChargeSaleCosts(model, m);
+        ValueSecuritySlots(model, m);
+        ComputeSlotDurations(model, m);
+        SettleFuturesHedge(model, m);
+        RunFundingLoop(model, m);
+        RecordLadderMarketValue(model, m);
 
         // Closing computations: the consumer payments enter the risk assets and the liquidity
         // factor; the real-estate payments are summed only after the stock factors.
-        SumLadderPayments(gs, kConsumerPayments, ConsumerLoanLadder, ConsumerRateLadder, 8);
-        ComputeCapitalAdequacy(gs, m);
-        CopyClosingItems(gs, m);
-        const Single k = ComputeStockFactors(gs, m);
-        ComputeStockPrice(gs, m, k);
-        SetNextQuarterLimits(gs, m);
-        ComputeCompetitorRatios(gs, m);
-        SumLadderPayments(gs, kRealEstatePayments, RealEstateLoanLadder, RealEstateRateLadder, 80);
-        StoreWorkingVector(gs, m);
+        SumLadderPayments(model, kConsumerPayments, ConsumerLoanLadder, ConsumerRateLadder, 8);
+        ComputeCapitalAdequacy(model, m);
+        CopyClosingItems(model, m);
+        const Single k = ComputeStockFactors(model, m);
+        ComputeStockPrice(model, m, k);
+        SetNextQuarterLimits(model, m);
+        ComputeCompetitorRatios(model, m);
+        SumLadderPayments(model, kRealEstatePayments, RealEstateLoanLadder, RealEstateRateLadder, 80);
+        StoreWorkingVector(model, m);
     }
 }
 

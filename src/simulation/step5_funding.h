@@ -25,21 +25,21 @@ class FundingLoopNotSettled : public ArithmeticError {
 // from the chain of sources. A gap that is not a number ends the loop with the bank's totals left
 // not finite (the run's check after the quarter reports it); a loop that has not settled after
 // kFundingLoopPassCap measurements throws FundingLoopNotSettled.
-void RunFundingLoop(ModelState& gs, int m);
+void RunFundingLoop(ModelState& model, int m);
 
 // Recomputes every statement total of o from its components and returns the funding gap in gap
 // (total resources less total liabilities and capital; 0 when 0.5 or less, absorbed in other assets).
-void RollUpStatements(ModelState& gs, Single& gap, int m);
+void RollUpStatements(ModelState& model, Single& gap, int m);
 
-// Security sales; each lowers the running gap gs.ggap by its estimate of the funds raised.
-void SellTreasuryBills(ModelState& gs, int m);
-bool SellLongestNotes(ModelState& gs, int m);  // false when the longest note slots hold nothing
+// Security sales; each lowers the running gap model.ggap by its estimate of the funds raised.
+void SellTreasuryBills(ModelState& model, int m);
+bool SellLongestNotes(ModelState& model, int m);  // false when the longest note slots hold nothing
 enum class MuniSeries { A, B };
-bool SellLongestMunicipals(ModelState& gs, int m, MuniSeries series);  // false when nothing was sold
-void SellNoteSlots(ModelState& gs, int m);
+bool SellLongestMunicipals(ModelState& model, int m, MuniSeries series);  // false when nothing was sold
+void SellNoteSlots(ModelState& model, int m);
 
 // Refuses the same fraction of every class's new loans; returns the fraction refused in this pass
-// (at most 0.9999), or nothing when the quarter has no new loans. Leaves gs.ggap alone.
-std::optional<double> RefuseNewLoans(ModelState& gs, int m);
+// (at most 0.9999), or nothing when the quarter has no new loans. Leaves model.ggap alone.
+std::optional<double> RefuseNewLoans(ModelState& model, int m);
 
 }  // namespace tlx

@@ -18,7 +18,7 @@ enum class Stage { Surplus, F1, F2, F3, F4, F5, F6, F7, M2, F8, M3, F9, F10, Don
 
 class FundingLoop {
   public:
-    FundingLoop(ModelState& gs, int m) : gs_(gs), o_(gs.o), g_(gs.ggap), m_(m) {}
+    FundingLoop(ModelState& model, int m) : model_(model), o_(model.o), g_(model.ggap), m_(m) {}
 
     void Run() {
         Stage s = Measure(Stage::F1);
@@ -30,7 +30,7 @@ class FundingLoop {
     // loop, a shortfall goes to the stage the measuring point names.
     Stage Measure(Stage onShortfall) {
         if (++passes_ > kFundingLoopPassCap) throw FundingLoopNotSettled(m_);
-        RollUpStatements(gs_, g_, m_);
+        RollUpStatements(model_, g_, m_);
         // A gap that is not a number cannot be funded: the loop stops and leaves the bank's totals
         // as they are, so the check after the quarter fails the run with the bank and the quarter.
         if (std::isnan(double(g_))) return Stage::Done;
@@ -40,7 +40,7 @@ class FundingLoop {
     }
 
     Stage Step(Stage s) {
-        const auto& E = gs_.E;
+        const auto& E = model_.E;
         switch (s) {
             case Stage::Surplus:
                 o_(FedFundsSold) =
@@ -48,7 +48,7 @@ class FundingLoop {
                     (1 + (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * 0.125) * (g_ * 0.95);
                 return Measure(Stage::F1);
             case Stage::F1:
-                o_(FedFundsAvailable) = MinS(o_(FedFundsAvailable), gs_.d(m_, MaxFedFundsPurchased));
+                o_(FedFundsAvailable) = MinS(o_(FedFundsAvailable), model_.d(m_, MaxFedFundsPurchased));
                 if (!PurchaseMatched()) return Stage::F2;
                 return g_ < 0.01 ? Measure(Stage::F1) : Stage::F2;
             case Stage::F2:
@@ -57,25 +57,25 @@ class FundingLoop {
             case Stage::F3:
                 return BorrowAgainstCollateral() ? Measure(Stage::F1) : Stage::F4;
             case Stage::F4:
-                SellTreasuryBills(gs_, m_);
+                SellTreasuryBills(model_, m_);
                 return g_ <= 0.01 ? Measure(Stage::F1) : Stage::F5;
             case Stage::F5:
-                if (!SellLongestNotes(gs_, m_)) return Stage::F6;
+                if (!SellLongestNotes(model_, m_)) return Stage::F6;
                 return g_ <= 0 ? Measure(Stage::F1) : Stage::F6;
             case Stage::F6:
-                return SellLongestMunicipals(gs_, m_, MuniSeries::A) && g_ < 0.01 ? Stage::M2 : Stage::F7;
+                return SellLongestMunicipals(model_, m_, MuniSeries::A) && g_ < 0.01 ? Stage::M2 : Stage::F7;
             case Stage::F7:
-                SellLongestMunicipals(gs_, m_, MuniSeries::B);
+                SellLongestMunicipals(model_, m_, MuniSeries::B);
                 return Stage::M2;
             case Stage::M2:
                 return Measure(Stage::F8);
             case Stage::F8:
-                SellNoteSlots(gs_, m_);
+                SellNoteSlots(model_, m_);
                 return Stage::M3;
             case Stage::M3:
                 return Measure(Stage::F9);
             case Stage::F9: {
-                const auto r = RefuseNewLoans(gs_, m_);
+                const auto r = RefuseNewLoans(model_, m_);
                 if (!r) return Stage::F10;
                 return Measure(*r < 0.9999 ? Stage::F9 : Stage::F10);
             }
@@ -83,8 +83,8 @@ class FundingLoop {
                 // The last resort: borrow the rest from the FRB, with no limit and no collateral, and
                 // leave whatever the final roll-up reports in the statements.
                 o_(FrbBorrowing) =
-                    o_(FrbBorrowing) + (1 + E(FedFundsBorrowingRate, 1) * gs_.P(120) * 0.25) * g_;
-                RollUpStatements(gs_, g_, m_);
+                    o_(FrbBorrowing) + (1 + E(FedFundsBorrowingRate, 1) * model_.P(120) * 0.25) * g_;
+                RollUpStatements(model_, g_, m_);
                 return Stage::Done;
             case Stage::Done:
                 break;
@@ -93,7 +93,7 @@ class FundingLoop {
     }
 
     double FedFundsCost() const {
-        return 1 + (gs_.E(FedFundsBorrowingRate, 2) + gs_.E(FedFundsBorrowingRate, 1)) * 0.125;
+        return 1 + (model_.E(FedFundsBorrowingRate, 2) + model_.E(FedFundsBorrowingRate, 1)) * 0.125;
     }
     double CdCost() const { return 1 + o_(CD3M) * 0.25; }
 
@@ -139,9 +139,9 @@ class FundingLoop {
     // F3: FRB borrowing within three quarters of equity, the bank's maximum and its unpledged
     // governments, which become pledged.
     bool BorrowAgainstCollateral() {
-        const double fb = 1 + gs_.E(DiscountRate, 1) * 0.25;
+        const double fb = 1 + model_.E(DiscountRate, 1) * 0.25;
         const Single a = Min4S(fb * g_, 0.75 * o_(TotalEquity) - o_(FrbBorrowing),
-                               gs_.d(m_, MaxFrbBorrowing) - o_(FrbBorrowing), o_(UnpledgedGovernments));
+                               model_.d(m_, MaxFrbBorrowing) - o_(FrbBorrowing), o_(UnpledgedGovernments));
         if (a <= 0) return false;
         o_(FrbBorrowing) += a;
         o_(UnpledgedGovernments) -= a;
@@ -149,7 +149,7 @@ class FundingLoop {
         return true;
     }
 
-    ModelState& gs_;
+    ModelState& model_;
     SingleArr<0, 1000>& o_;
     Single& g_;
     const int m_;
@@ -158,8 +158,8 @@ class FundingLoop {
 
 }  // namespace
 
-void RunFundingLoop(ModelState& gs, int m) {
-    FundingLoop(gs, m).Run();
+void RunFundingLoop(ModelState& model, int m) {
+    FundingLoop(model, m).Run();
 }
 
 }  // namespace tlx

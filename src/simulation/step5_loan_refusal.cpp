@@ -8,12 +8,12 @@
 
 namespace tlx {
 
-std::optional<double> RefuseNewLoans(ModelState& gs, int) {
-    auto& o = gs.o;
+std::optional<double> RefuseNewLoans(ModelState& model, int) {
+    auto& o = model.o;
     const int reNew = RealEstateLoanLadderLast, conNew = ConsumerLoanLadderLast;  // this quarter's slots
     const Single N = double(o(NewLoans)) + o(NewLoans + 1) + o(NewLoans + 2) + o(reNew) + o(conNew);
     if (N == 0) return std::nullopt;
-    double r = double(MinS(gs.ggap, N)) / N;
+    double r = double(MinS(model.ggap, N)) / N;
 
     for (int k = 1; k <= 5; ++k) {
         o(LoanRefusalRate - 1 + k) += 0.61 * r;
@@ -38,13 +38,13 @@ std::optional<double> RefuseNewLoans(ModelState& gs, int) {
     o(LapsedCommitments) = o(CommitmentsLapsed + 1) + o(CommitmentsLapsed) + o(CommitmentsLapsed + 2);
 
     o(CommercialDemandDeposits) = o(CommercialDemandDeposits) - o(CommitmentDeposits);
-    o(CommitmentDeposits) = gs.P(328) * o(UnusedCommitments);
+    o(CommitmentDeposits) = model.P(328) * o(UnusedCommitments);
     o(CommercialDemandDeposits) = o(CommercialDemandDeposits) + o(CommitmentDeposits);
-    o(CommitmentFees) = gs.P(337) * o(UnusedCommitments) * 0.125;
+    o(CommitmentFees) = model.P(337) * o(UnusedCommitments) * 0.125;
 
     const int interest[4] = {0, PrimeLoanInterest, HighLoanInterest, MediumLoanInterest};
     for (int k = 1; k <= 3; ++k) {
-        const double marketRate = gs.E(MarketPrimeLoanRate - 1 + k, 1);
+        const double marketRate = model.E(MarketPrimeLoanRate - 1 + k, 1);
         const double nonAccruing = 0.33 * o(NonAccruingLoans - 1 + k);
         o(interest[k]) = (o(CommercialCohort1Amount - 1 + k) - nonAccruing) * 0.25 *
                              (o(CommercialCohort1Spread - 1 + k) + marketRate) +

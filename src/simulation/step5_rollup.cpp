@@ -10,18 +10,18 @@
 
 namespace tlx {
 
-void RollUpStatements(ModelState& gs, Single& gap, int m) {
-    auto& o = gs.o;
-    const auto& E = gs.E;
-    const auto& P = gs.P;
+void RollUpStatements(ModelState& model, Single& gap, int m) {
+    auto& o = model.o;
+    const auto& E = model.E;
+    const auto& P = model.P;
 
     // Interest income. Interest on cash and reserves uses the cash of the previous call (o(129) is
     // recomputed further down), so it lags one call behind a change in fed funds sold.
     o(InterestOnReserves) = o(CashAndReserves) * 0.25 * E(ReserveInterestRate, 2);
     o(LoanInterestIncome) = o(HighLoanInterest) + o(PrimeLoanInterest) + o(MediumLoanInterest) +
                             o(ConsumerLoanInterest) + o(RealEstateLoanInterest) + o(CreditCardInterest) +
-                            gs.dd(m, SyndicatedInterest);
-    o(TreasuryBillInterest) = o(TreasuryBills) * gs.gyield(1, 1);
+                            model.dd(m, SyndicatedInterest);
+    o(TreasuryBillInterest) = o(TreasuryBills) * model.gyield(1, 1);
     o(FedFundsSoldInterest) =
         (E(FedFundsLendingRate, 2) + E(FedFundsLendingRate, 1)) * o(FedFundsSold) * 0.125;
     o(SecuritiesInterestIncome) = o(GovtNotesInterest) + o(TreasuryBillInterest) + o(MunicipalInterest);
@@ -43,23 +43,23 @@ void RollUpStatements(ModelState& gs, Single& gap, int m) {
     o(IncomeBeforeTaxes) = o(GrossOperatingIncome) - o(TotalOperatingExpenses);
 
     // Taxes and income. Municipal interest is tax-exempt; a loss earns a credit on all of it.
-    const double G = double(gs.ggainloss(m, 1)) + gs.ggainloss(m, 2) + gs.ggainloss(m, 3) +
-                     gs.ggainloss(m, 4) + gs.ggainloss(m, 5);
-    const Single B = G + o(IncomeBeforeTaxes) + gs.dd(m, ChangeInSecuritiesValue);
+    const double G = double(model.ggainloss(m, 1)) + model.ggainloss(m, 2) + model.ggainloss(m, 3) +
+                     model.ggainloss(m, 4) + model.ggainloss(m, 5);
+    const Single B = G + o(IncomeBeforeTaxes) + model.dd(m, ChangeInSecuritiesValue);
     if (B < 0) {
         o(ApplicableTaxes) = B * P(249);
     } else if (B < o(MunicipalInterest)) {
         o(ApplicableTaxes) = 0.0;
     } else {
         o(ApplicableTaxes) =
-            (o(IncomeBeforeTaxes) - o(MunicipalInterest) + G + gs.dd(m, ChangeInSecuritiesValue)) * P(249);
+            (o(IncomeBeforeTaxes) - o(MunicipalInterest) + G + model.dd(m, ChangeInSecuritiesValue)) * P(249);
     }
     o(AfterTaxSecuritiesGains) = (1 - P(249)) * o(SecuritiesGains);
     o(SecuritiesGainsTax) = o(SecuritiesGains) - o(AfterTaxSecuritiesGains);
     o(AccruedTaxes) = P(246) * o(Salaries) + o(SecuritiesGainsTax) + o(ApplicableTaxes);
-    o(DividendPayable) = gs.d(m, DividendPerShare) * o(SharesIssued);
+    o(DividendPayable) = model.d(m, DividendPerShare) * o(SharesIssued);
     o(OperatingIncomeAfterTax) = o(IncomeBeforeTaxes) - o(ApplicableTaxes);
-    o(NetIncome) = G + o(OperatingIncomeAfterTax) + gs.dd(m, ChangeInSecuritiesValue);
+    o(NetIncome) = G + o(OperatingIncomeAfterTax) + model.dd(m, ChangeInSecuritiesValue);
     o(EarningsPerShare) = o(NetIncome) / MaxS(0.0001, o(SharesIssued));
     o(IncreaseInEquity) = o(NetIncome) - o(DividendPayable);
     o(DividendDeclared) = o(DividendPayable);
@@ -70,9 +70,9 @@ void RollUpStatements(ModelState& gs, Single& gap, int m) {
     // Balance sheet.
     o(NetLoans) =
         o(LoanEndBalance) + o(LoanEndBalance + 1) + o(LoanEndBalance + 2) + o(LoanEndBalance + 3) +
-        o(LoanEndBalance + 4) + o(CreditCardReceivables) + gs.dd(m, SyndicatedLoans) -
-        (gs.dd(m, SyndicatedReserve) + o(LoanLossReserve) + o(LoanLossReserve + 1) + o(LoanLossReserve + 2) +
-         o(LoanLossReserve + 3) + o(LoanLossReserve + 4) + o(LoanLossReserve + 5));
+        o(LoanEndBalance + 4) + o(CreditCardReceivables) + model.dd(m, SyndicatedLoans) -
+        (model.dd(m, SyndicatedReserve) + o(LoanLossReserve) + o(LoanLossReserve + 1) +
+         o(LoanLossReserve + 2) + o(LoanLossReserve + 3) + o(LoanLossReserve + 4) + o(LoanLossReserve + 5));
     o(CashAndReserves) = o(FedFundsSold) / 19 + o(RequiredReserves);
     o(TotalCash) = o(DueFromBanks) + o(CashAndReserves) + o(Float);
     o(TotalSecurities) =

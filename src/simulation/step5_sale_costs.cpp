@@ -4,16 +4,16 @@
 
 namespace tlx {
 
-void ChargeSaleCosts(ModelState& gs, int m) {
+void ChargeSaleCosts(ModelState& model, int m) {
     // Each bucket is charged on its own, so the rounding of every store is that of the bucket's
     // own charge; the totals in element 11 are not charged again.
     for (int k = 1; k <= 10; ++k) {
-        gs.o(SecuritiesGains) = gs.o(SecuritiesGains) - gs.gsellmuni(m, k) * 0.005;
-        gs.ggainloss(m, 4) = gs.ggainloss(m, 4) - gs.gsellmuni(m, k) * 0.005;
+        model.o(SecuritiesGains) = model.o(SecuritiesGains) - model.gsellmuni(m, k) * 0.005;
+        model.ggainloss(m, 4) = model.ggainloss(m, 4) - model.gsellmuni(m, k) * 0.005;
     }
     for (int k = 1; k <= 5; ++k) {
-        gs.o(SecuritiesGains) = gs.o(SecuritiesGains) - gs.gsellgov(m, k) * 0.0015;
-        gs.ggainloss(m, 4) = gs.ggainloss(m, 4) - gs.gsellgov(m, k) * 0.0015;
+        model.o(SecuritiesGains) = model.o(SecuritiesGains) - model.gsellgov(m, k) * 0.0015;
+        model.ggainloss(m, 4) = model.ggainloss(m, 4) - model.gsellgov(m, k) * 0.0015;
     }
 }
 

@@ -11,8 +11,8 @@ namespace {
 // Slot s of a ladder at its rounded market value, added to the series' total, to its year bucket
 // and to the bucket of the whole portfolio.
 template <typename Series, typename Ladder>
-void AddSlotValue(ModelState& gs, int m, const Series& series, const Ladder& ladder, int s) {
-    const Single v = Round3(gs.o(ladder.firstMarketValue + s - 1));
+void AddSlotValue(ModelState& model, int m, const Series& series, const Ladder& ladder, int s) {
+    const Single v = Round3(model.o(ladder.firstMarketValue + s - 1));
     series.total(m) += v;
     series.bucketMv(m, SlotBucket(s)) += v;
     ladder.mv(m, s) = v;
@@ -21,15 +21,15 @@ void AddSlotValue(ModelState& gs, int m, const Series& series, const Ladder& lad
 
 }  // namespace
 
-void ValueSecuritySlots(ModelState& gs, int m) {
-    const bool firstQuarter = gs.gcurcycle == 1.1f;
+void ValueSecuritySlots(ModelState& model, int m) {
+    const bool firstQuarter = model.gcurcycle == 1.1f;
 
     // Municipal yields are the government yields scaled to their tax-free level.
-    for (int s = 1; s <= 20; ++s) gs.gslotyieldgov(m, s) = gs.gyield(s, 2);
-    for (int s = 1; s <= 40; ++s) gs.gslotyieldmuni(m, s) = gs.gyield(s, 2) * 2.99 / 4;
+    for (int s = 1; s <= 20; ++s) model.gslotyieldgov(m, s) = model.gyield(s, 2);
+    for (int s = 1; s <= 40; ++s) model.gslotyieldmuni(m, s) = model.gyield(s, 2) * 2.99 / 4;
 
-    gs.gwyieldb(m) = 0;
-    ForEachSecuritiesSeries(gs, [&](const auto& series) {
+    model.gwyieldb(m) = 0;
+    ForEachSecuritiesSeries(model, [&](const auto& series) {
         const auto& shortLadder = series.shortLadder;
         const auto& longLadder = series.longLadder;
 
@@ -46,8 +46,8 @@ void ValueSecuritySlots(ModelState& gs, int m) {
 
         // Market values: the short ladder shares the buckets of the long ladder's first slots.
         for (int s = 1; s <= longLadder.slots; ++s) {
-            if (s <= shortLadder.slots) AddSlotValue(gs, m, series, shortLadder, s);
-            AddSlotValue(gs, m, series, longLadder, s);
+            if (s <= shortLadder.slots) AddSlotValue(model, m, series, shortLadder, s);
+            AddSlotValue(model, m, series, longLadder, s);
         }
         if (firstQuarter) series.totalLast(m) = series.total(m);
 
@@ -64,18 +64,19 @@ void ValueSecuritySlots(ModelState& gs, int m) {
 
     for (int s = 1; s <= 40; ++s) {
         if (s <= 20) {
-            gs.gslotwyieldb(m, s) = (gs.gslotweightb(m, s) + gs.gslotweightg5(m, s)) * gs.gyield(s, 2);
+            model.gslotwyieldb(m, s) =
+                (model.gslotweightb(m, s) + model.gslotweightg5(m, s)) * model.gyield(s, 2);
         } else {
-            gs.gslotwyieldb(m, s) = gs.gslotweightb(m, s) * gs.gyield(s, 2);
+            model.gslotwyieldb(m, s) = model.gslotweightb(m, s) * model.gyield(s, 2);
         }
-        gs.gwyieldb(m) += gs.gslotwyieldb(m, s);
+        model.gwyieldb(m) += model.gslotwyieldb(m, s);
     }
 
     // Without both portfolios the ratio has no meaning: it is 0, and so is the hedge it scales.
-    gs.gyieldratiolast(m) = gs.gyieldratio(m);
-    const bool bothHeld = double(gs.gmvmunitotal(m)) != 0.0 && double(gs.gmvgovtotal(m)) != 0.0;
-    gs.gyieldratio(m) = bothHeld ? RatioOrZero(gs.gyield(20, 2), gs.gwyieldb(m)) : 0.0;
-    if (firstQuarter) gs.gyieldratiolast(m) = gs.gyieldratio(m);
+    model.gyieldratiolast(m) = model.gyieldratio(m);
+    const bool bothHeld = double(model.gmvmunitotal(m)) != 0.0 && double(model.gmvgovtotal(m)) != 0.0;
+    model.gyieldratio(m) = bothHeld ? RatioOrZero(model.gyield(20, 2), model.gwyieldb(m)) : 0.0;
+    if (firstQuarter) model.gyieldratiolast(m) = model.gyieldratio(m);
 }
 
 }  // namespace tlx

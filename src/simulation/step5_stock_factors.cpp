@@ -7,31 +7,32 @@
 
 namespace tlx {
 
-Single& DividendHistoryItem(ModelState& gs, int m, int c) {
+Single& DividendHistoryItem(ModelState& model, int m, int c) {
     // From cycle 16 on the history item would be the smoothed gains per share or a later carried
     // item, so those quarters keep their dividend in a table of their own.
-    if (c >= 16) return gs.glatedividend(m, c);
-    return gs.o(DividendHistory + c);
+    if (c >= 16) return model.glatedividend(m, c);
+    return model.o(DividendHistory + c);
 }
 
-Single ComputeStockFactors(ModelState& gs, int m) {
-    auto o = [&](int k) -> double { return gs.o(k); };
-    const int c = gs.gcurrentcycle;
+Single ComputeStockFactors(ModelState& model, int m) {
+    auto o = [&](int k) -> double { return model.o(k); };
+    const int c = model.gcurrentcycle;
     const double shares = o(SharesIssued);
 
-    DividendHistoryItem(gs, m, c) = MaxS(0.01, gs.d(m, DividendPerShare));
+    DividendHistoryItem(model, m, c) = MaxS(0.01, model.d(m, DividendPerShare));
 
-    gs.gsecloss(m) = gs.o(AfterTaxSecuritiesGains);
-    if (double(gs.gsecloss(m)) > 0) gs.gsecloss(m) = 0;
+    model.gsecloss(m) = model.o(AfterTaxSecuritiesGains);
+    if (double(model.gsecloss(m)) > 0) model.gsecloss(m) = 0;
 
     // Last quarter's smoothed EPS on the average share count, blended with this quarter's operating
     // income after tax less any securities losses.
-    gs.o(SmoothedOperatingEPS) =
-        RatioOrZero(((1 - gs.P(197)) * o(PrevSmoothedOperatingEPS)) * (shares + o(PrevSharesIssued)) * 0.5 +
-                        (double(gs.gsecloss(m)) + o(OperatingIncomeAfterTax)) * gs.P(197),
-                    shares);
-    gs.o(SmoothedTotalAssets) = (1 - gs.P(207)) * o(PrevSmoothedTotalAssets) + gs.P(207) * o(TotalResources);
-    gs.o(SmoothedEpsGrowth) =
+    model.o(SmoothedOperatingEPS) = RatioOrZero(
+        ((1 - model.P(197)) * o(PrevSmoothedOperatingEPS)) * (shares + o(PrevSharesIssued)) * 0.5 +
+            (double(model.gsecloss(m)) + o(OperatingIncomeAfterTax)) * model.P(197),
+        shares);
+    model.o(SmoothedTotalAssets) =
+        (1 - model.P(207)) * o(PrevSmoothedTotalAssets) + model.P(207) * o(TotalResources);
+    model.o(SmoothedEpsGrowth) =
         RatioOrZero(o(SmoothedOperatingEPS) - o(PrevSmoothedOperatingEPS), o(PrevSmoothedOperatingEPS)) *
             0.6 +
         o(SmoothedEpsGrowth) * 0.4;
@@ -39,8 +40,8 @@ Single ComputeStockFactors(ModelState& gs, int m) {
     // Gains count at a quarter, losses in full.
     Single gain = RatioOrZero(o(AfterTaxSecuritiesGains), shares);
     if (double(gain) > 0) gain = gain / 4;
-    gs.o(SmoothedSecuritiesGainPerShare) = o(SmoothedSecuritiesGainPerShare) * 0.3 + double(gain) * 0.7;
-    if (double(gs.o(SmoothedSecuritiesGainPerShare)) < 0) gs.o(SmoothedSecuritiesGainPerShare) = 0;
+    model.o(SmoothedSecuritiesGainPerShare) = o(SmoothedSecuritiesGainPerShare) * 0.3 + double(gain) * 0.7;
+    if (double(model.o(SmoothedSecuritiesGainPerShare)) < 0) model.o(SmoothedSecuritiesGainPerShare) = 0;
 
     Single f[13];
     f[1] = 0.5 * double(MinS(0.3, o(CapitalAdequacyRatio) - 1));
@@ -59,8 +60,8 @@ Single ComputeStockFactors(ModelState& gs, int m) {
 
     f[4] = (RatioOrZero(o(SmoothedTotalAssets) - o(PrevSmoothedTotalAssets), o(PrevSmoothedTotalAssets)) -
             0.03) *
-           gs.P(190);
-    f[5] = MinS(0.075, MaxS(-0.075, (o(SmoothedEpsGrowth) - 0.03) * gs.P(189)));
+           model.P(190);
+    f[5] = MinS(0.075, MaxS(-0.075, (o(SmoothedEpsGrowth) - 0.03) * model.P(189)));
 
     // Liquid assets: free cash, fed funds sold, bills and next quarter's loan payments, less the CDs
     // that mature next quarter. The real-estate payments are still 0 here: they are summed later.
@@ -73,9 +74,9 @@ Single ComputeStockFactors(ModelState& gs, int m) {
 
     f[7] =
         double(MinS(0.04, (RatioOrZero(o(BusinessDevelopmentStock), o(PrevTotalResources)) - 0.0005) * 100)) *
-        gs.P(194);
-    f[8] = double(MaxS(RatioOrZero(o(FedFundsPurchased), o(TotalResources)) - 0.05, -0.03)) * gs.P(186);
-    f[9] = MaxS(-0.15, RatioOrZero(gs.P(185) * o(FrbBorrowing), o(TotalResources)));
+        model.P(194);
+    f[8] = double(MaxS(RatioOrZero(o(FedFundsPurchased), o(TotalResources)) - 0.05, -0.03)) * model.P(186);
+    f[9] = MaxS(-0.15, RatioOrZero(model.P(185) * o(FrbBorrowing), o(TotalResources)));
 
     // Dividend payout against the average operating income of the last quarters.
     const Single avgIncome = MaxS(0.1, (o(PrevOperatingIncomeAfterTax) + o(OperatingIncomeAfterTax) +
@@ -86,20 +87,20 @@ Single ComputeStockFactors(ModelState& gs, int m) {
     if (double(payout) > 1) f[10] = double(f[10]) - double(MaxS(1.5, payout)) * 0.025;
 
     // A cut in the dividend per share costs up to 0.2; the penalty halves each quarter after.
-    const Single last = DividendHistoryItem(gs, m, c - 1);
-    const Single now = DividendHistoryItem(gs, m, c);
+    const Single last = DividendHistoryItem(model, m, c - 1);
+    const Single now = DividendHistoryItem(model, m, c);
     if (double(Single(double(last) - 0.00001)) > double(now)) {
         const Single drop = (double(last) - now) / last;
         f[11] = MaxS(-0.1 + double(drop) * (-0.2), -0.2);
     } else {
         f[11] = o(DividendCutFactor) * 0.5;
     }
-    gs.o(DividendCutFactor) = f[11];
+    model.o(DividendCutFactor) = f[11];
 
     const Single k = double(f[1]) + 1 + f[2] + f[3] + f[4] + f[5] + f[6] + f[7] + f[8] + f[9] + f[10] + f[11];
     f[12] = 0;  // interest-rate risk is not priced
-    for (int i = 1; i <= 12; ++i) gs.gstockfactor(i, m) = f[i];
-    gs.gstockfactor(13, m) = k;
+    for (int i = 1; i <= 12; ++i) model.gstockfactor(i, m) = f[i];
+    model.gstockfactor(13, m) = k;
     return k;
 }
 

@@ -7,43 +7,43 @@
 
 namespace tlx {
 
-void ComputeStockPrice(ModelState& gs, int m, Single k) {
-    auto o = [&](int i) -> double { return gs.o(i); };
+void ComputeStockPrice(ModelState& model, int m, Single k) {
+    auto o = [&](int i) -> double { return model.o(i); };
     const double shares = o(SharesIssued);
 
     // Non-operating gains count at a tenth, losses in full.
-    Single n = double(gs.ggainloss(m, 2)) + gs.ggainloss(m, 1) + gs.ggainloss(m, 3) + gs.ggainloss(m, 4) +
-               gs.ggainloss(m, 5) + gs.dd(m, ChangeInSecuritiesValue);
+    Single n = double(model.ggainloss(m, 2)) + model.ggainloss(m, 1) + model.ggainloss(m, 3) +
+               model.ggainloss(m, 4) + model.ggainloss(m, 5) + model.dd(m, ChangeInSecuritiesValue);
     if (double(n) > 0) n = double(n) * 0.1;
 
-    gs.o(SmoothedOperatingEPS) =
-        RatioOrZero(((1 - gs.P(197)) * o(PrevSmoothedOperatingEPS)) * (shares + o(PrevSharesIssued)) * 0.5 +
-                        (double(n) + o(NetIncome)) * gs.P(197),
-                    shares);
+    model.o(SmoothedOperatingEPS) = RatioOrZero(
+        ((1 - model.P(197)) * o(PrevSmoothedOperatingEPS)) * (shares + o(PrevSharesIssued)) * 0.5 +
+            (double(n) + o(NetIncome)) * model.P(197),
+        shares);
 
     const Single tax = (o(IncomeBeforeTaxes) - o(MunicipalInterest) + n) * 0.48;
-    gs.dd(m, StockEPS) = MaxS(1, RatioOrZero(double(n) + o(IncomeBeforeTaxes) - tax, shares));
+    model.dd(m, StockEPS) = MaxS(1, RatioOrZero(double(n) + o(IncomeBeforeTaxes) - tax, shares));
 
     // The lags start at 0 after a reset and take the first quarter's value.
-    if (double(gs.dd(m, StockEPSLag)) == 0) gs.dd(m, StockEPSLag) = gs.dd(m, StockEPS);
-    if (double(gs.dd(m, StockEPSLagLast)) == 0) gs.dd(m, StockEPSLagLast) = gs.dd(m, StockEPS);
-    gs.dd(m, WeightedStockEPS) =
-        gs.dd(m, StockEPSLag) * 0.3 + gs.dd(m, StockEPS) * 0.6 + gs.dd(m, StockEPSLagLast) * 0.1;
-    gs.dd(m, StockEPSLagLast) = gs.dd(m, StockEPSLag);
-    gs.dd(m, StockEPSLag) = gs.dd(m, StockEPS);
+    if (double(model.dd(m, StockEPSLag)) == 0) model.dd(m, StockEPSLag) = model.dd(m, StockEPS);
+    if (double(model.dd(m, StockEPSLagLast)) == 0) model.dd(m, StockEPSLagLast) = model.dd(m, StockEPS);
+    model.dd(m, WeightedStockEPS) =
+        model.dd(m, StockEPSLag) * 0.3 + model.dd(m, StockEPS) * 0.6 + model.dd(m, StockEPSLagLast) * 0.1;
+    model.dd(m, StockEPSLagLast) = model.dd(m, StockEPSLag);
+    model.dd(m, StockEPSLag) = model.dd(m, StockEPS);
 
     // Mean of the capitalised earnings and the book value per share.
-    const double eps = gs.dd(m, StockEPS);
-    gs.o(StockPrice) = (((eps - o(SmoothedSecuritiesGainPerShare)) * 4) * 0.2 + (eps * 4) * 0.8) *
-                           (double(k) * gs.E(MarketPriceEarnings, 2)) * 0.5 +
-                       RatioOrZero(o(TotalEquity), shares) * 0.5;
+    const double eps = model.dd(m, StockEPS);
+    model.o(StockPrice) = (((eps - o(SmoothedSecuritiesGainPerShare)) * 4) * 0.2 + (eps * 4) * 0.8) *
+                              (double(k) * model.E(MarketPriceEarnings, 2)) * 0.5 +
+                          RatioOrZero(o(TotalEquity), shares) * 0.5;
 
-    gs.gstockfactor(15, m) = gs.o(SmoothedOperatingEPS);
+    model.gstockfactor(15, m) = model.o(SmoothedOperatingEPS);
 
     const Single floor =
-        RatioOrZero(gs.P(195) * o(TotalEquity), shares) * gs.E(MarketPriceEarnings, 2) * 0.75;
-    gs.gstockfactor(18, m) = floor;
-    if (double(gs.o(StockPrice)) < double(floor)) gs.o(StockPrice) = floor;
+        RatioOrZero(model.P(195) * o(TotalEquity), shares) * model.E(MarketPriceEarnings, 2) * 0.75;
+    model.gstockfactor(18, m) = floor;
+    if (double(model.o(StockPrice)) < double(floor)) model.o(StockPrice) = floor;
 }
 
 }  // namespace tlx

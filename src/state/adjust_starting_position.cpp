@@ -27,27 +27,27 @@ constexpr int kScaledDeposits[] = {CommercialDemandDeposits,
 
 }  // namespace
 
-void AdjustStartingPosition(ModelState& gs) {
-    if (gs.gcyclelabel(gs.gcurrentcycle).f() != 1.1f) return;
+void AdjustStartingPosition(ModelState& model) {
+    if (model.gcyclelabel(model.gcurrentcycle).f() != 1.1f) return;
 
     // Slots 1..79 of the real-estate principal; the newest slot (80) keeps its loans.
     for (int k = RealEstateLoanLadder; k <= RealEstateLoanLadder + 78; ++k) {
-        for (int b = 1; b <= kMaxBanks; ++b) gs.oo(b, k) = gs.oo(b, k) * 0.484;
+        for (int b = 1; b <= kMaxBanks; ++b) model.oo(b, k) = model.oo(b, k) * 0.484;
     }
-    for (int s = 1; s <= 63; ++s) gs.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots1To63[s - 1];
-    for (int s = 74; s <= 79; ++s) gs.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots74To79[s - 74];
+    for (int s = 1; s <= 63; ++s) model.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots1To63[s - 1];
+    for (int s = 74; s <= 79; ++s) model.oo(1, RealEstateRateLadder - 1 + s) = kRatesSlots74To79[s - 74];
 
     const int realEstate = 4;  // fourth loan class
-    gs.oo(1, LoanBeginBalance + realEstate - 1) = gs.oo(1, LoanBeginBalance + realEstate - 1) - 217.0f;
-    gs.oo(1, LoanEndBalance + realEstate - 1) = gs.oo(1, LoanEndBalance + realEstate - 1) - 217.0f;
+    model.oo(1, LoanBeginBalance + realEstate - 1) = model.oo(1, LoanBeginBalance + realEstate - 1) - 217.0f;
+    model.oo(1, LoanEndBalance + realEstate - 1) = model.oo(1, LoanEndBalance + realEstate - 1) - 217.0f;
 
     // Deposits and surplus of every bank row, in play or not. Positions 649 and 683..710 are not
     // scaled here: at this moment they hold carried items (a CD rate, municipal coupons and market
     // values, a branch flag, lapsed commitments), and last quarter's deposits and retained earnings
     // they would stand for are made from items 1..150 (already scaled) by the carry-over.
     for (int b = 1; b <= kMaxBanks; ++b) {
-        for (int k : kScaledDeposits) gs.oo(b, k) = gs.oo(b, k) * 1.29;
-        gs.oo(b, Surplus) = gs.oo(b, Surplus) - 20.0f;
+        for (int k : kScaledDeposits) model.oo(b, k) = model.oo(b, k) * 1.29;
+        model.oo(b, Surplus) = model.oo(b, Surplus) - 20.0f;
     }
 }
 

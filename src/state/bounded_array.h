@@ -1,4 +1,4 @@
-// Fixed-size arrays with the model's own lower and upper bounds and call syntax: gs.oo(b, 43).
+// Fixed-size arrays with the model's own lower and upper bounds and call syntax: model.oo(b, 43).
 // An index outside the bounds throws IndexError, which the running command reports as a failure.
 #pragma once
 

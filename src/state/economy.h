@@ -12,21 +12,12 @@ constexpr int kEconomyIndicators = 64;  // indicators 1..64 of every block
 constexpr int kEconomyValues = kEconomyBlocks * kEconomyIndicators;  // 1216
 constexpr int kEconomyFactorCount = 22;                              // factor series, cycles -1..20
 
-// Each loader writes indexes 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
-void LoadEconomy1(ModelState& gs);
-void LoadEconomy2(ModelState& gs);
-void LoadEconomy3(ModelState& gs);
-void LoadEconomy4(ModelState& gs);
-void LoadEconomy5(ModelState& gs);
-void LoadEconomy6(ModelState& gs);
-void LoadEconomy7(ModelState& gs);
-void LoadEconomy8(ModelState& gs);
-
-// The game's economy setting: 2..8 load that economy, any other value economy 1.
-void LoadEconomy(ModelState& gs, int economy);
+// The game's economy setting: 2..8 load that economy, any other value economy 1. Writes indexes
+// 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
+void LoadEconomy(ModelState& model, int economy);
 
 // E(k, 1) = block x and E(k, 2) = block x + 1 for k = 1..64; nothing else of E changes.
 // x must lie in 0..17; any other block number throws IndexError before E is touched.
-void LoadEconomyBlocks(ModelState& gs, int x);
+void LoadEconomyBlocks(ModelState& model, int x);
 
 }  // namespace tlx

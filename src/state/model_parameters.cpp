@@ -3,8 +3,8 @@
 
 namespace tlx {
 
-void LoadModelParameters(ModelState& gs) {
-    for (int k = 1; k <= 360; ++k) gs.P(k) = kModelParameters[k];
+void LoadModelParameters(ModelState& model) {
+    for (int k = 1; k <= 360; ++k) model.P(k) = kModelParameters[k];
 }
 
 }  // namespace tlx

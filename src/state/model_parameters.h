@@ -8,6 +8,6 @@ namespace tlx {
 extern const float kModelParameters[361];
 
 // Writes P(1) .. P(360) with their constant values, in increasing order; touches nothing else.
-void LoadModelParameters(ModelState& gs);
+void LoadModelParameters(ModelState& model);
 
 }  // namespace tlx

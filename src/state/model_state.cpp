@@ -8,6 +8,7 @@ namespace tlx {
 void ResetModelState(ModelState& ms) {
     ResetFromFresh<ModelWork>(ms);
     ResetFromFresh<RunModelState>(ms);
+    ResetFromFresh<ModelDataTables>(ms);
     ResetByValue<RunOutcome>(ms);
 }
 

@@ -1,8 +1,9 @@
-// The model state: everything a run of the model reads and writes, in parts. The bank vectors,
-// decisions of the quarter, indicators, coefficients, yield and securities tables and the steps'
-// work areas are started over by every reset; the futures marks, the period tables and cycle
-// state, the game's setup, the developer switches and the model's data tables are kept. Every array
-// has the model's fixed bounds whatever the game. Allocate it on the heap: it is large.
+// The model state: everything a run of the model reads and writes, in parts. Every table a run
+// reads or writes (the bank vectors, decisions of the quarter, indicators, coefficients, yield,
+// securities and futures tables, the steps' work areas and the model's data tables) is started over
+// by every reset, so that a run's result depends on the game's files and the quarter it runs to
+// alone; the period tables and cycle state, the game's setup and the developer switches are kept.
+// Every array has the model's fixed bounds whatever the game. Allocate it on the heap: it is large.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,7 @@ struct RunModelState {
     Array1<double, 0, 40> gmuniyield, gannuity, gdiscount;
 
     // 5. Securities tables. Suffix a: municipal series A (12 slots), b: municipal series B (40),
-    // g1: one-year notes (4), g5: five-year notes (20). The futures marks are kept (FuturesMarks).
+    // g1: one-year notes (4), g5: five-year notes (20).
     SingleArr2<0, kMaxBanks, 1, 12> gslotqcpna, gslotcpna, gslotdura, gslotmva, gslotsharea;
     SingleArr2<0, kMaxBanks, 1, 40> gslotqcpnb, gslotcpnb, gslotdurb, gslotmvb, gslotshareb;
     SingleArr2<0, kMaxBanks, 1, 4> gslotqcpng1, gslotcpng1, gslotdurg1, gslotmvg1, gslotshareg1;
@@ -73,6 +74,8 @@ struct RunModelState {
     SingleArr<0, kMaxBanks> gmatwdg1, gmatwdg5, gmatwda, gmatwdb, gmatwdg1last, gmatwdg5last, gmatwdalast,
         gmatwdblast;
     SingleArr<0, kMaxBanks> gyieldratio, gyieldratiolast, gfuturesdf, gfuturesdflast, gfuturesgen;
+    SingleArr<0, kMaxBanks> gfuturesprice, gfuturespricelast;  // futures price, this and last quarter
+    SingleArr<1, kMaxBanks> gfuturesgain;
 
     // 6. Work scalars: ggap passes the funding gap between procedures; the rest are scratch.
     Single ggap;
@@ -84,13 +87,8 @@ struct RunModelState {
     Single gcurcycle;
 };
 
-// Futures prices and gains, carried from one run to the next.
-struct FuturesMarks {
-    SingleArr<0, kMaxBanks> gfuturesprice, gfuturespricelast;
-    SingleArr<1, kMaxBanks> gfuturesgain;
-};
-
-// Period tables and cycle state, kept by the reset.
+// Period tables and cycle state, kept by the reset. The current quarter and what follows from it
+// change together (SetCurrentCycle); glastruncycle is the quarter the last run ended on.
 struct CycleState {
     Array1<int16_t, -1, 25> gcycleyear, gcyclequarter;
     SingleArr<-1, 25> gcyclelabel;
@@ -100,7 +98,9 @@ struct CycleState {
     Single glowp, glowd;
 };
 
-// Model data tables, filled by their loaders before use and kept by the reset.
+// Model data tables, started over by the reset and filled by their loaders: the run loads the
+// game's economy and starting position before its first quarter, and choosing a game loads the
+// economy for the decision form's rate limits.
 struct ModelDataTables {
     SingleArr<0, 1216> gecontable;                 // 19 quarterly blocks of 64 indicators, index 64x + k
     SingleArr2<1, kMaxBanks, 1, 888> gstarttable;  // starting position of every bank
@@ -109,7 +109,10 @@ struct ModelDataTables {
 // The game's own values that the model, the report pages and the print read, from the settings
 // of the open game; kept by the reset (the settings reader sets them).
 struct GameSetup {
-    int16_t gnumberofbanks = 0, geconomy = 0, gposition = 0, ghighcycle = 0;
+    // The game's number of banks ("Numberofbanks", 1..8), and the banks in play at the current
+    // quarter: that number from quarter 2.2 on, one before (SetCurrentCycle).
+    int16_t ggamebanks = 0, gnumberofbanks = 0;
+    int16_t geconomy = 0, gposition = 0, ghighcycle = 0;
     std::string gcompetitive;
     Single gcompquarter;
     Array1<int16_t, 1, kMaxBanks> gplayers;
@@ -132,15 +135,14 @@ struct RunOutcome {
 // the parts, and a part follows its part's rule at the reset with no list to extend.
 struct ModelState : ModelWork,
                     RunModelState,
-                    FuturesMarks,
                     CycleState,
                     GameSetup,
                     DeveloperSwitches,
                     RunOutcome,
                     ModelDataTables {};
 
-// Starts the run's parts over by value, in place: the work areas, the run's model state and its
-// outcome. The other parts are kept whole.
+// Starts the run's parts over by value, in place: the work areas, the run's model state, the data
+// tables and the outcome. The other parts are kept whole.
 void ResetModelState(ModelState& ms);
 
 }  // namespace tlx

@@ -1,6 +1,8 @@
-// Builds the period tables once at start-up: the year, quarter and label year.quarter of every cycle.
+// Builds the period tables once at start-up: the year, quarter and label year.quarter of every
+// cycle; and derives what follows from the current quarter.
 #include "state/period_tables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -9,21 +11,56 @@
 
 namespace tlx {
 
-void InitPeriodTables(ModelState& gs) {
+namespace {
+
+// The period labels look four cycles ahead of the current one, and the tables end at cycle 25.
+constexpr int kFirstCycle = -1;
+constexpr int kLastCurrentCycle = 21;
+
+}  // namespace
+
+void InitPeriodTables(ModelState& model) {
     for (int c = -1; c <= 25; ++c) {
         const int year = static_cast<int>(std::floor((c + 3) / 4.0));
         const int quarter = ((c - 1) % 4 + 4) % 4 + 1;
-        gs.gcycleyear(c) = static_cast<int16_t>(year);
-        gs.gcyclequarter(c) = static_cast<int16_t>(quarter);
+        model.gcycleyear(c) = static_cast<int16_t>(year);
+        model.gcyclequarter(c) = static_cast<int16_t>(quarter);
         // The label is the single nearest to the decimal year.quarter (2.1 is 2.0999999...).
         // Parsed locale-free from its decimal text.
         const std::string text = std::to_string(year) + "." + std::to_string(quarter);
         float label = 0.0f;
         std::from_chars(text.data(), text.data() + text.size(), label);
-        gs.gcyclelabel(c) = label;
+        model.gcyclelabel(c) = label;
     }
-    for (int k = 1; k <= kMaxBanks; ++k) gs.gbankname(k) = "Bank" + std::to_string(k);
-    gs.gnumberofbanks = 1;
+    for (int k = 1; k <= kMaxBanks; ++k) model.gbankname(k) = "Bank" + std::to_string(k);
+    model.ggamebanks = 1;
+    model.gnumberofbanks = 1;
+}
+
+int BanksInPlayAt(const CycleState& cycles, int gamebanks, int cycle) {
+    // Both labels single precision: the label 2.2 itself is not below 2.2.
+    if (cycles.gcyclelabel(std::clamp(cycle, kFirstCycle, kLastCurrentCycle)) < 2.2f) return 1;
+    return std::clamp(gamebanks, 1, kMaxBanks);
+}
+
+void SetCurrentCycle(CurrentQuarterParts quarter, int cycle) {
+    CycleState& cycles = quarter.cycles;
+    const int cc = std::clamp(cycle, kFirstCycle, kLastCurrentCycle);
+    cycles.gcurrentcycle = static_cast<int16_t>(cc);
+    cycles.gcuryear = cycles.gcycleyear(cc);
+    cycles.gcurquarter = cycles.gcyclequarter(cc);
+    quarter.gcurcycle = cycles.gcyclelabel(cc);
+    for (int k = 1; k <= 64; ++k) {
+        const int j = (k - 1) % 4 + 1;
+        const int n = (k - 1) / 4;
+        quarter.gperiodlabel(k) =
+            (double(cycles.gcycleyear(cc + j)) + n) + double(cycles.gcyclequarter(cc + j)) * 0.1;
+    }
+    quarter.gnumberofbanks = static_cast<int16_t>(BanksInPlayAt(cycles, quarter.ggamebanks, cc));
+}
+
+void SetCurrentCycle(ModelState& model, int cycle) {
+    SetCurrentCycle(CurrentQuarterPartsOf(model), cycle);
 }
 
 }  // namespace tlx

@@ -1,10 +1,38 @@
-// Period tables (cycle -> year, quarter, label) and the default bank names.
+// Period tables (cycle -> year, quarter, label), the default bank names, and what follows from the
+// current quarter.
 #pragma once
 
 #include "state/model_state.h"
 
 namespace tlx {
 
-void InitPeriodTables(ModelState& gs);
+void InitPeriodTables(ModelState& model);
+
+// The banks in play at cycle: the game's own number (ggamebanks, held within 1..8) from quarter 2.2
+// on, one bank before it.
+int BanksInPlayAt(const CycleState& cycles, int gamebanks, int cycle);
+
+// The parts of the model state that follow the current quarter, for a window that moves the
+// quarter without holding the whole state: the quarter with its year and quarter, its label, the
+// labels of the quarters after it, and the banks in play from the game's number of banks.
+struct CurrentQuarterParts {
+    CycleState& cycles;
+    Single& gcurcycle;
+    SingleArr<0, 64>& gperiodlabel;
+    int16_t& gnumberofbanks;
+    const int16_t& ggamebanks;
+};
+inline CurrentQuarterParts CurrentQuarterPartsOf(ModelState& model) {
+    return CurrentQuarterParts{model, model.gcurcycle, model.gperiodlabel, model.gnumberofbanks,
+                               model.ggamebanks};
+}
+
+// Makes cycle the current quarter (held within -1..21, the cycles whose labels the period tables
+// hold four quarters ahead) and derives again all that follows from it: its year, quarter and
+// label, the labels of the quarters after it, and the banks in play. Every change of the current
+// quarter goes through here, so that a run, the reports and the decision form never see a quarter
+// with the banks or labels of another.
+void SetCurrentCycle(CurrentQuarterParts quarter, int cycle);
+void SetCurrentCycle(ModelState& model, int cycle);
 
 }  // namespace tlx

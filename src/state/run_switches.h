@@ -21,8 +21,8 @@ constexpr int SwitchCurrentBank = 18;  // bank being simulated by model steps 1 
 
 // The number of banks in play as every bank loop of the model uses it: the game's setting held
 // within 0..8, since the state tables have rows for eight banks only.
-inline int BanksInPlay(const GameSetup& gs) {
-    return std::clamp<int>(gs.gnumberofbanks, 0, kMaxBanks);
+inline int BanksInPlay(const GameSetup& model) {
+    return std::clamp<int>(model.gnumberofbanks, 0, kMaxBanks);
 }
 
 }  // namespace tlx

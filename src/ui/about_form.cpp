@@ -67,7 +67,7 @@ void AboutText::paintEvent(QPaintEvent*) {
     }
 }
 
-AboutForm::AboutForm(GameState& gs, const SystemPrinterProfile* printers, QWidget* parent)
+AboutForm::AboutForm(const GameState& gs, const SystemPrinterProfile* printers, QWidget* parent)
     : QDialog(parent),
       gs_(gs),
       printers_(printers),

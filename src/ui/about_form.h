@@ -35,7 +35,7 @@ class AboutForm : public QDialog {
     Q_OBJECT
   public:
     // Loading the box shows it with the title text.
-    AboutForm(GameState& gs, const SystemPrinterProfile* printers, QWidget* parent = nullptr);
+    AboutForm(const GameState& gs, const SystemPrinterProfile* printers, QWidget* parent = nullptr);
 
     void ShowDiagnostics();
     AboutText* aboutText() const { return abouttext_; }
@@ -46,7 +46,7 @@ class AboutForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    GameState& gs_;
+    const GameState& gs_;
     const SystemPrinterProfile* printers_;
     AboutText* abouttext_;
     QLabel* picture3_;

@@ -73,7 +73,6 @@ class DecForm : public QDialog {
     void MoveFocusTo(int row, bool selectAll);
     void ButtonClicked(QPushButton* button, const std::function<void()>& action);
 
-    GameState& gs_;
     std::unique_ptr<DecisionForm> logic_;
     QLabel* label1_ = nullptr;
     QLabel* label3_ = nullptr;

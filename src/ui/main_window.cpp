@@ -366,7 +366,7 @@ bool TlxMain::ShowReportDialog(GameState& gs) {
     return true;
 }
 
-void TlxMain::ShowAbout(GameState& gs) {
+void TlxMain::ShowAbout(const GameState& gs) {
     if (about_) delete about_;
     about_ = new AboutForm(gs, printers_, this);
 }

@@ -118,7 +118,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void ShowDecisionForm(GameState& gs) override;
     void ShowGameOptions(GameState& gs) override;
     bool ShowReportDialog(GameState& gs) override;
-    void ShowAbout(GameState& gs) override;
+    void ShowAbout(const GameState& gs) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
     void SetBusy(bool busy) override;
     void PumpEvents() override;

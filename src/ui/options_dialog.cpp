@@ -324,11 +324,6 @@ void Parms::Cancel() {
     QDialog::reject();
 }
 
-bool Parms::HasChanges() {
-    CollectForm();
-    return !ChangedOptions(session_.shown, form_).empty();
-}
-
 void Parms::reject() {
     CollectForm();
     const std::vector<OptionValue> changes = ChangedOptions(session_.shown, form_);

@@ -32,8 +32,6 @@ class Parms : public QDialog {
     Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent = nullptr);
 
     const OptionsForm& form() const { return form_; }
-    // Whether a control holds another value than the dialog showed (or saved last).
-    bool HasChanges();
 
     // Test hooks: the choosers and message boxes the dialog opens. A chooser returns false when
     // it was cancelled.

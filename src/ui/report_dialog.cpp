@@ -65,7 +65,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    ReportsFormLoad(ReportDialogPartsOf(gs_), model_);
+    ReportDialogLoad(gs_, model_);
     Build();
     clock_.start();
     Refresh();
@@ -216,7 +216,8 @@ void ReportDialog::Refresh() {
     for (size_t b = 0; b < bankLabels_.size(); ++b) {
         bankLabels_[b]->setText(Q(model_.bankLabels[b]));
         // The row says only the bank's number; its name, however long, is one pointer away.
-        const std::string& name = RunResultOf(gs_).gbankname(static_cast<int>(b) + 1);
+        // The dialog has rows only for a run result's banks.
+        const std::string& name = gs_.run.model->gbankname(static_cast<int>(b) + 1);
         if (b < kMaxBanks && shownBankTips_[b] != name) {
             bankLabels_[b]->setToolTip(PlainToolTip(Q(name)));  // shown as typed
             shownBankTips_[b] = name;
@@ -296,14 +297,14 @@ void ReportDialog::Print() {
     if (running_) return;
     running_ = true;
     PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
-    MenuPrintClick(PrintRunPartsOf(gs_), model_, ctx);
+    ReportDialogPrint(gs_, model_, ctx);
     running_ = false;
     Refresh();
 }
 
 void ReportDialog::Reset() {
     if (running_) return;
-    MenuResetClick(ReportDialogPartsOf(gs_), model_);
+    ReportDialogReset(gs_, model_);
     Refresh();
 }
 

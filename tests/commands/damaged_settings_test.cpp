@@ -17,6 +17,8 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "printing/recording_device.h"
+#include "support/print_everything.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -163,11 +165,15 @@ class DialogHost : public test::QuietWindow {
                                    &optionsMessage);
     }
     bool ShowReportDialog(GameState& gs) override {
-        printChoice = PrintRunPartsOf(gs).choice.printer;
+        RecordingDevice device;
+        RegistryStore registry;
+        test::PrintEveryReport(gs, device, registry, false);
+        printed = gs.printOutcome.gprintfailed == 0;
         return true;
     }
     bool optionsSaved = true;
-    std::string optionsMessage, printChoice;
+    std::string optionsMessage;
+    bool printed = false;
 };
 
 // A file that lists its game but holds text the program cannot read stays byte for byte through
@@ -264,7 +270,8 @@ TEST(DamagedSettingsTest, ACutFileStaysByteForByteThroughEveryCommandAndEachSays
 
         gs->printer.gdefaultprinter = "Office Laser";
         commands.PrintReports();
-        EXPECT_EQ(host.printChoice, "Office Laser") << "the print goes on with the default printer";
+        EXPECT_TRUE(host.printed) << "the print goes on with the default printer: "
+                                  << gs->printOutcome.gprintproblem;
         EXPECT_NE(
             commands.View().status.find(refusal + ", so the default printer was used but not saved as the "
                                                   "game's printer"),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "gamefiles/decision_file.h"
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
@@ -81,6 +82,9 @@ TEST(FileSizeLimitTest, SavesAndAPrintPastTheLimitFailWithTheirMessageAndTheProc
     test::FixtureGame game("file_size_limit", {.banks = 3, .currentCycle = 7});
     std::unique_ptr<GameState> gs = game.Run();
     ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    gs->model.gcurrentcycle =
+        static_cast<int16_t>(gs->model.glastruncycle + 1);  // as the Run command leaves it
+    KeepRunResult(*gs);
     // A print before the limit: its comma-separated files are the old files the failed print keeps.
     {
         RecordingDevice device;

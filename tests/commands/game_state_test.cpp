@@ -50,6 +50,9 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     gs->print.gprintdate = "Y";
     gs->model.gcurcycle = 2.2f;
     gs->model.gmortgageannuity(80) = 1;
+    gs->model.gfuturesprice(2) = 98;
+    gs->model.gecontable(1216) = 0.5;
+    gs->model.gstarttable(8, 888) = 0.25;
     // Kept and left members.
     gs->model.gbankname(2) = "First Savings";
     gs->catalogue.ggamecount = 3;
@@ -62,10 +65,7 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     gs->decisions.gprimeraterow = 2;
     gs->model.gcurrentcycle = 7;
     gs->model.gnumberofbanks = 3;
-    gs->model.gfuturesprice(2) = 98;
     gs->model.gdevflag3 = 1;
-    gs->model.gecontable(1216) = 0.5;
-    gs->model.gstarttable(8, 888) = 0.25;
 
     ResetGameState(*gs);
 
@@ -81,6 +81,11 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->print.gprintdate, "");
     EXPECT_EQ(gs->model.gcurcycle.f(), 0.0f);
     EXPECT_EQ(gs->model.gmortgageannuity(80).f(), 0.0f);
+    // Every table a run reads starts afresh, as at start-up: a run that simulates fewer banks than
+    // the one before must not find that run's futures prices or starting rows.
+    EXPECT_EQ(gs->model.gfuturesprice(2).f(), 0.0f);
+    EXPECT_EQ(gs->model.gecontable(1216).f(), 0.0f);
+    EXPECT_EQ(gs->model.gstarttable(8, 888).f(), 0.0f);
 
     EXPECT_EQ(gs->model.gcyclelabel(6).f(), 2.2f);
     EXPECT_EQ(gs->model.gbankname(2), "First Savings");
@@ -94,10 +99,7 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->decisions.gprimeraterow, 2);
     EXPECT_EQ(gs->model.gcurrentcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 3);
-    EXPECT_EQ(gs->model.gfuturesprice(2).f(), 98.0f);
     EXPECT_EQ(gs->model.gdevflag3, 1);
-    EXPECT_EQ(gs->model.gecontable(1216).f(), 0.5f);
-    EXPECT_EQ(gs->model.gstarttable(8, 888).f(), 0.25f);
 }
 
 // The reset starts parts over as wholes, so a member added to a part follows its part's rule with no
@@ -119,7 +121,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     InitPeriodTables(gs->model);
     test::FillPartWithPattern<ModelWork>(gs->model);
     test::FillPartWithPattern<RunModelState>(gs->model);
-    test::FillPartWithPattern<FuturesMarks>(gs->model);
     test::FillPartWithPattern<CycleState>(gs->model);
     test::FillPartWithPattern<DeveloperSwitches>(gs->model);
     test::FillPartWithPattern<ModelDataTables>(gs->model);
@@ -132,11 +133,10 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
 
     ExpectFresh<ModelWork>(gs->model, "ModelWork");
     ExpectFresh<RunModelState>(gs->model, "RunModelState");
+    ExpectFresh<ModelDataTables>(gs->model, "ModelDataTables");
     ExpectFresh<DecisionEditState>(gs->edit, "DecisionEditState");
-    ExpectPattern<FuturesMarks>(gs->model, "FuturesMarks");
     ExpectPattern<CycleState>(gs->model, "CycleState");
     ExpectPattern<DeveloperSwitches>(gs->model, "DeveloperSwitches");
-    ExpectPattern<ModelDataTables>(gs->model, "ModelDataTables");
     ExpectPattern<PrintNumberFormat>(gs->numberFormat, "PrintNumberFormat");
     ExpectPattern<PrintedQuarter>(gs->printedQuarter, "PrintedQuarter");
     ExpectPattern<ReportsReload>(gs->reportsReload, "ReportsReload");

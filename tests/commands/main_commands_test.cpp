@@ -14,8 +14,10 @@
 #include <functional>
 
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
+#include "gamefiles/options_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
@@ -39,7 +41,7 @@ class FakeHost : public MainWindowHost {
     void Refresh() override { shown.push_back(commands->View().status); }
     void ShowDecisionForm(GameState& gs) override {
         ++decisionForms;
-        if (decisionCycle >= 0) gs.model.gcurrentcycle = static_cast<int16_t>(decisionCycle);
+        if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
     }
     void ShowGameOptions(GameState&) override { ++optionDialogs; }
     bool ShowReportDialog(GameState& gs) override {
@@ -47,7 +49,7 @@ class FakeHost : public MainWindowHost {
         if (hasReports && onReport) onReport(gs);
         return hasReports;
     }
-    void ShowAbout(GameState&) override { ++aboutBoxes; }
+    void ShowAbout(const GameState&) override { ++aboutBoxes; }
     void ShowMessage(const std::string& title, const std::string& text) override {
         messages.push_back(title + "|" + text);
     }
@@ -297,6 +299,59 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
 }
 
+// A run's result depends on the game's files and the quarter it runs to alone: runs one after
+// another in one open game, each to a quarter typed into the period box, leave the whole model state,
+// bit for bit, as a program started afresh on the same files at that quarter leaves it after one
+// run: the run's result that the reports print, and the state the next run and the decision form
+// start from.
+TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
+    const struct Case {
+        const char* name;
+        std::vector<int> cycles;  // the quarters typed into the period box, each then run
+    } cases[] = {
+        {"2.1_2.2", {5, 6}},
+        {"1.4_2.1_2.2_2.3", {4, 5, 6, 7}},
+        {"2.3_2.1_2.2", {7, 5, 6}},
+        {"2.2_3.1_2.4", {6, 9, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new game of three banks stands at 2.2; the file holds every bank's decisions.
+        test::FixtureGame game(std::string("main_chained_") + c.name,
+                               {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+        Program open(game.Folder());
+        open.commands.Startup();
+        for (const int cycle : c.cycles) {
+            const std::string label = CycleLabelText(open.gs.model, cycle);
+            SCOPED_TRACE("run of " + label);
+            // The fresh start, on the files as they stand before the run, which then get their
+            // bytes back.
+            const std::string files = ReadAll(game.SettingsFile());
+            game.SetSetting("CurrentCycle", std::to_string(cycle));
+            std::shared_ptr<const ModelState> freshRun;
+            auto freshModel = std::make_unique<ModelState>();
+            {
+                Program fresh(game.Folder());
+                fresh.commands.Startup();
+                fresh.commands.RunButton();
+                ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
+                freshRun = fresh.gs.run.model;
+                *freshModel = fresh.gs.model;
+            }
+            WriteAll(game.SettingsFile(), files);
+            SetProgramFolderForTesting(game.Folder().string());
+
+            open.commands.PeriodLeave(label);
+            ASSERT_EQ(open.commands.View().period, label);
+            open.commands.RunButton();
+            ASSERT_EQ(open.commands.View().status, "Finished Running Cycle " + label);
+            ASSERT_TRUE(open.gs.run.Holds() && freshRun);
+            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
+            EXPECT_TRUE(test::ModelStatesIdentical(open.gs.model, *freshModel)) << "the state after the run";
+        }
+    }
+}
+
 TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
     test::FixtureGame game("main_printers", {.banks = 1, .currentCycle = 7});
     SetProgramFolderForTesting(game.Folder().string());
@@ -319,15 +374,17 @@ TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSetti
     SetProgramFolderForTesting("");
 }
 
-// The report files are named after the selected game; with none selected they carry no game's name
-// rather than reading outside the catalogue.
+// A run's report files are named after the game selected when it ran, and the quarter run; with
+// none selected they carry no game's name rather than reading outside the catalogue.
 TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
     auto gs = MakeGameState();
     InitPeriodTables(gs->model);
     gs->catalogue.ggamename(2) = "Fall";
+    gs->model.gcurrentcycle = 8;  // as the Run command leaves it after a run of 2.3
     for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
         gs->catalogue.ggameindex = index;
-        const ReportFileNaming naming = ReportFileNamingOf(gs->catalogue, gs->model, 7);
+        KeepRunResult(*gs);
+        const ReportFileNaming naming = ReportFileNamingOf(gs->run);
         EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
         EXPECT_EQ(naming.quarter, gs->model.gcyclelabel(7)) << index;
     }
@@ -391,9 +448,9 @@ TEST(MainCommandsTest, PrintWaitsForARunAfterTheBanksInPlayChanged) {
     p.commands.Startup();
     p.commands.FullCycle();
     ASSERT_TRUE(p.commands.PrintEnabled());
-    p.gs.model.gnumberofbanks = 2;  // as a saved options dialog leaves it
+    p.gs.model.ggamebanks = 2;  // as a saved options dialog leaves it
     EXPECT_FALSE(p.commands.PrintEnabled());
-    p.gs.model.gnumberofbanks = 1;
+    p.gs.model.ggamebanks = 1;
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
@@ -591,7 +648,7 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.FullCycle();
         ASSERT_TRUE(p.commands.PrintEnabled());
         // An earlier print of bank 2 lies in the folder, untouched by this one.
-        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.catalogue, p.gs.model, 7), 2);
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.run), 2);
         WriteAll(earlier, "%PDF-1.4 earlier");
         std::filesystem::last_write_time(
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
@@ -599,8 +656,7 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.host.onReport = [&](GameState& gs) {
             gs.printedQuarter.gprintcycle =
                 static_cast<int16_t>(gs.model.gcurrentcycle - 1);  // as a print run sets it
-            const ReportFileNaming naming =
-                ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
+            const ReportFileNaming naming = ReportFileNamingOf(gs.run);
             if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
             if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
             if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");
@@ -634,12 +690,12 @@ TEST(MainCommandsTest, PrintToAPrinterNotInstalledSaysTheReportsWentToPdfFiles) 
     host.onReport = [&](GameState& g) {
         // What the print run does with the printer: the one the settings name, made the default
         // when it is installed; the job then goes to the default printer.
-        const PrintRunParts parts = PrintRunPartsOf(g);
-        LoadPrinterSettings(parts.printer, parts.settings, parts.choice, &profile);
-        g.printedQuarter.gprintcycle = static_cast<int16_t>(g.model.gcurrentcycle - 1);
-        WriteAll(BankPdfFileName(ReportFileNamingOf(g.catalogue, g.model, g.printedQuarter.gprintcycle), 1),
-                 "%PDF-1.4");
-        RestoreDefaultPrinter(parts.printer, &profile);
+        FileNotes unsaved;
+        const ReportPrinterChoice choice = ReadPrintChoice(g.settings, unsaved, g.printer.gdefaultprinter);
+        LoadPrinterSettings(g.printer, g.print, choice, &profile);
+        g.printedQuarter.gprintcycle = g.run.cycle;
+        WriteAll(BankPdfFileName(ReportFileNamingOf(g.run), 1), "%PDF-1.4");
+        RestoreDefaultPrinter(g.printer, &profile);
     };
     commands.PrintReports();
     EXPECT_EQ(
@@ -856,6 +912,27 @@ TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
     s.gs->model.gcurrentcycle = 10;
     PeriodBoxLostFocus(s.gs->model, "1.1");
     EXPECT_EQ(PeriodBoxText(s.gs->model), "3.2");
+}
+
+// The quarter the box moves to comes with what follows from it: its labels and the banks in play,
+// one before 2.2 and the game's number from 2.2 on.
+TEST(PeriodBoxTest, TheLabelsAndBanksInPlayFollowTheQuarter) {
+    PeriodState s;
+    ModelState& m = s.gs->model;
+    m.ggamebanks = 3;
+    ASSERT_EQ(PeriodBoxLostFocus(m, "2.2"), "");
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    bool swallowed = PeriodBoxKeyPress(m, '-');
+    ASSERT_TRUE(swallowed);
+    EXPECT_EQ(m.gcurrentcycle, 5);
+    EXPECT_EQ(m.gcurcycle.f(), 2.1f);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.2f);
+    EXPECT_EQ(m.gnumberofbanks, 1);
+    PeriodBoxKeyPress(m, '+');
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.3f);
+    PeriodBoxLostFocus(m, "1.4");
+    EXPECT_EQ(m.gnumberofbanks, 1);
 }
 
 TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {

@@ -204,6 +204,14 @@ TEST(OptionsLogicTest, BanksInPlayFollowTheHighestBankWithPlayers) {
     ASSERT_TRUE(f.Save(s, form, &msg));
     EXPECT_EQ(f.gs.model.gnumberofbanks, 5);
     EXPECT_EQ(f.Key("NumberofBanks"), "5");
+
+    // Before quarter 2.2 one bank plays whatever the game's number, as when the settings are read.
+    SetCurrentCycle(f.gs.model, 5);
+    form.Players[6] = "1";
+    ASSERT_TRUE(f.Save(s, form, &msg));
+    EXPECT_EQ(f.gs.model.gnumberofbanks, 1);
+    EXPECT_EQ(f.gs.model.ggamebanks, 6);
+    EXPECT_EQ(f.Key("NumberofBanks"), "6");
 }
 
 // A bank brought into play keeps its name from the box, not a default or another game's name

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@
 #include "platform/file_replace.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_job.h"
 #include "printing/recording_device.h"
 #include "printing/report_dialog_logic.h"
+#include "reports/report_pages.h"
 #include "support/print_everything.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
@@ -40,8 +44,9 @@ class WindowsHost : public test::QuietWindow {
         if (onForm) onForm(gs);
     }
     void ShowGameOptions(GameState& gs) override {
-        // Opened and cancelled: the dialog reads the game and writes nothing.
-        (void)LoadOptionsForm(gs.settings, nullptr);
+        // Opened and cancelled unless the step saves: the dialog reads the game and writes nothing.
+        OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+        if (onOptions) onOptions(gs, session);
     }
     bool ShowReportDialog(GameState& gs) override {
         if (print) {
@@ -59,13 +64,14 @@ class WindowsHost : public test::QuietWindow {
         } else {
             // Opened and cancelled.
             ReportDialogModel dialog;
-            ReportsFormLoad(ReportDialogPartsOf(gs), dialog);
+            ReportDialogLoad(gs, dialog);
         }
         return true;
     }
-    void ShowAbout(GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
+    void ShowAbout(const GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
 
     std::function<void(GameState&)> onForm;
+    std::function<void(GameState&, OptionsSession&)> onOptions;
     bool print = true;
     PrintedReports last;
 };
@@ -181,6 +187,109 @@ TEST(RunResultTest, PeriodBoxAboutBoxAndNextRunAgreeAfterTheFormMovedTheQuarter)
     EXPECT_EQ(p.gs.model.glastruncycle, 6);  // the run replayed to 2.2
     EXPECT_EQ(p.commands.View().period, "2.3");
     EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
+// The banks in play follow the quarter shown: one before 2.2, the game's three from 2.2 on. After a
+// run of 2.1 the game stands at 2.2, and the decision form offers every bank; moved inside the form
+// to 2.1 and back it offers one bank and then every bank again.
+TEST(RunResultTest, TheDecisionFormAfterARunOfTwoPointOneOffersEveryBankInPlay) {
+    test::FixtureGame game("run_result_form_banks", {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+    Program p(game);
+    p.commands.PeriodLeave("2.1");
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Finished Running Cycle 2.1");
+    ASSERT_EQ(p.commands.View().period, "2.2");
+    auto visible = [](const DecisionForm& f) {
+        std::vector<int> banks;
+        for (int b = 1; b <= kMaxBanks; ++b)
+            if (f.blab[b - 1].visible && f.BankInPlay(b - 1)) banks.push_back(b);
+        return banks;
+    };
+    std::vector<std::vector<int>> shown;
+    std::string third;
+    p.host.onForm = [&](GameState& gs) {
+        auto f = OpenForm(gs);
+        shown.push_back(visible(*f));
+        f->SwitchBank(2);
+        third = f->label3;
+        f->SwitchQuarter(5);  // 2.1
+        shown.push_back(visible(*f));
+        f->SwitchQuarter(6);
+        shown.push_back(visible(*f));
+    };
+    p.commands.EnterDecisions();
+    EXPECT_EQ(shown, (std::vector<std::vector<int>>{{1, 2, 3}, {1}, {1, 2, 3}}));
+    EXPECT_EQ(third, "Bank3");
+}
+
+// Nothing prints the working state: without a run result (none yet, or the last run failed) the
+// report dialog has no bank, and its Print command prints nothing, writes no file and says why.
+TEST(RunResultTest, WithoutARunResultNothingIsPrinted) {
+    test::FixtureGame game("run_result_none", {.banks = 3, .currentCycle = 7});
+    Program p(game);
+    auto printWithoutResult = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_FALSE(p.gs.run.Holds());
+        EXPECT_FALSE(p.commands.PrintEnabled());
+        ReportDialogModel dialog;
+        ReportDialogLoad(p.gs, dialog);
+        EXPECT_EQ(dialog.banks, 0);
+        EXPECT_TRUE(dialog.vis.empty());
+        dialog.printInstr = dialog.printInstr2 = true;
+        auto entries = [&] {
+            const std::filesystem::directory_iterator all(game.Folder());
+            return std::distance(begin(all), end(all));
+        };
+        const auto before = entries();
+        RecordingDevice device;
+        RegistryStore registry;
+        test::QuietPrintHost host;
+        PrintJobContext ctx{device, registry, StandardReportPages(), host};
+        ReportDialogPrint(p.gs, dialog, ctx);
+        EXPECT_TRUE(device.documents.empty());
+        EXPECT_EQ(PrintFailureStatus(p.gs.printOutcome), kNothingToPrint);
+        EXPECT_EQ(entries(), before) << "no report file is written";
+    };
+    printWithoutResult("before any run");
+
+    // A run of 2.3 has a result; the next run, of 2.4, fails for want of decisions and drops it.
+    p.commands.RunButton();
+    ASSERT_TRUE(p.gs.run.Holds()) << p.commands.View().status;
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.4");
+    printWithoutResult("after a failed run");
+}
+
+// A run's report files are named after its game as it was when it ran: renamed since in the
+// options, the game still prints that run's files under that run's names.
+TEST(RunResultTest, AGameRenamedAfterTheRunPrintsThatRunsFileNames) {
+    test::FixtureGame game("run_result_renamed", {.banks = 2, .currentCycle = 7});
+    Program p(game);
+    p.commands.RunButton();
+    ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+    const std::string ranAs = p.gs.catalogue.ggamename(1);
+    p.host.onOptions = [](GameState& gs, OptionsSession& session) {
+        OptionsForm form = session.shown;
+        form.Gamename = "Renamed";
+        std::string message;
+        EXPECT_TRUE(
+            SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message))
+            << message;
+    };
+    p.commands.SetOptions();
+    ASSERT_EQ(p.commands.View().games, std::vector<std::string>{"Renamed"});
+    ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+
+    const PrintedReports printed = p.Print();
+    std::vector<std::string> expected;
+    for (int b = 1; b <= 2; ++b)
+        expected.push_back(std::filesystem::path(BankCsvFileName({ranAs, 2.3f}, b)).filename().string());
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : printed.csv) written.push_back(name);
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(p.commands.View().status.find("Finished Running Reports 2.3; the CSV files are in "),
+              std::string::npos)
+        << p.commands.View().status;
 }
 
 }  // namespace

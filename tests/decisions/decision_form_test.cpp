@@ -15,8 +15,8 @@
 #include "commands/game_state.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/test_paths.h"
@@ -37,11 +37,11 @@ class DecisionFormTest : public ::testing::Test {
         dir = test::ScratchDir("decision_form");
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->settings.gdatadir = dir.string() + "/";
         gs->catalogue.ggamenumber = kGame;
         gs->settings.ggamename1 = "Spring Section";
-        gs->model.gnumberofbanks = 3;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 3;
         gs->model.glowd = 2.2;
         gs->model.gcurrentcycle = 6;  // 2.2
         for (int b = 1; b <= 8; ++b) {

@@ -4,26 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/rate_limits.h"
-#include "state/economy.h"
-#include "state/period_tables.h"
+#include "support/decision_parts.h"
 
 namespace tlx {
 namespace {
 
 class DecisionTableTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gs = MakeGameState();
-        InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
-        gs->decisions.gdecyear = 1;
-        gs->decisions.gdecquarter = 1;
-        gs->edit.gdecbank = 1;
-    }
-    std::unique_ptr<GameState> gs;
+    void SetUp() override { parts = test::FirstQuarterParts(); }
+    std::unique_ptr<test::DecisionParts> parts;
     DecisionBoxes boxes;
 };
 
@@ -41,7 +33,7 @@ struct RowCase {
 };
 
 TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
     const RowCase cases[] = {
         {1, "Commercial Loan Interest Rates", "", 0, 1, "", 0, 0, "", ""},
         {2, "    Prime Loans Interest Rate", "r", 6, 100, "#0.00", 8.0, 9.7, "Range 8.00<->9.70", ""},
@@ -77,7 +69,7 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
         {112, " End of decisions", "", 0, 1, "", 0, 0, "", ""},
     };
     for (const RowCase& c : cases) {
-        const DecisionRow& r = gs->decisions.gdecrows(c.row);
+        const DecisionRow& r = parts->decisions.gdecrows(c.row);
         SCOPED_TRACE(c.row);
         EXPECT_EQ(r.Label, c.label);
         EXPECT_EQ(boxes.DecLab(c.row), c.label);
@@ -102,23 +94,23 @@ TEST_F(DecisionTableTest, RowsAsBuiltForEconomyOneInQuarterOneOne) {
 }
 
 TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
-    EXPECT_EQ(gs->decisions.gdecrow, 113);
-    EXPECT_EQ(gs->decisions.gdecrowcount, 112);
-    EXPECT_EQ(gs->decisions.gprimeraterow, 2);
-    EXPECT_EQ(gs->decisions.ghighraterow, 3);
-    EXPECT_EQ(gs->decisions.gmediumraterow, 4);
-    EXPECT_EQ(gs->decisions.gconsumerraterow, 5);
-    EXPECT_EQ(gs->decisions.grealestateraterow, 7);
-    EXPECT_EQ(gs->decisions.gfuturesboughtrow, 52);
-    EXPECT_EQ(gs->decisions.gfuturessoldrow, 53);
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
+    EXPECT_EQ(parts->decisions.gdecrow, 113);
+    EXPECT_EQ(parts->decisions.gdecrowcount, 112);
+    EXPECT_EQ(parts->decisions.gprimeraterow, 2);
+    EXPECT_EQ(parts->decisions.ghighraterow, 3);
+    EXPECT_EQ(parts->decisions.gmediumraterow, 4);
+    EXPECT_EQ(parts->decisions.gconsumerraterow, 5);
+    EXPECT_EQ(parts->decisions.grealestateraterow, 7);
+    EXPECT_EQ(parts->decisions.gfuturesboughtrow, 52);
+    EXPECT_EQ(parts->decisions.gfuturessoldrow, 53);
 
     std::map<std::string, int> kinds;
     std::map<int, int> decisions;
     for (int r = 1; r <= 112; ++r) {
-        ++kinds[gs->decisions.gdecrows(r).Kind];
-        if (gs->decisions.gdecrows(r).DecisionNumber > 0)
-            ++decisions[gs->decisions.gdecrows(r).DecisionNumber];
+        ++kinds[parts->decisions.gdecrows(r).Kind];
+        if (parts->decisions.gdecrows(r).DecisionNumber > 0)
+            ++decisions[parts->decisions.gdecrows(r).DecisionNumber];
     }
     const std::map<std::string, int> expected = {{"r", 8}, {"q", 27}, {"i", 7}, {"p", 18}, {"b", 2},
                                                  {"s", 9}, {"f", 2},  {"d", 8}, {"", 31}};
@@ -128,20 +120,20 @@ TEST_F(DecisionTableTest, CountersKindsAndRecordedRows) {
 }
 
 TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
-    Array1<DecisionRow, 1, 255> first = gs->decisions.gdecrows;
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
+    Array1<DecisionRow, 1, 255> first = parts->decisions.gdecrows;
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
     for (int r = 1; r <= 255; ++r) {
-        EXPECT_EQ(gs->decisions.gdecrows(r).Remark, first(r).Remark);
-        EXPECT_EQ(double(gs->decisions.gdecrows(r).Minimum), double(first(r).Minimum));
+        EXPECT_EQ(parts->decisions.gdecrows(r).Remark, first(r).Remark);
+        EXPECT_EQ(double(parts->decisions.gdecrows(r).Minimum), double(first(r).Minimum));
     }
 
-    gs->decisions.gdecyear = 3;
-    gs->decisions.gdecquarter = 2;
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+    parts->decisions.gdecyear = 3;
+    parts->decisions.gdecquarter = 2;
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
     for (int r = 1; r <= 112; ++r) {
         const DecisionRow& a = first(r);
-        const DecisionRow& b = gs->decisions.gdecrows(r);
+        const DecisionRow& b = parts->decisions.gdecrows(r);
         const bool rateRow = r == 2 || r == 3 || r == 4 || r == 5 || r == 7 || r == 26;
         EXPECT_EQ(a.Label, b.Label);
         EXPECT_EQ(a.Kind, b.Kind);
@@ -153,69 +145,69 @@ TEST_F(DecisionTableTest, RebuildForAnotherQuarterChangesOnlyTheRateRows) {
             EXPECT_EQ(double(a.Maximum), double(b.Maximum)) << r;
         }
     }
-    EXPECT_NE(gs->decisions.gdecrows(2).Remark, first(2).Remark);
+    EXPECT_NE(parts->decisions.gdecrows(2).Remark, first(2).Remark);
 }
 
 TEST_F(DecisionTableTest, ClearingKeepsDecisionNumbersAndUnbuiltRowsStayZero) {
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
-    for (int r = 113; r <= 255; ++r) EXPECT_EQ(gs->decisions.gdecrows(r).DecisionNumber, 0);
-    gs->decisions.gdecrows(2).ValueText = "8.50";
-    ClearDecisionRows(gs->decisions);
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
+    for (int r = 113; r <= 255; ++r) EXPECT_EQ(parts->decisions.gdecrows(r).DecisionNumber, 0);
+    parts->decisions.gdecrows(2).ValueText = "8.50";
+    ClearDecisionRows(parts->decisions);
     for (int r = 1; r <= 255; ++r) {
-        const DecisionRow& row = gs->decisions.gdecrows(r);
+        const DecisionRow& row = parts->decisions.gdecrows(r);
         EXPECT_EQ(double(row.Scale), 1.0);
         EXPECT_TRUE(row.Label.empty() && row.Kind.empty() && row.ValueText.empty() && row.Format.empty() &&
                     row.Remark.empty());
         EXPECT_EQ(double(row.Value) + double(row.Minimum) + double(row.Maximum), 0.0);
     }
-    EXPECT_EQ(gs->decisions.gdecrows(2).DecisionNumber, 6);
+    EXPECT_EQ(parts->decisions.gdecrows(2).DecisionNumber, 6);
 }
 
 // Limits are the market rate in percent with the row's margin, computed in double and kept single.
 TEST_F(DecisionTableTest, RateLimitsFollowTheMarketRates) {
     // The limits are read from the economy table; the model's indicators E are left alone.
-    gs->model.E(5, 1) = 0.5;
-    const auto before = gs->model.E;
-    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
+    parts->model.E(5, 1) = 0.5;
+    const auto before = parts->model.E;
+    ComputeRateLimits(parts->model, parts->decisions, parts->edit);
     for (int k = 0; k <= 68; ++k)
-        for (int c = 0; c <= 2; ++c) EXPECT_EQ(gs->model.E(k, c).f(), before(k, c).f()) << k << " " << c;
-    const int block = ShownQuarterBlock(gs->decisions);
-    auto market = [&](int k) { return double(gs->model.gecontable(64 * block + k)) * 100; };
+        for (int c = 0; c <= 2; ++c) EXPECT_EQ(parts->model.E(k, c).f(), before(k, c).f()) << k << " " << c;
+    const int block = ShownQuarterBlock(parts->decisions);
+    auto market = [&](int k) { return double(parts->model.gecontable(64 * block + k)) * 100; };
     const double prime = market(5);
-    EXPECT_EQ(double(gs->edit.gprimeratemin), double(Single(prime - 1.5)));
-    EXPECT_EQ(double(gs->edit.gprimeratemax), double(Single(prime + 0.2)));
-    EXPECT_EQ(double(gs->edit.grealestateratemax), double(Single(market(9) + 3)));
-    EXPECT_EQ(double(gs->edit.gconsumerratemin), double(Single(market(10) - 2.5)));
-    EXPECT_EQ(double(gs->edit.gmoneymarketmin), double(Single(market(22) - 1.5)));
+    EXPECT_EQ(double(parts->edit.gprimeratemin), double(Single(prime - 1.5)));
+    EXPECT_EQ(double(parts->edit.gprimeratemax), double(Single(prime + 0.2)));
+    EXPECT_EQ(double(parts->edit.grealestateratemax), double(Single(market(9) + 3)));
+    EXPECT_EQ(double(parts->edit.gconsumerratemin), double(Single(market(10) - 2.5)));
+    EXPECT_EQ(double(parts->edit.gmoneymarketmin), double(Single(market(22) - 1.5)));
 
     // A market prime rate of 6.25 percent reads Range 4.75<->6.45; a low one keeps its sign.
-    BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
-    gs->edit.gprimeratemin = 0.0625 * 100 - 1.5;
-    gs->edit.gprimeratemax = 0.0625 * 100 + 0.2;
-    ASSERT_TRUE(ApplyRateRowRule(gs->decisions, gs->edit, 2));
-    EXPECT_EQ(gs->decisions.gdecrows(2).Remark, "Range 4.75<->6.45");
-    gs->edit.ghighratemin = 0.01 * 100 - 1.5;
-    gs->edit.ghighratemax = 0.01 * 100 + 0.3;
-    ASSERT_TRUE(ApplyRateRowRule(gs->decisions, gs->edit, 3));
-    EXPECT_EQ(gs->decisions.gdecrows(3).Remark, "Range -0.50<->1.30");
-    EXPECT_FALSE(ApplyRateRowRule(gs->decisions, gs->edit, 26));
-    EXPECT_EQ(gs->decisions.gdecrows(26).Remark, "Minimum 5.55, at most 99.99");
+    BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
+    parts->edit.gprimeratemin = 0.0625 * 100 - 1.5;
+    parts->edit.gprimeratemax = 0.0625 * 100 + 0.2;
+    ASSERT_TRUE(ApplyRateRowRule(parts->decisions, parts->edit, 2));
+    EXPECT_EQ(parts->decisions.gdecrows(2).Remark, "Range 4.75<->6.45");
+    parts->edit.ghighratemin = 0.01 * 100 - 1.5;
+    parts->edit.ghighratemax = 0.01 * 100 + 0.3;
+    ASSERT_TRUE(ApplyRateRowRule(parts->decisions, parts->edit, 3));
+    EXPECT_EQ(parts->decisions.gdecrows(3).Remark, "Range -0.50<->1.30");
+    EXPECT_FALSE(ApplyRateRowRule(parts->decisions, parts->edit, 26));
+    EXPECT_EQ(parts->decisions.gdecrows(26).Remark, "Minimum 5.55, at most 99.99");
 }
 
 // A quarter of year 0 takes its limits from blocks 2 and 3.
 TEST_F(DecisionTableTest, QuarterOfYearZeroUsesBlockTwo) {
-    gs->decisions.gdecyear = 0;
-    gs->decisions.gdecquarter = 4;
-    EXPECT_EQ(ShownQuarterBlock(gs->decisions), 2);
-    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
-    const Single fromYearZero = gs->edit.gprimeratemin;
-    gs->decisions.gdecyear = 1;
-    gs->decisions.gdecquarter = 2;
-    EXPECT_EQ(ShownQuarterBlock(gs->decisions), 2);
-    ComputeRateLimits(gs->model, gs->decisions, gs->edit);
-    EXPECT_EQ(double(gs->edit.gprimeratemin), double(fromYearZero));
-    EXPECT_EQ(double(fromYearZero), double(Single(double(gs->model.gecontable(64 * 2 + 5)) * 100 - 1.5)));
+    parts->decisions.gdecyear = 0;
+    parts->decisions.gdecquarter = 4;
+    EXPECT_EQ(ShownQuarterBlock(parts->decisions), 2);
+    ComputeRateLimits(parts->model, parts->decisions, parts->edit);
+    const Single fromYearZero = parts->edit.gprimeratemin;
+    parts->decisions.gdecyear = 1;
+    parts->decisions.gdecquarter = 2;
+    EXPECT_EQ(ShownQuarterBlock(parts->decisions), 2);
+    ComputeRateLimits(parts->model, parts->decisions, parts->edit);
+    EXPECT_EQ(double(parts->edit.gprimeratemin), double(fromYearZero));
+    EXPECT_EQ(double(fromYearZero), double(Single(double(parts->model.gecontable(64 * 2 + 5)) * 100 - 1.5)));
 }
 
 }  // namespace

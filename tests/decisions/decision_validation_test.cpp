@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
-#include "commands/game_state.h"
 #include "platform/tone.h"
-#include "state/economy.h"
-#include "state/period_tables.h"
+#include "support/decision_parts.h"
 
 namespace tlx {
 namespace {
@@ -17,22 +16,18 @@ namespace {
 class DecisionValidationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gs = MakeGameState();
-        InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
-        gs->decisions.gdecyear = 1;
-        gs->decisions.gdecquarter = 1;
-        gs->edit.gdecbank = 1;
-        BuildDecisionTable(gs->model, gs->decisions, gs->edit, boxes);
+        parts = test::FirstQuarterParts();
+        BuildDecisionTable(parts->model, parts->decisions, parts->edit, boxes);
     }
     // Types text into the row's box and validates it; returns the cancel flag.
     bool Type(int row, const std::string& text, bool cancelIn = false) {
         boxes.DecBox(row) = text;
         bool cancel = cancelIn;
-        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel);
+        DecBox_validate(parts->decisions, parts->edit, parts->model.d, boxes, static_cast<int16_t>(row),
+                        cancel);
         return cancel;
     }
-    std::unique_ptr<GameState> gs;
+    std::unique_ptr<test::DecisionParts> parts;
     DecisionBoxes boxes;
     int tones = 0;
     ScopedToneSink sink{[this](int hz, int ms) {
@@ -86,17 +81,17 @@ TEST_F(DecisionValidationTest, WhichTypedValuesSoundTheTone) {
     // clang-format on
     for (const TypedCase& c : cases) {
         tones = 0;
-        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
-        const Single before = gs->model.d(1, k);
-        const Single valueBefore = gs->decisions.gdecrows(c.row).Value;
+        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
+        const Single before = parts->model.d(1, k);
+        const Single valueBefore = parts->decisions.gdecrows(c.row).Value;
         const bool cancel = Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(tones, c.tone ? 1 : 0);
         EXPECT_EQ(cancel, c.tone);
         // A refused value reaches neither the row nor d: both keep the last accepted value.
-        EXPECT_EQ(double(gs->model.d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
+        EXPECT_EQ(double(parts->model.d(1, k)), c.tone ? double(before) : double(Single(c.stored)));
         if (c.tone) {
-            EXPECT_EQ(double(gs->decisions.gdecrows(c.row).Value), double(valueBefore));
+            EXPECT_EQ(double(parts->decisions.gdecrows(c.row).Value), double(valueBefore));
         }
     }
 }
@@ -127,12 +122,12 @@ TEST_F(DecisionValidationTest, RowsTakeWhatTheirRemarkOrTableNames) {
     // clang-format on
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
-        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
-        gs->model.d(1, k) = 0.25;
+        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
+        parts->model.d(1, k) = 0.25;
         tones = 0;
         EXPECT_EQ(Type(c.row, c.text), c.tone);
         EXPECT_EQ(tones, c.tone ? 1 : 0);
-        EXPECT_EQ(double(gs->model.d(1, k)), c.tone ? 0.25 : double(Single(c.stored)));
+        EXPECT_EQ(double(parts->model.d(1, k)), c.tone ? 0.25 : double(Single(c.stored)));
     }
 }
 
@@ -140,7 +135,7 @@ TEST_F(DecisionValidationTest, EmptyBoxKeepsTheDecision) {
     Type(2, "8.5");
     EXPECT_FALSE(Type(2, "", false));
     EXPECT_TRUE(Type(2, "", true));
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.085)));
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.085)));
     EXPECT_EQ(tones, 0);
 }
 
@@ -152,7 +147,7 @@ TEST_F(DecisionValidationTest, NumberBeyondSingleRangeIsRefusedAndNotStored) {
         tones = 0;
         EXPECT_TRUE(Type(22, text)) << text;
         EXPECT_EQ(tones, 1);
-        EXPECT_EQ(double(gs->model.d(1, 49)), 40.0);
+        EXPECT_EQ(double(parts->model.d(1, 49)), 40.0);
     }
 }
 
@@ -203,8 +198,8 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         boxes.DecBox(c.row) = c.text;
         bool cancel = false;
         std::string why = "untouched";
-        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(c.row), cancel,
-                        &why);
+        DecBox_validate(parts->decisions, parts->edit, parts->model.d, boxes, static_cast<int16_t>(c.row),
+                        cancel, &why);
         EXPECT_EQ(cancel, *c.why != 0);
         EXPECT_EQ(why, *c.why ? std::string(c.why) : std::string("untouched"));
     }
@@ -221,11 +216,12 @@ TEST_F(DecisionValidationTest, RefusalAgreesWithTheRowsRemark) {
         boxes.DecBox(row) = "0";
         bool cancel = false;
         std::string why;
-        DecBox_validate(gs->decisions, gs->edit, gs->model.d, boxes, static_cast<int16_t>(row), cancel, &why);
+        DecBox_validate(parts->decisions, parts->edit, parts->model.d, boxes, static_cast<int16_t>(row),
+                        cancel, &why);
         EXPECT_TRUE(cancel) << row;
         EXPECT_NE(why.find(" must lie within " + expected), std::string::npos) << why;
     }
-    EXPECT_EQ(DecisionRowName(gs->decisions, 7), "Real Estate Loans, Interest Rate");
+    EXPECT_EQ(DecisionRowName(parts->decisions, 7), "Real Estate Loans, Interest Rate");
 }
 
 struct FuturesCase {
@@ -248,21 +244,21 @@ TEST_F(DecisionValidationTest, FuturesBoughtAndSoldExcludeEachOther) {
     };
     for (const FuturesCase& c : cases) {
         const int other = c.row == 52 ? 53 : 52;
-        gs->decisions.gdecrows(other).Value = 7;
+        parts->decisions.gdecrows(other).Value = 7;
         boxes.DecBox(other) = "7";
-        gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber) = 7;
+        parts->model.d(1, parts->decisions.gdecrows(other).DecisionNumber) = 7;
         Type(c.row, c.text);
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         EXPECT_EQ(boxes.DecBox(other), c.clearsOther ? "0" : "7");
-        EXPECT_EQ(double(gs->decisions.gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
+        EXPECT_EQ(double(parts->decisions.gdecrows(other).Value), c.clearsOther ? 0.0 : 7.0);
         // The cleared decision reaches d only when the grid is committed.
-        EXPECT_EQ(double(gs->model.d(1, gs->decisions.gdecrows(other).DecisionNumber)), 7.0);
+        EXPECT_EQ(double(parts->model.d(1, parts->decisions.gdecrows(other).DecisionNumber)), 7.0);
     }
 }
 
 TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
     Type(7, "9.85");
-    const float stored = gs->model.d(1, 9).f();
+    const float stored = parts->model.d(1, 9).f();
     unsigned char bytes[4];
     std::memcpy(bytes, &stored, 4);
     EXPECT_EQ(bytes[0], 0x5F);
@@ -273,7 +269,7 @@ TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
 
 TEST_F(DecisionValidationTest, HeadingBoxWritesNothing) {
     Type(1, "5");
-    for (int k = 0; k <= 125; ++k) EXPECT_EQ(double(gs->model.d(1, k)), 0.0) << k;
+    for (int k = 0; k <= 125; ++k) EXPECT_EQ(double(parts->model.d(1, k)), 0.0) << k;
     EXPECT_EQ(tones, 0);
 }
 
@@ -320,19 +316,19 @@ TEST(ReadTypedNumberTest, TakesOnlyAWholeNumber) {
 
 // A heading that names a total sums the rows under it, in display units.
 TEST_F(DecisionValidationTest, OfficerEffortRowsAreTotalled) {
-    const auto group = TotalledRowsOf(gs->decisions, 40);
+    const auto group = TotalledRowsOf(parts->decisions, 40);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->heading, 33);
     EXPECT_EQ(group->first, 34);
     EXPECT_EQ(group->last, 48);
     EXPECT_EQ(group->total, 100);
-    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 32));
-    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 50));
-    EXPECT_FALSE(TotalledRowsOf(gs->decisions, 33));
+    EXPECT_FALSE(TotalledRowsOf(parts->decisions, 32));
+    EXPECT_FALSE(TotalledRowsOf(parts->decisions, 50));
+    EXPECT_FALSE(TotalledRowsOf(parts->decisions, 33));
     for (int r = 34; r <= 48; ++r) Type(r, r == 34 ? "86" : "5");
-    EXPECT_EQ(TotalText(gs->decisions, *group), "Allocation of Officer Effort now totals 156, not 100");
+    EXPECT_EQ(TotalText(parts->decisions, *group), "Allocation of Officer Effort now totals 156, not 100");
     Type(34, "30");
-    EXPECT_EQ(TotalText(gs->decisions, *group), "Allocation of Officer Effort now totals 100");
+    EXPECT_EQ(TotalText(parts->decisions, *group), "Allocation of Officer Effort now totals 100");
 }
 
 TEST(ReadLeadingNumberTest, ReadsTheNumberAtTheStart) {

@@ -62,9 +62,9 @@ namespace {
 // steps and the runner's checks); the model's run writes no settings, so only the model is counted.
 class AllocationCounter : public RunObserver {
   public:
-    void QuarterCompleted(const ModelState& gs) override {
+    void QuarterCompleted(const ModelState& model) override {
         const long now = g_allocations.load();
-        if (last_ >= 0) perQuarter.push_back({gs.gcurrentcycle, now - last_});
+        if (last_ >= 0) perQuarter.push_back({model.gcurrentcycle, now - last_});
         last_ = g_allocations.load();
     }
 

@@ -37,6 +37,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/run_game.h"
 #include "endtoend/fixture_games.h"
 #include "gamefiles/game_settings.h"
 #include "platform/registry_store.h"
@@ -390,6 +391,7 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     ReadGameSettings(SettingsTargetOf(*copy), copy->catalogue.ggameindex, cycle);
     copy->model.glastruncycle = static_cast<int16_t>(cycle);
     copy->model.gcurrentcycle = static_cast<int16_t>(cycle + 1);
+    KeepRunResult(*copy);
 
     std::vector<Record> records;
     ForEachVisibleTable(
@@ -411,8 +413,7 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
         records.push_back(DocumentRecord(name, std::move(device.documents[i])));
     }
     for (int b = 1; b <= banks; ++b) {
-        const std::filesystem::path file = BankCsvFileName(
-            ReportFileNamingOf(copy->catalogue, copy->model, copy->printedQuarter.gprintcycle), b);
+        const std::filesystem::path file = BankCsvFileName(ReportFileNamingOf(copy->run), b);
         records.push_back(CellsRecord("bank" + std::to_string(b) + ".cells", FileBytes(file)));
         std::filesystem::remove(file);
     }
@@ -641,7 +642,7 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),
-                         [](const testing::TestParamInfo<GameSetup>& info) { return info.param.Name(); });
+                         [](const testing::TestParamInfo<GameSetup>& c) { return c.param.Name(); });
 
 // The reports recorded after a quarter of a whole run are those a game run to that quarter prints.
 TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {

@@ -73,7 +73,7 @@ TEST_P(IndependenceTest, OtherBanksDoNotNoticeAChangedTeamOutsideCompetitiveMode
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEconomies, IndependenceTest, ::testing::Range(1, 9),
-                         [](const auto& info) { return "e" + std::to_string(info.param); });
+                         [](const auto& c) { return "e" + std::to_string(c.param); });
 
 TEST(IndependenceTest, CompetitiveBanksShareTheMarketOnlyFromTheCompetitiveQuarter) {
     GameSetup setup;

@@ -113,9 +113,10 @@ struct History {
     std::vector<double> income, assets;
 };
 
-Figures FiguresOf(const ModelState& gs, int b, const History& h) {
-    const double assets = gs.oo(b, TotalResources);
-    const double earning = double(gs.oo(b, NetLoans)) + gs.oo(b, TotalSecurities) + gs.oo(b, FedFundsSold);
+Figures FiguresOf(const ModelState& model, int b, const History& h) {
+    const double assets = model.oo(b, TotalResources);
+    const double earning =
+        double(model.oo(b, NetLoans)) + model.oo(b, TotalSecurities) + model.oo(b, FedFundsSold);
     const size_t n = std::min<size_t>(kRoaQuarters, h.income.size());
     double income = 0, average = 0;
     for (size_t i = h.income.size() - n; i < h.income.size(); ++i) {
@@ -124,9 +125,9 @@ Figures FiguresOf(const ModelState& gs, int b, const History& h) {
     }
     Figures f;
     f.roa = income * 4.0 / n / average;
-    f.equity = gs.oo(b, TotalEquity) / assets;
-    f.price = gs.oo(b, StockPrice) / gs.gstarttable(1, StockPrice);
-    f.nim = 4.0 * (double(gs.oo(b, TotalInterestIncome)) - gs.oo(b, TotalInterestPaid)) / earning;
+    f.equity = model.oo(b, TotalEquity) / assets;
+    f.price = model.oo(b, StockPrice) / model.gstarttable(1, StockPrice);
+    f.nim = 4.0 * (double(model.oo(b, TotalInterestIncome)) - model.oo(b, TotalInterestPaid)) / earning;
     return f;
 }
 
@@ -135,54 +136,54 @@ class QuarterChecker : public RunObserver {
   public:
     explicit QuarterChecker(std::string game) : game_(std::move(game)) {}
 
-    void QuarterCompleted(const ModelState& gs) override {
-        const int n = BanksInPlay(gs);
+    void QuarterCompleted(const ModelState& model) override {
+        const int n = BanksInPlay(model);
         ++quarters_;
-        if (auto ok = test::AllValuesFinite(gs); !ok) Fail(gs, 0, ok.message());
+        if (auto ok = test::AllValuesFinite(model); !ok) Fail(model, 0, ok.message());
         for (int b = 1; b <= n; ++b) {
-            const double gap = double(gs.oo(b, TotalResources)) - gs.oo(b, TotalLiabilitiesAndCapital);
+            const double gap = double(model.oo(b, TotalResources)) - model.oo(b, TotalLiabilitiesAndCapital);
             if (std::fabs(gap) > 0.01) {
                 // Only the funding loop's last resort, unlimited FRB borrowing, may leave a gap.
                 ++remainders;
-                remainderPlaces += Place(gs, b) + "gap " + Num(gap) + "\n";
+                remainderPlaces += Place(model, b) + "gap " + Num(gap) + "\n";
                 maxRemainder = std::max(maxRemainder, std::fabs(gap));
-                if (!(gs.oo(b, FrbBorrowing) > 0))
-                    Fail(gs, b, "unbalanced by " + Num(gap) + " without the final FRB borrowing");
+                if (!(model.oo(b, FrbBorrowing) > 0))
+                    Fail(model, b, "unbalanced by " + Num(gap) + " without the final FRB borrowing");
             }
             auto& h = history_[b];
-            h.income.push_back(gs.oo(b, NetIncome));
-            h.assets.push_back(gs.oo(b, TotalResources));
-            const Figures f = FiguresOf(gs, b, h);
-            peakQuarterRoa =
-                std::max(peakQuarterRoa, std::fabs(4.0 * gs.oo(b, NetIncome) / gs.oo(b, TotalResources)));
-            Bound(gs, b, "return on assets", f.roa, kRoaLow, kRoaHigh);
-            Bound(gs, b, "equity to assets", f.equity, kEquityLow, kEquityHigh);
-            if (IsKnownFault(gs, b) && !(f.price >= kPriceLow && f.price <= kPriceHigh)) {
+            h.income.push_back(model.oo(b, NetIncome));
+            h.assets.push_back(model.oo(b, TotalResources));
+            const Figures f = FiguresOf(model, b, h);
+            peakQuarterRoa = std::max(peakQuarterRoa,
+                                      std::fabs(4.0 * model.oo(b, NetIncome) / model.oo(b, TotalResources)));
+            Bound(model, b, "return on assets", f.roa, kRoaLow, kRoaHigh);
+            Bound(model, b, "equity to assets", f.equity, kEquityLow, kEquityHigh);
+            if (IsKnownFault(model, b) && !(f.price >= kPriceLow && f.price <= kPriceHigh)) {
                 ++knownFaultsSeen;
-                if (!(gs.gstockfactor(10, b) < kPayoutPenaltyFloor))
-                    Fail(gs, b, "stock price out of bounds, but not by the payout penalty");
+                if (!(model.gstockfactor(10, b) < kPayoutPenaltyFloor))
+                    Fail(model, b, "stock price out of bounds, but not by the payout penalty");
             } else {
-                Bound(gs, b, "stock price to its start", f.price, kPriceLow, kPriceHigh);
+                Bound(model, b, "stock price to its start", f.price, kPriceLow, kPriceHigh);
             }
-            if (!(gs.oo(b, StockPrice) > 0)) Fail(gs, b, "stock price " + Num(gs.oo(b, StockPrice)));
-            Bound(gs, b, "net interest margin", f.nim, kNimLow, kNimHigh);
+            if (!(model.oo(b, StockPrice) > 0)) Fail(model, b, "stock price " + Num(model.oo(b, StockPrice)));
+            Bound(model, b, "net interest margin", f.nim, kNimLow, kNimHigh);
             for (const auto& [item, name] : kNeverNegative) {
-                if (gs.oo(b, item) < 0) Fail(gs, b, std::string(name) + " = " + Num(gs.oo(b, item)));
+                if (model.oo(b, item) < 0) Fail(model, b, std::string(name) + " = " + Num(model.oo(b, item)));
             }
-            if (gs.dd(b, 9) < 0) Fail(gs, b, "syndicated loans = " + Num(gs.dd(b, 9)));
+            if (model.dd(b, 9) < 0) Fail(model, b, "syndicated loans = " + Num(model.dd(b, 9)));
             // The reserves the bank holds are its cash and FRB reserves at the close, every quarter.
-            if (gs.oo(b, ActualReserves).f() != gs.oo(b, CashAndReserves).f() ||
-                !(gs.oo(b, ActualReserves) > 0))
-                Fail(gs, b,
-                     "actual reserves " + Num(gs.oo(b, ActualReserves)) + ", cash and FRB reserves " +
-                         Num(gs.oo(b, CashAndReserves)));
+            if (model.oo(b, ActualReserves).f() != model.oo(b, CashAndReserves).f() ||
+                !(model.oo(b, ActualReserves) > 0))
+                Fail(model, b,
+                     "actual reserves " + Num(model.oo(b, ActualReserves)) + ", cash and FRB reserves " +
+                         Num(model.oo(b, CashAndReserves)));
             // What matures next quarter at market: slot 1 of the four securities ladders.
-            const Single maturing = double(gs.oo(b, FiveYearNoteMarketValue)) +
-                                    gs.oo(b, OneYearNoteMarketValue) + gs.oo(b, MuniBMarketValue) +
-                                    gs.oo(b, MuniAMarketValue);
-            if (gs.dd(b, MaturingAtMarket).f() != maturing.f())
-                Fail(gs, b,
-                     "dd 77 " + Num(gs.dd(b, MaturingAtMarket)) + ", slot 1 at market " + Num(maturing));
+            const Single maturing = double(model.oo(b, FiveYearNoteMarketValue)) +
+                                    model.oo(b, OneYearNoteMarketValue) + model.oo(b, MuniBMarketValue) +
+                                    model.oo(b, MuniAMarketValue);
+            if (model.dd(b, MaturingAtMarket).f() != maturing.f())
+                Fail(model, b,
+                     "dd 77 " + Num(model.dd(b, MaturingAtMarket)) + ", slot 1 at market " + Num(maturing));
             if (maturing > 0) ++maturingSeen;
             auto& r = range_[b];
             r.lo = Min(r.lo, f);
@@ -236,24 +237,24 @@ class QuarterChecker : public RunObserver {
         std::snprintf(buf, sizeof buf, "%.4g", v);
         return buf;
     }
-    void Bound(const ModelState& gs, int b, const char* what, double v, double lo, double hi) {
+    void Bound(const ModelState& model, int b, const char* what, double v, double lo, double hi) {
         if (!(v >= lo && v <= hi))
-            Fail(gs, b, std::string(what) + " " + Num(v) + " outside " + Num(lo) + ".." + Num(hi));
+            Fail(model, b, std::string(what) + " " + Num(v) + " outside " + Num(lo) + ".." + Num(hi));
     }
-    bool IsKnownFault(const ModelState& gs, int b) const {
+    bool IsKnownFault(const ModelState& model, int b) const {
         for (const auto& k : kPayoutPenaltyFaults) {
-            if (game_ == k.game && gs.gcurrentcycle == k.cycle && b == k.bank) return true;
+            if (game_ == k.game && model.gcurrentcycle == k.cycle && b == k.bank) return true;
         }
         return false;
     }
-    std::string Place(const ModelState& gs, int b) const {
+    std::string Place(const ModelState& model, int b) const {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s quarter %.1f bank %d: ", game_.c_str(),
-                      double(gs.gcyclelabel(gs.gcurrentcycle)), b);
+                      double(model.gcyclelabel(model.gcurrentcycle)), b);
         return buf;
     }
-    void Fail(const ModelState& gs, int b, const std::string& what) {
-        failures.push_back(Place(gs, b) + what);
+    void Fail(const ModelState& model, int b, const std::string& what) {
+        failures.push_back(Place(model, b) + what);
     }
 
     std::string game_;
@@ -316,9 +317,9 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
     test::SnapshotRecorder snapshots;
     struct Both : RunObserver {
         RunObserver *a, *b;
-        void QuarterCompleted(const ModelState& gs) override {
-            a->QuarterCompleted(gs);
-            b->QuarterCompleted(gs);
+        void QuarterCompleted(const ModelState& model) override {
+            a->QuarterCompleted(model);
+            b->QuarterCompleted(model);
         }
     } both;
     both.a = &checker;
@@ -364,7 +365,7 @@ TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEconomies, WholeGameTest, ::testing::ValuesIn(AllGames()),
-                         [](const auto& info) { return info.param.Name(); });
+                         [](const auto& c) { return c.param.Name(); });
 
 }  // namespace
 }  // namespace tlx

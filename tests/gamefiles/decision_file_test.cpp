@@ -11,14 +11,26 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
+#include "decisions/decision_state.h"
+#include "gamefiles/open_game.h"
 #include "platform/write_failure.h"
+#include "state/model_state.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
+
+// The parts the decision file is read into and written from.
+struct Parts {
+    ModelState model;
+    GameSettings settings;
+    GameCatalogue catalogue;
+    DecisionTable decisions;
+    DecisionStatus decisionStatus;
+};
 
 using test::ReadAll;
 using test::WriteAll;
@@ -37,14 +49,14 @@ class DecisionFileTest : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = test::ScratchDir(std::string("decisions_") + info->name());
-        gs_ = MakeGameState();
-        gs_->settings.gdatadir = dir_.string() + "/";
-        gs_->catalogue.ggamenumber = 3;
+        parts_ = std::make_unique<Parts>();
+        parts_->settings.gdatadir = dir_.string() + "/";
+        parts_->catalogue.ggamenumber = 3;
     }
     std::filesystem::path File(int n = 3) const { return dir_ / DecisionFileName(n); }
 
     std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<Parts> parts_;
 };
 
 TEST(DecisionValueNumberTest, PlacesEveryDecisionOfEveryQuarterAndBank) {
@@ -62,13 +74,14 @@ TEST(DecisionValueNumberTest, PlacesEveryDecisionOfEveryQuarterAndBank) {
 }
 
 TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {
-    GameState& gs = *gs_;
-    gs.model.d(3, 6) = 0.0945;  // decision 6 of bank 3 in quarter 2.3: value 9,846
-    StoreBankDecisions(gs.decisions, gs.model.d, 3, 2, 3);
-    gs.model.d(8, 120) = -1.5;  // the last value of the file
-    StoreBankDecisions(gs.decisions, gs.model.d, 8, 4, 4);
-    ASSERT_TRUE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
-    EXPECT_EQ(gs.decisions.gdecfile, File().string());
+    Parts& parts = *parts_;
+    parts.model.d(3, 6) = 0.0945;  // decision 6 of bank 3 in quarter 2.3: value 9,846
+    StoreBankDecisions(parts.decisions, parts.model.d, 3, 2, 3);
+    parts.model.d(8, 120) = -1.5;  // the last value of the file
+    StoreBankDecisions(parts.decisions, parts.model.d, 8, 4, 4);
+    ASSERT_TRUE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                  parts.catalogue.ggamenumber));
+    EXPECT_EQ(parts.decisions.gdecfile, File().string());
 
     const std::string bytes = ReadAll(File());
     ASSERT_EQ(bytes.size(), 76800u);
@@ -85,14 +98,14 @@ TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {
 }
 
 TEST_F(DecisionFileTest, ReadsBackWhatWasWritten) {
-    GameState& gs = *gs_;
-    for (int i = 0; i < kDecisionValues; ++i) gs.decisions.gdecbuf(i) = i * 0.25 - 7;
-    ASSERT_TRUE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3));
-    gs.decisions.gdecbuf.fill(Single(5.0));
-    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-    EXPECT_EQ(gs.decisionStatus.gdecstatus, "");
+    Parts& parts = *parts_;
+    for (int i = 0; i < kDecisionValues; ++i) parts.decisions.gdecbuf(i) = i * 0.25 - 7;
+    ASSERT_TRUE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3));
+    parts.decisions.gdecbuf.fill(Single(5.0));
+    ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, "");
     for (int i = 0; i < kDecisionValues; ++i)
-        ASSERT_EQ(gs.decisions.gdecbuf(i).f(), float(i * 0.25 - 7)) << i;
+        ASSERT_EQ(parts.decisions.gdecbuf(i).f(), float(i * 0.25 - 7)) << i;
 }
 
 TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
@@ -115,25 +128,25 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
             for (int i = 0; i + 4 <= c.bytes; i += 4) bytes.replace(i, 4, "\x00\x00\x80\x3F", 4);  // 1.0
             WriteAll(File(), bytes);
         }
-        GameState& gs = *gs_;
-        gs.decisions.gdecbuf.fill(Single(42.0));  // another game's image
-        ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-        EXPECT_EQ(gs.decisionStatus.gdecstatus.rfind(c.status, 0), 0u)
-            << c.name << ": " << gs.decisionStatus.gdecstatus;
+        Parts& parts = *parts_;
+        parts.decisions.gdecbuf.fill(Single(42.0));  // another game's image
+        ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+        EXPECT_EQ(parts.decisionStatus.gdecstatus.rfind(c.status, 0), 0u)
+            << c.name << ": " << parts.decisionStatus.gdecstatus;
         // What an existing short file lacks reads as in a new decision file; a missing file reads
         // as zeros.
         const DecisionImage fresh = NewDecisionImage();
         for (int i = 0; i < kDecisionValues; ++i)
-            ASSERT_EQ(gs.decisions.gdecbuf(i).f(), i < c.values_read ? 1.0f
-                                                   : c.bytes < 0     ? 0.0f
-                                                                     : fresh[static_cast<size_t>(i)].f())
+            ASSERT_EQ(parts.decisions.gdecbuf(i).f(), i < c.values_read ? 1.0f
+                                                      : c.bytes < 0     ? 0.0f
+                                                                        : fresh[static_cast<size_t>(i)].f())
                 << c.name << " element " << i;
         if (c.bytes >= 0 && c.bytes < 76800) {
-            EXPECT_NE(
-                gs.decisionStatus.gdecstatus.find("; what it lacks reads as in a new decision file (999, no "
-                                                  "limit, in the limits)"),
-                std::string::npos)
-                << gs.decisionStatus.gdecstatus;
+            EXPECT_NE(parts.decisionStatus.gdecstatus.find(
+                          "; what it lacks reads as in a new decision file (999, no "
+                          "limit, in the limits)"),
+                      std::string::npos)
+                << parts.decisionStatus.gdecstatus;
         }
         EXPECT_EQ(c.bytes < 0, !std::filesystem::exists(File())) << c.name << ": reading creates no file";
     }
@@ -143,13 +156,14 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
 // block a plain open): the read reports it at once, and a save never replaces it.
 TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(42.0));
-    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-    EXPECT_EQ(gs.decisionStatus.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
-    EXPECT_EQ(gs.decisions.gdecbuf(0).f(), 0.0f);
-    EXPECT_FALSE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
-    EXPECT_EQ(gs.decisionStatus.gdecstatus,
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(42.0));
+    ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
+    EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
+    EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                   parts.catalogue.ggamenumber));
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
               "DECIS03.TLX exists but could not be read; it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
@@ -161,13 +175,14 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
     const auto target = dir_ / "share" / "DECIS03.TLX";
     std::filesystem::create_symlink(target, File());
     const std::string link = File().string() + " is a link to " + target.string() + ", which is missing";
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(42.0));
-    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-    EXPECT_EQ(gs.decisionStatus.gdecstatus, link + "; the decisions start empty");
-    EXPECT_EQ(gs.decisions.gdecbuf(0).f(), 0.0f);
-    EXPECT_FALSE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
-    EXPECT_EQ(gs.decisionStatus.gdecstatus, "DECIS03.TLX was not saved: " + link);
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(42.0));
+    ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, link + "; the decisions start empty");
+    EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
+    EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                   parts.catalogue.ggamenumber));
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX was not saved: " + link);
     EXPECT_EQ(std::filesystem::read_symlink(File()), target);
     EXPECT_EQ(test::EntryCount(dir_), 1);
 }
@@ -191,9 +206,9 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         ::getrlimit(RLIMIT_AS, &lim);
         lim.rlim_cur = rlim_t(1) << 30;
         if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
-        GameState& gs = *gs_;
-        ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-        const bool ok = gs.decisionStatus.gdecstatus ==
+        Parts& parts = *parts_;
+        ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+        const bool ok = parts.decisionStatus.gdecstatus ==
                         "DECIS03.TLX has " + std::to_string(kHuge) + " bytes, expected 76800";
         ::_exit(ok ? 0 : 1);
     }
@@ -205,36 +220,39 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
 
 TEST_F(DecisionFileTest, WritingALongFileShortensIt) {
     WriteAll(File(), std::string(80000, '\x01'));
-    GameState& gs = *gs_;
-    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 3);
-    ASSERT_TRUE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
+    Parts& parts = *parts_;
+    ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+    ASSERT_TRUE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                  parts.catalogue.ggamenumber));
     EXPECT_EQ(std::filesystem::file_size(File()), 76800u);
 }
 
 TEST_F(DecisionFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(1.0));
-    ASSERT_TRUE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(1.0));
+    ASSERT_TRUE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                  parts.catalogue.ggamenumber));
     const std::string before = ReadAll(File());
-    gs.decisions.gdecbuf.fill(Single(2.0));
+    parts.decisions.gdecbuf.fill(Single(2.0));
     {
         test::FileSizeLimit limit(1000);  // the disk fills up part-way
-        EXPECT_FALSE(
-            WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
+        EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                       parts.catalogue.ggamenumber));
     }
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_EQ(test::EntryCount(dir_), 1);
-    EXPECT_EQ(gs.decisionStatus.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u)
-        << gs.decisionStatus.gdecstatus;
+    EXPECT_EQ(parts.decisionStatus.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u)
+        << parts.decisionStatus.gdecstatus;
 
-    gs.settings.gdatadir = (dir_ / "DECIS03.TLX").string() + "/";  // a folder that is a file
-    EXPECT_FALSE(WriteDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber));
+    parts.settings.gdatadir = (dir_ / "DECIS03.TLX").string() + "/";  // a folder that is a file
+    EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
+                                   parts.catalogue.ggamenumber));
 }
 
 TEST_F(DecisionFileTest, CreatedFileHoldsLimitsPresetsAndZeros) {
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(42.0));
-    ASSERT_TRUE(CreateDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 5));
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(42.0));
+    ASSERT_TRUE(CreateDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 5));
     const std::string bytes = ReadAll(File(5));
     ASSERT_EQ(bytes.size(), 76800u);
     EXPECT_EQ(FloatAt(bytes, 38), 999.0f);
@@ -247,7 +265,7 @@ TEST_F(DecisionFileTest, CreatedFileHoldsLimitsPresetsAndZeros) {
                 for (int k = 1; k <= 120; ++k) {
                     const int i = DecisionValueNumber(year, q, b, k);
                     const float v = FloatAt(bytes, i);
-                    ASSERT_EQ(gs.decisions.gdecbuf(i - 1).f(), v) << "the image is the file";
+                    ASSERT_EQ(parts.decisions.gdecbuf(i - 1).f(), v) << "the image is the file";
                     const bool limit = k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45;
                     const bool history = (year == 1) || (year == 2 && q == 1);
                     // Presets are checked in their own tests; everything else is a limit or zero.
@@ -259,51 +277,51 @@ TEST_F(DecisionFileTest, CreatedFileHoldsLimitsPresetsAndZeros) {
 }
 
 TEST_F(DecisionFileTest, LoadAndStoreMoveOneBanksQuarter) {
-    GameState& gs = *gs_;
+    Parts& parts = *parts_;
     for (int i = 0; i < kDecisionValues; ++i)
-        gs.decisions.gdecbuf(i) = i + 1;  // each element holds its value number
-    for (int k = 121; k <= 125; ++k) gs.model.d(2, k) = 7.0;
+        parts.decisions.gdecbuf(i) = i + 1;  // each element holds its value number
+    for (int k = 121; k <= 125; ++k) parts.model.d(2, k) = 7.0;
 
-    LoadBankDecisions(gs.decisions, gs.model.d, 2, 3, 1);
-    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.model.d(2, k).f(), float(11640 + k)) << k;
-    for (int k = 121; k <= 125; ++k) EXPECT_EQ(gs.model.d(2, k).f(), 7.0f);
+    LoadBankDecisions(parts.decisions, parts.model.d, 2, 3, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(parts.model.d(2, k).f(), float(11640 + k)) << k;
+    for (int k = 121; k <= 125; ++k) EXPECT_EQ(parts.model.d(2, k).f(), 7.0f);
 
     // Storing bank 2 of 3.1 changes only values 11,641..11,760.
-    for (int k = 1; k <= 125; ++k) gs.model.d(2, k) = -1.0;
-    StoreBankDecisions(gs.decisions, gs.model.d, 2, 3, 1);
+    for (int k = 1; k <= 125; ++k) parts.model.d(2, k) = -1.0;
+    StoreBankDecisions(parts.decisions, parts.model.d, 2, 3, 1);
     for (int i = 1; i <= kDecisionValues; ++i)
-        ASSERT_EQ(gs.decisions.gdecbuf(i - 1).f(), (i >= 11641 && i <= 11760) ? -1.0f : float(i)) << i;
+        ASSERT_EQ(parts.decisions.gdecbuf(i - 1).f(), (i >= 11641 && i <= 11760) ? -1.0f : float(i)) << i;
 
     // Storing and loading again gives back the same values.
-    LoadBankDecisions(gs.decisions, gs.model.d, 2, 3, 1);
-    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.model.d(2, k).f(), -1.0f);
+    LoadBankDecisions(parts.decisions, parts.model.d, 2, 3, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(parts.model.d(2, k).f(), -1.0f);
 }
 
 TEST_F(DecisionFileTest, YearOneLoadsClearFuturesBoughtOfEveryBank) {
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(3.0));
-    for (int b = 1; b <= 8; ++b) gs.model.d(b, 96) = 9.0;
-    LoadBankDecisions(gs.decisions, gs.model.d, 4, 1, 3);
-    for (int b = 1; b <= 8; ++b) EXPECT_EQ(gs.model.d(b, 96).f(), 0.0f) << b;
-    EXPECT_EQ(gs.model.d(4, 95).f(), 3.0f);
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(3.0));
+    for (int b = 1; b <= 8; ++b) parts.model.d(b, 96) = 9.0;
+    LoadBankDecisions(parts.decisions, parts.model.d, 4, 1, 3);
+    for (int b = 1; b <= 8; ++b) EXPECT_EQ(parts.model.d(b, 96).f(), 0.0f) << b;
+    EXPECT_EQ(parts.model.d(4, 95).f(), 3.0f);
 
-    for (int b = 1; b <= 8; ++b) gs.model.d(b, 96) = 9.0;
-    LoadBankDecisions(gs.decisions, gs.model.d, 4, 2, 1);
-    EXPECT_EQ(gs.model.d(4, 96).f(), 3.0f);
-    EXPECT_EQ(gs.model.d(5, 96).f(), 9.0f);
+    for (int b = 1; b <= 8; ++b) parts.model.d(b, 96) = 9.0;
+    LoadBankDecisions(parts.decisions, parts.model.d, 4, 2, 1);
+    EXPECT_EQ(parts.model.d(4, 96).f(), 3.0f);
+    EXPECT_EQ(parts.model.d(5, 96).f(), 9.0f);
 }
 
 TEST_F(DecisionFileTest, QuartersAfter44HaveNoSlot) {
-    GameState& gs = *gs_;
-    gs.decisions.gdecbuf.fill(Single(3.0));
-    for (int k = 1; k <= 120; ++k) gs.model.d(1, k) = 8.0;
-    LoadBankDecisions(gs.decisions, gs.model.d, 1, 5, 1);
-    for (int k = 1; k <= 120; ++k) ASSERT_EQ(gs.model.d(1, k).f(), 0.0f) << k;
+    Parts& parts = *parts_;
+    parts.decisions.gdecbuf.fill(Single(3.0));
+    for (int k = 1; k <= 120; ++k) parts.model.d(1, k) = 8.0;
+    LoadBankDecisions(parts.decisions, parts.model.d, 1, 5, 1);
+    for (int k = 1; k <= 120; ++k) ASSERT_EQ(parts.model.d(1, k).f(), 0.0f) << k;
 
-    for (int k = 1; k <= 120; ++k) gs.model.d(1, k) = 8.0;
-    StoreBankDecisions(gs.decisions, gs.model.d, 1, 5, 1);
-    StoreBankDecisions(gs.decisions, gs.model.d, 1, 4, 5);
-    for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(gs.decisions.gdecbuf(i).f(), 3.0f) << i;
+    for (int k = 1; k <= 120; ++k) parts.model.d(1, k) = 8.0;
+    StoreBankDecisions(parts.decisions, parts.model.d, 1, 5, 1);
+    StoreBankDecisions(parts.decisions, parts.model.d, 1, 4, 5);
+    for (int i = 0; i < kDecisionValues; ++i) ASSERT_EQ(parts.decisions.gdecbuf(i).f(), 3.0f) << i;
 }
 
 }  // namespace
@@ -317,29 +335,29 @@ namespace {
 class BlockSaveTest : public DecisionFileTest {
   protected:
     struct Copy {
-        std::unique_ptr<GameState> gs = MakeGameState();
+        std::unique_ptr<Parts> parts = std::make_unique<Parts>();
         DecisionImage base;
     };
     void SetUp() override {
         DecisionFileTest::SetUp();
-        ASSERT_TRUE(CreateDecisionFile(gs_->settings, gs_->decisions, gs_->decisionStatus, 3));
+        ASSERT_TRUE(CreateDecisionFile(parts_->settings, parts_->decisions, parts_->decisionStatus, 3));
     }
     Copy Open() {
         Copy c;
-        c.gs->settings.gdatadir = gs_->settings.gdatadir;
-        ReadDecisionFile(c.gs->settings, c.gs->decisions, c.gs->decisionStatus, 3);
-        c.base = CopyDecisionImage(c.gs->decisions);
+        c.parts->settings.gdatadir = parts_->settings.gdatadir;
+        ReadDecisionFile(c.parts->settings, c.parts->decisions, c.parts->decisionStatus, 3);
+        c.base = CopyDecisionImage(c.parts->decisions);
         return c;
     }
     static void Set(Copy& c, int year, int quarter, int bank, int k, float v) {
-        c.gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
+        c.parts->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     float FileValue(int year, int quarter, int bank, int k) const {
         return FloatAt(ReadAll(File()), DecisionValueNumber(year, quarter, bank, k));
     }
     static bool Save(Copy& c, std::vector<DecisionBlock>* conflicts) {
-        return SaveChangedDecisionBlocks(c.gs->settings, c.gs->decisions, c.gs->decisionStatus, 3, c.base,
-                                         conflicts);
+        return SaveChangedDecisionBlocks(c.parts->settings, c.parts->decisions, c.parts->decisionStatus, 3,
+                                         c.base, conflicts);
     }
 };
 
@@ -358,9 +376,9 @@ TEST_F(BlockSaveTest, EachCopySavesOnlyItsOwnBlocks) {
     EXPECT_EQ(FileValue(3, 1, 8, 120), 7.0f);
     // B's image and base now hold the file, A's change included.
     const std::string file = ReadAll(File());
-    EXPECT_EQ(EncodeDecisionImage(b.gs->decisions), file);
-    EXPECT_EQ(b.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
-    EXPECT_TRUE(std::equal(b.base.begin(), b.base.end(), b.gs->decisions.gdecbuf.data(),
+    EXPECT_EQ(EncodeDecisionImage(b.parts->decisions), file);
+    EXPECT_EQ(b.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
+    EXPECT_TRUE(std::equal(b.base.begin(), b.base.end(), b.parts->decisions.gdecbuf.data(),
                            [](Single x, Single y) { return x.f() == y.f(); }));
     // A save with nothing changed leaves the file as it is.
     ASSERT_TRUE(Save(b, &conflicts));
@@ -378,7 +396,8 @@ TEST_F(BlockSaveTest, DifferentDecisionsOfOneBlockAreBothKept) {
     EXPECT_TRUE(conflicts.empty());
     EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
     EXPECT_EQ(FileValue(2, 2, 1, 7), 0.11f);
-    EXPECT_EQ(b.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);  // B now shows A's
+    EXPECT_EQ(b.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(),
+              0.095f);  // B now shows A's
 }
 
 // Both change one decision to different values: the second save says so, the file keeps the first
@@ -401,9 +420,9 @@ TEST_F(BlockSaveTest, BothChangingOneDecisionIsAConflictAndNothingIsLost) {
     EXPECT_EQ(FileValue(2, 2, 1, 8), 0.12f);
     EXPECT_EQ(FileValue(2, 3, 1, 6), 0.09f);
     // B keeps what it typed and shows what A saved beside it.
-    EXPECT_EQ(b.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.09f);
-    EXPECT_EQ(b.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 7) - 1).f(), 0.11f);
-    EXPECT_EQ(b.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 8) - 1).f(), 0.12f);
+    EXPECT_EQ(b.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.09f);
+    EXPECT_EQ(b.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 7) - 1).f(), 0.11f);
+    EXPECT_EQ(b.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 8) - 1).f(), 0.12f);
     ASSERT_TRUE(Save(b, &conflicts));
     EXPECT_TRUE(conflicts.empty());
     EXPECT_EQ(FileValue(2, 2, 1, 6), 0.09f);
@@ -436,7 +455,7 @@ TEST_F(BlockSaveTest, AMissingOrShortFileIsWrittenWhole) {
         ASSERT_TRUE(Save(a, &conflicts)) << size;
         EXPECT_TRUE(conflicts.empty());
         if (size >= 0) {
-            EXPECT_EQ(a.gs->decisionStatus.gdecstatus,
+            EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
                       "DECIS03.TLX had " + std::to_string(size) +
                           " bytes; it was saved whole, what it lacked as the form "
                           "read it");
@@ -472,8 +491,9 @@ TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
         WriteAll(File(), full);
         Copy a = Open();
         Set(a, 2, 2, 1, 6, 0.095f);
-        ASSERT_TRUE(Save(a, nullptr)) << a.gs->decisionStatus.gdecstatus;
-        EXPECT_EQ(a.gs->decisionStatus.gdecstatus.rfind(c.said, 0), 0u) << a.gs->decisionStatus.gdecstatus;
+        ASSERT_TRUE(Save(a, nullptr)) << a.parts->decisionStatus.gdecstatus;
+        EXPECT_EQ(a.parts->decisionStatus.gdecstatus.rfind(c.said, 0), 0u)
+            << a.parts->decisionStatus.gdecstatus;
         const std::string now = ReadAll(File());
         ASSERT_EQ(now.size(), std::max<size_t>(76800u, static_cast<size_t>(c.size)));
         EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
@@ -503,15 +523,15 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
         test::FileSizeLimit limit(1000);
         EXPECT_FALSE(Save(a, &conflicts));
     }
-    EXPECT_EQ(a.gs->decisionStatus.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u)
-        << a.gs->decisionStatus.gdecstatus;
+    EXPECT_EQ(a.parts->decisionStatus.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u)
+        << a.parts->decisionStatus.gdecstatus;
     EXPECT_EQ(ReadAll(File()), before);
-    EXPECT_EQ(a.gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
+    EXPECT_EQ(a.parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1).f(), 0.095f);
     EXPECT_TRUE(a.base == base);
     std::filesystem::remove(File());
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     EXPECT_FALSE(Save(a, &conflicts));
-    EXPECT_EQ(a.gs->decisionStatus.gdecstatus,
+    EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
               "DECIS03.TLX exists but could not be read; it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }

@@ -8,25 +8,35 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
+#include "gamefiles/open_game.h"
 #include "gamefiles/settings_text.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "printing/print_settings.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
 
+// The parts the catalogue of games is read into.
+struct Parts {
+    GameSettings settings;
+    GameCatalogue catalogue;
+    FileNotes fileNotes;
+    PrintSettings print;
+};
+
 using test::WriteAll;
 
 struct Catalogue {
-    explicit Catalogue(const std::string& name, const std::string& bytes) : gs(MakeGameState()) {
+    explicit Catalogue(const std::string& name, const std::string& bytes) : parts(std::make_unique<Parts>()) {
         const auto dir = test::ScratchDir(name);
-        gs->settings.ginifile = (dir / "GAMEINI.TLX").string();
-        WriteAll(gs->settings.ginifile, bytes);
+        parts->settings.ginifile = (dir / "GAMEINI.TLX").string();
+        WriteAll(parts->settings.ginifile, bytes);
     }
-    std::unique_ptr<GameState> gs;
+    std::unique_ptr<Parts> parts;
 };
 
 TEST(GameCatalogueTest, ListsNamedSectionsInAscendingNumber) {
@@ -39,65 +49,65 @@ TEST(GameCatalogueTest, ListsNamedSectionsInAscendingNumber) {
                 "[data07]\r\nname=Summer\r\n"
                 "[DATA08]\r\nName=" +
                     std::string(600, 'x') + "\r\n");
-    GameState& gs = *c.gs;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    ASSERT_EQ(gs.catalogue.ggamecount, 4);
+    Parts& parts = *c.parts;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    ASSERT_EQ(parts.catalogue.ggamecount, 4);
     const struct {
         int number;
         std::string name;
     } expected[] = {{1, "Fall"}, {3, "Spring"}, {7, "Summer"}, {8, std::string(511, 'x')}};
     for (int p = 1; p <= 4; ++p) {
-        EXPECT_EQ(gs.catalogue.ggamenum(p), expected[p - 1].number) << p;
-        EXPECT_EQ(GetGameName(gs.catalogue, p), expected[p - 1].name) << p;
+        EXPECT_EQ(parts.catalogue.ggamenum(p), expected[p - 1].number) << p;
+        EXPECT_EQ(GetGameName(parts.catalogue, p), expected[p - 1].name) << p;
     }
-    EXPECT_EQ(gs.print.gpattern, "03");
-    EXPECT_EQ(gs.catalogue.ggamenum(0), 0);
+    EXPECT_EQ(parts.print.gpattern, "03");
+    EXPECT_EQ(parts.catalogue.ggamenum(0), 0);
 }
 
 TEST(GameCatalogueTest, NameLookupUsesTheBoundsOfTheNameTable) {
     Catalogue c("catalogue_names", "[DATA01]\r\nName=Fall\r\n");
-    GameState& gs = *c.gs;
-    gs.catalogue.ggamename(100) = "last slot";
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    EXPECT_EQ(GetGameName(gs.catalogue, 0), "");
-    EXPECT_EQ(GetGameName(gs.catalogue, 101), "");
-    EXPECT_EQ(GetGameName(gs.catalogue, 2), "");  // past the count: what the table holds
-    EXPECT_EQ(GetGameName(gs.catalogue, 100), "last slot");
+    Parts& parts = *c.parts;
+    parts.catalogue.ggamename(100) = "last slot";
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    EXPECT_EQ(GetGameName(parts.catalogue, 0), "");
+    EXPECT_EQ(GetGameName(parts.catalogue, 101), "");
+    EXPECT_EQ(GetGameName(parts.catalogue, 2), "");  // past the count: what the table holds
+    EXPECT_EQ(GetGameName(parts.catalogue, 100), "last slot");
 }
 
 TEST(GameCatalogueTest, MissingFileListsNothing) {
-    auto gs = MakeGameState();
-    gs->settings.ginifile = (test::ScratchDir("catalogue_missing") / "GAMEINI.TLX").string();
-    gs->catalogue.ggamecount = 5;
-    ScanGames(gs->catalogue, gs->settings, gs->print, gs->fileNotes);
-    EXPECT_EQ(gs->catalogue.ggamecount, 0);
-    EXPECT_EQ(gs->print.gpattern, "");
+    auto parts = std::make_unique<Parts>();
+    parts->settings.ginifile = (test::ScratchDir("catalogue_missing") / "GAMEINI.TLX").string();
+    parts->catalogue.ggamecount = 5;
+    ScanGames(parts->catalogue, parts->settings, parts->print, parts->fileNotes);
+    EXPECT_EQ(parts->catalogue.ggamecount, 0);
+    EXPECT_EQ(parts->print.gpattern, "");
 }
 
 TEST(GameCatalogueTest, ReadsTheHeaderOfAPosition) {
     Catalogue c("catalogue_header",
                 "[DATA00]\r\nName=Zero\r\nInstructor=Z\r\n"
                 "[DATA04]\r\nName=Four\r\ninstructor=Dr. Ames\r\nASSISTANT=Bo\r\ncourse=Fin 430\r\n");
-    GameState& gs = *c.gs;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    ReadGameHeader(gs.catalogue, gs.settings, 2);
-    EXPECT_EQ(gs.catalogue.ggamenumber, 4);
-    EXPECT_EQ(gs.settings.gsection, "DATA04");
-    EXPECT_EQ(gs.settings.ggamename1, "Four");
-    EXPECT_EQ(gs.settings.ginstructor, "Dr. Ames");
-    EXPECT_EQ(gs.settings.gassistant, "Bo");
-    EXPECT_EQ(gs.settings.gcourse, "Fin 430");
-    EXPECT_EQ(gs.settings.gsectionname, "");
+    Parts& parts = *c.parts;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    ReadGameHeader(parts.catalogue, parts.settings, 2);
+    EXPECT_EQ(parts.catalogue.ggamenumber, 4);
+    EXPECT_EQ(parts.settings.gsection, "DATA04");
+    EXPECT_EQ(parts.settings.ggamename1, "Four");
+    EXPECT_EQ(parts.settings.ginstructor, "Dr. Ames");
+    EXPECT_EQ(parts.settings.gassistant, "Bo");
+    EXPECT_EQ(parts.settings.gcourse, "Fin 430");
+    EXPECT_EQ(parts.settings.gsectionname, "");
 
     // Position 0 holds game number 0.
-    ReadGameHeader(gs.catalogue, gs.settings, 0);
-    EXPECT_EQ(gs.settings.gsection, "DATA00");
-    EXPECT_EQ(gs.settings.ginstructor, "Z");
+    ReadGameHeader(parts.catalogue, parts.settings, 0);
+    EXPECT_EQ(parts.settings.gsection, "DATA00");
+    EXPECT_EQ(parts.settings.ginstructor, "Z");
 
     for (int idx : {-1, 100}) {
-        ReadGameHeader(gs.catalogue, gs.settings, idx);
-        EXPECT_EQ(gs.settings.gsection, "DATA00");
-        EXPECT_EQ(gs.settings.ginstructor, "Z");
+        ReadGameHeader(parts.catalogue, parts.settings, idx);
+        EXPECT_EQ(parts.settings.gsection, "DATA00");
+        EXPECT_EQ(parts.settings.ginstructor, "Z");
     }
 }
 
@@ -105,13 +115,14 @@ TEST(GameCatalogueTest, ListsAtMost99GamesAndSaysSo) {
     std::string bytes;
     for (int n = 0; n <= 99; ++n) bytes += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
     Catalogue c("catalogue_full", bytes);
-    GameState& gs = *c.gs;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    EXPECT_EQ(gs.catalogue.ggamecount, 99);
-    EXPECT_EQ(gs.catalogue.ggamenum(99), 98);
-    EXPECT_EQ(GetGameName(gs.catalogue, 99), "Game 98");
-    EXPECT_EQ(GetGameName(gs.catalogue, 100), "");
-    EXPECT_NE(gs.fileNotes.gsettingsnote.find("game 99"), std::string::npos) << gs.fileNotes.gsettingsnote;
+    Parts& parts = *c.parts;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    EXPECT_EQ(parts.catalogue.ggamecount, 99);
+    EXPECT_EQ(parts.catalogue.ggamenum(99), 98);
+    EXPECT_EQ(GetGameName(parts.catalogue, 99), "Game 98");
+    EXPECT_EQ(GetGameName(parts.catalogue, 100), "");
+    EXPECT_NE(parts.fileNotes.gsettingsnote.find("game 99"), std::string::npos)
+        << parts.fileNotes.gsettingsnote;
 }
 
 TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
@@ -119,8 +130,8 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
     const auto home = test::ScratchDir("leftovers_home");
     const auto data = test::ScratchDir("leftovers_data");
     SetProgramFolderForTesting(home.string());
-    auto gs = MakeGameState();
-    gs->settings.gdatadir = data.string() + "/";
+    auto parts = std::make_unique<Parts>();
+    parts->settings.gdatadir = data.string() + "/";
 
     // A writer that has ended, and one that still runs with its part file open.
     const pid_t dead = ::fork();
@@ -167,14 +178,14 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
         if (k.path != printing) WriteAll(k.path, "partial");
     fs::create_directory(home / (".DECIS02.TLX.tmp" + d + "_0"));  // a folder, not a file
 
-    EXPECT_EQ(RemoveLeftOverSaves(gs->settings), 7);
+    EXPECT_EQ(RemoveLeftOverSaves(parts->settings), 7);
     for (const auto& k : cases) EXPECT_EQ(fs::exists(k.path), !k.removed) << k.path;
     EXPECT_TRUE(fs::is_directory(home / (".DECIS02.TLX.tmp" + d + "_0")));
 
     // Once its printer is gone, the last part file goes at the next start.
     ::kill(printer, SIGKILL);
     ASSERT_EQ(::waitpid(printer, nullptr, 0), printer);
-    EXPECT_EQ(RemoveLeftOverSaves(gs->settings), 1);
+    EXPECT_EQ(RemoveLeftOverSaves(parts->settings), 1);
     EXPECT_FALSE(fs::exists(printing));
     ::close(ready[0]);
     ::close(ready[1]);

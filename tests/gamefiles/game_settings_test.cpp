@@ -224,14 +224,18 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
     }
 }
 
+// The names follow from the game's files alone: the quarter, and the names shown before, change
+// none of them.
 TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
     GameState& gs = *gs_;
     for (int k = 1; k <= 8; ++k) gs.model.gbankname(k) = "Old" + std::to_string(k);
     OneGame("CurrentCycle=5\r\nNumberofbanks=3\r\nBank1=A\r\nBank2=B\r\nBank3=C\r\n");
     ReadGameSettings(SettingsTargetOf(gs), 1);
     EXPECT_EQ(gs.model.gnumberofbanks, 1);
+    EXPECT_EQ(gs.model.ggamebanks, 3);
     EXPECT_EQ(gs.model.gbankname(1), "A");
-    EXPECT_EQ(gs.model.gbankname(2), "Old2");
+    EXPECT_EQ(gs.model.gbankname(2), "B");
+    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
     EXPECT_EQ(gs.settings.gbankkey(2), "B");
 
     OneGame("CurrentCycle=6\r\nNumberofbanks=3\r\nBank1=A\r\nBank3=C\r\n");
@@ -239,7 +243,7 @@ TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
     EXPECT_EQ(gs.model.gnumberofbanks, 3);
     EXPECT_EQ(gs.model.gbankname(2), "");  // missing while in play: empty
     EXPECT_EQ(gs.model.gbankname(3), "C");
-    EXPECT_EQ(gs.model.gbankname(4), "Old4");
+    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
 }
 
 TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {

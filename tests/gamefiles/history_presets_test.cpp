@@ -5,27 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
-#include "commands/game_state.h"
+#include "decisions/decision_state.h"
 #include "gamefiles/decision_file.h"
+#include "state/model_state.h"
 
 namespace tlx {
 namespace {
 
-float Image(const GameState& gs, int year, int quarter, int bank, int k) {
-    return gs.decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1).f();
+// What the presets are read into: the decision image, and the decisions d it is loaded into.
+struct Parts {
+    DecisionTable decisions;
+    ModelState model;
+};
+
+float Image(const Parts& parts, int year, int quarter, int bank, int k) {
+    return parts.decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1).f();
 }
 
 // A new game's image: zeros, the 999 limits, then the presets (as a created file holds them).
-std::unique_ptr<GameState> NewImage() {
-    auto gs = MakeGameState();
+std::unique_ptr<Parts> NewImage() {
+    auto parts = std::make_unique<Parts>();
     for (int i = 1; i <= kDecisionValues; ++i) {
         const int k = i % 120;
-        gs->decisions.gdecbuf(i - 1) =
+        parts->decisions.gdecbuf(i - 1) =
             (k == 38 || k == 39 || k == 40 || k == 42 || k == 43 || k == 45) ? 999.0 : 0.0;
     }
-    LoadNewDec(gs->decisions, gs->model.d);
-    return gs;
+    LoadNewDec(parts->decisions, parts->model.d);
+    return parts;
 }
 
 const int kHistory[5][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}};
@@ -38,17 +46,17 @@ TEST(HistoryPresetsTest, TableHasItsValuesAndExactSingles) {
     EXPECT_EQ(std::vector<int>(per_quarter, per_quarter + 5), (std::vector<int>{44, 43, 43, 43, 40}));
 
     // Two values are not the singles nearest to the shorter decimals.
-    auto gs = NewImage();
+    auto parts = NewImage();
     for (int b = 1; b <= 8; ++b) {
-        EXPECT_EQ(Image(*gs, 1, 2, b, 9), 0.09850001f);
-        EXPECT_NE(Image(*gs, 1, 2, b, 9), 0.0985f);
-        EXPECT_EQ(Image(*gs, 1, 4, b, 6), 0.09649999f);
-        EXPECT_NE(Image(*gs, 1, 4, b, 6), 0.0965f);
+        EXPECT_EQ(Image(*parts, 1, 2, b, 9), 0.09850001f);
+        EXPECT_NE(Image(*parts, 1, 2, b, 9), 0.0985f);
+        EXPECT_EQ(Image(*parts, 1, 4, b, 6), 0.09649999f);
+        EXPECT_NE(Image(*parts, 1, 4, b, 6), 0.0965f);
     }
 }
 
 TEST(HistoryPresetsTest, NewImageHoldsThePresetsInEveryBank) {
-    auto gs = NewImage();
+    auto parts = NewImage();
     const struct {
         int year, quarter, k;
         float value;
@@ -60,40 +68,41 @@ TEST(HistoryPresetsTest, NewImageHoldsThePresetsInEveryBank) {
     };
     for (int b = 1; b <= 8; ++b)
         for (const auto& c : cases)
-            EXPECT_EQ(Image(*gs, c.year, c.quarter, b, c.k), c.value)
+            EXPECT_EQ(Image(*parts, c.year, c.quarter, b, c.k), c.value)
                 << "bank " << b << " " << c.year << "." << c.quarter << " decision " << c.k;
 }
 
 TEST(HistoryPresetsTest, EffortSharesAddUpAndLoanRatesAreSet) {
-    auto gs = NewImage();
+    auto parts = NewImage();
     for (const auto& q : kHistory)
         for (int b = 1; b <= 8; ++b) {
             double effort = 0;
-            for (int k = 99; k <= 113; ++k) effort += Image(*gs, q[0], q[1], b, k);
+            for (int k = 99; k <= 113; ++k) effort += Image(*parts, q[0], q[1], b, k);
             EXPECT_NEAR(effort, 1.0, 1e-6) << q[0] << "." << q[1];
-            for (int k = 6; k <= 10; ++k) EXPECT_NE(Image(*gs, q[0], q[1], b, k), 0.0f) << k;
+            for (int k = 6; k <= 10; ++k) EXPECT_NE(Image(*parts, q[0], q[1], b, k), 0.0f) << k;
         }
 }
 
 TEST(HistoryPresetsTest, PresetsWinOverTheFileAndTheRestIsKept) {
-    auto gs = MakeGameState();
-    for (int i = 0; i < kDecisionValues; ++i) gs->decisions.gdecbuf(i) = 5.0;  // what a file holds
-    LoadNewDec(gs->decisions, gs->model.d);
+    auto parts = std::make_unique<Parts>();
+    for (int i = 0; i < kDecisionValues; ++i) parts->decisions.gdecbuf(i) = 5.0;  // what a file holds
+    LoadNewDec(parts->decisions, parts->model.d);
     for (int b = 1; b <= 8; ++b) {
-        EXPECT_EQ(Image(*gs, 1, 3, b, 6), 0.0945f);  // preset wins
-        EXPECT_EQ(Image(*gs, 1, 3, b, 38), 5.0f);    // no preset: as stored
-        EXPECT_EQ(Image(*gs, 1, 4, b, 3), 5.0f);     // blank cell: as stored
-        for (int q = 1; q <= 4; ++q) EXPECT_EQ(Image(*gs, 1, q, b, 96), 0.0f) << "futures bought in 1." << q;
-        EXPECT_EQ(Image(*gs, 2, 1, b, 96), 5.0f);
+        EXPECT_EQ(Image(*parts, 1, 3, b, 6), 0.0945f);  // preset wins
+        EXPECT_EQ(Image(*parts, 1, 3, b, 38), 5.0f);    // no preset: as stored
+        EXPECT_EQ(Image(*parts, 1, 4, b, 3), 5.0f);     // blank cell: as stored
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(Image(*parts, 1, q, b, 96), 0.0f) << "futures bought in 1." << q;
+        EXPECT_EQ(Image(*parts, 2, 1, b, 96), 5.0f);
     }
     // Quarters after 2.1 and before 1.1 are as they were.
     const int first = DecisionValueNumber(1, 1, 1, 1), last = DecisionValueNumber(2, 1, 8, 120);
     for (int i = 1; i <= kDecisionValues; ++i)
         if (i < first || i > last) {
-            ASSERT_EQ(gs->decisions.gdecbuf(i - 1).f(), 5.0f) << i;
+            ASSERT_EQ(parts->decisions.gdecbuf(i - 1).f(), 5.0f) << i;
         }
     // Working area: d holds each bank's quarter 2.4.
-    EXPECT_EQ(gs->model.d(8, 1).f(), 5.0f);
+    EXPECT_EQ(parts->model.d(8, 1).f(), 5.0f);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -21,6 +21,7 @@
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
 #include "state/period_tables.h"
+#include "support/game_files_parts.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -31,19 +32,20 @@ using test::WriteAll;
 
 // The main window's part: the list selection makes the game current, as its click handler does.
 struct FakeHost : NewGameHost {
-    explicit FakeHost(GameState* game = nullptr) : game_(game) {}
+    explicit FakeHost(test::GameFilesParts* game = nullptr) : game_(game) {}
     void AppendAndSelectGame(const std::string& name, int position) override {
-        GameState& gs = *game_;
+        test::GameFilesParts& parts = *game_;
         appended.push_back(name);
         positions.push_back(position);
-        section_written_first = !GetPrivateProfileString("DATA" + TwoDigits(gs.catalogue.ggamenum(position)),
-                                                         "Name", "", gs.settings.ginifile)
-                                     .empty();
+        section_written_first =
+            !GetPrivateProfileString("DATA" + TwoDigits(parts.catalogue.ggamenum(position)), "Name", "",
+                                     parts.settings.ginifile)
+                 .empty();
         file_written_first =
-            FileExists(gs.settings.gdatadir + DecisionFileName(gs.catalogue.ggamenum(position)));
-        gs.catalogue.ggameindex = static_cast<int16_t>(position);
-        ReadGameHeader(gs.catalogue, gs.settings, position);
-        ReadGameSettings(SettingsTargetOf(gs), position);
+            FileExists(parts.settings.gdatadir + DecisionFileName(parts.catalogue.ggamenum(position)));
+        parts.catalogue.ggameindex = static_cast<int16_t>(position);
+        ReadGameHeader(parts.catalogue, parts.settings, position);
+        ReadGameSettings(parts.SettingsTarget(), position);
     }
     void ShowGameOptions() override { options_for.push_back(game_->catalogue.ggamenumber); }
 
@@ -53,7 +55,7 @@ struct FakeHost : NewGameHost {
     bool section_written_first = false, file_written_first = false;
 
   private:
-    GameState* game_;
+    test::GameFilesParts* game_;
 };
 
 class NewGameTest : public ::testing::Test {
@@ -62,10 +64,10 @@ class NewGameTest : public ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = test::ScratchDir(std::string("newgame_") + info->name());
         SetProgramFolderForTesting(dir_.string());
-        gs_ = MakeGameState();
-        InitPeriodTables(gs_->model);
-        gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
-        host_ = FakeHost{gs_.get()};
+        parts_ = std::make_unique<test::GameFilesParts>();
+        InitPeriodTables(parts_->model);
+        parts_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
+        host_ = FakeHost{parts_.get()};
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
@@ -73,13 +75,13 @@ class NewGameTest : public ::testing::Test {
     void Prepare(const std::vector<int>& listed, const std::vector<int>& files) {
         std::string ini;
         for (int n : listed) ini += "[DATA" + TwoDigits(n) + "]\r\nName=Game " + TwoDigits(n) + "\r\n";
-        if (!ini.empty()) WriteAll(gs_->settings.ginifile, ini);
+        if (!ini.empty()) WriteAll(parts_->settings.ginifile, ini);
         for (int n : files) WriteAll(dir_ / DecisionFileName(n), std::string(kDecisionFileBytes, '\0'));
-        ScanGames(gs_->catalogue, gs_->settings, gs_->print, gs_->fileNotes);
+        ScanGames(parts_->catalogue, parts_->settings, parts_->print, parts_->fileNotes);
     }
 
     std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<test::GameFilesParts> parts_;
     FakeHost host_;
 };
 
@@ -90,13 +92,13 @@ float FloatAt(const std::string& bytes, int value_number) {
 }
 
 TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
-    GameState& gs = *gs_;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    ASSERT_EQ(gs.catalogue.ggamecount, 0);
-    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
+    test::GameFilesParts& parts = *parts_;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    ASSERT_EQ(parts.catalogue.ggamecount, 0);
+    ASSERT_TRUE(CreateNewGame(parts.NewGame(), host_));
 
     // The section with the new-game keys in order; the first settings read adds "BreakUpByBank".
-    EXPECT_EQ(ReadAll(gs.settings.ginifile),
+    EXPECT_EQ(ReadAll(parts.settings.ginifile),
               "[Data01]\r\n"
               "Instructor=Instructor\r\nAssistant=Assistant\r\nCourse=Course\r\nSection=Section\r\n"
               "Name=New Game 01\r\nPrintdate=N\r\nPrintHeader=Y\r\nCompetitive=Y\r\nCompQuarter=2.4\r\n"
@@ -116,21 +118,21 @@ TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     EXPECT_EQ(FloatAt(bytes, DecisionValueNumber(2, 2, 1, 6)), 0.0f);
 
     // The catalogue, the list and the current game.
-    EXPECT_EQ(gs.catalogue.ggamecount, 1);
-    EXPECT_EQ(gs.catalogue.ggamenum(1), 1);
-    EXPECT_EQ(GetGameName(gs.catalogue, 1), "New Game 01");
+    EXPECT_EQ(parts.catalogue.ggamecount, 1);
+    EXPECT_EQ(parts.catalogue.ggamenum(1), 1);
+    EXPECT_EQ(GetGameName(parts.catalogue, 1), "New Game 01");
     EXPECT_EQ(host_.appended, std::vector<std::string>{"New Game 01"});
     EXPECT_EQ(host_.positions, std::vector<int>{1});
     EXPECT_TRUE(host_.section_written_first);
     EXPECT_TRUE(host_.file_written_first);
     EXPECT_EQ(host_.options_for, std::vector<int>{1});
-    EXPECT_EQ(gs.settings.ginstructor, "Instructor");
-    EXPECT_EQ(gs.settings.gsectionname, "Section");
-    EXPECT_EQ(gs.model.gcurcycle.f(), 2.2f);
-    EXPECT_EQ(gs.model.gnumberofbanks, 1);
-    EXPECT_EQ(gs.settings.gdatadir, dir_.string() + "/");
-    EXPECT_EQ(gs.decisions.gdecfile, (dir_ / "DECIS01.TLX").string());
-    EXPECT_EQ(gs.decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
+    EXPECT_EQ(parts.settings.ginstructor, "Instructor");
+    EXPECT_EQ(parts.settings.gsectionname, "Section");
+    EXPECT_EQ(parts.model.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(parts.model.gnumberofbanks, 1);
+    EXPECT_EQ(parts.settings.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(parts.decisions.gdecfile, (dir_ / "DECIS01.TLX").string());
+    EXPECT_EQ(parts.decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
 }
 
 TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
@@ -147,34 +149,34 @@ TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
     for (const auto& c : cases) {
         SetUp();
         Prepare(c.listed, c.files);
-        GameState& gs = *gs_;
-        const int position = gs.catalogue.ggamecount + 1;
-        ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
-        EXPECT_EQ(gs.catalogue.ggamenum(position), c.number);
-        EXPECT_EQ(gs.catalogue.ggamenumber, c.number);
-        EXPECT_EQ(GetGameName(gs.catalogue, position), "New Game " + TwoDigits(c.number));
-        EXPECT_EQ(gs.catalogue.ggameindex, position);
+        test::GameFilesParts& parts = *parts_;
+        const int position = parts.catalogue.ggamecount + 1;
+        ASSERT_TRUE(CreateNewGame(parts.NewGame(), host_));
+        EXPECT_EQ(parts.catalogue.ggamenum(position), c.number);
+        EXPECT_EQ(parts.catalogue.ggamenumber, c.number);
+        EXPECT_EQ(GetGameName(parts.catalogue, position), "New Game " + TwoDigits(c.number));
+        EXPECT_EQ(parts.catalogue.ggameindex, position);
         // The catalogue keeps its order, the new game at the end whatever its number.
-        for (size_t p = 0; p < c.listed.size(); ++p) EXPECT_EQ(gs.catalogue.ggamenum(p + 1), c.listed[p]);
+        for (size_t p = 0; p < c.listed.size(); ++p) EXPECT_EQ(parts.catalogue.ggamenum(p + 1), c.listed[p]);
     }
 }
 
 TEST_F(NewGameTest, ASecondNewGameTakesTheNextNumberAndPosition) {
-    GameState& gs = *gs_;
+    test::GameFilesParts& parts = *parts_;
     Prepare({3}, {3});
-    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
-    ASSERT_TRUE(CreateNewGame(NewGamePartsOf(gs), host_));
-    EXPECT_EQ(gs.catalogue.ggamecount, 3);
-    EXPECT_EQ(gs.catalogue.ggamenum(2), 1);
-    EXPECT_EQ(gs.catalogue.ggamenum(3), 2);
-    EXPECT_EQ(GetGameName(gs.catalogue, 3), "New Game 02");
+    ASSERT_TRUE(CreateNewGame(parts.NewGame(), host_));
+    ASSERT_TRUE(CreateNewGame(parts.NewGame(), host_));
+    EXPECT_EQ(parts.catalogue.ggamecount, 3);
+    EXPECT_EQ(parts.catalogue.ggamenum(2), 1);
+    EXPECT_EQ(parts.catalogue.ggamenum(3), 2);
+    EXPECT_EQ(GetGameName(parts.catalogue, 3), "New Game 02");
     EXPECT_EQ(host_.positions, (std::vector<int>{2, 3}));
 
     // A new scan of the file lists the same games in number order.
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    EXPECT_EQ(gs.catalogue.ggamecount, 3);
-    EXPECT_EQ(GetGameName(gs.catalogue, 1), "New Game 01");
-    EXPECT_EQ(GetGameName(gs.catalogue, 3), "Game 03");
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    EXPECT_EQ(parts.catalogue.ggamecount, 3);
+    EXPECT_EQ(GetGameName(parts.catalogue, 1), "New Game 01");
+    EXPECT_EQ(GetGameName(parts.catalogue, 3), "Game 03");
 }
 
 TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
@@ -190,17 +192,17 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
     for (const auto& c : cases) {
         SetUp();
         Prepare(c.listed, c.files);
-        GameState& gs = *gs_;
+        test::GameFilesParts& parts = *parts_;
         const std::string ini =
-            std::filesystem::exists(gs.settings.ginifile) ? ReadAll(gs.settings.ginifile) : "";
+            std::filesystem::exists(parts.settings.ginifile) ? ReadAll(parts.settings.ginifile) : "";
         const int entries = test::EntryCount(dir_);
-        const int count = gs.catalogue.ggamecount;
-        EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_)) << c.name;
-        EXPECT_FALSE(gs.fileNotes.gsettingsnote.empty()) << c.name;
-        EXPECT_EQ(gs.catalogue.ggamecount, count) << c.name;
+        const int count = parts.catalogue.ggamecount;
+        EXPECT_FALSE(CreateNewGame(parts.NewGame(), host_)) << c.name;
+        EXPECT_FALSE(parts.fileNotes.gsettingsnote.empty()) << c.name;
+        EXPECT_EQ(parts.catalogue.ggamecount, count) << c.name;
         EXPECT_EQ(test::EntryCount(dir_), entries) << c.name;
         if (!ini.empty()) {
-            EXPECT_EQ(ReadAll(gs.settings.ginifile), ini) << c.name;
+            EXPECT_EQ(ReadAll(parts.settings.ginifile), ini) << c.name;
         }
         EXPECT_TRUE(host_.appended.empty()) << c.name;
     }
@@ -210,58 +212,58 @@ TEST_F(NewGameTest, NoFreeNumberCreatesNothing) {
 // may write any file, so the command runs in a child that has given up its privileges): there is
 // no new game, no decision file of it is left and the current game stays as it was.
 TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
-    GameState& gs = *gs_;
+    test::GameFilesParts& parts = *parts_;
     Prepare({4}, {4});
-    ReadGameHeader(gs.catalogue, gs.settings, 1);
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    const std::string ini = ReadAll(gs.settings.ginifile);
+    ReadGameHeader(parts.catalogue, parts.settings, 1);
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    const std::string ini = ReadAll(parts.settings.ginifile);
     std::filesystem::permissions(dir_, std::filesystem::perms::all);
-    std::filesystem::permissions(gs.settings.ginifile, std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::group_read |
-                                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(parts.settings.ginifile, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
     auto attempt = [&] {
-        const bool created = CreateNewGame(NewGamePartsOf(gs), host_);
+        const bool created = CreateNewGame(parts.NewGame(), host_);
         const bool wroteDecisions = FileExists((dir_ / "DECIS01.TLX").string());  // removed again
-        return !created && !wroteDecisions && gs.catalogue.ggamecount == 1 &&
-               gs.settings.gsection == "DATA04" && gs.settings.ggamename1 == "Game 04" &&
-               gs.settings.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
-               gs.fileNotes.gsettingsnote == "No new game: the settings file " + gs.settings.ginifile +
-                                                 " could not be written (" + std::strerror(EACCES) + ")";
+        return !created && !wroteDecisions && parts.catalogue.ggamecount == 1 &&
+               parts.settings.gsection == "DATA04" && parts.settings.ggamename1 == "Game 04" &&
+               parts.settings.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
+               parts.fileNotes.gsettingsnote == "No new game: the settings file " + parts.settings.ginifile +
+                                                    " could not be written (" + std::strerror(EACCES) + ")";
     };
-    EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << gs.fileNotes.gsettingsnote;
-    EXPECT_EQ(ReadAll(gs.settings.ginifile), ini);
+    EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << parts.fileNotes.gsettingsnote;
+    EXPECT_EQ(ReadAll(parts.settings.ginifile), ini);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
     EXPECT_EQ(test::EntryCount(dir_), 2);  // the settings file and DECIS04.TLX
 }
 
 // The same with the settings file a link to a share that is not mounted: the link is kept.
 TEST_F(NewGameTest, ALinkToAMissingSettingsFileIsNotCut) {
-    GameState& gs = *gs_;
+    test::GameFilesParts& parts = *parts_;
     const auto target = dir_ / "share" / "GAMEINI.TLX";
-    std::filesystem::create_symlink(target, gs.settings.ginifile);
-    EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_));
-    EXPECT_EQ(gs.fileNotes.gsettingsnote, "No new game: the settings file " + gs.settings.ginifile +
-                                              " could not be written (" + gs.settings.ginifile +
-                                              " is a link to " + target.string() + ", which is missing)");
-    EXPECT_EQ(std::filesystem::read_symlink(gs.settings.ginifile), target);
+    std::filesystem::create_symlink(target, parts.settings.ginifile);
+    EXPECT_FALSE(CreateNewGame(parts.NewGame(), host_));
+    EXPECT_EQ(parts.fileNotes.gsettingsnote, "No new game: the settings file " + parts.settings.ginifile +
+                                                 " could not be written (" + parts.settings.ginifile +
+                                                 " is a link to " + target.string() + ", which is missing)");
+    EXPECT_EQ(std::filesystem::read_symlink(parts.settings.ginifile), target);
     EXPECT_EQ(test::EntryCount(dir_), 1);
-    EXPECT_EQ(gs.catalogue.ggamecount, 0);
+    EXPECT_EQ(parts.catalogue.ggamecount, 0);
     EXPECT_TRUE(host_.appended.empty());
 }
 
 TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
-    GameState& gs = *gs_;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    test::GameFilesParts& parts = *parts_;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
     {
         test::FileSizeLimit limit(4000);  // room for the settings, not for 76,800 bytes
-        EXPECT_FALSE(CreateNewGame(NewGamePartsOf(gs), host_));
+        EXPECT_FALSE(CreateNewGame(parts.NewGame(), host_));
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
-    EXPECT_EQ(gs.decisionStatus.gdecstatus,
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
               std::string("DECIS01.TLX could not be saved (") + std::strerror(EFBIG) + ")");
     // No section either: a listed game without its decision file would later start from zeros.
-    EXPECT_FALSE(std::filesystem::exists(gs.settings.ginifile));
-    EXPECT_EQ(gs.catalogue.ggamecount, 0);
+    EXPECT_FALSE(std::filesystem::exists(parts.settings.ginifile));
+    EXPECT_EQ(parts.catalogue.ggamecount, 0);
     EXPECT_TRUE(host_.appended.empty());
 }
 
@@ -274,24 +276,24 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            GameState& gs = *gs_;
-            ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-            for (int i = 0; i < 99; ++i) CreateNewGame(NewGamePartsOf(gs), host_);
+            test::GameFilesParts& parts = *parts_;
+            ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+            for (int i = 0; i < 99; ++i) CreateNewGame(parts.NewGame(), host_);
             ::_exit(0);
         }
         ::usleep(delayUs);
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 
-        GameState& gs = *gs_;
-        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-        for (int p = 1; p <= gs.catalogue.ggamecount; ++p) {
-            const std::string section = "DATA" + TwoDigits(gs.catalogue.ggamenum(p));
-            const ProfileText text(ReadAll(gs.settings.ginifile));
+        test::GameFilesParts& parts = *parts_;
+        ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+        for (int p = 1; p <= parts.catalogue.ggamecount; ++p) {
+            const std::string section = "DATA" + TwoDigits(parts.catalogue.ggamenum(p));
+            const ProfileText text(ReadAll(parts.settings.ginifile));
             for (const auto& [key, value] : keys)
                 EXPECT_TRUE(text.Find(section, key, nullptr))
                     << section << "/" << key << " after " << delayUs << " us";
-            const auto file = dir_ / DecisionFileName(gs.catalogue.ggamenum(p));
+            const auto file = dir_ / DecisionFileName(parts.catalogue.ggamenum(p));
             ASSERT_TRUE(std::filesystem::exists(file)) << file;
             EXPECT_EQ(std::filesystem::file_size(file), 76800u) << file;
         }
@@ -320,9 +322,9 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
     for (pid_t& copy : copies) {
         copy = ::fork();
         if (copy == 0) {
-            FakeHost host{gs_.get()};
+            FakeHost host{parts_.get()};
             for (int g = 0; g < kGamesEach; ++g)
-                if (!CreateNewGame(NewGamePartsOf(*gs_), host)) ::_exit(1);
+                if (!CreateNewGame(parts_->NewGame(), host)) ::_exit(1);
             ::_exit(0);
         }
     }
@@ -331,10 +333,10 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
         ASSERT_EQ(::waitpid(copy, &status, 0), copy);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ScanGames(gs_->catalogue, gs_->settings, gs_->print, gs_->fileNotes);
-    EXPECT_EQ(gs_->catalogue.ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
-    for (int p = 2; p <= gs_->catalogue.ggamecount; ++p)
-        EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(gs_->catalogue.ggamenum(p))),
+    ScanGames(parts_->catalogue, parts_->settings, parts_->print, parts_->fileNotes);
+    EXPECT_EQ(parts_->catalogue.ggamecount, 1 + 2 * kGamesEach) << "games made by both copies share numbers";
+    for (int p = 2; p <= parts_->catalogue.ggamecount; ++p)
+        EXPECT_EQ(std::filesystem::file_size(dir_ / DecisionFileName(parts_->catalogue.ggamenum(p))),
                   static_cast<uintmax_t>(kDecisionFileBytes));
 }
 

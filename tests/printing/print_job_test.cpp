@@ -140,16 +140,16 @@ class PrintJobTest : public ::testing::Test {
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
         gs_->model.gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad(ReportDialogPartsOf(*gs_), dialog_);
+        ReportsFormLoad({gs_->model, gs_->print}, {gs_->printedQuarter, gs_->reportsReload}, dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
-        PrintReports(Parts(), dialog_, ctx);
+        PrintReports(Input(), Writes(), dialog_, ctx);
     }
-    PrintRunParts Parts() {
-        return PrintRunParts{
-            gs_->model, gs_->printedQuarter, gs_->printer, gs_->print, gs_->printOutcome, choice_, "Game"};
+    PrintRunInput Input() const { return PrintRunInput{gs_->model, choice_, "Game"}; }
+    PrintRunWrites Writes() {
+        return PrintRunWrites{gs_->printedQuarter, gs_->printer, gs_->print, gs_->printOutcome};
     }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
@@ -404,10 +404,10 @@ TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
     dialog_.vis[0] = "1";
     PrintJobContext ctx{device_, registry_, pages_, host_};
     dialog_.buttonsEnabled = false;
-    MenuPrintClick(Parts(), dialog_, ctx);
+    MenuPrintClick(Input(), Writes(), dialog_, ctx);
     EXPECT_TRUE(calls.empty());
     dialog_.buttonsEnabled = true;
-    MenuPrintClick(Parts(), dialog_, ctx);
+    MenuPrintClick(Input(), Writes(), dialog_, ctx);
     EXPECT_EQ(calls.size(), 11u);
     EXPECT_TRUE(dialog_.buttonsEnabled);
     EXPECT_FALSE(dialog_.busy);

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/system_printer_profile.h"
+#include "printing/print_settings.h"
 #include "printing/recording_device.h"
-#include "support/test_paths.h"
 
 namespace tlx {
 namespace {
@@ -17,13 +16,9 @@ namespace {
 class PrimitivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = test::ScratchDir("print_primitives");
-        gs_->settings.ginifile = (dir_ / "GAMEINI.TLX").string();
-        for (int c = -1; c <= 25; ++c) gs_->model.gcyclelabel(c) = 2.3f;
-        gs_->printedQuarter.gprintcycle = 6;
-        InitPrinter(pw_, gs_->print);
-        pw_.naming.quarter = gs_->model.gcyclelabel(gs_->printedQuarter.gprintcycle);
-        pw_.gprintcycle = gs_->printedQuarter.gprintcycle;
+        InitPrinter(pw_, print_);
+        pw_.naming.quarter = 2.3f;  // the label of the printed quarter 6
+        pw_.gprintcycle = 6;
         pw_.gprinting = -1;
         pw_.gpage = 1;
         pw_.gexportbank = 1;
@@ -31,8 +26,8 @@ class PrimitivesTest : public ::testing::Test {
     // The last text drawn.
     const RecordingDevice::Text& Last() const { return dev_.current.texts.back(); }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_ = MakeGameState();
+    PrintSettings print_;
+    PrinterChoice printer_;
     RecordingDevice dev_;
     PageWriter pw_{dev_};
 };
@@ -62,8 +57,8 @@ TEST_F(PrimitivesTest, FontSettings) {
         {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5},
     };
     for (const Case& c : cases) {
-        LoadPrinterSettings(gs_->printer, gs_->print, ReportPrinterChoice{"", c.font, c.size}, nullptr);
-        InitPrinter(pw_, gs_->print);
+        LoadPrinterSettings(printer_, print_, ReportPrinterChoice{"", c.font, c.size}, nullptr);
+        InitPrinter(pw_, print_);
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -72,17 +67,16 @@ TEST_F(PrimitivesTest, FontSettings) {
 TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     FixedPrinterCatalog catalog({"Laser", "Inkjet"}, "Laser");
     SystemPrinterProfile profile(catalog);
-    GameState& gs = *gs_;
-    gs.printer.gdefaultprinter = "Laser";
+    printer_.gdefaultprinter = "Laser";
 
     // No printer named: the default printer is the game's printer.
-    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{}, &profile);
-    EXPECT_EQ(gs.printer.gprintername, "Laser");
+    LoadPrinterSettings(printer_, print_, ReportPrinterChoice{}, &profile);
+    EXPECT_EQ(printer_.gprintername, "Laser");
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 
-    LoadPrinterSettings(gs.printer, gs.print, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
+    LoadPrinterSettings(printer_, print_, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
-    RestoreDefaultPrinter(gs.printer, &profile);
+    RestoreDefaultPrinter(printer_, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 }
 

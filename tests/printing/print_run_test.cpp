@@ -3,6 +3,7 @@
 // only run silently.
 #include <gtest/gtest.h>
 
+#include "commands/run_game.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "printing/pdf_naming.h"
@@ -24,6 +25,7 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     SetProgramFolderForTesting(game.Folder().string());
     gs->catalogue.ggamename(1) = "Fixture";
     gs->catalogue.ggameindex = 1;
+    KeepRunResult(*gs);
 
     const ReportPages pages = StandardReportPages();
     int written = 0;
@@ -33,14 +35,14 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
     test::QuietPrintHost host;
     auto printRun = [&](bool printBank2, RecordingDevice& device) {
         ReportDialogModel dialog;
-        ReportsFormLoad(ReportDialogPartsOf(*gs), dialog);
+        ReportDialogLoad(*gs, dialog);
         for (auto& c : dialog.vis) c = "0";
         if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
             dialog.printInstr = dialog.printInstr2 = true;
         }
         PrintJobContext ctx{device, registry, pages, host};
-        PrintReports(PrintRunPartsOf(*gs), dialog, ctx);
+        ReportDialogPrint(*gs, dialog, ctx);
         EXPECT_EQ(gs->printOutcome.gprintfailed, 0) << gs->printOutcome.gprintproblem;
         std::string bytes;
         EXPECT_TRUE(ReadFileContents(

@@ -22,9 +22,10 @@ class ReportDialogLogicTest : public ::testing::Test {
         gs.model.gcurrentcycle = 7;
         gs.model.gcyclelabel(6) = 2.3f;
         gs.reportsReload.greportsreload = -1;
-        ReportsFormLoad(Parts(), m_);
+        ReportsFormLoad(Input(), Writes(), m_);
     }
-    ReportDialogParts Parts() { return ReportDialogPartsOf(*gs_); }
+    ReportDialogInput Input() const { return {gs_->model, gs_->print}; }
+    ReportDialogWrites Writes() { return {gs_->printedQuarter, gs_->reportsReload}; }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
@@ -49,7 +50,7 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_FALSE(m_.printInstr || m_.printInstr2);
 
     gs_->print.gonecopyperplayer = "N";
-    ReportsFormLoad(Parts(), m_);
+    ReportsFormLoad(Input(), Writes(), m_);
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
@@ -104,15 +105,15 @@ TEST_F(ReportDialogLogicTest, CaptionsAreWholeNumbers) {
 
 TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
     m_.printInstr = m_.printInstr2 = true;
-    MenuResetClick(Parts(), m_);
+    MenuResetClick(Input(), Writes(), m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.total, "Total\n7");
     EXPECT_EQ(m_.resetCaption, "Reset");
-    MenuResetClick(Parts(), m_);
+    MenuResetClick(Input(), Writes(), m_);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
     EXPECT_EQ(m_.total, "Total\n51");
     EXPECT_EQ(m_.resetCaption, "Zero");
-    MenuResetClick(Parts(), m_);
+    MenuResetClick(Input(), Writes(), m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.resetCaption, "Reset");
 }
@@ -162,7 +163,7 @@ TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     gs->model.gnumberofbanks = 12;
     gs->model.gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad(ReportDialogPartsOf(*gs), m);
+    ReportsFormLoad({gs->model, gs->print}, {gs->printedQuarter, gs->reportsReload}, m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

@@ -60,8 +60,8 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(test::LayoutCases()),
-                         [](const ::testing::TestParamInfo<test::PrintGameCase>& info) {
-                             return test::CaseTag(info.param);
+                         [](const ::testing::TestParamInfo<test::PrintGameCase>& c) {
+                             return test::CaseTag(c.param);
                          });
 
 }  // namespace

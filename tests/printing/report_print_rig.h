@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "commands/run_game.h"
 #include "endtoend/fixture_games.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -101,6 +102,7 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
         static_cast<int16_t>(gs->model.glastruncycle + 1);  // as the main window leaves it
     gs->catalogue.ggamename(1) = "Layout";
     gs->catalogue.ggameindex = 1;
+    KeepRunResult(*gs);
     SetProgramFolderForTesting(folder.string());
 
     PrintEveryReport(*gs, device, registry, false);

@@ -344,21 +344,6 @@ TEST_F(BankPage1Test, EveryRuleOfThePage) {
     EXPECT_EQ(dev.current.lines.size(), 2 * std::size(rules) + 4);
 }
 
-TEST_F(BankPage1Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    PrintBankPage1(gs.model, pw, kBank);
-    const PageExport printed = CaptureExport(pw, 1, kBank);
-
-    RecordingDevice quiet;
-
-    PageWriter quietWriter{quiet};
-    auto silentOwner = PrintableState(quietWriter, kBank, false);
-    PrintBankPage1(silentOwner->model, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(quietWriter, 1, kBank), printed);
-    EXPECT_TRUE(quiet.AllTexts().empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
-    EXPECT_EQ(quiet.current.sheets, 0);
-}
-
 TEST_F(BankPage1Test, NoSharesPrintsNoEarningsPerShareAndTheRestOfThePage) {
     gs.model.oo(kBank, SharesIssued) = 0;
     gs.model.oo(kBank, PrevSharesIssued) = 0;

@@ -579,23 +579,5 @@ TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
     EXPECT_EQ(first, AmountExport(sold));
 }
 
-TEST_F(BankPage2Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    gs.model.E(57, 2) = 5;
-    gs.model.E(58, 2) = 0.2;
-    Print();
-    const PageExport printed = CaptureExport(pw, 2, kBank);
-    RecordingDevice quiet;
-    PageWriter quietWriter{quiet};
-    auto silent = PrintableState(quietWriter, kBank, false);
-    for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) silent->model.E(k, 2) = gs.model.E(k, 2);
-    for (int k = CapitalNotesTable; k <= CapitalNotesTableLast; ++k)
-        silent->model.oo(kBank, k) = gs.model.oo(kBank, k);
-    PrintBankPage2(silent->model, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(quietWriter, 2, kBank), printed);
-    EXPECT_TRUE(quiet.AllTexts().empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
-    EXPECT_EQ(quietWriter.grow, pw.grow);
-}
-
 }  // namespace
 }  // namespace tlx

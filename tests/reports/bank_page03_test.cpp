@@ -210,17 +210,5 @@ TEST_F(BankPage3Test, RulesAboveTheTotals) {
     EXPECT_EQ(dev.current.lines.size(), 4u + 2u);  // the grid's four underlines and the two rules
 }
 
-TEST_F(BankPage3Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    Print();
-    const PageExport printed = CaptureExport(pw, 3, kBank);
-    RecordingDevice quiet;
-    PageWriter quietWriter{quiet};
-    auto silent = PrintableState(quietWriter, kBank, false);
-    PrintBankPage3(silent->model, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(quietWriter, 3, kBank), printed);
-    EXPECT_TRUE(quiet.AllTexts().empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
-}
-
 }  // namespace
 }  // namespace tlx

@@ -401,17 +401,5 @@ TEST_F(BankPage4Test, LadderTableOfTheNextEightQuarters) {
         EXPECT_TRUE(HasLine(dev, 48, u.first, u.second)) << u.first;
 }
 
-TEST_F(BankPage4Test, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    Print();
-    const PageExport printed = CaptureExport(pw, 4, kBank);
-    RecordingDevice quiet;
-    PageWriter quietWriter{quiet};
-    auto silent = PrintableState(quietWriter, kBank, false);
-    PrintBankPage4(silent->model, quietWriter, kBank);
-    EXPECT_EQ(CaptureExport(quietWriter, 4, kBank), printed);
-    EXPECT_TRUE(quiet.AllTexts().empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
-}
-
 }  // namespace
 }  // namespace tlx

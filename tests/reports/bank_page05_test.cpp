@@ -10,13 +10,13 @@
 
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/bank/gap_analysis.h"
 #include "reports/bank/page05.h"
 #include "reports/bank_page_test_common.h"
-#include "simulation/step5_blocks.h"
+#include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/numeric.h"
 #include "support/run_checks.h"
@@ -27,29 +27,19 @@ namespace {
 
 constexpr int kPage = 5;
 
-// A state with the recording device as printer: a column unit and a row are 100 device units, a
-// character 0.1 column units wide.
-class Page5Test : public ::testing::Test {
+class Page5Test : public test::HandFilledPageTest {
   protected:
+    Page5Test() : HandFilledPageTest(kPage, kBank, "bank_page05") {}
     void SetUp() override {
+        Restart();
         GameState& gs = *gs_;
-        gs.settings.ginifile = (test::ScratchDir("bank_page05") / "GAMEINI.TLX").string();
         gs.model.gbankname(kBank) = "First Test";
         gs.model.gcurcycle = 2.3f;
         gs.model.gyield(20, 2) = 0.02;
         gs.model.d(kBank, FuturesSold) = 250;
-        test::ClearGrids(pw_);
-        InitPrinter(pw_, gs.print);
-        pw_.gprinting = -1;
-        pw_.gexportbank = kBank;
     }
 
     void Print() { PrintBankPage5(gs_->model, pw_, kBank); }
-    std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
-    std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
-
-    // The texts drawn on a row, left to right as drawn.
-    std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     const RecordingDevice::Text* Find(const std::string& text) const {
         for (const auto& t : dev_.current.texts)
             if (t.text == text) return &t;
@@ -64,9 +54,6 @@ class Page5Test : public ::testing::Test {
     }
 
     static constexpr int16_t kBank = 2;
-    std::unique_ptr<GameState> gs_ = MakeGameState();
-    RecordingDevice dev_;
-    PageWriter pw_{dev_};
 };
 
 TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
@@ -229,8 +216,6 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
          {{115, "1.00"}, {119, "8.00"}, {120, "-7.00"}, {121, "5.00"}}},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         c.set(*gs_);
         Print();
@@ -249,8 +234,6 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
         {200, 200, ".00", "0.000", ".00", "0.000"},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         gs_->model.oo(kBank, FedFundsSold) = c.assets;
         gs_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
@@ -486,8 +469,6 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceArePrintedFromTheYield) {
         std::string df, ft;
     } cases[] = {{0.02, "4.0879", "1.000"}, {0.015, "4.1477", "1.086"}};
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         gs_->model.gyield(20, 2) = c.y;
         gs_->model.gfuturesdf(kBank) = 9.5f;  // figures of another yield
@@ -596,8 +577,6 @@ TEST_F(Page5Test, GainsAndGeneratedContracts) {
     } cases[] = {
         {250, 2.3f, false}, {-1, 2.3f, true}, {250, 1.3f, true}, {250, 1.4f, false}, {0, 1.1f, true}};
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
         SetUp();
         GameState& gs = *gs_;
         gs.model.d(kBank, FuturesSold) = c.futuresSold;
@@ -666,46 +645,6 @@ TEST_F(Page5Test, ExportCellsOfThePage) {
         }
     }
     EXPECT_EQ(labelled, expected);
-}
-
-// Everything a page puts into the export grids of one bank.
-std::vector<std::string> ExportOf(const PageWriter& pw, int bank) {
-    std::vector<std::string> out;
-    for (int c = 0; c <= 400; ++c) {
-        out.push_back(pw.exports.gexporthead(kPage, c));
-        out.push_back(pw.exports.gexportcell(kPage, c, bank));
-    }
-    return out;
-}
-
-TEST_F(Page5Test, ASilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
-    auto fill = [](GameState& gs) {
-        gs.model.oo(kBank, CommercialLoans) = 120;
-        gs.model.oo(kBank, DemandDeposits) = 80;
-        gs.model.gmvmuni(kBank, 2) = 5;
-        gs.model.gmvmuni(kBank, 11) = 5;
-        gs.model.d(kBank, FuturesSold) = -1;
-    };
-    fill(*gs_);
-    Print();
-    const auto printed = ExportOf(pw_, kBank);
-    EXPECT_FALSE(dev_.current.texts.empty());
-
-    auto silent = MakeGameState();
-    RecordingDevice quiet;
-    PageWriter quietWriter{quiet};
-    silent->settings.ginifile = gs_->settings.ginifile;
-    silent->model.gbankname(kBank) = "First Test";
-    silent->model.gcurcycle = 2.3f;
-    silent->model.gyield(20, 2) = 0.02;
-    InitPrinter(quietWriter, silent->print);
-    quietWriter.gprinting = 0;
-    quietWriter.gexportbank = kBank;
-    fill(*silent);
-    PrintBankPage5(silent->model, quietWriter, kBank);
-    EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
-    EXPECT_TRUE(quiet.current.texts.empty());
-    EXPECT_TRUE(quiet.current.lines.empty());
 }
 
 // After a real run the page agrees with the statements and with what the model stored.

@@ -11,8 +11,8 @@
 
 #include "commands/game_state.h"
 #include "platform/developer_sheet.h"
+#include "platform/number_format.h"
 #include "platform/program_info.h"
-#include "printing/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/bank/page06.h"
@@ -29,26 +29,18 @@ namespace {
 
 constexpr int kPage = 6;
 
-class Page6Test : public ::testing::Test {
+class Page6Test : public test::HandFilledPageTest {
   protected:
+    Page6Test() : HandFilledPageTest(kPage, kBank, "bank_page06") {}
     void SetUp() override { Reset(); }
     void Reset() {
-        gs_ = MakeGameState();
-        dev_ = RecordingDevice();
+        Restart();
         GameState& gs = *gs_;
-        gs.settings.ginifile = (test::ScratchDir("bank_page06") / "GAMEINI.TLX").string();
         gs.model.gbankname(kBank) = "Second Test";
         gs.model.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
         gs.model.gcurrentcycle = 8;
-        test::ClearGrids(pw_);
-        InitPrinter(pw_, gs.print);
-        pw_.gprinting = -1;
-        pw_.gexportbank = kBank;
     }
     void Print() { PrintBankPage6(gs_->model, pw_, kBank); }
-    std::string Label(int cell) const { return pw_.exports.gexporthead(kPage, cell); }
-    std::string Value(int cell) const { return pw_.exports.gexportcell(kPage, cell, kBank); }
-    std::vector<RecordingDevice::Text> Row(double row) const { return test::TextsOnRow(dev_, row); }
     // The text on a row that ends at column x (a right-aligned value).
     std::string EndingAt(double row, double x) const {
         for (const auto& t : Row(row))
@@ -58,9 +50,6 @@ class Page6Test : public ::testing::Test {
     double Tab(int k) const { return pw_.gtab(k); }
 
     static constexpr int16_t kBank = 3;
-    std::unique_ptr<GameState> gs_;
-    RecordingDevice dev_;
-    PageWriter pw_{dev_};
 };
 
 TEST(MaturityLabelTest, CountsQuartersFromTheReportedOne) {

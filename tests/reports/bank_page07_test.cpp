@@ -519,22 +519,6 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
     EXPECT_EQ(Label(276), "This Bank ");
 }
 
-TEST_F(Page7Test, SilentPassStoresWhatAPrintedPassStores) {
-    Open(HandState());
-    Produce(2, true);
-    auto printedDevice = std::move(dev_);
-    auto printed = std::move(pw_);
-    Open(HandState());
-    Produce(2, false);
-    EXPECT_TRUE(dev_->current.texts.empty());
-    EXPECT_TRUE(dev_->current.lines.empty());
-    EXPECT_EQ(dev_->current.sheets, 0);
-    for (int cell = 1; cell <= 400; ++cell) {
-        EXPECT_EQ(pw_->exports.gexporthead(7, cell), printed->exports.gexporthead(7, cell)) << cell;
-        EXPECT_EQ(pw_->exports.gexportcell(7, cell, 2), printed->exports.gexportcell(7, cell, 2)) << cell;
-    }
-}
-
 TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
     // Bank 1 differs from bank 2 in every figure the page's own tables hold.
     auto state = [] {

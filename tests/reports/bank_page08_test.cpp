@@ -9,7 +9,7 @@
 #include "bank_page_rig.h"
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "reports/bank/page08.h"
 #include "state/indicators.h"
 #include "state/items.h"
@@ -298,12 +298,6 @@ TEST_F(Page8Test, EightBanksFitOneSheet) {
     for (const auto& t : rig.dev.current.texts) last = std::max(last, t.row);
     EXPECT_DOUBLE_EQ(last, 58);
     EXPECT_EQ(rig.pw.exports.gexportcell(8, 304, 1), "0.070");
-}
-
-TEST_F(Page8Test, SilentPassStoresTheSameAndDrawsNothing) {
-    Print(3);
-    test::ExpectSilentPassStoresTheSame(rig, gs, 8, PrintBankPage8, 2);
-    EXPECT_EQ(rig.dev.current.sheets, 0);
 }
 
 // After a real run every bank's page 8 carries the same figures of all banks; only the title

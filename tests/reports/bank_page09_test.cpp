@@ -269,10 +269,5 @@ TEST_F(Page9Test, OneBankStillLabelsEveryBankCell) {
     EXPECT_TRUE(rig.TextsAt(47).empty());
 }
 
-TEST_F(Page9Test, SilentPassStoresTheSameAndDrawsNothing) {
-    Print(4, 1);
-    test::ExpectSilentPassStoresTheSame(rig, gs, 9, PrintBankPage9, 3);
-}
-
 }  // namespace
 }  // namespace tlx

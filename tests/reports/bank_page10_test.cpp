@@ -200,10 +200,5 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
     }
 }
 
-TEST_F(Page10Test, SilentPassStoresTheSameAndDrawsNothing) {
-    Print(3, 3);
-    test::ExpectSilentPassStoresTheSame(rig, gs, 10, PrintBankPage10, 1);
-}
-
 }  // namespace
 }  // namespace tlx

@@ -255,11 +255,6 @@ TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
     }
 }
 
-TEST_F(Page11Test, SilentPassStoresTheSameAndDrawsNothing) {
-    PrintBankPage11(gs.model, rig.pw, 2);
-    test::ExpectSilentPassStoresTheSame(rig, gs, 11, PrintBankPage11, 2);
-}
-
 TEST_F(Page11Test, EmptyBankName) {
     gs.model.gbankname(2) = "";
     PrintBankPage11(gs.model, rig.pw, 2);

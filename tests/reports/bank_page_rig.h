@@ -77,41 +77,12 @@ class BankPageRig {
     double charCols_;
 };
 
-// Copies of page p's label grid and of bank b's value grid, to compare two passes.
-struct PageGrids {
-    std::vector<std::string> labels, values;
-    static PageGrids Of(const PageWriter& pw, int page, int bank) {
-        PageGrids g;
-        for (int c = 1; c <= 400; ++c) {
-            g.labels.push_back(pw.exports.gexporthead(page, c));
-            g.values.push_back(pw.exports.gexportcell(page, c, bank));
-        }
-        return g;
-    }
-    bool operator==(const PageGrids&) const = default;
-};
-
 // Empties page p of both grids.
 inline void ClearPage(PageWriter& pw, int page) {
     for (int c = 0; c <= 400; ++c) {
         pw.exports.gexporthead(page, c).clear();
         for (int b = 0; b <= 8; ++b) pw.exports.gexportcell(page, c, b).clear();
     }
-}
-
-// A silent pass of page `page` of bank `bank` after a printed one: with the page's grids cleared
-// and printing off, the pass stores the same grids for the export bank (1) and draws nothing.
-inline void ExpectSilentPassStoresTheSame(BankPageRig& rig, GameState& gs, int page,
-                                          void (*print)(const ModelState&, PageWriter&, int16_t),
-                                          int16_t bank) {
-    const auto printed = PageGrids::Of(rig.pw, page, 1);
-    ClearPage(rig.pw, page);
-    InitPrinter(rig.pw, gs.print);
-    rig.pw.gprinting = 0;
-    print(gs.model, rig.pw, bank);
-    EXPECT_TRUE(PageGrids::Of(rig.pw, page, 1) == printed);
-    EXPECT_TRUE(rig.dev.current.texts.empty());
-    EXPECT_TRUE(rig.dev.current.lines.empty());
 }
 
 }  // namespace tlx::test

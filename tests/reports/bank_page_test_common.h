@@ -1,6 +1,7 @@
 // What the tests of bank pages 1 to 6 share: lookups of what a page drew and stored, the check of
-// a footnote line, and (for pages 1 to 4) a state after a real run of a small fixture game with the
-// recording device set up for a print pass.
+// a footnote line, for pages 1 to 4 a state after a real run of a small fixture game with the
+// recording device set up for a print pass, and for pages 5 and 6 the fixture of a state filled by
+// hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +12,11 @@
 #include <vector>
 
 #include "commands/game_state.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "support/run_checks.h"
+#include "support/test_paths.h"
 
 namespace tlx::test {
 
@@ -157,5 +159,39 @@ inline PageExport CaptureExport(const PageWriter& pw, int page, int bank) {
     }
     return e;
 }
+
+// The tests of one bank page of one bank on a state filled by hand, with the recording device as
+// printer (a column unit and a row are 100 device units, a character 0.1 column units wide).
+// Label and Value read the page's export cells of the bank, Row the texts drawn on a row.
+class HandFilledPageTest : public ::testing::Test {
+  protected:
+    HandFilledPageTest(int page, int16_t bank, std::string folder)
+        : page_(page), bank_(bank), folder_(std::move(folder)) {}
+
+    // An empty state and a fresh device: the settings file in the test's scratch folder, empty
+    // grids, a printed pass of the bank.
+    void Restart() {
+        gs_ = MakeGameState();
+        dev_ = RecordingDevice();
+        gs_->settings.ginifile = (ScratchDir(folder_) / "GAMEINI.TLX").string();
+        ClearGrids(pw_);
+        InitPrinter(pw_, gs_->print);
+        pw_.gprinting = -1;
+        pw_.gexportbank = bank_;
+    }
+    std::string Label(int cell) const { return pw_.exports.gexporthead(page_, cell); }
+    std::string Value(int cell) const { return pw_.exports.gexportcell(page_, cell, bank_); }
+    // The texts drawn on a row, left to right as drawn.
+    std::vector<RecordingDevice::Text> Row(double row) const { return TextsOnRow(dev_, row); }
+
+    std::unique_ptr<GameState> gs_;
+    RecordingDevice dev_;
+    PageWriter pw_{dev_};
+
+  private:
+    int page_;
+    int16_t bank_;
+    std::string folder_;
+};
 
 }  // namespace tlx::test

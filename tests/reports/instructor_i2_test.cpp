@@ -7,7 +7,7 @@
 
 #include "commands/game_state.h"
 #include "instructor_page_rig.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "state/items.h"
 
 namespace tlx {

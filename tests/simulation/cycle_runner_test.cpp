@@ -32,8 +32,8 @@ using test::FixtureOptions;
 class KeyRecorder : public RunObserver {
   public:
     explicit KeyRecorder(const FixtureGame& game) : game_(game) {}
-    void QuarterCompleted(const ModelState& gs) override {
-        cycles.push_back(gs.gcurrentcycle);
+    void QuarterCompleted(const ModelState& model) override {
+        cycles.push_back(model.gcurrentcycle);
         current.push_back(game_.Setting("CurrentCycle"));
         high.push_back(game_.Setting("HighCycle"));
     }
@@ -174,8 +174,8 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
 TEST(CycleRunnerTest, FirstQuarterLeavesEveryBankACopyOfBankOneButItsNumber) {
     // The check is made at the close of 1.1 of a game with three banks in play.
     struct FirstQuarter : RunObserver {
-        void QuarterCompleted(const ModelState& gs) override {
-            if (gs.gcurrentcycle == 1) copy = std::make_unique<ModelState>(gs);
+        void QuarterCompleted(const ModelState& model) override {
+            if (model.gcurrentcycle == 1) copy = std::make_unique<ModelState>(model);
         }
         std::unique_ptr<ModelState> copy;
     } first;
@@ -271,8 +271,8 @@ TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     struct Thrower : RunObserver {
-        void QuarterCompleted(const ModelState& gs) override {
-            if (gs.gcurrentcycle == 2) (void)gs.oo(9, 1);  // outside the bank rows
+        void QuarterCompleted(const ModelState& model) override {
+            if (model.gcurrentcycle == 2) (void)model.oo(9, 1);  // outside the bank rows
         }
     } thrower;
     FixtureGame game("runner_throw", Options(1, 4));
@@ -297,8 +297,8 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;
-            void QuarterCompleted(const ModelState& gs) override {
-                if (gs.gcurrentcycle != 6) return;
+            void QuarterCompleted(const ModelState& model) override {
+                if (model.gcurrentcycle != 6) return;
                 const char c = 'k';
                 if (::write(fd, &c, 1) != 1) ::_exit(3);
                 for (;;) ::pause();  // killed here, in the middle of the run
@@ -348,10 +348,11 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     EXPECT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
     EXPECT_EQ(gs->model.grunmessage, "");
     EXPECT_EQ(gs->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
-    EXPECT_EQ(gs->model.gcurrentcycle, 7);
-    ASSERT_TRUE(gs->lastRun);
-    EXPECT_EQ(gs->lastRun->gcurrentcycle, 8);  // the run's result: it ran 2.3
+    EXPECT_EQ(gs->model.gcurrentcycle, 7);  // the game stays at the quarter the file holds
     EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
+    ASSERT_TRUE(gs->run.Holds());
+    EXPECT_EQ(gs->run.model->gcurcycle.f(), 2.3f);  // the reports print the quarter run
+    EXPECT_EQ(gs->run.left, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);

@@ -19,44 +19,44 @@ constexpr int m = 1;
 // Occupancy: P(182) = 0 makes the effort factor 1, so it is 0.01 x 181 + P(234) 0.5 + (n + c)/8.
 // Staffing: s = min(1.1, o21 x P(311) / E(31,2) / P(312) / branches) = 10 / branches.
 std::unique_ptr<ModelState> MakeBranchBank() {
-    auto gs = std::make_unique<ModelState>();
-    gs->P(235) = 0.01f;
-    gs->P(310) = 1.5f;
-    gs->P(234) = 0.5f;
-    gs->P(311) = 1;
-    gs->P(312) = 1;
-    gs->E(ConsumerPriceIndex, 2) = 1;
-    gs->o(PrevAccumulatedDepreciation) = 20;
-    gs->o(PrevBankPremises) = 180;
-    gs->o(PrevTotalEquity) = 220;
-    gs->o(PrevBranchIndex) = 10;
-    gs->o(Branches) = 10;
-    gs->o(Salaries) = 10;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    model->P(235) = 0.01f;
+    model->P(310) = 1.5f;
+    model->P(234) = 0.5f;
+    model->P(311) = 1;
+    model->P(312) = 1;
+    model->E(ConsumerPriceIndex, 2) = 1;
+    model->o(PrevAccumulatedDepreciation) = 20;
+    model->o(PrevBankPremises) = 180;
+    model->o(PrevTotalEquity) = 220;
+    model->o(PrevBranchIndex) = 10;
+    model->o(Branches) = 10;
+    model->o(Salaries) = 10;
+    return model;
 }
 
 TEST(Step1BranchesTest, PremisesCarryForwardWithReplacementInvestment) {
-    auto gs = MakeBranchBank();
-    SimulateBranches(*gs, m);
-    EXPECT_EQ(gs->o(BranchesAtStart), 10);
-    EXPECT_NEAR(gs->o(AccumulatedDepreciation), 22, 1e-5);
-    EXPECT_NEAR(gs->o(BankPremises), 181, 1e-4);
-    EXPECT_NEAR(gs->o(OccupancyExpense), 2.31, 1e-6);
+    auto model = MakeBranchBank();
+    SimulateBranches(*model, m);
+    EXPECT_EQ(model->o(BranchesAtStart), 10);
+    EXPECT_NEAR(model->o(AccumulatedDepreciation), 22, 1e-5);
+    EXPECT_NEAR(model->o(BankPremises), 181, 1e-4);
+    EXPECT_NEAR(model->o(OccupancyExpense), 2.31, 1e-6);
     // Index: (10 + 0) x 0.6 + 10 x 0.4 x 1 = 10, so no growth.
-    EXPECT_NEAR(gs->o(BranchIndex), 10, 1e-5);
-    EXPECT_NEAR(gs->gbranchgrowth, 0, 1e-6);
-    EXPECT_EQ(gs->o(BranchGrowthOrRealEstateBook), gs->gbranchgrowth);
-    EXPECT_NEAR(gs->gwork(77), 1, 1e-6);  // the premises addition, read again by the last block
+    EXPECT_NEAR(model->o(BranchIndex), 10, 1e-5);
+    EXPECT_NEAR(model->gbranchgrowth, 0, 1e-6);
+    EXPECT_EQ(model->o(BranchGrowthOrRealEstateBook), model->gbranchgrowth);
+    EXPECT_NEAR(model->gwork(77), 1, 1e-6);  // the premises addition, read again by the last block
 }
 
 TEST(Step1BranchesTest, CapitalCutsTheInvestmentAndTheIndex) {
-    auto gs = MakeBranchBank();
-    gs->o(PrevTotalEquity) = 0.5f;  // a = min(0.5, 1) = 0.5
-    SimulateBranches(*gs, m);
-    EXPECT_NEAR(gs->o(BankPremises), 180.5, 1e-4);
+    auto model = MakeBranchBank();
+    model->o(PrevTotalEquity) = 0.5f;  // a = min(0.5, 1) = 0.5
+    SimulateBranches(*model, m);
+    EXPECT_NEAR(model->o(BankPremises), 180.5, 1e-4);
     // Index before smoothing: (0.5 - 1) x 10 / 180.5 = -0.0277008; then x 0.6 with last
     // quarter's 10 and + 4: (10 - 0.0277008) x 0.6 + 4 = 9.9833795.
-    EXPECT_NEAR(gs->o(BranchIndex), 9.9833795, 1e-5);
+    EXPECT_NEAR(model->o(BranchIndex), 9.9833795, 1e-5);
 }
 
 TEST(Step1BranchesTest, OpeningsAndClosingsAsDecided) {
@@ -82,34 +82,34 @@ TEST(Step1BranchesTest, OpeningsAndClosingsAsDecided) {
         {"open 2 and close 1", 1, 2, 400, 10, 181, 2.31, 0},
     };
     for (const auto& c : cases) {
-        auto gs = MakeBranchBank();
-        gs->d(m, BranchesClose) = c.close;
-        gs->d(m, BranchesOpen) = c.open;
-        gs->o(PrevTotalEquity) = c.equity;
-        SimulateBranches(*gs, m);
-        EXPECT_NEAR(gs->o(Branches), c.branches, 1e-6) << c.name;
-        EXPECT_NEAR(gs->o(BankPremises), c.premises, 1e-4) << c.name;
-        EXPECT_NEAR(gs->o(OccupancyExpense), c.occupancy, 1e-6) << c.name;
-        EXPECT_EQ(gs->o(BranchFlag), c.flag) << c.name;
+        auto model = MakeBranchBank();
+        model->d(m, BranchesClose) = c.close;
+        model->d(m, BranchesOpen) = c.open;
+        model->o(PrevTotalEquity) = c.equity;
+        SimulateBranches(*model, m);
+        EXPECT_NEAR(model->o(Branches), c.branches, 1e-6) << c.name;
+        EXPECT_NEAR(model->o(BankPremises), c.premises, 1e-4) << c.name;
+        EXPECT_NEAR(model->o(OccupancyExpense), c.occupancy, 1e-6) << c.name;
+        EXPECT_EQ(model->o(BranchFlag), c.flag) << c.name;
     }
 }
 
 TEST(Step1BranchesTest, ClosingTakesItsShareOfDepreciationAndTheIndex) {
-    auto gs = MakeBranchBank();
-    gs->d(m, BranchesClose) = 1;
-    SimulateBranches(*gs, m);
-    EXPECT_NEAR(gs->o(AccumulatedDepreciation), 19.8, 1e-5);  // 9 x 22 / 10
+    auto model = MakeBranchBank();
+    model->d(m, BranchesClose) = 1;
+    SimulateBranches(*model, m);
+    EXPECT_NEAR(model->o(AccumulatedDepreciation), 19.8, 1e-5);  // 9 x 22 / 10
     // Index: 0 - 1, then (10 - 1) x 0.6 + 9 x 0.4 x min(1.1, 10 / 9) = 5.4 + 3.96 = 9.36.
-    EXPECT_NEAR(gs->o(BranchIndex), 9.36, 1e-5);
-    EXPECT_NEAR(gs->gbranchgrowth, -0.064, 1e-6);
+    EXPECT_NEAR(model->o(BranchIndex), 9.36, 1e-5);
+    EXPECT_NEAR(model->gbranchgrowth, -0.064, 1e-6);
 }
 
 TEST(Step1BranchesTest, BranchCountBelowOneIsRaisedToOne) {
-    auto gs = MakeBranchBank();
-    gs->o(Branches) = 0;
-    SimulateBranches(*gs, m);
-    EXPECT_EQ(gs->o(Branches), 1);
-    EXPECT_EQ(gs->o(BranchesAtStart), 0);
+    auto model = MakeBranchBank();
+    model->o(Branches) = 0;
+    SimulateBranches(*model, m);
+    EXPECT_EQ(model->o(Branches), 1);
+    EXPECT_EQ(model->o(BranchesAtStart), 0);
 }
 
 TEST(Step1BranchesTest, BranchGrowthFromTheSmoothedIndex) {
@@ -122,11 +122,11 @@ TEST(Step1BranchesTest, BranchGrowthFromTheSmoothedIndex) {
         {2, 10, 1.6},    // (2 + 0) x 0.6 + 10 x 0.4 x 1 = 5.2; 5.2 / 2 - 1
     };
     for (const auto& c : cases) {
-        auto gs = MakeBranchBank();
-        gs->o(PrevBranchIndex) = c.lastIndex;
-        gs->o(Salaries) = c.salaries;
-        SimulateBranches(*gs, m);
-        EXPECT_NEAR(gs->gbranchgrowth, c.growth, 1e-6) << c.lastIndex;
+        auto model = MakeBranchBank();
+        model->o(PrevBranchIndex) = c.lastIndex;
+        model->o(Salaries) = c.salaries;
+        SimulateBranches(*model, m);
+        EXPECT_NEAR(model->gbranchgrowth, c.growth, 1e-6) << c.lastIndex;
     }
 }
 

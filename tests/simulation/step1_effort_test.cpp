@@ -21,40 +21,40 @@ constexpr int m = 2;
 // (o600 + 1) = (0.5 x 2)^0.5 x 1 = 1 with P(2) = 1 and no salary pressure (policy 0, return 0).
 // Segment weights are 1 each (the growth indicators are 0), so W_o = W_b = 13.
 std::unique_ptr<ModelState> MakeEffortBank() {
-    auto gs = std::make_unique<ModelState>();
-    gs->gcpiratio = 1;
-    gs->E(GrossDomesticProduct, 1) = 1;
-    gs->E(GrossDomesticProduct, 2) = 1;
-    gs->P(1) = 1;
-    gs->P(2) = 1;
-    gs->P(3) = 0.4f;
-    gs->P(6) = 2;
-    gs->P(115) = 1;
-    gs->P(359) = 36;
-    gs->P(146) = 1;
+    auto model = std::make_unique<ModelState>();
+    model->gcpiratio = 1;
+    model->E(GrossDomesticProduct, 1) = 1;
+    model->E(GrossDomesticProduct, 2) = 1;
+    model->P(1) = 1;
+    model->P(2) = 1;
+    model->P(3) = 0.4f;
+    model->P(6) = 2;
+    model->P(115) = 1;
+    model->P(359) = 36;
+    model->P(146) = 1;
     for (int k = 1; k <= 13; ++k) {
-        gs->P(3 * k + 5) = 1;   // officer weight
-        gs->P(288 + k) = 1;     // business-development weight
-        gs->P(250 + k) = 1;     // officer sensitivity
-        gs->P(264 + k) = 0.1f;  // business-development sensitivity
+        model->P(3 * k + 5) = 1;   // officer weight
+        model->P(288 + k) = 1;     // business-development weight
+        model->P(250 + k) = 1;     // officer sensitivity
+        model->P(264 + k) = 0.1f;  // business-development sensitivity
     }
-    gs->o(PrevBankNumber) = m;
-    gs->o(PrevTotalEquity) = 100;
-    gs->o(PrevTotalResources) = 4;
-    gs->o(PrevDueToBanks) = 100;
-    gs->d(m, BusinessDevelopmentBudget) = 4;
-    gs->d(m, NewBusinessEffort) = 0.5f;
-    gs->d(m, PrevNetIncomeCopy) = 7;  // last quarter's salaries
-    gs->gintparm(step1::kSwitchYear) = 2;
-    gs->gintparm(step1::kSwitchQuarter) = 3;
+    model->o(PrevBankNumber) = m;
+    model->o(PrevTotalEquity) = 100;
+    model->o(PrevTotalResources) = 4;
+    model->o(PrevDueToBanks) = 100;
+    model->d(m, BusinessDevelopmentBudget) = 4;
+    model->d(m, NewBusinessEffort) = 0.5f;
+    model->d(m, PrevNetIncomeCopy) = 7;  // last quarter's salaries
+    model->gintparm(step1::kSwitchYear) = 2;
+    model->gintparm(step1::kSwitchQuarter) = 3;
     // Officer effort: segments 1 and 6 at 0.1, the other eleven at 0.06, financial services
     // 0.12 and trust 0.08: S_o = 1.06, so S_o - 0.06 = 1 and a share rescales to 13 x itself.
-    for (int k = 1; k <= 13; ++k) gs->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.06f;
-    gs->d(m, OfficerEffortCommercialDeposits) = 0.1f;
-    gs->d(m, OfficerEffortCDs) = 0.1f;
-    gs->d(m, OfficerEffortFinancialServices) = 0.12f;
-    gs->d(m, OfficerEffortTrust) = 0.08f;
-    return gs;
+    for (int k = 1; k <= 13; ++k) model->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.06f;
+    model->d(m, OfficerEffortCommercialDeposits) = 0.1f;
+    model->d(m, OfficerEffortCDs) = 0.1f;
+    model->d(m, OfficerEffortFinancialServices) = 0.12f;
+    model->d(m, OfficerEffortTrust) = 0.08f;
+    return model;
 }
 
 TEST(Step1EffortTest, SalaryPolicyPressureFollowsPolicyAndReturn) {
@@ -74,25 +74,25 @@ TEST(Step1EffortTest, SalaryPolicyPressureFollowsPolicyAndReturn) {
         {1.5f, 8, 0},
     };
     for (const auto& c : cases) {
-        auto gs = MakeEffortBank();
-        gs->d(m, SalaryPolicy) = c.policy;
-        gs->o(PrevNetIncome) = c.netIncome;
-        gs->o(CapitalPolicyStock) = 0.1f;
-        SimulateEffort(*gs, m);
-        EXPECT_NEAR(gs->gwork(9), c.p, 1e-8) << c.policy << " " << c.netIncome;
+        auto model = MakeEffortBank();
+        model->d(m, SalaryPolicy) = c.policy;
+        model->o(PrevNetIncome) = c.netIncome;
+        model->o(CapitalPolicyStock) = 0.1f;
+        SimulateEffort(*model, m);
+        EXPECT_NEAR(model->gwork(9), c.p, 1e-8) << c.policy << " " << c.netIncome;
         // The stock moves 40 % of the way: 0.6 x 0.1 + 0.4 x p.
-        EXPECT_NEAR(gs->o(CapitalPolicyStock), 0.06 + 0.4 * c.p, 1e-8);
+        EXPECT_NEAR(model->o(CapitalPolicyStock), 0.06 + 0.4 * c.p, 1e-8);
     }
 }
 
 TEST(Step1EffortTest, ExactlyTwoPercentTakesTheLowReturnBandNotTheHighOne) {
-    auto gs = MakeEffortBank();
-    gs->d(m, SalaryPolicy) = 1;
-    gs->o(PrevNetIncome) = 2;  // 2 / 100 rounds to 0.02f
-    SimulateEffort(*gs, m);
-    EXPECT_EQ(gs->glowreturnflag, 10);
+    auto model = MakeEffortBank();
+    model->d(m, SalaryPolicy) = 1;
+    model->o(PrevNetIncome) = 2;  // 2 / 100 rounds to 0.02f
+    SimulateEffort(*model, m);
+    EXPECT_EQ(model->glowreturnflag, 10);
     // Step 3 would have given (0.02 - 0.02f) + 3 x (-0.01125) = -0.03375.
-    EXPECT_NEAR(gs->gwork(9), -0.01125, 1e-8);
+    EXPECT_NEAR(model->gwork(9), -0.01125, 1e-8);
 }
 
 TEST(Step1EffortTest, NewBusinessEffortAboveSixtyPercentIsDampedForTheStocksOnly) {
@@ -101,93 +101,93 @@ TEST(Step1EffortTest, NewBusinessEffortAboveSixtyPercentIsDampedForTheStocksOnly
         double used;
     } cases[] = {{0.5f, 0.5}, {0.6f, 0.6}, {0.8f, 0.675}};  // 0.8 -> (0.8 - 0.6) x 0.375 + 0.6
     for (const auto& c : cases) {
-        auto gs = MakeEffortBank();
-        gs->d(m, NewBusinessEffort) = c.entered;
-        gs->d(m, BusinessDevelopmentBudget) = 10;
-        SimulateEffort(*gs, m);
+        auto model = MakeEffortBank();
+        model->d(m, NewBusinessEffort) = c.entered;
+        model->d(m, BusinessDevelopmentBudget) = 10;
+        SimulateEffort(*model, m);
         // With P(1) = P(2) = 1 the stocks take the quarter's values whole:
         // o594 = effort used, o593 = (1.025 - 0.1 x used^2) x budget 10.
-        EXPECT_NEAR(gs->o(NewBusinessEffortStock), c.used, 1e-7) << c.entered;
-        EXPECT_NEAR(gs->o(BusinessDevelopmentStock), (1.025 - 0.1 * c.used * c.used) * 10, 1e-5);
-        EXPECT_EQ(gs->d(m, NewBusinessEffort).f(), c.entered);
+        EXPECT_NEAR(model->o(NewBusinessEffortStock), c.used, 1e-7) << c.entered;
+        EXPECT_NEAR(model->o(BusinessDevelopmentStock), (1.025 - 0.1 * c.used * c.used) * 10, 1e-5);
+        EXPECT_EQ(model->d(m, NewBusinessEffort).f(), c.entered);
     }
 }
 
 TEST(Step1EffortTest, OfficerEffectsAreRescaledAndClampedBySegment) {
-    auto gs = MakeEffortBank();
-    SimulateEffort(*gs, m);
-    EXPECT_NEAR(gs->ggap, 1, 1e-6);       // B
-    EXPECT_NEAR(gs->gwork(51), 1, 1e-6);  // F
+    auto model = MakeEffortBank();
+    SimulateEffort(*model, m);
+    EXPECT_NEAR(model->ggap, 1, 1e-6);       // B
+    EXPECT_NEAR(model->gwork(51), 1, 1e-6);  // F
 
     // Rescaled shares: 13 x the decision. 0.1 -> 1.3, 0.06 -> 0.78.
-    EXPECT_NEAR(gs->d(m, OfficerEffortCDs), 1.3, 1e-5);
-    EXPECT_NEAR(gs->d(m, OfficerEffortRegularDeposits), 0.78, 1e-5);
+    EXPECT_NEAR(model->d(m, OfficerEffortCDs), 1.3, 1e-5);
+    EXPECT_NEAR(model->d(m, OfficerEffortRegularDeposits), 0.78, 1e-5);
     // Segment 1 alone takes the root of a share above 1: 1.3^0.5 = 1.1401754.
-    EXPECT_NEAR(gs->d(m, OfficerEffortCommercialDeposits), 1.1401754, 1e-5);
+    EXPECT_NEAR(model->d(m, OfficerEffortCommercialDeposits), 1.1401754, 1e-5);
 
     // Effects (root - 1) x 1, clamped: segment 1 (-0.12..0.11): 1.1401754^0.5 - 1 = 0.0677899;
     // segment 6 (-0.09..0.08): 1.3^0.5 - 1 = 0.14 -> 0.08; a share of 0.78 gives 0.78^0.5 - 1 =
     // -0.1168240: -0.09 for most segments, kept by segment 8 (-0.12..0.11), -0.11 for segment 9.
-    EXPECT_NEAR(gs->gofficereffect(m, 1), 0.0677899, 1e-6);
-    EXPECT_NEAR(gs->gofficereffect(m, 6), 0.08, 1e-7);
-    EXPECT_NEAR(gs->gofficereffect(m, 2), -0.09, 1e-7);
-    EXPECT_NEAR(gs->gofficereffect(m, 8), -0.1168240, 1e-6);
-    EXPECT_NEAR(gs->gofficereffect(m, 9), -0.11, 1e-7);
-    EXPECT_NEAR(gs->gofficereffect(m, 13), -0.09, 1e-7);
+    EXPECT_NEAR(model->gofficereffect(m, 1), 0.0677899, 1e-6);
+    EXPECT_NEAR(model->gofficereffect(m, 6), 0.08, 1e-7);
+    EXPECT_NEAR(model->gofficereffect(m, 2), -0.09, 1e-7);
+    EXPECT_NEAR(model->gofficereffect(m, 8), -0.1168240, 1e-6);
+    EXPECT_NEAR(model->gofficereffect(m, 9), -0.11, 1e-7);
+    EXPECT_NEAR(model->gofficereffect(m, 13), -0.09, 1e-7);
 
     // Business development: S_b = 1.0501 (the thirteen shares; decisions 32, 33 are 0), so a
     // share s rescales to s x 13 / 0.9901 and its effect is (root - 1) x 0.1, within -0.09..0.08.
     // Commercial deposits 0.07 -> 0.9190991 (not above 1: no extra root) -> -0.0041304;
     // credit cards 0.1 -> 1.3129987 -> 0.0145862; CDs 0.0001 -> 0.0013130 -> -0.0963765 -> -0.09.
-    EXPECT_NEAR(gs->d(m, EffortNormCommercialDeposits), 0.9190991, 1e-5);
-    EXPECT_NEAR(gs->gbizdeveffect(m, 1), -0.0041304, 1e-6);
-    EXPECT_NEAR(gs->gbizdeveffect(m, 13), 0.0145862, 1e-6);
-    EXPECT_NEAR(gs->gbizdeveffect(m, 6), -0.09, 1e-7);
+    EXPECT_NEAR(model->d(m, EffortNormCommercialDeposits), 0.9190991, 1e-5);
+    EXPECT_NEAR(model->gbizdeveffect(m, 1), -0.0041304, 1e-6);
+    EXPECT_NEAR(model->gbizdeveffect(m, 13), 0.0145862, 1e-6);
+    EXPECT_NEAR(model->gbizdeveffect(m, 6), -0.09, 1e-7);
 
     // Effort results: the credit-card segment's effects.
-    EXPECT_EQ(gs->d(m, EffortResultLoans).f(), gs->gofficereffect(m, 13).f());
-    EXPECT_EQ(gs->d(m, EffortResultBusinessDevelopment).f(), gs->gbizdeveffect(m, 13).f());
+    EXPECT_EQ(model->d(m, EffortResultLoans).f(), model->gofficereffect(m, 13).f());
+    EXPECT_EQ(model->d(m, EffortResultBusinessDevelopment).f(), model->gbizdeveffect(m, 13).f());
 
     // Officer total 1.06 scales financial services and trust: 0.12 / 1.06 = 0.1132075 and
     // 0.08 / 1.06 = 0.0754717; their business-development ratios divide again by S_b = 1.0501.
-    EXPECT_NEAR(gs->d(m, OfficerEffortFinancialServices), 0.1132075, 1e-6);
-    EXPECT_NEAR(gs->d(m, FinancialServicesEffortRatio), 0.1132075 / 1.0501, 1e-6);
-    EXPECT_NEAR(gs->d(m, OfficerEffortTrust), 0.0754717, 1e-6);
-    EXPECT_NEAR(gs->d(m, TrustEffortRatio), 0.0754717 / 1.0501, 1e-6);
+    EXPECT_NEAR(model->d(m, OfficerEffortFinancialServices), 0.1132075, 1e-6);
+    EXPECT_NEAR(model->d(m, FinancialServicesEffortRatio), 0.1132075 / 1.0501, 1e-6);
+    EXPECT_NEAR(model->d(m, OfficerEffortTrust), 0.0754717, 1e-6);
+    EXPECT_NEAR(model->d(m, TrustEffortRatio), 0.0754717 / 1.0501, 1e-6);
 
     // Identity items of the quarter replace the sums they held.
-    EXPECT_EQ(gs->o(BankNumber), m);
-    EXPECT_EQ(gs->o(QuarterLabel).f(), 2.3f);
-    EXPECT_EQ(gs->o(Salaries), 7);
-    EXPECT_EQ(gs->o(BusinessDevelopmentExpense), 4);
-    EXPECT_EQ(gs->gintparm(step1::kSwitchReportBank), m);
+    EXPECT_EQ(model->o(BankNumber), m);
+    EXPECT_EQ(model->o(QuarterLabel).f(), 2.3f);
+    EXPECT_EQ(model->o(Salaries), 7);
+    EXPECT_EQ(model->o(BusinessDevelopmentExpense), 4);
+    EXPECT_EQ(model->gintparm(step1::kSwitchReportBank), m);
 
     // Due to banks: (gbiz4 + 1 + goff4) x P(146) x o696; segment 4's share 0.02 rescales to
     // 0.2625997 and gives (0.5124449 - 1) x 0.1 = -0.0487555; its officer effect is -0.09.
-    EXPECT_NEAR(gs->o(DueToBanks), (1 - 0.0487555 - 0.09) * 100, 1e-4);
+    EXPECT_NEAR(model->o(DueToBanks), (1 - 0.0487555 - 0.09) * 100, 1e-4);
 }
 
 TEST(Step1EffortTest, OfficerTotalBelowOneLeavesFinancialServicesAndTrustAlone) {
-    auto gs = MakeEffortBank();
-    for (int k = 1; k <= 13; ++k) gs->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.05f;
-    gs->d(m, OfficerEffortFinancialServices) = 0.1f;
-    gs->d(m, OfficerEffortTrust) = 0.1f;  // S_o = 0.85, raised to 1
-    SimulateEffort(*gs, m);
-    EXPECT_EQ(gs->d(m, OfficerEffortFinancialServices).f(), 0.1f);
-    EXPECT_EQ(gs->d(m, OfficerEffortTrust).f(), 0.1f);
-    EXPECT_NEAR(gs->d(m, FinancialServicesEffortRatio), 0.1 / 1.0501, 1e-7);
+    auto model = MakeEffortBank();
+    for (int k = 1; k <= 13; ++k) model->d(m, OfficerEffortCommercialDeposits - 1 + k) = 0.05f;
+    model->d(m, OfficerEffortFinancialServices) = 0.1f;
+    model->d(m, OfficerEffortTrust) = 0.1f;  // S_o = 0.85, raised to 1
+    SimulateEffort(*model, m);
+    EXPECT_EQ(model->d(m, OfficerEffortFinancialServices).f(), 0.1f);
+    EXPECT_EQ(model->d(m, OfficerEffortTrust).f(), 0.1f);
+    EXPECT_NEAR(model->d(m, FinancialServicesEffortRatio), 0.1 / 1.0501, 1e-7);
 }
 
 TEST(Step1EffortTest, NegativeNewBusinessEffortGivesNoOfficerStrengthInsteadOfNaN) {
-    auto gs = MakeEffortBank();
-    gs->d(m, NewBusinessEffort) = -0.5f;  // the stock becomes -0.5 with P(2) = 1
-    SimulateEffort(*gs, m);
-    EXPECT_EQ(gs->o(NewBusinessEffortStock), -0.5);
-    EXPECT_EQ(gs->gwork(51), 0);
+    auto model = MakeEffortBank();
+    model->d(m, NewBusinessEffort) = -0.5f;  // the stock becomes -0.5 with P(2) = 1
+    SimulateEffort(*model, m);
+    EXPECT_EQ(model->o(NewBusinessEffortStock), -0.5);
+    EXPECT_EQ(model->gwork(51), 0);
     // Every officer share rescales to 0, whose effect is (0 - 1) x 1 at the lower clamp.
-    for (int k = 1; k <= 13; ++k) EXPECT_TRUE(std::isfinite(gs->gofficereffect(m, k))) << k;
-    EXPECT_NEAR(gs->gofficereffect(m, 2), -0.09, 1e-7);
-    EXPECT_NEAR(gs->gofficereffect(m, 1), -0.12, 1e-7);
+    for (int k = 1; k <= 13; ++k) EXPECT_TRUE(std::isfinite(model->gofficereffect(m, k))) << k;
+    EXPECT_NEAR(model->gofficereffect(m, 2), -0.09, 1e-7);
+    EXPECT_NEAR(model->gofficereffect(m, 1), -0.12, 1e-7);
 }
 
 }  // namespace

@@ -18,28 +18,28 @@ constexpr int m = 1;
 // P(280 + k) = 0.1 and the market ratio, so c1 = 1 and c2 = 1 - 0.1 + 0.1 = 1. Refusal factor
 // 1 - P(47) x 0.2 = 0.9 with P(47) = 0.5; no loan demand (ge48 = 0); commitments 100.
 std::unique_ptr<ModelState> MakeLoanMarket() {
-    auto gs = std::make_unique<ModelState>();
-    gs->P(47) = 0.5f;
-    gs->P(94) = 0.5f;
-    gs->P(357) = 0.1f;
-    gs->P(358) = 1;
-    gs->d(m, CompensatingBalance) = 0.1f;
-    gs->E(CompensatingBalanceRatio, 1) = 0.1f;
+    auto model = std::make_unique<ModelState>();
+    model->P(47) = 0.5f;
+    model->P(94) = 0.5f;
+    model->P(357) = 0.1f;
+    model->P(358) = 1;
+    model->d(m, CompensatingBalance) = 0.1f;
+    model->E(CompensatingBalanceRatio, 1) = 0.1f;
     for (int k = 1; k <= 5; ++k) {
-        gs->P(10 * k + 51) = 1;
-        gs->P(10 * k + 52) = 10;
-        gs->o(LoanRefusalRate - 1 + k) = 0.2f;
+        model->P(10 * k + 51) = 1;
+        model->P(10 * k + 52) = 10;
+        model->o(LoanRefusalRate - 1 + k) = 0.2f;
     }
     for (int k = 1; k <= 3; ++k) {
-        gs->P(280 + k) = 0.1f;
-        gs->o(CommitmentsEnd - 1 + k) = 100;
-        gs->E(MarketPrimeLoanRate - 1 + k, 1) = 0.10f;
+        model->P(280 + k) = 0.1f;
+        model->o(CommitmentsEnd - 1 + k) = 100;
+        model->E(MarketPrimeLoanRate - 1 + k, 1) = 0.10f;
     }
-    gs->E(MarketMortgageRate, 1) = 0.08f;
-    gs->E(MarketConsumerLoanRate, 1) = 0.12f;
-    gs->o(PrevBankPremises) = 100;
-    gs->o(LoanPaymentsLast) = 50;
-    return gs;
+    model->E(MarketMortgageRate, 1) = 0.08f;
+    model->E(MarketConsumerLoanRate, 1) = 0.12f;
+    model->o(PrevBankPremises) = 100;
+    model->o(LoanPaymentsLast) = 50;
+    return model;
 }
 
 TEST(Step1NewLoansTest, CommercialClassesDrawOnTheirCommitments) {
@@ -55,26 +55,26 @@ TEST(Step1NewLoansTest, CommercialClassesDrawOnTheirCommitments) {
         {0.20f, 0},
     };
     for (const auto& c : cases) {
-        auto gs = MakeLoanMarket();
+        auto model = MakeLoanMarket();
         // Officer effort and business development do not enter the commercial classes here.
-        gs->gofficereffect(m, 8) = 0.08f;
-        gs->gbizdeveffect(m, 8) = 0.08f;
-        gs->gbranchgrowth = 0.5f;
-        gs->d(m, PrimeLoanRate) = c.rate;
-        SimulateNewLoans(*gs, m);
-        EXPECT_NEAR(gs->o(NewLoans), c.newLoans, 1e-4) << c.rate;
+        model->gofficereffect(m, 8) = 0.08f;
+        model->gbizdeveffect(m, 8) = 0.08f;
+        model->gbranchgrowth = 0.5f;
+        model->d(m, PrimeLoanRate) = c.rate;
+        SimulateNewLoans(*model, m);
+        EXPECT_NEAR(model->o(NewLoans), c.newLoans, 1e-4) << c.rate;
     }
 }
 
 TEST(Step1NewLoansTest, CompensatingBalanceAboveTheAllowanceGrossesUpTheBanksRate) {
-    auto gs = MakeLoanMarket();
-    gs->d(m, CompensatingBalance) = 0.2f;  // c1 = 1 - (0.2 - 0.1) = 0.9
-    gs->d(m, HighLoanRate) = 0.09f;        // effective 0.1: as the market, R = 0
-    gs->ge48 = 2;
-    gs->P(66) = 0.1f;  // demand factor 2 x 0.1 + 1 = 1.2
-    SimulateNewLoans(*gs, m);
+    auto model = MakeLoanMarket();
+    model->d(m, CompensatingBalance) = 0.2f;  // c1 = 1 - (0.2 - 0.1) = 0.9
+    model->d(m, HighLoanRate) = 0.09f;        // effective 0.1: as the market, R = 0
+    model->ge48 = 2;
+    model->P(66) = 0.1f;  // demand factor 2 x 0.1 + 1 = 1.2
+    SimulateNewLoans(*model, m);
     // 0.9 x 1.2 x 100 x 0.33 x 1 = 35.64.
-    EXPECT_NEAR(gs->o(NewLoans + 1), 35.64, 1e-4);
+    EXPECT_NEAR(model->o(NewLoans + 1), 35.64, 1e-4);
 }
 
 TEST(Step1NewLoansTest, RealEstateAndConsumerRespondToRateSpreadBands) {
@@ -95,32 +95,32 @@ TEST(Step1NewLoansTest, RealEstateAndConsumerRespondToRateSpreadBands) {
         {"far above", 0.03f, 0, 0},
     };
     for (const auto& c : cases) {
-        auto gs = MakeLoanMarket();
+        auto model = MakeLoanMarket();
         for (int k = 11; k <= 12; ++k) {
-            gs->gofficereffect(m, k) = 0.02f;
-            gs->gbizdeveffect(m, k) = 0.01f;
+            model->gofficereffect(m, k) = 0.02f;
+            model->gbizdeveffect(m, k) = 0.01f;
         }
-        gs->gbranchgrowth = 0.05f;
-        gs->P(308) = 1;
-        gs->P(309) = 1;
-        gs->d(m, RealEstateLoanRate) = 0.08f + c.overMarket;
-        gs->d(m, ConsumerLoanRate) = 0.12f + c.overMarket;
-        SimulateNewLoans(*gs, m);
-        EXPECT_NEAR(gs->o(NewLoans + 3), c.realEstate, 1e-4) << c.name;
-        EXPECT_NEAR(gs->o(NewLoansLast), c.consumer, 1e-4) << c.name;
+        model->gbranchgrowth = 0.05f;
+        model->P(308) = 1;
+        model->P(309) = 1;
+        model->d(m, RealEstateLoanRate) = 0.08f + c.overMarket;
+        model->d(m, ConsumerLoanRate) = 0.12f + c.overMarket;
+        SimulateNewLoans(*model, m);
+        EXPECT_NEAR(model->o(NewLoans + 3), c.realEstate, 1e-4) << c.name;
+        EXPECT_NEAR(model->o(NewLoansLast), c.consumer, 1e-4) << c.name;
     }
 }
 
 TEST(Step1NewLoansTest, NegativeRealEstateLendingBecomesASmallPositiveAmount) {
-    auto gs = MakeLoanMarket();
+    auto model = MakeLoanMarket();
     // 0.01 over the market with sensitivity 100: R = |1 - 1| - 1 = -1; x = (-0.09 - 0.09 - 1) x
     // 2.2 = -2.596, so the formula gives a negative amount.
-    gs->P(92) = 100;
-    gs->gofficereffect(m, 11) = -0.09f;
-    gs->gbizdeveffect(m, 11) = -0.09f;
-    gs->d(m, RealEstateLoanRate) = 0.09f;
-    SimulateNewLoans(*gs, m);
-    EXPECT_EQ(gs->o(NewLoans + 3).f(), 0.01f);
+    model->P(92) = 100;
+    model->gofficereffect(m, 11) = -0.09f;
+    model->gbizdeveffect(m, 11) = -0.09f;
+    model->d(m, RealEstateLoanRate) = 0.09f;
+    SimulateNewLoans(*model, m);
+    EXPECT_EQ(model->o(NewLoans + 3).f(), 0.01f);
 }
 
 }  // namespace

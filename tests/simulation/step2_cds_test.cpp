@@ -21,8 +21,8 @@ TEST(Step2Cds, LadderAgesIssuesAndEarnsInterest) {
     // After: 6M slot 1 0.05/8, 1Y slot 1 0.06/6, slot 2 0.07/4, slot 3 0.08/2, new 0.045/1,
     // 0.055/2, 0.065/3; private CDs 26; interest 0.25 x (0.4 + 0.045 + 0.36 + 0.11 + 0.28 + 0.16
     // + 0.195) = 0.3875.
-    auto gs = std::make_unique<ModelState>();
-    auto& o = gs->o;
+    auto model = std::make_unique<ModelState>();
+    auto& o = model->o;
     o(CD3M) = 0.02f, o(CD3M + 1) = 30;
     o(CD6MSlot1) = 0.04f, o(CD6MSlot1 + 1) = 100;
     o(CD1YSlot1) = 0.03f, o(CD1YSlot1 + 1) = 50;
@@ -32,15 +32,15 @@ TEST(Step2Cds, LadderAgesIssuesAndEarnsInterest) {
     o(CD1Y) = 0.08f, o(CD1Y + 1) = 2;
     o(CDRate) = 0.045f, o(CDRate + 1) = 0.055f, o(CDRate + 2) = 0.065f;
     o(CDsAvailable) = 100;
-    gs->d(m, NewCDs90Day) = 1;
-    gs->d(m, NewCDs180Day) = 2;
-    gs->d(m, NewCDs1Year) = 3;
+    model->d(m, NewCDs90Day) = 1;
+    model->d(m, NewCDs180Day) = 2;
+    model->d(m, NewCDs1Year) = 3;
     // Totals: demand 10 + 20 + 30 + 40 = 100; time 26 + 50 + 60 = 136; all 236; public time
     // interest 0.25 x 0.04 x 50 = 0.5.
     o(RegularCheckingDeposits) = 10, o(CommercialDemandDeposits) = 20, o(PublicDemandDeposits) = 30;
     o(DueToBanks) = 40, o(PublicTimeDeposits) = 50, o(MoneyMarketSavings) = 60;
-    gs->E(PublicTimeDepositRate, 1) = 0.04f;
-    SimulateCertificatesOfDeposit(*gs, m);
+    model->E(PublicTimeDepositRate, 1) = 0.04f;
+    SimulateCertificatesOfDeposit(*model, m);
 
     const float expected[][2] = {
         {CD3M, 0.045f},     {CD3M + 1, 1},      {CD6MSlot1, 0.05f}, {CD6MSlot1 + 1, 8}, {CD1YSlot1, 0.06f},
@@ -68,22 +68,22 @@ TEST(Step2Cds, OrdersAreScaledToTheCdsAvailable) {
         {-5, 10, 20, 30, 0},              // nothing available: nothing issued, never negative CDs
     };
     for (const Case& k : cases) {
-        auto gs = std::make_unique<ModelState>();
-        gs->o(CDsAvailable) = k.available;
-        gs->o(CDRate) = 0.04f;
-        gs->d(m, NewCDs90Day) = k.order1;
-        gs->d(m, NewCDs180Day) = k.order2;
-        gs->d(m, NewCDs1Year) = k.order3;
-        SimulateCertificatesOfDeposit(*gs, m);
-        EXPECT_NEAR(gs->d(m, NewCDs90Day), k.order1 * k.factor, 1e-5) << k.available;
-        EXPECT_NEAR(gs->d(m, NewCDs180Day), k.order2 * k.factor, 1e-5);
-        EXPECT_NEAR(gs->d(m, NewCDs1Year), k.order3 * k.factor, 1e-5);
-        EXPECT_EQ(gs->o(CD3M + 1), gs->d(m, NewCDs90Day));
-        EXPECT_EQ(gs->o(CD6M + 1), gs->d(m, NewCDs180Day));
-        EXPECT_EQ(gs->o(CD1Y + 1), gs->d(m, NewCDs1Year));
-        EXPECT_EQ(gs->o(CD3M), 0.04f);  // the new slot takes its rate even when empty
+        auto model = std::make_unique<ModelState>();
+        model->o(CDsAvailable) = k.available;
+        model->o(CDRate) = 0.04f;
+        model->d(m, NewCDs90Day) = k.order1;
+        model->d(m, NewCDs180Day) = k.order2;
+        model->d(m, NewCDs1Year) = k.order3;
+        SimulateCertificatesOfDeposit(*model, m);
+        EXPECT_NEAR(model->d(m, NewCDs90Day), k.order1 * k.factor, 1e-5) << k.available;
+        EXPECT_NEAR(model->d(m, NewCDs180Day), k.order2 * k.factor, 1e-5);
+        EXPECT_NEAR(model->d(m, NewCDs1Year), k.order3 * k.factor, 1e-5);
+        EXPECT_EQ(model->o(CD3M + 1), model->d(m, NewCDs90Day));
+        EXPECT_EQ(model->o(CD6M + 1), model->d(m, NewCDs180Day));
+        EXPECT_EQ(model->o(CD1Y + 1), model->d(m, NewCDs1Year));
+        EXPECT_EQ(model->o(CD3M), 0.04f);  // the new slot takes its rate even when empty
         const double issued = (k.order1 + k.order2 + k.order3) * k.factor;
-        EXPECT_NEAR(gs->o(CDsAvailable), k.available - issued, 1e-5);
+        EXPECT_NEAR(model->o(CDsAvailable), k.available - issued, 1e-5);
     }
 }
 

@@ -17,11 +17,11 @@ constexpr int m = 3;
 
 // Limits of 999, no non-accruing loans (P(114) and the loss rates 0), effort factor 1.
 std::unique_ptr<ModelState> MakeLoanBank() {
-    auto gs = std::make_unique<ModelState>();
-    for (int c = 1; c <= 3; ++c) gs->d(m, ClassItem(MaxNewLoansPrime, c)) = 999;
-    gs->d(m, NewBusinessEffort) = 0.5f;
-    gs->P(313) = 0.5f;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    for (int c = 1; c <= 3; ++c) model->d(m, ClassItem(MaxNewLoansPrime, c)) = 999;
+    model->d(m, NewBusinessEffort) = 0.5f;
+    model->P(313) = 0.5f;
+    return model;
 }
 
 TEST(Step2CommercialLoans, NewLoansAreCutAtTheLimit) {
@@ -36,14 +36,14 @@ TEST(Step2CommercialLoans, NewLoansAreCutAtTheLimit) {
         {500, 999, 500, 0.000001, 0.5 * 0.000001 / 500 + 0.1},    // 999: no limit
     };
     for (const Case& k : cases) {
-        auto gs = MakeLoanBank();
-        gs->d(m, MaxNewLoansHigh) = k.limit;
-        gs->o(ClassItem(NewLoans, kHigh)) = k.newLoans;
-        gs->o(ClassItem(LoanRefusalRate, kHigh)) = 0.2f;
-        SimulateCommercialLoans(*gs, m);
-        EXPECT_EQ(gs->o(ClassItem(NewLoans, kHigh)), k.expectedNew);
-        EXPECT_FLOAT_EQ(gs->o(ClassItem(LoansRefused, kHigh)), float(k.expectedRefused));
-        EXPECT_FLOAT_EQ(gs->o(ClassItem(LoanRefusalRate, kHigh)), float(k.expectedRate));
+        auto model = MakeLoanBank();
+        model->d(m, MaxNewLoansHigh) = k.limit;
+        model->o(ClassItem(NewLoans, kHigh)) = k.newLoans;
+        model->o(ClassItem(LoanRefusalRate, kHigh)) = 0.2f;
+        SimulateCommercialLoans(*model, m);
+        EXPECT_EQ(model->o(ClassItem(NewLoans, kHigh)), k.expectedNew);
+        EXPECT_FLOAT_EQ(model->o(ClassItem(LoansRefused, kHigh)), float(k.expectedRefused));
+        EXPECT_FLOAT_EQ(model->o(ClassItem(LoanRefusalRate, kHigh)), float(k.expectedRate));
     }
 }
 
@@ -58,46 +58,46 @@ TEST(Step2CommercialLoans, CohortsPaymentsBalanceAndInterest) {
     //   next quarter: 0.65 x 25.25 = 16.4125 and 0.65 x 50 = 32.5; total 16.4125 + 14.4 + 32.5
     //   interest = 0.25 x 25.25 x (0.08 + 0.5) + 50 x 0.10 / 4 + 0.25 x 14.4 x (0.08 - 0.1)
     //            = 3.66125 + 1.25 - 0.072 = 4.83925
-    auto gs = MakeLoanBank();
-    gs->P(62) = 1;
-    gs->d(m, PrimeLoanRate) = 0.10f;
-    gs->E(MarketPrimeLoanRate, 1) = 0.08f;
-    gs->o(NewLoanSpread) = 0.5f;
-    gs->o(CommercialCohort1Spread) = -0.1f;
-    gs->o(CommercialCohort1Amount) = 40;
-    gs->o(CommercialCohort2Amount) = 20;
-    gs->o(kLastQuarter + NewLoans) = 100;
-    gs->glastchargeoff(m, kPrime) = 2;
-    gs->glastchargeoff(1, kPrime) = 50;  // another bank's charge-offs play no part
-    gs->o(LoanBeginBalance) = 200;
-    gs->o(ChargeOffs) = 3;
-    gs->o(NewLoans) = 50;
-    gs->d(m, EffortResultLoans) = 0.7f;  // overwritten by the spread factors
-    SimulateCommercialLoans(*gs, m);
+    auto model = MakeLoanBank();
+    model->P(62) = 1;
+    model->d(m, PrimeLoanRate) = 0.10f;
+    model->E(MarketPrimeLoanRate, 1) = 0.08f;
+    model->o(NewLoanSpread) = 0.5f;
+    model->o(CommercialCohort1Spread) = -0.1f;
+    model->o(CommercialCohort1Amount) = 40;
+    model->o(CommercialCohort2Amount) = 20;
+    model->o(kLastQuarter + NewLoans) = 100;
+    model->glastchargeoff(m, kPrime) = 2;
+    model->glastchargeoff(1, kPrime) = 50;  // another bank's charge-offs play no part
+    model->o(LoanBeginBalance) = 200;
+    model->o(ChargeOffs) = 3;
+    model->o(NewLoans) = 50;
+    model->d(m, EffortResultLoans) = 0.7f;  // overwritten by the spread factors
+    SimulateCommercialLoans(*model, m);
 
-    EXPECT_FLOAT_EQ(gs->o(CommercialCohort2Spread), -0.1f);
-    EXPECT_FLOAT_EQ(gs->o(CommercialCohort1Spread), 0.5f);
-    EXPECT_FLOAT_EQ(gs->o(NewLoanSpread), 0.10f - 0.08f);
+    EXPECT_FLOAT_EQ(model->o(CommercialCohort2Spread), -0.1f);
+    EXPECT_FLOAT_EQ(model->o(CommercialCohort1Spread), 0.5f);
+    EXPECT_FLOAT_EQ(model->o(NewLoanSpread), 0.10f - 0.08f);
     // Decisions 2 and 3 end the loop with the medium grade's factors (0: P(82) is 0).
-    EXPECT_EQ(gs->d(m, EffortResultLoans), 0);
-    EXPECT_EQ(gs->d(m, EffortResultBusinessDevelopment), 0);
-    EXPECT_FLOAT_EQ(gs->o(ActualPaymentsCohort3), 20);
-    EXPECT_FLOAT_EQ(gs->o(CommercialCohort2Amount), 14.4f);
-    EXPECT_FLOAT_EQ(gs->o(ActualPaymentsCohort2), 24.6f);
-    EXPECT_FLOAT_EQ(gs->o(CommercialCohort1Amount), 25.25f);
-    EXPECT_FLOAT_EQ(gs->o(ActualPaymentsCohort1), 73.75f);
-    EXPECT_FLOAT_EQ(gs->o(LoanEndBalance), 128.65f);
-    EXPECT_FLOAT_EQ(gs->o(LoanPayments), 118.35f);
-    EXPECT_FLOAT_EQ(gs->o(ProjectedPaymentsCohort1), 16.4125f);
-    EXPECT_FLOAT_EQ(gs->o(ProjectedPaymentsNew), 32.5f);
-    EXPECT_FLOAT_EQ(gs->o(NextQuarterPayments), 63.3125f);
-    EXPECT_FLOAT_EQ(gs->o(QuarterlyLoanRate), 0.025f);
-    EXPECT_NEAR(gs->o(PrimeLoanInterest), 4.83925, 1e-5);
-    EXPECT_EQ(gs->o(NonAccruingLoans), 0);
+    EXPECT_EQ(model->d(m, EffortResultLoans), 0);
+    EXPECT_EQ(model->d(m, EffortResultBusinessDevelopment), 0);
+    EXPECT_FLOAT_EQ(model->o(ActualPaymentsCohort3), 20);
+    EXPECT_FLOAT_EQ(model->o(CommercialCohort2Amount), 14.4f);
+    EXPECT_FLOAT_EQ(model->o(ActualPaymentsCohort2), 24.6f);
+    EXPECT_FLOAT_EQ(model->o(CommercialCohort1Amount), 25.25f);
+    EXPECT_FLOAT_EQ(model->o(ActualPaymentsCohort1), 73.75f);
+    EXPECT_FLOAT_EQ(model->o(LoanEndBalance), 128.65f);
+    EXPECT_FLOAT_EQ(model->o(LoanPayments), 118.35f);
+    EXPECT_FLOAT_EQ(model->o(ProjectedPaymentsCohort1), 16.4125f);
+    EXPECT_FLOAT_EQ(model->o(ProjectedPaymentsNew), 32.5f);
+    EXPECT_FLOAT_EQ(model->o(NextQuarterPayments), 63.3125f);
+    EXPECT_FLOAT_EQ(model->o(QuarterlyLoanRate), 0.025f);
+    EXPECT_NEAR(model->o(PrimeLoanInterest), 4.83925, 1e-5);
+    EXPECT_EQ(model->o(NonAccruingLoans), 0);
     // The other grades had nothing: no NaN from their empty last-quarter balances.
-    EXPECT_FLOAT_EQ(gs->o(CommercialLoans), 128.65f);
-    EXPECT_EQ(gs->o(HighLoanInterest), 0);
-    EXPECT_EQ(gs->o(MediumLoanInterest), 0);
+    EXPECT_FLOAT_EQ(model->o(CommercialLoans), 128.65f);
+    EXPECT_EQ(model->o(HighLoanInterest), 0);
+    EXPECT_EQ(model->o(MediumLoanInterest), 0);
 }
 
 // Non-accruing loans of the prime grade with last quarter's balance 100: effort factor 1,
@@ -121,18 +121,18 @@ TEST(Step2CommercialLoans, NonAccruingLoans) {
         {400, 0, 1.8 * 7.0 * 1.2 + 2 + 0.9999},      // r 4: h capped at 1.2
     };
     for (const Case& k : cases) {
-        auto gs = MakeLoanBank();
-        gs->P(104) = 2;
-        gs->P(114) = 0.5f;
-        gs->E(LoanLossRatePrime, 2) = 0.02f;
-        gs->gofficereffect(m, 8) = 0.2f;
-        gs->d(m, GeneralCreditPolicy) = k.policy;
-        gs->o(kLastQuarter + LoanEndBalance) = 100;
-        gs->o(LoanBeginBalance) = k.begin;
-        gs->o(NonAccruingLoans) = 4;
-        gs->o(LocNonAccrualIncrease) = 3;
-        SimulateCommercialLoans(*gs, m);
-        EXPECT_NEAR(gs->o(NonAccruingLoans), k.expected, 2e-5) << k.begin << " " << k.policy;
+        auto model = MakeLoanBank();
+        model->P(104) = 2;
+        model->P(114) = 0.5f;
+        model->E(LoanLossRatePrime, 2) = 0.02f;
+        model->gofficereffect(m, 8) = 0.2f;
+        model->d(m, GeneralCreditPolicy) = k.policy;
+        model->o(kLastQuarter + LoanEndBalance) = 100;
+        model->o(LoanBeginBalance) = k.begin;
+        model->o(NonAccruingLoans) = 4;
+        model->o(LocNonAccrualIncrease) = 3;
+        SimulateCommercialLoans(*model, m);
+        EXPECT_NEAR(model->o(NonAccruingLoans), k.expected, 2e-5) << k.begin << " " << k.policy;
     }
 }
 
@@ -140,27 +140,27 @@ TEST(Step2CommercialLoans, GradeWithoutLastQuarterBalanceStaysFinite) {
     // Last quarter's balance 0 and 50 on the books now: the balance times the growth term tends to
     // 50 x P(104) = 100, growth is at its cap 1.2:
     //   x = 2 x 0.5 x 1 x 0.9 x 0.02 x 100 x 1.2 x 1 + 0.5 x 4 = 2.16 + 2 = 4.16
-    auto gs = MakeLoanBank();
-    gs->P(104) = 2;
-    gs->P(114) = 0.5f;
-    gs->E(LoanLossRatePrime, 2) = 0.02f;
-    gs->gofficereffect(m, 8) = 0.2f;
-    gs->o(LoanBeginBalance) = 50;
-    gs->o(NonAccruingLoans) = 4;
-    SimulateCommercialLoans(*gs, m);
-    EXPECT_NEAR(gs->o(NonAccruingLoans), 4.16, 1e-5);
-    EXPECT_TRUE(std::isfinite(gs->o(PrimeLoanInterest)));
+    auto model = MakeLoanBank();
+    model->P(104) = 2;
+    model->P(114) = 0.5f;
+    model->E(LoanLossRatePrime, 2) = 0.02f;
+    model->gofficereffect(m, 8) = 0.2f;
+    model->o(LoanBeginBalance) = 50;
+    model->o(NonAccruingLoans) = 4;
+    SimulateCommercialLoans(*model, m);
+    EXPECT_NEAR(model->o(NonAccruingLoans), 4.16, 1e-5);
+    EXPECT_TRUE(std::isfinite(model->o(PrimeLoanInterest)));
 }
 
 TEST(Step2CommercialLoans, EffortResultsAreRestoredAtTheEnd) {
-    auto gs = MakeLoanBank();
-    gs->gofficereffect(m, 13) = 0.031f;
-    gs->gbizdeveffect(m, 13) = 0.017f;
-    gs->d(m, EffortResultLoans) = 0.25f;
-    gs->d(m, EffortResultBusinessDevelopment) = -0.25f;
-    RestoreEffortResults(*gs, m);
-    EXPECT_EQ(gs->d(m, EffortResultLoans), 0.031f);
-    EXPECT_EQ(gs->d(m, EffortResultBusinessDevelopment), 0.017f);
+    auto model = MakeLoanBank();
+    model->gofficereffect(m, 13) = 0.031f;
+    model->gbizdeveffect(m, 13) = 0.017f;
+    model->d(m, EffortResultLoans) = 0.25f;
+    model->d(m, EffortResultBusinessDevelopment) = -0.25f;
+    RestoreEffortResults(*model, m);
+    EXPECT_EQ(model->d(m, EffortResultLoans), 0.031f);
+    EXPECT_EQ(model->d(m, EffortResultBusinessDevelopment), 0.017f);
 }
 
 }  // namespace

@@ -19,19 +19,19 @@ constexpr int m = 4;
 // (rate effect 0), effects 0, effort 0.5 (no damping): the end commitments are 100 x (1 + f)
 // x (1 + k) with f = officer effect of segment 8 when P(93) = 1.
 std::unique_ptr<ModelState> MakeCommitmentBank(float growth) {
-    auto gs = std::make_unique<ModelState>();
-    gs->P(93) = 1;
-    gs->P(49) = 0.175f;
-    gs->P(62) = 1;
-    gs->P(61) = 1;
+    auto model = std::make_unique<ModelState>();
+    model->P(93) = 1;
+    model->P(49) = 0.175f;
+    model->P(62) = 1;
+    model->P(61) = 1;
     for (int c = 1; c <= 3; ++c) {
-        gs->d(m, ClassItem(PrimeLoanRate, c)) = 0.1f;
-        gs->E(ClassItem(MarketPrimeLoanRate, c), 1) = 0.1f;
+        model->d(m, ClassItem(PrimeLoanRate, c)) = 0.1f;
+        model->E(ClassItem(MarketPrimeLoanRate, c), 1) = 0.1f;
     }
-    gs->d(m, NewBusinessEffort) = 0.5f;
-    gs->gofficereffect(m, 8) = growth;
-    gs->o(CommitmentsEnd) = 100;
-    return gs;
+    model->d(m, NewBusinessEffort) = 0.5f;
+    model->gofficereffect(m, 8) = growth;
+    model->o(CommitmentsEnd) = 100;
+    return model;
 }
 
 TEST(Step2Commitments, GrowthAboveFourAndAHalfPercentIsDamped) {
@@ -39,28 +39,28 @@ TEST(Step2Commitments, GrowthAboveFourAndAHalfPercentIsDamped) {
     //   lapsed 0.25 x 100 + 0.4625 = 25.4625; new 105 - 100 + 25.4625 + 30 = 60.4625
     //   totals: unused 105, lapsed 25.4625, utilized 30, new 105 - 90 + 25.4625 + 30 = 70.4625
     //   fees 0.125 x 0.04 x 105 = 0.525; deposits 0.1 x 105 = 10.5, last quarter's 7 kept
-    auto gs = MakeCommitmentBank(0.1f);
-    gs->P(337) = 0.04f;
-    gs->P(328) = 0.1f;
-    gs->o(LoansRefused) = 0.4625f;
-    gs->o(NewLoans) = 30;
-    gs->o(PrevUnusedCommitments) = 90;
-    gs->o(CommitmentDeposits) = 7;
-    SimulateCommitments(*gs, m);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentsBegin), 100);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentsEnd), 105);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentsLapsed), 25.4625f);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentsNew), 60.4625f);
-    EXPECT_FLOAT_EQ(gs->o(UnusedCommitments), 105);
-    EXPECT_FLOAT_EQ(gs->o(LapsedCommitments), 25.4625f);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentsUtilized), 30);
-    EXPECT_FLOAT_EQ(gs->o(NewCommitments), 70.4625f);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentFees), 0.525f);
-    EXPECT_FLOAT_EQ(gs->o(PrevCommitmentDeposits), 7);
-    EXPECT_FLOAT_EQ(gs->o(CommitmentDeposits), 10.5f);
+    auto model = MakeCommitmentBank(0.1f);
+    model->P(337) = 0.04f;
+    model->P(328) = 0.1f;
+    model->o(LoansRefused) = 0.4625f;
+    model->o(NewLoans) = 30;
+    model->o(PrevUnusedCommitments) = 90;
+    model->o(CommitmentDeposits) = 7;
+    SimulateCommitments(*model, m);
+    EXPECT_FLOAT_EQ(model->o(CommitmentsBegin), 100);
+    EXPECT_FLOAT_EQ(model->o(CommitmentsEnd), 105);
+    EXPECT_FLOAT_EQ(model->o(CommitmentsLapsed), 25.4625f);
+    EXPECT_FLOAT_EQ(model->o(CommitmentsNew), 60.4625f);
+    EXPECT_FLOAT_EQ(model->o(UnusedCommitments), 105);
+    EXPECT_FLOAT_EQ(model->o(LapsedCommitments), 25.4625f);
+    EXPECT_FLOAT_EQ(model->o(CommitmentsUtilized), 30);
+    EXPECT_FLOAT_EQ(model->o(NewCommitments), 70.4625f);
+    EXPECT_FLOAT_EQ(model->o(CommitmentFees), 0.525f);
+    EXPECT_FLOAT_EQ(model->o(PrevCommitmentDeposits), 7);
+    EXPECT_FLOAT_EQ(model->o(CommitmentDeposits), 10.5f);
     // The high and medium grades started with nothing and end with nothing, without a NaN.
-    EXPECT_EQ(gs->o(CommitmentsEnd + 1), 0);
-    EXPECT_EQ(gs->o(CommitmentsEnd + 2), 0);
+    EXPECT_EQ(model->o(CommitmentsEnd + 1), 0);
+    EXPECT_EQ(model->o(CommitmentsEnd + 2), 0);
 }
 
 TEST(Step2Commitments, PolicyEffortAndDampingFactors) {
@@ -78,11 +78,11 @@ TEST(Step2Commitments, PolicyEffortAndDampingFactors) {
         {-2, 0, 0.5f, 0},                             // shrinking below zero: floored at 0
     };
     for (const Case& k : cases) {
-        auto gs = MakeCommitmentBank(k.growth);
-        gs->d(m, GeneralCreditPolicy) = k.policy;
-        gs->d(m, NewBusinessEffort) = k.effort;
-        SimulateCommitments(*gs, m);
-        EXPECT_NEAR(gs->o(CommitmentsEnd), k.expectedEnd, 2e-5)
+        auto model = MakeCommitmentBank(k.growth);
+        model->d(m, GeneralCreditPolicy) = k.policy;
+        model->d(m, NewBusinessEffort) = k.effort;
+        SimulateCommitments(*model, m);
+        EXPECT_NEAR(model->o(CommitmentsEnd), k.expectedEnd, 2e-5)
             << k.growth << " " << k.policy << " " << k.effort;
     }
 }
@@ -91,17 +91,17 @@ TEST(Step2Commitments, RateBelowTheMarketDrawsCommitments) {
     // Bank 0.08 with compensating balance 0.15 (allowance 0.05): 0.08 / 0.9 = 0.088889; market
     // 0.10 / (1 - 0.1 + 0.05) = 0.105263; w = 1 - (0.088889 - 0.105263) x 2 = 1.032749 and with
     // P(61) = 3, e = w^3 - 1 = 0.101498. P(49) = 1 leaves the growth undamped: end 110.1498.
-    auto gs = MakeCommitmentBank(0);
-    gs->P(49) = 1;
-    gs->P(62) = 2;
-    gs->P(61) = 3;
-    gs->P(281) = 0.05f;
-    gs->d(m, CompensatingBalance) = 0.15f;
-    gs->E(CompensatingBalanceRatio, 1) = 0.1f;
-    gs->d(m, PrimeLoanRate) = 0.08f;
-    gs->E(MarketPrimeLoanRate, 1) = 0.10f;
-    SimulateCommitments(*gs, m);
-    EXPECT_NEAR(gs->o(CommitmentsEnd), 110.1498, 1e-4);
+    auto model = MakeCommitmentBank(0);
+    model->P(49) = 1;
+    model->P(62) = 2;
+    model->P(61) = 3;
+    model->P(281) = 0.05f;
+    model->d(m, CompensatingBalance) = 0.15f;
+    model->E(CompensatingBalanceRatio, 1) = 0.1f;
+    model->d(m, PrimeLoanRate) = 0.08f;
+    model->E(MarketPrimeLoanRate, 1) = 0.10f;
+    SimulateCommitments(*model, m);
+    EXPECT_NEAR(model->o(CommitmentsEnd), 110.1498, 1e-4);
 }
 
 }  // namespace

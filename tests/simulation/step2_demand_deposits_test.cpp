@@ -19,38 +19,38 @@ constexpr int m = 1;
 // A bank priced at the market on every charge and credit, with no effects of effort, so that
 // every growth term is 0 unless a test sets it; divisors are nonzero.
 std::unique_ptr<ModelState> MakeDepositBank() {
-    auto gs = std::make_unique<ModelState>();
-    gs->gcurcycle = 2.2f;
-    gs->ge49 = 0.5f;
-    gs->P(128) = 1;
-    gs->P(129) = 0.05f;
-    gs->E(MarketCommercialChargePerItem, 1) = 0.1f;
-    gs->E(MarketCommercialCreditPer100, 1) = 1;
-    gs->d(m, CommercialChargePerItem) = 0.1f;
-    gs->d(m, CommercialCreditPer100) = 1;
-    gs->o(561) = MaxS(0, 0.1f * 1.0 - 1.0 * 0.05f);  // last quarter's net charge the same
-    gs->P(125) = 1;
-    gs->P(135) = 1;
-    gs->P(137) = 1;
-    gs->P(138) = 0.1f;
-    gs->P(148) = 1;
-    gs->E(MarketRegularChargePerItem, 1) = 0.1f;
-    gs->E(MarketRegularCreditPer100, 1) = 1;
-    gs->d(m, RegularChargePerItem) = 0.1f;
-    gs->d(m, RegularCreditPer100) = 1;
-    gs->P(116) = 0.05f;
-    gs->o(PrevTotalResources) = 1000;
-    gs->o(CreditCardReceivables) = 50;  // 50 / 1000 / 0.05 = 1: no card term
-    gs->o(RealEstateRunoffBase) = 100;
-    gs->o(kLastQuarter + ClassItem(NextQuarterPayments, kConsumer)) = 100;
-    gs->o(ClassItem(NewLoans, kRealEstate)) = 10;
-    gs->o(ClassItem(NewLoans, kConsumer)) = 10;
-    gs->E(GrossDomesticProduct, 1) = 100;
-    gs->E(GrossDomesticProduct, 2) = 100;
-    gs->P(162) = 1;
-    gs->P(143) = 1;
-    gs->d(m, MaxNewPublicTDs) = 999;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    model->gcurcycle = 2.2f;
+    model->ge49 = 0.5f;
+    model->P(128) = 1;
+    model->P(129) = 0.05f;
+    model->E(MarketCommercialChargePerItem, 1) = 0.1f;
+    model->E(MarketCommercialCreditPer100, 1) = 1;
+    model->d(m, CommercialChargePerItem) = 0.1f;
+    model->d(m, CommercialCreditPer100) = 1;
+    model->o(561) = MaxS(0, 0.1f * 1.0 - 1.0 * 0.05f);  // last quarter's net charge the same
+    model->P(125) = 1;
+    model->P(135) = 1;
+    model->P(137) = 1;
+    model->P(138) = 0.1f;
+    model->P(148) = 1;
+    model->E(MarketRegularChargePerItem, 1) = 0.1f;
+    model->E(MarketRegularCreditPer100, 1) = 1;
+    model->d(m, RegularChargePerItem) = 0.1f;
+    model->d(m, RegularCreditPer100) = 1;
+    model->P(116) = 0.05f;
+    model->o(PrevTotalResources) = 1000;
+    model->o(CreditCardReceivables) = 50;  // 50 / 1000 / 0.05 = 1: no card term
+    model->o(RealEstateRunoffBase) = 100;
+    model->o(kLastQuarter + ClassItem(NextQuarterPayments, kConsumer)) = 100;
+    model->o(ClassItem(NewLoans, kRealEstate)) = 10;
+    model->o(ClassItem(NewLoans, kConsumer)) = 10;
+    model->E(GrossDomesticProduct, 1) = 100;
+    model->E(GrossDomesticProduct, 2) = 100;
+    model->P(162) = 1;
+    model->P(143) = 1;
+    model->d(m, MaxNewPublicTDs) = 999;
+    return model;
 }
 
 TEST(Step2DemandDeposits, CommercialDepositsAtMarketPrices) {
@@ -58,21 +58,21 @@ TEST(Step2DemandDeposits, CommercialDepositsAtMarketPrices) {
     // the market's: no pressure. Refusal loss L = MinS(600, 10 - 0.5 x 0.5 x 4) = 9.
     //   o83 = (0.5 x 0.02 + 1) x 1 x (100 - 0.5 x 9) x (1 - 0.1 x (0.1 + 0.05)) = 95.008175
     //   plus the change in commitment deposits 12 - 10: 97.008175
-    auto gs = MakeDepositBank();
-    gs->P(126) = 0.02f;
-    gs->P(127) = 0.5f;
-    gs->P(48) = 0.1f;
-    gs->o(PrevCommercialDemandDeposits) = 100;
-    gs->o(kLastQuarter + LoansRefused) = 10;
-    gs->o(LoansRefused) = 4;
-    gs->o(LoanRefusalRate) = 0.1f;
-    gs->o(LoanRefusalRate + 1) = 0.05f;
-    gs->o(CommitmentDeposits) = 12;
-    gs->o(PrevCommitmentDeposits) = 10;
-    SimulateDemandAndPublicDeposits(*gs, m);
-    EXPECT_NEAR(gs->o(CommercialDemandDeposits), 97.008175, 2e-5);
-    EXPECT_FLOAT_EQ(gs->o(561), 0.05f);
-    EXPECT_EQ(gs->o(569), 0);
+    auto model = MakeDepositBank();
+    model->P(126) = 0.02f;
+    model->P(127) = 0.5f;
+    model->P(48) = 0.1f;
+    model->o(PrevCommercialDemandDeposits) = 100;
+    model->o(kLastQuarter + LoansRefused) = 10;
+    model->o(LoansRefused) = 4;
+    model->o(LoanRefusalRate) = 0.1f;
+    model->o(LoanRefusalRate + 1) = 0.05f;
+    model->o(CommitmentDeposits) = 12;
+    model->o(PrevCommitmentDeposits) = 10;
+    SimulateDemandAndPublicDeposits(*model, m);
+    EXPECT_NEAR(model->o(CommercialDemandDeposits), 97.008175, 2e-5);
+    EXPECT_FLOAT_EQ(model->o(561), 0.05f);
+    EXPECT_EQ(model->o(569), 0);
 }
 
 TEST(Step2DemandDeposits, CreditPressure) {
@@ -88,10 +88,10 @@ TEST(Step2DemandDeposits, CreditPressure) {
         {1.35f, 0.35 / 35},
     };
     for (const Case& k : cases) {
-        auto gs = MakeDepositBank();
-        gs->d(m, CommercialCreditPer100) = k.credit;
-        SimulateDemandAndPublicDeposits(*gs, m);
-        EXPECT_NEAR(gs->o(569), k.expected, 1e-7) << k.credit;
+        auto model = MakeDepositBank();
+        model->d(m, CommercialCreditPer100) = k.credit;
+        SimulateDemandAndPublicDeposits(*model, m);
+        EXPECT_NEAR(model->o(569), k.expected, 1e-7) << k.credit;
     }
 }
 
@@ -110,20 +110,20 @@ TEST(Step2DemandDeposits, RegularChecking) {
         {0.1f, 5, 0, 190 + 2.5},                 // loans on an empty base: no shortfall
     };
     for (const Case& k : cases) {
-        auto gs = MakeDepositBank();
-        gs->P(142) = 0.5f;
-        gs->d(m, RegularChargePerItem) = 0.1f;
-        gs->d(m, RegularCreditPer100) = 1;  // net charge 0.1 - 0.1 = 0
-        gs->E(MarketRegularChargePerItem, 1) = k.marketCharge;
-        gs->o(PrevRegularCheckingDeposits) = 200;
-        gs->o(kLastQuarter + ClassItem(LoansRefused, kConsumer)) = 10;
-        gs->o(TrustDemandDeposits) = 5;
-        gs->o(ClassItem(NewLoans, kRealEstate)) = k.newRealEstate;
-        gs->o(RealEstateRunoffBase) = k.runoffBase;
-        SimulateDemandAndPublicDeposits(*gs, m);
-        EXPECT_NEAR(gs->o(RegularCheckingDeposits), k.expected, 2e-5)
+        auto model = MakeDepositBank();
+        model->P(142) = 0.5f;
+        model->d(m, RegularChargePerItem) = 0.1f;
+        model->d(m, RegularCreditPer100) = 1;  // net charge 0.1 - 0.1 = 0
+        model->E(MarketRegularChargePerItem, 1) = k.marketCharge;
+        model->o(PrevRegularCheckingDeposits) = 200;
+        model->o(kLastQuarter + ClassItem(LoansRefused, kConsumer)) = 10;
+        model->o(TrustDemandDeposits) = 5;
+        model->o(ClassItem(NewLoans, kRealEstate)) = k.newRealEstate;
+        model->o(RealEstateRunoffBase) = k.runoffBase;
+        SimulateDemandAndPublicDeposits(*model, m);
+        EXPECT_NEAR(model->o(RegularCheckingDeposits), k.expected, 2e-5)
             << k.marketCharge << " " << k.newRealEstate;
-        EXPECT_EQ(gs->o(562), 0);
+        EXPECT_EQ(model->o(562), 0);
     }
 }
 
@@ -136,15 +136,15 @@ TEST(Step2DemandDeposits, ServicesEffortDecisionChangesAt21) {
     };
     const Case cases[] = {{1.4f, 100}, {2.1f, 110}, {3.3f, 110}};
     for (const Case& k : cases) {
-        auto gs = MakeDepositBank();
-        gs->gcurcycle = k.quarter;
-        gs->d(m, OfficerEffortFinancialServices) = 0.5f;
-        gs->d(m, OfficerEffortTrust) = 0;
-        gs->o(PrevRegularCheckingDeposits) = 100;
-        gs->o(CreditCardReceivables) = 0;
-        gs->P(141) = 0;
-        SimulateDemandAndPublicDeposits(*gs, m);
-        EXPECT_NEAR(gs->o(RegularCheckingDeposits), k.expected, 2e-5) << k.quarter;
+        auto model = MakeDepositBank();
+        model->gcurcycle = k.quarter;
+        model->d(m, OfficerEffortFinancialServices) = 0.5f;
+        model->d(m, OfficerEffortTrust) = 0;
+        model->o(PrevRegularCheckingDeposits) = 100;
+        model->o(CreditCardReceivables) = 0;
+        model->P(141) = 0;
+        SimulateDemandAndPublicDeposits(*model, m);
+        EXPECT_NEAR(model->o(RegularCheckingDeposits), k.expected, 2e-5) << k.quarter;
     }
 }
 
@@ -159,13 +159,13 @@ TEST(Step2DemandDeposits, PublicDeposits) {
         {100, 50, 100, 100},
     };
     for (const Case& k : cases) {
-        auto gs = MakeDepositBank();
-        gs->o(PrevPublicDemandDeposits) = k.lastDemand;
-        gs->o(PrevPublicTimeDeposits) = 100;
-        gs->d(m, MaxNewPublicTDs) = k.maxNewTime;
-        SimulateDemandAndPublicDeposits(*gs, m);
-        EXPECT_FLOAT_EQ(gs->o(PublicDemandDeposits), float(k.expectedDemand));
-        EXPECT_FLOAT_EQ(gs->o(PublicTimeDeposits), float(k.expectedTime));
+        auto model = MakeDepositBank();
+        model->o(PrevPublicDemandDeposits) = k.lastDemand;
+        model->o(PrevPublicTimeDeposits) = 100;
+        model->d(m, MaxNewPublicTDs) = k.maxNewTime;
+        SimulateDemandAndPublicDeposits(*model, m);
+        EXPECT_FLOAT_EQ(model->o(PublicDemandDeposits), float(k.expectedDemand));
+        EXPECT_FLOAT_EQ(model->o(PublicTimeDeposits), float(k.expectedTime));
     }
 }
 

@@ -17,57 +17,57 @@ constexpr int m = 7;
 TEST(Step2FeeBusinesses, OtherBalances) {
     // float 0.01 x 200 + 1 + 0.02 x 300 = 9; due from banks (0.03 x 250 + 0.04 x 150) x (1 + 0.1
     // x 0.5) = 14.175; other liabilities 0.05 x 300 + 2 = 17; other assets 0.06 x 200 + 3 = 15.
-    auto gs = std::make_unique<ModelState>();
-    auto& P = gs->P;
+    auto model = std::make_unique<ModelState>();
+    auto& P = model->P;
     P(180) = 0.01f, P(179) = 1, P(181) = 0.02f, P(152) = 0.03f, P(151) = 0.04f;
     P(216) = 0.05f, P(214) = 2, P(212) = 0.06f, P(211) = 3;
-    gs->o(DemandDeposits) = 200;
-    gs->o(TimeDeposits) = 300;
-    gs->o(PrevTimeDeposits) = 250;
-    gs->o(PrevDemandDeposits) = 150;
-    gs->E(MuniYieldFactor, 2) = 0.5f;
-    SetOtherBalances(*gs, m);
-    EXPECT_FLOAT_EQ(gs->o(Float), 9);
-    EXPECT_FLOAT_EQ(gs->o(DueFromBanks), 14.175f);
-    EXPECT_FLOAT_EQ(gs->o(OtherLiabilities), 17);
-    EXPECT_FLOAT_EQ(gs->o(OtherAssets), 15);
+    model->o(DemandDeposits) = 200;
+    model->o(TimeDeposits) = 300;
+    model->o(PrevTimeDeposits) = 250;
+    model->o(PrevDemandDeposits) = 150;
+    model->E(MuniYieldFactor, 2) = 0.5f;
+    SetOtherBalances(*model, m);
+    EXPECT_FLOAT_EQ(model->o(Float), 9);
+    EXPECT_FLOAT_EQ(model->o(DueFromBanks), 14.175f);
+    EXPECT_FLOAT_EQ(model->o(OtherLiabilities), 17);
+    EXPECT_FLOAT_EQ(model->o(OtherAssets), 15);
 }
 
 // Financial services at market loan rates (rate factor 1), effort stock 0, effort ratios 0.2 and
 // 0.1, effort 0.2 on financial services; trust: assets 100, smoothed growth 0.05.
 std::unique_ptr<ModelState> MakeFeeBank(float quarter) {
-    auto gs = std::make_unique<ModelState>();
-    gs->gcurcycle = quarter;
-    auto& d = gs->d;
-    auto& P = gs->P;
+    auto model = std::make_unique<ModelState>();
+    model->gcurcycle = quarter;
+    auto& d = model->d;
+    auto& P = model->P;
     d(m, FinancialServicesEffortRatio) = 0.2f;
     d(m, TrustEffortRatio) = 0.1f;
     d(m, OfficerEffortFinancialServices) = 0.2f;
     d(m, OfficerEffortTrust) = 0.2f;
     d(m, MediumLoanRate) = 0.1f, d(m, RealEstateLoanRate) = 0.08f, d(m, ConsumerLoanRate) = 0.12f;
-    gs->E(MarketMediumLoanRate, 1) = 0.1f, gs->E(MarketMortgageRate, 1) = 0.08f;
-    gs->E(MarketConsumerLoanRate, 1) = 0.12f;
+    model->E(MarketMediumLoanRate, 1) = 0.1f, model->E(MarketMortgageRate, 1) = 0.08f;
+    model->E(MarketConsumerLoanRate, 1) = 0.12f;
     d(m, CompensatingBalance) = 0.1f;
-    gs->E(CompensatingBalanceRatio, 1) = 0.1f;
+    model->E(CompensatingBalanceRatio, 1) = 0.1f;
     P(343) = 0.5f, P(345) = 1;
     P(338) = 0.5f, P(339) = 1, P(340) = 1, P(341) = 0.1f, P(342) = 0.04f;
     P(346) = 0.1f, P(347) = 0.05f, P(313) = 0.5f;
-    gs->o(FinancialServicesFees) = 10;
-    gs->o(TrustEffort) = 0.3f;
-    gs->o(TrustAssets) = 100;
-    gs->o(TrustGrowthRate) = 0.05f;
-    return gs;
+    model->o(FinancialServicesFees) = 10;
+    model->o(TrustEffort) = 0.3f;
+    model->o(TrustAssets) = 100;
+    model->o(TrustGrowthRate) = 0.05f;
+    return model;
 }
 
 TEST(Step2FeeBusinesses, FinancialServices) {
     // boost: (4 x (1 x 0.1 + 0.1 / 0.8))^2 - 1 = -0.19, held to 0.05
     //   fees ((0.2 + 0.2) / 20 + 0 + 1 + 0.05) x 10 = 10.7
     //   expenses 0.92 x (0.5 x 10.7 x 1.01 + 1) = 5.89122; fees + MinS(0.05, 0.4) = 10.75
-    auto gs = MakeFeeBank(2.2f);
-    SimulateFinancialServicesAndTrust(*gs, m);
-    EXPECT_FLOAT_EQ(gs->o(FinancialServicesFees), 10.75f);
-    EXPECT_FLOAT_EQ(gs->o(FinancialServicesExpenses), 5.89122f);
-    EXPECT_FLOAT_EQ(gs->o(TrustEffort), 0.2f);  // this quarter's decision 113
+    auto model = MakeFeeBank(2.2f);
+    SimulateFinancialServicesAndTrust(*model, m);
+    EXPECT_FLOAT_EQ(model->o(FinancialServicesFees), 10.75f);
+    EXPECT_FLOAT_EQ(model->o(FinancialServicesExpenses), 5.89122f);
+    EXPECT_FLOAT_EQ(model->o(TrustEffort), 0.2f);  // this quarter's decision 113
 
     // Rates far below the market's raise fees by at most 10 %, far above cut them by 25 %.
     auto cheap = MakeFeeBank(2.2f);
@@ -88,12 +88,12 @@ TEST(Step2FeeBusinesses, NoFinancialServicesEffort) {
         double feeFactor;
     };
     for (const Case& k : {Case{0.3f, 0.52}, Case{0, 0.26}}) {
-        auto gs = MakeFeeBank(1.4f);
-        gs->d(m, OfficerEffortTrust) = 0;
-        gs->o(TrustEffort) = k.storedTrustEffort;
-        SimulateFinancialServicesAndTrust(*gs, m);
-        EXPECT_NEAR(gs->o(FinancialServicesFees), 10.75 * k.feeFactor, 1e-5) << k.storedTrustEffort;
-        EXPECT_NEAR(gs->o(FinancialServicesExpenses), 5.89122 * 0.4, 1e-5);
+        auto model = MakeFeeBank(1.4f);
+        model->d(m, OfficerEffortTrust) = 0;
+        model->o(TrustEffort) = k.storedTrustEffort;
+        SimulateFinancialServicesAndTrust(*model, m);
+        EXPECT_NEAR(model->o(FinancialServicesFees), 10.75 * k.feeFactor, 1e-5) << k.storedTrustEffort;
+        EXPECT_NEAR(model->o(FinancialServicesExpenses), 5.89122 * 0.4, 1e-5);
     }
 }
 
@@ -117,16 +117,16 @@ TEST(Step2FeeBusinesses, Trust) {
         {2.2f, 0.9f, 0.005f, 98.378125, 0.1005 * 98.378125, 0.0505 * 98.378125, 0.8 * 0.3935125, 0.3935125},
     };
     for (const Case& k : cases) {
-        auto gs = MakeFeeBank(k.quarter);
-        gs->d(m, OfficerEffortFinancialServices) = k.effort112;
-        gs->d(m, OfficerEffortTrust) = k.effort113;
-        SimulateFinancialServicesAndTrust(*gs, m);
-        EXPECT_NEAR(gs->o(TrustAssets), k.assets, 2e-5) << k.quarter << " " << k.effort113;
-        EXPECT_NEAR(gs->o(TrustTimeDeposits), k.timeDeposits, 2e-5);
-        EXPECT_NEAR(gs->o(TrustDemandDeposits), k.demandDeposits, 2e-5);
-        EXPECT_NEAR(gs->o(TrustFeeIncome), k.fees, 2e-6);
-        EXPECT_NEAR(gs->o(TrustExpenses), k.expenses, 2e-6);
-        EXPECT_NEAR(gs->o(TrustPledging), 1.1 * (k.timeDeposits + k.demandDeposits), 2e-5);
+        auto model = MakeFeeBank(k.quarter);
+        model->d(m, OfficerEffortFinancialServices) = k.effort112;
+        model->d(m, OfficerEffortTrust) = k.effort113;
+        SimulateFinancialServicesAndTrust(*model, m);
+        EXPECT_NEAR(model->o(TrustAssets), k.assets, 2e-5) << k.quarter << " " << k.effort113;
+        EXPECT_NEAR(model->o(TrustTimeDeposits), k.timeDeposits, 2e-5);
+        EXPECT_NEAR(model->o(TrustDemandDeposits), k.demandDeposits, 2e-5);
+        EXPECT_NEAR(model->o(TrustFeeIncome), k.fees, 2e-6);
+        EXPECT_NEAR(model->o(TrustExpenses), k.expenses, 2e-6);
+        EXPECT_NEAR(model->o(TrustPledging), 1.1 * (k.timeDeposits + k.demandDeposits), 2e-5);
     }
 }
 
@@ -147,13 +147,13 @@ TEST(Step2FeeBusinesses, TrustEffortTypedAtAThresholdIsNotBelowIt) {
         {1.49, false, true}, {1.5, false, false}, {1.51, false, false},
     };
     for (const auto& c : cases) {
-        auto gs = MakeFeeBank(2.2f);
-        gs->P(338) = 1;
-        gs->d(m, OfficerEffortTrust) = TypedPercent(c.percent);
-        SimulateFinancialServicesAndTrust(*gs, m);
-        EXPECT_FLOAT_EQ(gs->o(TrustGrowthRate), c.growthCut ? 0.02f : 0.05f) << c.percent << " %";
-        const float cutFees = Single(0.8 * gs->o(TrustExpenses)).f();
-        EXPECT_EQ(gs->o(TrustFeeIncome).f() == cutFees, c.feesCut) << c.percent << " %";
+        auto model = MakeFeeBank(2.2f);
+        model->P(338) = 1;
+        model->d(m, OfficerEffortTrust) = TypedPercent(c.percent);
+        SimulateFinancialServicesAndTrust(*model, m);
+        EXPECT_FLOAT_EQ(model->o(TrustGrowthRate), c.growthCut ? 0.02f : 0.05f) << c.percent << " %";
+        const float cutFees = Single(0.8 * model->o(TrustExpenses)).f();
+        EXPECT_EQ(model->o(TrustFeeIncome).f() == cutFees, c.feesCut) << c.percent << " %";
     }
 }
 
@@ -168,24 +168,24 @@ TEST(Step2FeeBusinesses, FinancialServicesEffortTypedAtAThresholdCountsAsNone) {
         {0.1, 0.09, 0.26}, {0.1, 0.1, 0.26}, {0.1, 0.11, 0.52},
     };
     for (const auto& c : cases) {
-        auto gs = MakeFeeBank(2.2f);
-        gs->d(m, OfficerEffortFinancialServices) = TypedPercent(c.percent);
-        gs->o(TrustEffort) = TypedPercent(c.storedTrustPercent);
-        SimulateFinancialServicesAndTrust(*gs, m);
+        auto model = MakeFeeBank(2.2f);
+        model->d(m, OfficerEffortFinancialServices) = TypedPercent(c.percent);
+        model->o(TrustEffort) = TypedPercent(c.storedTrustPercent);
+        SimulateFinancialServicesAndTrust(*model, m);
         const double uncut = ((TypedPercent(c.percent) + 0.2) / 20 + 1.05) * 10 + 0.05;
-        EXPECT_NEAR(gs->o(FinancialServicesFees), uncut * c.feeFactor, 1e-5)
+        EXPECT_NEAR(model->o(FinancialServicesFees), uncut * c.feeFactor, 1e-5)
             << c.percent << " % after " << c.storedTrustPercent << " %";
     }
 }
 
 TEST(Step2FeeBusinesses, BaseFeesGrowWithTheCycle) {
     // Cycle 4: 2 x 1.01^4 + 0.5 x 2 + 1 = 4.081208.
-    auto gs = std::make_unique<ModelState>();
-    gs->P(232) = 2, gs->P(233) = 0.01f, gs->P(231) = 0.5f, gs->P(230) = 1;
-    gs->o(BusinessDevelopmentStock) = 2;
-    gs->gintparm(SwitchCycle) = 4;
-    SetBaseFees(*gs, m);
-    EXPECT_NEAR(gs->o(FeesAndOtherIncome), 4.081208, 1e-6);
+    auto model = std::make_unique<ModelState>();
+    model->P(232) = 2, model->P(233) = 0.01f, model->P(231) = 0.5f, model->P(230) = 1;
+    model->o(BusinessDevelopmentStock) = 2;
+    model->gintparm(SwitchCycle) = 4;
+    SetBaseFees(*model, m);
+    EXPECT_NEAR(model->o(FeesAndOtherIncome), 4.081208, 1e-6);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr int m = 6;
 // Last quarter: common stock 100, surplus 50, 10 shares, retained earnings 15, equity 100,
 // price 20, capital notes 5, capital ratio 1.0.
 std::unique_ptr<ModelState> MakeCapitalBank() {
-    auto gs = std::make_unique<ModelState>();
-    auto& o = gs->o;
+    auto model = std::make_unique<ModelState>();
+    auto& o = model->o;
     o(PrevCommonStock) = 100;
     o(PrevSurplus) = 50;
     o(PrevSharesIssued) = 10;
@@ -31,8 +31,8 @@ std::unique_ptr<ModelState> MakeCapitalBank() {
     o(QuarterLabel) = 2.3f;
     o(FedFundsAvailable) = 10;
     o(CDsAvailable) = 10;
-    gs->E(CapitalNotesRate, 1) = 0.1f;
-    return gs;
+    model->E(CapitalNotesRate, 1) = 0.1f;
+    return model;
 }
 
 TEST(Step2StockAndNotes, StockIssueAndRepurchase) {
@@ -52,30 +52,30 @@ TEST(Step2StockAndNotes, StockIssueAndRepurchase) {
         {1, -4, -4, 0},
     };
     for (const Case& k : cases) {
-        auto gs = MakeCapitalBank();
-        gs->o(PrevStockFlagCopy) = k.flag;
-        gs->d(m, StockAmount) = k.amount;
-        SimulateStockAndCapitalNotes(*gs, m);
+        auto model = MakeCapitalBank();
+        model->o(PrevStockFlagCopy) = k.flag;
+        model->d(m, StockAmount) = k.amount;
+        SimulateStockAndCapitalNotes(*model, m);
         const double paid = k.shares == 0 ? 0 : (k.shares > 0 ? k.cappedAmount : -k.cappedAmount);
-        EXPECT_NEAR(gs->d(m, StockAmount), k.cappedAmount, 1e-6) << k.flag << " " << k.amount;
-        EXPECT_NEAR(gs->o(SharesIssued), 10 + k.shares, 1e-5);
+        EXPECT_NEAR(model->d(m, StockAmount), k.cappedAmount, 1e-6) << k.flag << " " << k.amount;
+        EXPECT_NEAR(model->o(SharesIssued), 10 + k.shares, 1e-5);
         // Common stock moves by $10 a share, the surplus takes the rest of the amount.
-        EXPECT_NEAR(gs->o(CommonStock), 100 + 10 * k.shares, 1e-4);
-        EXPECT_NEAR(gs->o(Surplus), 50 + paid - 10 * k.shares, 1e-4);
+        EXPECT_NEAR(model->o(CommonStock), 100 + 10 * k.shares, 1e-4);
+        EXPECT_NEAR(model->o(Surplus), 50 + paid - 10 * k.shares, 1e-4);
     }
 }
 
 TEST(Step2StockAndNotes, FlagsOfThisQuarterAreStoredForTheNext) {
-    auto gs = MakeCapitalBank();
-    gs->d(m, StockFlag) = 1;
-    gs->d(m, NotesFlag) = 3;
-    gs->d(m, StockAmount) = 5;
-    gs->d(m, NotesAmount) = 5;
-    SimulateStockAndCapitalNotes(*gs, m);
-    EXPECT_EQ(gs->o(StockFlagCopy), 1);
-    EXPECT_EQ(gs->o(NotesFlagCopy), 3);
-    EXPECT_EQ(gs->o(SharesIssued), 10);  // last quarter's flags were 0
-    EXPECT_EQ(gs->o(CapitalNotes), 0);
+    auto model = MakeCapitalBank();
+    model->d(m, StockFlag) = 1;
+    model->d(m, NotesFlag) = 3;
+    model->d(m, StockAmount) = 5;
+    model->d(m, NotesAmount) = 5;
+    SimulateStockAndCapitalNotes(*model, m);
+    EXPECT_EQ(model->o(StockFlagCopy), 1);
+    EXPECT_EQ(model->o(NotesFlagCopy), 3);
+    EXPECT_EQ(model->o(SharesIssued), 10);  // last quarter's flags were 0
+    EXPECT_EQ(model->o(CapitalNotes), 0);
 }
 
 TEST(Step2StockAndNotes, NotesIssueIntoTheFirstFreeRow) {
@@ -83,13 +83,13 @@ TEST(Step2StockAndNotes, NotesIssueIntoTheFirstFreeRow) {
     // Issue 10 (cap 0.3 x 100 - 5 = 25) into row 2: label 22.3; rate (0.2^2 + 1 + MaxS(0,
     // 0.15^2 - 0.045) + 0) x 0.1 = 0.104. Account: row 1 4.9, row 2 9.875; notes 14.775;
     // interest 0.25 x 4.9 x 0.08 + 0.25 x 9.875 x 0.104 = 0.098 + 0.25675 = 0.35475.
-    auto gs = MakeCapitalBank();
-    auto& o = gs->o;
+    auto model = MakeCapitalBank();
+    auto& o = model->o;
     o(CapitalNotesTable) = 5.1f, o(CapitalNotesTable + 1) = 0.08f;
     o(CapitalNotesTable + 2) = 5, o(CapitalNotesTable + 3) = 8;
     o(PrevNotesFlagCopy) = 1;
-    gs->d(m, NotesAmount) = 10;
-    SimulateStockAndCapitalNotes(*gs, m);
+    model->d(m, NotesAmount) = 10;
+    SimulateStockAndCapitalNotes(*model, m);
     EXPECT_FLOAT_EQ(o(CapitalNotesTable + 4), 22.3f);
     EXPECT_NEAR(o(CapitalNotesTable + 5), 0.104, 1e-7);
     EXPECT_FLOAT_EQ(o(CapitalNotesTable + 6), 9.875f);
@@ -112,14 +112,14 @@ TEST(Step2StockAndNotes, NotesRateSurcharges) {
     // Total resources 100 against fed funds available 5 (below 10 %) and CDs available 30 (below
     // 35 %): two surcharges of 0.025; notes of 15 on equity 100: (0.2^2 - 0.045) < 0, no charge
     // for weight. Rate (0.04 + 1 + 0 + 0.05) x 0.1 = 0.109.
-    auto gs = MakeCapitalBank();
-    gs->o(TotalResources) = 100;
-    gs->o(FedFundsAvailable) = 5;
-    gs->o(CDsAvailable) = 30;
-    gs->o(PrevNotesFlagCopy) = 1;
-    gs->d(m, NotesAmount) = 15;
-    SimulateStockAndCapitalNotes(*gs, m);
-    EXPECT_NEAR(gs->o(CapitalNotesTable + 5), 0.109, 1e-7);
+    auto model = MakeCapitalBank();
+    model->o(TotalResources) = 100;
+    model->o(FedFundsAvailable) = 5;
+    model->o(CDsAvailable) = 30;
+    model->o(PrevNotesFlagCopy) = 1;
+    model->d(m, NotesAmount) = 15;
+    SimulateStockAndCapitalNotes(*model, m);
+    EXPECT_NEAR(model->o(CapitalNotesTable + 5), 0.109, 1e-7);
     // Heavy notes: 25 on equity 100 with 5 already: ((25 + 5) / 100)^2 - 0.045 = 0.045.
     auto heavy = MakeCapitalBank();
     heavy->o(PrevNotesFlagCopy) = 1;
@@ -159,13 +159,13 @@ TEST(Step2StockAndNotes, NotesRepayment) {
         {100, 20},                         // more than the row holds: the row's 20
     };
     for (const Case& k : cases) {
-        auto gs = MakeCapitalBank();
-        gs->o(CapitalNotesTable + 6) = 20;
-        gs->o(PrevNotesFlagCopy) = 3;
-        gs->d(m, NotesAmount) = k.amount;
-        SimulateStockAndCapitalNotes(*gs, m);
-        EXPECT_NEAR(gs->o(CapitalNotesTable + 6), 20 - k.retired, 1e-5) << k.amount;
-        EXPECT_NEAR(gs->o(Surplus), 50 - 0.03846 * k.retired, 1e-5);
+        auto model = MakeCapitalBank();
+        model->o(CapitalNotesTable + 6) = 20;
+        model->o(PrevNotesFlagCopy) = 3;
+        model->d(m, NotesAmount) = k.amount;
+        SimulateStockAndCapitalNotes(*model, m);
+        EXPECT_NEAR(model->o(CapitalNotesTable + 6), 20 - k.retired, 1e-5) << k.amount;
+        EXPECT_NEAR(model->o(Surplus), 50 - 0.03846 * k.retired, 1e-5);
     }
 }
 
@@ -173,32 +173,32 @@ TEST(Step2StockAndNotes, OtherNotesFlagsDoNothing) {
     // The form does not range-check the flag: values other than 1 to 5 must not reach outside
     // the table or into another item of it.
     for (float flag : {0.5f, 1.5f, 2.4f, 2.5f, 6.0f, 7.0f, 40.0f, -1.0f}) {
-        auto gs = MakeCapitalBank();
-        for (int k = 0; k < 16; ++k) gs->o(CapitalNotesTable + k) = 10 + k;
-        for (int k = 0; k < 4; ++k) gs->o(CapitalNotesTable + 4 * k + 3) = 0;  // no scheduled parts
+        auto model = MakeCapitalBank();
+        for (int k = 0; k < 16; ++k) model->o(CapitalNotesTable + k) = 10 + k;
+        for (int k = 0; k < 4; ++k) model->o(CapitalNotesTable + 4 * k + 3) = 0;  // no scheduled parts
         auto before = MakeCapitalBank();
-        before->o = gs->o;
-        gs->o(PrevNotesFlagCopy) = flag;
-        gs->d(m, NotesAmount) = 8;
-        SimulateStockAndCapitalNotes(*gs, m);
+        before->o = model->o;
+        model->o(PrevNotesFlagCopy) = flag;
+        model->d(m, NotesAmount) = 8;
+        SimulateStockAndCapitalNotes(*model, m);
         for (int k = 0; k < 16; ++k)
-            EXPECT_EQ(gs->o(CapitalNotesTable + k), before->o(CapitalNotesTable + k)) << flag;
-        EXPECT_EQ(gs->o(Surplus), 50) << flag;
-        EXPECT_EQ(gs->d(m, NotesAmount), 8) << flag;
-        for (int k = 167; k <= 170; ++k) EXPECT_EQ(gs->o(k), 0) << flag;
+            EXPECT_EQ(model->o(CapitalNotesTable + k), before->o(CapitalNotesTable + k)) << flag;
+        EXPECT_EQ(model->o(Surplus), 50) << flag;
+        EXPECT_EQ(model->d(m, NotesAmount), 8) << flag;
+        for (int k = 167; k <= 170; ++k) EXPECT_EQ(model->o(k), 0) << flag;
     }
 }
 
 TEST(Step2StockAndNotes, IssueIsRepaidInEightyQuarters) {
     // An issue of 8 repays 0.1 a quarter; after 80 quarters nothing is outstanding.
-    auto gs = MakeCapitalBank();
-    gs->o(CapitalNotesTable + 4) = 22.3f;
-    gs->o(CapitalNotesTable + 6) = 8;
-    gs->o(CapitalNotesTable + 7) = 8;
-    SimulateStockAndCapitalNotes(*gs, m);
-    EXPECT_FLOAT_EQ(gs->o(CapitalNotesTable + 6), 7.9f);
-    for (int q = 2; q <= 80; ++q) SimulateStockAndCapitalNotes(*gs, m);
-    EXPECT_NEAR(gs->o(CapitalNotesTable + 6), 0, 1e-4);
+    auto model = MakeCapitalBank();
+    model->o(CapitalNotesTable + 4) = 22.3f;
+    model->o(CapitalNotesTable + 6) = 8;
+    model->o(CapitalNotesTable + 7) = 8;
+    SimulateStockAndCapitalNotes(*model, m);
+    EXPECT_FLOAT_EQ(model->o(CapitalNotesTable + 6), 7.9f);
+    for (int q = 2; q <= 80; ++q) SimulateStockAndCapitalNotes(*model, m);
+    EXPECT_NEAR(model->o(CapitalNotesTable + 6), 0, 1e-4);
 }
 
 }  // namespace

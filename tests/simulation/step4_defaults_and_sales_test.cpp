@@ -15,32 +15,32 @@ constexpr int m = 3;
 
 // Quarter 2.3 with no default events.
 std::unique_ptr<ModelState> SaleState() {
-    auto gs = std::make_unique<ModelState>();
-    gs->gintparm(2) = 2;
-    gs->gintparm(3) = 3;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    model->gintparm(2) = 2;
+    model->gintparm(3) = 3;
+    return model;
 }
 
-void Event(ModelState& gs, int k, float slot, float share) {
-    gs.E(MuniDefaultEvent + 2 * (k - 1), 2) = slot;
-    gs.E(MuniDefaultEvent + 2 * (k - 1) + 1, 2) = share;
+void Event(ModelState& model, int k, float slot, float share) {
+    model.E(MuniDefaultEvent + 2 * (k - 1), 2) = slot;
+    model.E(MuniDefaultEvent + 2 * (k - 1) + 1, 2) = share;
 }
 
 TEST(Step4DefaultsTest, ADefaultWritesDownParAndMarketValue) {
-    auto gs = SaleState();
-    gs->o(264 + 5) = 10;
-    gs->o(346 + 5) = 9.8;
-    gs->o(SecuritiesGains) = 1;
-    gs->dd(m, MuniDefaultLosses) = 0.5;
-    Event(*gs, 1, 5, 0.3);
-    ApplyMuniDefaults(*gs, m);
+    auto model = SaleState();
+    model->o(264 + 5) = 10;
+    model->o(346 + 5) = 9.8;
+    model->o(SecuritiesGains) = 1;
+    model->dd(m, MuniDefaultLosses) = 0.5;
+    Event(*model, 1, 5, 0.3);
+    ApplyMuniDefaults(*model, m);
     // 0.3 x 10 = 3 lost at par; 0.3 x 9.8 = 2.94 of market value; 7 and 6.86 remain.
-    EXPECT_FLOAT_EQ(gs->o(SecuritiesGains).f(), 1 - 3.0f);
-    EXPECT_FLOAT_EQ(gs->ggainloss(m, 3).f(), -3.0f);
-    EXPECT_FLOAT_EQ(gs->dd(m, MuniDefaultLosses).f(), 0.5f + 2.94f);
-    EXPECT_FLOAT_EQ(gs->o(264 + 5).f(), 7.0f);
-    EXPECT_FLOAT_EQ(gs->o(346 + 5).f(), 6.86f);
-    EXPECT_EQ(gs->o(MuniDefaultLoss).f(), 0.0f);  // only a default on slot 1 is kept apart
+    EXPECT_FLOAT_EQ(model->o(SecuritiesGains).f(), 1 - 3.0f);
+    EXPECT_FLOAT_EQ(model->ggainloss(m, 3).f(), -3.0f);
+    EXPECT_FLOAT_EQ(model->dd(m, MuniDefaultLosses).f(), 0.5f + 2.94f);
+    EXPECT_FLOAT_EQ(model->o(264 + 5).f(), 7.0f);
+    EXPECT_FLOAT_EQ(model->o(346 + 5).f(), 6.86f);
+    EXPECT_EQ(model->o(MuniDefaultLoss).f(), 0.0f);  // only a default on slot 1 is kept apart
 }
 
 TEST(Step4DefaultsTest, EventSlotsOutsideTheLadderDoNothingAndHalvesRoundToEven) {
@@ -50,68 +50,68 @@ TEST(Step4DefaultsTest, EventSlotsOutsideTheLadderDoNothingAndHalvesRoundToEven)
     } cases[] = {{0, 0},    {41, 0},     {-3, 0},     {0.4f, 0}, {2.5f, 2},
                  {3.5f, 4}, {40.4f, 40}, {40.5f, 40}, {40.6f, 0}};
     for (const auto& c : cases) {
-        auto gs = SaleState();
-        for (int s = 1; s <= 40; ++s) gs->o(264 + s) = 10;
-        Event(*gs, 2, c.slot, 0.5);
-        ApplyMuniDefaults(*gs, m);
+        auto model = SaleState();
+        for (int s = 1; s <= 40; ++s) model->o(264 + s) = 10;
+        Event(*model, 2, c.slot, 0.5);
+        ApplyMuniDefaults(*model, m);
         for (int s = 1; s <= 40; ++s) {
-            EXPECT_EQ(gs->o(264 + s).f(), s == c.hit ? 5.0f : 10.0f)
+            EXPECT_EQ(model->o(264 + s).f(), s == c.hit ? 5.0f : 10.0f)
                 << "event slot " << c.slot << ", slot " << s;
         }
-        EXPECT_EQ(gs->ggainloss(m, 3).f(), c.hit ? -5.0f : 0.0f);
+        EXPECT_EQ(model->ggainloss(m, 3).f(), c.hit ? -5.0f : 0.0f);
     }
 }
 
 TEST(Step4DefaultsTest, TwoEventsOnOneSlotActInTurnAndSlotOneIsKeptApart) {
-    auto gs = SaleState();
-    gs->o(265) = 10;
-    gs->o(347) = 8;
-    Event(*gs, 1, 1, 0.5);
-    Event(*gs, 3, 1, 0.5);
-    ApplyMuniDefaults(*gs, m);
-    EXPECT_EQ(gs->o(265).f(), 2.5f);  // 10 -> 5 -> 2.5
-    EXPECT_EQ(gs->o(347).f(), 2.0f);
-    EXPECT_EQ(gs->o(SecuritiesGains).f(), -7.5f);
-    EXPECT_EQ(gs->dd(m, MuniDefaultLosses).f(), 6.0f);
-    EXPECT_EQ(gs->o(MuniDefaultLoss).f(), 2.5f);  // the last event's loss on slot 1
+    auto model = SaleState();
+    model->o(265) = 10;
+    model->o(347) = 8;
+    Event(*model, 1, 1, 0.5);
+    Event(*model, 3, 1, 0.5);
+    ApplyMuniDefaults(*model, m);
+    EXPECT_EQ(model->o(265).f(), 2.5f);  // 10 -> 5 -> 2.5
+    EXPECT_EQ(model->o(347).f(), 2.0f);
+    EXPECT_EQ(model->o(SecuritiesGains).f(), -7.5f);
+    EXPECT_EQ(model->dd(m, MuniDefaultLosses).f(), 6.0f);
+    EXPECT_EQ(model->o(MuniDefaultLoss).f(), 2.5f);  // the last event's loss on slot 1
 }
 
 TEST(Step4SalesTest, QuartersAheadOfALabel) {
-    auto gs = SaleState();  // quarter 2.3
+    auto model = SaleState();  // quarter 2.3
     const struct {
         float label;
         int n;
     } cases[] = {{2.4f, 1}, {3.1f, 2},  {3.3f, 4},   {3.4f, 5},   {4.4f, 9},
                  {2.3f, 0}, {2.2f, -1}, {12.1f, 38}, {12.2f, 39}, {12.3f, 40}};
-    for (const auto& c : cases) EXPECT_EQ(SaleQuartersAhead(*gs, c.label), c.n) << "label " << c.label;
+    for (const auto& c : cases) EXPECT_EQ(SaleQuartersAhead(*model, c.label), c.n) << "label " << c.label;
     // Far labels do not wrap round: they stay far ahead. (At 9000 a single holds .1 as .0996, whose
     // quarter digit reads 0.)
-    EXPECT_EQ(SaleQuartersAhead(*gs, 9000.1f), (9000 - 2) * 4 + 0 - 3);
-    EXPECT_EQ(SaleQuartersAhead(*gs, 9000.5f), (9000 - 2) * 4 + 5 - 3);
-    EXPECT_EQ(SaleQuartersAhead(*gs, 3e38f), 2147483647);
+    EXPECT_EQ(SaleQuartersAhead(*model, 9000.1f), (9000 - 2) * 4 + 0 - 3);
+    EXPECT_EQ(SaleQuartersAhead(*model, 9000.5f), (9000 - 2) * 4 + 5 - 3);
+    EXPECT_EQ(SaleQuartersAhead(*model, 3e38f), 2147483647);
 }
 
-void Order(ModelState& gs, int j, float label, float amount, float type) {
-    gs.d(m, SecuritiesSale + 3 * (j - 1)) = label;
-    gs.d(m, SecuritiesSale + 3 * (j - 1) + 1) = amount;
-    gs.d(m, SecuritiesSale + 3 * (j - 1) + 2) = type;
+void Order(ModelState& model, int j, float label, float amount, float type) {
+    model.d(m, SecuritiesSale + 3 * (j - 1)) = label;
+    model.d(m, SecuritiesSale + 3 * (j - 1) + 1) = amount;
+    model.d(m, SecuritiesSale + 3 * (j - 1) + 2) = type;
 }
 
 TEST(Step4SalesTest, ASaleOfFiveYearNotesInQuarterTwoThree) {
-    auto gs = SaleState();
-    gs->o(202 + 3) = 10;  // 5-year slot 3
-    gs->o(244 + 3) = 9.5;
-    gs->o(SecuritiesSaleCount) = 1;
-    Order(*gs, 4, 3.1f, 4, 5);  // n = 2, year bucket 1, slot 3
-    ApplySaleOrders(*gs, m);
+    auto model = SaleState();
+    model->o(202 + 3) = 10;  // 5-year slot 3
+    model->o(244 + 3) = 9.5;
+    model->o(SecuritiesSaleCount) = 1;
+    Order(*model, 4, 3.1f, 4, 5);  // n = 2, year bucket 1, slot 3
+    ApplySaleOrders(*model, m);
     // q = 4 / 10.000001 = 0.39999996; recorded q x 10; par and value keep 1 - q.
     const float q = float(4 / 10.000001);
-    EXPECT_EQ(gs->o(SecuritiesSaleCount).f(), 2.0f);
-    EXPECT_EQ(gs->gsellgov(m, 1).f(), float(q * 10.0));
-    EXPECT_EQ(gs->gsellgov(m, 11).f(), float(q * 10.0));
-    EXPECT_EQ(gs->o(202 + 3).f(), float(10 * (1 - double(q))));
-    EXPECT_EQ(gs->o(244 + 3).f(), float(9.5 * (1 - double(q))));
-    EXPECT_EQ(gs->gsellmuni(m, 11).f(), 0.0f);
+    EXPECT_EQ(model->o(SecuritiesSaleCount).f(), 2.0f);
+    EXPECT_EQ(model->gsellgov(m, 1).f(), float(q * 10.0));
+    EXPECT_EQ(model->gsellgov(m, 11).f(), float(q * 10.0));
+    EXPECT_EQ(model->o(202 + 3).f(), float(10 * (1 - double(q))));
+    EXPECT_EQ(model->o(244 + 3).f(), float(9.5 * (1 - double(q))));
+    EXPECT_EQ(model->gsellmuni(m, 11).f(), 0.0f);
 }
 
 TEST(Step4SalesTest, TypesChooseTheLadderByRange) {
@@ -124,13 +124,14 @@ TEST(Step4SalesTest, TypesChooseTheLadderByRange) {
                  {6, 815, false}, {8, 815, false}, {8.5f, 267, false}, {9, 267, false}, {10, 267, false}};
     const int pars[] = {191, 205, 815, 267};
     for (const auto& c : cases) {
-        auto gs = SaleState();
-        for (int p : pars) gs->o(p) = 10;
-        Order(*gs, 1, 3.1f, 100, c.type);
-        ApplySaleOrders(*gs, m);
-        for (int p : pars) EXPECT_EQ(gs->o(p).f() < 1e-3f, p == c.par) << "type " << c.type << ", item " << p;
-        EXPECT_GT((c.government ? gs->gsellgov : gs->gsellmuni)(m, 1).f(), 9.99f) << "type " << c.type;
-        EXPECT_EQ((c.government ? gs->gsellmuni : gs->gsellgov)(m, 11).f(), 0.0f) << "type " << c.type;
+        auto model = SaleState();
+        for (int p : pars) model->o(p) = 10;
+        Order(*model, 1, 3.1f, 100, c.type);
+        ApplySaleOrders(*model, m);
+        for (int p : pars)
+            EXPECT_EQ(model->o(p).f() < 1e-3f, p == c.par) << "type " << c.type << ", item " << p;
+        EXPECT_GT((c.government ? model->gsellgov : model->gsellmuni)(m, 1).f(), 9.99f) << "type " << c.type;
+        EXPECT_EQ((c.government ? model->gsellmuni : model->gsellgov)(m, 11).f(), 0.0f) << "type " << c.type;
     }
 }
 
@@ -163,31 +164,31 @@ TEST(Step4SalesTest, OrdersBeyondAHoldingOrOutsideALadder) {
         {"far label", 3e38f, 5, 9, 10, 304, 10, 0, 1},
     };
     for (const auto& c : cases) {
-        auto gs = SaleState();
-        gs->o(c.slotItem) = c.par;
-        Order(*gs, 8, c.label, c.amount, c.type);
-        ApplySaleOrders(*gs, m);
-        EXPECT_NEAR(gs->o(c.slotItem), c.parAfter, 1e-4) << c.what;
-        EXPECT_NEAR(gs->gsellgov(m, 11) + gs->gsellmuni(m, 11), c.recorded, 1e-4) << c.what;
-        EXPECT_EQ(gs->o(SecuritiesSaleCount).f(), c.counted) << c.what;
+        auto model = SaleState();
+        model->o(c.slotItem) = c.par;
+        Order(*model, 8, c.label, c.amount, c.type);
+        ApplySaleOrders(*model, m);
+        EXPECT_NEAR(model->o(c.slotItem), c.parAfter, 1e-4) << c.what;
+        EXPECT_NEAR(model->gsellgov(m, 11) + model->gsellmuni(m, 11), c.recorded, 1e-4) << c.what;
+        EXPECT_EQ(model->o(SecuritiesSaleCount).f(), c.counted) << c.what;
     }
 }
 
 TEST(Step4SalesTest, YearBucketsOfTheRecordedSales) {
-    auto gs = SaleState();  // quarter 2.3
-    for (int s = 1; s <= 40; ++s) gs->o(264 + s) = 10;
-    Order(*gs, 1, 3.2f, 1, 9);   // n = 3: bucket 1
-    Order(*gs, 2, 3.3f, 2, 9);   // n = 4: bucket 1
-    Order(*gs, 3, 3.4f, 3, 9);   // n = 5: bucket 2
-    Order(*gs, 4, 12.1f, 4, 9);  // n = 38: bucket 10
-    Order(*gs, 5, 3.4f, 1, 9);   // the same slot again, from what is left
-    ApplySaleOrders(*gs, m);
-    EXPECT_NEAR(gs->gsellmuni(m, 1), 3, 1e-5);
-    EXPECT_NEAR(gs->gsellmuni(m, 2), 4, 1e-5);
-    EXPECT_NEAR(gs->gsellmuni(m, 10), 4, 1e-5);
-    EXPECT_NEAR(gs->gsellmuni(m, 11), 11, 1e-5);
-    EXPECT_NEAR(gs->o(264 + 6), 6, 1e-5);  // slot n + 1 = 6: 10 - 3 - 1
-    EXPECT_EQ(gs->o(SecuritiesSaleCount).f(), 5.0f);
+    auto model = SaleState();  // quarter 2.3
+    for (int s = 1; s <= 40; ++s) model->o(264 + s) = 10;
+    Order(*model, 1, 3.2f, 1, 9);   // n = 3: bucket 1
+    Order(*model, 2, 3.3f, 2, 9);   // n = 4: bucket 1
+    Order(*model, 3, 3.4f, 3, 9);   // n = 5: bucket 2
+    Order(*model, 4, 12.1f, 4, 9);  // n = 38: bucket 10
+    Order(*model, 5, 3.4f, 1, 9);   // the same slot again, from what is left
+    ApplySaleOrders(*model, m);
+    EXPECT_NEAR(model->gsellmuni(m, 1), 3, 1e-5);
+    EXPECT_NEAR(model->gsellmuni(m, 2), 4, 1e-5);
+    EXPECT_NEAR(model->gsellmuni(m, 10), 4, 1e-5);
+    EXPECT_NEAR(model->gsellmuni(m, 11), 11, 1e-5);
+    EXPECT_NEAR(model->o(264 + 6), 6, 1e-5);  // slot n + 1 = 6: 10 - 3 - 1
+    EXPECT_EQ(model->o(SecuritiesSaleCount).f(), 5.0f);
 }
 
 }  // namespace

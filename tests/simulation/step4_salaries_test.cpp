@@ -20,27 +20,27 @@ constexpr int m = 2;
 // Premises of 160 alone give salaries of 160 x 0.25 / 4 = 10; prices flat; no return on equity
 // (cycle 1) and a steady business-development budget.
 std::unique_ptr<ModelState> SalaryState(float policy) {
-    auto gs = std::make_unique<ModelState>();
-    gs->o(BankPremises) = 160;
-    gs->E(ConsumerPriceIndex, 1) = 1;
-    gs->E(ConsumerPriceIndex, 2) = 1;
-    gs->d(m, SalaryPolicy) = policy;
-    gs->gcurrentcycle = 1;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    model->o(BankPremises) = 160;
+    model->E(ConsumerPriceIndex, 1) = 1;
+    model->E(ConsumerPriceIndex, 2) = 1;
+    model->d(m, SalaryPolicy) = policy;
+    model->gcurrentcycle = 1;
+    return model;
 }
 
 TEST(Step4SalariesTest, SalariesFromVolumes) {
-    auto gs = SalaryState(1);
-    gs->o(PrivateCDs) = 100;               // x 0.005
-    gs->o(PrevTotalSecurities) = 200;      // x 0.0025
-    gs->o(PublicDemandDeposits) = 100;     // x 0.008
-    gs->o(RegularCheckingDeposits) = 100;  // x 0.0125
-    gs->dd(m, SyndicatedLoans) = 1000;     // x 0.00063 after the quarter's division
-    gs->o(PrevSalaries) = 100;             // x 0.00313
-    ComputeSalaries(*gs, m);
+    auto model = SalaryState(1);
+    model->o(PrivateCDs) = 100;               // x 0.005
+    model->o(PrevTotalSecurities) = 200;      // x 0.0025
+    model->o(PublicDemandDeposits) = 100;     // x 0.008
+    model->o(RegularCheckingDeposits) = 100;  // x 0.0125
+    model->dd(m, SyndicatedLoans) = 1000;     // x 0.00063 after the quarter's division
+    model->o(PrevSalaries) = 100;             // x 0.00313
+    ComputeSalaries(*model, m);
     // (0.5 + 0.5 + 0.8 + 1.25 + 40) / 4 = 10.7625; + 0.63; + 0.313 = 11.7055.
-    EXPECT_FLOAT_EQ(gs->o(Salaries).f(), 11.7055f);
-    EXPECT_EQ(gs->o(Benefits).f(), 0.0f);
+    EXPECT_FLOAT_EQ(model->o(Salaries).f(), 11.7055f);
+    EXPECT_EQ(model->o(Benefits).f(), 0.0f);
 }
 
 TEST(Step4SalariesTest, BenefitsBySalaryPolicy) {
@@ -55,21 +55,21 @@ TEST(Step4SalariesTest, BenefitsBySalaryPolicy) {
         {1, 10, 0},         {2, 10, 0.75}, {3, 10, 1.5}, {4, 10, 0},
     };
     for (const auto& c : cases) {
-        auto gs = SalaryState(c.policy);
-        gs->E(ConsumerPriceIndex, 2) = 1.02;
-        gs->o(PrevBenefits) = 0.25;
-        gs->o(PrevSalaries) = 0;
-        ComputeSalaries(*gs, m);
-        EXPECT_FLOAT_EQ(gs->o(Salaries).f(), float(c.salaries)) << "policy " << c.policy;
-        EXPECT_FLOAT_EQ(gs->o(Benefits).f(), float(c.benefits)) << "policy " << c.policy;
-        EXPECT_FLOAT_EQ(gs->o(SalariesAndBenefits).f(), float(c.salaries + c.benefits))
+        auto model = SalaryState(c.policy);
+        model->E(ConsumerPriceIndex, 2) = 1.02;
+        model->o(PrevBenefits) = 0.25;
+        model->o(PrevSalaries) = 0;
+        ComputeSalaries(*model, m);
+        EXPECT_FLOAT_EQ(model->o(Salaries).f(), float(c.salaries)) << "policy " << c.policy;
+        EXPECT_FLOAT_EQ(model->o(Benefits).f(), float(c.benefits)) << "policy " << c.policy;
+        EXPECT_FLOAT_EQ(model->o(SalariesAndBenefits).f(), float(c.salaries + c.benefits))
             << "policy " << c.policy;
-        EXPECT_FLOAT_EQ(gs->o(PrevSalariesAndBenefits).f(), 0.25f);
+        EXPECT_FLOAT_EQ(model->o(PrevSalariesAndBenefits).f(), 0.25f);
     }
     // Flat prices still raise salaries by 0.0001 under policy 0.
-    auto gs = SalaryState(0);
-    ComputeSalaries(*gs, m);
-    EXPECT_FLOAT_EQ(gs->o(Salaries).f(), 10.001f);
+    auto model = SalaryState(0);
+    ComputeSalaries(*model, m);
+    EXPECT_FLOAT_EQ(model->o(Salaries).f(), 10.001f);
 }
 
 TEST(Step4SalariesTest, CatchUpChargeWhenReturnsRunAboveThePolicy) {
@@ -86,35 +86,35 @@ TEST(Step4SalariesTest, CatchUpChargeWhenReturnsRunAboveThePolicy) {
                  {1.4f, 3 * unit},   // R = 0.7: the cap
                  {2.0f, 3 * unit}};  // R = 1.0
     for (const auto& c : cases) {
-        auto gs = SalaryState(3);
-        gs->gcurrentcycle = 6;
-        gs->E(ConsumerPriceIndex, 2) = 1.02;
-        gs->o(PrevNetIncome) = c.netIncome;
-        gs->o(PrevTotalEquity) = 8;
-        gs->o(OtherExpenses) = 1;
-        ComputeSalaries(*gs, m);
-        EXPECT_NEAR(gs->o(OtherExpenses), 1 + c.charge, 2e-6) << "net income " << c.netIncome;
+        auto model = SalaryState(3);
+        model->gcurrentcycle = 6;
+        model->E(ConsumerPriceIndex, 2) = 1.02;
+        model->o(PrevNetIncome) = c.netIncome;
+        model->o(PrevTotalEquity) = 8;
+        model->o(OtherExpenses) = 1;
+        ComputeSalaries(*model, m);
+        EXPECT_NEAR(model->o(OtherExpenses), 1 + c.charge, 2e-6) << "net income " << c.netIncome;
     }
 }
 
 TEST(Step4SalariesTest, ReturnIncludesLastQuartersSecuritiesGainAndIsZeroInTheFirstQuarter) {
-    auto gs = SalaryState(0);
-    gs->gcurrentcycle = 6;
-    gs->gsecgainaftertax(m) = 1;
-    gs->o(PrevNetIncome) = 1;
-    gs->o(PrevTotalEquity) = 9;
-    ComputeSalaries(*gs, m);
-    EXPECT_FLOAT_EQ(gs->gtemp5.f(), 0.8f);  // (1 + 1) / (1 + 9) x 4
+    auto model = SalaryState(0);
+    model->gcurrentcycle = 6;
+    model->gsecgainaftertax(m) = 1;
+    model->o(PrevNetIncome) = 1;
+    model->o(PrevTotalEquity) = 9;
+    ComputeSalaries(*model, m);
+    EXPECT_FLOAT_EQ(model->gtemp5.f(), 0.8f);  // (1 + 1) / (1 + 9) x 4
     // Flat prices: no catch-up charge even above the threshold.
-    EXPECT_EQ(gs->o(OtherExpenses).f(), 0.0f);
+    EXPECT_EQ(model->o(OtherExpenses).f(), 0.0f);
 
-    gs = SalaryState(0);
-    gs->E(ConsumerPriceIndex, 2) = 1.02;
-    gs->o(PrevNetIncome) = 5;
-    gs->o(PrevTotalEquity) = 1;
-    ComputeSalaries(*gs, m);  // cycle 1
-    EXPECT_EQ(gs->gtemp5.f(), 0.0f);
-    EXPECT_EQ(gs->o(OtherExpenses).f(), 0.0f);
+    model = SalaryState(0);
+    model->E(ConsumerPriceIndex, 2) = 1.02;
+    model->o(PrevNetIncome) = 5;
+    model->o(PrevTotalEquity) = 1;
+    ComputeSalaries(*model, m);  // cycle 1
+    EXPECT_EQ(model->gtemp5.f(), 0.0f);
+    EXPECT_EQ(model->o(OtherExpenses).f(), 0.0f);
 }
 
 TEST(Step4SalariesTest, SharpBusinessDevelopmentCutIsCharged) {
@@ -126,26 +126,26 @@ TEST(Step4SalariesTest, SharpBusinessDevelopmentCutIsCharged) {
     } cases[] = {{10, 7, 0},   {10, 6.9f, 3.1},  {10, 12, 0},      {0, 0, 0},          {10, 0, 10},
                  {3, 2.1f, 0}, {3, 2.09f, 0.91}, {3.2f, 2.24f, 0}, {3.2f, 2.23f, 0.97}};
     for (const auto& c : cases) {
-        auto gs = SalaryState(1);
-        gs->glastbizdev(m) = c.last;
-        gs->d(m, BusinessDevelopmentBudget) = c.now;
-        ComputeSalaries(*gs, m);
-        EXPECT_NEAR(gs->o(OtherExpenses), c.charge, 1e-6) << c.last << " -> " << c.now;
+        auto model = SalaryState(1);
+        model->glastbizdev(m) = c.last;
+        model->d(m, BusinessDevelopmentBudget) = c.now;
+        ComputeSalaries(*model, m);
+        EXPECT_NEAR(model->o(OtherExpenses), c.charge, 1e-6) << c.last << " -> " << c.now;
     }
 }
 
 TEST(Step4SalariesTest, DeveloperDumpWritesOneRowPerBankAndQuarter) {
     const auto dir = test::ScratchDir("step4_ide");
     SetProgramFolderForTesting(dir.string());
-    auto gs = SalaryState(0);
-    gs->gdevide = -1;
-    gs->gcurrentcycle = 6;
-    gs->gcurcycle = 2.2f;
-    gs->E(ConsumerPriceIndex, 2) = 1.02;
-    gs->o(FrbBorrowing) = 12.5;
-    gs->o(PrevSalaries) = -3;
-    gs->dd(m, SyndicatedLoans) = 7;
-    ComputeSalaries(*gs, m);
+    auto model = SalaryState(0);
+    model->gdevide = -1;
+    model->gcurrentcycle = 6;
+    model->gcurcycle = 2.2f;
+    model->E(ConsumerPriceIndex, 2) = 1.02;
+    model->o(FrbBorrowing) = 12.5;
+    model->o(PrevSalaries) = -3;
+    model->dd(m, SyndicatedLoans) = 7;
+    ComputeSalaries(*model, m);
 
     const DeveloperSheet sheet(DeveloperSheet::DefaultPath());
     EXPECT_EQ(sheet.CellText(2, 2), "m");
@@ -161,15 +161,15 @@ TEST(Step4SalariesTest, DeveloperDumpWritesOneRowPerBankAndQuarter) {
     // Salaries before the raise: (160 x 0.25 + 12.5 x 0.0025) / 4 + 7 x 0.00063 - 3 x 0.00313 = 10.0028325;
     // the raise (1 - 1 / 1.02 + 0.0001) x 10.0028325 = 0.19713 is dumped from the benefits item,
     // which policy 0 then clears.
-    EXPECT_EQ(sheet.CellText(row, 23), DumpNumber(gs->o(Salaries), "00000.00000"));
+    EXPECT_EQ(sheet.CellText(row, 23), DumpNumber(model->o(Salaries), "00000.00000"));
     EXPECT_EQ(sheet.CellText(row, 20).substr(0, 9), "00000.197");
-    EXPECT_EQ(gs->o(Benefits).f(), 0.0f);
+    EXPECT_EQ(model->o(Benefits).f(), 0.0f);
     EXPECT_EQ(sheet.CellText(row, 24), "");
 
     // Without the switch nothing is written.
     std::filesystem::remove(DeveloperSheet::DefaultPath());
-    gs->gdevide = 0;
-    ComputeSalaries(*gs, m);
+    model->gdevide = 0;
+    ComputeSalaries(*model, m);
     EXPECT_FALSE(std::filesystem::exists(DeveloperSheet::DefaultPath()));
     SetProgramFolderForTesting("");
 }

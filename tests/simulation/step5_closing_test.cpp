@@ -17,11 +17,11 @@ namespace {
 constexpr int m = 4;
 
 std::unique_ptr<ModelState> Bank(float label = 2.3f, int cycle = 7) {
-    auto gs = std::make_unique<ModelState>();
-    LoadModelParameters(*gs);
-    gs->gcurcycle = label;
-    gs->gcurrentcycle = cycle;
-    return gs;
+    auto model = std::make_unique<ModelState>();
+    LoadModelParameters(*model);
+    model->gcurcycle = label;
+    model->gcurrentcycle = cycle;
+    return model;
 }
 
 TEST(LadderPaymentsTest, PrincipalPartOfTheLevelPayment) {
@@ -36,29 +36,29 @@ TEST(LadderPaymentsTest, PrincipalPartOfTheLevelPayment) {
         {3, 60, 1e-9, 20},          // a rate too small for single precision
     };
     for (const auto& c : cases) {
-        auto gs = Bank();
-        gs->o(ConsumerLoanLadder + c.slot - 1) = c.principal;
-        gs->o(ConsumerRateLadder + c.slot - 1) = c.rate;
-        SumLadderPayments(*gs, NextQuarterPayments + 4, ConsumerLoanLadder, ConsumerRateLadder, 8);
+        auto model = Bank();
+        model->o(ConsumerLoanLadder + c.slot - 1) = c.principal;
+        model->o(ConsumerRateLadder + c.slot - 1) = c.rate;
+        SumLadderPayments(*model, NextQuarterPayments + 4, ConsumerLoanLadder, ConsumerRateLadder, 8);
         // A, B and C are each held in single precision, so the sum is close, not exact.
-        EXPECT_NEAR(gs->o(NextQuarterPayments + 4), c.due, 2e-4) << c.slot << " " << c.rate;
+        EXPECT_NEAR(model->o(NextQuarterPayments + 4), c.due, 2e-4) << c.slot << " " << c.rate;
     }
 }
 
 TEST(CapitalAdequacyTest, WeightedBalancesMismatchAndFirstQuarterCharge) {
     for (float label : {1.1f, 2.3f}) {
-        auto gs = Bank(label);
-        gs->o(FedFundsSold) = 100;        // 1.5 of risk, and 100 repricing assets
-        gs->o(MoneyMarketSavings) = 60;   // 60 repricing liabilities: mismatch 0.02 x 40 = 0.8
-        gs->o(LoanEndBalance + 2) = 50;   // medium loans: 3.0
-        gs->o(NonAccruingLoans + 1) = 2;  // half: 1.0
-        gs->dd(m, SyndicatedLoans) = 25;  // 1.0
-        gs->dd(m, SpeculativeCapital) = 0.7;
-        gs->o(CommonStock) = 10;
-        gs->o(LoanLossReserve) = 4;  // half counts as capital
+        auto model = Bank(label);
+        model->o(FedFundsSold) = 100;        // 1.5 of risk, and 100 repricing assets
+        model->o(MoneyMarketSavings) = 60;   // 60 repricing liabilities: mismatch 0.02 x 40 = 0.8
+        model->o(LoanEndBalance + 2) = 50;   // medium loans: 3.0
+        model->o(NonAccruingLoans + 1) = 2;  // half: 1.0
+        model->dd(m, SyndicatedLoans) = 25;  // 1.0
+        model->dd(m, SpeculativeCapital) = 0.7;
+        model->o(CommonStock) = 10;
+        model->o(LoanLossReserve) = 4;  // half counts as capital
         const double risk = 1.5 + 3.0 + 1.0 + 1.0 + 0.7 + 0.8 + (label == 1.1f ? 4.184192 : 0);
-        ComputeCapitalAdequacy(*gs, m);
-        EXPECT_NEAR(gs->o(CapitalAdequacyRatio), 12 / risk, 1e-6) << label;
+        ComputeCapitalAdequacy(*model, m);
+        EXPECT_NEAR(model->o(CapitalAdequacyRatio), 12 / risk, 1e-6) << label;
     }
 }
 
@@ -73,15 +73,15 @@ TEST(StockFactorsTest, DividendCutsAndTheirFading) {
         {0.01, 0.0, -0.075, -0.0375},
     };
     for (const auto& c : cases) {
-        auto gs = Bank();
-        gs->o(SharesIssued) = 1;
-        gs->o(DividendHistory + 6) = c.last;  // cycle 6, last quarter
-        gs->d(m, DividendPerShare) = c.now;
-        gs->o(DividendCutFactor) = c.cutFactorBefore;
-        ComputeStockFactors(*gs, m);
-        EXPECT_NEAR(gs->gstockfactor(11, m), c.f11, 1e-7) << c.last << " " << c.now;
-        EXPECT_EQ(gs->o(DividendCutFactor).f(), gs->gstockfactor(11, m).f());
-        EXPECT_NEAR(gs->o(DividendHistory + 7), std::max(0.01, c.now), 1e-7);
+        auto model = Bank();
+        model->o(SharesIssued) = 1;
+        model->o(DividendHistory + 6) = c.last;  // cycle 6, last quarter
+        model->d(m, DividendPerShare) = c.now;
+        model->o(DividendCutFactor) = c.cutFactorBefore;
+        ComputeStockFactors(*model, m);
+        EXPECT_NEAR(model->gstockfactor(11, m), c.f11, 1e-7) << c.last << " " << c.now;
+        EXPECT_EQ(model->o(DividendCutFactor).f(), model->gstockfactor(11, m).f());
+        EXPECT_NEAR(model->o(DividendHistory + 7), std::max(0.01, c.now), 1e-7);
     }
 }
 
@@ -95,97 +95,97 @@ TEST(StockFactorsTest, LeverageAndCapitalFactors) {
         {0, 100, 1.0, 0, 0.05},                // MaxS(-0.1, -0.175)
     };
     for (const auto& c : cases) {
-        auto gs = Bank();
-        gs->o(SharesIssued) = 1;
-        gs->o(CapitalNotes) = c.notes;
-        gs->o(TotalEquity) = c.equity;
-        gs->o(CapitalAdequacyRatio) = c.car;
-        ComputeStockFactors(*gs, m);
-        EXPECT_NEAR(gs->gstockfactor(1, m), c.f1, 1e-6) << c.notes << " " << c.car;
-        EXPECT_NEAR(gs->gstockfactor(2, m), c.f2, 1e-6) << c.notes << " " << c.car;
-        EXPECT_EQ(double(gs->gstockfactor(12, m)), 0.0);
+        auto model = Bank();
+        model->o(SharesIssued) = 1;
+        model->o(CapitalNotes) = c.notes;
+        model->o(TotalEquity) = c.equity;
+        model->o(CapitalAdequacyRatio) = c.car;
+        ComputeStockFactors(*model, m);
+        EXPECT_NEAR(model->gstockfactor(1, m), c.f1, 1e-6) << c.notes << " " << c.car;
+        EXPECT_NEAR(model->gstockfactor(2, m), c.f2, 1e-6) << c.notes << " " << c.car;
+        EXPECT_EQ(double(model->gstockfactor(12, m)), 0.0);
     }
 }
 
 TEST(StockFactorsTest, KIsOnePlusTheElevenFactorsAndNeverNaNWithoutBalances) {
-    auto gs = Bank();  // no shares, no equity, no loans, no resources
-    const Single k = ComputeStockFactors(*gs, m);
+    auto model = Bank();  // no shares, no equity, no loans, no resources
+    const Single k = ComputeStockFactors(*model, m);
     double sum = 1;
     for (int i = 1; i <= 12; ++i) {
-        EXPECT_TRUE(std::isfinite(gs->gstockfactor(i, m).f())) << i;
-        if (i <= 11) sum += gs->gstockfactor(i, m);
+        EXPECT_TRUE(std::isfinite(model->gstockfactor(i, m).f())) << i;
+        if (i <= 11) sum += model->gstockfactor(i, m);
     }
     EXPECT_NEAR(k, sum, 1e-6);
-    EXPECT_EQ(gs->gstockfactor(13, m).f(), k.f());
-    EXPECT_TRUE(std::isfinite(gs->o(SmoothedOperatingEPS).f()));
+    EXPECT_EQ(model->gstockfactor(13, m).f(), k.f());
+    EXPECT_TRUE(std::isfinite(model->o(SmoothedOperatingEPS).f()));
 }
 
 TEST(StockFactorsTest, SecuritiesLossesLowerTheFirstSmoothedEps) {
     for (double gains : {-2.0, 2.0}) {
-        auto gs = Bank();
-        gs->o(SharesIssued) = 2;
-        gs->o(PrevSharesIssued) = 2;
-        gs->o(PrevSmoothedOperatingEPS) = 1;
-        gs->o(OperatingIncomeAfterTax) = 4;
-        gs->o(AfterTaxSecuritiesGains) = gains;
-        ComputeStockFactors(*gs, m);
+        auto model = Bank();
+        model->o(SharesIssued) = 2;
+        model->o(PrevSharesIssued) = 2;
+        model->o(PrevSmoothedOperatingEPS) = 1;
+        model->o(OperatingIncomeAfterTax) = 4;
+        model->o(AfterTaxSecuritiesGains) = gains;
+        ComputeStockFactors(*model, m);
         // (0.65 x 1 x 2 + (loss + 4) x 0.35) / 2
         const double loss = gains < 0 ? gains : 0;
-        EXPECT_NEAR(gs->o(SmoothedOperatingEPS), (0.65 * 2 + (loss + 4) * 0.35) / 2, 1e-6) << gains;
-        EXPECT_EQ(gs->gsecloss(m).f(), float(loss));
+        EXPECT_NEAR(model->o(SmoothedOperatingEPS), (0.65 * 2 + (loss + 4) * 0.35) / 2, 1e-6) << gains;
+        EXPECT_EQ(model->gsecloss(m).f(), float(loss));
         // Gains per share smoothed: a gain counts at a quarter.
         const double g = gains / 2 > 0 ? gains / 2 / 4 : gains / 2;
-        EXPECT_NEAR(gs->o(SmoothedSecuritiesGainPerShare), std::max(0.0, g * 0.7), 1e-7);
+        EXPECT_NEAR(model->o(SmoothedSecuritiesGainPerShare), std::max(0.0, g * 0.7), 1e-7);
     }
 }
 
 TEST(StockFactorsTest, LastQuarterKeepsItsDividendApartFromTheSmoothedGains) {
     // Quarter 4.4 is cycle 16, whose history item would be the smoothed gains per share.
-    auto gs = Bank(4.4f, 16);
-    gs->o(SharesIssued) = 1;
-    gs->o(AfterTaxSecuritiesGains) = -0.2;  // a loss: the gains per share fall to 0.3 x 0.5 - 0.14
-    gs->o(SmoothedSecuritiesGainPerShare) = 0.5;
-    gs->o(DividendHistory + 15) = 0.40;  // 4.3
-    gs->d(m, DividendPerShare) = 0.30;
-    ComputeStockFactors(*gs, m);
-    EXPECT_NEAR(gs->o(SmoothedSecuritiesGainPerShare), 0.5 * 0.3 - 0.2 * 0.7, 1e-7);
-    EXPECT_NEAR(gs->gstockfactor(11, m), -0.15, 1e-7);  // the cut from 0.40 to 0.30 is seen
-    EXPECT_EQ(DividendHistoryItem(*gs, m, 16).f(), 0.3f);
+    auto model = Bank(4.4f, 16);
+    model->o(SharesIssued) = 1;
+    model->o(AfterTaxSecuritiesGains) = -0.2;  // a loss: the gains per share fall to 0.3 x 0.5 - 0.14
+    model->o(SmoothedSecuritiesGainPerShare) = 0.5;
+    model->o(DividendHistory + 15) = 0.40;  // 4.3
+    model->d(m, DividendPerShare) = 0.30;
+    ComputeStockFactors(*model, m);
+    EXPECT_NEAR(model->o(SmoothedSecuritiesGainPerShare), 0.5 * 0.3 - 0.2 * 0.7, 1e-7);
+    EXPECT_NEAR(model->gstockfactor(11, m), -0.15, 1e-7);  // the cut from 0.40 to 0.30 is seen
+    EXPECT_EQ(DividendHistoryItem(*model, m, 16).f(), 0.3f);
 }
 
 TEST(StockPriceTest, EarningsLagsPriceAndFloor) {
-    auto gs = Bank();
-    gs->o(SharesIssued) = 10;
-    gs->o(PrevSharesIssued) = 10;
-    gs->o(IncomeBeforeTaxes) = -30;  // a loss: stock EPS is still 1
-    gs->o(TotalEquity) = 200;
-    gs->E(MarketPriceEarnings, 2) = 8;
-    ComputeStockPrice(*gs, m, 1.0);
-    EXPECT_EQ(gs->dd(m, StockEPS).f(), 1.0f);
-    EXPECT_EQ(gs->dd(m, WeightedStockEPS).f(), 1.0f);  // both lags seeded with it
-    EXPECT_EQ(gs->dd(m, StockEPSLag).f(), 1.0f);
-    EXPECT_EQ(gs->dd(m, StockEPSLagLast).f(), 1.0f);
+    auto model = Bank();
+    model->o(SharesIssued) = 10;
+    model->o(PrevSharesIssued) = 10;
+    model->o(IncomeBeforeTaxes) = -30;  // a loss: stock EPS is still 1
+    model->o(TotalEquity) = 200;
+    model->E(MarketPriceEarnings, 2) = 8;
+    ComputeStockPrice(*model, m, 1.0);
+    EXPECT_EQ(model->dd(m, StockEPS).f(), 1.0f);
+    EXPECT_EQ(model->dd(m, WeightedStockEPS).f(), 1.0f);  // both lags seeded with it
+    EXPECT_EQ(model->dd(m, StockEPSLag).f(), 1.0f);
+    EXPECT_EQ(model->dd(m, StockEPSLagLast).f(), 1.0f);
     // (1 x 4 x 0.2 + 1 x 4 x 0.8) x 8 x 0.5 + 20 x 0.5 = 16 + 10
-    EXPECT_NEAR(gs->o(StockPrice), 26, 1e-5);
+    EXPECT_NEAR(model->o(StockPrice), 26, 1e-5);
     // Floor 0.041 x 20 x 8 x 0.75 = 4.92, stored whether or not it binds.
-    EXPECT_NEAR(gs->gstockfactor(18, m), 4.92, 1e-6);
+    EXPECT_NEAR(model->gstockfactor(18, m), 4.92, 1e-6);
 
     // With K = 0 the price is half the book value, 10, below the floor 0.041 x 20 x 20 x 0.75.
-    gs->E(MarketPriceEarnings, 2) = 20;
-    ComputeStockPrice(*gs, m, 0.0);
-    EXPECT_NEAR(gs->o(StockPrice), 12.3, 1e-5);
-    EXPECT_NEAR(gs->gstockfactor(18, m), 12.3, 1e-5);
+    model->E(MarketPriceEarnings, 2) = 20;
+    ComputeStockPrice(*model, m, 0.0);
+    EXPECT_NEAR(model->o(StockPrice), 12.3, 1e-5);
+    EXPECT_NEAR(model->gstockfactor(18, m), 12.3, 1e-5);
 }
 
 TEST(StockPriceTest, NonOperatingGainsCountAtATenthAndLossesInFull) {
     for (double n : {10.0, -10.0}) {
-        auto gs = Bank();
-        gs->o(SharesIssued) = 1;
-        gs->o(IncomeBeforeTaxes) = 100;
-        gs->ggainloss(m, 3) = n;
-        ComputeStockPrice(*gs, m, 1.0);
+        auto model = Bank();
+        model->o(SharesIssued) = 1;
+        model->o(IncomeBeforeTaxes) = 100;
+        model->ggainloss(m, 3) = n;
+        ComputeStockPrice(*model, m, 1.0);
         const double counted = n > 0 ? 1 : -10;
-        EXPECT_NEAR(gs->dd(m, StockEPS), (100 + counted) * 0.52, 1e-4) << n;
+        EXPECT_NEAR(model->dd(m, StockEPS), (100 + counted) * 0.52, 1e-4) << n;
     }
 }
 
@@ -201,29 +201,29 @@ TEST(NextLimitsTest, FedFundsAndCDsAvailable) {
         {1.2, -1, 0, 100},                         // no income: no fed funds
     };
     for (const auto& c : cases) {
-        auto gs = Bank();
-        gs->ge49 = 2;
-        gs->o(CapitalAdequacyRatio) = c.car;
-        gs->o(TotalResources) = 1000;
-        gs->o(PrivateCDs) = 500;
-        gs->o(NetIncome) = c.income;
-        ComputeStockFactors(*gs, m);  // not needed for the limits; proves the order does not matter
-        SetNextQuarterLimits(*gs, m);
-        EXPECT_NEAR(gs->o(FedFundsAvailable), c.fedFunds, 1e-3) << c.car << " " << c.income;
-        EXPECT_NEAR(gs->o(CDsAvailable), c.cds, 1e-3) << c.car << " " << c.income;
+        auto model = Bank();
+        model->ge49 = 2;
+        model->o(CapitalAdequacyRatio) = c.car;
+        model->o(TotalResources) = 1000;
+        model->o(PrivateCDs) = 500;
+        model->o(NetIncome) = c.income;
+        ComputeStockFactors(*model, m);  // not needed for the limits; proves the order does not matter
+        SetNextQuarterLimits(*model, m);
+        EXPECT_NEAR(model->o(FedFundsAvailable), c.fedFunds, 1e-3) << c.car << " " << c.income;
+        EXPECT_NEAR(model->o(CDsAvailable), c.cds, 1e-3) << c.car << " " << c.income;
     }
 }
 
 TEST(NextLimitsTest, CDRatesMoveWithCapitalAndReturn) {
     auto rate = [](double car, double netIncome) {
-        auto gs = Bank();
-        gs->o(CapitalAdequacyRatio) = car;
-        gs->o(TotalResources) = 1000;
-        gs->o(PrevTotalEquity) = 100;
-        gs->o(NetIncome) = netIncome;
-        gs->P(330) = 0.01;
-        SetNextQuarterLimits(*gs, m);
-        return double(gs->o(CDRate + 1));  // 6 months
+        auto model = Bank();
+        model->o(CapitalAdequacyRatio) = car;
+        model->o(TotalResources) = 1000;
+        model->o(PrevTotalEquity) = 100;
+        model->o(NetIncome) = netIncome;
+        model->P(330) = 0.01;
+        SetNextQuarterLimits(*model, m);
+        return double(model->o(CDRate + 1));  // 6 months
     };
     const double base = rate(1.0, 5);  // ROE 20 %, inside the capital band
     EXPECT_NEAR(rate(0.9, 5) - base, 0.004375, 1e-7);
@@ -232,32 +232,32 @@ TEST(NextLimitsTest, CDRatesMoveWithCapitalAndReturn) {
 }
 
 TEST(NextLimitsTest, BankWithoutBranchesOrEquityGetsFiniteFigures) {
-    auto gs = Bank();
-    SetNextQuarterLimits(*gs, m);
+    auto model = Bank();
+    SetNextQuarterLimits(*model, m);
     for (int k : {BranchEffect, BranchEffect + 4, NewPremisesPerBranch, CapitalNotesOfferRate, CDRate}) {
-        EXPECT_TRUE(std::isfinite(gs->o(k).f())) << k;
+        EXPECT_TRUE(std::isfinite(model->o(k).f())) << k;
     }
 }
 
 TEST(CompetitorRatiosTest, LoanSharesAndPerShareFigures) {
-    auto gs = Bank();
-    gs->o(NetLoans) = 200;
-    gs->o(LoanEndBalance) = 50;
-    gs->o(LoanEndBalance + 4) = 30;
-    gs->o(CreditCardReceivables) = 20;
-    gs->dd(m, SyndicatedLoans) = 10;
-    gs->o(SharesIssued) = 4;
-    gs->o(DividendDeclared) = 2;
-    gs->ggainloss(m, 1) = 1;
-    gs->ggainloss(m, 5) = -3;
-    ComputeCompetitorRatios(*gs, m);
-    EXPECT_EQ(gs->gcompratio(19, m).f(), 0.25f);
-    EXPECT_EQ(gs->gcompratio(23, m).f(), 0.15f);
-    EXPECT_EQ(gs->gcompratio(24, m).f(), 0.1f);
-    EXPECT_EQ(gs->gcompratio(25, m).f(), 0.05f);
-    EXPECT_EQ(gs->gcompratio(6, m).f(), -0.5f);
-    EXPECT_EQ(gs->gcompratio(7, m).f(), 0.5f);
-    for (int k = 8; k <= 18; ++k) EXPECT_EQ(double(gs->gcompratio(k, m)), 0.0);  // not written
+    auto model = Bank();
+    model->o(NetLoans) = 200;
+    model->o(LoanEndBalance) = 50;
+    model->o(LoanEndBalance + 4) = 30;
+    model->o(CreditCardReceivables) = 20;
+    model->dd(m, SyndicatedLoans) = 10;
+    model->o(SharesIssued) = 4;
+    model->o(DividendDeclared) = 2;
+    model->ggainloss(m, 1) = 1;
+    model->ggainloss(m, 5) = -3;
+    ComputeCompetitorRatios(*model, m);
+    EXPECT_EQ(model->gcompratio(19, m).f(), 0.25f);
+    EXPECT_EQ(model->gcompratio(23, m).f(), 0.15f);
+    EXPECT_EQ(model->gcompratio(24, m).f(), 0.1f);
+    EXPECT_EQ(model->gcompratio(25, m).f(), 0.05f);
+    EXPECT_EQ(model->gcompratio(6, m).f(), -0.5f);
+    EXPECT_EQ(model->gcompratio(7, m).f(), 0.5f);
+    for (int k = 8; k <= 18; ++k) EXPECT_EQ(double(model->gcompratio(k, m)), 0.0);  // not written
 
     auto empty = Bank();  // no loans, no shares: 0, not NaN
     ComputeCompetitorRatios(*empty, m);
@@ -267,35 +267,35 @@ TEST(CompetitorRatiosTest, LoanSharesAndPerShareFigures) {
 TEST(ClosingItemsTest, RealEstateBookReplacesBranchGrowthAtTheClose) {
     // Steps 1 and 2 read item 133 as branch growth; the quarter closes with the real-estate loans
     // in it, which page 4 prints as the portfolio's book value.
-    auto gs = std::make_unique<ModelState>();
-    gs->o(BranchGrowthOrRealEstateBook) = 0.00022;
-    gs->o(LoanEndBalance + 3) = 558.737;
-    CopyClosingItems(*gs, 1);
-    EXPECT_EQ(gs->o(BranchGrowthOrRealEstateBook).f(), 558.737f);
+    auto model = std::make_unique<ModelState>();
+    model->o(BranchGrowthOrRealEstateBook) = 0.00022;
+    model->o(LoanEndBalance + 3) = 558.737;
+    CopyClosingItems(*model, 1);
+    EXPECT_EQ(model->o(BranchGrowthOrRealEstateBook).f(), 558.737f);
 }
 
 TEST(ClosingItemsTest, ActualReservesAndWhatMaturesNextQuarterAtMarket) {
-    auto gs = std::make_unique<ModelState>();
-    gs->o(CashAndReserves) = 151.279f;
+    auto model = std::make_unique<ModelState>();
+    model->o(CashAndReserves) = 151.279f;
     // Slot 1 of the 5-year notes, the 1-year notes, Series B and Series A; the second slots of
     // each ladder are what matures later and stay out.
-    gs->o(FiveYearNoteMarketValue) = 4.25f, gs->o(FiveYearNoteMarketValue + 1) = 100;
-    gs->o(OneYearNoteMarketValue) = 7.5f, gs->o(OneYearNoteMarketValue + 1) = 100;
-    gs->o(MuniBMarketValue) = 0.125f, gs->o(MuniBMarketValue + 1) = 100;
-    gs->o(MuniAMarketValue) = 2.0625f, gs->o(MuniAMarketValue + 1) = 100;
-    gs->dd(m, MaturingAtMarket) = -1;  // last quarter's figure, replaced
-    gs->dd(m + 1, MaturingAtMarket) = -1;
-    CopyClosingItems(*gs, m);
-    EXPECT_EQ(gs->o(ActualReserves).f(), 151.279f);
-    EXPECT_EQ(gs->dd(m, MaturingAtMarket).f(), 13.9375f);
-    EXPECT_EQ(gs->dd(m + 1, MaturingAtMarket).f(), -1.0f);  // another bank's is not touched
+    model->o(FiveYearNoteMarketValue) = 4.25f, model->o(FiveYearNoteMarketValue + 1) = 100;
+    model->o(OneYearNoteMarketValue) = 7.5f, model->o(OneYearNoteMarketValue + 1) = 100;
+    model->o(MuniBMarketValue) = 0.125f, model->o(MuniBMarketValue + 1) = 100;
+    model->o(MuniAMarketValue) = 2.0625f, model->o(MuniAMarketValue + 1) = 100;
+    model->dd(m, MaturingAtMarket) = -1;  // last quarter's figure, replaced
+    model->dd(m + 1, MaturingAtMarket) = -1;
+    CopyClosingItems(*model, m);
+    EXPECT_EQ(model->o(ActualReserves).f(), 151.279f);
+    EXPECT_EQ(model->dd(m, MaturingAtMarket).f(), 13.9375f);
+    EXPECT_EQ(model->dd(m + 1, MaturingAtMarket).f(), -1.0f);  // another bank's is not touched
 
     // The four values added as doubles and rounded once: 1e8 + 3 + 3 + 3 stores 100000008 where
     // rounding after each addition would leave 1e8 (each 3 is below half a single's step there).
-    gs->o(FiveYearNoteMarketValue) = 1e8f;
-    gs->o(OneYearNoteMarketValue) = 3, gs->o(MuniBMarketValue) = 3, gs->o(MuniAMarketValue) = 3;
-    CopyClosingItems(*gs, m);
-    EXPECT_EQ(gs->dd(m, MaturingAtMarket).f(), 100000008.0f);
+    model->o(FiveYearNoteMarketValue) = 1e8f;
+    model->o(OneYearNoteMarketValue) = 3, model->o(MuniBMarketValue) = 3, model->o(MuniAMarketValue) = 3;
+    CopyClosingItems(*model, m);
+    EXPECT_EQ(model->dd(m, MaturingAtMarket).f(), 100000008.0f);
 }
 
 }  // namespace

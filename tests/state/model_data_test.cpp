@@ -277,10 +277,10 @@ constexpr GivenEntry kGivenEntries[] = {
 class Economies {
   public:
     Economies() {
-        auto gs = std::make_unique<ModelState>();
+        auto model = std::make_unique<ModelState>();
         for (int e = 1; e <= 8; ++e) {
-            LoadEconomy(*gs, e);
-            for (int i = 0; i <= kEconomyValues; ++i) t_[e - 1][i] = gs->gecontable(i).f();
+            LoadEconomy(*model, e);
+            for (int i = 0; i <= kEconomyValues; ++i) t_[e - 1][i] = model->gecontable(i).f();
         }
     }
     // Indicator k of block b of economy e.
@@ -310,11 +310,12 @@ TEST(ModelDataTest, EveryEconomyCarriesTheGivenFactorSeries) {
     const float factors[22] = {1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0825f, 1.0925f,
                                1.0925f, 1.1025f, 1.0925f, 1.1025f, 1.0925f, 1.1125f, 1.0925f, 1.0925f,
                                1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f, 1.0925f};
-    auto gs = std::make_unique<ModelState>();
+    auto model = std::make_unique<ModelState>();
     for (int e = 1; e <= 8; ++e) {
-        LoadEconomy(*gs, e);
+        LoadEconomy(*model, e);
         for (int c = -1; c <= 20; ++c) {
-            EXPECT_EQ(gs->geconfactor(c).f(), factors[c + 1]) << "economy " << e << ", factor of cycle " << c;
+            EXPECT_EQ(model->geconfactor(c).f(), factors[c + 1])
+                << "economy " << e << ", factor of cycle " << c;
         }
     }
 }
@@ -529,11 +530,11 @@ TEST(ModelDataTest, MunicipalDefaultEventsStayInTheirRangesButInEconomiesSevenAn
 class Positions {
   public:
     Positions() {
-        auto gs = std::make_unique<ModelState>();
-        gs->gnumberofbanks = 1;
+        auto model = std::make_unique<ModelState>();
+        model->gnumberofbanks = 1;
         for (int p = 1; p <= 2; ++p) {
-            LoadStartingPosition(*gs, p);
-            for (int e = 1; e <= kStartingEntries; ++e) v_[p - 1][e] = gs->gstarttable(1, e).f();
+            LoadStartingPosition(*model, p);
+            for (int e = 1; e <= kStartingEntries; ++e) v_[p - 1][e] = model->gstarttable(1, e).f();
         }
     }
     float operator()(int p, int e) const { return v_[p - 1][e]; }

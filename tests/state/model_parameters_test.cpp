@@ -16,20 +16,20 @@ namespace tlx {
 namespace {
 
 TEST(ModelParametersTest, FillsEveryCoefficientExactly) {
-    auto gs = std::make_unique<ModelState>();
-    LoadModelParameters(*gs);
-    EXPECT_EQ(std::bit_cast<uint32_t>(gs->P(160).f()), 0x41C6CCD2u);  // 24.85001, not 24.85
-    EXPECT_EQ(gs->P(10).f(), -0.0035f);
-    EXPECT_EQ(gs->P(0).f(), 0.0f);
-    EXPECT_EQ(gs->P(1).f(), 0.6f);
-    EXPECT_EQ(gs->P(173).f(), 2000.0f);
-    EXPECT_EQ(gs->P(330).f(), 0.078011f);
-    EXPECT_EQ(gs->P(360).f(), 64.0f);
+    auto model = std::make_unique<ModelState>();
+    LoadModelParameters(*model);
+    EXPECT_EQ(std::bit_cast<uint32_t>(model->P(160).f()), 0x41C6CCD2u);  // 24.85001, not 24.85
+    EXPECT_EQ(model->P(10).f(), -0.0035f);
+    EXPECT_EQ(model->P(0).f(), 0.0f);
+    EXPECT_EQ(model->P(1).f(), 0.6f);
+    EXPECT_EQ(model->P(173).f(), 2000.0f);
+    EXPECT_EQ(model->P(330).f(), 0.078011f);
+    EXPECT_EQ(model->P(360).f(), 64.0f);
 }
 
 TEST(ModelParametersTest, NegativeAndZeroCoefficientsAreTheDocumentedOnes) {
-    auto gs = std::make_unique<ModelState>();
-    LoadModelParameters(*gs);
+    auto model = std::make_unique<ModelState>();
+    LoadModelParameters(*model);
     const std::vector<int> negative = {10, 13,  16,  19,  22,  28,  30,  33,  36,  39,  42,  45,  59,
                                        63, 123, 150, 172, 183, 184, 185, 186, 188, 211, 213, 217, 228};
     const std::vector<int> zero = {9,   12,  15,  18,  21,  24,  25,  27,  31,  34,  37,
@@ -37,8 +37,8 @@ TEST(ModelParametersTest, NegativeAndZeroCoefficientsAreTheDocumentedOnes) {
                                    164, 206, 209, 210, 248, 264, 270, 278, 302, 304, 325};
     std::vector<int> foundNegative, foundZero;
     for (int k = 1; k <= 360; ++k) {
-        if (gs->P(k) < 0) foundNegative.push_back(k);
-        if (gs->P(k) == 0) foundZero.push_back(k);
+        if (model->P(k) < 0) foundNegative.push_back(k);
+        if (model->P(k) == 0) foundZero.push_back(k);
     }
     EXPECT_EQ(foundNegative, negative);
     EXPECT_EQ(foundZero, zero);

@@ -20,10 +20,10 @@ using test::SpanOf;
 
 TEST(ResetModelStateTest, PartsDoNotShareBytes) {
     const auto ms = std::make_unique<ModelState>();
-    std::vector<PartSpan> spans = {SpanOf<ModelWork>(*ms),    SpanOf<RunModelState>(*ms),
-                                   SpanOf<FuturesMarks>(*ms), SpanOf<CycleState>(*ms),
-                                   SpanOf<GameSetup>(*ms),    SpanOf<DeveloperSwitches>(*ms),
-                                   SpanOf<RunOutcome>(*ms),   SpanOf<ModelDataTables>(*ms)};
+    std::vector<PartSpan> spans = {SpanOf<ModelWork>(*ms),         SpanOf<RunModelState>(*ms),
+                                   SpanOf<CycleState>(*ms),        SpanOf<GameSetup>(*ms),
+                                   SpanOf<DeveloperSwitches>(*ms), SpanOf<RunOutcome>(*ms),
+                                   SpanOf<ModelDataTables>(*ms)};
     std::sort(spans.begin(), spans.end());
     for (size_t k = 1; k < spans.size(); ++k) ASSERT_LE(spans[k - 1].end, spans[k].begin);
     ASSERT_LE(spans.back().end, sizeof(ModelState));
@@ -35,7 +35,6 @@ TEST(ResetModelStateTest, StartsOverEveryByteOfTheRunsPartsAndKeepsTheOthers) {
     auto ms = std::make_unique<ModelState>();
     FillPartWithPattern<ModelWork>(*ms);
     FillPartWithPattern<RunModelState>(*ms);
-    FillPartWithPattern<FuturesMarks>(*ms);
     FillPartWithPattern<CycleState>(*ms);
     FillPartWithPattern<DeveloperSwitches>(*ms);
     FillPartWithPattern<ModelDataTables>(*ms);
@@ -44,10 +43,9 @@ TEST(ResetModelStateTest, StartsOverEveryByteOfTheRunsPartsAndKeepsTheOthers) {
 
     EXPECT_TRUE(PartIsFresh<ModelWork>(*ms)) << "ModelWork is not started over";
     EXPECT_TRUE(PartIsFresh<RunModelState>(*ms)) << "RunModelState is not started over";
-    EXPECT_TRUE(PartHoldsPattern<FuturesMarks>(*ms)) << "FuturesMarks is not kept";
+    EXPECT_TRUE(PartIsFresh<ModelDataTables>(*ms)) << "ModelDataTables is not started over";
     EXPECT_TRUE(PartHoldsPattern<CycleState>(*ms)) << "CycleState is not kept";
     EXPECT_TRUE(PartHoldsPattern<DeveloperSwitches>(*ms)) << "DeveloperSwitches is not kept";
-    EXPECT_TRUE(PartHoldsPattern<ModelDataTables>(*ms)) << "ModelDataTables is not kept";
 }
 
 TEST(ResetModelStateTest, StartsOverTheOutcomeAndKeepsTheSetup) {

@@ -131,8 +131,7 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
                 Say(out, "R " + own + " " + std::to_string(gs.model.gcurrentcycle));
                 Say(out, "B print");
                 const auto grids = std::make_unique<ExportGrids>();
-                const ReportFileNaming naming =
-                    ReportFileNamingOf(gs.catalogue, gs.model, gs.printedQuarter.gprintcycle);
+                const ReportFileNaming naming = ReportFileNamingOf(gs.run);
                 for (int b = 1; b <= gs.model.gnumberofbanks; ++b) {
                     for (int l = 1; l <= kCsvLines; ++l) {
                         grids->gexporthead(1, l) = "Item " + std::to_string(l);

@@ -19,19 +19,20 @@ class QuietPrintHost : public PrintRunHost {
     void Sleep(int) override {}
 };
 
-// Prints every report of the quarter gs stands at on device; the spreadsheet files too when asked.
-// The run switches the default printer of the program's printer profile, when it is given one.
+// Prints every report of the run result of gs on device (a replay of its own keeps its state as
+// the run result first, KeepRunResult); the spreadsheet files too when asked. The run switches the
+// default printer of the program's printer profile, when it is given one.
 inline void PrintEveryReport(GameState& gs, PrintDevice& device, RegistryStore& registry, bool spreadsheets,
                              const ReportPages& pages = StandardReportPages(),
                              SystemPrinterProfile* printers = nullptr) {
     QuietPrintHost host;
     ReportDialogModel dialog;
-    ReportsFormLoad(ReportDialogPartsOf(gs), dialog);
+    ReportDialogLoad(gs, dialog);
     for (auto& v : dialog.vis) v = "1";
     dialog.printInstr = dialog.printInstr2 = true;
     dialog.createSpreadsheets = spreadsheets;
     PrintJobContext ctx{device, registry, pages, host, printers};
-    PrintReports(PrintRunPartsOf(gs), dialog, ctx);
+    ReportDialogPrint(gs, dialog, ctx);
 }
 
 }  // namespace tlx::test

@@ -14,7 +14,7 @@ class QuietWindow : public MainWindowHost {
     void ShowDecisionForm(GameState&) override {}
     void ShowGameOptions(GameState&) override {}
     bool ShowReportDialog(GameState&) override { return false; }
-    void ShowAbout(GameState&) override {}
+    void ShowAbout(const GameState&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
     void SetBusy(bool) override {}
     void PumpEvents() override {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <type_traits>
 
@@ -137,9 +138,9 @@ bool FirstNotFinite1(const Arr& arr, std::string* where, const char* name) {
 
 }  // namespace
 
-void FillTestEconomy(ModelDataTables& gs) {
+void FillTestEconomy(ModelDataTables& model) {
     for (int x = 0; x <= 18; ++x) {
-        auto set = [&](int k, double v) { gs.gecontable(64 * x + k) = v; };
+        auto set = [&](int k, double v) { model.gecontable(64 * x + k) = v; };
         for (int k = 1; k <= 64; ++k) set(k, 0.01 * k + 0.001 * x);
         set(5, 0.10 + 0.001 * x);           // market prime loan rate
         set(8, 0.095 + 0.0005 * x);         // prime rate
@@ -249,18 +250,18 @@ std::unique_ptr<GameState> FixtureGame::Run(int cycle, RunObserver* observer) co
     return gs;
 }
 
-ModelImage CaptureBankVectors(const ModelState& gs) {
+ModelImage CaptureBankVectors(const ModelState& model) {
     ModelImage img;
-    AddBlock(img, "oo", gs.oo);
-    AddBlock(img, "oolast", gs.oolast);
-    AddBlock(img, "dd", gs.dd);
-    AddBlock(img, "d", gs.d);
+    AddBlock(img, "oo", model.oo);
+    AddBlock(img, "oolast", model.oolast);
+    AddBlock(img, "dd", model.dd);
+    AddBlock(img, "d", model.d);
     return img;
 }
 
-ModelImage CaptureModel(const ModelState& gs) {
-    ModelImage img = CaptureBankVectors(gs);
-#define TLX_ADD(x) AddBlock(img, #x, gs.x)
+ModelImage CaptureModel(const ModelState& model) {
+    ModelImage img = CaptureBankVectors(model);
+#define TLX_ADD(x) AddBlock(img, #x, model.x)
     TLX_ADD(o);
     TLX_ADD(E);
     TLX_ADD(P);
@@ -332,33 +333,83 @@ ModelImage CaptureModel(const ModelState& gs) {
     return ::testing::AssertionSuccess();
 }
 
-void SnapshotRecorder::QuarterCompleted(const ModelState& gs) {
-    cycles.push_back(gs.gcurrentcycle);
-    snapshots.push_back(CaptureModel(gs));
+namespace {
+
+template <typename Part>
+::testing::AssertionResult PartBytesIdentical(const ModelState& a, const ModelState& b, const char* name) {
+    static_assert(std::is_trivially_copyable_v<Part>);
+    const auto* x = reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&a));
+    const auto* y = reinterpret_cast<const unsigned char*>(static_cast<const Part*>(&b));
+    for (size_t i = 0; i < sizeof(Part); ++i) {
+        if (x[i] != y[i])
+            return ::testing::AssertionFailure()
+                   << name << " differs at byte " << i << " of " << sizeof(Part);
+    }
+    return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult AllValuesFinite(const ModelState& gs) {
-    const int n = BanksInPlay(gs);
+}  // namespace
+
+::testing::AssertionResult ModelStatesIdentical(const ModelState& a, const ModelState& b) {
+    // The named tables first, so that a difference in them says where it lies.
+    if (auto r = ImagesIdentical(CaptureModel(a), CaptureModel(b)); !r) return r;
+    if (auto r = PartBytesIdentical<ModelWork>(a, b, "ModelWork"); !r) return r;
+    if (auto r = PartBytesIdentical<RunModelState>(a, b, "RunModelState"); !r) return r;
+    if (auto r = PartBytesIdentical<CycleState>(a, b, "CycleState"); !r) return r;
+    if (auto r = PartBytesIdentical<DeveloperSwitches>(a, b, "DeveloperSwitches"); !r) return r;
+    if (auto r = PartBytesIdentical<ModelDataTables>(a, b, "ModelDataTables"); !r) return r;
+    auto differs = [](const char* name, const auto& x, const auto& y) {
+        return ::testing::AssertionFailure()
+               << name << " is " << ::testing::PrintToString(x) << " against " << ::testing::PrintToString(y);
+    };
+    const int16_t numbers[][2] = {{a.ggamebanks, b.ggamebanks},
+                                  {a.gnumberofbanks, b.gnumberofbanks},
+                                  {a.geconomy, b.geconomy},
+                                  {a.gposition, b.gposition},
+                                  {a.ghighcycle, b.ghighcycle}};
+    const char* numberNames[] = {"ggamebanks", "gnumberofbanks", "geconomy", "gposition", "ghighcycle"};
+    for (size_t k = 0; k < std::size(numbers); ++k)
+        if (numbers[k][0] != numbers[k][1]) return differs(numberNames[k], numbers[k][0], numbers[k][1]);
+    if (a.gcompetitive != b.gcompetitive) return differs("gcompetitive", a.gcompetitive, b.gcompetitive);
+    if (std::memcmp(&a.gcompquarter, &b.gcompquarter, sizeof(Single)) != 0)
+        return differs("gcompquarter", a.gcompquarter.f(), b.gcompquarter.f());
+    for (int k = 1; k <= kMaxBanks; ++k)
+        if (a.gplayers(k) != b.gplayers(k)) return differs("gplayers", a.gplayers(k), b.gplayers(k));
+    for (int k = 0; k <= kMaxBanks; ++k)
+        if (a.gbankname(k) != b.gbankname(k)) return differs("gbankname", a.gbankname(k), b.gbankname(k));
+    if (a.grunfailed != b.grunfailed) return differs("grunfailed", a.grunfailed, b.grunfailed);
+    if (a.grunmessage != b.grunmessage) return differs("grunmessage", a.grunmessage, b.grunmessage);
+    return ::testing::AssertionSuccess();
+}
+
+void SnapshotRecorder::QuarterCompleted(const ModelState& model) {
+    cycles.push_back(model.gcurrentcycle);
+    snapshots.push_back(CaptureModel(model));
+}
+
+::testing::AssertionResult AllValuesFinite(const ModelState& model) {
+    const int n = BanksInPlay(model);
     std::string where;
-    if (FirstNotFinite(gs.oo, 1, n, &where, "oo") || FirstNotFinite(gs.oolast, 1, n, &where, "oolast") ||
-        FirstNotFinite(gs.dd, 1, n, &where, "dd") || FirstNotFinite(gs.d, 1, n, &where, "d") ||
-        FirstNotFinite(gs.E, 0, 68, &where, "E") || FirstNotFinite1(gs.P, &where, "P") ||
-        FirstNotFinite(gs.gyield, 0, 40, &where, "gyield") ||
-        FirstNotFinite(gs.gyieldlast, 0, 40, &where, "gyieldlast") ||
-        FirstNotFinite1(gs.gmuniyield, &where, "gmuniyield") ||
-        FirstNotFinite1(gs.gannuity, &where, "gannuity") ||
-        FirstNotFinite1(gs.gdiscount, &where, "gdiscount") ||
-        FirstNotFinite1(gs.gmortgageannuity, &where, "gmortgageannuity")) {
+    if (FirstNotFinite(model.oo, 1, n, &where, "oo") ||
+        FirstNotFinite(model.oolast, 1, n, &where, "oolast") ||
+        FirstNotFinite(model.dd, 1, n, &where, "dd") || FirstNotFinite(model.d, 1, n, &where, "d") ||
+        FirstNotFinite(model.E, 0, 68, &where, "E") || FirstNotFinite1(model.P, &where, "P") ||
+        FirstNotFinite(model.gyield, 0, 40, &where, "gyield") ||
+        FirstNotFinite(model.gyieldlast, 0, 40, &where, "gyieldlast") ||
+        FirstNotFinite1(model.gmuniyield, &where, "gmuniyield") ||
+        FirstNotFinite1(model.gannuity, &where, "gannuity") ||
+        FirstNotFinite1(model.gdiscount, &where, "gdiscount") ||
+        FirstNotFinite1(model.gmortgageannuity, &where, "gmortgageannuity")) {
         return ::testing::AssertionFailure() << "not finite: " << where;
     }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult BalanceSheetBalances(const ModelState& gs, double tolerance) {
-    const int n = BanksInPlay(gs);
+::testing::AssertionResult BalanceSheetBalances(const ModelState& model, double tolerance) {
+    const int n = BanksInPlay(model);
     for (int b = 1; b <= n; ++b) {
-        const double resources = gs.oo(b, 20);
-        const double claims = gs.oo(b, 53);
+        const double resources = model.oo(b, 20);
+        const double claims = model.oo(b, 53);
         if (!(std::fabs(resources - claims) <= tolerance)) {
             return ::testing::AssertionFailure() << "bank " << b << ": total resources " << resources
                                                  << " against total liabilities and capital " << claims;
@@ -367,9 +418,9 @@ void SnapshotRecorder::QuarterCompleted(const ModelState& gs) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult RunSucceeded(const ModelState& gs) {
-    if (gs.grunfailed == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "run failed: " << gs.grunmessage;
+::testing::AssertionResult RunSucceeded(const ModelState& model) {
+    if (model.grunfailed == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "run failed: " << model.grunmessage;
 }
 
 ::testing::AssertionResult RunsBitIdentical(const FixtureGame& game) {

@@ -18,7 +18,7 @@ namespace tlx::test {
 
 // A made-up economy in gecontable (blocks 0..18) with every indicator the input stage reads, moving
 // a little from block to block, for tests that need no prepared economy.
-void FillTestEconomy(ModelDataTables& gs);
+void FillTestEconomy(ModelDataTables& model);
 
 struct FixtureOptions {
     int banks = 3;            // "Numberofbanks"
@@ -76,27 +76,32 @@ struct ModelImage {
     };
     std::vector<Block> blocks;
 };
-ModelImage CaptureModel(const ModelState& gs);
+ModelImage CaptureModel(const ModelState& model);
 // The per-bank vectors only (oo, oolast, dd, d): what a quarter leaves for the next one.
-ModelImage CaptureBankVectors(const ModelState& gs);
+ModelImage CaptureBankVectors(const ModelState& model);
 ::testing::AssertionResult ImagesIdentical(const ModelImage& a, const ModelImage& b);
+
+// Two model states are the same, bit for bit, in every part: the parts of numbers byte for byte
+// (a NaN equals itself, -0 differs from 0), the setup and the outcome member by member. A difference
+// is named by its table where the model's tables name it, else by its part and byte.
+::testing::AssertionResult ModelStatesIdentical(const ModelState& a, const ModelState& b);
 
 // Captures the bank vectors after every completed quarter.
 class SnapshotRecorder : public RunObserver {
   public:
-    void QuarterCompleted(const ModelState& gs) override;
+    void QuarterCompleted(const ModelState& model) override;
     std::vector<int> cycles;
     std::vector<ModelImage> snapshots;
 };
 
 // Every value of every bank in play (oo, oolast, dd, d) and of the tables shared by all banks
 // (E, P, the yield tables) is finite.
-::testing::AssertionResult AllValuesFinite(const ModelState& gs);
+::testing::AssertionResult AllValuesFinite(const ModelState& model);
 // Total resources o(20) equal total liabilities and capital o(53) within tolerance for every bank
 // in play (holds once the funding loop balances the statements).
-::testing::AssertionResult BalanceSheetBalances(const ModelState& gs, double tolerance = 0.01);
+::testing::AssertionResult BalanceSheetBalances(const ModelState& model, double tolerance = 0.01);
 // The run succeeded.
-::testing::AssertionResult RunSucceeded(const ModelState& gs);
+::testing::AssertionResult RunSucceeded(const ModelState& model);
 // Two runs of the game end in bit-identical states.
 ::testing::AssertionResult RunsBitIdentical(const FixtureGame& game);
 // A run up to shorter ends with the same bank vectors as a run up to longer had at shorter.

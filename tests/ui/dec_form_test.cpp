@@ -19,8 +19,8 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "message_box_answer.h"
+#include "platform/number_format.h"
 #include "platform/tone.h"
-#include "printing/number_format.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 
@@ -84,11 +84,11 @@ class DecFormTest : public QObject {
     void init() {
         gs = MakeGameState();
         InitPeriodTables(gs->model);
-        LoadEconomy1(gs->model);
+        LoadEconomy(gs->model, 1);
         gs->settings.gdatadir = dir.path().toStdString() + "/";
         gs->catalogue.ggamenumber = 3;
         gs->settings.ggamename1 = "Monday Section";
-        gs->model.gnumberofbanks = 2;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 2;
         gs->model.glowd = 2.2;
         gs->model.gcurrentcycle = 6;
         QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
@@ -274,6 +274,24 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         Click(f, f.bankLabel(0));
         QCOMPARE(f.valueBox(2)->text(), prime);
+    }
+
+    // The bank labels follow the quarter shown: one bank plays before 2.2, the game's banks from 2.2.
+    void bankLabelsFollowTheQuarter() {
+        gs->model.glowd = 2.1;
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY(f.bankLabel(1)->isVisible());
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.1"));
+        QVERIFY(f.bankLabel(0)->isVisible());
+        QVERIFY(!f.bankLabel(1)->isVisible());
+        Grab(f, "dec_form_one_bank.png");
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.2"));
+        QVERIFY(f.bankLabel(1)->isVisible());
+        Grab(f, "dec_form_two_banks.png");
     }
 
     // As a teacher types: a value without Enter, a bank label, a value left by a click into the
@@ -694,7 +712,7 @@ class DecFormTest : public QObject {
     // Banks switch from the keyboard with the checks of a click: Alt+1 .. Alt+8 for banks in play,
     // Ctrl+Page Down and Ctrl+Page Up round them; the labels' tooltips say so.
     void banksSwitchFromTheKeyboard() {
-        gs->model.gnumberofbanks = 3;
+        gs->model.ggamebanks = gs->model.gnumberofbanks = 3;
         ui::DecForm f(*gs);
         Show(f);
         QVERIFY(f.bankLabel(1)->toolTip().contains("Alt+2"));

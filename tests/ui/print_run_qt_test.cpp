@@ -15,6 +15,7 @@
 
 #include "../endtoend/fixture_games.h"
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "platform/printer_catalog.h"
 #include "platform/write_failure.h"
 #include "printing/print_job.h"
@@ -100,6 +101,7 @@ class PrintRunQtTest : public QObject {
         gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
         gs->catalogue.ggamename(1) = "Print";
         gs->catalogue.ggameindex = 1;
+        KeepRunResult(*gs);
 
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);

@@ -15,6 +15,7 @@
 #include <QtTest/QtTest>
 
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "platform/program_info.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
@@ -80,6 +81,7 @@ class ReportDialogTest : public QObject {
         gs->catalogue.ggamename(1) = "Game";
         gs->catalogue.ggameindex = 1;
         gs->reportsReload.greportsreload = -1;
+        KeepRunResult(*gs);  // the dialog shows the run result of this state
         pages = ReportPages{};
         pages.bank[1] = Page1;
         device = RecordingDevice();
@@ -252,6 +254,7 @@ class ReportDialogTest : public QObject {
     void bankNamesOnTheRows() {
         gs->model.gbankname(2) =
             "First National Bank and Trust Company of Springfield and its Savings Subsidiaries";
+        KeepRunResult(*gs);
         ui::ReportDialog d(*gs, device, registry, pages);
         QCOMPARE(Label(d, "Bank_1")->text(), QString("Bank 2"));
         QCOMPARE(Label(d, "Bank_1")->toolTip(), QString::fromStdString(gs->model.gbankname(2)));

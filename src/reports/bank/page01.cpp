@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/item_places.h"
@@ -111,10 +111,7 @@ Single PerShare(Single income, Single shares) {
 }  // namespace
 
 void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
-    pw.gpage = 1;
-    pw.gpagetitle = ms.gbankname(b) + " \xE2\x80\x94 Statements of Financial Condition ";
-    pw.gpagebank = b;
-    StartPage(pw);
+    StartPage(pw, 1, b, ms.gbankname(b) + " " + kEmDash + " Statements of Financial Condition ");
 
     auto now = [&](int k) { return ms.oo(b, k); };
     auto prev = [&](int k) { return ms.oo(b, LastQuarterItem(k)); };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/indicators.h"
@@ -142,10 +142,7 @@ void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteL
 }  // namespace
 
 void PrintBankPage2(const ModelState& ms, PageWriter& pw, int16_t b) {
-    pw.gpagebank = b;
-    pw.gpage = 2;
-    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
-    StartPage(pw);
+    StartPage(pw, 2, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
     pw.grow = 6;
 
     // Left column: footnotes 1 to 5.

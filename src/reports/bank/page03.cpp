@@ -53,10 +53,7 @@ void PrintHalf(PageWriter& pw, std::initializer_list<Line> lines, Single amountC
 }  // namespace
 
 void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b) {
-    pw.gpage = 3;
-    pw.gpagebank = b;
-    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
-    StartPage(pw);
+    StartPage(pw, 3, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
 
     auto oo = [&](int k) { return ms.oo(b, k); };
     // What the fee and expense items listed on the page leave of their totals.

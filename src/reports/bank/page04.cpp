@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/item_places.h"
@@ -286,10 +286,7 @@ void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16
 }  // namespace
 
 void PrintBankPage4(const ModelState& ms, PageWriter& pw, int16_t b) {
-    pw.gpage = 4;
-    pw.gpagetitle = "Footnotes to financial statements of " + bankpage::BankName(ms, b);
-    pw.gpagebank = b;
-    StartPage(pw);
+    StartPage(pw, 4, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
 
     PrintCommercialLoans(ms, pw, b);
     PrintRealEstateAndConsumerLoans(ms, pw, b);

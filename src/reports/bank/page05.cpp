@@ -9,19 +9,17 @@
 #include <string_view>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "reports/bank/gap_analysis.h"
-#include "simulation/step5_blocks.h"
+#include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/numeric.h"
 
 namespace tlx {
 
 namespace {
-
-const std::string kEmDash = "\xE2\x80\x94";
 
 // The gap table's seven value columns (six bands and the total), by their first tab stop; each is
 // eight tab stops wide.
@@ -425,10 +423,7 @@ void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) 
 
 void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    pw.gpage = 5;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b);
-    StartPage(pw);
+    StartPage(pw, 5, bank, "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b));
 
     // Fresh cells on every call: nothing of another bank or pass carries over.
     const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(ms, b));

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/developer_sheet.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "state/indicators.h"
@@ -22,7 +22,6 @@ namespace tlx {
 
 namespace {
 
-const std::string kEmDash = "\xE2\x80\x94";
 constexpr std::string_view kValuePattern = "##0.000";
 constexpr std::string_view kRatePattern = "##0.00";
 
@@ -250,10 +249,7 @@ Single MaturityLabel(int n, int s) {
 
 void PrintBankPage6(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    pw.gpage = 6;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown";
-    StartPage(pw);
+    StartPage(pw, 6, bank, "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown");
 
     pw.grow = 6;
     PrintText(pw, bankpage::BankName(ms, b), pw.grow, 0, 0, pw.gcenter, 0);

@@ -19,10 +19,8 @@ double Page7Quotient(double num, double den) {
 
 void PrintBankPage7(const ModelState& ms, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    pw.gpage = 7;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Economic and Statistical Information " + kPage7Dash + " " + bankpage::BankName(ms, b);
-    StartPage(pw);
+    StartPage(pw, 7, bank,
+              "Economic and Statistical Information " + kEmDash + " " + bankpage::BankName(ms, b));
 
     // Fresh, zeroed tables on every call: nothing of another bank or pass can leak in.
     auto gapcell = std::make_unique<Page7GapCells>();

@@ -57,7 +57,4 @@ void PrintPage7Rates(const ModelState& ms, PageWriter& pw, int b);
 // The performance measures at the foot of the page.
 void PrintPage7Measures(const ModelState& ms, PageWriter& pw, int b, const Page7Measures& measure);
 
-// The em dash of the page's texts.
-inline const std::string kPage7Dash = "\xE2\x80\x94";
-
 }  // namespace tlx

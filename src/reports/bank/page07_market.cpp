@@ -4,7 +4,7 @@
 #include <string>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/page07_blocks.h"
 #include "state/indicators.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/page07_blocks.h"
 #include "state/items.h"
@@ -117,8 +117,8 @@ void PrintMeasureValue(PageWriter& pw, Single value, int col, int colEnd, Way wa
 
 void PrintPage7Measures(const ModelState& ms, PageWriter& pw, int b, const Page7Measures& measure) {
     pw.grow += 3;
-    PrintText(pw, "Performance Measures " + kPage7Dash + " This Bank and Average for All Banks", pw.grow, 0,
-              0, pw.gfstyle16 + pw.gcenter, 255);
+    PrintText(pw, "Performance Measures " + kEmDash + " This Bank and Average for All Banks", pw.grow, 0, 0,
+              pw.gfstyle16 + pw.gcenter, 255);
 
     pw.grow += 2;
     const std::string bankHead = "Bank " + FormatReportNumber(ms.oo(b, BankNumber), "0");

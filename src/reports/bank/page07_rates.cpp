@@ -1,7 +1,7 @@
 // Bank page 7, lower right: yields on government and municipal securities at the end of the
 // quarter, the average bank stock P/E ratio, the bank's CD rates when it may issue CDs, and the
 // capital-notes rates.
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/page07_blocks.h"
 #include "state/indicators.h"

@@ -259,10 +259,7 @@ void PrintTableRow(const ModelState& ms, PageWriter& pw, const Table& t, int m) 
 }  // namespace
 
 void PrintBankPage8(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    pw.gpage = 8;
-    pw.gpagetitle = "Information on competing banks for " + bankpage::BankName(ms, bank);
-    pw.gpagebank = 0;
-    StartPage(pw);
+    StartPage(pw, 8, 0, "Information on competing banks for " + bankpage::BankName(ms, bank));
 
     PrintLoanTableHeadings(pw);
 

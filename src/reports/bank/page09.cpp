@@ -165,15 +165,10 @@ void PrintPolicyRow(const ModelState& ms, PageWriter& pw, int m) {
 }  // namespace
 
 void PrintBankPage9(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    pw.gpage = 9;
-    pw.gpagetitle = "Information on competing banks for " + bankpage::BankName(ms, bank);
-    pw.gpagebank = 0;
-
+    StartPage(pw, 9, 0, "Information on competing banks for " + bankpage::BankName(ms, bank));
     // Every value cell is named for its bank, whatever the number of banks in play.
     for (int m = 1; m <= kMaxBanks; ++m)
         for (int j = 1; j <= kValueColumns; ++j) StoreText(pw, "Bank " + std::to_string(m), BaseCell(j) + m);
-
-    StartPage(pw);
     PrintEarningsHeadings(pw);
     PrintPolicyHeadings(pw);
 

@@ -175,10 +175,7 @@ void PrintAverageRow(PageWriter& pw, const Table& t, int banks,
 }  // namespace
 
 void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    pw.gpage = 10;
-    pw.gpagebank = 0;
-    pw.gpagetitle = "Bank positions at end of period for " + bankpage::BankName(ms, bank);
-    StartPage(pw);
+    StartPage(pw, 10, 0, "Bank positions at end of period for " + bankpage::BankName(ms, bank));
 
     // Every value cell is named for its bank, and the average cell of every column.
     for (int m = 1; m <= kMaxBanks; ++m) {

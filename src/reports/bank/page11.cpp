@@ -8,7 +8,7 @@
 #include <string>
 
 #include "decisions/decision_numbers.h"
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "reports/bank/bank_page_common.h"
 #include "reports/bank/decision_echo.h"
@@ -86,10 +86,7 @@ Single EchoValue(const ModelState& ms, int bank, int k) {
 }
 
 void PrintBankPage11(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    pw.gpage = 11;
-    pw.gpagebank = bank;
-    pw.gpagetitle = "Decision Data for " + bankpage::BankName(ms, bank);
-    StartPage(pw);
+    StartPage(pw, 11, bank, "Decision Data for " + bankpage::BankName(ms, bank));
 
     auto table = std::make_unique<EchoTable>();
     BuildEchoTable(*table);

@@ -2,16 +2,13 @@
 // instructor pages.
 #include "reports/instructor/layout.h"
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 #include "printing/print_primitives.h"
 
 namespace tlx::instructor {
 
 void BeginInstructorPage(PageWriter& pw, int16_t page, const std::string& title) {
-    pw.gpage = page;
-    pw.gpagetitle = title;
-    pw.gpagebank = -1;
-    StartPage(pw);
+    StartPage(pw, page, -1, title);
 }
 
 void PrintBankNumberRow(PageWriter& pw) {

@@ -1,5 +1,5 @@
 // Every pattern of the decision form pinned with zero, negatives, halves and grouping.
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 
 #include <gtest/gtest.h>
 

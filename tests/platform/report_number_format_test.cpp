@@ -1,7 +1,7 @@
 // Every pattern of the report pages pinned with zero, negatives, halves, percent and literals.
 #include <gtest/gtest.h>
 
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 
 namespace tlx {
 namespace {

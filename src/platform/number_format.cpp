@@ -1,5 +1,5 @@
 // The pattern formatter: the value's shortest decimal digits, rounded and laid out by the pattern.
-#include "printing/number_format.h"
+#include "platform/number_format.h"
 
 #include <charconv>
 #include <cmath>
