@@ -2,6 +2,7 @@
 #include "printing/page_composer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -66,6 +67,13 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
 }  // namespace
 
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
+    // A label that touches a figure makes one with it only when it is a bracket or a sign: a
+    // worded label that ends where a figure begins is crowded, not joined.
+    auto worded = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    if (a.number != b.number && worded(a.number ? b.text : a.text)) return false;
     const double aEnd = a.x + a.width, bEnd = b.x + b.width;
     const double eps = kEpsilon * std::max({1.0, std::abs(aEnd), std::abs(bEnd)});
     if (std::abs(b.x - aEnd) < eps || std::abs(a.x - bEnd) < eps) return true;
@@ -227,12 +235,21 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
             const double dy = b.y - a.y;
             if (dy > deepest + kRuleRoom * a.fontInk.unitsPerPoint) break;
             if (dy <= kEpsilon || b.fontInk.unitsPerPoint <= 0) continue;
-            const double aRight = a.x + a.placement.width, bRight = b.x + b.placement.width;
-            if (aRight <= b.x + kEpsilon || bRight <= a.x + kEpsilon) continue;
             const double reach =
                 a.fontInk.ascent + a.fontInk.inkBelow + b.fontInk.inkAbove - b.fontInk.ascent;
             if (reach <= kEpsilon) continue;
-            f = std::min(f, (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach);
+            const double rows = (dy - kRuleRoom * a.fontInk.unitsPerPoint) / reach;
+            if (rows >= f) continue;
+            // Texts shrink about their anchors with the sheet: two texts that share width at the
+            // chosen size may stand side by side at a smaller one, and need no more room up and down.
+            const Item& l = a.placement.anchor <= b.placement.anchor ? a : b;
+            const Item& r = a.placement.anchor <= b.placement.anchor ? b : a;
+            const double lAnchor = std::clamp(l.placement.anchor, l.x, l.x + l.placement.width);
+            const double rAnchor = std::clamp(r.placement.anchor, r.x, r.x + r.placement.width);
+            const double reaches = (l.x + l.placement.width - lAnchor) + (rAnchor - r.x);
+            const double apart = reaches > kEpsilon ? (rAnchor - lAnchor) / reaches : 1e9;
+            if (apart >= 1 - kEpsilon) continue;  // side by side at the chosen size
+            f = std::min(f, std::max(rows, apart));
         }
     }
     return std::min(f, 1.0);
@@ -322,13 +339,36 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
             }
         }
         std::sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
-        for (double s : shifts) {
-            if (!clear(s)) continue;
-            for (size_t i : rules) {
-                items_[i].y += s;
-                items_[i].y2 += s;
+        // A rule moved off glyphs rather does not come to lie near a label of which it would run
+        // under a part (a rule spans a label whole or stays clear of it); where every place that
+        // clears the glyphs does, the nearest of them serves.
+        auto beside = [&](double shift) {
+            for (size_t r : rules) {
+                const Item& rule = items_[r];
+                const double y = rule.y + shift;
+                const double x1 = std::min(rule.x, rule.x2), x2 = std::max(rule.x, rule.x2);
+                for (size_t i : texts) {
+                    const Item& t = items_[i];
+                    if (t.placement.number || t.text.empty()) continue;
+                    const double near = (t.bottom - t.top) / 2;
+                    if (y < t.top - near || y > t.bottom + near) continue;
+                    const double l = t.x, rr = t.x + t.placement.width * t.xScale;
+                    if ((l < x1 - kEpsilon && rr > x1 + kEpsilon) ||
+                        (l < x2 - kEpsilon && rr > x2 + kEpsilon))
+                        return true;
+                }
             }
-            return true;
+            return false;
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (double s : shifts) {
+                if (!clear(s) || (pass == 0 && beside(s))) continue;
+                for (size_t i : rules) {
+                    items_[i].y += s;
+                    items_[i].y2 += s;
+                }
+                return true;
+            }
         }
         return false;
     };
@@ -342,6 +382,32 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
     }
 }
 
+namespace {
+
+// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
+// dollar signs of the number formats (a bank's number printed as a label reads as one).
+bool ReadsAsFigure(std::string_view text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
+// Gives every text of each group the share of its width that the narrowest of the group keeps.
+void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<double>& kept) {
+    for (const std::vector<size_t>& group : groups) {
+        double least = 1;
+        for (size_t i : group) least = std::min(least, kept[i]);
+        for (size_t i : group) kept[i] = least;
+    }
+}
+
+}  // namespace
+
 void PageComposer::Flush() {
     if (items_.empty()) return;
     const double width = target_.PageWidth();
@@ -349,15 +415,17 @@ void PageComposer::Flush() {
     std::vector<size_t> texts;
     for (size_t i = 0; i < items_.size(); ++i)
         if (!items_[i].line && !items_[i].fixed) texts.push_back(i);
-    // The sheet's scale: what its rows leave room for, and smaller still, step by step, while a
-    // row cannot be condensed within the limits at that size (the whole sheet then scales as one).
-    double f = SheetScale(texts);
+    // The sheet's scale: what its rows leave room for, and smaller still while a row cannot be
+    // condensed within the limits at that size (the whole sheet then scales as one).
+    double sheetScale = SheetScale(texts);
     // Never below the smallest size that reads.
-    double floor = 0;
-    for (size_t i : texts)
+    double floor = 0, points = 0;
+    for (size_t i : texts) {
         if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
+        points = std::max(points, items_[i].font.size);
+    }
     floor = std::min(floor, 1.0);
-    f = std::max(f, floor);
+    sheetScale = std::max(sheetScale, floor);
 
     std::map<double, std::vector<size_t>> rows;
     for (size_t i : texts) rows[items_[i].y].push_back(i);
@@ -370,10 +438,26 @@ void PageComposer::Flush() {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) rules.push_back(i);
     std::vector<double> kept(items_.size(), 1);
+    // A heading's rule: a label centred on a point of the rule, on the row just above it (an
+    // underline may stop short of its heading's column). Its ends stay where the page put them,
+    // whatever figures of the table above share an edge with it.
+    auto headingRule = [&](const Item& rule) {
+        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+        for (size_t i : texts) {
+            const Item& it = items_[i];
+            const double a = it.placement.anchor;
+            if (it.placement.number || a < left || a > right) continue;
+            if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance) continue;  // not centred
+            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
+            if (rule.y >= it.y + depth / 2 && rule.y <= it.y + depth * 1.5) return true;
+        }
+        return false;
+    };
     auto ruleEnds = [&](const Item& rule, double scale) {
         const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
         double newLeft = left, newRight = right;
         bool movedLeft = false, movedRight = false;
+        if (headingRule(rule)) return std::pair<double, double>{left, right};
         for (size_t i : texts) {
             const Item& it = items_[i];
             // The figures of the rule's group stand in the rows above it (or on its own row).
@@ -394,10 +478,43 @@ void PageComposer::Flush() {
         return std::pair<double, double>{newLeft, newRight};
     };
 
-    // The share of its width (after the sheet's scale) each text keeps. A figure that does not fit
-    // is narrowed alone; its column and its neighbours keep their width and size.
+    // The labels of a table: those aligned on one point of the sheet (a column of row labels).
+    std::map<long long, std::vector<size_t>> byAnchor;
+    for (size_t i : texts)
+        if (!items_[i].placement.number && !ReadsAsFigure(items_[i].text))
+            byAnchor[std::llround(items_[i].placement.anchor / tolerance)].push_back(i);
+    std::vector<std::vector<size_t>> labelTables;
+    for (auto& [anchor, members] : byAnchor) labelTables.push_back(std::move(members));
+    // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
+    // another (a figure in brackets stands a bracket further right than the others of its column).
+    std::vector<size_t> figures;
+    for (size_t i : texts)
+        if (items_[i].placement.number || ReadsAsFigure(items_[i].text)) figures.push_back(i);
+    auto span = [&](size_t i, double scale) {
+        const Item& it = items_[i];
+        const double a = it.placement.anchor;
+        return std::pair<double, double>{a - scale * (a - it.x), a + scale * (it.x + it.placement.width - a)};
+    };
+    auto figureColumns = [&](double scale) {
+        std::stable_sort(figures.begin(), figures.end(),
+                         [&](size_t i, size_t j) { return span(i, scale).first < span(j, scale).first; });
+        std::vector<std::vector<size_t>> columns;
+        double right = 0;
+        for (size_t i : figures) {
+            const auto [l, r] = span(i, scale);
+            if (columns.empty() || l >= right - kEpsilon) columns.emplace_back();
+            right = columns.back().empty() ? r : std::max(right, r);
+            columns.back().push_back(i);
+        }
+        return columns;
+    };
+
+    // The share of its width (after the sheet's scale) each text keeps, and of its height: a
+    // figure is only narrowed; a label condensed past the stretch floor is made smaller.
+    std::vector<double> height(items_.size(), 1);
     std::vector<ComposedText> row;
-    for (;;) {
+    // Composes the sheet at the scale f: whether its rows fit within the limits.
+    auto compose = [&](double f) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
         for (const auto& [y, members] : rows) {
@@ -415,6 +532,9 @@ void PageComposer::Flush() {
             fits = fits && RowFits(row, width, gap);
             for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
         }
+        // A column of figures keeps one narrowing, that of its most narrowed figure, so that its
+        // figures line up as one column does.
+        ShareNarrowest(figureColumns(f), kept);
         // A label that a rule beside it (just above or below its glyphs) would run under for part
         // of its width gives way: it ends a blank before the rule begins (or begins a blank after
         // it ends), or, where its alignment lets it, it narrows to lie under the rule whole. The
@@ -433,6 +553,10 @@ void PageComposer::Flush() {
                     const double a = it.placement.anchor;
                     const ComposedText t{
                         a - f * (a - it.x), f * it.placement.width, a, false, kept[i], it.text};
+                    // A heading centred over the rule as drawn (within a point) is the rule's too:
+                    // a column's underline may stop a column unit short of its heading's end.
+                    if (std::abs(t.Left() + t.Right() - (start + end)) <= 1.8 * it.fontInk.unitsPerPoint)
+                        continue;
                     const double gap = f * it.blank;
                     const bool overStart = t.Left() < start - tolerance && t.Right() > start + tolerance;
                     const bool overEnd = t.Left() < end - tolerance && t.Right() > end + tolerance;
@@ -458,12 +582,39 @@ void PageComposer::Flush() {
                 }
             }
         }
-        if (fits || f <= floor) break;
-        f = std::max(floor, f * 0.97);
+        // The labels of a table keep one size: the size its longest label needs. A label narrowed
+        // less than that size is printed at it, narrowed no more than it needs.
+        for (size_t i : texts) height[i] = std::min(1.0, kept[i] / kStretchFloor);
+        for (const std::vector<size_t>& table : labelTables) {
+            double least = 1;
+            for (size_t i : table) least = std::min(least, height[i]);
+            for (size_t i : table) {
+                height[i] = least;
+                kept[i] = std::min(kept[i], least);
+            }
+        }
+        return fits;
+    };
+    // The sheet prints at the largest size that fits: what its rows leave room for, or else the
+    // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
+    // chosen size never prints the sheet smaller than a smaller one does.
+    if (!compose(sheetScale) && sheetScale > floor && points > 0) {
+        const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
+        long lo = std::lround(std::floor(floor * points / kSizeStep));
+        long hi = std::max(lo, std::lround(std::ceil(sheetScale * points / kSizeStep)) - 1);
+        while (lo < hi) {
+            const long mid = lo + (hi - lo + 1) / 2;
+            if (compose(step(mid)))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        sheetScale = step(lo);
+        compose(sheetScale);
     }
     for (size_t r : rules) {
         Item& it = items_[r];
-        const auto [left, right] = ruleEnds(it, f);
+        const auto [left, right] = ruleEnds(it, sheetScale);
         if (it.x <= it.x2) {
             it.x = left;
             it.x2 = right;
@@ -476,13 +627,13 @@ void PageComposer::Flush() {
         Item& it = items_[i];
         const double s = kept[i];
         const double a = it.placement.anchor;
-        const double xs = f * s;
+        const double xs = sheetScale * s;
         it.x = a - xs * (a - it.x);
         it.xScale = xs;
-        it.yScale = f * std::min(1.0, s / kStretchFloor);
+        it.yScale = sheetScale * height[i];
         // The sheet's scale moves the baseline up with the size, so that a row keeps its place in
         // the grid; a text condensed further keeps the baseline of its row.
-        const double baseline = it.y + f * it.fontInk.ascent;
+        const double baseline = it.y + sheetScale * it.fontInk.ascent;
         it.y = baseline - it.fontInk.ascent;
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;

@@ -1,7 +1,8 @@
 // The page composer between the report pages and the printer: it holds a sheet's texts and rules
 // until the sheet is complete, then prints the sheet at the largest size its rows leave room for,
 // condenses any text that would run into its neighbour on the row or past the printable edge (a
-// figure is only narrowed, so the figures of the sheet keep one size; one that cannot be narrowed
+// figure is only narrowed, so the figures of the sheet keep one size, and a column of figures
+// keeps one narrowing; the labels of a table keep one size; a text that cannot be condensed
 // enough makes the whole sheet smaller), lets a label give way to a rule beside it that is not its
 // own, moves the rules of a row together off the glyphs they would strike, and draws the sheet.
 #pragma once
@@ -26,6 +27,9 @@ inline constexpr double kSmallestPoints = 6.5;
 inline constexpr double kSmallestScale = kStretchFloor * kSmallestSize;
 // The smallest share of a sheet's size (points) a text on it may be printed at.
 double SmallestSizeShare(double points);
+// The sizes a sheet that does not fit at what its rows leave room for is tried at lie this many
+// points apart.
+inline constexpr double kSizeStep = 0.05;
 // White kept between the glyphs of two rows, in points: room for a rule between them. A rule keeps
 // half of it from the glyphs above and below.
 inline constexpr double kRuleRoom = 1.0;
@@ -49,8 +53,8 @@ struct ComposedText {
 
 // Whether two texts of a row, as the page placed them, make one on purpose: one starts exactly
 // where the other ends (a closing bracket hung on an amount), or one ends exactly where the other
-// ends with the same last characters (a bracket printed over an amount's own). Such pairs stay
-// as they are.
+// ends with the same last characters (a bracket printed over an amount's own). A worded label and
+// a figure never do. Such pairs stay as they are.
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so

@@ -32,7 +32,10 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
         {"a label gives way to the number on its right",
          {Label(10, 300, 10), Number(250, 50, 300)},
          {(250 - kGap - 10) / 300.0, 1}},
-        {"a bracket hung on an amount stays", {Number(300, 80, 380), Label(380, 5, 380)}, {1, 1}},
+        {"a bracket hung on an amount stays", {Number(300, 80, 380), {380, 5, 380, false, 1, ")"}}, {1, 1}},
+        {"a worded label ending where a figure begins is drawn apart",
+         {Label(10, 100, 10), Number(110, 40, 150)},
+         {(110 - kGap - 10) / 100.0, 1}},
         {"a label and a value ending on one tab: the label alone cannot make room",
          {Label(300, 80, 300), Number(340, 40, 380)},
          {kSmallestScale, -1}},
@@ -222,19 +225,85 @@ TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
     EXPECT_GT(doc.lines[2].y1, doc.texts[0].inkBottom);
 }
 
-TEST_F(PageComposerTest, AFigureThatDoesNotFitIsNarrowedAlone) {
+TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsColumnAsOne) {
     RightNumber(395, 1000, "123.45");
     RightNumber(480, 1000, "98765.43");  // closer than a blank to the value on its left: it narrows
-    RightNumber(480, 1100, "6.78");      // its column below keeps its width
+    RightNumber(480, 1100, "6.78");      // its column below narrows alike
     RightNumber(600, 1100, "9.10");      // another column
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     EXPECT_LT(t[1].xScale, 1);
     EXPECT_GE(t[1].xScale, kStretchFloor);
     EXPECT_EQ(t[1].yScale, 1);  // narrowed, at the size of the other figures
+    EXPECT_EQ(t[2].xScale, t[1].xScale);
+    EXPECT_EQ(t[2].yScale, 1);
     EXPECT_EQ(t[0].xScale, 1);
-    EXPECT_EQ(t[2].xScale, 1);
     EXPECT_EQ(t[3].xScale, 1);
+}
+
+// The labels of a table (those aligned on one point) print at one size: the size the longest
+// needs. A label that needs no narrowing at that size is not narrowed.
+TEST_F(PageComposerTest, TheLabelsOfATableShareTheSizeTheLongestNeeds) {
+    Label(0, 1000, std::string(55, 'W'));  // 550 units before a value starting at 370
+    RightNumber(400, 1000, "1.0");
+    Label(0, 1100, "Short");
+    Label(0, 1200, std::string(30, 'W'));  // 300 units: fits at the table's size
+    RightNumber(400, 1200, "2.0");
+    Label(500, 1100, "Elsewhere");  // another table keeps its size
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_LT(t[0].yScale, 1);
+    EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
+    for (size_t i : {2u, 3u}) {
+        EXPECT_EQ(t[i].yScale, t[0].yScale) << t[i].text;
+        EXPECT_EQ(t[i].xScale, t[i].yScale) << t[i].text << " is not narrowed";
+    }
+    EXPECT_EQ(t[5].yScale, 1);
+    EXPECT_EQ(t[1].yScale, 1);  // the figures keep theirs
+}
+
+// Two texts of neighbouring rows that share width only at the chosen size (a long label of one
+// column and the next column's label half a row lower) stand side by side once the sheet is
+// smaller: the sheet prints at the size at which they do, not at the smallest.
+TEST_F(PageComposerTest, TextsSideBySideAtTheSheetsSizeNeedNoRoomUpAndDown) {
+    PrintFont big = plain;
+    big.size = 14;
+    composer.SetFont(big);
+    Label(50, 1000, std::string(53, 'x'));  // 530 units, 50 .. 580
+    Label(500, 1050, "Heading");            // half a row lower, from 500
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 2u);
+    // At the scale f the label ends at 50 + 530 f, clear of 500 from f = 450 / 530 on; the rows'
+    // room alone would allow a third.
+    EXPECT_NEAR(t[0].yScale, 450 / 530.0, 1e-9);
+    EXPECT_EQ(t[1].yScale, t[0].yScale);
+}
+
+// A sheet that does not fit at what its rows leave room for prints at a size on a grid of points
+// that does not depend on the chosen size, so a larger chosen size never prints it smaller.
+TEST_F(PageComposerTest, ALargerChosenSizeNeverPrintsTheSheetSmaller) {
+    double last = 0;
+    for (int size = 8; size <= 14; ++size) {
+        RecordingDevice device("Recorder", 800, 7000, size);  // characters as wide as the size
+        PageComposer sheet(device);
+        PrintFont font = plain;
+        font.size = size;
+        sheet.BeginDocument();
+        sheet.SetFont(font);
+        const std::string label(40, 'W');
+        sheet.PlaceText(0, 1000, label, TextPlacement{0, sheet.TextWidth(label), false});
+        const std::string value = "12345.67";
+        const double w = sheet.TextWidth(value);
+        sheet.PlaceText(380 - w, 1000, value, TextPlacement{380, w, true});
+        sheet.EndDocument();
+        double printed = 0;
+        for (const auto& t : device.documents[0].texts) printed = std::max(printed, t.yScale * size);
+        EXPECT_GE(printed, last - 1e-9) << size << " points chosen";
+        last = printed;
+    }
+    EXPECT_LT(last, 14);
 }
 
 TEST_F(PageComposerTest, AFigureTooWideForTheLimitsStepsTheWholeSheetDown) {

@@ -2,9 +2,13 @@
 // at the report font sizes: no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
 // made smaller past the limits, figures of a sheet share one size, labels keep a blank from the
-// next text on their line, rules of a row lie at one height clear of labels not theirs, by the
-// recording device's own measures (characters as wide as the size and face ask).
+// next text on their line, rules of a row lie at one height clear of labels not theirs, the labels
+// of a table share one size and the figures of a column one narrowing, and a larger chosen size
+// never prints a sheet smaller, by the recording device's own measures (characters as wide as the
+// size and face ask).
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "printing/page_composer.h"
 #include "printing/recording_device.h"
@@ -23,41 +27,68 @@ double CharShare(const std::string& font) {
     return 0.5;
 }
 
-TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
-    const test::PrintGameCase c = GetParam();
-    // Letter paper's printable width is 576 points over 800 units.
-    const double charWidth = c.fontSize * CharShare(c.font) * 800 / 576;
-    RecordingDevice device("Recorder", 800, 7000, charWidth);
-    RegistryStore registry;
-    test::PrintGameReports(c, device, registry);
-
+// A case's reports as the recording device drew them.
+struct RecordedRun {
     std::vector<test::SheetText> texts;
     std::vector<test::SheetLine> lines;
-    int condensed = 0;
+    int condensed = 0, sheets = 0;
+    double charWidth = 0;
+};
+
+RecordedRun Record(const test::PrintGameCase& c) {
+    RecordedRun run;
+    // Letter paper's printable width is 576 points over 800 units.
+    run.charWidth = c.fontSize * CharShare(c.font) * 800 / 576;
+    RecordingDevice device("Recorder", 800, 7000, run.charWidth);
+    RegistryStore registry;
+    test::PrintGameReports(c, device, registry);
     for (size_t d = 0; d < device.documents.size(); ++d) {
         for (const RecordingDevice::Text& t : device.documents[d].texts) {
-            texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text, t.inkTop, t.inkBottom,
-                             t.xScale, t.yScale, t.font.size, charWidth});
-            condensed += t.xScale < 1;
+            run.texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text, t.inkTop,
+                                 t.inkBottom, t.xScale, t.yScale, t.font.size, run.charWidth});
+            run.condensed += t.xScale < 1;
         }
         for (const RecordingDevice::Line& l : device.documents[d].lines)
-            lines.push_back({static_cast<int>(d), l.sheet, l.x1, l.x2, l.y1});
+            run.lines.push_back({static_cast<int>(d), l.sheet, l.x1, l.x2, l.y1});
+        run.sheets += device.documents[d].sheets;
     }
+    return run;
+}
+
+TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
+    const test::PrintGameCase c = GetParam();
+    const RecordedRun run = Record(c);
     // The eight banks' eleven pages and the seven instructor pages were all printed.
-    int sheets = 0;
-    for (const auto& d : device.documents) sheets += d.sheets;
-    EXPECT_GE(sheets, 8 * 11 + 7);
+    EXPECT_GE(run.sheets, 8 * 11 + 7);
     // Texts of a row are a blank apart at least (a blank is a character here).
-    EXPECT_EQ(test::LayoutFaults(texts, 800, charWidth * 0.999), "") << test::CaseName(c);
+    EXPECT_EQ(test::LayoutFaults(run.texts, 800, run.charWidth * 0.999), "") << test::CaseName(c);
     // A rule is drawn about 0.72 points wide; the grid has 70 rows.
     const double point = 7000 / 756.0;
     const test::SheetFaults faults =
-        test::FindSheetFaults(texts, lines, 0.36 * point, point, 7000 / 70.0, charWidth);
+        test::FindSheetFaults(run.texts, run.lines, 0.36 * point, point, 7000 / 70.0, run.charWidth);
     EXPECT_TRUE(faults.Clean()) << test::CaseName(c) << ": " << test::Describe(faults);
     if (c.fontSize >= 12) {
-        EXPECT_GT(condensed, 0) << "large sizes print smaller or condensed";
+        EXPECT_GT(run.condensed, 0) << "large sizes print smaller or condensed";
     }
 }
+
+// A larger chosen size never prints a sheet smaller than a smaller chosen size does.
+class ReportSizeOrderTest : public ::testing::TestWithParam<test::PrintGameCase> {};
+
+TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
+    std::map<int, test::SheetSizes> sizes;
+    for (int size : test::kLayoutSizes) {
+        test::PrintGameCase c = GetParam();
+        c.fontSize = size;
+        sizes[size] = test::PrintedSheetSizes(Record(c).texts);
+    }
+    EXPECT_EQ(test::SmallerAtLarger(sizes), "") << test::CaseName(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportSizeOrderTest, ::testing::ValuesIn(test::SizeOrderCases()),
+                         [](const ::testing::TestParamInfo<test::PrintGameCase>& c) {
+                             return test::CaseTag(c.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportLayoutTest, ::testing::ValuesIn(test::LayoutCases()),
                          [](const ::testing::TestParamInfo<test::PrintGameCase>& c) {

@@ -4,7 +4,9 @@
 // no two texts of a row touch, none passes the printable edge, no two texts' glyphs overlap, no
 // rule strikes a glyph, no text is narrowed or made smaller past the limits, the figures of a
 // sheet share one size, a label stands a blank from the next text on its line, the rules of one
-// row lie at one height and no rule runs under a label it does not belong to.
+// row lie at one height, no rule runs under a label it does not belong to, the labels of a table
+// share one size and the figures of a column one narrowing; and the sizes sheets print at from
+// one chosen size to the next.
 #pragma once
 
 #include <unistd.h>
@@ -43,7 +45,8 @@ struct PrintGameCase {
 
 inline std::string CaseName(const PrintGameCase& c) {
     return "economy " + std::to_string(c.economy) + ", cycle " + std::to_string(c.cycle) +
-           (c.longNames ? ", long bank names" : "") + ", " + std::to_string(c.fontSize) + " points" +
+           (c.longNames ? ", long bank names" : "") +
+           (c.fontSize > 0 ? ", " + std::to_string(c.fontSize) + " points" : std::string()) +
            (c.font.empty() ? "" : " " + c.font);
 }
 
@@ -53,26 +56,48 @@ inline std::string CaseTag(const PrintGameCase& c) {
     for (char ch : c.font)
         if (std::isalnum(static_cast<unsigned char>(ch))) font += ch;
     return "Economy" + std::to_string(c.economy) + "Cycle" + std::to_string(c.cycle) +
-           (c.longNames ? "LongNames" : "") + "Size" + std::to_string(c.fontSize) + font;
+           (c.longNames ? "LongNames" : "") + (c.fontSize > 0 ? "Size" + std::to_string(c.fontSize) : "") +
+           font;
 }
 
-// The games and sizes the layout is checked at: the program's own face at 8 to 14 points, and the
-// widest faces the font dialog offers on a stock desktop at 10 and 14 points.
+// The report font sizes the layout is checked at: those a teacher picks to make pages easier to
+// read, and the usual ones.
+inline constexpr int kLayoutSizes[] = {8, 9, 10, 11, 12, 13, 14};
+
+// The faces the layout is checked in: the program's own, and the widest faces the font dialog
+// offers on a stock desktop.
+inline const std::vector<std::string> kLayoutFonts = {"", "DejaVu Sans", "C059"};
+
+// The games the layout is checked on in every face, at no size (fontSize 0): the first and last
+// quarters of two economies, and long bank names.
+inline std::vector<PrintGameCase> LayoutGames() {
+    std::vector<PrintGameCase> games;
+    for (const std::string& font : kLayoutFonts) {
+        games.push_back({1, 16, false, 0, font});
+        games.push_back({3, 11, false, 0, font});
+        games.push_back({3, 16, true, 0, font});
+    }
+    return games;
+}
+
+// The games and sizes the layout is checked at: the program's own face in more games, and every
+// face at every size.
 inline std::vector<PrintGameCase> LayoutCases() {
     std::vector<PrintGameCase> cases;
-    for (int size : {8, 10, 12, 14}) {
-        for (int economy : {1, 3})
-            for (int cycle : {6, 11, 16}) cases.push_back({economy, cycle, false, size});
-        cases.push_back({3, 16, true, size});
-    }
-    for (const char* font : {"DejaVu Sans", "C059"}) {
-        for (int size : {10, 14}) {
-            cases.push_back({1, 16, false, size, font});
-            cases.push_back({3, 11, false, size, font});
-            cases.push_back({3, 16, true, size, font});
+    for (int size : kLayoutSizes) {
+        for (PrintGameCase c : LayoutGames()) {
+            c.fontSize = size;
+            cases.push_back(c);
         }
+        for (int cycle : {6, 11}) cases.push_back({1, cycle, false, size});
+        for (int cycle : {6, 16}) cases.push_back({3, cycle, false, size});
     }
     return cases;
+}
+
+// The games whose sheets are compared from size to size.
+inline std::vector<PrintGameCase> SizeOrderCases() {
+    return LayoutGames();
 }
 
 // A 40-character bank name, different for every bank.
@@ -189,10 +214,12 @@ struct SheetFaults {
     int closeLabels = 0;   // a label closer than a blank to the next text on its line
     int rowRules = 0;      // two rules of one row at different heights
     int foreignRules = 0;  // a rule running under (or over) part of a label beside it
+    int mixedLabels = 0;   // a table whose labels (at one left edge, rows close) differ in size
+    int mixedColumns = 0;  // a column of figures (figures whose widths overlap) narrowed unalike
     std::string list;
     bool Clean() const {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
-               rowRules == 0 && foreignRules == 0;
+               rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0;
     }
 };
 
@@ -320,9 +347,113 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                                          std::to_string(figureSize));
             }
         }
+        // The labels of a table, those that start at one left edge on rows at most a row and a half
+        // apart, share one size; the figures of a column, those whose widths overlap one another's,
+        // share one narrowing.
+        std::map<long long, std::vector<const SheetText*>> labelColumns;
+        std::vector<const SheetText*> figures;
+        for (const SheetText* t : list) {
+            if (t->text.empty() || t->points <= 0) continue;
+            if (IsFigure(t->text))
+                figures.push_back(t);
+            else
+                labelColumns[std::llround(t->x / eps)].push_back(t);
+        }
+        for (auto& [x, labels] : labelColumns) {
+            std::sort(labels.begin(), labels.end(),
+                      [](const SheetText* a, const SheetText* b) { return a->y < b->y; });
+            for (size_t i = 0; i < labels.size();) {
+                // One table: the labels at this edge on rows at most a row and a half apart.
+                size_t j = i + 1;
+                while (j < labels.size() && labels[j]->y - labels[j - 1]->y <= 1.5 * rowPitch + eps) ++j;
+                const std::vector<const SheetText*> column(labels.begin() + i, labels.begin() + j);
+                i = j;
+                double least = 1e9, most = 0;
+                const SheetText *small = nullptr, *large = nullptr;
+                for (const SheetText* t : column) {
+                    const double size = t->yScale * t->points;
+                    if (size < least) {
+                        least = size;
+                        small = t;
+                    }
+                    if (size > most) {
+                        most = size;
+                        large = t;
+                    }
+                }
+                if (most - least > 1e-6 * most) {
+                    ++f.mixedLabels;
+                    note(f.mixedLabels, where + ": \"" + small->text + "\" printed at " +
+                                            std::to_string(least) + " points in a table with \"" +
+                                            large->text + "\" at " + std::to_string(most));
+                }
+            }
+        }
+        std::sort(figures.begin(), figures.end(),
+                  [](const SheetText* a, const SheetText* b) { return a->x < b->x; });
+        for (size_t i = 0; i < figures.size();) {
+            // One column: the figures whose spans, taken from the left, overlap the ones before.
+            double right = figures[i]->x + figures[i]->width;
+            size_t j = i + 1;
+            while (j < figures.size() && figures[j]->x < right - eps) {
+                right = std::max(right, figures[j]->x + figures[j]->width);
+                ++j;
+            }
+            double least = 1e9, most = 0;
+            const SheetText *narrow = nullptr, *wide = nullptr;
+            for (size_t k = i; k < j; ++k) {
+                const double narrowing = figures[k]->xScale / figures[k]->yScale;
+                if (narrowing < least) {
+                    least = narrowing;
+                    narrow = figures[k];
+                }
+                if (narrowing > most) {
+                    most = narrowing;
+                    wide = figures[k];
+                }
+            }
+            if (most - least > 1e-6) {
+                ++f.mixedColumns;
+                note(f.mixedColumns, where + ": \"" + narrow->text + "\" narrowed to " +
+                                         std::to_string(least) + " in a column with \"" + wide->text +
+                                         "\" at " + std::to_string(most));
+            }
+            i = j;
+        }
     }
     f.list = out.str();
     return f;
+}
+
+// The size each sheet prints at (its largest text, points), by document and sheet.
+using SheetSizes = std::map<std::pair<int, int>, double>;
+inline SheetSizes PrintedSheetSizes(const std::vector<SheetText>& texts) {
+    SheetSizes sizes;
+    for (const SheetText& t : texts) {
+        double& size = sizes[{t.document, t.sheet}];
+        size = std::max(size, t.yScale * t.points);
+    }
+    return sizes;
+}
+
+// The sheets that print smaller at a larger chosen size than at a smaller one, by the sheets'
+// sizes at each chosen size, one line each. Sizes one step of the composer's sizes apart
+// (kSizeStep) count as one: a face's measures do not grow exactly in proportion to its size
+// (hinted heights and widths), so a sheet on the edge of fitting may fit at a size at one chosen
+// size and a step below it at another.
+inline std::string SmallerAtLarger(const std::map<int, SheetSizes>& byChosen) {
+    std::ostringstream out;
+    for (auto lo = byChosen.begin(); lo != byChosen.end(); ++lo) {
+        for (auto hi = std::next(lo); hi != byChosen.end(); ++hi) {
+            for (const auto& [sheet, size] : lo->second) {
+                const auto at = hi->second.find(sheet);
+                if (at == hi->second.end() || at->second >= size - kSizeStep * 1.001) continue;
+                out << Where(sheet.first, sheet.second) << " prints at " << at->second << " points at "
+                    << hi->first << " points chosen, at " << size << " at " << lo->first << "\n";
+            }
+        }
+    }
+    return out.str();
 }
 
 inline std::string Describe(const SheetFaults& f) {
@@ -331,7 +462,9 @@ inline std::string Describe(const SheetFaults& f) {
            std::to_string(f.mixedFigures) + " figures at another size than the sheet's, " +
            std::to_string(f.closeLabels) + " labels closer than a blank to the next text, " +
            std::to_string(f.rowRules) + " rules of one row at different heights, " +
-           std::to_string(f.foreignRules) + " rules under part of a label\n" + f.list;
+           std::to_string(f.foreignRules) + " rules under part of a label, " + std::to_string(f.mixedLabels) +
+           " tables with labels of several sizes, " + std::to_string(f.mixedColumns) +
+           " columns of figures narrowed unalike\n" + f.list;
 }
 
 }  // namespace tlx::test

@@ -1,8 +1,10 @@
 // The fixture games' reports printed through the program's Qt device to PDF, offscreen: by the
 // device's own font measures, no two texts of a row run into each other and none passes the
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
-// made smaller past the limits, at the report font sizes.
+// made smaller past the limits, the labels of a table share one size and the figures of a column
+// one narrowing, at the report font sizes; and a larger chosen size never prints a sheet smaller.
 #include <QtTest/QtTest>
+#include <map>
 
 #include "printing/report_print_rig.h"
 #include "ui/qt_print_device.h"
@@ -109,6 +111,34 @@ class ReportLayoutQtTest : public QObject {
             device.texts, device.lines, 0.36 * device.point, device.point, height / 70, device.smallestBlank);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
+    }
+
+    // A larger chosen size never prints a sheet smaller than a smaller chosen size does.
+    void largerSizeNeverPrintsSmaller_data() {
+        QTest::addColumn<int>("economy");
+        QTest::addColumn<int>("cycle");
+        QTest::addColumn<bool>("longNames");
+        QTest::addColumn<QString>("font");
+        for (const test::PrintGameCase& c : test::SizeOrderCases())
+            QTest::newRow(test::CaseTag(c).c_str())
+                << c.economy << c.cycle << c.longNames << QString::fromStdString(c.font);
+    }
+
+    void largerSizeNeverPrintsSmaller() {
+        QFETCH(int, economy);
+        QFETCH(int, cycle);
+        QFETCH(bool, longNames);
+        QFETCH(QString, font);
+        std::map<int, test::SheetSizes> sizes;
+        for (int size : test::kLayoutSizes) {
+            RegistryStore registry;
+            ui::QtPrintDevice qt(nullptr, registry);
+            MeasuringDevice device(qt);
+            test::PrintGameReports({economy, cycle, longNames, size, font.toStdString()}, device, registry);
+            sizes[size] = test::PrintedSheetSizes(device.texts);
+        }
+        const std::string smaller = test::SmallerAtLarger(sizes);
+        QVERIFY2(smaller.empty(), smaller.c_str());
     }
 };
 
