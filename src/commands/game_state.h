@@ -31,9 +31,13 @@ namespace tlx {
 // and nothing can write into it.
 struct RunResult {
     std::shared_ptr<const ModelState> model;
-    int16_t game = 0;         // the game's number (ggamenumber)
-    std::string gameName;     // the game's name in the catalogue when it ran: the report files' names
-    int16_t cycle = -1;       // the quarter run, which the reports print
+    int16_t game = 0;      // the game's number (ggamenumber)
+    std::string gameName;  // the game's name in the catalogue when it ran: the report files' names
+    int16_t cycle = -1;    // the quarter run, which the reports print
+    // The quarter the game stood at after the run, as the settings file held it: the next quarter,
+    // or another copy's, or the quarter run when the file could not be written. Print Reports
+    // stays on there as at the next quarter.
+    int16_t left = -1;
     int16_t banks = 0;        // the banks in play that the run simulated
     DecisionImage decisions;  // the decision image it replayed, the history presets set
 

@@ -141,10 +141,11 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
         gs.printOutcome.gprintproblem = kNothingToPrint;
         return;
     }
-    // A settings file that cannot take the default printer's name still prints with it.
-    FileNotes unsaved;
-    const PrintRunInput input{
-        *gs.run.model, ReadPrintChoice(gs.settings, unsaved, gs.printer.gdefaultprinter), gs.run.gameName};
+    // A settings file that cannot take the default printer's name still prints with it; why it
+    // was not named is kept for the status line.
+    const PrintRunInput input{*gs.run.model,
+                              ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
+                              gs.run.gameName};
     MenuPrintClick(input, PrintRunWrites{gs.printedQuarter, gs.printer, gs.print, gs.printOutcome}, dialog,
                    ctx);
 }
@@ -268,8 +269,10 @@ bool MainCommands::PrintEnabled() const {
     // The reports print the banks the run simulated: a bank count changed in the options since the
     // run would have the game stand at banks the run never simulated.
     const RunResult& run = gs_.run;
+    // At the quarter after the run, or where the run left the game when the settings file kept
+    // another quarter (another copy's, or the quarter run when it could not be written).
     return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
-           gs_.model.gcurrentcycle == run.cycle + 1 &&
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left) &&
            BanksInPlayAt(gs_.model, gs_.model.ggamebanks, run.cycle) == run.banks;
 }
 
@@ -277,7 +280,7 @@ std::string MainCommands::PrintOffReason() const {
     // Only a move of the quarter needs saying: the other reasons show as they happen.
     const RunResult& run = gs_.run;
     if (!run.Holds() || running_ || !HasGame() || gs_.catalogue.ggamenumber != run.game ||
-        gs_.model.gcurrentcycle == run.cycle + 1)
+        gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left)
         return "";
     return "Print Reports waits for a run: the next Run replays to Quarter " +
            CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
@@ -302,9 +305,13 @@ void MainCommands::Startup() {
     gs_.catalogue.ggameindex = 0;
     gs_.run = RunResult{};
 
+    // One read of the settings file for the whole start-up: the game list, the file's check and
+    // the chosen game's header and settings take their keys from it (a large file read for each
+    // took seconds).
+    ProfileSnapshot file(gs_.settings.ginifile);
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = UnreadableReason(gs_.settings.ginifile); !why.empty()) {
+    if (const std::string why = file.Read() ? "" : UnreadableReason(gs_.settings.ginifile); !why.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);
         ShowHeader();
@@ -317,12 +324,12 @@ void MainCommands::Startup() {
         return;
     }
 
-    ScanGames(gs_.catalogue, gs_.settings, gs_.print, gs_.fileNotes);
+    ScanGames(gs_.catalogue, file, gs_.print, gs_.fileNotes);
     // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
-    // an empty one: it is said, and no game is added to it or read from it until New Game is used.
-    // A file that lists games but also holds text it cannot read (a second game's header cut off)
-    // says so too, so that no game leaves the list without a word.
-    const std::string fileNote = SettingsFileNote(gs_.settings.ginifile, gs_.catalogue.ggamecount);
+    // an empty one: it is said, and no game is added to it or read from it. A file that lists
+    // games but also holds text it cannot read (a second game's header cut off) says so too, so
+    // that no game leaves the list without a word; nothing is written into either.
+    const std::string fileNote = SettingsFileNote(file, gs_.catalogue.ggamecount);
     if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
         RemoveLeftOverSaves(gs_.settings);
         LoadEconomy(gs_.model, gs_.model.geconomy);
@@ -341,6 +348,7 @@ void MainCommands::Startup() {
         gs_.decisionStatus.gdecstatus.clear();
         if (!CreateNewGame(NewGamePartsOf(gs_), *this))
             note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+        file.Reread();  // it holds the new game now
     }
 
     // The game that "Pattern" names, or else the first listed game (never an unlisted game 00).
@@ -360,8 +368,8 @@ void MainCommands::Startup() {
     gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
-    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
-    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
     LoadEconomy(gs_.model, gs_.model.geconomy);
@@ -400,9 +408,10 @@ void MainCommands::SelectGame(int listIndex) {
     if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
     gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
-    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex);
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
     ShowHeader();
-    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
@@ -467,29 +476,36 @@ void MainCommands::FullCycle() {
     host_.Refresh();
 
     WindowRunObserver observer(host_);
-    RunCommand(gs_, &observer);
+    const RunQuartersSave saved = RunCommand(gs_, &observer);
 
     host_.SetBusy(false);
     running_ = false;
     // A missing or short decision file leaves the run with zeros in place of decisions: the
-    // status line says so after the outcome, whether the run failed on them or got through. A
-    // settings file that could not be written is said once, after the outcome too.
-    // Asked again after the quarter is saved, which may itself be the first write to fail.
-    auto unsaved = [this] {
-        return gs_.fileNotes.gsettingswriteerror.empty() ? std::string()
-                                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
-                                                               ", so the game's quarter was not saved";
-    };
+    // status line says so after the outcome, whether the run failed on them or got through.
     if (!gs_.run.Holds()) {
-        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved());
+        const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
+                                        ? std::string()
+                                        : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                              ", so the highest quarter run was not saved";
+        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved);
         return;
     }
     // The run read the game's settings back; the printers come with them.
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
-    std::string status = "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    // The period box shows the quarter the settings file holds, which the next Run replays to.
+    const std::string finished =
+        "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    const std::string held = CycleLabelText(gs_.model, saved.current);
+    std::string status = finished;
+    if (!saved.saved)
+        // A quarter that was not saved leads: the next Run replays the same quarter again.
+        status = "The game's quarter was not saved: " + SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                 "; the game stays at Quarter " + held + ", which the next Run replays; " + finished;
+    else if (saved.moved)
+        status = finished + "; another copy of the program moved the game to Quarter " + held +
+                 " meanwhile: the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = WithNote(
-        WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote), unsaved());
+    view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
 }
 
 std::string MainCommands::DecisionsChangedSinceRun() const {
@@ -525,6 +541,7 @@ void MainCommands::PrintReports() {
     view_.status = "Running Reports " + label;
     host_.Refresh();
     const std::vector<ReportFileState> before = ReportFiles(run);
+    gs_.fileNotes.gsettingswriteerror.clear();
     // The reports are the run's; decisions saved since would leave them at odds with the file.
     const std::string changed = DecisionsChangedSinceRun();
     if (!changed.empty())
@@ -551,6 +568,11 @@ void MainCommands::PrintReports() {
     if (!changed.empty())
         view_.status = WithNote(view_.status,
                                 "the decisions changed since the run: a Run brings the reports up to date");
+    // The default printer that the settings file could not be told of.
+    if (!gs_.fileNotes.gsettingswriteerror.empty())
+        view_.status = WithNote(view_.status,
+                                SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                    ", so the default printer was used but not saved as the game's printer");
 }
 
 void MainCommands::SetOptions() {

@@ -27,8 +27,9 @@ class HighestQuarterSaver : public RunObserver {
 
     void QuarterCompleted(const ModelState& model) override {
         // The file is locked and read only for a quarter above the highest known: a run replays
-        // every quarter from 1.1, and all but the last are usually below it.
-        if (!failed_ && model.gcurrentcycle > high_) {
+        // every quarter from 1.1, and all but the last are usually below it. The last quarter's
+        // goes with the next quarter in the run's one final save.
+        if (!failed_ && model.gcurrentcycle > high_ && model.gcurrentcycle < model.glastruncycle) {
             int high = model.gcurrentcycle;
             failed_ = !RaiseHighCycle(settings_, notes_, model.gcurrentcycle, &high);
             high_ = std::max(high_, high);
@@ -74,21 +75,27 @@ void KeepRunResult(GameState& gs) {
     gs.run = std::move(run);
 }
 
-void RunCommand(GameState& gs, RunObserver* window) {
+RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
     gs.run = RunResult{};
     // The run simulates the banks in play of the quarter it runs to, however that quarter was set.
     SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     RunGame(gs, &saver);
-    if (gs.model.grunfailed != 0) return;
+    if (gs.model.grunfailed != 0) return {};
     ++gs.model.gcurrentcycle;
-    SaveCurrentCycle(gs.settings, gs.fileNotes, gs.model.gcurrentcycle);
+    const RunQuartersSave saved =
+        SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, gs.model.gcurrentcycle);
     // What the reports print from now on, whatever the windows change in the model state since. It
-    // holds the labels and banks of the quarter run; the working state moves on to those of the
-    // next quarter, which the decision form shows and the next run replays to.
+    // holds the labels and banks of the quarter run.
     KeepRunResult(gs);
-    SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
+    // The game stands where the file says: at the next quarter, or where another copy moved it,
+    // or, when the file could not be written, still at the quarter just run; the working state
+    // moves on to it with what follows from it, which the decision form shows and the next run
+    // replays to.
+    gs.run.left = static_cast<int16_t>(saved.current);
+    SetCurrentCycle(gs.model, saved.current);
+    return saved;
 }
 
 }  // namespace tlx

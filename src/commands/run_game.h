@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/game_state.h"
+#include "gamefiles/options_settings.h"
 #include "simulation/cycle_runner.h"
 
 namespace tlx {
@@ -26,13 +27,16 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 void KeepRunResult(GameState& gs);
 
 // The Run command without the window, as the main window runs it: resets the run's parts, runs
-// the game (RunGame) saving the highest quarter reached as each quarter above it is completed
-// (never lowering what the settings file holds, which another copy of the program may have
-// raised meanwhile), and after a success saves the next quarter as the game's current quarter,
-// keeps the run result (KeepRunResult) and makes the next quarter current with what follows from
-// it. A failed run leaves no run result, so that nothing prints the figures of an earlier run as
-// if they were this one's. A settings write that fails does not fail the run: its reason is kept in
-// gsettingswriteerror and the run saves nothing more. window hears the runner's yield points.
-void RunCommand(GameState& gs, RunObserver* window = nullptr);
+// the game (RunGame) saving the highest quarter reached as each quarter above it but the last is
+// completed (never lowering what the settings file holds, which another copy of the program may
+// have raised meanwhile), and after a success saves the last quarter's "HighCycle" and the next
+// quarter as "CurrentCycle" in one replacement of the file (SaveRunQuarters: another copy's newer
+// quarter stays), keeps the run result (KeepRunResult) and makes current, with what follows from
+// it, the quarter the file then holds (run.left). A failed run leaves no run result, so that
+// nothing prints the figures of an earlier run as if they were this one's. A settings write that
+// fails does not fail the run: its reason is kept in gsettingswriteerror and the game stays at the
+// quarter the file holds. Returns what the final save did (nothing after a failed run). window
+// hears the runner's yield points.
+RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

@@ -412,7 +412,10 @@ bool DecisionForm::SaveToDisk() {
     LoadShownQuarter();
     if (conflicts.empty()) {
         // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
-        ShowInfo("Decisions saved to " + table_.gdecfile + ".", false);
+        // A short file filled, or a long one's tail kept, is said with it.
+        ShowInfo("Decisions saved to " + table_.gdecfile + "." +
+                     (fileStatus_.gdecstatus.empty() ? "" : " " + fileStatus_.gdecstatus + "."),
+                 false);
         return true;
     }
     std::string which;

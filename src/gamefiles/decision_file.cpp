@@ -24,7 +24,30 @@ bool IsMaximumLimit(int k) {
            k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
 }
 
+// The new game's values: 999 in the maximum limits, the history presets in 1.1 .. 2.1.
+void FillNew(DecisionTable& table) {
+    for (int i = 1; i <= kDecisionValues; ++i)
+        table.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
+    // The presets pass through a decision array of their own: the model's is no business of a new
+    // file.
+    const auto scratch = std::make_unique<DecisionValues>();
+    LoadNewDec(table, *scratch);
+}
+
+// The values from whole value number `from` on as a new game's file holds them.
+void FillAsNew(Single* image, size_t from) {
+    if (from >= static_cast<size_t>(kDecisionValues)) return;
+    const DecisionImage fresh = NewDecisionImage();
+    std::copy(fresh.begin() + static_cast<std::ptrdiff_t>(from), fresh.end(), image + from);
+}
+
 }  // namespace
+
+DecisionImage NewDecisionImage() {
+    const auto table = std::make_unique<DecisionTable>();
+    FillNew(*table);
+    return CopyDecisionImage(*table);
+}
 
 int DecisionValueNumber(int year, int quarter, int bank, int k) {
     const int start = DecisionBlockStart(year, quarter, bank);
@@ -97,9 +120,14 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         return;
     }
     DecodeDecisionImage(table, bytes);
-    if (size != static_cast<uint64_t>(kDecisionFileBytes))
-        status.gdecstatus =
-            name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
+    if (size == static_cast<uint64_t>(kDecisionFileBytes)) return;
+    status.gdecstatus =
+        name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
+    if (size > static_cast<uint64_t>(kDecisionFileBytes)) return;
+    // What a short file lacks reads as a new game's file holds it: its limits "no limit" (999),
+    // never 0, which a save would otherwise write into the missing quarters for good.
+    FillAsNew(table.gdecbuf.data(), size / 4);
+    status.gdecstatus += "; what it lacks reads as in a new decision file (999, no limit, in the limits)";
 }
 
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -135,7 +163,7 @@ bool SameBits(const Single* a, const Single* b, int n) {
 // The read, merge and replace of SaveChangedDecisionBlocks. merged receives the file as written.
 bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int gamenumber,
                         const DecisionImage& base, DecisionImage* merged,
-                        std::vector<DecisionBlock>* conflicts) {
+                        std::vector<DecisionBlock>* conflicts, std::string* note) {
     const std::string name = DecisionFileName(gamenumber);
     if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
         status.gdecstatus = name + " was not saved: " + link;
@@ -148,8 +176,36 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
         status.gdecstatus = name + " exists but could not be read; it was not overwritten";
         return false;
     }
-    // What the file holds now; where it has no values (missing, short) it counts as unchanged.
+    // A file longer than the decisions keeps what follows them: the save never shortens it
+    // silently. One too large to be read whole is not saved at all.
+    std::string tail;
+    if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
+        std::string whole;
+        if (!ReadFileContents(table.gdecfile, &whole) ||
+            whole.size() < static_cast<size_t>(kDecisionFileBytes)) {
+            status.gdecstatus =
+                name + " has " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(kDecisionFileBytes) +
+                " of a decision file; it was not saved, so that nothing after its decisions is "
+                "lost";
+            return false;
+        }
+        tail = whole.substr(static_cast<size_t>(kDecisionFileBytes));
+        *note = name + " has " + std::to_string(whole.size()) + " bytes, expected " +
+                std::to_string(kDecisionFileBytes) + "; the " + std::to_string(tail.size()) +
+                " bytes after its decisions were kept as they were";
+    }
+    // What the file holds now; where it has no values (missing, short) it counts as unchanged: as
+    // the form read it, which for a file already short then is as a new decision file holds it.
     DecisionImage now = base;
+    if (!missing && size < static_cast<uint64_t>(kDecisionFileBytes)) {
+        const DecisionImage blank = NewDecisionImage();
+        const auto from = static_cast<std::ptrdiff_t>(size / 4);
+        const bool asNew = std::equal(base.begin() + from, base.end(), blank.begin() + from,
+                                      [](Single a, Single b) { return SameBits(&a, &b, 1); });
+        *note = name + " had " + std::to_string(size) + " bytes; it was saved whole, what it lacked " +
+                (asNew ? "as in a new decision file (999, no limit, in the limits)" : "as the form read it");
+    }
     DecodeValues(fresh, now.data());
     *merged = now;
     const Single* mine = table.gdecbuf.data();
@@ -177,9 +233,9 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
             }
         }
     }
-    const std::string bytes = EncodeValues(merged->data());
+    const std::string bytes = EncodeValues(merged->data()) + tail;
     // A whole file that already holds every value needs no write.
-    if (!missing && size == static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh) return true;
+    if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
     if (ReplaceFileContents(table.gdecfile, bytes, &error)) return true;
     status.gdecstatus = name + " could not be saved (" + error + ")";
@@ -194,6 +250,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(table);
     std::vector<DecisionBlock> clashes;
     DecisionImage merged;
+    std::string note;
     // Another copy of the program must not save between the read and the replace: the file's lock
     // is held around exactly them, and never while a message or dialog is shown.
     // A file that will not be replaced (a link out of its folder) gets no lock file beside it; the
@@ -208,9 +265,9 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
                 return false;
             }
         }
-        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes)) return false;
+        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note)) return false;
     }
-    status.gdecstatus.clear();
+    status.gdecstatus = note;
     // The image takes the file as written, except the clashing values this form changed: those
     // wait, unsaved, and a later save writes them and nothing else of the block.
     DecisionImage image = merged;
@@ -229,12 +286,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
 
 bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                         int gamenumber) {
-    for (int i = 1; i <= kDecisionValues; ++i)
-        table.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
-    // The presets pass through a decision array of their own: the model's is no business of a new
-    // file.
-    const auto scratch = std::make_unique<DecisionValues>();
-    LoadNewDec(table, *scratch);
+    FillNew(table);
     // One write of the finished image: a failure leaves no half-made file behind.
     return WriteDecisionFile(settings, table, status, gamenumber);
 }

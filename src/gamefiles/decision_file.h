@@ -28,7 +28,8 @@ std::string DecisionFilePath(const GameSettings& settings, int gamenumber);
 
 // Sets gdecfile and reads the file into the image. The image is all zeros first; a missing, short,
 // long or unreadable file is reported in status.gdecstatus (empty after a good read) and supplies
-// only the values it has. Nothing is created.
+// only the values it has; what a short file lacks reads as a new decision file holds it
+// (NewDecisionImage), and the status says so. Nothing is created.
 void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                       int gamenumber);
 
@@ -44,11 +45,18 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
 // base, to other values, is a conflict: the file keeps the other copy's block, the image keeps
 // this form's, and the block is listed in conflicts. On success the file, base and the image hold
 // the merged decisions (the image with its conflicting blocks), so the form shows what others
-// saved in the blocks it left alone. Missing or short files count as holding base where they
-// have no values. Returns false, changing nothing, when the file cannot be read or replaced
-// (status.gdecstatus says why).
+// saved in the blocks it left alone. Missing or short files count as holding base where they have
+// no values (base of a file read short holds what it lacked as a new decision file holds it, see
+// ReadDecisionFile, so the save writes that); the bytes of a long file after its decisions
+// are kept (one too large to read whole is not saved). After a save that filled or kept such a
+// part, status.gdecstatus says so; otherwise it is empty. Returns false, changing nothing, when
+// the file cannot be read or replaced (status.gdecstatus says why).
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                                int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts);
+
+// The image a new game's file holds: 999 ("no limit") in the maximum limits 38, 39, 40, 42, 43,
+// 45 of every quarter and bank, the history presets in 1.1..2.1, zeros elsewhere.
+DecisionImage NewDecisionImage();
 
 // Builds a new game's image (999 in the maximum limits 38, 39, 40, 42, 43, 45 of every quarter and
 // bank, the history presets in 1.1..2.1, zeros elsewhere) and writes it as the game's file.

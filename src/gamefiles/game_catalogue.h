@@ -19,25 +19,28 @@ constexpr int kMaxListedGames = 99;
 // listed, and notes.gsettingsnote says so.
 void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSettings& print,
                FileNotes& notes);
+// The same from a read of the file that the command shares among its readers.
+void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSettings& print, FileNotes& notes);
 
-// What start-up says of the settings file, given how many games ScanGames listed from it:
+// What start-up says of the settings file, from the read of it that start-up shares, given how
+// many games ScanGames listed from it:
 // - empty when it is missing or holds nothing but blanks (a first game may be made in it), or when
 //   it lists games and all of it could be read;
 // - with no game listed: "The settings file <path> holds no game the program can read (<what>)",
 //   where <what> names the lines and sections it could not read, or says that no game section has a
 //   name (another program's file). Start-up then opens no game and writes nothing to the file,
 //   which may be a settings file damaged by hand or no settings file at all; New Game adds a game
-//   of its own;
+//   of its own only to a file that holds nothing the program cannot read (another program's);
 // - with games listed but text it could not read: "the settings file <path> has text the program
 //   cannot read (<what>)", a note beside the games it lists: a game whose header or name was cut
 //   off is missing from the list.
-// At most three lines or sections are named, then how many more there are.
-std::string SettingsFileNote(const std::string& file, int listedGames);
+// At most three lines or sections are named, then how many more there are; with any of them the
+// note ends in what to do: nothing is written into the file until it is repaired in a text editor
+// or moved away.
+std::string SettingsFileNote(const ProfileSnapshot& read, int listedGames);
 
-// The lines of the text that are no setting (a header cut off before its "]", a line cut off
-// before its "="), each as 'line <n> "<its start>" is ...', and the game sections that hold
-// settings other than the reader's write-backs but no "Name" ('section [DATA01] holds settings but
-// no game name'), in file order.
+// What of the text the program cannot read (SettingsFaults), each as 'line <n> "<its start>" is
+// ...' or 'section [DATA01] holds settings but no game name', in file order.
 std::vector<std::string> UnreadableSettings(const ProfileText& text);
 
 // The name at list position i (1..100), or empty for any other position.
@@ -46,6 +49,7 @@ std::string GetGameName(const GameCatalogue& catalogue, int i);
 // For position idx (0..99): sets ggamenumber and gsection and reads the header (instructor,
 // assistant, course, course section and name). Any other idx does nothing.
 void ReadGameHeader(GameCatalogue& catalogue, GameSettings& settings, int idx);
+void ReadGameHeader(GameCatalogue& catalogue, GameSettings& settings, int idx, const ProfileSnapshot& file);
 
 // True for the names of the game files: the settings file and a decision file DECISnn.TLX.
 bool IsGameFileName(const std::string& name);

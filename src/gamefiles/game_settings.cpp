@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "state/economy.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
@@ -25,16 +27,17 @@ constexpr int kHighestCycle = 17;
 
 class SettingsReader {
   public:
-    // The file is read once for all the keys (and again after a write-back): a run reads the
+    // The file is read once for all the keys, by the command that shares the read: a run reads the
     // settings back after its last quarter, and reading the file for each of some thirty keys
     // took longer than simulating a quarter.
-    SettingsReader(const GameSettings& settings, FileNotes& notes, int gamenumber)
+    SettingsReader(const GameSettings& settings, FileNotes& notes, int gamenumber,
+                   const ProfileSnapshot& file)
         : settings_(settings),
           notes_(notes),
           game_(gamenumber),
-          ini_(settings.ginifile),
           sec_(settings.gsection),
-          file_(ini_) {}
+          file_(file),
+          refusal_(DamagedSettingsRefusal(file.Text())) {}
 
     std::string Text(const std::string& key, const std::string& def = "") {
         return file_.GetString(sec_, key, def);
@@ -48,17 +51,47 @@ class SettingsReader {
         return file_.GetInt(section, key, def);
     }
 
-    // A print or mode flag: when missing or empty its default is written back (under the
-    // spelling the writer uses) and taken.
+    // Whether the game's section has the key.
+    bool Has(const std::string& key) const { return file_.Text().Find(sec_, key, nullptr); }
+    // The key's value as the file holds it; none when it is missing.
+    std::optional<std::string> Raw(const std::string& key) const {
+        std::string v;
+        if (!file_.Read() || !file_.Text().Find(sec_, key, &v)) return std::nullopt;
+        return v;
+    }
+
+    // A print or mode flag: when missing or empty its default is taken, and written back (under
+    // the spelling the writer uses) with the others at the end of the read.
     std::string Flag(const std::string& key, const std::string& write_key, const std::string& def) {
         std::string v = Text(key);
         if (v.empty()) {
-            if (!WriteSettingsKey(settings_, notes_, sec_, write_key, def))
-                unsaved_.push_back(write_key + "=" + def);
-            file_.Reread();
+            defaults_.push_back({write_key, def});
             v = def;
         }
         return v;
+    }
+
+    // The flags' defaults in one replacement of the file, each only where the file still lacks
+    // it: another copy may have written it since. Never into a file with text the program cannot
+    // read: the teacher is told instead which settings the game lacks.
+    void WriteBack() {
+        if (defaults_.empty() || !refusal_.empty()) return;
+        std::string error;
+        const bool ok = EditSettingsFile(
+            settings_.ginifile,
+            [&](ProfileText& text) {
+                for (const auto& [key, value] : defaults_) {
+                    std::string now;
+                    if (text.Find(sec_, key, &now) && !now.empty()) continue;
+                    if (!text.Set(sec_, key, value)) return false;
+                }
+                return true;
+            },
+            &error);
+        if (ok) return;
+        if (notes_.gsettingswriteerror.empty())
+            notes_.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        for (const auto& [key, value] : defaults_) unsaved_.push_back(key + "=" + value);
     }
 
     // The write-backs that failed, in one sentence, unless the command reports its failed writes
@@ -69,6 +102,21 @@ class SettingsReader {
         for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
         Note(SettingsWriteFailure(settings_, notes_) + "; defaults of game " + Game() +
              " not saved: " + keys);
+    }
+
+    // In a file with text the program cannot read, a missing setting may be one the damage took:
+    // the teacher is told which the game lacks and what is used in their place, since nothing is
+    // written back.
+    void NoteMissing(const std::vector<std::pair<std::string, std::string>>& used) {
+        if (refusal_.empty()) return;
+        std::string list;
+        for (const auto& [key, value] : used) {
+            if (Has(key)) continue;
+            list += (list.empty() ? "" : ", ") + key + " (" + value + ")";
+        }
+        if (!list.empty())
+            Note("game " + Game() + " lacks settings and uses in their place: " + list +
+                 "; nothing is written into the settings file until it is repaired");
     }
 
     // A whole number kept within lo..hi; a correction is noted.
@@ -111,16 +159,18 @@ class SettingsReader {
     const GameSettings& settings_;
     FileNotes& notes_;
     const int game_;
-    const std::string ini_;
     const std::string sec_;
-    ProfileSnapshot file_;
+    const ProfileSnapshot& file_;
+    const std::string refusal_;
+    std::vector<std::pair<std::string, std::string>> defaults_;
     std::vector<std::string> corrections_;
     std::vector<std::string> unsaved_;
 };
 
 }  // namespace
 
-static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle);
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
+                               const ProfileSnapshot& file);
 
 std::string DataFolderFromSetting(const std::string& setting) {
     std::string dir = setting;
@@ -133,7 +183,9 @@ std::string DataFolderFromSetting(const std::string& setting) {
 bool WriteSettingsKey(const GameSettings& settings, FileNotes& notes, const std::string& section,
                       const std::string& key, const std::string& value) {
     std::string error;
-    if (WritePrivateProfileString(section, key, value, settings.ginifile, &error)) return true;
+    if (EditSettingsFile(
+            settings.ginifile, [&](ProfileText& text) { return text.Set(section, key, value); }, &error))
+        return true;
     if (notes.gsettingswriteerror.empty())
         notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
     return false;
@@ -145,14 +197,19 @@ std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& 
 }
 
 void ReadGameSettings(GameSettingsTarget to, int index) {
-    ReadGameSettingsAt(to, index, std::nullopt);
+    ReadGameSettingsAt(to, index, std::nullopt, ProfileSnapshot(to.settings.ginifile));
+}
+
+void ReadGameSettings(GameSettingsTarget to, int index, const ProfileSnapshot& file) {
+    ReadGameSettingsAt(to, index, std::nullopt, file);
 }
 
 void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle) {
-    ReadGameSettingsAt(to, index, currentCycle);
+    ReadGameSettingsAt(to, index, currentCycle, ProfileSnapshot(to.settings.ginifile));
 }
 
-static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle) {
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
+                               const ProfileSnapshot& file) {
     if (index < 0 || index > 99) return;
     GameSettings& settings = to.settings;
     GameSetup& setup = to.model;
@@ -163,7 +220,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     // 2. The game at the position and its section.
     to.catalogue.ggamenumber = to.catalogue.ggamenum(index);
     settings.gsection = "DATA" + TwoDigits(to.catalogue.ggamenumber);
-    SettingsReader r(settings, to.notes, to.catalogue.ggamenumber);
+    SettingsReader r(settings, to.notes, to.catalogue.ggamenumber, file);
 
     // 3. Data folder.
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
@@ -171,6 +228,9 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
     const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
                                 : r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle);
+    // The quarter as this copy found it in the file: a run saves its next quarter only while the
+    // file still holds this one, so that a copy opened long ago never moves the game back.
+    if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
     cycle.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
@@ -216,7 +276,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
     // a success, so 0 or less counts as one, as more than eight counts as eight.
-    setup.ggamebanks = static_cast<int16_t>(r.Whole("Numberofbanks", 1, 1, kMaxBanks));
+    const int banks = r.Whole("Numberofbanks", 1, 1, kMaxBanks);
+    setup.ggamebanks = static_cast<int16_t>(banks);
     NameGameBanks(settings, setup);
 
     // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
@@ -229,7 +290,26 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         print.gfontsize = r.Int("DATA", "Fontsize", 0);
     }
 
+    r.WriteBack();
     r.NoteUnsaved(failedBefore);
+    std::vector<std::pair<std::string, std::string>> used = {
+        {"CurrentCycle", "Quarter " + OneDecimal(cycle.gcyclelabel(cc))},
+        {"Numberofbanks", std::to_string(banks)},
+        {"Economy",
+         std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1)},
+        {"Position", std::to_string(setup.gposition == 1 ? 1 : 2)},
+        {"Competitive", setup.gcompetitive},
+    };
+    if (setup.gcompetitive == "Y") used.emplace_back("CompQuarter", OneDecimal(setup.gcompquarter));
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const std::string&>>{
+             {"Printdate", print.gprintdate},
+             {"PrintHeader", print.gprintheader},
+             {"BreakUpByBank", print.gbreakupbybank},
+             {"PrintReverse", print.gprintreverse},
+             {"PrintCover", print.gprintcover},
+             {"OneCopyPerPlayer", print.gonecopyperplayer}})
+        used.emplace_back(key, value);
+    r.NoteMissing(used);
     to.notes.gsettingsnote = r.Notes();
 }
 

@@ -7,6 +7,7 @@
 
 #include "decisions/decision_state.h"
 #include "gamefiles/open_game.h"
+#include "platform/profile_file.h"
 #include "platform/system_printer_profile.h"
 #include "printing/print_settings.h"
 #include "state/model_state.h"
@@ -34,10 +35,15 @@ struct GameSettingsTarget {
 
 // Reads the settings of the game at catalogue position index (0..99; any other index does
 // nothing). Out-of-range values are corrected and every correction is described in
-// notes.gsettingsnote (empty when there is none). Write-backs that could not be written are said
-// there in one sentence, unless the command has already met a failed write (gsettingswriteerror),
-// which it then reports once itself.
+// notes.gsettingsnote (empty when there is none). The missing print and mode flags are written
+// back in one replacement of the file; write-backs that could not be written are said there in
+// one sentence, unless the command has already met a failed write (gsettingswriteerror), which it
+// then reports once itself. A file with text the program cannot read gets no write-back: the note
+// then names the settings the game lacks and what is used in their place. The file's
+// "CurrentCycle" is kept as settings.gfilecurrentcycle.
 void ReadGameSettings(GameSettingsTarget to, int index);
+// The same from a read of the file that the command shares among its readers.
+void ReadGameSettings(GameSettingsTarget to, int index, const ProfileSnapshot& file);
 // As above, but the current quarter is currentCycle instead of the file's "CurrentCycle": a run
 // whose own writes did not reach the file keeps the quarter it ran.
 void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle);

@@ -9,6 +9,7 @@
 
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
+#include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
 #include "platform/profile_file.h"
@@ -53,8 +54,21 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error) {
     settings.ggamename1 = "New Game " + nn;
     // One replacement of the settings file: a kill leaves either no section or the whole one.
     // Never into a section the file already has: its keys are another game's.
-    return AddPrivateProfileSection(settings.gsection, NewGameKeys(settings.ggamename1), settings.ginifile,
-                                    error);
+    bool exists = false;
+    const bool written = EditSettingsFile(
+        settings.ginifile,
+        [&](ProfileText& text) {
+            if (text.NamesSection(settings.gsection)) {
+                exists = true;
+                return false;
+            }
+            for (const auto& [key, value] : NewGameKeys(settings.ggamename1))
+                if (!text.Set(settings.gsection, key, value)) return false;
+            return true;
+        },
+        error);
+    if (exists && error) *error = "the file already has a section [" + settings.gsection + "]";
+    return written;
 }
 
 bool CreateNewGame(NewGameParts game, NewGameHost& host) {
@@ -69,6 +83,18 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     const int p = catalogue.ggamecount + 1;
     // A new game's decisions lie in the program folder, as for any game without "DATADIRECTORY".
     const std::string datadir = ProgramFolder() + "/";
+
+    // A file with text the program cannot read may hold a game whose header or number was cut: a
+    // new game in it could take that game's number, which the teacher's repair then doubles. Such
+    // a file gets not even a lock file beside it; the check is made again under the lock.
+    auto acceptedAsWhole = [&](const ProfileSnapshot& read) {
+        const std::string refusal = DamagedSettingsRefusal(read.Text());
+        if (refusal.empty()) return true;
+        notes.gsettingsnote =
+            "No new game: the settings file " + settings.ginifile + " could not be written (" + refusal + ")";
+        return false;
+    };
+    if (!acceptedAsWhole(ProfileSnapshot(settings.ginifile))) return false;
 
     // Another copy of the program on this folder may make a game at the same moment: the choice of
     // the number, the decision file and the section are made under the settings file's lock, and
@@ -87,6 +113,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
         return false;
     }
     const ProfileSnapshot file(settings.ginifile);
+    if (!acceptedAsWhole(file)) return false;
 
     // The smallest number that no listed game uses and no decision file left behind blocks. A
     // section of that number blocks it too, whatever it holds: a section whose "Name" was cut off

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gamefiles/options_model.h"
@@ -17,6 +18,10 @@ struct GameSettings {
     Array1<std::string, 1, kMaxBanks> gbankkey;
     std::string ggamename1, ginstructor, gassistant, gcourse, gsectionname;
     std::string gdatadir, ginifile, gsection;
+    // "CurrentCycle" as this copy last read it from the game's section or wrote it there (none:
+    // the key was missing). Another copy of the program has moved the game when the file holds
+    // something else.
+    std::optional<std::string> gfilecurrentcycle;
     // The options dialog's controls that the settings reader sets; the dialog binds to them.
     OptionsModel gparms;
 };

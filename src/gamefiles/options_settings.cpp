@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gamefiles/game_settings.h"
+#include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
@@ -177,7 +178,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
         now = ReadFrom(text, game);
         return true;
     };
-    if (!EditPrivateProfile(settings.ginifile, edit, &out.error)) {
+    if (!EditSettingsFile(settings.ginifile, edit, &out.error)) {
         out.now = base;
         return out;
     }
@@ -190,7 +191,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high) {
     int reached = cycle;
     std::string error;
-    const bool ok = EditPrivateProfile(
+    const bool ok = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
             const auto value = Find(text, settings.gsection, kHighCycle);
@@ -206,8 +207,59 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     return ok;
 }
 
-bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle) {
-    return WriteSettingsKey(settings, notes, settings.gsection, "CurrentCycle", std::to_string(cycle));
+namespace {
+
+const std::string kCurrentCycle = "CurrentCycle";
+
+// A stored quarter as the settings reader takes it, held within the period tables' cycles.
+int StoredCycle(const std::optional<std::string>& value) {
+    return std::clamp(value ? ProfileIntOf(*value, 6) : 6, kLowestStoredCycle, kHighestStoredCycle);
+}
+
+}  // namespace
+
+RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next) {
+    RunQuartersSave out;
+    std::optional<std::string> found;
+    std::string error;
+    out.saved = EditSettingsFile(
+        settings.ginifile,
+        [&](ProfileText& text) {
+            found = Find(text, settings.gsection, kCurrentCycle);
+            // Another copy saved a quarter since this copy read the file: its quarter stays.
+            out.moved = found != settings.gfilecurrentcycle;
+            if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
+            // As RaiseHighCycle: never lower what another copy reached.
+            const auto value = Find(text, settings.gsection, kHighCycle);
+            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
+            if (high <= stored) return true;
+            return text.Set(settings.gsection, kHighCycle, std::to_string(high));
+        },
+        &error);
+    if (!out.saved) {
+        out.moved = false;
+        if (notes.gsettingswriteerror.empty())
+            notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        // The file keeps what it held: the game stands where the file says, as far as it can be read.
+        const ProfileSnapshot file(settings.ginifile);
+        std::string now;
+        if (file.Read() && file.Text().Find(settings.gsection, kCurrentCycle, &now))
+            found = now;
+        else if (file.Read())
+            found.reset();
+        else
+            found = settings.gfilecurrentcycle;
+        out.current = StoredCycle(found);
+        return out;
+    }
+    if (out.moved) {
+        settings.gfilecurrentcycle = found;
+        out.current = StoredCycle(found);
+    } else {
+        settings.gfilecurrentcycle = std::to_string(next);
+        out.current = next;
+    }
+    return out;
 }
 
 ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
@@ -221,7 +273,7 @@ ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& not
         choice.printer = defaultPrinter;
         // Under the lock, and only while no copy has named one meanwhile.
         std::string error;
-        EditPrivateProfile(
+        EditSettingsFile(
             settings.ginifile,
             [&](ProfileText& text) {
                 const std::optional<std::string> now = Find(text, kCommon, "PRINTER");

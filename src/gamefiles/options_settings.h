@@ -94,8 +94,24 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 // (the first failure of a command stays there).
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high);
 
-// Saves the game's current quarter ("CurrentCycle") after a run; as WriteSettingsKey on failure.
-bool SaveCurrentCycle(const GameSettings& settings, FileNotes& notes, int cycle);
+// The cycles a stored "CurrentCycle" is held within: the period tables index four cycles beyond it.
+constexpr int kLowestStoredCycle = -1;
+constexpr int kHighestStoredCycle = 17;
+
+struct RunQuartersSave {
+    bool saved = false;  // false: nothing was written (the reason is in gsettingswriteerror)
+    bool moved = false;  // another copy had saved another quarter, which the file keeps
+    int current = 0;     // the game's quarter as the file holds it afterwards
+};
+
+// The end of a successful run, in one replacement of the file under its lock: "HighCycle" becomes
+// high where the file holds less, and "CurrentCycle" becomes next, unless the file's quarter is
+// no longer the one this copy last read or wrote (settings.gfilecurrentcycle): another copy has
+// run or moved the game since, and its quarter stays. A copy that re-runs an earlier quarter of its
+// own still moves the game back. settings.gfilecurrentcycle follows what the file then holds. A
+// failed write returns saved false with its reason in notes.gsettingswriteerror (the first failure
+// of a command stays there) and current the quarter the file still holds.
+RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next);
 
 // The report printer and font that the common section names, for a print run. When no printer is named, the
 // system's default printer defaultPrinter (when there is one) is named in the file and taken, so the game's

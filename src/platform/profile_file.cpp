@@ -99,11 +99,22 @@ bool Ignorable(std::string_view line) {
 
 void ProfileText::AddLine(std::string text, std::string end, int number) {
     const std::string_view seen = Visible(text, number == 1);
+    const std::string_view t = Trim(seen);
     std::string name;
+    bool unreadable = seen.find('\0') != std::string_view::npos;  // binary bytes, whatever the line is
     if (HeaderName(seen, &name)) {
         Section& s = sections_.emplace_back();
         s.headed = true;
+        s.line = number;
         index_.try_emplace(LowerName(name), static_cast<int>(sections_.size()) - 1);
+    } else if (!t.empty() && t[0] == '[') {
+        // A header cut off before its "]" still ends the section before it: the keys below it are
+        // another game's (its data folder among them), so they belong to a section no name finds.
+        Section& s = sections_.emplace_back();
+        s.headed = true;
+        s.line = number;
+        cutHeaders_.insert(LowerName(Trim(t.substr(1))));
+        unreadable = true;
     } else {
         if (sections_.empty()) sections_.emplace_back();
         const bool key = KeyLine(seen, &name, nullptr);
@@ -111,11 +122,10 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
             Section& s = sections_.back();
             s.keys.try_emplace(LowerName(name), static_cast<int>(s.lines.size()));
         } else if (!Ignorable(seen)) {
-            const std::string_view t = Trim(seen);
-            if (t[0] == '[') cutHeaders_.insert(LowerName(Trim(t.substr(1))));
-            unreadable_.push_back({number, ToUtf8(std::string(seen))});
+            unreadable = true;
         }
     }
+    if (unreadable) unreadable_.push_back({number, ToUtf8(std::string(seen))});
     sections_.back().lines.push_back({std::move(text), std::move(end)});
 }
 
@@ -202,13 +212,20 @@ std::vector<std::string> ProfileText::KeyNames(const std::string& section) const
 
 std::vector<std::string> ProfileText::SectionNames() const {
     std::vector<std::string> names;
+    for (const HeaderLine& h : Headers()) names.push_back(h.name);
+    return names;
+}
+
+std::vector<ProfileText::HeaderLine> ProfileText::Headers() const {
+    std::vector<HeaderLine> headers;
     std::string name;
     bool first = true;
     for (const Section& s : sections_) {
-        if (s.headed && HeaderName(Visible(s.lines[0].text, first), &name)) names.push_back(ToUtf8(name));
+        if (s.headed && HeaderName(Visible(s.lines[0].text, first), &name))
+            headers.push_back({s.line, ToUtf8(name)});
         first = false;
     }
-    return names;
+    return headers;
 }
 
 ProfileText::Line* ProfileText::LastLine() {
@@ -270,6 +287,10 @@ void ProfileSnapshot::Reread() {
     std::string bytes;
     read_ = ReadFileContents(file_, &bytes);
     text_ = read_ ? ProfileText(bytes) : ProfileText();
+    size_t start = 0;
+    if (bytes.compare(0, 3, kBom) == 0) start = 3;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+    blank_ = !read_ || bytes.find_first_not_of(std::string(" \t\r\n\0", 5), start) == std::string::npos;
 }
 
 std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,

@@ -80,6 +80,12 @@ class ProfileText {
     std::vector<std::string> KeyNames(const std::string& section) const;
     // Names of the sections in file order, as spelled in their headers (a repeated one each time).
     std::vector<std::string> SectionNames() const;
+    // The same with the line of each header (counted from 1).
+    struct HeaderLine {
+        int line = 0;
+        std::string name;
+    };
+    std::vector<HeaderLine> Headers() const;
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
     bool Set(const std::string& section, const std::string& key, const std::string& value);
     std::string Bytes() const;
@@ -88,8 +94,10 @@ class ProfileText {
     bool Writable() const { return writable_; }
 
     // A line of the text as read that is none of: blank, a comment (";"), a section header
-    // "[name]", a key "name=value" with a name. A header cut off before its "]", a line cut off
-    // before its "=" and binary bytes are such lines. line counts from 1.
+    // "[name]", a key "name=value" with a name; or one that holds a NUL byte, whatever else it is.
+    // A header cut off before its "]", a line cut off before its "=" and binary bytes are such
+    // lines. The lines after a header cut off before its "]" belong to no section, up to the next
+    // whole header: no key of theirs is found under any name. line counts from 1.
     struct UnreadableLine {
         int line = 0;
         std::string text;  // decoded to UTF-8
@@ -105,6 +113,7 @@ class ProfileText {
     // header, if any, and has no name.
     struct Section {
         bool headed = false;
+        int line = 0;                               // of the header, counted from 1
         std::vector<Line> lines;                    // lines[0] is the header of a headed section
         std::unordered_map<std::string, int> keys;  // lower-case name -> line of its first spelling
     };
@@ -133,6 +142,10 @@ class ProfileSnapshot {
     void Reread();
     // Whether the file could be read, and its text (empty when it could not).
     bool Read() const { return read_; }
+    // True when the file holds nothing but blanks, line ends and NUL bytes (and a byte-order
+    // mark), or could not be read.
+    bool Blank() const { return blank_; }
+    const std::string& File() const { return file_; }
     const ProfileText& Text() const { return text_; }
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;
@@ -140,6 +153,7 @@ class ProfileSnapshot {
   private:
     std::string file_;
     bool read_ = false;
+    bool blank_ = true;
     ProfileText text_;
 };
 

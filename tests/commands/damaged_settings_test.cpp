@@ -1,7 +1,8 @@
-// Start-up on a settings file that was damaged or is no settings file at all: nothing is written to
-// it or to any decision file, the status line says which file and what could not be read, no game
-// is opened, and New Game adds a game of its own that takes no other game's section, data folder
-// or decision file.
+// A settings file that was damaged, or is no settings file at all: nothing is written to it or to
+// any decision file, the status line says which file and what could not be read, and every command
+// that would have written into a damaged file says so instead. Into another program's file, which
+// holds nothing the program cannot read, New Game adds a game of its own that takes no other
+// game's section, data folder or decision file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +12,15 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/options_logic.h"
 #include "gamefiles/decision_file.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "printing/recording_device.h"
+#include "support/print_everything.h"
 #include "support/quiet_window.h"
+#include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -46,7 +51,7 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
         std::string ini;                     // "<data>" stands for the other data folder
         bool decisionsHere, decisionsThere;  // DECIS01.TLX in the program folder, in the data folder
         std::vector<std::string> said;       // what the status line names
-        const char* newGame;
+        const char* newGame;                 // none: the file is damaged and gets no new game
     } cases[] = {
         {"the program's own file with one header cut off",
          "[DATA]\r\nPRINTER=PDF File\r\nPattern=01\r\n\r\n[DATA01\r\nInstructor=Prof\r\nAssistant=Asst\r\n"
@@ -56,7 +61,7 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
          true,
          false,
          {"line 5 \"[DATA01\" is a section header without its \"]\""},
-         "New Game 02"},
+         nullptr},
         {"a file cut in the middle of a line",
          "[DATA]\r\nPattern=01\r\n\r\n[DATA01]\r\nInstructor=Prof\r\nAssistant=Asst\r\nCourse=Banking\r\n"
          "Section=A\r\nNa",
@@ -64,7 +69,7 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
          false,
          {"line 9 \"Na\" is neither a setting nor a section header",
           "section [DATA01] holds settings but no game name"},
-         "New Game 02"},
+         nullptr},
         {"another program's file with a [Data] section",
          "[Data]\r\nLastFile=C:\\work\\a.txt\r\nColour=blue\r\n\r\n[Window]\r\nWidth=800\r\n",
          false,
@@ -78,7 +83,7 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
          false,
          true,
          {"section [DATA01] holds settings but no game name"},
-         "New Game 02"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,8 +118,19 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
         EXPECT_EQ(Files(home), homeBefore) << "the settings file and the decision files byte for byte";
         EXPECT_EQ(Files(data), dataBefore);
 
-        // New Game adds a section of its own; the damaged text before it stays as it was.
         commands.NewGame();
+        if (!c.newGame) {
+            EXPECT_TRUE(commands.View().games.empty());
+            EXPECT_EQ(commands.View().status.rfind(
+                          "No new game: the settings file " + ini + " could not be written (", 0),
+                      0u)
+                << commands.View().status;
+            EXPECT_EQ(Files(home), homeBefore);
+            EXPECT_EQ(Files(data), dataBefore);
+            SetProgramFolderForTesting("");
+            continue;
+        }
+        // New Game adds a section of its own; the text before it stays as it was.
         ASSERT_EQ(commands.View().games, std::vector<std::string>{c.newGame});
         const std::string after = ReadAll(ini);
         EXPECT_EQ(after.substr(0, bytes.size()), bytes);
@@ -133,6 +149,186 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
             << gs->decisionStatus.gdecstatus;
         EXPECT_EQ(gs->decisions.gdecfile, (home / ("DECIS" + nn + ".TLX")).string());
         EXPECT_EQ(Files(data), dataBefore) << "the old game's data folder is untouched";
+        SetProgramFolderForTesting("");
+    }
+}
+
+// The host of the through-every-command test: the options dialog changes the instructor and saves;
+// the report dialog prints with the machine's default printer, as the real dialogs do.
+class DialogHost : public test::QuietWindow {
+  public:
+    void ShowGameOptions(GameState& gs) override {
+        OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+        OptionsForm form = session.shown;
+        form.Prof = "Someone New";
+        optionsSaved = SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
+                                   &optionsMessage);
+    }
+    bool ShowReportDialog(GameState& gs) override {
+        RecordingDevice device;
+        RegistryStore registry;
+        test::PrintEveryReport(gs, device, registry, false);
+        printed = gs.printOutcome.gprintfailed == 0;
+        return true;
+    }
+    bool optionsSaved = true;
+    std::string optionsMessage;
+    bool printed = false;
+};
+
+// A file that lists its game but holds text the program cannot read stays byte for byte through
+// start-up, New Game, the options' save, a Run and a print, and each of them says why it wrote
+// nothing. A game section cut off in the middle of a line lost its economy and starting position:
+// the run says which settings it lacked and what it used. A header cut off before its "]" keeps
+// the next game's data folder from the game above it.
+TEST(DamagedSettingsTest, ACutFileStaysByteForByteThroughEveryCommandAndEachSaysWhy) {
+    const struct {
+        const char* name;
+        bool cutLine;  // else a second game's header is cut
+        std::string firstFault;
+        std::string lacks;  // what the run says the game lacked; empty: nothing
+    } cases[] = {
+        {"a game section cut in the middle of a line", true,
+         "line 8 \"Econ\" is neither a setting nor a section header",
+         "game 01 lacks settings and uses in their place: Economy (1), Position (2), Competitive (Y), "
+         "CompQuarter (2.4), Printdate (Y), PrintHeader (Y), BreakUpByBank (Y), PrintReverse (N), PrintCover "
+         "(N), OneCopyPerPlayer (Y); nothing is written into the settings file until it is repaired"},
+        {"a second game's header cut before its \"]\"", false,
+         "line 19 \"[DATA02\" is a section header without its \"]\", so game 02's settings below it belong "
+         "to no game",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("damaged_every_command", {.banks = 1, .currentCycle = 7, .economy = 3});
+        const fs::path spring = test::ScratchDir("damaged_spring");
+        std::string bytes = ReadAll(game.SettingsFile());
+        // The game's decisions lie in the program folder, as for a game without a data folder.
+        const size_t dir = bytes.find("DATADIRECTORY=");
+        bytes.erase(dir, bytes.find("\r\n", dir) + 2 - dir);
+        if (c.cutLine)
+            bytes.erase(bytes.find("Economy=") + 4);
+        else
+            bytes +=
+                "\r\n[DATA02\r\nName=Spring\r\nDATADIRECTORY=" + spring.string() + "\r\nCurrentCycle=9\r\n";
+        WriteAll(game.SettingsFile(), bytes);
+        const std::string ini = game.SettingsFile();
+        const std::string why =
+            "(the program writes nothing into it while it holds text it cannot read: " + c.firstFault +
+            "; repair that in a text editor, or move the file away to start afresh)";
+        const std::string refusal = "could not write the settings file " + ini + " " + why;
+
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        DialogHost host;
+        MainCommands commands(*gs, host);
+        commands.Startup();
+        const std::string status = commands.View().status;
+        ASSERT_EQ(commands.View().games, std::vector<std::string>{"Fixture damaged_every_command"}) << status;
+        EXPECT_NE(
+            status.find("ettings file " + ini + " has text the program cannot read (" + c.firstFault + ")"),
+            std::string::npos)
+            << status;
+        EXPECT_NE(
+            status.find("nothing is written into it until that is repaired in a text editor, or the file is "
+                        "moved away to start afresh"),
+            std::string::npos)
+            << status;
+        if (!c.lacks.empty()) {
+            EXPECT_NE(status.find(c.lacks), std::string::npos) << status;
+        }
+        EXPECT_EQ(gs->settings.gdatadir, game.Folder().string() + "/") << "never the next game's data folder";
+        EXPECT_EQ(ReadAll(ini), bytes);
+
+        commands.NewGame();
+        EXPECT_EQ(commands.View().status,
+                  "No new game: the settings file " + ini + " could not be written " + why);
+        EXPECT_EQ(commands.View().games.size(), 1u);
+        EXPECT_EQ(ReadAll(ini), bytes);
+
+        commands.SetOptions();
+        EXPECT_FALSE(host.optionsSaved);
+        EXPECT_EQ(host.optionsMessage, "C" + refusal.substr(1) + "; nothing was saved.");
+        EXPECT_EQ(ReadAll(ini), bytes);
+
+        commands.RunButton();
+        ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+        EXPECT_EQ(gs->decisionStatus.gdecstatus, "") << "the game's own decision file";
+        const std::string run = commands.View().status;
+        EXPECT_EQ(
+            run.rfind("The game's quarter was not saved: " + refusal +
+                          "; the game stays at Quarter 2.3, which the next Run replays; Finished Running "
+                          "Cycle 2.3",
+                      0),
+            0u)
+            << run;
+        if (!c.lacks.empty()) {
+            EXPECT_NE(run.find(c.lacks), std::string::npos) << run;
+        }
+        EXPECT_EQ(commands.View().period, "2.3");
+        EXPECT_EQ(ReadAll(ini), bytes);
+
+        gs->printer.gdefaultprinter = "Office Laser";
+        commands.PrintReports();
+        EXPECT_TRUE(host.printed) << "the print goes on with the default printer: "
+                                  << gs->printOutcome.gprintproblem;
+        EXPECT_NE(
+            commands.View().status.find(refusal + ", so the default printer was used but not saved as the "
+                                                  "game's printer"),
+            std::string::npos)
+            << commands.View().status;
+        EXPECT_EQ(ReadAll(ini), bytes);
+
+        // A decision saved for game 1 goes to its own file, in the program folder.
+        DecisionImage base = CopyDecisionImage(gs->decisions);
+        gs->decisions.gdecbuf(DecisionValueNumber(2, 4, 1, 6) - 1) = 0.0825f;
+        EXPECT_TRUE(SaveChangedDecisionBlocks(gs->settings, gs->decisions, gs->decisionStatus,
+                                              gs->catalogue.ggamenumber, base, nullptr));
+        EXPECT_TRUE(fs::is_empty(spring)) << "nothing in the other game's data folder";
+        SetProgramFolderForTesting("");
+    }
+}
+
+// Each kind of damage is named on the start-up note, with the line where it starts.
+TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
+    using namespace std::string_literals;
+    const std::string game = "[DATA01]\r\nName=Fall\r\nCurrentCycle=7\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said;
+    } cases[] = {
+        {"a header cut in the middle of its name", game + "[DATA0\r\nName=Spring\r\n",
+         "line 4 \"[DATA0\" is a section header without its \"]\", so the settings below it belong to no "
+         "game"},
+        {"a game's section twice", game + "[DATA01]\r\nEconomy=4\r\n",
+         "line 4 \"[DATA01]\" repeats the section of line 1, so its settings are read for no game"},
+        {"a game number of three digits", game + "[DATA100]\r\nName=Winter\r\n",
+         "line 4 \"[DATA100]\" names no game: game sections are numbered DATA00 to DATA99"},
+        {"a negative game number", game + "[DATA-1]\r\nName=Winter\r\n",
+         "line 4 \"[DATA-1]\" names no game: game sections are numbered DATA00 to DATA99"},
+        {"NUL bytes in a setting's name", game + "Eco\0\0my=1\r\n"s, "line 4 \"Eco??my=1\" holds NUL bytes"},
+        {"a control character in a setting's name", game + "Eco\x01my=1\r\n",
+         "section [DATA01] has a setting whose name holds control characters (\"Eco?my\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = test::ScratchDir("damaged_kinds");
+        const std::string ini = (home / "GAMEINI.TLX").string();
+        WriteAll(ini, c.bytes);
+        SetProgramFolderForTesting(home.string());
+        auto gs = MakeGameState();
+        QuietHost host;
+        MainCommands commands(*gs, host);
+        commands.Startup();
+        EXPECT_EQ(commands.View().games, std::vector<std::string>{"Fall"});
+        EXPECT_NE(commands.View().status.find("ettings file " + ini + " has text the program cannot read (" +
+                                              c.said + ")"),
+                  std::string::npos)
+            << commands.View().status;
+        commands.NewGame();
+        EXPECT_EQ(commands.View().games, std::vector<std::string>{"Fall"});
+        EXPECT_EQ(ReadAll(ini), c.bytes);
         SetProgramFolderForTesting("");
     }
 }

@@ -168,18 +168,23 @@ TEST(MainCommandsTest, ASettingsFileWithCarriageReturnLineEndsListsItsGames) {
 }
 
 TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilNewGame) {
+    const std::string untilRepaired =
+        "; nothing is written into it until that is repaired in a text editor, or the file is moved away to "
+        "start afresh";
     const struct {
         const char* name;
         std::string bytes;
-        std::string what;  // what could not be read
-        const char* newGame;
+        std::string what;     // what could not be read
+        const char* newGame;  // none: the file is damaged, and New Game writes nothing into it
     } cases[] = {
         {"an unclosed section", "[DATA01\r\nName=Fall\r\nCurrentCycle=9\r\n",
-         "line 1 \"[DATA01\" is a section header without its \"]\"", "New Game 02"},
+         "line 1 \"[DATA01\" is a section header without its \"]\", so game 01's settings below it belong to "
+         "no game",
+         nullptr},
         {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01=\x02", 22),
          "line 1 \"\xE2\x80\xB0PNG\" is neither a setting nor a section header; line 2 \"?\" is neither a "
-         "setting nor a section header; line 3 \"???\" is neither a setting nor a section header",
-         "New Game 01"},
+         "setting nor a section header; line 3 \"???\" holds NUL bytes",
+         nullptr},
         {"another program's file", "[Settings]\nColour=blue\n", "no section DATA00 to DATA99 has a game name",
          "New Game 01"},
     };
@@ -191,16 +196,32 @@ TEST(MainCommandsTest, ASettingsFileWithoutAGameSectionIsSaidAndGetsNoGameUntilN
         Program p(folder);
         p.commands.Startup();
         EXPECT_EQ(p.commands.View().status, "The settings file " + ini +
-                                                " holds no game the program can read (" + c.what +
-                                                "); no game is opened");
+                                                " holds no game the program can read (" + c.what + ")" +
+                                                (c.newGame ? "" : untilRepaired) + "; no game is opened");
         EXPECT_TRUE(p.commands.View().games.empty());
         EXPECT_EQ(p.host.optionDialogs, 0);
         EXPECT_FALSE(p.commands.GameCommandsEnabled());
         EXPECT_EQ(ReadAll(ini), c.bytes) << "nothing is written to it";
         EXPECT_EQ(test::EntryCount(folder), 1);
-        // The teacher's New Game adds a game to it all the same.
-        // A header cut off before its "]" still stands for its game: its number is not reused.
         p.commands.NewGame();
+        if (!c.newGame) {
+            // A damaged file may hold a game whose header or number was cut: a new game in it could
+            // take that game's number, which the teacher's repair would then double.
+            EXPECT_TRUE(p.commands.View().games.empty());
+            EXPECT_EQ(ReadAll(ini), c.bytes);
+            EXPECT_EQ(
+                p.commands.View().status.rfind("No new game: the settings file " + ini +
+                                                   " could not be written (the program writes nothing "
+                                                   "into it while it holds text it cannot read: line 1 ",
+                                               0),
+                0u)
+                << p.commands.View().status;
+            EXPECT_NE(p.commands.View().status.find(
+                          "; repair that in a text editor, or move the file away to start afresh)"),
+                      std::string::npos);
+            continue;
+        }
+        // Another program's file has nothing the program cannot read: New Game adds a game to it.
         EXPECT_EQ(p.commands.View().games, std::vector<std::string>{c.newGame});
         EXPECT_EQ(ReadAll(ini).substr(0, c.bytes.size()), c.bytes);
         EXPECT_EQ(Key(folder, std::string("DATA") + (c.newGame + 9), "Name"), c.newGame);
@@ -527,9 +548,9 @@ TEST(MainCommandsTest, Utf16SettingsFileIsReadAndWrittenAsUtf16) {
     EXPECT_NE(back.find("CurrentCycle=8"), std::string::npos) << back;
 }
 
-// A settings file that cannot take the run's writes (here a full disk) costs the game nothing of
-// its run: the reports can be printed, and the status line says once, after the outcome, why the
-// quarter was not saved.
+// A settings file that cannot take the run's writes (here a file-size limit) costs the game nothing
+// of its run: the reports can be printed. The status line leads with the quarter that was not
+// saved, and the period box shows the quarter the file still holds, which the next Run replays.
 TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
     test::FixtureGame game("main_run_full_disk", {.banks = 1, .currentCycle = 7});
     Program p(game.Folder());
@@ -540,12 +561,13 @@ TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
         p.commands.RunButton();
     }
     const std::string reason = std::strerror(EFBIG);
-    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3; could not write the settings file " +
-                                            game.SettingsFile() + " (" + reason +
-                                            "), so the game's quarter was not saved");
+    EXPECT_EQ(p.commands.View().status,
+              "The game's quarter was not saved: could not write the settings file " + game.SettingsFile() +
+                  " (" + reason +
+                  "); the game stays at Quarter 2.3, which the next Run replays; Finished Running Cycle 2.3");
     EXPECT_EQ(ReadAll(game.SettingsFile()), before);
-    EXPECT_EQ(p.commands.View().period, "2.4");
-    EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
+    EXPECT_EQ(p.commands.View().period, "2.3");
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
     EXPECT_TRUE(p.commands.PrintEnabled());
     p.host.hasReports = true;
     p.commands.PrintReports();

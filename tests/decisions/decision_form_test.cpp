@@ -9,16 +9,17 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/number_format.h"
 #include "platform/tone.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "support/game_files_parts.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -35,36 +36,36 @@ class DecisionFormTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = test::ScratchDir("decision_form");
-        gs = MakeGameState();
-        InitPeriodTables(gs->model);
-        LoadEconomy(gs->model, 1);
-        gs->settings.gdatadir = dir.string() + "/";
-        gs->catalogue.ggamenumber = kGame;
-        gs->settings.ggamename1 = "Spring Section";
-        gs->model.ggamebanks = gs->model.gnumberofbanks = 3;
-        gs->model.glowd = 2.2;
-        gs->model.gcurrentcycle = 6;  // 2.2
+        parts = std::make_unique<test::GameFilesParts>();
+        InitPeriodTables(parts->model);
+        LoadEconomy(parts->model, 1);
+        parts->settings.gdatadir = dir.string() + "/";
+        parts->catalogue.ggamenumber = kGame;
+        parts->settings.ggamename1 = "Spring Section";
+        parts->model.ggamebanks = parts->model.gnumberofbanks = 3;
+        parts->model.glowd = 2.2;
+        parts->model.gcurrentcycle = 6;  // 2.2
         for (int b = 1; b <= 8; ++b) {
-            gs->model.gbankname(b) = "Name " + std::to_string(b);
-            gs->settings.gbankkey(b) = "Key " + std::to_string(b);
+            parts->model.gbankname(b) = "Name " + std::to_string(b);
+            parts->settings.gbankkey(b) = "Key " + std::to_string(b);
         }
-        ASSERT_TRUE(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+        ASSERT_TRUE(CreateDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
         // Bank 2 has its five loan rates in 2.2, bank 1 only the prime rate; prime 8.25 in 2.3.
         Put(2, 2, 2, 6, 0.0825), Put(2, 2, 2, 7, 0.09), Put(2, 2, 2, 8, 0.095), Put(2, 2, 2, 9, 0.1),
             Put(2, 2, 2, 10, 0.12);
         Put(2, 2, 1, 6, 0.08);
         Put(2, 3, 1, 6, 0.0825);
-        ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
-        path = DecisionFilePath(gs->settings, kGame);
-        gs->decisions.gdecbuf.fill(Single(0.0));
+        ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+        path = DecisionFilePath(parts->settings, kGame);
+        parts->decisions.gdecbuf.fill(Single(0.0));
     }
     void Put(int year, int quarter, int bank, int k, double v) {
-        gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
+        parts->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1) = v;
     }
     std::unique_ptr<DecisionForm> Open() {
         auto f = std::make_unique<DecisionForm>(
-            DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
-            GameDecisionFileAccess(gs->settings, gs->catalogue), DecisionFormNamesOf(gs->settings));
+            DecisionFormModelOf(parts->model), parts->decisions, parts->edit, parts->decisionStatus,
+            GameDecisionFileAccess(parts->settings, parts->catalogue), DecisionFormNamesOf(parts->settings));
         f->InitDecisionForm();
         return f;
     }
@@ -74,7 +75,7 @@ class DecisionFormTest : public ::testing::Test {
         return f.DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Return);
     }
     Single ImageValue(int year, int quarter, int bank, int k) {
-        return gs->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
+        return parts->decisions.gdecbuf(DecisionValueNumber(year, quarter, bank, k) - 1);
     }
     std::string FileValueBytes(int year, int quarter, int bank, int k) {
         const int offset = 4 * (DecisionValueNumber(year, quarter, bank, k) - 1);
@@ -83,7 +84,7 @@ class DecisionFormTest : public ::testing::Test {
 
     std::filesystem::path dir;
     std::string path;
-    std::unique_ptr<GameState> gs;
+    std::unique_ptr<test::GameFilesParts> parts;
     int tones = 0;
     ScopedToneSink sink{[this](int, int) { ++tones; }};
 };
@@ -91,9 +92,9 @@ class DecisionFormTest : public ::testing::Test {
 TEST_F(DecisionFormTest, OpensOnTheCurrentQuarterWithBankOne) {
     auto f = Open();
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->edit.gdecbank, 1);
-    EXPECT_EQ(gs->decisions.gdecyear, 2);
-    EXPECT_EQ(gs->decisions.gdecquarter, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 1);
+    EXPECT_EQ(parts->decisions.gdecyear, 2);
+    EXPECT_EQ(parts->decisions.gdecquarter, 2);
     EXPECT_EQ(f->label1, "Spring Section");
     EXPECT_EQ(f->label3, "Name 1");
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
@@ -112,7 +113,7 @@ TEST_F(DecisionFormTest, OpensOnTheCurrentQuarterWithBankOne) {
 }
 
 TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
-    gs->model.gcurrentcycle = 1;
+    parts->model.gcurrentcycle = 1;
     auto f = Open();
     EXPECT_EQ(f->boxes.DecRem(2), "Range 8.00<->9.70");
     EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
@@ -123,9 +124,9 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     const std::string prime11 = f->boxes.DecRem(2);
     f->QuarterBoxFocused();
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->model.gcurrentcycle, 6);
+    EXPECT_EQ(parts->model.gcurrentcycle, 6);
     EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
-    EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(gs->decisions.gdecrows(2)));
+    EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(parts->decisions.gdecrows(2)));
 }
 
 TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
@@ -136,7 +137,7 @@ TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {
     f->SwitchBank(1);
     EXPECT_EQ(f->label3, "Key 2");
     EXPECT_EQ(f->boxes.DecBox(2), "8.25");
-    EXPECT_EQ(double(gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
+    EXPECT_EQ(double(parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.095)));
     EXPECT_EQ(f->blab[1].back, DecisionForm::kWhite);
     EXPECT_FALSE(f->blab[1].border);
     EXPECT_EQ(f->blab[0].back, DecisionForm::kGrey);
@@ -151,7 +152,7 @@ TEST_F(DecisionFormTest, TypedButUnvalidatedValueIsKeptOnBankSwitch) {
     auto f = Open();
     f->boxes.DecBox(2) = "9.5";
     f->SwitchBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 2);
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.095)));
     f->SwitchBank(0);
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
@@ -164,14 +165,14 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheBankSwitch) {
     f->boxes.DecBox(2) = "25";
     f->SwitchBank(1);
     EXPECT_EQ(tones, 1);
-    EXPECT_EQ(gs->edit.gdecbank, 1);
+    EXPECT_EQ(parts->edit.gdecbank, 1);
     EXPECT_EQ(f->label3, "Name 1");
     EXPECT_EQ(f->boxes.DecBox(2), "25");
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.08)));
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.08)));
     f->boxes.DecBox(2) = "9";
     f->SwitchBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 2);
     EXPECT_EQ(f->status, "");
     EXPECT_EQ(double(ImageValue(2, 2, 1, 6)), double(Single(0.09)));
 }
@@ -205,20 +206,20 @@ TEST_F(DecisionFormTest, QuarterSwitchKeepsTypedValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        gs->model.gcurrentcycle = static_cast<int16_t>(c.from);
+        parts->model.gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
-        const int year = gs->decisions.gdecyear, quarter = gs->decisions.gdecquarter;
+        const int year = parts->decisions.gdecyear, quarter = parts->decisions.gdecquarter;
         // The highest rates the quarter takes: one validated with Enter, one typed only. The row
         // holds the typed single, d that single over 100.
         auto Stored = [](const std::string& t) {
             return double(Single(double(Single(ReadLeadingNumber(t))) / 100));
         };
-        const std::string prime = FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00");
-        const std::string high = FormatNumber(gs->decisions.gdecrows(3).Maximum, "0.00");
+        const std::string prime = FormatNumber(parts->decisions.gdecrows(2).Maximum, "0.00");
+        const std::string high = FormatNumber(parts->decisions.gdecrows(3).Maximum, "0.00");
         ASSERT_EQ(Enter(*f, 2, prime).row, 3);
         f->boxes.DecBox(3) = high;
         c.act(*f);
-        EXPECT_EQ(gs->model.gcurrentcycle, c.to);
+        EXPECT_EQ(parts->model.gcurrentcycle, c.to);
         EXPECT_EQ(double(ImageValue(year, quarter, 1, 6)), Stored(prime));
         EXPECT_EQ(double(ImageValue(year, quarter, 1, 7)), Stored(high));
         // Back in the quarter left, the values are there.
@@ -233,13 +234,13 @@ TEST_F(DecisionFormTest, RefusedTypedValueStopsTheQuarterSwitch) {
     f->boxes.DecBox(2) = "25";
     int key = '+';
     f->QuarterBoxKeyPress(key);
-    EXPECT_EQ(gs->model.gcurrentcycle, 6);
+    EXPECT_EQ(parts->model.gcurrentcycle, 6);
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(f->boxes.DecBox(2), "25");
     EXPECT_NE(f->status.find("Prime Loans Interest Rate"), std::string::npos);
     f->QuarterBoxChanged("2.4");
     EXPECT_EQ(f->decYear, "2.2");
-    EXPECT_EQ(gs->model.gcurrentcycle, 6);
+    EXPECT_EQ(parts->model.gcurrentcycle, 6);
 }
 
 struct QuarterCase {
@@ -255,13 +256,13 @@ TEST_F(DecisionFormTest, QuarterBoxSnapsToQuarters) {
         {"2.1", "2.2", 6}, {"abc", "2.2", 6}, {"3.35", "3.3", 11}, {"2.2", "2.2", 6},
     };
     for (const QuarterCase& c : cases) {
-        gs->model.gcurrentcycle = 6;
+        parts->model.gcurrentcycle = 6;
         auto f = Open();
         f->QuarterBoxChanged(c.typed);
         EXPECT_EQ(f->decYear, c.shown) << c.typed;
-        EXPECT_EQ(gs->model.gcurrentcycle, c.cycle) << c.typed;
-        EXPECT_EQ(gs->decisions.gdecyear, gs->model.gcycleyear(c.cycle)) << c.typed;
-        EXPECT_EQ(gs->decisions.gdecquarter, gs->model.gcyclequarter(c.cycle)) << c.typed;
+        EXPECT_EQ(parts->model.gcurrentcycle, c.cycle) << c.typed;
+        EXPECT_EQ(parts->decisions.gdecyear, parts->model.gcycleyear(c.cycle)) << c.typed;
+        EXPECT_EQ(parts->decisions.gdecquarter, parts->model.gcyclequarter(c.cycle)) << c.typed;
     }
 }
 
@@ -272,12 +273,12 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
         int to;
     } cases[] = {{16, '+', 16}, {15, '+', 16}, {6, '-', 6}, {7, '-', 6}, {6, '+', 7}};
     for (const auto& c : cases) {
-        gs->model.gcurrentcycle = static_cast<int16_t>(c.from);
+        parts->model.gcurrentcycle = static_cast<int16_t>(c.from);
         auto f = Open();
         int key = c.key;
         f->QuarterBoxKeyPress(key);
-        EXPECT_EQ(gs->model.gcurrentcycle, c.to) << c.from << c.key;
-        EXPECT_EQ(f->decYear, FormatNumber(gs->model.gcyclelabel(c.to), "0.0"));
+        EXPECT_EQ(parts->model.gcurrentcycle, c.to) << c.from << c.key;
+        EXPECT_EQ(f->decYear, FormatNumber(parts->model.gcyclelabel(c.to), "0.0"));
     }
     auto f = Open();
     int other = 'x';
@@ -289,17 +290,17 @@ TEST_F(DecisionFormTest, PlusAndMinusStopAtTheEnds) {
 // shows 4.4 and never leaves the file's quarters.
 TEST_F(DecisionFormTest, CurrentQuarterAfterTheLastOpensOnTheLast) {
     Put(4, 4, 1, 6, 0.091);
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
-    gs->model.gcurrentcycle = 17;
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+    parts->model.gcurrentcycle = 17;
     auto f = Open();
     EXPECT_EQ(f->decYear, "4.4");
-    EXPECT_EQ(gs->decisions.gdecyear, 4);
-    EXPECT_EQ(gs->decisions.gdecquarter, 4);
+    EXPECT_EQ(parts->decisions.gdecyear, 4);
+    EXPECT_EQ(parts->decisions.gdecquarter, 4);
     EXPECT_EQ(f->boxes.DecBox(2), "9.10");
     int key = '+';
     f->QuarterBoxKeyPress(key);
-    EXPECT_EQ(gs->model.gcurrentcycle, 16);
-    EXPECT_EQ(gs->decisions.gdecyear, 4);
+    EXPECT_EQ(parts->model.gcurrentcycle, 16);
+    EXPECT_EQ(parts->decisions.gdecyear, 4);
     EXPECT_TRUE(f->SaveToDisk());
 }
 
@@ -339,7 +340,7 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     const FocusMove m = Enter(*f, 2, "12");  // prime above the quarter's maximum
     EXPECT_EQ(m.row, 0);
     EXPECT_EQ(tones, 1);
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.08)));  // the last accepted value
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.08)));  // the last accepted value
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
     EXPECT_FALSE(f->SaveAndReturn());
@@ -348,7 +349,7 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     Enter(*f, 2, "9");
     Enter(*f, 3, "10");
     ASSERT_TRUE(f->SaveToDisk());
-    EXPECT_EQ(f->status, "Decisions saved to " + gs->decisions.gdecfile + ".");
+    EXPECT_EQ(f->status, "Decisions saved to " + parts->decisions.gdecfile + ".");
     float prime;
     std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
     EXPECT_EQ(prime, 0.09f);
@@ -357,9 +358,9 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
 // A file that already holds values outside today's limits opens and keeps them byte for byte;
 // the form refuses them only when they are typed or stepped through.
 TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
-    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
+    ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
     Put(2, 2, 1, 6, 0.25);  // prime 25 percent
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     const std::string before = FileValueBytes(2, 2, 1, 6);
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "25.00");
@@ -368,7 +369,7 @@ TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
     f->SwitchBank(0);
     ASSERT_TRUE(f->SaveToDisk());
     EXPECT_EQ(FileValueBytes(2, 2, 1, 6), before);
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.25)));
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.25)));
 }
 
 // The tone is often silent: the status line says why the focus stays, until a valid value is
@@ -376,7 +377,7 @@ TEST_F(DecisionFormTest, OutOfRangeValuesOfTheFileLoadAndStayAsTheyAre) {
 // refusal with them.
 TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     auto f = Open();
-    const DecisionRow& prime = gs->decisions.gdecrows(2);
+    const DecisionRow& prime = parts->decisions.gdecrows(2);
     const std::string range =
         FormatNumber(prime.Minimum, "0.00") + " and " + FormatNumber(prime.Maximum, "0.00");
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
@@ -386,25 +387,25 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
     EXPECT_EQ(Enter(*f, 3, "0").row, 0);  // the next rate row, typed below its minimum
     EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
-    Enter(*f, 3, FormatNumber(gs->decisions.gdecrows(3).Maximum, "0.00"));
+    Enter(*f, 3, FormatNumber(parts->decisions.gdecrows(3).Maximum, "0.00"));
     EXPECT_EQ(f->status, "");
 
-    gs->settings.gdatadir = (dir / "missing").string() + "/";
+    parts->settings.gdatadir = (dir / "missing").string() + "/";
     EXPECT_FALSE(f->SaveToDisk());
     const std::string failed = f->status;
     EXPECT_NE(failed.find("could not be saved"), std::string::npos);
-    Enter(*f, 4, FormatNumber(gs->decisions.gdecrows(4).Maximum, "0.00"));
+    Enter(*f, 4, FormatNumber(parts->decisions.gdecrows(4).Maximum, "0.00"));
     EXPECT_EQ(f->status, failed);
 
     Enter(*f, 5, "99");
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
     f->SwitchBank(1);  // refused while the box holds the value
-    EXPECT_EQ(gs->edit.gdecbank, 1);
+    EXPECT_EQ(parts->edit.gdecbank, 1);
     EXPECT_NE(f->status.find("Consumer Loan Interest Rate"), std::string::npos);
     f->DiscardChanges();  // the rows rewritten take the refusal with them
     EXPECT_EQ(f->status, "");
     f->SwitchBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 2);
 }
 
 TEST_F(DecisionFormTest, SaveWritesTheTypedSingle) {
@@ -431,17 +432,17 @@ TEST_F(DecisionFormTest, SteppingThroughShownValuesChangesNoDecision) {
     Put(2, 2, 1, 53, 1500.25);  // amount of sale 1, row 82
     Put(2, 2, 1, 97, 1500);     // futures sold, row 53
     Put(2, 2, 1, 65, 12345.5);  // amount of sale 5, row 98
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(22), "1,200");
     EXPECT_EQ(f->boxes.DecBox(82), "1,500.250");
     EXPECT_EQ(f->boxes.DecBox(53), "1,500");
     EXPECT_EQ(f->boxes.DecBox(98), "12,345.500");
     std::vector<float> before;
-    for (int k = 0; k <= 125; ++k) before.push_back(gs->model.d(1, k).f());
-    for (int r = 2; r < gs->decisions.gdecrowcount; ++r)
-        if (!gs->decisions.gdecrows(r).Kind.empty()) Enter(*f, r, f->boxes.DecBox(r));
-    for (int k = 1; k <= 125; ++k) EXPECT_EQ(gs->model.d(1, k).f(), before[k]) << "decision " << k;
+    for (int k = 0; k <= 125; ++k) before.push_back(parts->model.d(1, k).f());
+    for (int r = 2; r < parts->decisions.gdecrowcount; ++r)
+        if (!parts->decisions.gdecrows(r).Kind.empty()) Enter(*f, r, f->boxes.DecBox(r));
+    for (int k = 1; k <= 125; ++k) EXPECT_EQ(parts->model.d(1, k).f(), before[k]) << "decision " << k;
 }
 
 // Open and save change no byte of rows nobody edited: not a value whose percent form overflows a
@@ -458,7 +459,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
     Put(2, 2, 1, 7, -3e37);  // high-risk rate
     Put(2, 2, 1, 8, drifts);
     Put(2, 2, 2, 6, 3.3e38);
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     const std::string before = FileBytes(path);
 
     auto f = Open();
@@ -482,7 +483,7 @@ TEST_F(DecisionFormTest, OpenAndSaveKeepTheBytesOfEveryRowNotEdited) {
 
 TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(53), "5");
     Enter(*f, 52, "2");
@@ -499,7 +500,7 @@ TEST_F(DecisionFormTest, CommitStoresTheFuturesRuleAndSaveAndReturnCloses) {
 // when the bank or the quarter is switched, as it does with a save.
 TEST_F(DecisionFormTest, TheClearedFuturesRowIsKeptAcrossSwitches) {
     Put(2, 2, 1, 97, 5);
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     auto f = Open();
     Enter(*f, 52, "2");
     f->SwitchBank(1);
@@ -523,19 +524,19 @@ TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     f->RevertToSaved();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
-    EXPECT_EQ(double(gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
+    EXPECT_EQ(double(parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
 }
 
 // A quarter box that holds no quarter reverts the quarter shown.
 TEST_F(DecisionFormTest, RevertWithoutAQuarterInTheBoxRevertsTheShownQuarter) {
     for (const char* box : {"", "2.", "9.9", "-1", "2.0", "2.5"}) {
-        gs->model.gcurrentcycle = 7;
+        parts->model.gcurrentcycle = 7;
         auto f = Open();
         Enter(*f, 2, "9.5");
         f->decYear = box;
         f->RevertToSaved();
-        EXPECT_EQ(gs->decisions.gdecyear, 2) << box;
-        EXPECT_EQ(gs->decisions.gdecquarter, 3) << box;
+        EXPECT_EQ(parts->decisions.gdecyear, 2) << box;
+        EXPECT_EQ(parts->decisions.gdecquarter, 3) << box;
         EXPECT_EQ(f->boxes.DecBox(2), "8.25") << box;
     }
 }
@@ -551,7 +552,7 @@ TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
     EXPECT_EQ(f->status, "");
     EXPECT_FALSE(f->HasUnsavedChanges());
     f->SwitchBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 2);
 }
 
 // "Discard Changes" shows the shown bank and quarter as last stored: what was typed since the
@@ -566,7 +567,7 @@ TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
     f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     EXPECT_EQ(f->boxes.DecBox(3), "0.00");
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.095)));
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.095)));
     Enter(*f, 2, "30");
     f->DiscardChanges();
     EXPECT_EQ(f->boxes.DecBox(2), "9.50");
@@ -582,9 +583,9 @@ TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
 // The bank labels show the decisions of the quarter shown: after a quarter switch and after a
 // revert as after a bank switch.
 TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
-    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
+    ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
     for (int k = 6; k <= 10; ++k) Put(2, 3, 3, k, 0.1);  // bank 3 complete in 2.3 only
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     auto f = Open();
     const Rgb red = DecisionForm::kDarkRed, green = DecisionForm::kGreen;
     EXPECT_EQ(f->blab[1].text, green);
@@ -597,8 +598,8 @@ TEST_F(DecisionFormTest, BankColoursFollowTheShownQuarter) {
     EXPECT_EQ(f->blab[1].text, green);
     EXPECT_EQ(f->blab[2].text, red);
     // Bank 1 given its five rates turns green at the bank switch, and red again on revert.
-    for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
-    Enter(*f, 7, FormatNumber(gs->decisions.gdecrows(7).Maximum, "0.00"));
+    for (int r = 2; r <= 5; ++r) Enter(*f, r, FormatNumber(parts->decisions.gdecrows(r).Maximum, "0.00"));
+    Enter(*f, 7, FormatNumber(parts->decisions.gdecrows(7).Maximum, "0.00"));
     f->SwitchBank(1);
     EXPECT_EQ(f->blab[0].text, green);
     f->RevertToSaved();
@@ -652,8 +653,8 @@ TEST_F(DecisionFormTest, UnsavedBlocksNameWhatClosingWouldLose) {
 // Two copies of the form over one file, as two copies of the program on a shared folder: each
 // save writes only its own changed blocks onto the file as it is then.
 TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
-    auto other = MakeGameState();
-    *other = *gs;
+    auto other = std::make_unique<test::GameFilesParts>();
+    *other = *parts;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
         DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
@@ -680,8 +681,8 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
 // copy's value while the second keeps its own on screen. Saving again is the teacher's choice to
 // replace it.
 TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
-    auto other = MakeGameState();
-    *other = *gs;
+    auto other = std::make_unique<test::GameFilesParts>();
+    *other = *parts;
     auto a = Open();
     auto b = std::make_unique<DecisionForm>(
         DecisionFormModelOf(other->model), other->decisions, other->edit, other->decisionStatus,
@@ -713,8 +714,8 @@ TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
 
 // With no bank in play bank 1 is still loaded from the file, never left with stale values.
 TEST_F(DecisionFormTest, NoBankInPlayStillLoadsBankOne) {
-    gs->model.gnumberofbanks = 0;
-    gs->model.d(1, 6) = 0.5;
+    parts->model.gnumberofbanks = 0;
+    parts->model.d(1, 6) = 0.5;
     auto f = Open();
     EXPECT_EQ(f->boxes.DecBox(2), "8.00");
     for (int b = 0; b < 8; ++b) EXPECT_FALSE(f->blab[b].visible);
@@ -723,15 +724,15 @@ TEST_F(DecisionFormTest, NoBankInPlayStillLoadsBankOne) {
 TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     auto f = Open();
     Enter(*f, 2, "9.5");
-    gs->settings.gdatadir = (dir / "missing" / "folder").string() + "/";
+    parts->settings.gdatadir = (dir / "missing" / "folder").string() + "/";
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_FALSE(f->status.empty());
     EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(f->SaveAndReturn());
     EXPECT_EQ(f->boxes.DecBox(2), "9.5");
-    EXPECT_EQ(double(gs->model.d(1, 6)), double(Single(0.095)));
+    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.095)));
     // Once the folder is back the same values are saved.
-    gs->settings.gdatadir = dir.string() + "/";
+    parts->settings.gdatadir = dir.string() + "/";
     EXPECT_TRUE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Decisions saved to ", 0), 0u) << f->status;
     float prime;
@@ -759,8 +760,8 @@ struct TypedTextCase {
 // the save is refused, and the file keeps its bytes.
 TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
     Open();  // the quarter's limits
-    const std::string primeMax = FormatNumber(gs->decisions.gdecrows(2).Maximum, "0.00");
-    const std::string moneyMin = FormatNumber(gs->decisions.gdecrows(26).Minimum, "0.00");
+    const std::string primeMax = FormatNumber(parts->decisions.gdecrows(2).Maximum, "0.00");
+    const std::string moneyMin = FormatNumber(parts->decisions.gdecrows(26).Minimum, "0.00");
     const std::string tenPower29 = "1" + std::string(29, '0'), tenPower38 = "1" + std::string(38, '0');
     const std::string notNumber = "\" is not a number";
     const std::vector<TypedTextCase> cases = {
@@ -800,8 +801,8 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         auto f = Open();
         tones = 0;
-        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
-        const float held = gs->model.d(1, k).f();
+        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
+        const float held = parts->model.d(1, k).f();
         const FocusMove m = Enter(*f, c.row, c.text);
         EXPECT_EQ(f->status, c.message);
         EXPECT_EQ(f->StatusIsError(), !c.taken);
@@ -809,7 +810,7 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         if (!c.taken) {
             EXPECT_EQ(m.row, 0);
             EXPECT_EQ(f->boxes.DecBox(c.row), c.text);  // left for the teacher to correct
-            EXPECT_EQ(gs->model.d(1, k).f(), held);
+            EXPECT_EQ(parts->model.d(1, k).f(), held);
             EXPECT_FALSE(f->SaveToDisk());
             EXPECT_TRUE(FileBytes(path) == before);
             continue;
@@ -874,15 +875,15 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
         SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
         auto f = Open();
         tones = 0;
-        const int k = gs->decisions.gdecrows(c.row).DecisionNumber;
-        const float held = gs->model.d(1, k).f();
+        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
+        const float held = parts->model.d(1, k).f();
         const FocusMove m = Enter(*f, c.row, c.text);
         EXPECT_EQ(f->status, c.message);
         EXPECT_EQ(tones, c.taken ? 0 : 1);
         if (!c.taken) {
             // Nothing is stored: not in d, not in the file.
             EXPECT_EQ(m.row, 0);
-            EXPECT_EQ(gs->model.d(1, k).f(), held);
+            EXPECT_EQ(parts->model.d(1, k).f(), held);
             EXPECT_FALSE(f->SaveToDisk());
             EXPECT_TRUE(FileBytes(path) == before);
             continue;
@@ -893,7 +894,7 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
         std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
         EXPECT_EQ(stored, float(c.stored));
         // The box shows the value the file holds.
-        const DecisionRow& row = gs->decisions.gdecrows(c.row);
+        const DecisionRow& row = parts->decisions.gdecrows(c.row);
         const std::optional<double> shown = ReadTypedNumber(f->boxes.DecBox(c.row));
         ASSERT_TRUE(shown || stored == 0) << f->boxes.DecBox(c.row);
         EXPECT_EQ(Single(double(Single(shown.value_or(0))) / double(row.Scale)).f(), stored)
@@ -906,12 +907,12 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
 // rates, a value the file holds that the form would refuse today. Moving through every row and
 // saving changes nothing.
 TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
-    ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
+    ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
     Put(2, 2, 1, 4, 5.0);  // money market 500 percent
     Put(2, 2, 1, 54, 4);   // sale type 4
     Put(2, 2, 1, 118, 7);  // salary policy 7
     Put(2, 2, 1, 49, 1e29f);
-    ASSERT_TRUE(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame));
+    ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     const std::string before = FileBytes(path);
     auto f = Open();
     int row = 2;
@@ -968,12 +969,12 @@ TEST_F(DecisionFormTest, SavedMessageAndBankColourFollowTheTyping) {
     f->BoxEdited(3, "1");
     EXPECT_EQ(f->status, "");
     EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
-    for (int r : {3, 4, 5}) Enter(*f, r, FormatNumber(gs->decisions.gdecrows(r).Maximum, "0.00"));
+    for (int r : {3, 4, 5}) Enter(*f, r, FormatNumber(parts->decisions.gdecrows(r).Maximum, "0.00"));
     EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
-    Enter(*f, 7, FormatNumber(gs->decisions.gdecrows(7).Maximum, "0.00"));
+    Enter(*f, 7, FormatNumber(parts->decisions.gdecrows(7).Maximum, "0.00"));
     EXPECT_EQ(f->blab[0].text, DecisionForm::kGreen);
     // A file fault is not news: it stays through typing.
-    gs->settings.gdatadir = (dir / "missing").string() + "/";
+    parts->settings.gdatadir = (dir / "missing").string() + "/";
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_TRUE(f->StatusIsError());
     f->BoxEdited(3, "1");
@@ -985,19 +986,19 @@ TEST_F(DecisionFormTest, SavedMessageAndBankColourFollowTheTyping) {
 TEST_F(DecisionFormTest, StepBankGoesRoundTheBanksInPlay) {
     auto f = Open();
     f->StepBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 2);
+    EXPECT_EQ(parts->edit.gdecbank, 2);
     f->StepBank(1);
     f->StepBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 1);
+    EXPECT_EQ(parts->edit.gdecbank, 1);
     f->StepBank(-1);
-    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_EQ(parts->edit.gdecbank, 3);
     f->SwitchBank(5);
-    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_EQ(parts->edit.gdecbank, 3);
     EXPECT_FALSE(f->BankInPlay(3));
     EXPECT_TRUE(f->BankInPlay(2));
     f->boxes.DecBox(2) = "25";
     f->StepBank(1);
-    EXPECT_EQ(gs->edit.gdecbank, 3);
+    EXPECT_EQ(parts->edit.gdecbank, 3);
     EXPECT_EQ(tones, 1);
 }
 

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/open_game.h"
 #include "platform/write_failure.h"
@@ -131,9 +133,21 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
         ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
         EXPECT_EQ(parts.decisionStatus.gdecstatus.rfind(c.status, 0), 0u)
             << c.name << ": " << parts.decisionStatus.gdecstatus;
+        // What an existing short file lacks reads as in a new decision file; a missing file reads
+        // as zeros.
+        const DecisionImage fresh = NewDecisionImage();
         for (int i = 0; i < kDecisionValues; ++i)
-            ASSERT_EQ(parts.decisions.gdecbuf(i).f(), i < c.values_read ? 1.0f : 0.0f)
+            ASSERT_EQ(parts.decisions.gdecbuf(i).f(), i < c.values_read ? 1.0f
+                                                      : c.bytes < 0     ? 0.0f
+                                                                        : fresh[static_cast<size_t>(i)].f())
                 << c.name << " element " << i;
+        if (c.bytes >= 0 && c.bytes < 76800) {
+            EXPECT_NE(parts.decisionStatus.gdecstatus.find(
+                          "; what it lacks reads as in a new decision file (999, no "
+                          "limit, in the limits)"),
+                      std::string::npos)
+                << parts.decisionStatus.gdecstatus;
+        }
         EXPECT_EQ(c.bytes < 0, !std::filesystem::exists(File())) << c.name << ": reading creates no file";
     }
 }
@@ -440,10 +454,60 @@ TEST_F(BlockSaveTest, AMissingOrShortFileIsWrittenWhole) {
         std::vector<DecisionBlock> conflicts;
         ASSERT_TRUE(Save(a, &conflicts)) << size;
         EXPECT_TRUE(conflicts.empty());
+        if (size >= 0) {
+            EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
+                      "DECIS03.TLX had " + std::to_string(size) +
+                          " bytes; it was saved whole, what it lacked as the form "
+                          "read it");
+        }
         const std::string now = ReadAll(File());
         ASSERT_EQ(now.size(), 76800u) << size;
         EXPECT_EQ(now.substr(0, 76796), full.substr(0, 76796)) << size;
         EXPECT_EQ(FileValue(4, 4, 8, 120), 3.0f);
+    }
+}
+
+// A file read short or empty: a value saved into it writes the file whole, and every maximum
+// limit of the quarters it lacked is 999 ("no limit") as in a new file, never 0; the save says so.
+// A file too long keeps the bytes after its decisions, and says so.
+TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
+    const DecisionImage fresh = NewDecisionImage();
+    ASSERT_EQ(fresh[static_cast<size_t>(DecisionValueNumber(3, 2, 5, MaxNewLoansPrime) - 1)].f(), 999.0f);
+    const struct {
+        const char* name;
+        int size;
+        const char* said;
+    } cases[] = {
+        {"empty", 0, "DECIS03.TLX had 0 bytes; it was saved whole, what it lacked as in a new decision file"},
+        {"short", 40000,
+         "DECIS03.TLX had 40000 bytes; it was saved whole, what it lacked as in a new decision file"},
+        {"long", 76800 + 13,
+         "DECIS03.TLX has 76813 bytes, expected 76800; the 13 bytes after its decisions were kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string full = ReadAll(File());
+        full.resize(static_cast<size_t>(c.size), 'x');
+        WriteAll(File(), full);
+        Copy a = Open();
+        Set(a, 2, 2, 1, 6, 0.095f);
+        ASSERT_TRUE(Save(a, nullptr)) << a.parts->decisionStatus.gdecstatus;
+        EXPECT_EQ(a.parts->decisionStatus.gdecstatus.rfind(c.said, 0), 0u)
+            << a.parts->decisionStatus.gdecstatus;
+        const std::string now = ReadAll(File());
+        ASSERT_EQ(now.size(), std::max<size_t>(76800u, static_cast<size_t>(c.size)));
+        EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
+        if (c.size > 76800) {
+            EXPECT_EQ(now.substr(76800), std::string(13, 'x'));
+            EXPECT_EQ(now.substr(0, 76800).size(), 76800u);
+            continue;
+        }
+        for (int q = c.size / 4; q < kDecisionValues; ++q) {
+            if (q == DecisionValueNumber(2, 2, 1, 6) - 1) continue;
+            float v;
+            std::memcpy(&v, now.data() + 4 * q, 4);
+            ASSERT_EQ(v, fresh[static_cast<size_t>(q)].f()) << "value " << q + 1;
+        }
     }
 }
 

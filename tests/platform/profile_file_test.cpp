@@ -528,28 +528,39 @@ TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     EXPECT_TRUE(text.KeyNames("missing").empty());
 }
 
-// The lines no reader can take are told with their numbers, and a header cut off before its "]"
-// still names its section for a writer that must not reuse it.
+// The lines no reader can take are told with their numbers, a header cut off before its "]"
+// still names its section for a writer that must not reuse it, and the keys below such a header
+// belong to no section: not to the game above it, whose data folder they would replace.
 TEST(ProfileTextTest, TellsTheLinesItCannotReadAndTheSectionsACutHeaderNames) {
+    using namespace std::string_literals;
     const ProfileText text(
         "\xEF\xBB\xBF[DATA]\r\nPattern=01\r\n; a comment\r\n\r\n[DATA01\r\nName=Fall\r\n=no name\r\n"
-        "[DATA02]\r\nSection=A\r\nNa");
-    ASSERT_EQ(text.UnreadableLines().size(), 3u);
+        "[DATA02]\r\nSection=A\r\nEco\0\0my=1\r\nNa"s);
+    ASSERT_EQ(text.UnreadableLines().size(), 4u);
     EXPECT_EQ(text.UnreadableLines()[0].line, 5);
     EXPECT_EQ(text.UnreadableLines()[0].text, "[DATA01");
     EXPECT_EQ(text.UnreadableLines()[1].line, 7);
     EXPECT_EQ(text.UnreadableLines()[2].line, 10);
-    EXPECT_EQ(text.UnreadableLines()[2].text, "Na");
+    EXPECT_EQ(text.UnreadableLines()[2].text, "Eco\0\0my=1"s);
+    EXPECT_EQ(text.UnreadableLines()[3].line, 11);
+    EXPECT_EQ(text.UnreadableLines()[3].text, "Na");
     EXPECT_FALSE(text.HasSection("DATA01"));
     EXPECT_TRUE(text.NamesSection("data01"));
     EXPECT_TRUE(text.NamesSection("Data02"));
     EXPECT_FALSE(text.NamesSection("DATA03"));
     EXPECT_EQ(text.SectionNames(), (std::vector<std::string>{"DATA", "DATA02"}));
-    // The cut header's keys read as the section above it, as any reader of the format takes them.
+    ASSERT_EQ(text.Headers().size(), 2u);
+    EXPECT_EQ(text.Headers()[1].line, 8);
     std::string v;
-    EXPECT_TRUE(text.Find("DATA", "Name", &v));
-    EXPECT_EQ(v, "Fall");
+    EXPECT_FALSE(text.Find("DATA", "Name", &v)) << v;
+    EXPECT_EQ(text.KeyNames("DATA"), std::vector<std::string>{"Pattern"});
+    EXPECT_TRUE(text.Find("DATA02", "Section", &v));
     EXPECT_TRUE(ProfileText("[DATA]\r\nA=1\r\n\r\n;x\r\n").UnreadableLines().empty());
+    // A key written into the section above the cut header goes above it, and every byte stays.
+    ProfileText edited = text;
+    EXPECT_TRUE(edited.Set("DATA", "Printer", "PDF File"));
+    EXPECT_NE(edited.Bytes().find("; a comment\r\nPrinter=PDF File\r\n\r\n[DATA01\r\nName=Fall"),
+              std::string::npos);
 }
 
 // A new game's section is written only where the file has none of that name.

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "commands/game_state.h"
-#include "commands/main_commands.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -18,6 +16,7 @@
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
+#include "support/print_parts.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -127,29 +126,27 @@ class PrintJobTest : public ::testing::Test {
         calls.clear();
         dir_ = test::ScratchDir("print_job");
         SetProgramFolderForTesting(dir_.string());
-        GameState& gs = *gs_;
-        gs.settings.ginifile = (dir_ / "GAMEINI.TLX").string();
-        gs.catalogue.ggamename(1) = "Game";
-        gs.catalogue.ggameindex = 1;
-        gs.model.gcurrentcycle = 7;
-        for (int c = -1; c <= 25; ++c) gs.model.gcyclelabel(c) = 2.3f;
-        gs.print.gonecopyperplayer = "N";
+        test::PrintParts& parts = *parts_;
+        parts.model.gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) parts.model.gcyclelabel(c) = 2.3f;
+        parts.print.gonecopyperplayer = "N";
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
-        gs_->model.gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad({gs_->model, gs_->print}, {gs_->printedQuarter, gs_->reportsReload}, dialog_);
+        parts_->model.gnumberofbanks = static_cast<int16_t>(banks);
+        ReportsFormLoad({parts_->model, parts_->print}, {parts_->printedQuarter, parts_->reportsReload},
+                        dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(Input(), Writes(), dialog_, ctx);
     }
-    PrintRunInput Input() const { return PrintRunInput{gs_->model, choice_, "Game"}; }
+    PrintRunInput Input() const { return PrintRunInput{parts_->model, choice_, "Game"}; }
     PrintRunWrites Writes() {
-        return PrintRunWrites{gs_->printedQuarter, gs_->printer, gs_->print, gs_->printOutcome};
+        return PrintRunWrites{parts_->printedQuarter, parts_->printer, parts_->print, parts_->printOutcome};
     }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
@@ -160,7 +157,7 @@ class PrintJobTest : public ::testing::Test {
     }
 
     std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_ = MakeGameState();
+    std::unique_ptr<test::PrintParts> parts_ = test::MakePrintParts();
     ReportPrinterChoice choice_;  // the printer and font the settings name
     ReportDialogModel dialog_;
     RegistryStore registry_;
@@ -182,7 +179,7 @@ TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     EXPECT_EQ(device_.documents[0].sheets, 0);
     EXPECT_EQ(dialog_.total, "Total\n0");
     EXPECT_EQ(dialog_.gtotalpages, 0);
-    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(parts_->printOutcome.gprintfailed, 0);
     const auto csv = dir_ / "Game Bank 1 Quarter 2-3.csv";
     ASSERT_TRUE(std::filesystem::exists(csv));
     std::string bytes;
@@ -355,7 +352,7 @@ TEST_F(PrintJobTest, TheFirstBankIsNamedWhenTheGamesPrinterIsNotTheDefault) {
     FixedPrinterCatalog catalog({"Laser"}, "Laser");
     SystemPrinterProfile profile(catalog);
     printers_ = &profile;
-    gs_->printer.gdefaultprinter = "Laser";
+    parts_->printer.gdefaultprinter = "Laser";
     choice_.printer = kPdfPrinterName;
     NamingDevice dev(profile, registry_);
     Dialog(2);
@@ -374,9 +371,9 @@ TEST_F(PrintJobTest, AFailingPageStopsTheRunAndSaysWhere) {
     Dialog(2);
     dialog_.vis[0] = "1";
     Run(device_);
-    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
-    EXPECT_NE(gs_->printOutcome.gprintproblem.find("bank 1, page 3"), std::string::npos)
-        << gs_->printOutcome.gprintproblem;
+    EXPECT_NE(parts_->printOutcome.gprintfailed, 0);
+    EXPECT_NE(parts_->printOutcome.gprintproblem.find("bank 1, page 3"), std::string::npos)
+        << parts_->printOutcome.gprintproblem;
     ASSERT_EQ(device_.documents.size(), 1u);  // the open job is dropped, not finished
     EXPECT_TRUE(device_.documents[0].aborted);
     EXPECT_FALSE(device_.open);
@@ -388,15 +385,15 @@ TEST_F(PrintJobTest, PrinterAndFileFailuresAreReportedAndTheRunGoesOn) {
     Dialog(2);
     SetProgramFolderForTesting((dir_ / "no" / "such").string());
     Run(device_);
-    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
-    EXPECT_EQ(gs_->printOutcome.gprintproblem, "The printer refused the job");
+    EXPECT_NE(parts_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(parts_->printOutcome.gprintproblem, "The printer refused the job");
     EXPECT_EQ(device_.documents.size(), 2u);
     EXPECT_EQ(calls.size(), 22u);
 
     device_.error.clear();
     Run(device_);
-    EXPECT_NE(gs_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
-        << gs_->printOutcome.gprintproblem;
+    EXPECT_NE(parts_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << parts_->printOutcome.gprintproblem;
 }
 
 TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
@@ -422,7 +419,7 @@ TEST_F(PrintJobTest, UnwrittenPagesPrintNothing) {
     EXPECT_EQ(device_.documents.size(), 3u);
     for (const auto& d : device_.documents) EXPECT_EQ(d.sheets, 0);
     EXPECT_EQ(dialog_.toGo, "To Go\n0");
-    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(parts_->printOutcome.gprintfailed, 0);
 }
 
 // A job's failure that the printer tells only when the run has ended is still reported before
@@ -437,8 +434,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     Run(later);
     EXPECT_EQ(later.finishes, 1);
     EXPECT_EQ(later.ended, 2);
-    EXPECT_NE(gs_->printOutcome.gprintfailed, 0);
-    EXPECT_EQ(gs_->printOutcome.gprintproblem, later.failures[0]);
+    EXPECT_NE(parts_->printOutcome.gprintfailed, 0);
+    EXPECT_EQ(parts_->printOutcome.gprintproblem, later.failures[0]);
 
     // Without the first job's failure the bank's CSV file comes next, before bank 2's PDF.
     later.failures.erase(0);
@@ -446,8 +443,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     Dialog(2);
     for (auto& c : dialog_.vis) c = "1";
     Run(later);
-    EXPECT_NE(gs_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
-        << gs_->printOutcome.gprintproblem;
+    EXPECT_NE(parts_->printOutcome.gprintproblem.find("Game Bank 1 Quarter 2-3.csv"), std::string::npos)
+        << parts_->printOutcome.gprintproblem;
 
     // All jobs written: no failure left over from the last run.
     later.failures.clear();
@@ -455,8 +452,8 @@ TEST_F(PrintJobTest, AJobWrittenLaterIsReportedInTheOrderOfTheRun) {
     SetProgramFolderForTesting(dir_.string());
     Dialog(2);
     Run(later);
-    EXPECT_EQ(gs_->printOutcome.gprintfailed, 0) << gs_->printOutcome.gprintproblem;
-    EXPECT_EQ(gs_->printOutcome.gprintproblem, "");
+    EXPECT_EQ(parts_->printOutcome.gprintfailed, 0) << parts_->printOutcome.gprintproblem;
+    EXPECT_EQ(parts_->printOutcome.gprintproblem, "");
 }
 
 // A page that stops the run still waits for the jobs already handed over, and a failure of one of
@@ -472,7 +469,7 @@ TEST_F(PrintJobTest, ARunStoppedByAPageWaitsForTheJobsBeforeIt) {
     EXPECT_EQ(later.ended, 1);  // bank 1; bank 2's job is dropped
     ASSERT_EQ(later.documents.size(), 2u);
     EXPECT_TRUE(later.documents[1].aborted);
-    EXPECT_EQ(gs_->printOutcome.gprintproblem, "The printer refused the job");
+    EXPECT_EQ(parts_->printOutcome.gprintproblem, "The printer refused the job");
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
-#include "commands/main_commands.h"
+#include "support/print_parts.h"
 
 namespace tlx {
 namespace {
@@ -13,30 +12,30 @@ namespace {
 class ReportDialogLogicTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameState& gs = *gs_;
-        gs.model.gnumberofbanks = 3;
-        gs.print.gonecopyperplayer = "Y";
-        gs.model.gplayers(1) = 2;
-        gs.model.gplayers(2) = 0;
-        gs.model.gplayers(3) = 1;
-        gs.model.gcurrentcycle = 7;
-        gs.model.gcyclelabel(6) = 2.3f;
-        gs.reportsReload.greportsreload = -1;
+        test::PrintParts& parts = *parts_;
+        parts.model.gnumberofbanks = 3;
+        parts.print.gonecopyperplayer = "Y";
+        parts.model.gplayers(1) = 2;
+        parts.model.gplayers(2) = 0;
+        parts.model.gplayers(3) = 1;
+        parts.model.gcurrentcycle = 7;
+        parts.model.gcyclelabel(6) = 2.3f;
+        parts.reportsReload.greportsreload = -1;
         ReportsFormLoad(Input(), Writes(), m_);
     }
-    ReportDialogInput Input() const { return {gs_->model, gs_->print}; }
-    ReportDialogWrites Writes() { return {gs_->printedQuarter, gs_->reportsReload}; }
+    ReportDialogInput Input() const { return {parts_->model, parts_->print}; }
+    ReportDialogWrites Writes() { return {parts_->printedQuarter, parts_->reportsReload}; }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
-    std::unique_ptr<GameState> gs_ = MakeGameState();
+    std::unique_ptr<test::PrintParts> parts_ = test::MakePrintParts();
     ReportDialogModel m_;
 };
 
 TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_EQ(m_.reportyrqtr, "Quarter 2.3");
-    EXPECT_EQ(gs_->printedQuarter.gprintcycle, 6);
-    EXPECT_EQ(gs_->reportsReload.greportsreload, 0);
+    EXPECT_EQ(parts_->printedQuarter.gprintcycle, 6);
+    EXPECT_EQ(parts_->reportsReload.greportsreload, 0);
     ASSERT_EQ(m_.vis.size(), 33u);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
     EXPECT_EQ(BankCells(2), std::vector<std::string>(11, "1"));
@@ -49,22 +48,22 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_TRUE(m_.createSpreadsheets);
     EXPECT_FALSE(m_.printInstr || m_.printInstr2);
 
-    gs_->print.gonecopyperplayer = "N";
+    parts_->print.gonecopyperplayer = "N";
     ReportsFormLoad(Input(), Writes(), m_);
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
 TEST_F(ReportDialogLogicTest, InstructorBoxesAddTheirPages) {
     m_.printInstr = true;
-    PrintInstrClick(gs_->reportsReload, m_);
+    PrintInstrClick(parts_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n47");
     m_.printInstr2 = true;
-    PrintInstrClick(gs_->reportsReload, m_);
+    PrintInstrClick(parts_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n51");
     // While the dialog is still loading its cells the boxes do not count.
-    gs_->reportsReload.greportsreload = -1;
+    parts_->reportsReload.greportsreload = -1;
     m_.printInstr2 = false;
-    PrintInstrClick(gs_->reportsReload, m_);
+    PrintInstrClick(parts_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n51");
 }
 
@@ -119,8 +118,8 @@ TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
 }
 
 TEST_F(ReportDialogLogicTest, CloseAndTimer) {
-    ReportsFormClose(gs_->reportsReload, m_);
-    EXPECT_NE(gs_->reportsReload.greportsreload, 0);
+    ReportsFormClose(parts_->reportsReload, m_);
+    EXPECT_NE(parts_->reportsReload.greportsreload, 0);
     EXPECT_FALSE(Timer1Timer(false, m_));
     EXPECT_TRUE(m_.timerEnabled);
     EXPECT_TRUE(Timer1Timer(true, m_));
@@ -159,11 +158,11 @@ TEST(ReportRefreshPacerTest, ShowsStateChangesAtOnceAndPagesAtMostEveryInterval)
 }
 
 TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
-    auto gs = MakeGameState();
-    gs->model.gnumberofbanks = 12;
-    gs->model.gcurrentcycle = 40;  // beyond the period tables: no label, no fault
+    auto parts = test::MakePrintParts();
+    parts->model.gnumberofbanks = 12;
+    parts->model.gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad({gs->model, gs->print}, {gs->printedQuarter, gs->reportsReload}, m);
+    ReportsFormLoad({parts->model, parts->print}, {parts->printedQuarter, parts->reportsReload}, m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

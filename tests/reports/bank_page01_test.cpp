@@ -4,11 +4,11 @@
 
 #include <iterator>
 
-#include "commands/game_state.h"
 #include "reports/bank/page01.h"
 #include "reports/bank/page02.h"
 #include "reports/bank_page_test_common.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
@@ -84,7 +84,7 @@ size_t InHalf(const std::vector<RecordingDevice::Text>& texts, bool balanceSheet
 
 class BankPage1Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage1(gs.model, pw, kBank); }
+    void Print() { PrintBankPage1(parts.model, pw, kBank); }
     // A line with a label and both quarters' figures, and the export of this quarter's.
     void ExpectLine(double row, const char* label, double x, int cell, Single now, Single last,
                     double rightNow, double rightLast) {
@@ -103,33 +103,33 @@ class BankPage1Test : public ::testing::Test {
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
-    GameState& gs = *owner;
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
+    PageParts& parts = *owner;
 };
 
 TEST_F(BankPage1Test, EveryItemLineAtItsPlaceWithThisQuarterExported) {
     Print();
     for (const ItemLine& l : kBalanceSheetItems)
-        ExpectLine(l.row, l.label, l.x, l.cell, gs.model.oo(kBank, l.item), gs.model.oo(kBank, 600 + l.item),
-                   2.9, 3.5);
+        ExpectLine(l.row, l.label, l.x, l.cell, parts.model.oo(kBank, l.item),
+                   parts.model.oo(kBank, 600 + l.item), 2.9, 3.5);
     for (const ItemLine& l : kIncomeItems)
-        ExpectLine(l.row, l.label, l.x, l.cell, gs.model.oo(kBank, l.item), gs.model.oo(kBank, 600 + l.item),
-                   6.4, 7.0);
-    ExpectLine(22, "Salaries and benefits", 4.0, 52, gs.model.oo(kBank, SalariesAndBenefits),
-               gs.model.oo(kBank, PrevSalariesAndBenefits), 6.4, 7.0);
+        ExpectLine(l.row, l.label, l.x, l.cell, parts.model.oo(kBank, l.item),
+                   parts.model.oo(kBank, 600 + l.item), 6.4, 7.0);
+    ExpectLine(22, "Salaries and benefits", 4.0, 52, parts.model.oo(kBank, SalariesAndBenefits),
+               parts.model.oo(kBank, PrevSalariesAndBenefits), 6.4, 7.0);
     // The premises' amounts stand under their label, in the label's cell.
-    ExpectLine(22, "", 0, 19, gs.model.oo(kBank, BankPremises), gs.model.oo(kBank, PrevBankPremises), 2.9,
-               3.5);
+    ExpectLine(22, "", 0, 19, parts.model.oo(kBank, BankPremises), parts.model.oo(kBank, PrevBankPremises),
+               2.9, 3.5);
     EXPECT_EQ(pw.exports.gexporthead(1, 19), "Bank premises");
     // A real run, not an empty state.
     EXPECT_TRUE(RunSucceeded(RunPagesGame().model));
-    EXPECT_GT(gs.model.oo(kBank, TotalResources), 0);
-    EXPECT_EQ(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle),
-              gs.model.oo(kBank, QuarterLabel));  // the quarter run is reported
+    EXPECT_GT(parts.model.oo(kBank, TotalResources), 0);
+    EXPECT_EQ(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle),
+              parts.model.oo(kBank, QuarterLabel));  // the quarter run is reported
 }
 
 TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {
-    GameState& s = gs;
+    PageParts& s = parts;
     const int b = kBank;
     s.model.oo(b, SharesIssued) = 3;
     s.model.oo(b, NetIncome) = 1;
@@ -160,8 +160,8 @@ TEST_F(BankPage1Test, SumsAndQuotientsFormedOnThePage) {
 }
 
 TEST_F(BankPage1Test, GainsInTheInnerColumnThisQuarterOnly) {
-    for (int i = 1; i <= 5; ++i) gs.model.ggainloss(kBank, i) = 0.25 * i - 1;
-    gs.model.dd(kBank, ChangeInSecuritiesValue) = -2.5;
+    for (int i = 1; i <= 5; ++i) parts.model.ggainloss(kBank, i) = 0.25 * i - 1;
+    parts.model.dd(kBank, ChangeInSecuritiesValue) = -2.5;
     Print();
     const struct {
         double row;
@@ -219,9 +219,10 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
 
     // The quarters over both halves' columns, centred and underlined; only the balance sheet's
     // this-quarter label is exported, without a label of its own.
-    const std::string now = FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), "0.0");
+    const std::string now =
+        FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), "0.0");
     const std::string last =
-        FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle - 1), "0.0");
+        FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle - 1), "0.0");
     EXPECT_TRUE(TextAt(dev, 9, 2.65 - 0.15, now));
     EXPECT_TRUE(TextAt(dev, 9, 3.25 - 0.15, last));
     EXPECT_TRUE(TextAt(dev, 9, 6.2 - 0.15, now));
@@ -229,7 +230,7 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
     const double spans[4][2] = {{2.4, 2.9}, {3.0, 3.5}, {6.0, 6.4}, {6.6, 7.0}};
     for (const auto& span : spans) EXPECT_TRUE(HasLine(dev, 10, span[0], span[1])) << span[0];
     EXPECT_EQ(pw.exports.gexportcell(1, 9, kBank),
-              ExportText(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), 1));
+              ExportText(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), 1));
     EXPECT_EQ(pw.exports.gexporthead(1, 9), "");
 
     const std::string f1 = "All figures except Net earnings per share in millions of dollars";
@@ -245,10 +246,10 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
 }
 
 TEST_F(BankPage1Test, ComposedLinesShowBothQuartersAndExportNothing) {
-    gs.model.oo(kBank, AccumulatedDepreciation) = 0.5;
-    gs.model.oo(kBank, PrevAccumulatedDepreciation) = 12.25;
-    gs.model.oo(kBank, SharesIssued) = 0.75;
-    gs.model.oo(kBank, PrevSharesIssued) = 2;
+    parts.model.oo(kBank, AccumulatedDepreciation) = 0.5;
+    parts.model.oo(kBank, PrevAccumulatedDepreciation) = 12.25;
+    parts.model.oo(kBank, SharesIssued) = 0.75;
+    parts.model.oo(kBank, PrevSharesIssued) = 2;
     Print();
     EXPECT_TRUE(TextAt(dev, 21, 0.6, "less depreciation (.500 & 12.250)"));
     EXPECT_TRUE(TextAt(dev, 43, 0.6, "Issued: .750 & 2.000 million)"));
@@ -261,17 +262,17 @@ TEST_F(BankPage1Test, ComposedLinesShowBothQuartersAndExportNothing) {
 }
 
 TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
-    gs.model.gbankname(kBank) = "  First Trust ";
+    parts.model.gbankname(kBank) = "  First Trust ";
     Print();
     const std::string title = "  First Trust  \xE2\x80\x94 Statements of Financial Condition ";
     EXPECT_EQ(pw.exports.gexporthead(1, 5), title);
     EXPECT_TRUE(TextAt(dev, 4, (8 - Utf8Length(title) * kCharCols) / 2, title));
-    EXPECT_EQ(gs.model.gbankname(kBank), "  First Trust ");  // the page only reads the model
+    EXPECT_EQ(parts.model.gbankname(kBank), "  First Trust ");  // the page only reads the model
     EXPECT_EQ(pw.exports.gexporthead(1, 4),
               "Bank no. 2 \xE2\x80\x94 Period " +
-                  FormatReportNumber(gs.model.gcyclelabel(gs.printedQuarter.gprintcycle), "0.0") +
+                  FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), "0.0") +
                   ", Page 1");
-    PrintBankPage2(gs.model, pw, kBank);
+    PrintBankPage2(parts.model, pw, kBank);
     EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
 }
 
@@ -280,19 +281,19 @@ TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
 TEST_F(BankPage1Test, RulesOfTotalsSpanTheWidestAmountOfTheirGroup) {
     const int b = kBank;
     auto set = [&](int item, Single now, Single last) {
-        gs.model.oo(b, item) = now;
-        gs.model.oo(b, 600 + item) = last;
+        parts.model.oo(b, item) = now;
+        parts.model.oo(b, 600 + item) = last;
     };
     // Securities: a wide treasury-bill figure; the wider cash above is not in the group.
     set(TotalCash, 999999.5, 999999.5);  // starts at 1.9
     set(TreasuryBills, 12345.5, 1.5);    // "12345.500" starts at 2.0; last quarter "1.500" at 3.0
     set(MunicipalSecurities, 1, 1);
-    gs.model.oo(b, OneYearNotesMarketValue) = gs.model.oo(b, FiveYearNotesMarketValue) = 0;
-    gs.model.oo(b, PrevOneYearNotesMarketValue) = gs.model.oo(b, PrevFiveYearNotesMarketValue) = 0;
+    parts.model.oo(b, OneYearNotesMarketValue) = parts.model.oo(b, FiveYearNotesMarketValue) = 0;
+    parts.model.oo(b, PrevOneYearNotesMarketValue) = parts.model.oo(b, PrevFiveYearNotesMarketValue) = 0;
     set(TotalSecurities, 2, 2);
     // Resources: a negative other-assets figure is the widest of its group.
-    for (int k = 762; k <= 773; ++k) gs.model.oo(b, k) = 0;
-    gs.model.dd(b, SyndicatedReserve) = gs.model.dd(b, SyndicatedReserveBegin) = 0;
+    for (int k = 762; k <= 773; ++k) parts.model.oo(b, k) = 0;
+    parts.model.dd(b, SyndicatedReserve) = parts.model.dd(b, SyndicatedReserveBegin) = 0;
     set(NetLoans, 1, 1);
     set(BankPremises, 1, 1);
     set(OtherAssets, -123.25, 1);  // "(123.250)": the bracket starts at 2.1
@@ -306,7 +307,7 @@ TEST_F(BankPage1Test, RulesOfTotalsSpanTheWidestAmountOfTheirGroup) {
     set(LoanInterestIncome, 12345.5, 12345.5);
     set(TotalInterestIncome, 1.5, 1.5);
     // Net income: the inner column of the gains is not in the group.
-    gs.model.ggainloss(b, 1) = -99999.5;
+    parts.model.ggainloss(b, 1) = -99999.5;
     for (int k : {IncomeBeforeTaxes, ApplicableTaxes}) set(k, 1, 1);
     set(NetIncome, -10, 1);  // "(10.000)" starts at 5.7
     Print();
@@ -345,8 +346,8 @@ TEST_F(BankPage1Test, EveryRuleOfThePage) {
 }
 
 TEST_F(BankPage1Test, NoSharesPrintsNoEarningsPerShareAndTheRestOfThePage) {
-    gs.model.oo(kBank, SharesIssued) = 0;
-    gs.model.oo(kBank, PrevSharesIssued) = 0;
+    parts.model.oo(kBank, SharesIssued) = 0;
+    parts.model.oo(kBank, PrevSharesIssued) = 0;
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 55, 6.4, "$0.00"));
     EXPECT_TRUE(TextEndingAt(dev, 55, 7.0, "$0.00"));

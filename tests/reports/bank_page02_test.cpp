@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page02.h"
 #include "reports/bank/page11.h"
 #include "reports/bank_page_test_common.h"
 #include "state/indicators.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
@@ -77,28 +77,28 @@ class BankPage2Test : public ::testing::Test {
   protected:
     void SetUp() override {
         // No defaults and four capital-note issues unless a test says otherwise.
-        for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) gs.model.E(k, 2) = 0;
+        for (int k = MuniDefaultEvent; k <= MuniDefaultEventLast; ++k) parts.model.E(k, 2) = 0;
         SetIssues(5.1, 5.2, 5.3, 5.4);
     }
     void SetIssues(Single l1, Single l2, Single l3, Single l4) {
         const Single labels[4] = {l1, l2, l3, l4};
         for (int i = 0; i < 4; ++i) {
-            gs.model.oo(kBank, CapitalNotesTable + 4 * i) = labels[i];
-            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 1) = 0.0725 + 0.01 * i;
-            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 2) = 10 + i;
-            gs.model.oo(kBank, CapitalNotesTable + 4 * i + 3) = 12.5 + i;
+            parts.model.oo(kBank, CapitalNotesTable + 4 * i) = labels[i];
+            parts.model.oo(kBank, CapitalNotesTable + 4 * i + 1) = 0.0725 + 0.01 * i;
+            parts.model.oo(kBank, CapitalNotesTable + 4 * i + 2) = 10 + i;
+            parts.model.oo(kBank, CapitalNotesTable + 4 * i + 3) = 12.5 + i;
         }
     }
-    void Print() { PrintBankPage2(gs.model, pw, kBank); }
+    void Print() { PrintBankPage2(parts.model, pw, kBank); }
     // The run's state again on an empty device, for the next case of a table.
     void Fresh() {
         dev = RecordingDevice();
-        *owner = *PrintableState(pw, kBank);
+        *owner = *PrintableParts(pw, kBank);
         test::ClearGrids(pw);
         SetUp();
     }
 
-    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, pw, 2, kBank, l, right); }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, parts, pw, 2, kBank, l, right); }
     // The row of the first text drawn with that content.
     double RowOf(const std::string& text) const {
         for (const auto& t : dev.AllTexts())
@@ -109,14 +109,14 @@ class BankPage2Test : public ::testing::Test {
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
-    GameState& gs = *owner;
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
+    PageParts& parts = *owner;
 };
 
 TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
     Print();
     EXPECT_EQ(pw.exports.gexporthead(2, 5),
-              "Footnotes to financial statements of " + gs.model.gbankname(kBank));
+              "Footnotes to financial statements of " + parts.model.gbankname(kBank));
     for (const NoteLine& l : kLeftColumn) ExpectLine(l, 2.6);
     for (double row : {6.0, 12.0, 20.0, 27.0, 35.0}) {
         for (const auto& t : TextsOnRow(dev, row))
@@ -143,7 +143,7 @@ TEST_F(BankPage2Test, LeftColumnFootnotesOneToFive) {
 // reserves as the quarter closed, the figure of footnote 5, never an empty ".000".
 TEST_F(BankPage2Test, ActualReservesShowTheCashAndFrbReservesHeld) {
     Print();
-    const Single held = gs.model.oo(kBank, CashAndReserves);
+    const Single held = parts.model.oo(kBank, CashAndReserves);
     ASSERT_GT(held, 0);
     EXPECT_NE(AmountText(held), AmountText(0));
     EXPECT_TRUE(TextEndingAt(dev, 29, 2.6, AmountText(held)));
@@ -159,9 +159,9 @@ TEST_F(BankPage2Test, FootnoteSevenSideBySide) {
         EXPECT_TRUE(TextAt(dev, l.row, 4.3, ")"));
     }
     EXPECT_TRUE(TextAt(dev, 7, 5.0, "Syndicated loan interest"));
-    EXPECT_TRUE(TextEndingAt(dev, 7, 7.2, AmountText(gs.model.dd(kBank, SyndicatedInterest))));
+    EXPECT_TRUE(TextEndingAt(dev, 7, 7.2, AmountText(parts.model.dd(kBank, SyndicatedInterest))));
     EXPECT_EQ(pw.exports.gexporthead(2, 133), "Syndicated loan interest");
-    EXPECT_EQ(pw.exports.gexportcell(2, 133, kBank), AmountExport(gs.model.dd(kBank, SyndicatedInterest)));
+    EXPECT_EQ(pw.exports.gexportcell(2, 133, kBank), AmountExport(parts.model.dd(kBank, SyndicatedInterest)));
     for (const NoteLine& l : kInterestEarned) ExpectLine(l, 7.2);
     // Footnote 8 follows on the row after the income block's total.
     EXPECT_TRUE(TextAt(dev, 19, 3.0, "8. Capital notes account"));
@@ -175,18 +175,18 @@ TEST_F(BankPage2Test, RulesStartAtTheWidestAmountOfTheirBlock) {
          {CommercialDemandDeposits, RegularCheckingDeposits, PublicDemandDeposits, DueToBanks, DemandDeposits,
           MoneyMarketSavings, PublicTimeDeposits, PrivateCDs, TimeDeposits, TimeDepositInterest,
           FrbBorrowingInterest, FedFundsPurchasedInterest, CapitalNotesInterest, TotalInterestPaid})
-        gs.model.oo(b, k) = 1;                            // "1.000": 0.5 wide
-    gs.model.oo(b, CommercialDemandDeposits) = 12345.5;   // starts at 1.7
-    gs.model.oo(b, PublicTimeDepositInterest) = 12345.5;  // would start at 3.4
-    gs.model.oo(b, CashAndReserves) = -99.5;              // "(99.500)" starts at 1.9
-    gs.model.oo(b, Float) = gs.model.oo(b, DueFromBanks) = gs.model.oo(b, TotalCash) = 1;
+        parts.model.oo(b, k) = 1;                            // "1.000": 0.5 wide
+    parts.model.oo(b, CommercialDemandDeposits) = 12345.5;   // starts at 1.7
+    parts.model.oo(b, PublicTimeDepositInterest) = 12345.5;  // would start at 3.4
+    parts.model.oo(b, CashAndReserves) = -99.5;              // "(99.500)" starts at 1.9
+    parts.model.oo(b, Float) = parts.model.oo(b, DueFromBanks) = parts.model.oo(b, TotalCash) = 1;
     Print();
     EXPECT_TRUE(HasLine(dev, 17, 1.7, 2.6));
     EXPECT_TRUE(HasLine(dev, 24, 1.7, 2.6));
     EXPECT_TRUE(HasLine(dev, 39, 1.9, 2.6));
     EXPECT_TRUE(HasLine(dev, 15, 4.3, 4.8));
     // A negative bracketed amount shows one closing bracket: its own and the page's at one place.
-    gs.model.oo(b, SavingsInterest) = -2;
+    parts.model.oo(b, SavingsInterest) = -2;
     dev = RecordingDevice();
     Print();
     int brackets = 0;
@@ -217,7 +217,7 @@ TEST_F(BankPage2Test, CapitalNoteIssuesAndTheRowsBelowThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.labels[3]);
         Fresh();
-        GameState& s = gs;
+        PageParts& s = parts;
         SetIssues(c.labels[0], c.labels[1], c.labels[2], c.labels[3]);
         PrintBankPage2(s.model, pw, kBank);
         for (int i = 0; i < 4; ++i) {
@@ -319,25 +319,26 @@ TEST_F(BankPage2Test, ServiceChargesAndCdPortfolio) {
                {36, CD1Y, 6.5, 7.2, 185}};
     for (const auto& c : cds) {
         SCOPED_TRACE(c.rateCell);
-        const Single rate = gs.model.oo(kBank, c.rateItem) * 100;
-        const Single amount = gs.model.oo(kBank, c.rateItem + 1);
+        const Single rate = parts.model.oo(kBank, c.rateItem) * 100;
+        const Single amount = parts.model.oo(kBank, c.rateItem + 1);
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.rateRight, FormatReportNumber(rate, "#0.00")));
         EXPECT_TRUE(TextEndingAt(dev, c.row, c.amountRight, FormatReportNumber(amount, "###0.")));
         EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell, kBank), ExportText(rate, 2));
         EXPECT_EQ(pw.exports.gexportcell(2, c.rateCell + 1, kBank), ExportText(amount, 0));
     }
     for (int n = 0; n < 4; ++n) {
-        const std::string label = FormatReportNumber(gs.model.gcyclelabel(gs.model.gcurrentcycle + n), "0.0");
+        const std::string label =
+            FormatReportNumber(parts.model.gcyclelabel(parts.model.gcurrentcycle + n), "0.0");
         EXPECT_TRUE(TextAt(dev, 33 + n, 3.75 - label.size() * kCharCols / 2, label)) << n;
     }
     EXPECT_EQ(pw.exports.gexportcell(2, 176, kBank),
-              ExportText(gs.model.gcyclelabel(gs.model.gcurrentcycle + 1), 1));
+              ExportText(parts.model.gcyclelabel(parts.model.gcurrentcycle + 1), 1));
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Defaults: No defaults this quarter "));
 }
 
 TEST_F(BankPage2Test, CdFiguresPrintAsTheirFormatsSay) {
-    gs.model.oo(kBank, CD3M) = 0.0725;
-    gs.model.oo(kBank, CD3M + 1) = 12;
+    parts.model.oo(kBank, CD3M) = 0.0725;
+    parts.model.oo(kBank, CD3M + 1) = 12;
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 33, 4.5, "7.25"));
     EXPECT_TRUE(TextEndingAt(dev, 33, 5.0, "12."));
@@ -347,7 +348,7 @@ TEST_F(BankPage2Test, CdFiguresPrintAsTheirFormatsSay) {
 // Footnote 11 lists the quarter's default events whose slot is one of series B's 40.
 TEST_F(BankPage2Test, MunicipalDefaultLosses) {
     const int b = kBank;
-    auto& s = gs;
+    auto& s = parts;
     // Labels of the quarters ahead, as the settings reader leaves them.
     ASSERT_GT(s.model.gperiodlabel(4), 0);
     s.model.oo(b, MuniDefaultLoss) = 0.75;
@@ -397,9 +398,9 @@ TEST_F(BankPage2Test, MunicipalDefaultLosses) {
 }
 
 TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
-    gs.model.E(57, 2) = 0.4;  // rounds to slot 0
-    gs.model.E(59, 2) = 45;
-    gs.model.E(61, 2) = -3;
+    parts.model.E(57, 2) = 0.4;  // rounds to slot 0
+    parts.model.E(59, 2) = 45;
+    parts.model.E(61, 2) = -3;
     Print();
     EXPECT_TRUE(TextAt(dev, 38, 3.0, "11. Default losses:"));
     EXPECT_TRUE(TextAt(dev, 39, 3.0, "Losses due to default were experienced in the following municipals."));
@@ -411,11 +412,12 @@ TEST_F(BankPage2Test, DefaultsOutsideTheLadderListNothing) {
 // A holding defaulted in full cannot be scaled back up from what is left of it: the line shows
 // no loss of its own rather than an infinite one.
 TEST_F(BankPage2Test, DefaultInFullPrintsAFiniteLoss) {
-    gs.model.E(57, 2) = 3;
-    gs.model.E(58, 2) = 1;
-    for (int k = SecuritiesSale; k <= SecuritiesSaleLast; ++k) gs.model.d(kBank, k) = 0;
+    parts.model.E(57, 2) = 3;
+    parts.model.E(58, 2) = 1;
+    for (int k = SecuritiesSale; k <= SecuritiesSaleLast; ++k) parts.model.d(kBank, k) = 0;
     Print();
-    EXPECT_TRUE(TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(gs.model.gperiodlabel(2), "#0.0")));
+    EXPECT_TRUE(
+        TextAt(dev, 40, 4.0, "Matures in " + FormatReportNumber(parts.model.gperiodlabel(2), "#0.0")));
     EXPECT_TRUE(TextAt(dev, 40, 5.25, "0.000 million defaulted"));
     EXPECT_EQ(pw.exports.gexportcell(2, 189, kBank), "0.000");
 }
@@ -432,7 +434,7 @@ TEST_F(BankPage2Test, NoDefaultsThisQuarter) {
 // with its column.
 TEST_F(BankPage2Test, LoanAccountActivity) {
     const int b = kBank;
-    gs.model.d(b, SellOldLoans) = 3.25;
+    parts.model.d(b, SellOldLoans) = 3.25;
     Print();
     const double r = RowOf("6. Loan account activity");
     ASSERT_EQ(r, 41);
@@ -448,8 +450,8 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
 
     const double rights[7] = {2.9, 3.6, 4.3, 5.0, 5.7, 6.4, 7.2};
     const char* columns[7] = {"Synd.", "Prime", "High", "Medium", "Real Estate", "Consumer", "Credit Cards"};
-    auto oo = [&](int k) { return gs.model.oo(b, k); };
-    auto dd = [&](int k) { return gs.model.dd(b, k); };
+    auto oo = [&](int k) { return parts.model.oo(b, k); };
+    auto dd = [&](int k) { return parts.model.dd(b, k); };
     const struct Row {
         double row;
         const char* label;
@@ -566,14 +568,14 @@ TEST_F(BankPage2Test, LoanAccountActivity) {
 
 // Page 11 echoes the sale as entered; page 2 keeps printing what the simulation sold.
 TEST_F(BankPage2Test, LoansSoldAreWhatTheRunLeftForEveryCopy) {
-    const Single sold = gs.model.d(kBank, SellOldLoans);
+    const Single sold = parts.model.d(kBank, SellOldLoans);
     // The entered amount differs from what the run sold, so an echo that wrote it back would show.
-    gs.model.dd(1, SellOldLoansEntered) = sold + 7;
-    gs.model.dd(kBank, SellOldLoansEntered) = sold + 5;
-    PrintBankPage11(gs.model, pw, 1);
+    parts.model.dd(1, SellOldLoansEntered) = sold + 7;
+    parts.model.dd(kBank, SellOldLoansEntered) = sold + 5;
+    PrintBankPage11(parts.model, pw, 1);
     Print();
     const std::string first = pw.exports.gexportcell(2, 55, kBank);
-    PrintBankPage11(gs.model, pw, kBank);
+    PrintBankPage11(parts.model, pw, kBank);
     Print();
     EXPECT_EQ(pw.exports.gexportcell(2, 55, kBank), first);
     EXPECT_EQ(first, AmountExport(sold));

@@ -2,10 +2,10 @@
 // the commitments grid with its export labels, the figures formed on the page, the rules.
 #include <gtest/gtest.h>
 
-#include "commands/game_state.h"
 #include "reports/bank/page03.h"
 #include "reports/bank_page_test_common.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
@@ -84,26 +84,26 @@ const NoteLine kRight[] = {
 
 class BankPage3Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage3(gs.model, pw, kBank); }
-    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, gs, pw, 3, kBank, l, right); }
+    void Print() { PrintBankPage3(parts.model, pw, kBank); }
+    void ExpectLine(const NoteLine& l, double right) { ExpectNoteLine(dev, parts, pw, 3, kBank, l, right); }
 
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
-    GameState& gs = *owner;
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
+    PageParts& parts = *owner;
 };
 
 TEST_F(BankPage3Test, EveryLineOfBothHalves) {
     Print();
     EXPECT_EQ(pw.exports.gexporthead(3, 5),
-              "Footnotes to financial statements of " + gs.model.gbankname(kBank));
+              "Footnotes to financial statements of " + parts.model.gbankname(kBank));
     EXPECT_EQ(pw.exports.gexporthead(3, 4).substr(0, 10), "Bank no. 1");
     for (const NoteLine& l : kLeft) ExpectLine(l, 3.75);
     for (const NoteLine& l : kRight) ExpectLine(l, 7.0);
-    EXPECT_TRUE(TextEndingAt(dev, 27, 7.0, AmountText(gs.model.dd(kBank, HedgingCost))));
+    EXPECT_TRUE(TextEndingAt(dev, 27, 7.0, AmountText(parts.model.dd(kBank, HedgingCost))));
     EXPECT_EQ(pw.exports.gexporthead(3, 81), "Hedging costs");
-    EXPECT_EQ(pw.exports.gexportcell(3, 81, kBank), AmountExport(gs.model.dd(kBank, HedgingCost)));
+    EXPECT_EQ(pw.exports.gexportcell(3, 81, kBank), AmountExport(parts.model.dd(kBank, HedgingCost)));
     // Headings and the two totals' labels are bold (not the grid's "Total" head), nothing else.
     for (const auto& t : dev.AllTexts()) {
         if (t.row <= 5) continue;
@@ -118,33 +118,33 @@ TEST_F(BankPage3Test, EveryLineOfBothHalves) {
 TEST_F(BankPage3Test, FiguresFormedOnThePage) {
     const int b = kBank;
     // Fee items above their total: the other fee income comes out negative, in brackets.
-    gs.model.oo(b, FeesAndOtherIncome) = 3;
+    parts.model.oo(b, FeesAndOtherIncome) = 3;
     const int fees[] = {TrustFeeIncome,      RealEstateServicingIncome, LoanInitiationFees,
                         CreditCardFeeIncome, FinancialServicesFees,     LocFees,
                         CommitmentFees};
-    for (int i = 0; i < 7; ++i) gs.model.oo(b, fees[i]) = 0.5 + 0.125 * i;  // sum 6.125
-    gs.model.oo(b, Branches) = 11;
+    for (int i = 0; i < 7; ++i) parts.model.oo(b, fees[i]) = 0.5 + 0.125 * i;  // sum 6.125
+    parts.model.oo(b, Branches) = 11;
     Print();
     EXPECT_TRUE(TextAt(dev, 16, 4.25, "Other fee income"));
     EXPECT_TRUE(TextEndingAt(dev, 16, 7.0, "(3.125)"));
     EXPECT_EQ(pw.exports.gexportcell(3, 72, b), "-3.125");
 
     const Single otherExpense =
-        double(gs.model.oo(b, OtherExpenses)) - gs.model.oo(b, TrustExpenses) -
-        gs.model.oo(b, LoanInitiationCost) - gs.model.oo(b, CreditCardProcessingCost) -
-        gs.model.oo(b, FinancialServicesExpenses) - gs.model.oo(b, RealEstateServicingCost) -
-        gs.model.oo(b, LocDirectExpenses) - gs.model.dd(b, HedgingCost);
+        double(parts.model.oo(b, OtherExpenses)) - parts.model.oo(b, TrustExpenses) -
+        parts.model.oo(b, LoanInitiationCost) - parts.model.oo(b, CreditCardProcessingCost) -
+        parts.model.oo(b, FinancialServicesExpenses) - parts.model.oo(b, RealEstateServicingCost) -
+        parts.model.oo(b, LocDirectExpenses) - parts.model.dd(b, HedgingCost);
     EXPECT_TRUE(TextAt(dev, 28, 4.25, "Temporary employees & other"));
     EXPECT_TRUE(TextEndingAt(dev, 28, 7.0, AmountText(otherExpense)));
     EXPECT_EQ(pw.exports.gexportcell(3, 82, b), AmountExport(otherExpense));
-    EXPECT_GT(gs.model.oo(b, OtherExpenses), 0);
+    EXPECT_GT(parts.model.oo(b, OtherExpenses), 0);
 
     EXPECT_TRUE(TextEndingAt(dev, 44, 7.0, "7"));
     EXPECT_EQ(pw.exports.gexportcell(3, 94, b), "7.");
 }
 
 TEST_F(BankPage3Test, FourBranchesPrintNothingButExportTheCount) {
-    gs.model.oo(kBank, Branches) = 4;
+    parts.model.oo(kBank, Branches) = 4;
     Print();
     EXPECT_TRUE(TextAt(dev, 44, 4.25, "Current number of branches"));
     for (const auto& t : TextsOnRow(dev, 44))
@@ -179,7 +179,7 @@ TEST_F(BankPage3Test, CommitmentsGrid) {
         EXPECT_TRUE(TextAt(dev, 49 + r, 1.0, rows[r].label));
         EXPECT_EQ(pw.exports.gexporthead(3, c), rows[r].label);
         for (int i = 0; i < 4; ++i) {
-            const Single v = gs.model.oo(kBank, i == 0 ? rows[r].total : rows[r].prime + i - 1);
+            const Single v = parts.model.oo(kBank, i == 0 ? rows[r].total : rows[r].prime + i - 1);
             EXPECT_TRUE(TextEndingAt(dev, 49 + r, right[i], AmountText(v))) << grades[i];
             EXPECT_EQ(pw.exports.gexporthead(3, c + 1 + i), grades[i]);
             EXPECT_EQ(pw.exports.gexportcell(3, c + 1 + i, kBank), AmountExport(v));
@@ -193,17 +193,17 @@ TEST_F(BankPage3Test, RulesAboveTheTotals) {
     const int fees[] = {TrustFeeIncome,      RealEstateServicingIncome, LoanInitiationFees,
                         CreditCardFeeIncome, FinancialServicesFees,     LocFees,
                         CommitmentFees};
-    for (int k : fees) gs.model.oo(b, k) = 1;
-    gs.model.oo(b, FeesAndOtherIncome) = 12345.5;  // wider than every line: "12345.500" starts at 6.1
+    for (int k : fees) parts.model.oo(b, k) = 1;
+    parts.model.oo(b, FeesAndOtherIncome) = 12345.5;  // wider than every line: "12345.500" starts at 6.1
     const int expenses[] = {TrustExpenses,
                             RealEstateServicingCost,
                             LoanInitiationCost,
                             CreditCardProcessingCost,
                             FinancialServicesExpenses,
                             LocDirectExpenses};
-    for (int k : expenses) gs.model.oo(b, k) = 1;
-    gs.model.dd(b, HedgingCost) = -123.5;  // "(123.500)" starts at 6.2
-    gs.model.oo(b, OtherExpenses) = 20;
+    for (int k : expenses) parts.model.oo(b, k) = 1;
+    parts.model.dd(b, HedgingCost) = -123.5;  // "(123.500)" starts at 6.2
+    parts.model.oo(b, OtherExpenses) = 20;
     Print();
     EXPECT_TRUE(HasLine(dev, 17, 6.1, 7.0));
     EXPECT_TRUE(HasLine(dev, 29, 6.2, 7.0));

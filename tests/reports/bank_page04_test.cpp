@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "commands/game_state.h"
 #include "reports/bank/page04.h"
 #include "reports/bank_page_test_common.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
@@ -21,14 +21,14 @@ const char* const kGrades[3] = {"PRIME", "HIGH", "MEDIUM"};
 
 class BankPage4Test : public ::testing::Test {
   protected:
-    void Print() { PrintBankPage4(gs.model, pw, kBank); }
-    Single oo(int k) const { return gs.model.oo(kBank, k); }
+    void Print() { PrintBankPage4(parts.model, pw, kBank); }
+    Single oo(int k) const { return parts.model.oo(kBank, k); }
 
     RecordingDevice dev;
 
     PageWriter pw{dev};
-    std::unique_ptr<GameState> owner = PrintableState(pw, kBank);
-    GameState& gs = *owner;
+    std::unique_ptr<PageParts> owner = PrintableParts(pw, kBank);
+    PageParts& parts = *owner;
 };
 
 // One quarter of origin of a cohort table.
@@ -254,18 +254,18 @@ TEST_F(BankPage4Test, HeadingsAndAmountRows) {
 TEST_F(BankPage4Test, RulesOverTheTotals) {
     const int b = kBank;
     auto setGrades = [&](int first, Single v) {
-        for (int g = 0; g < 3; ++g) gs.model.oo(b, first + g) = v;
+        for (int g = 0; g < 3; ++g) parts.model.oo(b, first + g) = v;
     };
     for (int k :
          {CommercialCohort2Amount, ProjectedPaymentsCohort1, ProjectedPaymentsNew, ActualPaymentsCohort3,
           ActualPaymentsCohort2, ActualPaymentsCohort1, CommercialCohort1Amount, NewLoans})
         setGrades(k, 1);  // "1.000": 0.5 wide
     setGrades(ChargeOffs, 1);
-    gs.model.oo(b, ProjectedPaymentsCohort1) = 12345.5;  // prime, projected table: starts at 2.1
-    setGrades(NextQuarterPayments, 99999.5);             // the total itself is wider and does not count
-    gs.model.oo(b, ActualPaymentsCohort3 + 1) = -12.5;   // high, received table: "-12.500" starts at 3.8
+    parts.model.oo(b, ProjectedPaymentsCohort1) = 12345.5;  // prime, projected table: starts at 2.1
+    setGrades(NextQuarterPayments, 99999.5);                // the total itself is wider and does not count
+    parts.model.oo(b, ActualPaymentsCohort3 + 1) = -12.5;   // high, received table: "-12.500" starts at 3.8
     setGrades(LoanPayments, 1);
-    gs.model.oo(b, ChargeOffs + 2) = 1234.5;  // medium, outstanding table: the charge-offs count
+    parts.model.oo(b, ChargeOffs + 2) = 1234.5;  // medium, outstanding table: the charge-offs count
     setGrades(LoanEndBalance, 1);
     Print();
     EXPECT_TRUE(HasLine(dev, 16, 2.1, 3.0));
@@ -282,17 +282,17 @@ TEST_F(BankPage4Test, RulesOverTheTotals) {
 TEST_F(BankPage4Test, SaleableRealEstateLoans) {
     const int b = kBank;
     for (int j = 1; j <= 80; ++j) {
-        gs.model.oo(b, 386 + j) = j <= 60 ? 1000 : 0.1f * j;
-        gs.model.oo(b, 467 + j) = 0.02f + 0.0001f * j;
+        parts.model.oo(b, 386 + j) = j <= 60 ? 1000 : 0.1f * j;
+        parts.model.oo(b, 467 + j) = 0.02f + 0.0001f * j;
     }
-    gs.model.oo(b, RealEstateMarketToBook) = 0.9625;
+    parts.model.oo(b, RealEstateMarketToBook) = 0.9625;
     Print();
     Single book = 0, interest = 0;
     for (int j = 61; j <= 80; ++j) {
-        book += gs.model.oo(b, 386 + j);
-        interest += Single(gs.model.oo(b, 467 + j) * gs.model.oo(b, 386 + j));
+        book += parts.model.oo(b, 386 + j);
+        interest += Single(parts.model.oo(b, 467 + j) * parts.model.oo(b, 386 + j));
     }
-    const Single market = book * gs.model.oo(b, RealEstateMarketToBook);
+    const Single market = book * parts.model.oo(b, RealEstateMarketToBook);
     EXPECT_NEAR(book, 141, 1e-3);
     EXPECT_TRUE(TextAt(dev, 35, 0.5, "22. Real estate & consumer loans: Selected data"));
     EXPECT_TRUE(TextEndingAt(dev, 36, 4.5, "Market Value"));
@@ -329,8 +329,8 @@ TEST_F(BankPage4Test, SaleableRealEstateLoans) {
 }
 
 TEST_F(BankPage4Test, EmptySaleableSlotsGiveZeroWhateverTheRatio) {
-    for (int j = 61; j <= 80; ++j) gs.model.oo(kBank, 386 + j) = 0;
-    gs.model.oo(kBank, RealEstateMarketToBook) = 1.25;
+    for (int j = 61; j <= 80; ++j) parts.model.oo(kBank, 386 + j) = 0;
+    parts.model.oo(kBank, RealEstateMarketToBook) = 1.25;
     Print();
     EXPECT_TRUE(TextEndingAt(dev, 38, 4.5, ".000"));
     EXPECT_TRUE(TextEndingAt(dev, 38, 5.5, ".000"));
@@ -341,8 +341,8 @@ TEST_F(BankPage4Test, EmptySaleableSlotsGiveZeroWhateverTheRatio) {
 // The eight quarters ahead of the three ladders, each figure centred on its decimal point.
 TEST_F(BankPage4Test, LadderTableOfTheNextEightQuarters) {
     const int b = kBank;
-    gs.model.oo(b, 179 + 3) = 0.03;  // consumer slot 3: a quarterly 3%
-    gs.model.oo(b, 170 + 3) = -4.25;
+    parts.model.oo(b, 179 + 3) = 0.03;  // consumer slot 3: a quarterly 3%
+    parts.model.oo(b, 170 + 3) = -4.25;
     Print();
     const double centres[7] = {0.75, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5};
     auto pointAt = [&](double row, double centre, const std::string& text) {
@@ -353,21 +353,21 @@ TEST_F(BankPage4Test, LadderTableOfTheNextEightQuarters) {
         SCOPED_TRACE(k);
         const double row = 47 + k;
         const int c = 10 * (k - 1) + 139;
-        const Single consumer = (std::pow(1.0 + gs.model.oo(b, 179 + k), 4.0) - 1) * 100;
-        const Single mortgage = (std::pow(1.0 + gs.model.oo(b, 467 + k), 4.0) - 1) * 100;
+        const Single consumer = (std::pow(1.0 + parts.model.oo(b, 179 + k), 4.0) - 1) * 100;
+        const Single mortgage = (std::pow(1.0 + parts.model.oo(b, 467 + k), 4.0) - 1) * 100;
         const struct {
             Single value;
             const char* pattern;  // nullptr: an amount
             int cell;
             const char* label;
         } columns[7] = {
-            {gs.model.gperiodlabel(k), "0.0", c + 1, "Matures at start of period"},
+            {parts.model.gperiodlabel(k), "0.0", c + 1, "Matures at start of period"},
             {consumer, "0.00", c + 2, "Consumer loan rate"},
-            {gs.model.oo(b, 170 + k), nullptr, c + 3, "Unpaid principal"},
+            {parts.model.oo(b, 170 + k), nullptr, c + 3, "Unpaid principal"},
             {mortgage, "0.00", c + 5, "Mortgage rate"},
-            {gs.model.oo(b, 386 + k), nullptr, c + 6, "Unpaid principal"},
-            {gs.model.dd(b, 30 + k), "0.00", c + 8, "Interest Rate"},
-            {gs.model.dd(b, 20 + k), nullptr, c + 9, "Loan Amount"},
+            {parts.model.oo(b, 386 + k), nullptr, c + 6, "Unpaid principal"},
+            {parts.model.dd(b, 30 + k), "0.00", c + 8, "Interest Rate"},
+            {parts.model.dd(b, 20 + k), nullptr, c + 9, "Loan Amount"},
         };
         for (int i = 0; i < 7; ++i) {
             const auto& col = columns[i];

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/number_format.h"
 #include "printing/print_primitives.h"
@@ -16,30 +15,34 @@
 #include "reports/bank/gap_analysis.h"
 #include "reports/bank/page05.h"
 #include "reports/bank_page_test_common.h"
+#include "reports/run_page_parts.h"
 #include "simulation/bond_formulas.h"
 #include "state/items.h"
 #include "state/numeric.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
 
+using test::PageParts;
+
 constexpr int kPage = 5;
 
 class Page5Test : public test::HandFilledPageTest {
   protected:
-    Page5Test() : HandFilledPageTest(kPage, kBank, "bank_page05") {}
+    Page5Test() : HandFilledPageTest(kPage, kBank) {}
     void SetUp() override {
         Restart();
-        GameState& gs = *gs_;
-        gs.model.gbankname(kBank) = "First Test";
-        gs.model.gcurcycle = 2.3f;
-        gs.model.gyield(20, 2) = 0.02;
-        gs.model.d(kBank, FuturesSold) = 250;
+        PageParts& parts = *parts_;
+        parts.model.gbankname(kBank) = "First Test";
+        parts.model.gcurcycle = 2.3f;
+        parts.model.gyield(20, 2) = 0.02;
+        parts.model.d(kBank, FuturesSold) = 250;
     }
 
-    void Print() { PrintBankPage5(gs_->model, pw_, kBank); }
+    void Print() { PrintBankPage5(parts_->model, pw_, kBank); }
     const RecordingDevice::Text* Find(const std::string& text) const {
         for (const auto& t : dev_.current.texts)
             if (t.text == text) return &t;
@@ -59,56 +62,56 @@ class Page5Test : public test::HandFilledPageTest {
 TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
     struct Case {
         const char* what;
-        std::function<void(GameState&)> set;
+        std::function<void(PageParts&)> set;
         std::vector<std::pair<int, std::string>> values;  // export cell, value
     };
     const int b = kBank;
     const std::vector<Case> cases = {
         {"five-year notes either side of three years",
-         [b](GameState& gs) {
-             gs.model.oo(b, FiveYearNotePar + 11) = 7;
-             gs.model.oo(b, FiveYearNotePar + 12) = 3;
+         [b](PageParts& parts) {
+             parts.model.oo(b, FiveYearNotePar + 11) = 7;
+             parts.model.oo(b, FiveYearNotePar + 12) = 3;
          },
          {{361, "7.00"}, {362, "3.00"}, {10, "10.00"}, {9, "0.00"}}},
         {"bills and both notes of slot 1 in band 1-90",
-         [b](GameState& gs) {
-             gs.model.oo(b, TreasuryBills) = 20;
-             gs.model.oo(b, OneYearNotePar) = 5;
-             gs.model.oo(b, FiveYearNotePar) = 2.5;
+         [b](PageParts& parts) {
+             parts.model.oo(b, TreasuryBills) = 20;
+             parts.model.oo(b, OneYearNotePar) = 5;
+             parts.model.oo(b, FiveYearNotePar) = 2.5;
          },
          {{9, "27.50"}, {10, "27.50"}}},
         {"series B beyond three years, series A to slot 12",
-         [b](GameState& gs) {
-             gs.model.oo(b, MuniBPar + 12) = 4;
-             gs.model.oo(b, MuniBPar + 39) = 6;
-             gs.model.oo(b, MuniAPar + 11) = 1.5;
-             gs.model.oo(b, MuniAPar) = 2;
+         [b](PageParts& parts) {
+             parts.model.oo(b, MuniBPar + 12) = 4;
+             parts.model.oo(b, MuniBPar + 39) = 6;
+             parts.model.oo(b, MuniAPar + 11) = 1.5;
+             parts.model.oo(b, MuniAPar) = 2;
          },
          {{12, "2.00"}, {366, "1.50"}, {367, "10.00"}, {13, "13.50"}}},
         {"each slot is rounded before it is added",
-         [b](GameState& gs) {
-             gs.model.oo(b, OneYearNotePar + 1) = 0.004f;
-             gs.model.oo(b, FiveYearNotePar + 1) = 0.004f;
+         [b](PageParts& parts) {
+             parts.model.oo(b, OneYearNotePar + 1) = 0.004f;
+             parts.model.oo(b, FiveYearNotePar + 1) = 0.004f;
          },
          {{358, "0.00"}, {10, "0.00"}}},
         {"fed funds sold in band 1-90 and the total only",
-         [b](GameState& gs) { gs.model.oo(b, FedFundsSold) = 12.5; },
+         [b](PageParts& parts) { parts.model.oo(b, FedFundsSold) = 12.5; },
          {{15, "12.50"}, {17, "12.50"}, {16, ""}, {57, "12.50"}, {63, "12.50"}}},
         {"syndicated loans by slot, the rest in 1Yr-3Yrs",
-         [b](GameState& gs) {
-             gs.model.dd(b, SyndicatedLoans) = 50;
-             for (int k = 1; k <= 4; ++k) gs.model.dd(b, SyndicatedAmountLadder + k) = 5;
-             gs.model.dd(b, SyndicatedAmountLadder) = 7;  // slot 0 is not a band of its own
+         [b](PageParts& parts) {
+             parts.model.dd(b, SyndicatedLoans) = 50;
+             for (int k = 1; k <= 4; ++k) parts.model.dd(b, SyndicatedAmountLadder + k) = 5;
+             parts.model.dd(b, SyndicatedAmountLadder) = 7;  // slot 0 is not a band of its own
          },
          {{19, "5.00"}, {20, "5.00"}, {21, "5.00"}, {22, "5.00"}, {23, "30.00"}, {24, "50.00"}}},
         {"syndicated slots beyond the total turn 1Yr-3Yrs negative",
-         [b](GameState& gs) {
-             gs.model.dd(b, SyndicatedLoans) = 10;
-             for (int k = 1; k <= 4; ++k) gs.model.dd(b, SyndicatedAmountLadder + k) = 5;
+         [b](PageParts& parts) {
+             parts.model.dd(b, SyndicatedLoans) = 10;
+             for (int k = 1; k <= 4; ++k) parts.model.dd(b, SyndicatedAmountLadder + k) = 5;
          },
          {{23, "-10.00"}, {24, "10.00"}}},
         {"commercial loans reprice within 90 days",
-         [b](GameState& gs) { gs.model.oo(b, CommercialLoans) = 120; },
+         [b](PageParts& parts) { parts.model.oo(b, CommercialLoans) = 120; },
          {{26, "120.00"},
           {27, "0.00"},
           {28, "0.00"},
@@ -117,12 +120,12 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {31, "0.00"},
           {294, "120.00"}}},
         {"real-estate loans in band 1-90",
-         [b](GameState& gs) { gs.model.oo(b, LoanEndBalance + 3) = 250; },
+         [b](PageParts& parts) { parts.model.oo(b, LoanEndBalance + 3) = 250; },
          {{33, "250.00"}, {34, "0.00"}, {38, "0.00"}, {39, "250.00"}}},
         {"consumer loans: a third held back reappears in 1Yr-3Yrs",
-         [b](GameState& gs) {
-             gs.model.oo(b, LoanEndBalance + 4) = 300;
-             gs.model.oo(b, NextQuarterPayments + 4) = 100;
+         [b](PageParts& parts) {
+             parts.model.oo(b, LoanEndBalance + 4) = 300;
+             parts.model.oo(b, NextQuarterPayments + 4) = 100;
          },
          {{41, "100.00"},
           {42, "100.00"},
@@ -132,18 +135,18 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {46, "0.00"},
           {47, "300.00"}}},
         {"consumer principal beyond the balance",
-         [b](GameState& gs) {
-             gs.model.oo(b, LoanEndBalance + 4) = 50;
-             gs.model.oo(b, NextQuarterPayments + 4) = 100;
+         [b](PageParts& parts) {
+             parts.model.oo(b, LoanEndBalance + 4) = 50;
+             parts.model.oo(b, NextQuarterPayments + 4) = 100;
          },
          {{41, "100.00"}, {42, "0.00"}, {43, "0.00"}, {44, "0.00"}, {45, "0.00"}, {47, "50.00"}}},
         {"credit cards in band 1-90",
-         [b](GameState& gs) { gs.model.oo(b, CreditCardReceivables) = 33.333f; },
+         [b](PageParts& parts) { parts.model.oo(b, CreditCardReceivables) = 33.333f; },
          {{49, "33.33"}, {50, "0.00"}, {54, "0.00"}, {55, "33.33"}}},
         {"money market and public time in band 1-90; the money-market total at 73",
-         [b](GameState& gs) {
-             gs.model.oo(b, MoneyMarketSavings) = 60;
-             gs.model.oo(b, PublicTimeDeposits) = 15.255f;
+         [b](PageParts& parts) {
+             parts.model.oo(b, MoneyMarketSavings) = 60;
+             parts.model.oo(b, PublicTimeDeposits) = 15.255f;
          },
          {{66, "60.00"},
           {71, "0.00"},
@@ -153,7 +156,7 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {81, "15.26"},
           {124, "75.26"}}},
         {"demand deposits: a tenth, a tenth and the rest",
-         [b](GameState& gs) { gs.model.oo(b, DemandDeposits) = 100; },
+         [b](PageParts& parts) { parts.model.oo(b, DemandDeposits) = 100; },
          {{83, "10.00"},
           {84, "0.00"},
           {86, "0.00"},
@@ -168,14 +171,14 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {129, "80.00"},
           {130, "100.00"}}},
         {"CDs by the quarter they mature in",
-         [b](GameState& gs) {
-             gs.model.oo(b, CD3M + 1) = 10;
-             gs.model.oo(b, CD6MSlot1 + 1) = 5;
-             gs.model.oo(b, CD1YSlot1 + 1) = 2.5;
-             gs.model.oo(b, CD6M + 1) = 4;
-             gs.model.oo(b, CD1YSlot2 + 1) = 1;
-             gs.model.oo(b, CD1YSlot3 + 1) = 3;
-             gs.model.oo(b, CD1Y + 1) = 8;
+         [b](PageParts& parts) {
+             parts.model.oo(b, CD3M + 1) = 10;
+             parts.model.oo(b, CD6MSlot1 + 1) = 5;
+             parts.model.oo(b, CD1YSlot1 + 1) = 2.5;
+             parts.model.oo(b, CD6M + 1) = 4;
+             parts.model.oo(b, CD1YSlot2 + 1) = 1;
+             parts.model.oo(b, CD1YSlot3 + 1) = 3;
+             parts.model.oo(b, CD1Y + 1) = 8;
          },
          {{91, "17.50"},
           {92, "5.00"},
@@ -185,9 +188,9 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {96, "0.00"},
           {97, "33.50"}}},
         {"fed funds purchased and FRB borrowing in band 1-90",
-         [b](GameState& gs) {
-             gs.model.oo(b, FedFundsPurchased) = 40;
-             gs.model.oo(b, FrbBorrowing) = 2;
+         [b](PageParts& parts) {
+             parts.model.oo(b, FedFundsPurchased) = 40;
+             parts.model.oo(b, FrbBorrowing) = 2;
          },
          {{99, "40.00"},
           {100, "0.00"},
@@ -197,9 +200,9 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {113, "2.00"},
           {124, "42.00"}}},
         {"capital notes repay an eightieth of the issue a quarter",
-         [b](GameState& gs) {
-             gs.model.oo(b, CapitalNotesTable + 2) = 30;
-             gs.model.oo(b, CapitalNotesTable + 3) = 40;
+         [b](PageParts& parts) {
+             parts.model.oo(b, CapitalNotesTable + 2) = 30;
+             parts.model.oo(b, CapitalNotesTable + 3) = 40;
          },
          {{115, "0.50"},
           {116, "0.50"},
@@ -209,15 +212,15 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
           {120, "24.00"},
           {121, "30.00"}}},
         {"capital notes nearly repaid go negative beyond three years",
-         [b](GameState& gs) {
-             gs.model.oo(b, CapitalNotesTable + 14) = 5;
-             gs.model.oo(b, CapitalNotesTable + 15) = 80;
+         [b](PageParts& parts) {
+             parts.model.oo(b, CapitalNotesTable + 14) = 5;
+             parts.model.oo(b, CapitalNotesTable + 15) = 80;
          },
          {{115, "1.00"}, {119, "8.00"}, {120, "-7.00"}, {121, "5.00"}}},
     };
     for (const Case& c : cases) {
         SetUp();
-        c.set(*gs_);
+        c.set(*parts_);
         Print();
         for (const auto& [cell, value] : c.values)
             EXPECT_EQ(Value(cell), value) << c.what << ", cell " << cell;
@@ -235,8 +238,8 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
     };
     for (const Case& c : cases) {
         SetUp();
-        gs_->model.oo(kBank, FedFundsSold) = c.assets;
-        gs_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
+        parts_->model.oo(kBank, FedFundsSold) = c.assets;
+        parts_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
         Print();
         const auto gap = Numbers(29);
         ASSERT_EQ(gap.size(), 7u);
@@ -255,25 +258,25 @@ TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
 }
 
 TEST_F(Page5Test, ANegativeBandPrintsWithAMinusUnderTheGapTablesPattern) {
-    gs_->model.oo(kBank, CapitalNotesTable + 14) = 5;
-    gs_->model.oo(kBank, CapitalNotesTable + 15) = 80;
+    parts_->model.oo(kBank, CapitalNotesTable + 14) = 5;
+    parts_->model.oo(kBank, CapitalNotesTable + 15) = 80;
     Print();
     EXPECT_EQ(Numbers(25),
               (std::vector<std::string>{"1.00", "1.00", "1.00", "1.00", "8.00", "-7.00", "5.00"}));
 }
 
 TEST_F(Page5Test, TotalRsasAddTheLinesTotalsAndTotalRslsTheBands) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
     // Consumer bands that add to more than the balance: the asset total keeps the balance.
-    gs.model.oo(b, LoanEndBalance + 4) = 50;
-    gs.model.oo(b, NextQuarterPayments + 4) = 100;
-    gs.model.oo(b, TreasuryBills) = 10;
-    gs.model.oo(b, MuniAPar + 5) = 3;
+    parts.model.oo(b, LoanEndBalance + 4) = 50;
+    parts.model.oo(b, NextQuarterPayments + 4) = 100;
+    parts.model.oo(b, TreasuryBills) = 10;
+    parts.model.oo(b, MuniAPar + 5) = 3;
     // Capital notes whose bands add to more than what is outstanding.
-    gs.model.oo(b, CapitalNotesTable + 2) = 5;
-    gs.model.oo(b, CapitalNotesTable + 3) = 80;
-    gs.model.oo(b, DemandDeposits) = 20;
+    parts.model.oo(b, CapitalNotesTable + 2) = 5;
+    parts.model.oo(b, CapitalNotesTable + 3) = 80;
+    parts.model.oo(b, DemandDeposits) = 20;
     Print();
     EXPECT_EQ(Value(57), "110.00");  // bills 10 + consumer principal 100
     EXPECT_EQ(Value(61), "3.00");
@@ -355,8 +358,8 @@ TEST_F(Page5Test, LabelsHeadingsAndExportLabelsOfTheGapTable) {
 }
 
 TEST_F(Page5Test, ValuesAlignOnTheirColumnsCentreAndTotalsCarryRules) {
-    gs_->model.oo(kBank, CommercialLoans) = 120;
-    gs_->model.oo(kBank, FedFundsSold) = 5;
+    parts_->model.oo(kBank, CommercialLoans) = 120;
+    parts_->model.oo(kBank, FedFundsSold) = 5;
     Print();
     const auto row12 = Row(12);
     // "120.00" in band 1-90: the point begins at the column's centre, tab stop 33.
@@ -388,16 +391,16 @@ TEST_F(Page5Test, ValuesAlignOnTheirColumnsCentreAndTotalsCarryRules) {
 }
 
 TEST_F(Page5Test, SecuritiesDataWeighsEachBucketByThePortfolio) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
-    gs.model.gmvmuni(b, 1) = 30;
-    gs.model.gwdmuni(b, 1) = 0.5;
-    gs.model.gmvmuni(b, 7) = 10;
-    gs.model.gwdmuni(b, 7) = 5.12345f;
-    gs.model.gmvmuni(b, 11) = 40;
-    gs.model.gmvgov(b, 2) = 60;
-    gs.model.gwdgov(b, 2) = 1.5;
-    gs.model.gmvgov(b, 6) = 60;
+    parts.model.gmvmuni(b, 1) = 30;
+    parts.model.gwdmuni(b, 1) = 0.5;
+    parts.model.gmvmuni(b, 7) = 10;
+    parts.model.gwdmuni(b, 7) = 5.12345f;
+    parts.model.gmvmuni(b, 11) = 40;
+    parts.model.gmvgov(b, 2) = 60;
+    parts.model.gwdgov(b, 2) = 1.5;
+    parts.model.gmvgov(b, 6) = 60;
     Print();
 
     // Municipal bucket 1: MV 30, WD 0.5, WMV 30/100, WPD 0.5 x 30 / 100.
@@ -470,43 +473,43 @@ TEST_F(Page5Test, FuturesNoteDurationAndPriceArePrintedFromTheYield) {
     } cases[] = {{0.02, "4.0879", "1.000"}, {0.015, "4.1477", "1.086"}};
     for (const Case& c : cases) {
         SetUp();
-        gs_->model.gyield(20, 2) = c.y;
-        gs_->model.gfuturesdf(kBank) = 9.5f;  // figures of another yield
-        gs_->model.gfuturesprice(kBank) = 0.5f;
+        parts_->model.gyield(20, 2) = c.y;
+        parts_->model.gfuturesdf(kBank) = 9.5f;  // figures of another yield
+        parts_->model.gfuturesprice(kBank) = 0.5f;
         Print();
         EXPECT_EQ(FormatReportNumber(Round4(Single(FuturesDurationFactor(c.y))), "0.0000"), c.df);
         EXPECT_EQ(Row(57).back().text, c.df);
         EXPECT_EQ(Row(64).back().text, c.ft);
         EXPECT_EQ(Value(272), c.df);
         EXPECT_EQ(Value(287), c.ft);
-        EXPECT_EQ(gs_->model.gfuturesdf(kBank), Single(9.5f));
-        EXPECT_EQ(gs_->model.gfuturesprice(kBank), Single(0.5f));
+        EXPECT_EQ(parts_->model.gfuturesdf(kBank), Single(9.5f));
+        EXPECT_EQ(parts_->model.gfuturesprice(kBank), Single(0.5f));
     }
 }
 
 TEST_F(Page5Test, AZeroYieldLeavesTheModelsFuturesFigures) {
-    gs_->model.gyield(20, 2) = 0;
-    gs_->model.gfuturesdf(kBank) = 4.45f;
-    gs_->model.gfuturesprice(kBank) = 1.4f;
+    parts_->model.gyield(20, 2) = 0;
+    parts_->model.gfuturesdf(kBank) = 4.45f;
+    parts_->model.gfuturesprice(kBank) = 1.4f;
     Print();
-    EXPECT_EQ(gs_->model.gfuturesdf(kBank), Single(4.45f));
-    EXPECT_EQ(gs_->model.gfuturesprice(kBank), Single(1.4f));
+    EXPECT_EQ(parts_->model.gfuturesdf(kBank), Single(4.45f));
+    EXPECT_EQ(parts_->model.gfuturesprice(kBank), Single(1.4f));
     EXPECT_EQ(Value(272), "4.4500");
     EXPECT_EQ(Value(287), "1.400");
 }
 
 TEST_F(Page5Test, FuturesWorksheetLines) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
-    gs.model.gyieldratio(b) = 1.2345678f;
-    gs.model.gmatwdg1(b) = 0.12344f;
-    gs.model.gmatwdg5(b) = 0.2f;
-    gs.model.gmatwda(b) = 0.01f;
-    gs.model.gmatwdb(b) = 0.00006f;
-    gs.model.oo(b, FiveYearNotePar) = 1.0006f;
-    gs.model.oo(b, OneYearNotePar) = 2;
-    gs.model.oo(b, MuniAMarketValue) = 0.5f;
-    gs.model.oo(b, MuniBMarketValue) = 0.25f;
+    parts.model.gyieldratio(b) = 1.2345678f;
+    parts.model.gmatwdg1(b) = 0.12344f;
+    parts.model.gmatwdg5(b) = 0.2f;
+    parts.model.gmatwda(b) = 0.01f;
+    parts.model.gmatwdb(b) = 0.00006f;
+    parts.model.oo(b, FiveYearNotePar) = 1.0006f;
+    parts.model.oo(b, OneYearNotePar) = 2;
+    parts.model.oo(b, MuniAMarketValue) = 0.5f;
+    parts.model.oo(b, MuniBMarketValue) = 0.25f;
     Print();
 
     struct Line {
@@ -578,13 +581,13 @@ TEST_F(Page5Test, GainsAndGeneratedContracts) {
         {250, 2.3f, false}, {-1, 2.3f, true}, {250, 1.3f, true}, {250, 1.4f, false}, {0, 1.1f, true}};
     for (const Case& c : cases) {
         SetUp();
-        GameState& gs = *gs_;
-        gs.model.d(kBank, FuturesSold) = c.futuresSold;
-        gs.model.gcurcycle = c.quarter;
-        gs.model.dd(kBank, ChangeInSecuritiesValue) = -1.235f;
-        gs.model.gfuturesgain(kBank) = 2.5f;
-        gs.model.dd(kBank, SpeculativeCapital) = 0.125f;
-        gs.model.gfuturesgen(kBank) = 37;
+        PageParts& parts = *parts_;
+        parts.model.d(kBank, FuturesSold) = c.futuresSold;
+        parts.model.gcurcycle = c.quarter;
+        parts.model.dd(kBank, ChangeInSecuritiesValue) = -1.235f;
+        parts.model.gfuturesgain(kBank) = 2.5f;
+        parts.model.dd(kBank, SpeculativeCapital) = 0.125f;
+        parts.model.gfuturesgen(kBank) = 37;
         Print();
         EXPECT_EQ(Value(290), "-1.24");
         EXPECT_EQ(Value(291), "2.50");
@@ -621,7 +624,7 @@ TEST_F(Page5Test, ReservedLabelsAndPageIdentity) {
 
 // The cells of the bank's comma-separated file: every labelled cell, and no value without a label.
 TEST_F(Page5Test, ExportCellsOfThePage) {
-    gs_->model.d(kBank, FuturesSold) = -1;
+    parts_->model.d(kBank, FuturesSold) = -1;
     Print();
     std::vector<int> expected = {2, 4, 5, 7};
     auto range = [&](int from, int to) {
@@ -650,24 +653,24 @@ TEST_F(Page5Test, ExportCellsOfThePage) {
 // After a real run the page agrees with the statements and with what the model stored.
 TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     test::FixtureGame game("bank_page05_run", {});
-    auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    auto parts = test::RunPageParts(game);
+    ASSERT_TRUE(test::RunSucceeded(parts->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, gs->print);
+    InitPrinter(pw, parts->print);
     pw.gprinting = -1;
-    for (int16_t b = 1; b <= gs->model.gnumberofbanks; ++b) {
-        const Single df = gs->model.gfuturesdf(b), ft = gs->model.gfuturesprice(b);
+    for (int16_t b = 1; b <= parts->model.gnumberofbanks; ++b) {
+        const Single df = parts->model.gfuturesdf(b), ft = parts->model.gfuturesprice(b);
         pw.gexportbank = b;
-        PrintBankPage5(gs->model, pw, b);
+        PrintBankPage5(parts->model, pw, b);
         auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
         // The page's recomputation shows the model's stored figures, bit for bit.
         EXPECT_EQ(value(272), FormatReportNumber(Round4(df), "0.0000")) << b;
         EXPECT_EQ(value(287), FormatReportNumber(Round3(ft), "0.000")) << b;
-        EXPECT_EQ(value(39), FormatReportNumber(Round2(gs->model.oo(b, LoanEndBalance + 3)), "0.00")) << b;
-        EXPECT_EQ(value(47), FormatReportNumber(gs->model.oo(b, LoanEndBalance + 4), "0.00")) << b;
-        EXPECT_EQ(value(89), FormatReportNumber(Round2(gs->model.oo(b, DemandDeposits)), "0.00")) << b;
-        const StaticGap gap = ComputeStaticGap(gs->model, b);
+        EXPECT_EQ(value(39), FormatReportNumber(Round2(parts->model.oo(b, LoanEndBalance + 3)), "0.00")) << b;
+        EXPECT_EQ(value(47), FormatReportNumber(parts->model.oo(b, LoanEndBalance + 4), "0.00")) << b;
+        EXPECT_EQ(value(89), FormatReportNumber(Round2(parts->model.oo(b, DemandDeposits)), "0.00")) << b;
+        const StaticGap gap = ComputeStaticGap(parts->model, b);
         EXPECT_EQ(value(139), FormatReportNumber(IrrCapitalRequirement(gap), "0.000")) << b;
         for (int c = 1; c <= 400; ++c) {
             const std::string& v = value(c);

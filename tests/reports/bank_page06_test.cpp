@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "platform/developer_sheet.h"
 #include "platform/number_format.h"
 #include "platform/program_info.h"
@@ -17,30 +16,34 @@
 #include "printing/recording_device.h"
 #include "reports/bank/page06.h"
 #include "reports/bank_page_test_common.h"
+#include "reports/run_page_parts.h"
 #include "simulation/prepare_quarter.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
 
+using test::PageParts;
+
 constexpr int kPage = 6;
 
 class Page6Test : public test::HandFilledPageTest {
   protected:
-    Page6Test() : HandFilledPageTest(kPage, kBank, "bank_page06") {}
+    Page6Test() : HandFilledPageTest(kPage, kBank) {}
     void SetUp() override { Reset(); }
     void Reset() {
         Restart();
-        GameState& gs = *gs_;
-        gs.model.gbankname(kBank) = "Second Test";
-        gs.model.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
-        gs.model.gcurrentcycle = 8;
+        PageParts& parts = *parts_;
+        parts.model.gbankname(kBank) = "Second Test";
+        parts.model.gintparm(SwitchCycle) = 7;  // reported quarter 2.3
+        parts.model.gcurrentcycle = 8;
     }
-    void Print() { PrintBankPage6(gs_->model, pw_, kBank); }
+    void Print() { PrintBankPage6(parts_->model, pw_, kBank); }
     // The text on a row that ends at column x (a right-aligned value).
     std::string EndingAt(double row, double x) const {
         for (const auto& t : Row(row))
@@ -69,7 +72,7 @@ TEST_F(Page6Test, MaturityColumnsLeftAndRight) {
     } cases[] = {{7, "2.4", "7.3", "7.4", "12.3"}, {16, "5.1", "9.4", "10.1", "14.4"}};
     for (const Case& c : cases) {
         Reset();
-        gs_->model.gintparm(SwitchCycle) = static_cast<int16_t>(c.cycle);
+        parts_->model.gintparm(SwitchCycle) = static_cast<int16_t>(c.cycle);
         Print();
         for (double row : {12.0, 37.0}) {
             const auto first = Row(row);
@@ -91,18 +94,18 @@ TEST_F(Page6Test, MaturityColumnsLeftAndRight) {
 }
 
 TEST_F(Page6Test, LadderValuesPrintedAndExportedUnderTheirMaturity) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
-    gs.model.oo(b, MuniAPar) = 12.3456f;
-    gs.model.oo(b, MuniACoupon) = 0.08125f;
-    gs.model.oo(b, MuniAMarketValue) = 12.0f;
-    gs.model.oo(b, MuniBPar + 19) = 4;  // slot 20
-    gs.model.oo(b, MuniBPar + 20) = 5;  // slot 21
-    gs.model.oo(b, MuniBCoupon + 20) = 0.05f;
-    gs.model.oo(b, MuniBMarketValue + 20) = 5.5f;
-    gs.model.oo(b, MuniBMarketValue + 39) = 1.25f;      // slot 40
-    gs.model.oo(b, OneYearNotePar + 3) = 7;             // slot 4
-    gs.model.oo(b, FiveYearNoteCoupon + 19) = 0.0625f;  // slot 20
+    parts.model.oo(b, MuniAPar) = 12.3456f;
+    parts.model.oo(b, MuniACoupon) = 0.08125f;
+    parts.model.oo(b, MuniAMarketValue) = 12.0f;
+    parts.model.oo(b, MuniBPar + 19) = 4;  // slot 20
+    parts.model.oo(b, MuniBPar + 20) = 5;  // slot 21
+    parts.model.oo(b, MuniBCoupon + 20) = 0.05f;
+    parts.model.oo(b, MuniBMarketValue + 20) = 5.5f;
+    parts.model.oo(b, MuniBMarketValue + 39) = 1.25f;      // slot 40
+    parts.model.oo(b, OneYearNotePar + 3) = 7;             // slot 4
+    parts.model.oo(b, FiveYearNoteCoupon + 19) = 0.0625f;  // slot 20
     Print();
 
     // Series A slot 1 on row 12: par, coupon in percent, market value, each ending at its tab.
@@ -207,16 +210,16 @@ TEST_F(Page6Test, HeadingsHeadsAndUnderlines) {
 }
 
 TEST_F(Page6Test, TotalsCarryRulesAsWideAsTheFigure) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
-    gs.model.oo(b, PrevPrimeLoansOrMuniAParTotal) = 123.4567f;
-    gs.model.oo(b, PrevHighLoansOrMuniAMarketTotal) = 5;
-    gs.model.oo(b, MuniBParTotal) = 10;
-    gs.model.oo(b, MuniBMarketTotal) = 11;
-    gs.model.oo(b, OneYearNotesPar) = 1;
-    gs.model.oo(b, OneYearNotesMarketValue) = 2;
-    gs.model.oo(b, FiveYearNotesPar) = 30;
-    gs.model.oo(b, FiveYearNotesMarketValue) = 31.5f;
+    parts.model.oo(b, PrevPrimeLoansOrMuniAParTotal) = 123.4567f;
+    parts.model.oo(b, PrevHighLoansOrMuniAMarketTotal) = 5;
+    parts.model.oo(b, MuniBParTotal) = 10;
+    parts.model.oo(b, MuniBMarketTotal) = 11;
+    parts.model.oo(b, OneYearNotesPar) = 1;
+    parts.model.oo(b, OneYearNotesMarketValue) = 2;
+    parts.model.oo(b, FiveYearNotesPar) = 30;
+    parts.model.oo(b, FiveYearNotesMarketValue) = 31.5f;
     Print();
     struct Total {
         double row;
@@ -240,14 +243,14 @@ TEST_F(Page6Test, TotalsCarryRulesAsWideAsTheFigure) {
 }
 
 TEST_F(Page6Test, TreasuryBillsAndSecuritiesMaturingNextPeriod) {
-    GameState& gs = *gs_;
+    PageParts& parts = *parts_;
     const int b = kBank;
-    gs.model.oo(b, TreasuryBills) = 12.5f;
-    gs.model.E(TBillYield, 1) = 0.0567f;
-    gs.model.oo(b, OneYearNotePar) = 1;
-    gs.model.oo(b, FiveYearNotePar) = 2;
-    gs.model.oo(b, MuniBPar) = 0.25f;
-    gs.model.oo(b, MuniAPar) = 0.0004f;
+    parts.model.oo(b, TreasuryBills) = 12.5f;
+    parts.model.E(TBillYield, 1) = 0.0567f;
+    parts.model.oo(b, OneYearNotePar) = 1;
+    parts.model.oo(b, FiveYearNotePar) = 2;
+    parts.model.oo(b, MuniBPar) = 0.25f;
+    parts.model.oo(b, MuniAPar) = 0.0004f;
     Print();
     const auto bills = Row(59);
     ASSERT_EQ(bills.size(), 1u);
@@ -333,15 +336,15 @@ class Page6DumpTest : public Page6Test {
 };
 
 TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
-    auto fill = [](GameState& gs) {
-        gs.model.gdevflag2 = -1;
-        gs.model.oo(kBank, OneYearNoteCoupon + 1) = 0.045f;
-        gs.model.oo(kBank, MuniBCoupon + 25) = 0.07f;
-        gs.model.oo(kBank, MuniBMarketValue + 25) = 3.25f;
-        gs.model.oo(kBank, MuniAPar + 2) = 9.5f;
-        gs.model.oo(kBank, TreasuryBills) = 4;
+    auto fill = [](PageParts& parts) {
+        parts.model.gdevflag2 = -1;
+        parts.model.oo(kBank, OneYearNoteCoupon + 1) = 0.045f;
+        parts.model.oo(kBank, MuniBCoupon + 25) = 0.07f;
+        parts.model.oo(kBank, MuniBMarketValue + 25) = 3.25f;
+        parts.model.oo(kBank, MuniAPar + 2) = 9.5f;
+        parts.model.oo(kBank, TreasuryBills) = 4;
     };
-    fill(*gs_);
+    fill(*parts_);
     Print();
     const auto printed = ExportOf(pw_, kBank);
 
@@ -349,11 +352,11 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(quietWriter, gs_->print);
+    InitPrinter(quietWriter, parts_->print);
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
-    fill(*gs_);
-    PrintBankPage6(gs_->model, quietWriter, kBank);
+    fill(*parts_);
+    PrintBankPage6(parts_->model, quietWriter, kBank);
     EXPECT_EQ(ExportOf(quietWriter, kBank), printed);
     EXPECT_TRUE(quiet.current.texts.empty());
     EXPECT_TRUE(quiet.current.lines.empty());
@@ -376,23 +379,24 @@ TEST_F(Page6DumpTest, WithoutTheSwitchNoSheetIsWritten) {
 // A run game: the ladders print as the model left them, totals included, with nothing undefined.
 TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     test::FixtureGame game("bank_page06_run", {});
-    auto gs = game.Run();
-    ASSERT_TRUE(test::RunSucceeded(gs->model));
+    auto parts = test::RunPageParts(game);
+    ASSERT_TRUE(test::RunSucceeded(parts->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, gs->print);
+    InitPrinter(pw, parts->print);
     pw.gprinting = -1;
     const std::string firstLabel =
-        FormatReportNumber(gs->model.gcyclelabel(gs->model.gintparm(SwitchCycle) + 1), "0.0");
-    for (int16_t b = 1; b <= gs->model.gnumberofbanks; ++b) {
+        FormatReportNumber(parts->model.gcyclelabel(parts->model.gintparm(SwitchCycle) + 1), "0.0");
+    for (int16_t b = 1; b <= parts->model.gnumberofbanks; ++b) {
         pw.gexportbank = b;
-        PrintBankPage6(gs->model, pw, b);
+        PrintBankPage6(parts->model, pw, b);
         auto value = [&](int cell) { return pw.exports.gexportcell(kPage, cell, b); };
         EXPECT_EQ(pw.exports.gexporthead(kPage, 57), firstLabel);
         EXPECT_EQ(value(23),
-                  FormatReportNumber(Round3(gs->model.oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
-        EXPECT_EQ(value(319), FormatReportNumber(Round3(gs->model.oo(b, FiveYearNotesMarketValue)), "0.000"));
-        EXPECT_EQ(value(238), FormatReportNumber(Round3(gs->model.oo(b, FiveYearNotePar)), "0.000"));
+                  FormatReportNumber(Round3(parts->model.oo(b, PrevPrimeLoansOrMuniAParTotal)), "0.000"));
+        EXPECT_EQ(value(319),
+                  FormatReportNumber(Round3(parts->model.oo(b, FiveYearNotesMarketValue)), "0.000"));
+        EXPECT_EQ(value(238), FormatReportNumber(Round3(parts->model.oo(b, FiveYearNotePar)), "0.000"));
         for (int c = 1; c <= 400; ++c)
             EXPECT_EQ(value(c).find_first_of("NI"), std::string::npos) << "bank " << b << " cell " << c;
     }

@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page07_blocks.h"
 #include "state/indicators.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
+
+using test::MakePageParts;
+using test::PageParts;
 
 uint32_t Bits(Single s) {
     return std::bit_cast<uint32_t>(s.f());
@@ -22,10 +25,10 @@ uint32_t Bits(Single s) {
 
 class Page7FiguresTest : public ::testing::Test {
   protected:
-    GameState& gs() { return *gs_; }
+    PageParts& parts() { return *parts_; }
     // A plain bank: the divisors of the page all non-zero.
     void PlainBank(int b) {
-        GameState& g = gs();
+        PageParts& g = parts();
         g.model.oo(b, BankNumber) = b;
         g.model.oo(b, TotalResources) = 1250;
         g.model.oo(b, TotalEquity) = 100;
@@ -43,13 +46,13 @@ class Page7FiguresTest : public ::testing::Test {
     }
     Page7Measures Measures(int b) {
         auto gap = std::make_unique<Page7GapCells>();
-        FillPage7GapTable(gs().model, b, *gap);
+        FillPage7GapTable(parts().model, b, *gap);
         Page7Measures m;
-        ComputePage7Measures(gs().model, b, *gap, m);
+        ComputePage7Measures(parts().model, b, *gap, m);
         return m;
     }
 
-    std::unique_ptr<GameState> gs_ = MakeGameState();
+    std::unique_ptr<PageParts> parts_ = MakePageParts();
 };
 
 constexpr int kMeasureRows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
@@ -69,11 +72,11 @@ TEST_F(Page7FiguresTest, ConsumerBandsTakeThePaymentsWhileTheBookLasts) {
         {100, 0.045f, 0.01f, 0.05f, 0.05f, 0.05f, 0.05f},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        gs().model.oo(1, LoanEndBalance + 4) = c.book;
-        gs().model.oo(1, NextQuarterPayments + 4) = c.payments;
+        parts_ = MakePageParts();
+        parts().model.oo(1, LoanEndBalance + 4) = c.book;
+        parts().model.oo(1, NextQuarterPayments + 4) = c.payments;
         Page7GapCells g;
-        FillPage7GapTable(gs().model, 1, g);
+        FillPage7GapTable(parts().model, 1, g);
         const float got[] = {g(42).f(), g(43).f(), g(44).f(), g(45).f(), g(46).f()};
         const float want[] = {c.c42, c.c43, c.c44, c.c45, c.c46};
         for (int i = 0; i < 5; ++i)
@@ -84,7 +87,7 @@ TEST_F(Page7FiguresTest, ConsumerBandsTakeThePaymentsWhileTheBookLasts) {
 }
 
 TEST_F(Page7FiguresTest, AssetAndLiabilityBands) {
-    GameState& g = gs();
+    PageParts& g = parts();
     const int b = 2;
     g.model.oo(b, FedFundsSold) = 5;
     g.model.oo(b, TreasuryBills) = 3;
@@ -133,7 +136,7 @@ TEST_F(Page7FiguresTest, AssetAndLiabilityBands) {
 }
 
 TEST_F(Page7FiguresTest, NoCDsNotesOrBorrowing) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.oo(1, MoneyMarketSavings) = 12.344f;
     g.model.oo(1, PublicTimeDeposits) = 7.006f;
     g.model.oo(1, DemandDeposits) = 33.333f;
@@ -146,7 +149,7 @@ TEST_F(Page7FiguresTest, NoCDsNotesOrBorrowing) {
 }
 
 TEST_F(Page7FiguresTest, MeasuresOfOneBank) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.gnumberofbanks = 1;
     PlainBank(1);
     g.model.oo(1, TotalInterestIncome) = 30;
@@ -184,12 +187,12 @@ TEST_F(Page7FiguresTest, AverageIsARunningSingleSumOfEachBanksShare) {
         uint32_t average;
     } cases[] = {{3, 0x3F666667u}, {6, 0x3F666666u}, {7, 0x3F666668u}};
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        gs().model.gnumberofbanks = static_cast<int16_t>(c.banks);
+        parts_ = MakePageParts();
+        parts().model.gnumberofbanks = static_cast<int16_t>(c.banks);
         for (int b = 1; b <= c.banks; ++b) {
             PlainBank(b);
-            gs().model.oo(b, TotalEquity) = 9;
-            gs().model.oo(b, TotalResources) = 10;
+            parts().model.oo(b, TotalEquity) = 9;
+            parts().model.oo(b, TotalResources) = 10;
         }
         const Page7Measures m = Measures(1);
         EXPECT_EQ(Bits(m(6, 2)), 0x3F666666u);
@@ -198,7 +201,7 @@ TEST_F(Page7FiguresTest, AverageIsARunningSingleSumOfEachBanksShare) {
 }
 
 TEST_F(Page7FiguresTest, RateRiskAverageIsTheAverageOfEveryBanksOwnRatio) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.gnumberofbanks = 2;
     PlainBank(1);
     PlainBank(2);
@@ -216,7 +219,7 @@ TEST_F(Page7FiguresTest, RateRiskAverageIsTheAverageOfEveryBanksOwnRatio) {
 }
 
 TEST_F(Page7FiguresTest, ZeroDivisorsGiveZeroAndTheBankStillCounts) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.gnumberofbanks = 2;
     PlainBank(1);
     g.model.oo(1, TotalEquity) = 100;
@@ -244,19 +247,19 @@ TEST_F(Page7FiguresTest, BetaByPriceEarnings) {
         {50, 1.25f, 1.1375f}, {15.2f, 1, 1.1825f}, {47.2f, 1, 1.1825f},
     };
     for (const Case& c : cases) {
-        gs_ = MakeGameState();
-        gs().model.gnumberofbanks = 1;
+        parts_ = MakePageParts();
+        parts().model.gnumberofbanks = 1;
         PlainBank(1);
-        gs().model.oo(1, StockPrice) = c.price;
-        gs().model.dd(1, WeightedStockEPS) = c.eps;
-        const Page7CostOfCapital coc = ComputePage7CostOfCapital(gs().model, 1);
+        parts().model.oo(1, StockPrice) = c.price;
+        parts().model.dd(1, WeightedStockEPS) = c.eps;
+        const Page7CostOfCapital coc = ComputePage7CostOfCapital(parts().model, 1);
         EXPECT_FLOAT_EQ(coc.bankbeta, c.beta) << c.price << " / " << c.eps;
         EXPECT_EQ(Bits(coc.avgbeta), Bits(coc.bankbeta));
     }
 }
 
 TEST_F(Page7FiguresTest, WaccAndCorporateReturn) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.gnumberofbanks = 1;
     PlainBank(1);
     g.model.oo(1, StockPrice) = 50;
@@ -290,7 +293,7 @@ TEST_F(Page7FiguresTest, WaccAndCorporateReturn) {
 }
 
 TEST_F(Page7FiguresTest, AveragesOfRatesAndCharges) {
-    GameState& g = gs();
+    PageParts& g = parts();
     g.model.gnumberofbanks = 3;
     const float rates[] = {0.085f, 0.09f, 0.095f};
     const float charges[] = {4.5f, 5.0f, 5.5f};

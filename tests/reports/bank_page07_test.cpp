@@ -7,20 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/bank/page07.h"
 #include "reports/bank/page07_blocks.h"
+#include "reports/run_page_parts.h"
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/period_tables.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
+
+using test::MakePageParts;
+using test::PageParts;
 
 const std::string kDash = "\xE2\x80\x94";
 
@@ -30,123 +34,122 @@ double Tab(double n) {
 }
 
 // Sets up the printer and the print state as the job runner does before a bank's pages.
-void StartJob(GameState& gs, PageWriter& pw, const std::string& scratch) {
-    gs.settings.ginifile = (test::ScratchDir(scratch) / "GAMEINI.TLX").string();
-    InitPrinter(pw, gs.print);
-    gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
-    pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
-    pw.gprintcycle = gs.printedQuarter.gprintcycle;
+void StartJob(PageParts& parts, PageWriter& pw) {
+    InitPrinter(pw, parts.print);
+    parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
+    pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
+    pw.gprintcycle = parts.printedQuarter.gprintcycle;
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
-std::unique_ptr<GameState> HandState(float cdsAvailable = 10) {
-    auto p = MakeGameState();
-    GameState& gs = *p;
-    InitPeriodTables(gs.model);
-    gs.model.gnumberofbanks = 3;
-    gs.model.gcurrentcycle = 8;
-    for (int b = 1; b <= 8; ++b) gs.model.gbankname(b) = "Bank" + std::to_string(b);
-    gs.model.geconfactor(6) = 1.0825f;
-    gs.model.geconfactor(7) = 1.0925f;
-    gs.model.P(337) = 0.005f;
+std::unique_ptr<PageParts> HandParts(float cdsAvailable = 10) {
+    auto p = MakePageParts();
+    PageParts& parts = *p;
+    InitPeriodTables(parts.model);
+    parts.model.gnumberofbanks = 3;
+    parts.model.gcurrentcycle = 8;
+    for (int b = 1; b <= 8; ++b) parts.model.gbankname(b) = "Bank" + std::to_string(b);
+    parts.model.geconfactor(6) = 1.0825f;
+    parts.model.geconfactor(7) = 1.0925f;
+    parts.model.P(337) = 0.005f;
 
     const int rates1[] = {MarketPrimeLoanRate, MarketHighLoanRate,     MarketMediumLoanRate,
                           MarketMortgageRate,  MarketConsumerLoanRate, CreditCardRate,
                           PrimeRate,           MarketSavingsRate,      PublicTimeDepositRate,
                           MarketCreditCardFee, FedFundsBorrowingRate,  FedFundsLendingRate};
     for (int k : rates1) {
-        gs.model.E(k, 1) = 0.08f;
-        gs.model.E(k, 2) = 0.085f;
+        parts.model.E(k, 1) = 0.08f;
+        parts.model.E(k, 2) = 0.085f;
     }
-    gs.model.E(SyndicatedLoanRate, 1) = 0.0725f;
-    gs.model.E(SyndicatedLoanRate, 2) = 0.0775f;
-    gs.model.E(MarketCommercialChargePerItem, 1) = 4.5f;
-    gs.model.E(MarketCommercialCreditPer100, 1) = 12;
-    gs.model.E(MarketRegularChargePerItem, 1) = 3.25f;
-    gs.model.E(MarketRegularCreditPer100, 1) = 8;
-    gs.model.E(MarketCommercialChargePerItem, 2) = 4.75f;
-    gs.model.E(MarketCommercialCreditPer100, 2) = 13;
-    gs.model.E(MarketRegularChargePerItem, 2) = 3.5f;
-    gs.model.E(MarketRegularCreditPer100, 2) = 9;
-    gs.model.E(GrossDomesticProduct, 2) = 987.6f;
-    gs.model.E(IndustrialProductionIndex, 2) = 105.25f;
-    gs.model.E(HousingStartsIndex, 2) = 98.04f;
-    gs.model.E(ConsumerPriceIndex, 2) = 123.4f;
-    gs.model.E(NetReserves, 2) = -12.3f;
+    parts.model.E(SyndicatedLoanRate, 1) = 0.0725f;
+    parts.model.E(SyndicatedLoanRate, 2) = 0.0775f;
+    parts.model.E(MarketCommercialChargePerItem, 1) = 4.5f;
+    parts.model.E(MarketCommercialCreditPer100, 1) = 12;
+    parts.model.E(MarketRegularChargePerItem, 1) = 3.25f;
+    parts.model.E(MarketRegularCreditPer100, 1) = 8;
+    parts.model.E(MarketCommercialChargePerItem, 2) = 4.75f;
+    parts.model.E(MarketCommercialCreditPer100, 2) = 13;
+    parts.model.E(MarketRegularChargePerItem, 2) = 3.5f;
+    parts.model.E(MarketRegularCreditPer100, 2) = 9;
+    parts.model.E(GrossDomesticProduct, 2) = 987.6f;
+    parts.model.E(IndustrialProductionIndex, 2) = 105.25f;
+    parts.model.E(HousingStartsIndex, 2) = 98.04f;
+    parts.model.E(ConsumerPriceIndex, 2) = 123.4f;
+    parts.model.E(NetReserves, 2) = -12.3f;
     for (int i = 0; i < 3; ++i) {
-        gs.model.E(GdpForecastQuarterHigh + i, 2) = 987.6f - i;
-        gs.model.E(GdpForecastYearHigh + i, 2) = 1000 - i;
+        parts.model.E(GdpForecastQuarterHigh + i, 2) = 987.6f - i;
+        parts.model.E(GdpForecastYearHigh + i, 2) = 1000 - i;
     }
-    gs.model.E(DiscountRate, 1) = 0.05f;
-    gs.model.E(DiscountRate, 2) = 0.055f;
-    gs.model.E(ReserveRequirement, 1) = 0.12f;
-    gs.model.E(ReserveRequirement, 2) = 0.1f;
-    gs.model.E(TBillYield, 2) = 0.0534f;
-    gs.model.E(Yield180Day, 2) = 0.055f;
-    gs.model.E(Yield1Y, 2) = 0.06f;
-    gs.model.E(Yield5Y, 2) = 0.065f;
-    gs.model.E(Yield10Y, 2) = 0.07f;
-    gs.model.E(MuniYield10Y, 2) = 0.05f;
-    gs.model.E(MuniYield3Y, 2) = 0.04f;
-    gs.model.E(MarketPriceEarnings, 2) = 10;
-    gs.model.E(CapitalNotesRate, 2) = 0.095f;
+    parts.model.E(DiscountRate, 1) = 0.05f;
+    parts.model.E(DiscountRate, 2) = 0.055f;
+    parts.model.E(ReserveRequirement, 1) = 0.12f;
+    parts.model.E(ReserveRequirement, 2) = 0.1f;
+    parts.model.E(TBillYield, 2) = 0.0534f;
+    parts.model.E(Yield180Day, 2) = 0.055f;
+    parts.model.E(Yield1Y, 2) = 0.06f;
+    parts.model.E(Yield5Y, 2) = 0.065f;
+    parts.model.E(Yield10Y, 2) = 0.07f;
+    parts.model.E(MuniYield10Y, 2) = 0.05f;
+    parts.model.E(MuniYield3Y, 2) = 0.04f;
+    parts.model.E(MarketPriceEarnings, 2) = 10;
+    parts.model.E(CapitalNotesRate, 2) = 0.095f;
 
     for (int b = 1; b <= 3; ++b) {
-        gs.model.oo(b, BankNumber) = b;
-        gs.model.oo(b, TotalResources) = 1250;
-        gs.model.oo(b, TotalEquity) = 90 + b;
-        gs.model.oo(b, CapitalNotesAndEquity) = 100 + b;
-        gs.model.oo(b, PrevCapitalNotesAndEquity) = 98;
-        gs.model.oo(b, CapitalNotes) = 10;
-        gs.model.oo(b, GrossOperatingIncome) = 40;
-        gs.model.oo(b, NetIncome) = 3 + b;
-        gs.model.oo(b, TotalInterestIncome) = 30;
-        gs.model.oo(b, TotalInterestPaid) = 20;
-        gs.model.oo(b, NetLoans) = 700;
-        gs.model.oo(b, FedFundsSold) = 100;
-        gs.model.oo(b, TotalSecurities) = 200;
-        gs.model.oo(b, StockPrice) = 40;
-        gs.model.dd(b, StockEPS) = 1.25;
-        gs.model.dd(b, WeightedStockEPS) = 1.25;
-        gs.model.oo(b, MoneyMarketSavings) = 50;
-        gs.model.oo(b, CommercialLoans) = 100;
-        gs.model.oo(b, LoanLossReserve) = 5;
-        gs.model.oo(b, FedFundsAvailable) = 25.4f;
-        gs.model.oo(b, CDsAvailable) = cdsAvailable;
-        gs.model.oo(b, CommitmentsEnd) = 1000;
-        gs.model.oo(b, CDRate) = 0.061f;
-        gs.model.oo(b, CDRate + 1) = 0.0625f;
-        gs.model.oo(b, CDRate + 2) = 0.065f;
-        gs.model.oo(b, CapitalNotesOfferRate) = 0.1f;
-        gs.model.oo(b, CapitalNotesOfferRate + 1) = 0.105f;
-        gs.model.oo(b, CapitalNotesOfferRate + 2) = 0.11f;
-        gs.model.oo(b, CD3M) = 0.06f;
-        gs.model.oo(b, CD6M) = 0.062f;
-        gs.model.oo(b, CD1Y) = 0.064f;
-        gs.model.d(b, PrimeLoanRate) = 0.0875f;
+        parts.model.oo(b, BankNumber) = b;
+        parts.model.oo(b, TotalResources) = 1250;
+        parts.model.oo(b, TotalEquity) = 90 + b;
+        parts.model.oo(b, CapitalNotesAndEquity) = 100 + b;
+        parts.model.oo(b, PrevCapitalNotesAndEquity) = 98;
+        parts.model.oo(b, CapitalNotes) = 10;
+        parts.model.oo(b, GrossOperatingIncome) = 40;
+        parts.model.oo(b, NetIncome) = 3 + b;
+        parts.model.oo(b, TotalInterestIncome) = 30;
+        parts.model.oo(b, TotalInterestPaid) = 20;
+        parts.model.oo(b, NetLoans) = 700;
+        parts.model.oo(b, FedFundsSold) = 100;
+        parts.model.oo(b, TotalSecurities) = 200;
+        parts.model.oo(b, StockPrice) = 40;
+        parts.model.dd(b, StockEPS) = 1.25;
+        parts.model.dd(b, WeightedStockEPS) = 1.25;
+        parts.model.oo(b, MoneyMarketSavings) = 50;
+        parts.model.oo(b, CommercialLoans) = 100;
+        parts.model.oo(b, LoanLossReserve) = 5;
+        parts.model.oo(b, FedFundsAvailable) = 25.4f;
+        parts.model.oo(b, CDsAvailable) = cdsAvailable;
+        parts.model.oo(b, CommitmentsEnd) = 1000;
+        parts.model.oo(b, CDRate) = 0.061f;
+        parts.model.oo(b, CDRate + 1) = 0.0625f;
+        parts.model.oo(b, CDRate + 2) = 0.065f;
+        parts.model.oo(b, CapitalNotesOfferRate) = 0.1f;
+        parts.model.oo(b, CapitalNotesOfferRate + 1) = 0.105f;
+        parts.model.oo(b, CapitalNotesOfferRate + 2) = 0.11f;
+        parts.model.oo(b, CD3M) = 0.06f;
+        parts.model.oo(b, CD6M) = 0.062f;
+        parts.model.oo(b, CD1Y) = 0.064f;
+        parts.model.d(b, PrimeLoanRate) = 0.0875f;
         for (int k : {HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate, MoneyMarketRate,
                       CreditCardFee})
-            gs.model.d(b, k) = 0.09f + 0.01f * b;
-        gs.model.d(b, CommercialChargePerItem) = 4.5f;
-        gs.model.d(b, CommercialCreditPer100) = 12;
-        gs.model.d(b, RegularChargePerItem) = 3;
-        gs.model.d(b, RegularCreditPer100) = 7;
+            parts.model.d(b, k) = 0.09f + 0.01f * b;
+        parts.model.d(b, CommercialChargePerItem) = 4.5f;
+        parts.model.d(b, CommercialCreditPer100) = 12;
+        parts.model.d(b, RegularChargePerItem) = 3;
+        parts.model.d(b, RegularCreditPer100) = 7;
     }
     return p;
 }
 
 class Page7Test : public ::testing::Test {
   protected:
-    void Open(std::unique_ptr<GameState> state) {
-        gs_ = std::move(state);
+    void Open(std::unique_ptr<PageParts> state) {
+        parts_ = std::move(state);
         dev_ = std::make_unique<RecordingDevice>();
         pw_ = std::make_unique<PageWriter>(*dev_);
-        StartJob(*gs_, *pw_, "bank_page07");
+        StartJob(*parts_, *pw_);
     }
     void Produce(int bank, bool printing = true) {
         pw_->gexportbank = static_cast<int16_t>(bank);
         pw_->gprinting = printing ? -1 : 0;
-        PrintBankPage7(gs_->model, *pw_, static_cast<int16_t>(bank));
+        PrintBankPage7(parts_->model, *pw_, static_cast<int16_t>(bank));
     }
     // The texts drawn on a row with the given text.
     std::vector<RecordingDevice::Text> Find(double row, const std::string& text) const {
@@ -155,11 +158,11 @@ class Page7Test : public ::testing::Test {
             if (std::fabs(t.row - row) < 1e-6 && t.text == text) found.push_back(t);
         return found;
     }
-    GameState& gs() { return *gs_; }
+    PageParts& parts() { return *parts_; }
     std::string Label(int cell) const { return pw_->exports.gexporthead(7, cell); }
     std::string Value(int cell, int bank) const { return pw_->exports.gexportcell(7, cell, bank); }
 
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<PageParts> parts_;
     std::unique_ptr<RecordingDevice> dev_;
     std::unique_ptr<PageWriter> pw_;
 };
@@ -191,7 +194,7 @@ double AnchorColumn(const RecordingDevice::Text& t, Anchor a) {
 }
 
 TEST_F(Page7Test, EveryBlockStandsInItsPlace) {
-    Open(HandState());
+    Open(HandParts());
     Produce(2);
     const std::string heading = "Economic indices at end of period 2.3";
     const std::string title = "Performance Measures " + kDash + " This Bank and Average for All Banks";
@@ -371,7 +374,7 @@ TEST_F(Page7Test, CellMapAndCDPaths) {
     } cases[] = {{10, true}, {0.001f, true}, {0, false}, {-5, false}};
     for (const Case& c : cases) {
         for (bool printing : {true, false}) {
-            Open(HandState(c.cdsAvailable));
+            Open(HandParts(c.cdsAvailable));
             Produce(3, printing);
             const std::set<int> labels = LabelCells(), values = ValueCells(c.cds);
             for (int cell = 1; cell <= 400; ++cell) {
@@ -396,7 +399,7 @@ TEST_F(Page7Test, CellMapAndCDPaths) {
 }
 
 TEST_F(Page7Test, ExportLabelsAndValues) {
-    Open(HandState());
+    Open(HandParts());
     Produce(2);
     struct Cell {
         int cell;
@@ -473,8 +476,8 @@ TEST_F(Page7Test, ExportLabelsAndValues) {
 }
 
 TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
-    Open(HandState());
-    GameState& g = gs();
+    Open(HandParts());
+    PageParts& g = parts();
     PageWriter& pw = *pw_;
     pw.gpage = 7;
     pw.gexportbank = 5;
@@ -522,7 +525,7 @@ TEST_F(Page7Test, PercentMeasuresPrintOnceAndExportTheHundredfold) {
 TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
     // Bank 1 differs from bank 2 in every figure the page's own tables hold.
     auto state = [] {
-        auto s = HandState();
+        auto s = HandParts();
         s->model.oo(1, TotalResources) = 2000;
         s->model.oo(1, MoneyMarketSavings) = 500;
         s->model.oo(1, CommercialLoans) = 7;
@@ -544,8 +547,8 @@ TEST_F(Page7Test, NothingOfOneBanksPageLeaksIntoTheNext) {
 }
 
 TEST_F(Page7Test, BankWithNothingToDivideByStillGetsItsPage) {
-    Open(HandState());
-    GameState& g = gs();
+    Open(HandParts());
+    PageParts& g = parts();
     // Bank 3 was never simulated: no assets, no equity, no earnings.
     for (int item = 1; item <= 1000; ++item) g.model.oo(3, item) = 0;
     for (int item = 1; item <= 140; ++item) g.model.dd(3, item) = 0;
@@ -567,33 +570,33 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         test::FixtureOptions opts;
         opts.banks = banks;
         test::FixtureGame game("bank_page07_run_" + std::to_string(banks), opts);
-        auto gs = game.Run(9);
-        ASSERT_TRUE(test::RunSucceeded(gs->model));
+        auto parts = test::RunPageParts(game, 9);
+        ASSERT_TRUE(test::RunSucceeded(parts->model));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(pw, gs->print);
-        gs->printedQuarter.gprintcycle = static_cast<int16_t>(gs->model.gcurrentcycle - 1);
-        pw.naming.quarter = gs->model.gcyclelabel(gs->printedQuarter.gprintcycle);
-        pw.gprintcycle = gs->printedQuarter.gprintcycle;
-        for (int b = 1; b <= gs->model.gnumberofbanks; ++b) {
+        InitPrinter(pw, parts->print);
+        parts->printedQuarter.gprintcycle = static_cast<int16_t>(parts->model.gcurrentcycle - 1);
+        pw.naming.quarter = parts->model.gcyclelabel(parts->printedQuarter.gprintcycle);
+        pw.gprintcycle = parts->printedQuarter.gprintcycle;
+        for (int b = 1; b <= parts->model.gnumberofbanks; ++b) {
             pw.gexportbank = static_cast<int16_t>(b);
             pw.gprinting = -1;
-            PrintBankPage7(gs->model, pw, static_cast<int16_t>(b));
+            PrintBankPage7(parts->model, pw, static_cast<int16_t>(b));
             auto v = [&](int cell) { return pw.exports.gexportcell(7, cell, b); };
             for (int cell = 1; cell <= 400; ++cell) {
                 EXPECT_EQ(v(cell).find("NaN"), std::string::npos) << "bank " << b << " cell " << cell;
                 EXPECT_EQ(v(cell).find("Inf"), std::string::npos) << "bank " << b << " cell " << cell;
             }
             // Values are the state's items as the page formats them.
-            EXPECT_EQ(v(10), ExportText(gs->model.E(MarketPrimeLoanRate, 1) * 100.0, 2));
-            EXPECT_EQ(v(60), ExportText(gs->model.d(b, PrimeLoanRate) * 100.0, 2));
-            EXPECT_EQ(v(77), ExportText(gs->model.d(b, CommercialCreditPer100), 1));
-            EXPECT_EQ(v(160), ExportText(gs->model.E(MarketPrimeLoanRate, 2) * 100.0, 2));
-            EXPECT_EQ(v(207), ExportText(gs->model.E(GrossDomesticProduct, 2), 0));
-            EXPECT_EQ(v(228), ExportText(gs->model.oo(b, FedFundsAvailable), 0));
-            EXPECT_EQ(v(233), ExportText(gs->model.E(TBillYield, 2) * 100.0, 2));
-            EXPECT_EQ(v(250), ExportText(gs->model.oo(b, CapitalNotesOfferRate) * 100.0, 2));
-            EXPECT_EQ(!v(244).empty(), gs->model.oo(b, CDsAvailable) > 0);
+            EXPECT_EQ(v(10), ExportText(parts->model.E(MarketPrimeLoanRate, 1) * 100.0, 2));
+            EXPECT_EQ(v(60), ExportText(parts->model.d(b, PrimeLoanRate) * 100.0, 2));
+            EXPECT_EQ(v(77), ExportText(parts->model.d(b, CommercialCreditPer100), 1));
+            EXPECT_EQ(v(160), ExportText(parts->model.E(MarketPrimeLoanRate, 2) * 100.0, 2));
+            EXPECT_EQ(v(207), ExportText(parts->model.E(GrossDomesticProduct, 2), 0));
+            EXPECT_EQ(v(228), ExportText(parts->model.oo(b, FedFundsAvailable), 0));
+            EXPECT_EQ(v(233), ExportText(parts->model.E(TBillYield, 2) * 100.0, 2));
+            EXPECT_EQ(v(250), ExportText(parts->model.oo(b, CapitalNotesOfferRate) * 100.0, 2));
+            EXPECT_EQ(!v(244).empty(), parts->model.oo(b, CDsAvailable) > 0);
             if (banks == 1) {
                 // One bank: the average columns repeat the bank's own.
                 for (int c : {10, 11, 12, 13, 14, 20, 21, 22, 23, 26, 27, 28, 29, 30, 34, 35, 36})
@@ -602,7 +605,7 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
                 for (int c = 297; c <= 301; ++c) EXPECT_EQ(v(c), v(c + 10)) << c;
             }
         }
-        EXPECT_EQ(dev.current.sheets, gs->model.gnumberofbanks);
+        EXPECT_EQ(dev.current.sheets, parts->model.gnumberofbanks);
     }
 }
 

@@ -7,94 +7,97 @@
 #include <string>
 
 #include "bank_page_rig.h"
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "platform/number_format.h"
 #include "reports/bank/page08.h"
+#include "reports/run_page_parts.h"
 #include "state/indicators.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 
 namespace tlx {
 namespace {
 
 using test::BankPageRig;
+using test::MakePageParts;
+using test::PageParts;
 
 // Banks with figures that differ from bank to bank and the edge cases of the loan table:
 // bank 1 prices prime at the market with no commitments at either end, bank 2 half a point below
 // with 5 M$ of new commitments, bank 3 with unchanged commitments.
-void FillBanks(GameState& gs, int n) {
-    gs.model.gnumberofbanks = static_cast<int16_t>(n);
-    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
-    gs.model.gbankname(2) = "Second Federal";
-    gs.model.E(MarketPrimeLoanRate, 1) = 0.085;
-    gs.model.E(MarketHighLoanRate, 1) = 0.09;
-    gs.model.E(MarketMediumLoanRate, 1) = 0.1;
+void FillBanks(PageParts& parts, int n) {
+    parts.model.gnumberofbanks = static_cast<int16_t>(n);
+    for (int m = 0; m <= 8; ++m) parts.model.gbankname(m) = "Bank" + std::to_string(m);
+    parts.model.gbankname(2) = "Second Federal";
+    parts.model.E(MarketPrimeLoanRate, 1) = 0.085;
+    parts.model.E(MarketHighLoanRate, 1) = 0.09;
+    parts.model.E(MarketMediumLoanRate, 1) = 0.1;
     for (int m = 1; m <= n; ++m) {
-        gs.model.oo(m, BankNumber) = m;
-        gs.model.d(m, PrimeLoanRate) = 0.085 + 0.001 * (m - 1);
-        gs.model.d(m, HighLoanRate) = 0.095;
-        gs.model.d(m, MediumLoanRate) = 0.1025;
-        gs.model.oo(m, CommitmentsBegin) = 10;
-        gs.model.oo(m, CommitmentsEnd) = 12.5;
-        gs.model.oo(m, CommitmentsBegin + 1) = 20 * m;
-        gs.model.oo(m, CommitmentsEnd + 1) = 15 * m;
-        gs.model.oo(m, CommitmentsBegin + 2) = 4;
-        gs.model.oo(m, CommitmentsEnd + 2) = 5;
-        gs.model.oo(m, PrivateCDs) = 300 + m;
-        gs.model.oo(m, PrevPrivateCDs) = 290;
-        gs.model.oo(m, CD3M + 1) = 10;
-        gs.model.oo(m, CD6M + 1) = 20;
-        gs.model.oo(m, CD1Y + 1) = 5.5;
-        for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) gs.model.oo(m, k) = 0.25;
-        gs.model.dd(m, SyndicatedProvision) = 0.1;
-        for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.model.oo(m, k) = 0.2;
-        gs.model.oo(m, CreditCardLossProvision) = 0.3;
-        gs.model.oo(m, LocNonAccrualIncrease) = -0.4;
-        gs.model.oo(m, LocEndBalance) = 44.125;
-        gs.model.oo(m, TotalInterestIncome) = 30;
-        gs.model.oo(m, TotalInterestPaid) = 18.5 + m;
-        gs.model.oo(m, FeesAndOtherIncome) = 2;
-        gs.model.oo(m, NetServiceChargeIncome) = 1.5;
-        gs.model.oo(m, OccupancyExpense) = 1;
-        gs.model.oo(m, SalariesAndBenefits) = 4;
-        gs.model.oo(m, BusinessDevelopmentExpense) = 0.5;
-        gs.model.oo(m, OtherExpenses) = 0.25;
-        gs.model.oo(m, CreditCardFeeIncome) = 0.75;
-        gs.model.oo(m, CreditCardProcessingCost) = 1;
-        gs.model.oo(m, TrustFeeIncome) = 0.6;
-        gs.model.oo(m, TrustExpenses) = 0.2;
-        gs.model.oo(m, FinancialServicesFees) = 0.4;
-        gs.model.oo(m, FinancialServicesExpenses) = 0.1;
-        gs.model.oo(m, LocFees) = 0.3;
-        gs.model.oo(m, LocDirectExpenses) = 0.05;
-        gs.model.oo(m, RealEstateServicingIncome) = 0.5;
-        gs.model.oo(m, RealEstateServicingCost) = 0.2;
-        gs.model.oo(m, LoanInitiationFees) = 0.3;
-        gs.model.oo(m, LoanInitiationCost) = 0.1;
-        gs.model.oo(m, CommitmentFees) = 0.07;
+        parts.model.oo(m, BankNumber) = m;
+        parts.model.d(m, PrimeLoanRate) = 0.085 + 0.001 * (m - 1);
+        parts.model.d(m, HighLoanRate) = 0.095;
+        parts.model.d(m, MediumLoanRate) = 0.1025;
+        parts.model.oo(m, CommitmentsBegin) = 10;
+        parts.model.oo(m, CommitmentsEnd) = 12.5;
+        parts.model.oo(m, CommitmentsBegin + 1) = 20 * m;
+        parts.model.oo(m, CommitmentsEnd + 1) = 15 * m;
+        parts.model.oo(m, CommitmentsBegin + 2) = 4;
+        parts.model.oo(m, CommitmentsEnd + 2) = 5;
+        parts.model.oo(m, PrivateCDs) = 300 + m;
+        parts.model.oo(m, PrevPrivateCDs) = 290;
+        parts.model.oo(m, CD3M + 1) = 10;
+        parts.model.oo(m, CD6M + 1) = 20;
+        parts.model.oo(m, CD1Y + 1) = 5.5;
+        for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) parts.model.oo(m, k) = 0.25;
+        parts.model.dd(m, SyndicatedProvision) = 0.1;
+        for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) parts.model.oo(m, k) = 0.2;
+        parts.model.oo(m, CreditCardLossProvision) = 0.3;
+        parts.model.oo(m, LocNonAccrualIncrease) = -0.4;
+        parts.model.oo(m, LocEndBalance) = 44.125;
+        parts.model.oo(m, TotalInterestIncome) = 30;
+        parts.model.oo(m, TotalInterestPaid) = 18.5 + m;
+        parts.model.oo(m, FeesAndOtherIncome) = 2;
+        parts.model.oo(m, NetServiceChargeIncome) = 1.5;
+        parts.model.oo(m, OccupancyExpense) = 1;
+        parts.model.oo(m, SalariesAndBenefits) = 4;
+        parts.model.oo(m, BusinessDevelopmentExpense) = 0.5;
+        parts.model.oo(m, OtherExpenses) = 0.25;
+        parts.model.oo(m, CreditCardFeeIncome) = 0.75;
+        parts.model.oo(m, CreditCardProcessingCost) = 1;
+        parts.model.oo(m, TrustFeeIncome) = 0.6;
+        parts.model.oo(m, TrustExpenses) = 0.2;
+        parts.model.oo(m, FinancialServicesFees) = 0.4;
+        parts.model.oo(m, FinancialServicesExpenses) = 0.1;
+        parts.model.oo(m, LocFees) = 0.3;
+        parts.model.oo(m, LocDirectExpenses) = 0.05;
+        parts.model.oo(m, RealEstateServicingIncome) = 0.5;
+        parts.model.oo(m, RealEstateServicingCost) = 0.2;
+        parts.model.oo(m, LoanInitiationFees) = 0.3;
+        parts.model.oo(m, LoanInitiationCost) = 0.1;
+        parts.model.oo(m, CommitmentFees) = 0.07;
     }
     if (n >= 2) {
-        gs.model.d(2, PrimeLoanRate) = 0.08;
-        gs.model.oo(2, CommitmentsBegin) = 0;
-        gs.model.oo(2, CommitmentsEnd) = 5;
-        gs.model.oo(2, PrivateCDs) = 280;  // fewer CDs than were issued and left over
+        parts.model.d(2, PrimeLoanRate) = 0.08;
+        parts.model.oo(2, CommitmentsBegin) = 0;
+        parts.model.oo(2, CommitmentsEnd) = 5;
+        parts.model.oo(2, PrivateCDs) = 280;  // fewer CDs than were issued and left over
     }
-    gs.model.oo(1, CommitmentsBegin) = 0;
-    gs.model.oo(1, CommitmentsEnd) = 0;
-    if (n >= 3) gs.model.oo(3, CommitmentsEnd) = 10;
+    parts.model.oo(1, CommitmentsBegin) = 0;
+    parts.model.oo(1, CommitmentsEnd) = 0;
+    if (n >= 3) parts.model.oo(3, CommitmentsEnd) = 10;
 }
 
 class Page8Test : public ::testing::Test {
   protected:
     void Print(int n, int16_t bank = 2) {
-        FillBanks(gs, n);
-        PrintBankPage8(gs.model, rig.pw, bank);
+        FillBanks(parts, n);
+        PrintBankPage8(parts.model, rig.pw, bank);
     }
-    std::unique_ptr<GameState> state_ = MakeGameState();
-    GameState& gs = *state_;
+    std::unique_ptr<PageParts> state_ = MakePageParts();
+    PageParts& parts = *state_;
     // Half-width characters, so that a heading is narrower than its column.
-    BankPageRig rig{gs, "bank_page08", 5};
+    BankPageRig rig{parts, "bank_page08", 5};
 };
 
 TEST_F(Page8Test, PageIdentityAndHeader) {
@@ -307,16 +310,16 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
     opts.banks = 3;
     opts.currentCycle = 8;
     test::FixtureGame game("bank_page08_run", opts);
-    auto state = game.Run();
+    auto state = test::RunPageParts(game);
     ASSERT_TRUE(test::RunSucceeded(state->model));
-    GameState& gs = *state;
-    gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
-    BankPageRig rig(gs, "bank_page08_run_print");
+    PageParts& parts = *state;
+    parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
+    BankPageRig rig(parts, "bank_page08_run_print");
     for (int16_t b = 1; b <= 3; ++b) {
         rig.pw.gexportbank = b;
-        PrintBankPage8(gs.model, rig.pw, b);
+        PrintBankPage8(parts.model, rig.pw, b);
         EXPECT_EQ(rig.pw.exports.gexporthead(8, 5),
-                  "Information on competing banks for " + gs.model.gbankname(b));
+                  "Information on competing banks for " + parts.model.gbankname(b));
     }
     for (int c = 1; c <= 400; ++c) {
         EXPECT_EQ(rig.pw.exports.gexportcell(8, c, 1), rig.pw.exports.gexportcell(8, c, 2)) << c;
@@ -326,10 +329,11 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
         // The bank's CD position, with new, matured and outstanding CDs consistent.
         const double issued = std::stod(rig.pw.exports.gexportcell(8, 146 + m, 1));
         const double matured = std::stod(rig.pw.exports.gexportcell(8, 156 + m, 1));
-        EXPECT_NEAR(issued - matured, gs.model.oo(m, PrivateCDs) - gs.model.oo(m, PrevPrivateCDs), 0.011)
+        EXPECT_NEAR(issued - matured, parts.model.oo(m, PrivateCDs) - parts.model.oo(m, PrevPrivateCDs),
+                    0.011)
             << m;
         EXPECT_EQ(rig.pw.exports.gexportcell(8, 16 + m, 1),
-                  FormatReportNumber(Single(gs.model.d(m, PrimeLoanRate) * 100), "0.00"));
+                  FormatReportNumber(Single(parts.model.d(m, PrimeLoanRate) * 100), "0.00"));
     }
     EXPECT_EQ(rig.pw.exports.gexportcell(8, 20, 1), "");
     EXPECT_EQ(rig.dev.current.sheets, 3);

@@ -6,68 +6,70 @@
 #include <string>
 
 #include "bank_page_rig.h"
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page09.h"
 #include "simulation/prepare_quarter.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankPageRig;
+using test::MakePageParts;
+using test::PageParts;
 
-void FillBanks(GameState& gs, int n) {
-    gs.model.gnumberofbanks = static_cast<int16_t>(n);
-    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
+void FillBanks(PageParts& parts, int n) {
+    parts.model.gnumberofbanks = static_cast<int16_t>(n);
+    for (int m = 0; m <= 8; ++m) parts.model.gbankname(m) = "Bank" + std::to_string(m);
     for (int m = 1; m <= n; ++m) {
-        gs.model.oo(m, BankNumber) = m;
-        gs.model.oo(m, NetIncome) = 1.234 * m;
-        gs.model.oo(m, EarningsPerShare) = 2.5;
-        gs.model.gcompratio(6, m) = 0.25;
-        gs.model.dd(m, SyndicatedRateLadder + 1) = 9.75;
-        gs.model.d(m, PrimeLoanRate) = 0.0825;
-        gs.model.d(m, HighLoanRate) = 0.09;
-        gs.model.d(m, MediumLoanRate) = 0.1;
-        gs.model.d(m, RealEstateLoanRate) = 0.0775;
-        gs.model.d(m, ConsumerLoanRate) = 0.125;
-        gs.model.d(m, CreditCardFee) = 0.032;
-        for (int k = 19; k <= 25; ++k) gs.model.gcompratio(k, m) = 0.01 * k;
-        gs.model.gcompratio(19, m) = 0.253;
-        gs.model.d(m, GeneralCreditPolicy) = 2;
-        gs.model.d(m, LetterOfCreditPolicy) = 1;
-        gs.model.d(m, CommercialChargePerItem) = 4.5;
-        gs.model.d(m, CommercialCreditPer100) = 35;
-        gs.model.d(m, RegularChargePerItem) = 6;
-        gs.model.d(m, RegularCreditPer100) = 18;
-        gs.model.oo(m, Benefits) = 0.5;
-        gs.model.oo(m, Salaries) = 2.25;
-        gs.model.d(m, SalaryPolicy) = 3;
-        gs.model.d(m, BusinessDevelopmentBudget) = 3.2;
-        gs.model.gcompratio(7, m) = 0.4;
-        gs.model.oo(m, StockPrice) = 25.25;
+        parts.model.oo(m, BankNumber) = m;
+        parts.model.oo(m, NetIncome) = 1.234 * m;
+        parts.model.oo(m, EarningsPerShare) = 2.5;
+        parts.model.gcompratio(6, m) = 0.25;
+        parts.model.dd(m, SyndicatedRateLadder + 1) = 9.75;
+        parts.model.d(m, PrimeLoanRate) = 0.0825;
+        parts.model.d(m, HighLoanRate) = 0.09;
+        parts.model.d(m, MediumLoanRate) = 0.1;
+        parts.model.d(m, RealEstateLoanRate) = 0.0775;
+        parts.model.d(m, ConsumerLoanRate) = 0.125;
+        parts.model.d(m, CreditCardFee) = 0.032;
+        for (int k = 19; k <= 25; ++k) parts.model.gcompratio(k, m) = 0.01 * k;
+        parts.model.gcompratio(19, m) = 0.253;
+        parts.model.d(m, GeneralCreditPolicy) = 2;
+        parts.model.d(m, LetterOfCreditPolicy) = 1;
+        parts.model.d(m, CommercialChargePerItem) = 4.5;
+        parts.model.d(m, CommercialCreditPer100) = 35;
+        parts.model.d(m, RegularChargePerItem) = 6;
+        parts.model.d(m, RegularCreditPer100) = 18;
+        parts.model.oo(m, Benefits) = 0.5;
+        parts.model.oo(m, Salaries) = 2.25;
+        parts.model.d(m, SalaryPolicy) = 3;
+        parts.model.d(m, BusinessDevelopmentBudget) = 3.2;
+        parts.model.gcompratio(7, m) = 0.4;
+        parts.model.oo(m, StockPrice) = 25.25;
     }
     // Futures: sold, bought only, the automatic calculation, neither.
     if (n >= 4) {
-        gs.model.d(1, FuturesSold) = 12;
-        gs.model.d(1, FuturesBought) = 3;
-        gs.model.d(2, FuturesBought) = 7;
-        gs.model.d(3, FuturesSold) = -1;
-        gs.model.gfuturesgen(3) = 10;
-        gs.model.d(3, FuturesBought) = 5;
+        parts.model.d(1, FuturesSold) = 12;
+        parts.model.d(1, FuturesBought) = 3;
+        parts.model.d(2, FuturesBought) = 7;
+        parts.model.d(3, FuturesSold) = -1;
+        parts.model.gfuturesgen(3) = 10;
+        parts.model.d(3, FuturesBought) = 5;
     }
 }
 
 class Page9Test : public ::testing::Test {
   protected:
     void Print(int n, int competitive = 0) {
-        FillBanks(gs, n);
-        gs.model.gintparm(SwitchCompetitive) = static_cast<int16_t>(competitive);
-        PrintBankPage9(gs.model, rig.pw, 3);
+        FillBanks(parts, n);
+        parts.model.gintparm(SwitchCompetitive) = static_cast<int16_t>(competitive);
+        PrintBankPage9(parts.model, rig.pw, 3);
     }
-    std::unique_ptr<GameState> state_ = MakeGameState();
-    GameState& gs = *state_;
-    BankPageRig rig{gs, "bank_page09", 5};
+    std::unique_ptr<PageParts> state_ = MakePageParts();
+    PageParts& parts = *state_;
+    BankPageRig rig{parts, "bank_page09", 5};
 };
 
 TEST_F(Page9Test, HeadingsLabelsAndUnderlines) {
@@ -233,7 +235,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs.print);
+        InitPrinter(rig.pw, parts.print);
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);

@@ -5,50 +5,52 @@
 #include <string>
 
 #include "bank_page_rig.h"
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/page10.h"
 #include "simulation/prepare_quarter.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankPageRig;
+using test::MakePageParts;
+using test::PageParts;
 
-void FillBanks(GameState& gs, int rows, int inPlay) {
-    gs.model.gnumberofbanks = static_cast<int16_t>(inPlay);
-    gs.model.gintparm(SwitchBanks) = static_cast<int16_t>(rows);
-    for (int m = 0; m <= 8; ++m) gs.model.gbankname(m) = "Bank" + std::to_string(m);
+void FillBanks(PageParts& parts, int rows, int inPlay) {
+    parts.model.gnumberofbanks = static_cast<int16_t>(inPlay);
+    parts.model.gintparm(SwitchBanks) = static_cast<int16_t>(rows);
+    for (int m = 0; m <= 8; ++m) parts.model.gbankname(m) = "Bank" + std::to_string(m);
     for (int m = 1; m <= 8; ++m) {
-        gs.model.oo(m, BankNumber) = m;
-        gs.model.gcompratio(1, m) = 10 * m + 0.5;
-        gs.model.gcompratio(2, m) = 100 * m;
-        gs.model.oo(m, MunicipalSecurities) = -1.5 * m;
-        gs.model.oo(m, CommercialLoans) = 1000 * m + 0.25;
-        gs.model.gcompratio(3, m) = 50;
-        gs.model.oo(m, BankPremises) = 5;
-        gs.model.oo(m, TotalResources) = 4000 + m;
-        gs.model.oo(m, CommercialDemandDeposits) = 300;
-        gs.model.oo(m, RegularCheckingDeposits) = 200;
-        gs.model.gcompratio(4, m) = 40;
-        gs.model.oo(m, MoneyMarketSavings) = 150;
-        gs.model.d(m, MoneyMarketRate) = 0.0425;
-        gs.model.oo(m, CDRate + 1) = 0.05 + 0.001 * m;
-        gs.model.oo(m, PublicTimeDeposits) = 60;
-        gs.model.gcompratio(5, m) = 25.5;
-        gs.model.oo(m, FedFundsPurchased) = 0;
-        gs.model.oo(m, FrbBorrowing) = 12.5;
-        gs.model.oo(m, CapitalNotes) = 20;
-        gs.model.oo(m, TotalEquity) = 80 + m;
+        parts.model.oo(m, BankNumber) = m;
+        parts.model.gcompratio(1, m) = 10 * m + 0.5;
+        parts.model.gcompratio(2, m) = 100 * m;
+        parts.model.oo(m, MunicipalSecurities) = -1.5 * m;
+        parts.model.oo(m, CommercialLoans) = 1000 * m + 0.25;
+        parts.model.gcompratio(3, m) = 50;
+        parts.model.oo(m, BankPremises) = 5;
+        parts.model.oo(m, TotalResources) = 4000 + m;
+        parts.model.oo(m, CommercialDemandDeposits) = 300;
+        parts.model.oo(m, RegularCheckingDeposits) = 200;
+        parts.model.gcompratio(4, m) = 40;
+        parts.model.oo(m, MoneyMarketSavings) = 150;
+        parts.model.d(m, MoneyMarketRate) = 0.0425;
+        parts.model.oo(m, CDRate + 1) = 0.05 + 0.001 * m;
+        parts.model.oo(m, PublicTimeDeposits) = 60;
+        parts.model.gcompratio(5, m) = 25.5;
+        parts.model.oo(m, FedFundsPurchased) = 0;
+        parts.model.oo(m, FrbBorrowing) = 12.5;
+        parts.model.oo(m, CapitalNotes) = 20;
+        parts.model.oo(m, TotalEquity) = 80 + m;
     }
 }
 
 class Page10Test : public ::testing::Test {
   protected:
     void Print(int rows, int inPlay) {
-        FillBanks(gs, rows, inPlay);
-        PrintBankPage10(gs.model, rig.pw, 1);
+        FillBanks(parts, rows, inPlay);
+        PrintBankPage10(parts.model, rig.pw, 1);
     }
     // A value printed at row: right-aligned at stop e, or (s > 0) decimal point at the middle of
     // s..e.
@@ -61,9 +63,9 @@ class Page10Test : public ::testing::Test {
         }
         return false;
     }
-    std::unique_ptr<GameState> state_ = MakeGameState();
-    GameState& gs = *state_;
-    BankPageRig rig{gs, "bank_page10", 5};
+    std::unique_ptr<PageParts> state_ = MakePageParts();
+    PageParts& parts = *state_;
+    BankPageRig rig{parts, "bank_page10", 5};
 };
 
 TEST_F(Page10Test, HeadsLabelsAndUnderlines) {
@@ -174,7 +176,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, gs.print);
+        InitPrinter(rig.pw, parts.print);
         test::ClearPage(rig.pw, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);

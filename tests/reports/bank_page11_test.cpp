@@ -7,17 +7,20 @@
 #include <string>
 
 #include "bank_page_rig.h"
-#include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "reports/bank/decision_echo.h"
 #include "reports/bank/page11.h"
+#include "reports/run_page_parts.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 
 namespace tlx {
 namespace {
 
 using test::BankPageRig;
+using test::MakePageParts;
+using test::PageParts;
 
 TEST(EchoTableTest, RowsColumnBreakAndClearedRows) {
     auto t = std::make_unique<EchoTable>();
@@ -105,45 +108,46 @@ TEST(EchoTableTest, RowsColumnBreakAndClearedRows) {
 class Page11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        gs.model.gnumberofbanks = 3;
-        gs.model.gbankname(2) = "Harbor Trust";
+        parts.model.gnumberofbanks = 3;
+        parts.model.gbankname(2) = "Harbor Trust";
         const int b = 2;
-        gs.model.d(b, PrimeLoanRate) = 0.0825;
-        gs.model.d(b, SellOldLoans) = 30;  // what the model made of it
-        gs.model.dd(b, SellOldLoansEntered) = 12;
-        gs.model.d(b, SellCurrentLoans) = 25;
-        gs.model.d(b, GeneralCreditPolicy) = 2;
-        gs.model.d(b, CommercialCreditPer100) = 3;
-        gs.model.d(b, NewCDs90Day) = 1234;
-        gs.model.d(b, MoneyMarketRate) = 0.0525;
+        parts.model.d(b, PrimeLoanRate) = 0.0825;
+        parts.model.d(b, SellOldLoans) = 30;  // what the model made of it
+        parts.model.dd(b, SellOldLoansEntered) = 12;
+        parts.model.d(b, SellCurrentLoans) = 25;
+        parts.model.d(b, GeneralCreditPolicy) = 2;
+        parts.model.d(b, CommercialCreditPer100) = 3;
+        parts.model.d(b, NewCDs90Day) = 1234;
+        parts.model.d(b, MoneyMarketRate) = 0.0525;
         // Entered officer effort; d holds the model's rescaled shares.
-        for (int k = OfficerEffortCommercialDeposits; k <= OfficerEffortTrust; ++k) gs.model.d(b, k) = 0.3;
-        gs.model.dd(b, OfficerEffortAsEntered + (OfficerEffortPrime - OfficerEffortCommercialDeposits)) =
+        for (int k = OfficerEffortCommercialDeposits; k <= OfficerEffortTrust; ++k) parts.model.d(b, k) = 0.3;
+        parts.model.dd(b, OfficerEffortAsEntered + (OfficerEffortPrime - OfficerEffortCommercialDeposits)) =
             0.25;
-        gs.model.dd(b, OfficerEffortAsEntered + (OfficerEffortTrust - OfficerEffortCommercialDeposits)) = 0.1;
-        gs.model.d(b, FuturesSold) = -1;
-        gs.model.d(b, MaxFrbBorrowing) = 999;
-        gs.model.d(b, SecuritiesSale) = 2.3f;
-        gs.model.d(b, SecuritiesSale + 1) = 12.6;
+        parts.model.dd(b, OfficerEffortAsEntered + (OfficerEffortTrust - OfficerEffortCommercialDeposits)) =
+            0.1;
+        parts.model.d(b, FuturesSold) = -1;
+        parts.model.d(b, MaxFrbBorrowing) = 999;
+        parts.model.d(b, SecuritiesSale) = 2.3f;
+        parts.model.d(b, SecuritiesSale + 1) = 12.6;
         // Another bank's decisions are not this page's business.
-        gs.model.d(1, PrimeLoanRate) = 0.5;
+        parts.model.d(1, PrimeLoanRate) = 0.5;
     }
-    std::unique_ptr<GameState> state_ = MakeGameState();
-    GameState& gs = *state_;
-    BankPageRig rig{gs, "bank_page11"};
+    std::unique_ptr<PageParts> state_ = MakePageParts();
+    PageParts& parts = *state_;
+    BankPageRig rig{parts, "bank_page11"};
 };
 
 TEST_F(Page11Test, EchoValuesTakeTheEnteredCopies) {
-    EXPECT_EQ(double(EchoValue(gs.model, 2, SellOldLoans)), 12.0);
-    EXPECT_EQ(double(EchoValue(gs.model, 2, OfficerEffortPrime)), 0.25);
-    EXPECT_EQ(double(EchoValue(gs.model, 2, OfficerEffortTrust)), Single(0.1));
-    EXPECT_EQ(double(EchoValue(gs.model, 2, OfficerEffortHigh)), 0.0);
-    EXPECT_EQ(double(EchoValue(gs.model, 2, SellCurrentLoans)), 25.0);
-    EXPECT_EQ(double(EchoValue(gs.model, 2, PrimeLoanRate)), Single(0.0825));
+    EXPECT_EQ(double(EchoValue(parts.model, 2, SellOldLoans)), 12.0);
+    EXPECT_EQ(double(EchoValue(parts.model, 2, OfficerEffortPrime)), 0.25);
+    EXPECT_EQ(double(EchoValue(parts.model, 2, OfficerEffortTrust)), Single(0.1));
+    EXPECT_EQ(double(EchoValue(parts.model, 2, OfficerEffortHigh)), 0.0);
+    EXPECT_EQ(double(EchoValue(parts.model, 2, SellCurrentLoans)), 25.0);
+    EXPECT_EQ(double(EchoValue(parts.model, 2, PrimeLoanRate)), Single(0.0825));
 }
 
 TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
-    PrintBankPage11(gs.model, rig.pw, 2);
+    PrintBankPage11(parts.model, rig.pw, 2);
     EXPECT_EQ(rig.pw.gpagebank, 2);
     EXPECT_EQ(rig.pw.exports.gexporthead(11, 5), "Decision Data for Harbor Trust");
     EXPECT_EQ(rig.pw.exports.gexporthead(11, 4), "Bank no. 2 \xE2\x80\x94 Period 2.3, Page 11");
@@ -210,9 +214,9 @@ TEST_F(Page11Test, TwoColumnsOfLabelsAndValues) {
 }
 
 TEST_F(Page11Test, ExportCellsAndNoStateWritten) {
-    const auto d = test::CaptureBankVectors(gs.model);
-    PrintBankPage11(gs.model, rig.pw, 2);
-    EXPECT_TRUE(test::ImagesIdentical(d, test::CaptureBankVectors(gs.model)));
+    const auto d = test::CaptureBankVectors(parts.model);
+    PrintBankPage11(parts.model, rig.pw, 2);
+    EXPECT_TRUE(test::ImagesIdentical(d, test::CaptureBankVectors(parts.model)));
     auto t = std::make_unique<EchoTable>();
     BuildEchoTable(*t);
     for (int r = 1; r <= 111; ++r) {
@@ -248,16 +252,16 @@ TEST_F(Page11Test, MoneyMarketRateInTheGeneralForm) {
     for (const Case& c : cases) {
         rig.dev.current.texts.clear();
         // Stored as the decision form stores what is typed: the shown value over the scale.
-        gs.model.d(2, MoneyMarketRate) = double(c.typed) / 100.0;
-        PrintBankPage11(gs.model, rig.pw, 2);
+        parts.model.d(2, MoneyMarketRate) = double(c.typed) / 100.0;
+        PrintBankPage11(parts.model, rig.pw, 2);
         EXPECT_NE(rig.Find(c.printed, 33), nullptr) << c.typed;
         EXPECT_EQ(rig.pw.exports.gexportcell(11, 26 + 6, 1), c.exported) << c.typed;
     }
 }
 
 TEST_F(Page11Test, EmptyBankName) {
-    gs.model.gbankname(2) = "";
-    PrintBankPage11(gs.model, rig.pw, 2);
+    parts.model.gbankname(2) = "";
+    PrintBankPage11(parts.model, rig.pw, 2);
     EXPECT_EQ(rig.pw.exports.gexporthead(11, 5), "Decision Data for ");
 }
 
@@ -270,20 +274,20 @@ TEST(Page11RunTest, EchoesTheEnteredDecisions) {
     test::FixtureGame game("bank_page11_run", opts);
     game.SetDecision(1, 8, SellOldLoans, 7);
     game.SetDecision(1, 8, SellCurrentLoans, 20);
-    auto state = game.Run();
+    auto state = test::RunPageParts(game);
     ASSERT_TRUE(test::RunSucceeded(state->model));
-    GameState& gs = *state;
+    PageParts& parts = *state;
     // The model added the current loans sold to decision 80.
-    ASSERT_NE(double(gs.model.d(1, SellOldLoans)), 7.0);
-    BankPageRig rig(gs, "bank_page11_run_print");
-    const auto before = test::CaptureBankVectors(gs.model);
-    PrintBankPage11(gs.model, rig.pw, 1);
-    EXPECT_TRUE(test::ImagesIdentical(before, test::CaptureBankVectors(gs.model)));
+    ASSERT_NE(double(parts.model.d(1, SellOldLoans)), 7.0);
+    BankPageRig rig(parts, "bank_page11_run_print");
+    const auto before = test::CaptureBankVectors(parts.model);
+    PrintBankPage11(parts.model, rig.pw, 1);
+    EXPECT_TRUE(test::ImagesIdentical(before, test::CaptureBankVectors(parts.model)));
     EXPECT_EQ(rig.pw.exports.gexportcell(11, 8 + 6, 1), "7.");
     EXPECT_NE(rig.Find("7", 13), nullptr);
     for (int k = OfficerEffortCommercialDeposits; k <= OfficerEffortTrust; ++k) {
         const float entered = game.Decision(1, 8, k);
-        EXPECT_EQ(double(EchoValue(gs.model, 1, k)), entered) << k;
+        EXPECT_EQ(double(EchoValue(parts.model, 1, k)), entered) << k;
     }
     // Prime officer effort (row 43), entered as 0.14.
     EXPECT_NE(rig.Find("14", 50.5), nullptr);

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
-#include "support/test_paths.h"
+#include "support/page_parts.h"
 
 namespace tlx::test {
 
@@ -19,14 +18,13 @@ class BankPageRig {
   public:
     // A page of 800 by 7000 units: a column unit and a row are 100 units; every character is
     // charWidth units wide.
-    BankPageRig(GameState& gs, const std::string& name, double charWidth = 10)
+    BankPageRig(PageParts& parts, const std::string& name, double charWidth = 10)
         : dev(name, 800, 7000, charWidth), charCols_(charWidth / 100) {
-        if (gs.settings.ginifile.empty()) gs.settings.ginifile = (ScratchDir(name) / "GAMEINI.TLX").string();
         for (int c = -1; c <= 25; ++c)
-            if (gs.model.gcyclelabel(c) == 0) gs.model.gcyclelabel(c) = 2.3f;
-        InitPrinter(pw, gs.print);
-        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
-        pw.gprintcycle = gs.printedQuarter.gprintcycle;
+            if (parts.model.gcyclelabel(c) == 0) parts.model.gcyclelabel(c) = 2.3f;
+        InitPrinter(pw, parts.print);
+        pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
+        pw.gprintcycle = parts.printedQuarter.gprintcycle;
         pw.gprinting = -1;
         pw.gexportbank = 1;
     }

@@ -1,6 +1,6 @@
 // What the tests of bank pages 1 to 6 share: lookups of what a page drew and stored, the check of
-// a footnote line, for pages 1 to 4 a state after a real run of a small fixture game with the
-// recording device set up for a print pass, and for pages 5 and 6 the fixture of a state filled by
+// a footnote line, for pages 1 to 4 the parts a real run of a small fixture game leaves with the
+// recording device set up for a print pass, and for pages 5 and 6 the fixture of parts filled by
 // hand.
 #pragma once
 
@@ -11,45 +11,45 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
+#include "reports/run_page_parts.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
-#include "support/test_paths.h"
 
 namespace tlx::test {
 
 // The recording device's character width in column units.
 constexpr double kCharCols = 0.1;
 
-// A fixture game of three banks run through 3.2 (the state bank pages are printed from); each
-// test gets its own copy of the finished state.
-inline const GameState& RunPagesGame() {
-    static const std::unique_ptr<GameState> state = [] {
+// A fixture game of three banks run through 3.2 (the parts bank pages are printed from); each
+// test gets its own copy of the finished parts.
+inline const PageParts& RunPagesGame() {
+    static const std::unique_ptr<PageParts> state = [] {
         FixtureOptions opts;
         opts.banks = 3;
         opts.currentCycle = 11;
-        opts.sharedFolder = true;  // the states copied from it keep its settings file
+        opts.sharedFolder = true;  // run once for the tests of every page
         static FixtureGame game("bank_pages", opts);
-        return game.Run();
+        return test::RunPageParts(game);
     }();
     return *state;
 }
 
-// A copy of the run's state, with the writer's device set up for a printed (or silent) pass of bank b's
+// A copy of the run's parts, with the writer's device set up for a printed (or silent) pass of bank b's
 // pages. As after the main window's run, the current quarter stands one past the quarter run, which
 // is the one reported.
-inline std::unique_ptr<GameState> PrintableState(PageWriter& pw, int16_t bank, bool printing = true) {
-    auto gs = std::make_unique<GameState>(RunPagesGame());
-    ++gs->model.gcurrentcycle;
-    InitPrinter(pw, gs->print);
+inline std::unique_ptr<PageParts> PrintableParts(PageWriter& pw, int16_t bank, bool printing = true) {
+    auto parts = std::make_unique<PageParts>(RunPagesGame());
+    ++parts->model.gcurrentcycle;
+    InitPrinter(pw, parts->print);
     pw.gprinting = printing ? -1 : 0;
     pw.gexportbank = bank;
-    gs->printedQuarter.gprintcycle = gs->model.gcurrentcycle - 1;
-    pw.naming.quarter = gs->model.gcyclelabel(gs->printedQuarter.gprintcycle);
-    pw.gprintcycle = gs->printedQuarter.gprintcycle;
-    return gs;
+    parts->printedQuarter.gprintcycle = parts->model.gcurrentcycle - 1;
+    pw.naming.quarter = parts->model.gcyclelabel(parts->printedQuarter.gprintcycle);
+    pw.gprintcycle = parts->printedQuarter.gprintcycle;
+    return parts;
 }
 
 // Empties the writer's export grids, as a new print run finds them.
@@ -124,7 +124,7 @@ struct NoteLine {
 };
 
 // The footnote line as drawn on the page, its amount ending at right, and its export cell.
-inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, const PageWriter& pw, int page,
+inline void ExpectNoteLine(const RecordingDevice& dev, const PageParts& parts, const PageWriter& pw, int page,
                            int bank, const NoteLine& l, double right) {
     SCOPED_TRACE(l.label);
     EXPECT_TRUE(TextAt(dev, l.row, l.x, l.label));
@@ -132,8 +132,8 @@ inline void ExpectNoteLine(const RecordingDevice& dev, const GameState& gs, cons
         EXPECT_EQ(pw.exports.gexporthead(page, l.cell), l.label);
     }
     if (!l.item) return;
-    EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(gs.model.oo(bank, l.item))));
-    EXPECT_EQ(pw.exports.gexportcell(page, l.cell, bank), AmountExport(gs.model.oo(bank, l.item)));
+    EXPECT_TRUE(TextEndingAt(dev, l.row, right, AmountText(parts.model.oo(bank, l.item))));
+    EXPECT_EQ(pw.exports.gexportcell(page, l.cell, bank), AmountExport(parts.model.oo(bank, l.item)));
 }
 
 // A line drawn at row y (in rows) from x1 to x2 (column units).
@@ -160,22 +160,19 @@ inline PageExport CaptureExport(const PageWriter& pw, int page, int bank) {
     return e;
 }
 
-// The tests of one bank page of one bank on a state filled by hand, with the recording device as
+// The tests of one bank page of one bank on parts filled by hand, with the recording device as
 // printer (a column unit and a row are 100 device units, a character 0.1 column units wide).
 // Label and Value read the page's export cells of the bank, Row the texts drawn on a row.
 class HandFilledPageTest : public ::testing::Test {
   protected:
-    HandFilledPageTest(int page, int16_t bank, std::string folder)
-        : page_(page), bank_(bank), folder_(std::move(folder)) {}
+    HandFilledPageTest(int page, int16_t bank) : page_(page), bank_(bank) {}
 
-    // An empty state and a fresh device: the settings file in the test's scratch folder, empty
-    // grids, a printed pass of the bank.
+    // Empty parts and a fresh device: empty grids, a printed pass of the bank.
     void Restart() {
-        gs_ = MakeGameState();
+        parts_ = MakePageParts();
         dev_ = RecordingDevice();
-        gs_->settings.ginifile = (ScratchDir(folder_) / "GAMEINI.TLX").string();
         ClearGrids(pw_);
-        InitPrinter(pw_, gs_->print);
+        InitPrinter(pw_, parts_->print);
         pw_.gprinting = -1;
         pw_.gexportbank = bank_;
     }
@@ -184,14 +181,13 @@ class HandFilledPageTest : public ::testing::Test {
     // The texts drawn on a row, left to right as drawn.
     std::vector<RecordingDevice::Text> Row(double row) const { return TextsOnRow(dev_, row); }
 
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<PageParts> parts_;
     RecordingDevice dev_;
     PageWriter pw_{dev_};
 
   private:
     int page_;
     int16_t bank_;
-    std::string folder_;
 };
 
 }  // namespace tlx::test

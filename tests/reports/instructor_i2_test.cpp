@@ -5,16 +5,17 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "platform/number_format.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankSetter;
 using test::InstructorRig;
+using test::PageParts;
 using test::PrintedCell;
 
 const test::LabelLine kLines[] = {
@@ -58,88 +59,90 @@ TEST(InstructorPage2, Labels) {
 
 TEST(InstructorPage2, IncomeExpenseAndDeposits) {
     const test::ValueCase cases[] = {
-        {"other expense", 10.5, [](GameState& gs, int m) { gs.model.oo(m, OtherExpenses) = 2.5; }, "2.500"},
+        {"other expense", 10.5, [](PageParts& parts, int m) { parts.model.oo(m, OtherExpenses) = 2.5; },
+         "2.500"},
         {"other expense up from 2 to 2.5", 12.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, OtherExpenses) = 2.5;
-             gs.model.oo(m, PrevOtherExpenses) = 2;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, OtherExpenses) = 2.5;
+             parts.model.oo(m, PrevOtherExpenses) = 2;
          },
          "25.00"},
-        {"fee income", 13.5, [](GameState& gs, int m) { gs.model.oo(m, FeesAndOtherIncome) = 3; }, "3.000"},
+        {"fee income", 13.5, [](PageParts& parts, int m) { parts.model.oo(m, FeesAndOtherIncome) = 3; },
+         "3.000"},
         {"fee income down from 4 to 3", 15.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, FeesAndOtherIncome) = 3;
-             gs.model.oo(m, PrevFeesAndOtherIncome) = 4;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, FeesAndOtherIncome) = 3;
+             parts.model.oo(m, PrevFeesAndOtherIncome) = 4;
          },
          "-25.00"},
         {"service charge income", 16.5,
-         [](GameState& gs, int m) { gs.model.oo(m, NetServiceChargeIncome) = 3; }, "3.000"},
+         [](PageParts& parts, int m) { parts.model.oo(m, NetServiceChargeIncome) = 3; }, "3.000"},
         {"service charge income down from 4 to 3", 18.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, NetServiceChargeIncome) = 3;
-             gs.model.oo(m, PrevNetServiceChargeIncome) = 4;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, NetServiceChargeIncome) = 3;
+             parts.model.oo(m, PrevNetServiceChargeIncome) = 4;
          },
          "-25.00"},
         {"pre-tax earnings over revenue less interest", 19.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, IncomeBeforeTaxes) = 5;
-             gs.model.oo(m, GrossOperatingIncome) = 45;
-             gs.model.oo(m, TotalInterestPaid) = 25;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, IncomeBeforeTaxes) = 5;
+             parts.model.oo(m, GrossOperatingIncome) = 45;
+             parts.model.oo(m, TotalInterestPaid) = 25;
          },
          "0.25"},
         {"revenue equal to interest paid", 19.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, IncomeBeforeTaxes) = 5;
-             gs.model.oo(m, GrossOperatingIncome) = 25;
-             gs.model.oo(m, TotalInterestPaid) = 25;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, IncomeBeforeTaxes) = 5;
+             parts.model.oo(m, GrossOperatingIncome) = 25;
+             parts.model.oo(m, TotalInterestPaid) = 25;
          },
          "0.00"},
         {"tax rate", 21.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, ApplicableTaxes) = 1.5;
-             gs.model.oo(m, IncomeBeforeTaxes) = 5;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, ApplicableTaxes) = 1.5;
+             parts.model.oo(m, IncomeBeforeTaxes) = 5;
          },
          "30.00"},
         {"tax rate on an income of 0.00005 (tested as 0.005)", 21.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, ApplicableTaxes) = 0.00001f;
-             gs.model.oo(m, IncomeBeforeTaxes) = 0.00005f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, ApplicableTaxes) = 0.00001f;
+             parts.model.oo(m, IncomeBeforeTaxes) = 0.00005f;
          },
          "20.00"},
         {"tax rate on an income of 0.000005 (tested as 0.0005)", 21.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, ApplicableTaxes) = 0.000001f;
-             gs.model.oo(m, IncomeBeforeTaxes) = 0.000005f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, ApplicableTaxes) = 0.000001f;
+             parts.model.oo(m, IncomeBeforeTaxes) = 0.000005f;
          },
          "0.00"},
         {"last quarter's other expense 0.00089", 12.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, OtherExpenses) = 2;
-             gs.model.oo(m, PrevOtherExpenses) = 0.00089f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, OtherExpenses) = 2;
+             parts.model.oo(m, PrevOtherExpenses) = 0.00089f;
          },
          "0.00"},
         {"commercial demand deposits", 25.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, CommercialDemandDeposits) = 101.25;
-             gs.model.oo(m, PrevCommercialDemandDeposits) = 100;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, CommercialDemandDeposits) = 101.25;
+             parts.model.oo(m, PrevCommercialDemandDeposits) = 100;
          },
          "1.250"},
         {"regular demand deposits shrank", 26.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, RegularCheckingDeposits) = 98.75;
-             gs.model.oo(m, PrevRegularCheckingDeposits) = 100;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, RegularCheckingDeposits) = 98.75;
+             parts.model.oo(m, PrevRegularCheckingDeposits) = 100;
          },
          "-1.250"},
         {"money-market savings", 28.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, MoneyMarketSavings) = 300.5;
-             gs.model.oo(m, PrevMoneyMarketSavings) = 300;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, MoneyMarketSavings) = 300.5;
+             parts.model.oo(m, PrevMoneyMarketSavings) = 300;
          },
          "0.500"},
         {"CDs", 29.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, PrivateCDs) = 40;
-             gs.model.oo(m, PrevPrivateCDs) = 42;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, PrivateCDs) = 40;
+             parts.model.oo(m, PrevPrivateCDs) = 42;
          },
          "-2.000"},
     };
@@ -147,11 +150,11 @@ TEST(InstructorPage2, IncomeExpenseAndDeposits) {
 }
 
 TEST(InstructorPage2, AveragesOfChangesAndDeposits) {
-    const BankSetter set = [](GameState& gs, int m) {
-        gs.model.oo(m, OtherExpenses) = 2.2;
-        gs.model.oo(m, PrevOtherExpenses) = m == 1 ? 2.0f : 0.0f;  // bank 2 had none last quarter
-        gs.model.oo(m, PrivateCDs) = 40;
-        gs.model.oo(m, PrevPrivateCDs) = 40.0f + m;  // both shrank
+    const BankSetter set = [](PageParts& parts, int m) {
+        parts.model.oo(m, OtherExpenses) = 2.2;
+        parts.model.oo(m, PrevOtherExpenses) = m == 1 ? 2.0f : 0.0f;  // bank 2 had none last quarter
+        parts.model.oo(m, PrivateCDs) = 40;
+        parts.model.oo(m, PrevPrivateCDs) = 40.0f + m;  // both shrank
     };
     EXPECT_EQ(PrintedCell(PrintInstructorPage2, 12.0, set, 2, 1), "10.00");
     EXPECT_EQ(PrintedCell(PrintInstructorPage2, 12.0, set, 2, 2), "0.00");
@@ -164,43 +167,43 @@ TEST(InstructorPage2, AveragesOfChangesAndDeposits) {
 TEST(InstructorPage2, StockPricingFigures) {
     const int n = 3;
     InstructorRig rig(n);
-    GameState& gs = rig.gs;
+    PageParts& parts = rig.parts;
     for (int m = 1; m <= n; ++m) {
-        for (int k = 1; k <= 18; ++k) gs.model.gstockfactor(k, m) = 0.1f * k + 0.001f * m;
-        gs.model.gstockfactor(14, m) = 99;  // not printed
-        gs.model.gstockfactor(16, m) = 99;
-        gs.model.gstockfactor(17, m) = 99;
-        gs.model.gcompratio(6, m) = -1.5f * m;
-        gs.model.dd(m, StockEPS) = 1.25f + m;
-        gs.model.oo(m, StockPrice) = 20.0f + m;
+        for (int k = 1; k <= 18; ++k) parts.model.gstockfactor(k, m) = 0.1f * k + 0.001f * m;
+        parts.model.gstockfactor(14, m) = 99;  // not printed
+        parts.model.gstockfactor(16, m) = 99;
+        parts.model.gstockfactor(17, m) = 99;
+        parts.model.gcompratio(6, m) = -1.5f * m;
+        parts.model.dd(m, StockEPS) = 1.25f + m;
+        parts.model.oo(m, StockPrice) = 20.0f + m;
     }
     rig.Print(PrintInstructorPage2);
     struct Figure {
         double row;
-        Single (*value)(const GameState&, int);
+        Single (*value)(const PageParts&, int);
     } figures[] = {
-        {33.5, [](const GameState& g, int m) { return g.model.gstockfactor(1, m); }},
-        {35.0, [](const GameState& g, int m) { return g.model.gstockfactor(2, m); }},
-        {36.5, [](const GameState& g, int m) { return g.model.gstockfactor(3, m); }},
-        {38.0, [](const GameState& g, int m) { return g.model.gstockfactor(4, m); }},
-        {39.5, [](const GameState& g, int m) { return g.model.gstockfactor(5, m); }},
-        {41.0, [](const GameState& g, int m) { return g.model.gstockfactor(6, m); }},
-        {42.5, [](const GameState& g, int m) { return g.model.gstockfactor(7, m); }},
-        {44.0, [](const GameState& g, int m) { return g.model.gstockfactor(8, m); }},
-        {45.5, [](const GameState& g, int m) { return g.model.gstockfactor(9, m); }},
-        {47.0, [](const GameState& g, int m) { return g.model.gstockfactor(10, m); }},
-        {48.5, [](const GameState& g, int m) { return g.model.gstockfactor(11, m); }},
-        {50.0, [](const GameState& g, int m) { return g.model.gstockfactor(12, m); }},
-        {51.5, [](const GameState& g, int m) { return g.model.gstockfactor(13, m); }},
-        {53.0, [](const GameState& g, int m) { return g.model.gcompratio(6, m); }},
-        {54.5, [](const GameState& g, int m) { return g.model.gstockfactor(15, m); }},
-        {56.0, [](const GameState& g, int m) { return g.model.dd(m, StockEPS); }},
-        {57.5, [](const GameState& g, int m) { return g.model.oo(m, StockPrice); }},
-        {59.0, [](const GameState& g, int m) { return g.model.gstockfactor(18, m); }},
+        {33.5, [](const PageParts& g, int m) { return g.model.gstockfactor(1, m); }},
+        {35.0, [](const PageParts& g, int m) { return g.model.gstockfactor(2, m); }},
+        {36.5, [](const PageParts& g, int m) { return g.model.gstockfactor(3, m); }},
+        {38.0, [](const PageParts& g, int m) { return g.model.gstockfactor(4, m); }},
+        {39.5, [](const PageParts& g, int m) { return g.model.gstockfactor(5, m); }},
+        {41.0, [](const PageParts& g, int m) { return g.model.gstockfactor(6, m); }},
+        {42.5, [](const PageParts& g, int m) { return g.model.gstockfactor(7, m); }},
+        {44.0, [](const PageParts& g, int m) { return g.model.gstockfactor(8, m); }},
+        {45.5, [](const PageParts& g, int m) { return g.model.gstockfactor(9, m); }},
+        {47.0, [](const PageParts& g, int m) { return g.model.gstockfactor(10, m); }},
+        {48.5, [](const PageParts& g, int m) { return g.model.gstockfactor(11, m); }},
+        {50.0, [](const PageParts& g, int m) { return g.model.gstockfactor(12, m); }},
+        {51.5, [](const PageParts& g, int m) { return g.model.gstockfactor(13, m); }},
+        {53.0, [](const PageParts& g, int m) { return g.model.gcompratio(6, m); }},
+        {54.5, [](const PageParts& g, int m) { return g.model.gstockfactor(15, m); }},
+        {56.0, [](const PageParts& g, int m) { return g.model.dd(m, StockEPS); }},
+        {57.5, [](const PageParts& g, int m) { return g.model.oo(m, StockPrice); }},
+        {59.0, [](const PageParts& g, int m) { return g.model.gstockfactor(18, m); }},
     };
     for (const auto& f : figures) {
         for (int m = 1; m <= n; ++m)
-            EXPECT_EQ(rig.Cell(f.row, m), FormatReportNumber(f.value(gs, m), "#0.000"))
+            EXPECT_EQ(rig.Cell(f.row, m), FormatReportNumber(f.value(parts, m), "#0.000"))
                 << f.row << " bank " << m;
         EXPECT_EQ(rig.Cell(f.row, n + 1), "<none>") << f.row;
     }

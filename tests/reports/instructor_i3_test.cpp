@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankSetter;
+using test::PageParts;
 using test::PrintedCell;
 
 TEST(InstructorPage3, Labels) {
@@ -57,51 +58,51 @@ TEST(InstructorPage3, Labels) {
 }
 
 // Total assets 1,000 and equity 80; net income 2.5 and total revenue 25 in the quarter.
-void Profitable(GameState& gs, int m) {
-    gs.model.oo(m, TotalResources) = 1000;
-    gs.model.oo(m, TotalEquity) = 80;
-    gs.model.oo(m, NetIncome) = 2.5;
-    gs.model.oo(m, GrossOperatingIncome) = 25;
+void Profitable(PageParts& parts, int m) {
+    parts.model.oo(m, TotalResources) = 1000;
+    parts.model.oo(m, TotalEquity) = 80;
+    parts.model.oo(m, NetIncome) = 2.5;
+    parts.model.oo(m, GrossOperatingIncome) = 25;
 }
 
 // Earning assets 100 (10 + 30 + 60) earning 1.5, interest-bearing liabilities 80 (10 + 60 + 10)
 // costing 0.8, in the quarter.
-void Margins(GameState& gs, int m) {
-    gs.model.oo(m, TotalResources) = 1000;
-    gs.model.oo(m, FedFundsSold) = 10;
-    gs.model.oo(m, TotalSecurities) = 30;
-    gs.model.oo(m, NetLoans) = 60;
-    gs.model.oo(m, TotalInterestIncome) = 1.5;
-    gs.model.oo(m, FedFundsPurchased) = 10;
-    gs.model.oo(m, TimeDeposits) = 60;
-    gs.model.oo(m, FrbBorrowing) = 10;
-    gs.model.oo(m, TotalInterestPaid) = 0.8;
+void Margins(PageParts& parts, int m) {
+    parts.model.oo(m, TotalResources) = 1000;
+    parts.model.oo(m, FedFundsSold) = 10;
+    parts.model.oo(m, TotalSecurities) = 30;
+    parts.model.oo(m, NetLoans) = 60;
+    parts.model.oo(m, TotalInterestIncome) = 1.5;
+    parts.model.oo(m, FedFundsPurchased) = 10;
+    parts.model.oo(m, TimeDeposits) = 60;
+    parts.model.oo(m, FrbBorrowing) = 10;
+    parts.model.oo(m, TotalInterestPaid) = 0.8;
 }
 
 // Noninterest income 3 (1 + 2); occupancy 1, salaries 2 (with benefits 4), business development
 // 0.5 and other expenses 1.
-void Overhead(GameState& gs, int m) {
-    gs.model.oo(m, TotalResources) = 1000;
-    gs.model.oo(m, NetServiceChargeIncome) = 1;
-    gs.model.oo(m, FeesAndOtherIncome) = 2;
-    gs.model.oo(m, OccupancyExpense) = 1;
-    gs.model.oo(m, Salaries) = 2;
-    gs.model.oo(m, SalariesAndBenefits) = 4;
-    gs.model.oo(m, BusinessDevelopmentExpense) = 0.5;
-    gs.model.oo(m, OtherExpenses) = 1;
+void Overhead(PageParts& parts, int m) {
+    parts.model.oo(m, TotalResources) = 1000;
+    parts.model.oo(m, NetServiceChargeIncome) = 1;
+    parts.model.oo(m, FeesAndOtherIncome) = 2;
+    parts.model.oo(m, OccupancyExpense) = 1;
+    parts.model.oo(m, Salaries) = 2;
+    parts.model.oo(m, SalariesAndBenefits) = 4;
+    parts.model.oo(m, BusinessDevelopmentExpense) = 0.5;
+    parts.model.oo(m, OtherExpenses) = 1;
 }
 
 // A balance and its interest for the quarter, and total assets of 1,000.
 BankSetter Balance(int item, float value) {
-    return [item, value](GameState& gs, int m) {
-        gs.model.oo(m, TotalResources) = 1000;
-        gs.model.oo(m, item) = value;
+    return [item, value](PageParts& parts, int m) {
+        parts.model.oo(m, TotalResources) = 1000;
+        parts.model.oo(m, item) = value;
     };
 }
 BankSetter Cost(int interest, int balance) {
-    return [interest, balance](GameState& gs, int m) {
-        gs.model.oo(m, interest) = 1.5;
-        gs.model.oo(m, balance) = 100;
+    return [interest, balance](PageParts& parts, int m) {
+        parts.model.oo(m, interest) = 1.5;
+        parts.model.oo(m, balance) = 100;
     };
 }
 
@@ -118,9 +119,9 @@ TEST(InstructorPage3, Values) {
         {"burden with salaries without benefits", 24.0, Overhead, "-0.0060"},
         {"overhead cover with salaries and benefits", 25.5, Overhead, "0.4615"},
         {"interest over total revenue", 29.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalInterestPaid) = 10;
-             gs.model.oo(m, GrossOperatingIncome) = 40;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalInterestPaid) = 10;
+             parts.model.oo(m, GrossOperatingIncome) = 40;
          },
          "25.00%"},
         {"public time deposits", 32.5, Cost(PublicTimeDepositInterest, PublicTimeDeposits), "6.00%"},
@@ -131,10 +132,10 @@ TEST(InstructorPage3, Values) {
         {"capital notes", 40.0, Cost(CapitalNotesInterest, CapitalNotes), "6.00%"},
         {"demand deposits", 44.0, Balance(DemandDeposits, 314.3f), "31.43%"},
         {"commercial with due to banks", 45.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalResources) = 1000;
-             gs.model.oo(m, DueToBanks) = 50;
-             gs.model.oo(m, CommercialDemandDeposits) = 141.2f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalResources) = 1000;
+             parts.model.oo(m, DueToBanks) = 50;
+             parts.model.oo(m, CommercialDemandDeposits) = 141.2f;
          },
          "19.12%"},
         {"consumer", 47.0, Balance(RegularCheckingDeposits, 89.2f), "8.92%"},
@@ -156,76 +157,77 @@ TEST(InstructorPage3, Values) {
 TEST(InstructorPage3, Guards) {
     const test::ValueCase cases[] = {
         {"equity below 0.0009: no return on equity", 12.0,
-         [](GameState& gs, int m) {
-             Profitable(gs, m);
-             gs.model.oo(m, TotalEquity) = 0.0008f;
+         [](PageParts& parts, int m) {
+             Profitable(parts, m);
+             parts.model.oo(m, TotalEquity) = 0.0008f;
          },
          "0.00%"},
         {"equity below 0.0009: no multiplier", 15.0,
-         [](GameState& gs, int m) {
-             Profitable(gs, m);
-             gs.model.oo(m, TotalEquity) = -0.0008f;
+         [](PageParts& parts, int m) {
+             Profitable(parts, m);
+             parts.model.oo(m, TotalEquity) = -0.0008f;
          },
          "0.00"},
         {"negative equity: negative multiplier", 15.0,
-         [](GameState& gs, int m) {
-             Profitable(gs, m);
-             gs.model.oo(m, TotalEquity) = -50;
+         [](PageParts& parts, int m) {
+             Profitable(parts, m);
+             parts.model.oo(m, TotalEquity) = -50;
          },
          "-20.00"},
         {"negative equity: return of the opposite sign", 12.0,
-         [](GameState& gs, int m) {
-             Profitable(gs, m);
-             gs.model.oo(m, TotalEquity) = -50;
+         [](PageParts& parts, int m) {
+             Profitable(parts, m);
+             parts.model.oo(m, TotalEquity) = -50;
          },
          "-20.00%"},
         {"total assets of exactly 0.0009 divide", 44.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalResources) = 0.0009f;
-             gs.model.oo(m, DemandDeposits) = 0.00045f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalResources) = 0.0009f;
+             parts.model.oo(m, DemandDeposits) = 0.00045f;
          },
          "50.00%"},
         {"total assets of 0.00089 do not", 44.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalResources) = 0.00089f;
-             gs.model.oo(m, DemandDeposits) = 0.00045f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalResources) = 0.00089f;
+             parts.model.oo(m, DemandDeposits) = 0.00045f;
          },
          "0.00%"},
-        {"no FRB borrowing", 38.5, [](GameState& gs, int m) { gs.model.oo(m, FrbBorrowingInterest) = 0.1f; },
-         "0.00%"},
+        {"no FRB borrowing", 38.5,
+         [](PageParts& parts, int m) { parts.model.oo(m, FrbBorrowingInterest) = 0.1f; }, "0.00%"},
         {"no earning assets: no spread", 22.5,
-         [](GameState& gs, int m) {
-             Margins(gs, m);
-             gs.model.oo(m, FedFundsSold) = 0;
-             gs.model.oo(m, TotalSecurities) = 0;
-             gs.model.oo(m, NetLoans) = 0;
+         [](PageParts& parts, int m) {
+             Margins(parts, m);
+             parts.model.oo(m, FedFundsSold) = 0;
+             parts.model.oo(m, TotalSecurities) = 0;
+             parts.model.oo(m, NetLoans) = 0;
          },
          "0.0000"},
         {"no interest-bearing liabilities: no spread", 22.5,
-         [](GameState& gs, int m) {
-             Margins(gs, m);
-             gs.model.oo(m, FedFundsPurchased) = 0;
-             gs.model.oo(m, TimeDeposits) = 0;
-             gs.model.oo(m, FrbBorrowing) = 0;
+         [](PageParts& parts, int m) {
+             Margins(parts, m);
+             parts.model.oo(m, FedFundsPurchased) = 0;
+             parts.model.oo(m, TimeDeposits) = 0;
+             parts.model.oo(m, FrbBorrowing) = 0;
          },
          "0.0000"},
         {"no earning assets: no margin", 19.5,
-         [](GameState& gs, int m) {
-             Margins(gs, m);
-             gs.model.oo(m, FedFundsSold) = 0.0004f;
-             gs.model.oo(m, TotalSecurities) = 0.0004f;
-             gs.model.oo(m, NetLoans) = 0;
+         [](PageParts& parts, int m) {
+             Margins(parts, m);
+             parts.model.oo(m, FedFundsSold) = 0.0004f;
+             parts.model.oo(m, TotalSecurities) = 0.0004f;
+             parts.model.oo(m, NetLoans) = 0;
          },
          "0.0000"},
-        {"no overhead", 25.5, [](GameState& gs, int m) { gs.model.oo(m, FeesAndOtherIncome) = 2; }, "0.0000"},
+        {"no overhead", 25.5, [](PageParts& parts, int m) { parts.model.oo(m, FeesAndOtherIncome) = 2; },
+         "0.0000"},
     };
     test::CheckValueCases(PrintInstructorPage3, cases);
 }
 
 // Three banks of which only the first borrows from the FRB, at 6.00% a year.
 TEST(InstructorPage3, AverageCountsBanksWithoutBorrowing) {
-    const BankSetter set = [](GameState& gs, int m) {
-        if (m == 1) Cost(FrbBorrowingInterest, FrbBorrowing)(gs, m);
+    const BankSetter set = [](PageParts& parts, int m) {
+        if (m == 1) Cost(FrbBorrowingInterest, FrbBorrowing)(parts, m);
     };
     EXPECT_EQ(PrintedCell(PrintInstructorPage3, 38.5, set, 3, 1), "6.00%");
     EXPECT_EQ(PrintedCell(PrintInstructorPage3, 38.5, set, 3, 2), "0.00%");

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
+#include "reports/run_page_parts.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -16,6 +17,7 @@ namespace {
 
 using test::BankSetter;
 using test::InstructorRig;
+using test::PageParts;
 
 TEST(InstructorPage4, Labels) {
     const test::LabelLine lines[] = {
@@ -61,40 +63,40 @@ TEST(InstructorPage4, Labels) {
 
 // A quarter with total revenue 40 and total assets 1,000, its expenses, provisions, taxes, gains,
 // and fee income 5 of which 4.3 from the named fee businesses.
-void Quarter(GameState& gs, int m) {
-    gs.model.oo(m, GrossOperatingIncome) = 40;
-    gs.model.oo(m, TotalResources) = 1000;
-    gs.model.oo(m, SalariesAndBenefits) = 6;
-    gs.model.oo(m, Salaries) = 99;  // personnel expense counts benefits too
-    gs.model.oo(m, OccupancyExpense) = 2;
-    gs.model.oo(m, BusinessDevelopmentExpense) = 1;
-    gs.model.oo(m, OtherExpenses) = 3;
-    gs.model.dd(m, SyndicatedProvision) = 0.2f;
-    for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) gs.model.oo(m, k) = 0.1f;
-    gs.model.oo(m, CreditCardLossProvision) = 0.3f;
-    gs.model.oo(m, ApplicableTaxes) = 1.2f;
-    gs.model.oo(m, AfterTaxSecuritiesGains) = -0.6f;
-    gs.model.oo(m, TotalInterestIncome) = 20;
-    gs.model.oo(m, NetServiceChargeIncome) = 1.25f;
-    gs.model.oo(m, FeesAndOtherIncome) = 5;
-    gs.model.oo(m, TrustFeeIncome) = 1;
-    gs.model.oo(m, LoanInitiationFees) = 0.5f;
-    gs.model.oo(m, RealEstateServicingIncome) = 0.25f;
-    gs.model.oo(m, CreditCardFeeIncome) = 1.5f;
-    gs.model.oo(m, LocFees) = 0.25f;
-    gs.model.oo(m, FinancialServicesFees) = 0.5f;
-    gs.model.oo(m, CommitmentFees) = 0.3f;
+void Quarter(PageParts& parts, int m) {
+    parts.model.oo(m, GrossOperatingIncome) = 40;
+    parts.model.oo(m, TotalResources) = 1000;
+    parts.model.oo(m, SalariesAndBenefits) = 6;
+    parts.model.oo(m, Salaries) = 99;  // personnel expense counts benefits too
+    parts.model.oo(m, OccupancyExpense) = 2;
+    parts.model.oo(m, BusinessDevelopmentExpense) = 1;
+    parts.model.oo(m, OtherExpenses) = 3;
+    parts.model.dd(m, SyndicatedProvision) = 0.2f;
+    for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) parts.model.oo(m, k) = 0.1f;
+    parts.model.oo(m, CreditCardLossProvision) = 0.3f;
+    parts.model.oo(m, ApplicableTaxes) = 1.2f;
+    parts.model.oo(m, AfterTaxSecuritiesGains) = -0.6f;
+    parts.model.oo(m, TotalInterestIncome) = 20;
+    parts.model.oo(m, NetServiceChargeIncome) = 1.25f;
+    parts.model.oo(m, FeesAndOtherIncome) = 5;
+    parts.model.oo(m, TrustFeeIncome) = 1;
+    parts.model.oo(m, LoanInitiationFees) = 0.5f;
+    parts.model.oo(m, RealEstateServicingIncome) = 0.25f;
+    parts.model.oo(m, CreditCardFeeIncome) = 1.5f;
+    parts.model.oo(m, LocFees) = 0.25f;
+    parts.model.oo(m, FinancialServicesFees) = 0.5f;
+    parts.model.oo(m, CommitmentFees) = 0.3f;
 }
 
 // Interest of 2.5 in the quarter on a balance of 100: 10.00% a year.
 BankSetter Yield(int interest, int balance, bool dd = false) {
-    return [=](GameState& gs, int m) {
+    return [=](PageParts& parts, int m) {
         if (dd) {
-            gs.model.dd(m, interest) = 2.5f;
-            gs.model.dd(m, balance) = 100;
+            parts.model.dd(m, interest) = 2.5f;
+            parts.model.dd(m, balance) = 100;
         } else {
-            gs.model.oo(m, interest) = 2.5f;
-            gs.model.oo(m, balance) = 100;
+            parts.model.oo(m, interest) = 2.5f;
+            parts.model.oo(m, balance) = 100;
         }
     };
 }
@@ -120,10 +122,10 @@ TEST(InstructorPage4, Values) {
         {"fed funds sold", 46.0, Yield(FedFundsSoldInterest, FedFundsSold), "10.00%"},
         {"treasury bills", 47.5, Yield(TreasuryBillInterest, TreasuryBills), "10.00%"},
         {"notes over both ladders", 49.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, GovtNotesInterest) = 2.5f;
-             gs.model.oo(m, FiveYearNotesMarketValue) = 60;
-             gs.model.oo(m, OneYearNotesMarketValue) = 40;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, GovtNotesInterest) = 2.5f;
+             parts.model.oo(m, FiveYearNotesMarketValue) = 60;
+             parts.model.oo(m, OneYearNotesMarketValue) = 40;
          },
          "10.00%"},
         {"municipals", 50.5, Yield(MunicipalInterest, MunicipalSecurities), "10.00%"},
@@ -136,24 +138,24 @@ TEST(InstructorPage4, Values) {
         {"commercial loan fees", 62.5, Quarter, "0.42%"},
         {"other fees", 64.0, Quarter, "0.28%"},
         {"no syndicated loans at the start", 35.5,
-         [](GameState& gs, int m) { gs.model.dd(m, SyndicatedInterest) = 1; }, "0.00%"},
+         [](PageParts& parts, int m) { parts.model.dd(m, SyndicatedInterest) = 1; }, "0.00%"},
         {"notes ladders of 0.0004 and 0.0004", 49.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, GovtNotesInterest) = 1;
-             gs.model.oo(m, FiveYearNotesMarketValue) = 0.0004f;
-             gs.model.oo(m, OneYearNotesMarketValue) = 0.0004f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, GovtNotesInterest) = 1;
+             parts.model.oo(m, FiveYearNotesMarketValue) = 0.0004f;
+             parts.model.oo(m, OneYearNotesMarketValue) = 0.0004f;
          },
          "0.00%"},
         {"revenue of -0.0008", 12.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, GrossOperatingIncome) = -0.0008f;
-             gs.model.oo(m, SalariesAndBenefits) = 1;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, GrossOperatingIncome) = -0.0008f;
+             parts.model.oo(m, SalariesAndBenefits) = 1;
          },
          "0.00%"},
         {"revenue of 0.0009", 12.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, GrossOperatingIncome) = 0.0009f;
-             gs.model.oo(m, SalariesAndBenefits) = 0.00045f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, GrossOperatingIncome) = 0.0009f;
+             parts.model.oo(m, SalariesAndBenefits) = 0.00045f;
          },
          "50.00%"},
     };
@@ -167,7 +169,7 @@ TEST(InstructorPage4, PartsAddUpAfterARun) {
     opts.banks = 2;
     opts.currentCycle = 9;
     test::FixtureGame game("instructor_page4_run", opts);
-    const auto state = game.Run();
+    const auto state = test::RunPageParts(game);
     ASSERT_TRUE(test::RunSucceeded(state->model));
     InstructorRig rig(*state);
     rig.Print(PrintInstructorPage4);

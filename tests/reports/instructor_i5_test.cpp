@@ -4,15 +4,16 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankSetter;
 using test::InstructorRig;
+using test::PageParts;
 using test::PrintedCell;
 
 TEST(InstructorPage5, Labels) {
@@ -40,25 +41,25 @@ TEST(InstructorPage5, Labels) {
 
 // Total assets 2,000; every asset line a different balance; reserves 1 (syndicated) and 0.5 for
 // each of the six loan classes.
-void Assets(GameState& gs, int m) {
-    gs.model.oo(m, TotalResources) = 2000;
-    gs.model.oo(m, NetLoans) = 1296;
-    gs.model.dd(m, SyndicatedReserve) = 1;
-    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) gs.model.oo(m, k) = 0.5f;
-    gs.model.dd(m, SyndicatedLoans) = 300;
-    gs.model.oo(m, LoanEndBalance) = 220;
-    gs.model.oo(m, LoanEndBalance + 1) = 240;
-    gs.model.oo(m, LoanEndBalance + 2) = 150;
-    gs.model.oo(m, LoanEndBalance + 3) = 210;
-    gs.model.oo(m, LoanEndBalance + 4) = 80;
-    gs.model.oo(m, CreditCardReceivables) = 100;
-    gs.model.oo(m, TreasuryBills) = 86;
-    gs.model.oo(m, OneYearNotesMarketValue) = 40;
-    gs.model.oo(m, FiveYearNotesMarketValue) = 50;
-    gs.model.oo(m, MunicipalSecurities) = 170;
-    gs.model.oo(m, TotalCash) = 160;
-    gs.model.oo(m, BankPremises) = 12;
-    gs.model.oo(m, OtherAssets) = 4;
+void Assets(PageParts& parts, int m) {
+    parts.model.oo(m, TotalResources) = 2000;
+    parts.model.oo(m, NetLoans) = 1296;
+    parts.model.dd(m, SyndicatedReserve) = 1;
+    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) parts.model.oo(m, k) = 0.5f;
+    parts.model.dd(m, SyndicatedLoans) = 300;
+    parts.model.oo(m, LoanEndBalance) = 220;
+    parts.model.oo(m, LoanEndBalance + 1) = 240;
+    parts.model.oo(m, LoanEndBalance + 2) = 150;
+    parts.model.oo(m, LoanEndBalance + 3) = 210;
+    parts.model.oo(m, LoanEndBalance + 4) = 80;
+    parts.model.oo(m, CreditCardReceivables) = 100;
+    parts.model.oo(m, TreasuryBills) = 86;
+    parts.model.oo(m, OneYearNotesMarketValue) = 40;
+    parts.model.oo(m, FiveYearNotesMarketValue) = 50;
+    parts.model.oo(m, MunicipalSecurities) = 170;
+    parts.model.oo(m, TotalCash) = 160;
+    parts.model.oo(m, BankPremises) = 12;
+    parts.model.oo(m, OtherAssets) = 4;
 }
 
 TEST(InstructorPage5, Values) {
@@ -80,9 +81,9 @@ TEST(InstructorPage5, Values) {
         {"premises", 33.0, Assets, "0.60%"},
         {"other", 34.5, Assets, "0.20%"},
         {"total assets of exactly 0.0009", 33.0,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalResources) = 0.0009f;
-             gs.model.oo(m, BankPremises) = 0.00009f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalResources) = 0.0009f;
+             parts.model.oo(m, BankPremises) = 0.00009f;
          },
          "10.00%"},
     };
@@ -92,9 +93,9 @@ TEST(InstructorPage5, Values) {
 // A bank without total assets shows 0.00% on every row, and its zeros count in the averages.
 TEST(InstructorPage5, BankWithoutAssets) {
     InstructorRig rig(2);
-    Assets(rig.gs, 1);
-    Assets(rig.gs, 2);
-    rig.gs.model.oo(2, TotalResources) = 0.00089f;
+    Assets(rig.parts, 1);
+    Assets(rig.parts, 2);
+    rig.parts.model.oo(2, TotalResources) = 0.00089f;
     rig.Print(PrintInstructorPage5);
     for (double row = 12.0; row <= 34.5; row += 1.5) EXPECT_EQ(rig.Cell(row, 2), "0.00%") << row;
     EXPECT_EQ(rig.Cell(12.0, 3), "32.50%");

@@ -5,15 +5,16 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankSetter;
 using test::InstructorRig;
+using test::PageParts;
 using test::PrintedCell;
 using test::SetItems;
 
@@ -56,45 +57,45 @@ TEST(InstructorPage6, Labels) {
 // Reserves 10 (4 syndicated, 1 per loan class) on net loans of 990: gross loans 1,000; at the
 // start of the quarter reserves 12 (3 and 1.5 per class) on last quarter's net loans of 938.
 // Total assets 2,000.
-void Credit(GameState& gs, int m) {
-    gs.model.oo(m, NetLoans) = 990;
-    gs.model.dd(m, SyndicatedReserve) = 4;
-    SetItems(gs, m, LoanLossReserve, LoanLossReserveLast, 1);
-    gs.model.oo(m, PrevNetLoans) = 938;
-    gs.model.dd(m, SyndicatedReserveBegin) = 3;
-    SetItems(gs, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 1.5f);
-    gs.model.dd(m, SyndicatedChargeOffs) = 0.5f;
-    SetItems(gs, m, ChargeOffs, ChargeOffsLast, 0.25f);
-    SetItems(gs, m, NonAccruingLoans, NonAccruingLoansLast, 2.5f);
-    gs.model.dd(m, SyndicatedProvision) = 0.5f;
-    SetItems(gs, m, LoanLossProvision, LoanLossProvisionLast, 0.1f);
-    gs.model.oo(m, CreditCardLossProvision) = 0.25f;
-    SetItems(gs, m, LoansRefused, LoansRefusedLast, 1);
+void Credit(PageParts& parts, int m) {
+    parts.model.oo(m, NetLoans) = 990;
+    parts.model.dd(m, SyndicatedReserve) = 4;
+    SetItems(parts, m, LoanLossReserve, LoanLossReserveLast, 1);
+    parts.model.oo(m, PrevNetLoans) = 938;
+    parts.model.dd(m, SyndicatedReserveBegin) = 3;
+    SetItems(parts, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 1.5f);
+    parts.model.dd(m, SyndicatedChargeOffs) = 0.5f;
+    SetItems(parts, m, ChargeOffs, ChargeOffsLast, 0.25f);
+    SetItems(parts, m, NonAccruingLoans, NonAccruingLoansLast, 2.5f);
+    parts.model.dd(m, SyndicatedProvision) = 0.5f;
+    SetItems(parts, m, LoanLossProvision, LoanLossProvisionLast, 0.1f);
+    parts.model.oo(m, CreditCardLossProvision) = 0.25f;
+    SetItems(parts, m, LoansRefused, LoansRefusedLast, 1);
 
-    gs.model.oo(m, TotalResources) = 2000;
-    gs.model.oo(m, DemandDeposits) = 500;
-    gs.model.oo(m, MoneyMarketSavings) = 600;
-    gs.model.oo(m, PublicTimeDeposits) = 100;
-    gs.model.oo(m, CD3M) = 999;  // the rate of the 3-month CDs, beside their amount
-    gs.model.oo(m, CD3M + 1) = 30;
-    gs.model.oo(m, FedFundsPurchased) = 15;
-    gs.model.oo(m, FrbBorrowing) = 5;
-    gs.model.oo(m, FedFundsSold) = 40;
-    gs.model.oo(m, TotalCash) = 100;
-    gs.model.oo(m, TreasuryBills) = 60;
-    gs.model.oo(m, OneYearNotesMarketValue) = 30;
-    gs.model.oo(m, FiveYearNotesMarketValue) = 70;
-    gs.model.oo(m, MunicipalMarketValue) = 150;
-    gs.model.oo(m, DueFromBanks) = 20;
-    gs.model.oo(m, FedFundsSoldInterest) = 10;
-    gs.model.oo(m, OneYearNotesPar) = 40;
-    gs.model.oo(m, PledgedMunicipals) = 40;
-    gs.model.oo(m, PledgedGovernments) = 999;
-    SetItems(gs, m, MuniAMarketValue, MuniAMarketValue + 4, 5);  // slot 5 matures later
-    SetItems(gs, m, MuniBMarketValue, MuniBMarketValue + 4, 5);
-    SetItems(gs, m, OneYearNoteMarketValue, OneYearNoteMarketValue + 3, 10);
-    SetItems(gs, m, FiveYearNoteMarketValue, FiveYearNoteMarketValue + 4, 5);
-    gs.model.oo(m, TotalDeposits) = 1800;
+    parts.model.oo(m, TotalResources) = 2000;
+    parts.model.oo(m, DemandDeposits) = 500;
+    parts.model.oo(m, MoneyMarketSavings) = 600;
+    parts.model.oo(m, PublicTimeDeposits) = 100;
+    parts.model.oo(m, CD3M) = 999;  // the rate of the 3-month CDs, beside their amount
+    parts.model.oo(m, CD3M + 1) = 30;
+    parts.model.oo(m, FedFundsPurchased) = 15;
+    parts.model.oo(m, FrbBorrowing) = 5;
+    parts.model.oo(m, FedFundsSold) = 40;
+    parts.model.oo(m, TotalCash) = 100;
+    parts.model.oo(m, TreasuryBills) = 60;
+    parts.model.oo(m, OneYearNotesMarketValue) = 30;
+    parts.model.oo(m, FiveYearNotesMarketValue) = 70;
+    parts.model.oo(m, MunicipalMarketValue) = 150;
+    parts.model.oo(m, DueFromBanks) = 20;
+    parts.model.oo(m, FedFundsSoldInterest) = 10;
+    parts.model.oo(m, OneYearNotesPar) = 40;
+    parts.model.oo(m, PledgedMunicipals) = 40;
+    parts.model.oo(m, PledgedGovernments) = 999;
+    SetItems(parts, m, MuniAMarketValue, MuniAMarketValue + 4, 5);  // slot 5 matures later
+    SetItems(parts, m, MuniBMarketValue, MuniBMarketValue + 4, 5);
+    SetItems(parts, m, OneYearNoteMarketValue, OneYearNoteMarketValue + 3, 10);
+    SetItems(parts, m, FiveYearNoteMarketValue, FiveYearNoteMarketValue + 4, 5);
+    parts.model.oo(m, TotalDeposits) = 1800;
 }
 
 TEST(InstructorPage6, Values) {
@@ -120,52 +121,52 @@ TEST(InstructorPage6, Values) {
 TEST(InstructorPage6, Guards) {
     const test::ValueCase cases[] = {
         {"gross loans below 0.0009", 16.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.oo(m, NetLoans) = -9.9992f;  // plus reserves of 10
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.oo(m, NetLoans) = -9.9992f;  // plus reserves of 10
          },
          "0.00%"},
         {"no nonaccrual loans", 19.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             SetItems(gs, m, NonAccruingLoans, NonAccruingLoansLast, 0);
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             SetItems(parts, m, NonAccruingLoans, NonAccruingLoansLast, 0);
          },
          "0.00%"},
         {"no gross loans last quarter", 28.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.oo(m, PrevNetLoans) = -12;
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.oo(m, PrevNetLoans) = -12;
          },
          "0.00%"},
         {"no reserves last quarter", 31.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.dd(m, SyndicatedReserveBegin) = 0;
-             SetItems(gs, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 0);
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.dd(m, SyndicatedReserveBegin) = 0;
+             SetItems(parts, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 0);
          },
          "0.00%"},
         {"negative net volatile assets", 46.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.oo(m, PledgedMunicipals) = 400;
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.oo(m, PledgedMunicipals) = 400;
          },
          "0.00%"},
         {"no total assets", 37.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.oo(m, TotalResources) = 0;
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.oo(m, TotalResources) = 0;
          },
          "0.00%"},
         {"total assets of exactly 0.0009", 43.5,
-         [](GameState& gs, int m) {
-             gs.model.oo(m, TotalResources) = 0.0009f;
-             gs.model.oo(m, TotalCash) = 0.00009f;
+         [](PageParts& parts, int m) {
+             parts.model.oo(m, TotalResources) = 0.0009f;
+             parts.model.oo(m, TotalCash) = 0.00009f;
          },
          "10.00%"},
         {"no deposits", 55.5,
-         [](GameState& gs, int m) {
-             Credit(gs, m);
-             gs.model.oo(m, TotalDeposits) = 0;
+         [](PageParts& parts, int m) {
+             Credit(parts, m);
+             parts.model.oo(m, TotalDeposits) = 0;
          },
          "0.00%"},
     };
@@ -176,9 +177,9 @@ TEST(InstructorPage6, Guards) {
 // in the averages.
 TEST(InstructorPage6, AverageCountsGuardedZeros) {
     InstructorRig rig(2);
-    Credit(rig.gs, 1);
-    Credit(rig.gs, 2);
-    rig.gs.model.oo(2, NetLoans) = -10;
+    Credit(rig.parts, 1);
+    Credit(rig.parts, 2);
+    rig.parts.model.oo(2, NetLoans) = -10;
     rig.Print(PrintInstructorPage6);
     for (double row : {13.5, 16.5, 22.5, 25.5}) EXPECT_EQ(rig.Cell(row, 2), "0.00%") << row;
     EXPECT_EQ(rig.Cell(16.5, 3), "0.50%");

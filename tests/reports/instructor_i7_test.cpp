@@ -5,15 +5,16 @@
 
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 
 namespace tlx {
 namespace {
 
 using test::BankSetter;
 using test::InstructorRig;
+using test::PageParts;
 using test::PrintedCell;
 using test::SetItems;
 
@@ -67,62 +68,62 @@ constexpr int RealEstateLoans = LoanEndBalance + 3;        // item 87
 // 14, syndicated 20, commercial 100, real estate 150, this quarter's consumer payment 10, cards
 // 50) and 330 of liabilities; within one year 500 of assets (30 more syndicated, 30 more consumer
 // payments) and 390 of liabilities.
-void Risk(GameState& gs, int m) {
-    gs.model.oo(m, TotalResources) = 1000;
-    gs.model.oo(m, OneYearNotesMarketValue) = 10;
-    gs.model.oo(m, TreasuryBills) = 20;
-    gs.model.oo(m, FiveYearNotesMarketValue) = 30;
-    SetItems(gs, m, MuniBMarketValue, MuniBMarketValueLast, 1);
-    SetItems(gs, m, MuniAMarketValue, MuniAMarketValueLast, 0.5f);
-    gs.model.oo(m, FedFundsSold) = 14;
-    gs.model.dd(m, SyndicatedAmountLadder + 1) = 20;
-    gs.model.dd(m, SyndicatedAmountLadder + 2) = 5;
-    gs.model.dd(m, SyndicatedAmountLadder + 3) = 5;
-    gs.model.dd(m, SyndicatedAmountLadder + 4) = 10;
-    gs.model.dd(m, SyndicatedAmountLadder + 5) = 99;  // beyond a year
-    gs.model.oo(m, CommercialLoans) = 100;
-    gs.model.oo(m, RealEstateLoans) = 150;
-    gs.model.oo(m, ConsumerLoans) = 50;
-    gs.model.oo(m, ConsumerPayments) = 10;
-    gs.model.oo(m, CreditCardReceivables) = 50;
+void Risk(PageParts& parts, int m) {
+    parts.model.oo(m, TotalResources) = 1000;
+    parts.model.oo(m, OneYearNotesMarketValue) = 10;
+    parts.model.oo(m, TreasuryBills) = 20;
+    parts.model.oo(m, FiveYearNotesMarketValue) = 30;
+    SetItems(parts, m, MuniBMarketValue, MuniBMarketValueLast, 1);
+    SetItems(parts, m, MuniAMarketValue, MuniAMarketValueLast, 0.5f);
+    parts.model.oo(m, FedFundsSold) = 14;
+    parts.model.dd(m, SyndicatedAmountLadder + 1) = 20;
+    parts.model.dd(m, SyndicatedAmountLadder + 2) = 5;
+    parts.model.dd(m, SyndicatedAmountLadder + 3) = 5;
+    parts.model.dd(m, SyndicatedAmountLadder + 4) = 10;
+    parts.model.dd(m, SyndicatedAmountLadder + 5) = 99;  // beyond a year
+    parts.model.oo(m, CommercialLoans) = 100;
+    parts.model.oo(m, RealEstateLoans) = 150;
+    parts.model.oo(m, ConsumerLoans) = 50;
+    parts.model.oo(m, ConsumerPayments) = 10;
+    parts.model.oo(m, CreditCardReceivables) = 50;
 
-    gs.model.oo(m, MoneyMarketSavings) = 200;
-    gs.model.oo(m, PublicTimeDeposits) = 50;
-    gs.model.oo(m, DemandDeposits) = 300;
-    gs.model.oo(m, CD3M + 1) = 10;
-    gs.model.oo(m, CD6MSlot1 + 1) = 5;
-    gs.model.oo(m, CD1YSlot1 + 1) = 5;
-    gs.model.oo(m, FedFundsPurchased) = 20;
-    gs.model.oo(m, FrbBorrowing) = 8;
+    parts.model.oo(m, MoneyMarketSavings) = 200;
+    parts.model.oo(m, PublicTimeDeposits) = 50;
+    parts.model.oo(m, DemandDeposits) = 300;
+    parts.model.oo(m, CD3M + 1) = 10;
+    parts.model.oo(m, CD6MSlot1 + 1) = 5;
+    parts.model.oo(m, CD1YSlot1 + 1) = 5;
+    parts.model.oo(m, FedFundsPurchased) = 20;
+    parts.model.oo(m, FrbBorrowing) = 8;
     for (int issue = 0; issue < 4; ++issue) {
-        gs.model.oo(m, CapitalNotesTable + 4 * issue) = 7;  // the other members of an issue
-        gs.model.oo(m, CapitalNotesTable + 4 * issue + 3) = 40;
+        parts.model.oo(m, CapitalNotesTable + 4 * issue) = 7;  // the other members of an issue
+        parts.model.oo(m, CapitalNotesTable + 4 * issue + 3) = 40;
     }
-    gs.model.oo(m, CD6M + 1) = 10;
-    gs.model.oo(m, CD1YSlot2 + 1) = 10;
-    gs.model.oo(m, CD1YSlot3 + 1) = 10;
-    gs.model.oo(m, CD1Y + 1) = 24;
-    gs.model.oo(m, CD1Y) = 999;  // a rate, not an amount
+    parts.model.oo(m, CD6M + 1) = 10;
+    parts.model.oo(m, CD1YSlot2 + 1) = 10;
+    parts.model.oo(m, CD1YSlot3 + 1) = 10;
+    parts.model.oo(m, CD1Y + 1) = 24;
+    parts.model.oo(m, CD1Y) = 999;  // a rate, not an amount
 
-    gs.model.oo(m, TotalEquity) = 60;
-    gs.model.oo(m, PrevTotalEquity) = 57.5f;
-    gs.model.oo(m, CapitalNotesAndEquity) = 70;
-    gs.model.dd(m, SyndicatedReserve) = 2;
-    SetItems(gs, m, LoanLossReserve, LoanLossReserveLast, 1);
-    gs.model.oo(m, PrevCapitalNotesAndEquity) = 65;
-    gs.model.dd(m, SyndicatedReserveBegin) = 1;
-    SetItems(gs, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 0.5f);
-    gs.model.oo(m, CapitalNotes) = 10;
-    gs.model.oo(m, DividendDeclared) = 1.5f;
-    gs.model.oo(m, NetIncome) = 5;
+    parts.model.oo(m, TotalEquity) = 60;
+    parts.model.oo(m, PrevTotalEquity) = 57.5f;
+    parts.model.oo(m, CapitalNotesAndEquity) = 70;
+    parts.model.dd(m, SyndicatedReserve) = 2;
+    SetItems(parts, m, LoanLossReserve, LoanLossReserveLast, 1);
+    parts.model.oo(m, PrevCapitalNotesAndEquity) = 65;
+    parts.model.dd(m, SyndicatedReserveBegin) = 1;
+    SetItems(parts, m, LoanLossReserveBegin, LoanLossReserveBeginLast, 0.5f);
+    parts.model.oo(m, CapitalNotes) = 10;
+    parts.model.oo(m, DividendDeclared) = 1.5f;
+    parts.model.oo(m, NetIncome) = 5;
 
-    gs.model.oo(m, SalariesAndBenefits) = 3.5f;
-    gs.model.oo(m, Salaries) = 99;
-    gs.model.oo(m, OccupancyExpense) = 1;
-    gs.model.oo(m, BusinessDevelopmentExpense) = 0.625f;
-    gs.model.oo(m, Branches) = 14;
-    gs.model.oo(m, TotalDeposits) = 850;
-    gs.model.oo(m, NetLoans) = 620;
+    parts.model.oo(m, SalariesAndBenefits) = 3.5f;
+    parts.model.oo(m, Salaries) = 99;
+    parts.model.oo(m, OccupancyExpense) = 1;
+    parts.model.oo(m, BusinessDevelopmentExpense) = 0.625f;
+    parts.model.oo(m, Branches) = 14;
+    parts.model.oo(m, TotalDeposits) = 850;
+    parts.model.oo(m, NetLoans) = 620;
 }
 
 TEST(InstructorPage7, Values) {
@@ -154,11 +155,11 @@ TEST(InstructorPage7, Values) {
 // full within three months and add nothing within the year.
 TEST(InstructorPage7, ConsumerAndRealEstateLoans) {
     const auto loans = [](float consumer, float payment, float realEstate) -> BankSetter {
-        return [=](GameState& gs, int m) {
-            gs.model.oo(m, TotalResources) = 100;
-            gs.model.oo(m, ConsumerLoans) = consumer;
-            gs.model.oo(m, ConsumerPayments) = payment;
-            gs.model.oo(m, RealEstateLoans) = realEstate;
+        return [=](PageParts& parts, int m) {
+            parts.model.oo(m, TotalResources) = 100;
+            parts.model.oo(m, ConsumerLoans) = consumer;
+            parts.model.oo(m, ConsumerPayments) = payment;
+            parts.model.oo(m, RealEstateLoans) = realEstate;
         };
     };
     const test::ValueCase cases[] = {
@@ -176,40 +177,40 @@ TEST(InstructorPage7, ConsumerAndRealEstateLoans) {
 TEST(InstructorPage7, Guards) {
     const test::ValueCase cases[] = {
         {"no branches shown", 59.0,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, Branches) = 4;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, Branches) = 4;
          },
          "0.000"},
         {"no equity last quarter", 41.5,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, PrevTotalEquity) = 0;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, PrevTotalEquity) = 0;
          },
          "0.00%"},
         {"no qualifying capital last quarter", 44.5,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, PrevCapitalNotesAndEquity) = -2;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, PrevCapitalNotesAndEquity) = -2;
          },
          "0.00%"},
         {"a loss: payout of the opposite sign", 38.5,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, DividendDeclared) = 1;
-             gs.model.oo(m, NetIncome) = -4;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, DividendDeclared) = 1;
+             parts.model.oo(m, NetIncome) = -4;
          },
          "-25.00%"},
         {"net income of exactly 0", 38.5,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, NetIncome) = 0;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, NetIncome) = 0;
          },
          "0.00%"},
         {"total assets below 0.0009", 29.5,
-         [](GameState& gs, int m) {
-             Risk(gs, m);
-             gs.model.oo(m, TotalResources) = 0.00089f;
+         [](PageParts& parts, int m) {
+             Risk(parts, m);
+             parts.model.oo(m, TotalResources) = 0.00089f;
          },
          "0.00%"},
     };
@@ -218,9 +219,9 @@ TEST(InstructorPage7, Guards) {
 
 TEST(InstructorPage7, AverageCountsGuardedZeros) {
     InstructorRig rig(3);
-    for (int m = 1; m <= 3; ++m) Risk(rig.gs, m);
-    rig.gs.model.oo(3, TotalResources) = 0;
-    rig.gs.model.oo(2, Branches) = 9;
+    for (int m = 1; m <= 3; ++m) Risk(rig.parts, m);
+    rig.parts.model.oo(3, TotalResources) = 0;
+    rig.parts.model.oo(2, Branches) = 9;
     rig.Print(PrintInstructorPage7);
     EXPECT_EQ(rig.Cell(29.5, 3), "0.00%");
     EXPECT_EQ(rig.Cell(29.5, 4), "4.00%");

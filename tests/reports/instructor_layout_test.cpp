@@ -10,10 +10,11 @@
 #include <set>
 #include <string>
 
-#include "commands/game_state.h"
 #include "instructor_page_rig.h"
 #include "platform/number_format.h"
+#include "reports/run_page_parts.h"
 #include "state/items.h"
+#include "support/page_parts.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -22,15 +23,16 @@ namespace {
 using test::InstructorPageInfo;
 using test::InstructorPages;
 using test::InstructorRig;
+using test::PageParts;
 using test::Tab;
 
 // Every item of every bank positive and different from bank to bank, so that no guard holds.
-void FillAllBanks(GameState& gs, int n) {
+void FillAllBanks(PageParts& parts, int n) {
     for (int m = 1; m <= n; ++m) {
-        for (int k = 1; k <= 1000; ++k) gs.model.oo(m, k) = 1 + 0.5 * m + 0.01 * k;
-        for (int k = 1; k <= 140; ++k) gs.model.dd(m, k) = 2 + 0.25 * m + 0.01 * k;
-        for (int k = 1; k <= 18; ++k) gs.model.gstockfactor(k, m) = 0.5 + 0.125 * m + 0.01 * k;
-        for (int k = 1; k <= 30; ++k) gs.model.gcompratio(k, m) = 0.25 * m - 0.01 * k;
+        for (int k = 1; k <= 1000; ++k) parts.model.oo(m, k) = 1 + 0.5 * m + 0.01 * k;
+        for (int k = 1; k <= 140; ++k) parts.model.dd(m, k) = 2 + 0.25 * m + 0.01 * k;
+        for (int k = 1; k <= 18; ++k) parts.model.gstockfactor(k, m) = 0.5 + 0.125 * m + 0.01 * k;
+        for (int k = 1; k <= 30; ++k) parts.model.gcompratio(k, m) = 0.25 * m - 0.01 * k;
     }
 }
 
@@ -50,7 +52,7 @@ TEST(InstructorLayout, IdentityHeaderAndBankNumberRow) {
     for (const auto& p : InstructorPages()) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(3);
-        FillAllBanks(rig.gs, 3);
+        FillAllBanks(rig.parts, 3);
         rig.Print(p.print);
         EXPECT_EQ(rig.pw.gpage, p.page);
         EXPECT_EQ(rig.pw.gpagebank, -1);
@@ -91,7 +93,7 @@ TEST(InstructorLayout, ColumnsForOneThreeAndEightBanks) {
         for (const auto& p : InstructorPages()) {
             SCOPED_TRACE(PageName(p) + " with " + std::to_string(n) + " banks");
             InstructorRig rig(n);
-            FillAllBanks(rig.gs, n);
+            FillAllBanks(rig.parts, n);
             rig.Print(p.print);
 
             for (int b = 1; b <= n + 1; ++b) {
@@ -158,7 +160,7 @@ TEST(InstructorLayout, HeadingFace) {
     for (const auto& p : InstructorPages()) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(2);
-        FillAllBanks(rig.gs, 2);
+        FillAllBanks(rig.parts, 2);
         rig.Print(p.print);
         std::set<std::string> bold;
         for (const auto& t : rig.Texts())
@@ -173,7 +175,7 @@ TEST(InstructorLayout, ExportCellZeroOnly) {
     for (const auto& p : InstructorPages()) {
         SCOPED_TRACE(PageName(p));
         InstructorRig rig(3);
-        FillAllBanks(rig.gs, 3);
+        FillAllBanks(rig.parts, 3);
         rig.Print(p.print);
         for (int c = 1; c <= 400; ++c) {
             if (c != 2 && c != 4 && c != 5) {
@@ -190,8 +192,8 @@ TEST(InstructorLayout, SilentPassStoresWithoutDrawing) {
     for (const auto& p : InstructorPages()) {
         SCOPED_TRACE(PageName(p));
         InstructorRig printed(3), silent(3, false);
-        FillAllBanks(printed.gs, 3);
-        FillAllBanks(silent.gs, 3);
+        FillAllBanks(printed.parts, 3);
+        FillAllBanks(silent.parts, 3);
         printed.Print(p.print);
         silent.Print(p.print);
         EXPECT_TRUE(silent.Texts().empty());
@@ -227,7 +229,7 @@ TEST(InstructorLayout, PagesAfterARealRun) {
     opts.banks = 3;
     opts.currentCycle = 11;
     test::FixtureGame game("instructor_pages_run", opts);
-    const auto state = game.Run();
+    const auto state = test::RunPageParts(game);
     ASSERT_TRUE(test::RunSucceeded(state->model));
     ASSERT_EQ(state->model.gnumberofbanks, 3);
     for (const auto& p : InstructorPages()) {

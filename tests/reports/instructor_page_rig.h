@@ -1,4 +1,4 @@
-// What the tests of the instructor pages share: a game state with the recording printer set up
+// What the tests of the instructor pages share: the parts of a page with the recording printer set up
 // for the instructor jobs, lookups of a label, a column heading or a value cell of a page, and
 // the seven pages with their identities.
 #pragma once
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_state.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "reports/instructor/i1.h"
@@ -23,7 +22,7 @@
 #include "reports/instructor/i5.h"
 #include "reports/instructor/i6.h"
 #include "reports/instructor/i7.h"
-#include "support/test_paths.h"
+#include "support/page_parts.h"
 
 namespace tlx::test {
 
@@ -66,20 +65,20 @@ inline double ColumnMiddle(int b) {
 
 class InstructorRig {
   public:
-    // An empty state with n banks in play, the report quarter 2.3, a printed pass.
-    explicit InstructorRig(int banks, bool printing = true) : state_(MakeGameState()), gs(*state_) {
-        gs.model.gnumberofbanks = static_cast<int16_t>(banks);
-        for (int c = -1; c <= 25; ++c) gs.model.gcyclelabel(c) = 2.3f;
+    // Empty parts with n banks in play, the report quarter 2.3, a printed pass.
+    explicit InstructorRig(int banks, bool printing = true) : state_(MakePageParts()), parts(*state_) {
+        parts.model.gnumberofbanks = static_cast<int16_t>(banks);
+        for (int c = -1; c <= 25; ++c) parts.model.gcyclelabel(c) = 2.3f;
         SetUp(printing);
     }
-    // A copy of a state the last run left (its own banks in play and report quarter).
-    explicit InstructorRig(const GameState& from, bool printing = true)
-        : state_(std::make_unique<GameState>(from)), gs(*state_) {
-        gs.printedQuarter.gprintcycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
+    // A copy of the parts the last run left (its own banks in play and report quarter).
+    explicit InstructorRig(const PageParts& from, bool printing = true)
+        : state_(std::make_unique<PageParts>(from)), parts(*state_) {
+        parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
         SetUp(printing);
     }
 
-    void Print(InstructorPage page) { page(gs.model, pw, 1); }
+    void Print(InstructorPage page) { page(parts.model, pw, 1); }
 
     const std::vector<RecordingDevice::Text>& Texts() const { return dev.current.texts; }
     // Every text drawn at the row.
@@ -120,34 +119,33 @@ class InstructorRig {
 
   private:
     void SetUp(bool printing) {
-        gs.settings.ginifile = (ScratchDir("instructor_pages") / "GAMEINI.TLX").string();
-        InitPrinter(pw, gs.print);
-        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
-        pw.gprintcycle = gs.printedQuarter.gprintcycle;
+        InitPrinter(pw, parts.print);
+        pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
+        pw.gprintcycle = parts.printedQuarter.gprintcycle;
         pw.gprinting = printing ? -1 : 0;
         pw.gexportbank = 1;
     }
-    std::unique_ptr<GameState> state_;
+    std::unique_ptr<PageParts> state_;
 
   public:
-    GameState& gs;
+    PageParts& parts;
     RecordingDevice dev{"Recorder", 800, 7000, 5};
     PageWriter pw{dev};
 };
 
-// Sets items of bank m of a hand-filled state.
-using BankSetter = std::function<void(GameState& gs, int m)>;
+// Sets items of bank m of hand-filled parts.
+using BankSetter = std::function<void(PageParts& parts, int m)>;
 
 // Items first..last of bank m set to one value (a run of per-class or per-slot items).
-inline void SetItems(GameState& gs, int m, int first, int last, float value) {
-    for (int k = first; k <= last; ++k) gs.model.oo(m, k) = value;
+inline void SetItems(PageParts& parts, int m, int first, int last, float value) {
+    for (int k = first; k <= last; ++k) parts.model.oo(m, k) = value;
 }
 
 // The text of bank 1's cell (b = 1) or of the average (b = n + 1) on the row of a page printed
 // with n banks, each set by set.
 inline std::string PrintedCell(InstructorPage page, double row, const BankSetter& set, int n = 1, int b = 1) {
     InstructorRig rig(n);
-    for (int m = 1; m <= n; ++m) set(rig.gs, m);
+    for (int m = 1; m <= n; ++m) set(rig.parts, m);
     rig.Print(page);
     return rig.Cell(row, b);
 }

@@ -33,8 +33,8 @@ TEST(ReportPagesTest, SilentPassStoresWhatAPrintedPassStoresAndDrawsNothing) {
             ASSERT_NE(pages.bank[page], nullptr);
             RecordingDevice loud, quiet;
             PageWriter printedWriter{loud}, silentWriter{quiet};
-            auto printed = PrintableState(printedWriter, bank, true);
-            auto silent = PrintableState(silentWriter, bank, false);
+            auto printed = PrintableParts(printedWriter, bank, true);
+            auto silent = PrintableParts(silentWriter, bank, false);
             AddOptionalLines(printed->model, bank);
             AddOptionalLines(silent->model, bank);
 

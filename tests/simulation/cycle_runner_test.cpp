@@ -70,7 +70,9 @@ TEST(CycleRunnerTest, RunToTwoPointThreeLeavesTheQuarterAndRaisesTheHighCycle) {
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_EQ(keys.cycles, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(keys.current, std::vector<std::string>(7, "7"));
-    EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "7"}));
+    // The last quarter's highest quarter goes with the next quarter, in the run's final save.
+    EXPECT_EQ(keys.high, (std::vector<std::string>{"5", "5", "5", "5", "5", "6", "6"}));
+    EXPECT_EQ(game.Setting("HighCycle"), "7");
     EXPECT_TRUE(keys.completed);
     EXPECT_EQ(gs->model.glastruncycle, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
@@ -326,8 +328,8 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
 }
 
 // The run's settings writes are bookkeeping: a full disk must not fail the run or change its
-// figures. The reason is kept for the status line, the file keeps its bytes and the game keeps
-// the quarter it ran.
+// figures. The reason is kept for the status line, the file keeps its bytes, and the game stays at
+// the quarter the file holds, the one it ran: the next Run replays it, not the quarter after.
 TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     FixtureGame game("runner_readonly", Options(2, 7));
     const auto normal = game.Run();
@@ -339,15 +341,18 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     auto gs = game.Open();
     {
         test::FileSizeLimit full(16);  // every new settings file stops part-way
-        RunCommand(*gs);
+        const RunQuartersSave saved = RunCommand(*gs);
+        EXPECT_FALSE(saved.saved);
+        EXPECT_EQ(saved.current, 7);
     }
     EXPECT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
     EXPECT_EQ(gs->model.grunmessage, "");
     EXPECT_EQ(gs->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
-    EXPECT_EQ(gs->model.gcurrentcycle, 8);  // the game goes on at the next quarter
-    EXPECT_EQ(gs->model.gcurcycle.f(), 2.4f);
+    EXPECT_EQ(gs->model.gcurrentcycle, 7);  // the game stays at the quarter the file holds
+    EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
     ASSERT_TRUE(gs->run.Holds());
     EXPECT_EQ(gs->run.model->gcurcycle.f(), 2.3f);  // the reports print the quarter run
+    EXPECT_EQ(gs->run.left, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);

@@ -142,6 +142,28 @@ class DecFormTest : public QObject {
         Grab(f, "dec_form_saved.png");
     }
 
+    // A file cut short: the form says what it lacks reads as in a new file, and a save writes
+    // the file whole with those values ("no limit" in the maximum limits, never 0) and says so.
+    void aShortFileIsSavedWholeAndSaysSo() {
+        const QString path = dir.path() + "/DECIS03.TLX";
+        QVERIFY(QFile::resize(path, 40000));
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY2(f.statusLabel()->text().contains("has 40000 bytes, expected 76800"),
+                 qPrintable(f.statusLabel()->text()));
+        TypeInto(f, f.valueBox(7), "9.85");
+        QTest::keyClick(f.valueBox(7), Qt::Key_Return);
+        Click(f, f.saveButton());
+        const QString said =
+            f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text() : f.statusLabel()->toolTip();
+        QVERIFY2(
+            said.startsWith("Decisions saved to ") && said.contains("had 40000 bytes; it was saved whole"),
+            qPrintable(said));
+        QCOMPARE(FileBytes().size(), size_t(76800));
+        QCOMPARE(FileValue(4, 4, 2, 38), 999.0f);
+        Grab(f, "dec_form_short_file_saved.png");
+    }
+
     void refusedValueKeepsTheFocus() {
         const std::string before = FileBytes();
         ui::DecForm f(*gs);

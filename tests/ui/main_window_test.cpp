@@ -2,6 +2,8 @@
 // rule that a button and its menu item are one command.
 #include "ui/main_window.h"
 
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest/QtTest>
+#include <csignal>
 
 #include "commands/game_state.h"
 #include "ui/about_form.h"
@@ -201,6 +204,38 @@ class MainWindowTest : public QObject {
         QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
         if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
             w.grab().save(dir + "/main_elided_status.png");
+    }
+
+    // A Run whose quarter could not be saved (here a file-size limit, which stops the write as a
+    // full disk does) says so first, and the period box shows the quarter the file still holds,
+    // which the next Run replays.
+    void aRunWhoseQuarterWasNotSavedLeadsWithIt() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(Quick());
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Click(w.runButton());
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, handler);
+        const QString line = w.statusLine()->text();
+        QVERIFY2(line.startsWith("The game's quarter was not saved: could not write the settings file "),
+                 qPrintable(line));
+        // The whole text is on the line, or under the pointer when it does not fit.
+        const QString whole = w.statusLine()->toolTip().isEmpty() ? line : w.statusLine()->toolTip();
+        QVERIFY2(whole.contains("the game stays at Quarter 2.3, which the next Run replays; Finished Running "
+                                "Cycle 2.3"),
+                 qPrintable(whole));
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("7"));
+        QVERIFY(w.printButton()->isEnabled());
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_quarter_not_saved.png");
     }
 
     void failedRunNamesBankAndQuarter() {

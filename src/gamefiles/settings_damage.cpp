@@ -1,0 +1,158 @@
+// Finding the text of the settings file that the program cannot read, and refusing to edit the
+// file while it holds any.
+#include "gamefiles/settings_damage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+namespace tlx {
+
+namespace {
+
+bool SameNoCase(const std::string& a, const char* b) {
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The keys the settings reader writes back into a game's section when they are missing: a
+// section that holds only these is what a read of an unlisted game leaves, not a damaged game.
+bool IsWriteBackKey(const std::string& key) {
+    static const char* const kWriteBacks[] = {"printdate",       "BreakUpByBank", "printHeader",
+                                              "Competitive",     "PrintReverse",  "PrintCover",
+                                              "OneCopyPerPlayer"};
+    return std::any_of(std::begin(kWriteBacks), std::end(kWriteBacks),
+                       [&](const char* k) { return SameNoCase(key, k); });
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "DATA" and two digits, in any case: a game's section.
+bool IsGameSectionName(const std::string& name) {
+    return name.size() == 6 && SameNoCase(name.substr(0, 4), "DATA") && IsDigit(name[4]) && IsDigit(name[5]);
+}
+
+// "DATA" and a number that is not two digits ("DATA100", "DATA-1", "DATA1"): meant as a game's
+// section, but no game number.
+bool IsBadGameSectionName(const std::string& name) {
+    if (name.size() <= 4 || !SameNoCase(name.substr(0, 4), "DATA") || IsGameSectionName(name)) return false;
+    size_t i = 4;
+    while (i < name.size() && (name[i] == ' ' || name[i] == '\t')) ++i;
+    if (i < name.size() && (name[i] == '-' || name[i] == '+')) ++i;
+    if (i == name.size()) return false;
+    for (; i < name.size(); ++i)
+        if (!IsDigit(name[i])) return false;
+    return true;
+}
+
+// A line as the teacher would find it in the file: its start, without control characters.
+std::string Quoted(const std::string& line) {
+    constexpr size_t kShown = 40;
+    std::string shown;
+    size_t chars = 0;
+    for (size_t i = 0; i < line.size() && chars < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) != 0x80) ++chars;
+        shown += c < 0x20 || c == 0x7F ? '?' : line[i];
+    }
+    if (shown.size() < line.size()) {
+        // Not inside a character.
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+        if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+        shown += "...";
+    }
+    return "\"" + shown + "\"";
+}
+
+bool HasControl(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7F;
+    });
+}
+
+// What a line the profile could not take is.
+std::string UnreadableWhat(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return "holds NUL bytes";
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] != '[') return "is neither a setting nor a section header";
+    // Whose settings went with the header, as far as its start tells.
+    std::string name = text.substr(first + 1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    const std::string whose =
+        IsGameSectionName(name) ? "game " + name.substr(4) + "'s settings" : "the settings";
+    return "is a section header without its \"]\", so " + whose + " below it belong to no game";
+}
+
+}  // namespace
+
+std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
+    std::vector<SettingsFault> faults;
+    for (const ProfileText::UnreadableLine& l : text.UnreadableLines())
+        faults.push_back(
+            {l.line, "line " + std::to_string(l.line) + " " + Quoted(l.text) + " " + UnreadableWhat(l.text)});
+    std::unordered_map<std::string, int> first;  // lower-case name -> line of its first header
+    for (const ProfileText::HeaderLine& h : text.Headers()) {
+        const std::string header = "line " + std::to_string(h.line) + " " + Quoted("[" + h.name + "]");
+        const auto [at, added] = first.try_emplace(Lower(h.name), h.line);
+        if (!added) {
+            faults.push_back({h.line, header + " repeats the section of line " + std::to_string(at->second) +
+                                          ", so its settings are read for no game"});
+            continue;
+        }
+        if (IsBadGameSectionName(h.name)) {
+            faults.push_back(
+                {h.line, header + " names no game: game sections are numbered DATA00 to DATA99"});
+            continue;
+        }
+        for (const std::string& key : text.KeyNames(h.name)) {
+            if (!HasControl(key) || key.find('\0') != std::string::npos) continue;  // NUL: told above
+            faults.push_back({h.line, "section [" + h.name +
+                                          "] has a setting whose name holds control characters (" +
+                                          Quoted(key) + ")"});
+            break;
+        }
+        if (!IsGameSectionName(h.name)) continue;
+        std::string name;
+        if (text.Find(h.name, "Name", &name) && !name.empty()) continue;
+        const std::vector<std::string> keys = text.KeyNames(h.name);
+        if (std::all_of(keys.begin(), keys.end(), IsWriteBackKey)) continue;
+        faults.push_back({h.line, "section [" + h.name + "] holds settings but no game name"});
+    }
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const SettingsFault& a, const SettingsFault& b) { return a.line < b.line; });
+    return faults;
+}
+
+std::string DamagedSettingsRefusal(const ProfileText& text) {
+    const std::vector<SettingsFault> faults = SettingsFaults(text);
+    if (faults.empty()) return "";
+    return "the program writes nothing into it while it holds text it cannot read: " + faults.front().what +
+           "; repair that in a text editor, or move the file away to start afresh";
+}
+
+bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
+                      std::string* error) {
+    std::string refusal;
+    const bool ok = EditPrivateProfile(
+        file,
+        [&](ProfileText& text) {
+            refusal = DamagedSettingsRefusal(text);
+            return refusal.empty() && edit(text);
+        },
+        error);
+    if (!refusal.empty() && error) *error = refusal;
+    return ok;
+}
+
+}  // namespace tlx

@@ -1,0 +1,173 @@
+// What a Run saves of the game's quarter: the last quarter's highest quarter and the next quarter
+// in one replacement of the settings file; another copy's newer quarter kept and said, while a
+// copy that re-runs an earlier quarter of its own still moves the game back; and a quarter that
+// could not be saved said first, with the period box on the quarter the file holds.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/run_game.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "support/quiet_window.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+// One copy of the program on the folder: its own store, window and commands.
+struct Copy {
+    Copy() { commands.Startup(); }
+    std::unique_ptr<GameState> gs = MakeGameState();
+    test::QuietWindow host;
+    MainCommands commands{*gs, host};
+    std::string Status() const { return commands.View().status; }
+    std::string Period() const { return commands.View().period; }
+};
+
+// Copy B is opened at 2.2; copy A runs four times, to 3.2; B's run keeps A's quarter in the file
+// and says so, and B's period box shows it. A then re-runs 2.3, a quarter of its own before the
+// file's: the game moves back, as a teacher who re-runs a quarter wants.
+TEST(RunQuartersTest, ACopyOpenedLongAgoNeverMovesTheGameBack) {
+    test::FixtureGame game("two_copies", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+    SetProgramFolderForTesting(game.Folder().string());
+    Copy b;
+    ASSERT_EQ(b.Period(), "2.2");
+    Copy a;
+    for (const char* ran : {"2.2", "2.3", "2.4", "3.1"}) {
+        a.commands.RunButton();
+        ASSERT_EQ(a.Status(), std::string("Finished Running Cycle ") + ran);
+    }
+    ASSERT_EQ(game.Setting("CurrentCycle"), "10");
+    ASSERT_EQ(game.Setting("HighCycle"), "9");
+
+    b.commands.RunButton();
+    EXPECT_EQ(
+        b.Status(),
+        "Finished Running Cycle 2.2; another copy of the program moved the game to Quarter 3.2 meanwhile: "
+        "the settings file keeps that quarter, and the next Run replays to it");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "10");
+    EXPECT_EQ(game.Setting("HighCycle"), "9");
+    EXPECT_EQ(b.Period(), "3.2");
+    EXPECT_EQ(b.gs->model.gcurrentcycle, 10);
+    EXPECT_TRUE(b.commands.PrintEnabled()) << "B's run of 2.2 can be printed";
+
+    // A re-runs 2.3: its own quarter is still the file's, so the game moves back to 2.4.
+    a.commands.PeriodLeave("2.3");
+    ASSERT_EQ(a.Period(), "2.3");
+    a.commands.RunButton();
+    EXPECT_EQ(a.Status(), "Finished Running Cycle 2.3");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_EQ(game.Setting("HighCycle"), "9");
+    EXPECT_EQ(a.Period(), "2.4");
+    // B, which took the file's 3.2, now finds 2.4 there: A moved it, and B keeps A's quarter.
+    b.commands.RunButton();
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_EQ(b.Period(), "2.4");
+    SetProgramFolderForTesting("");
+}
+
+// Counts the replacements of the settings file from the end of the replay on.
+class ReplacementCounter : public RunObserver {
+  public:
+    explicit ReplacementCounter(const std::filesystem::path& folder) : folder_(folder) {}
+    ~ReplacementCounter() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void RunCompleted(const ModelState&) override {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO);
+    }
+    // Replacements of GAMEINI.TLX seen so far; -1 when nothing was watched.
+    int Replacements() const {
+        if (fd_ < 0) return -1;
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = ::read(fd_, buf, sizeof buf)) > 0;) {
+            for (char* p = buf; p < buf + got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && std::strcmp(e->name, "GAMEINI.TLX") == 0) ++n;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return n;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    int fd_ = -1;
+};
+
+// The last quarter's "HighCycle" and the next "CurrentCycle" reach the file in one replacement,
+// which waits for the disk once.
+TEST(RunQuartersTest, TheRunsLastHighCycleAndNextQuarterAreOneReplacement) {
+    test::FixtureGame game("one_replacement", {.banks = 1, .currentCycle = 7, .highCycle = 5});
+    auto gs = game.Open();
+    ReplacementCounter counter(game.Folder());
+    const RunQuartersSave saved = RunCommand(*gs, &counter);
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    EXPECT_TRUE(saved.saved);
+    EXPECT_FALSE(saved.moved);
+    EXPECT_EQ(saved.current, 8);
+    EXPECT_EQ(counter.Replacements(), 1);
+    EXPECT_EQ(game.Setting("HighCycle"), "7");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+}
+
+// A file that cannot be written keeps its quarter: the status line leads with that, the period box
+// shows the file's quarter, and the next Run replays it, not the quarter after.
+TEST(RunQuartersTest, AQuarterThatWasNotSavedLeadsTheStatusLine) {
+    const struct {
+        const char* name;
+        bool readOnly;  // else a file-size limit, which stops a write part-way as a full disk does
+    } cases[] = {{"file-size limit", false}, {"read-only file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("quarter_not_saved", {.banks = 1, .currentCycle = 7});
+        const std::string before = test::ReadAll(game.SettingsFile());
+        const std::string lead = "The game's quarter was not saved: could not write the settings file " +
+                                 game.SettingsFile() + " (";
+        const std::string then =
+            "); the game stays at Quarter 2.3, which the next Run replays; Finished Running "
+            "Cycle 2.3";
+        auto attempt = [&] {
+            SetProgramFolderForTesting(game.Folder().string());
+            Copy copy;
+            bool ok = true;
+            for (int run = 1; run <= 2; ++run) {
+                copy.commands.RunButton();
+                const std::string status = copy.Status();
+                const bool said = status.rfind(lead, 0) == 0 && status.find(then) != std::string::npos;
+                if (!said || copy.Period() != "2.3" || copy.gs->model.gcurrentcycle != 7) {
+                    ADD_FAILURE() << "run " << run << ": " << status << " | period " << copy.Period();
+                    ok = false;
+                }
+            }
+            SetProgramFolderForTesting("");
+            return ok;
+        };
+        if (c.readOnly) {
+            std::filesystem::permissions(game.SettingsFile(), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+            EXPECT_TRUE(test::AsUnprivilegedUser(game.Folder(), attempt));
+            std::filesystem::permissions(game.SettingsFile(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        } else {
+            test::FileSizeLimit full(16);
+            EXPECT_TRUE(attempt());
+        }
+        EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
+    }
+}
+
+}  // namespace
+}  // namespace tlx
