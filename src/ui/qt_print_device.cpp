@@ -30,9 +30,11 @@ constexpr qint64 kPumpIntervalMs = 10;
 
 const char* const kDocumentName = "Tellerix Bank Game XII";
 
-// The size, in the printer's pixels, every face is measured at: large enough that the glyphs'
-// boxes, which come in whole pixels, are true to a small part of a point at any report size.
-constexpr int kReferencePixels = 2000;
+// The size, in the printer's pixels, every face is measured at (12 points at 1200 dpi): the
+// glyphs' boxes, which come in whole pixels, are then true to a twenty-fifth of a point at the
+// report sizes, and a face laid out at it costs no more than at a report size (a face four times
+// larger takes a quarter longer to lay out a run's texts).
+constexpr int kReferencePixels = 200;
 
 }  // namespace
 
