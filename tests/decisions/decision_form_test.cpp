@@ -33,7 +33,7 @@ std::string FileBytes(const std::filesystem::path& p) {
 }
 
 class DecisionFormTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         dir = test::ScratchDir("decision_form");
         parts = std::make_unique<test::GameFilesParts>();
@@ -755,6 +755,50 @@ struct TypedTextCase {
     std::string message;  // the status line after Enter
 };
 
+// Types each case into bank 1's row on a freshly opened form. A refused text stores nothing: d
+// keeps its value, the text stays in the box for the teacher to correct, the save is refused and
+// the file keeps its bytes. A taken text is saved as the case says, and the box then shows the
+// value the file holds.
+void ExpectTypedTexts(DecisionFormTest& t, const std::vector<TypedTextCase>& cases) {
+    test::GameFilesParts& parts = *t.parts;
+    const std::string before = FileBytes(t.path);
+    for (const TypedTextCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        auto f = t.Open();
+        t.tones = 0;
+        const int k = parts.decisions.gdecrows(c.row).DecisionNumber;
+        const float held = parts.model.d(1, k).f();
+        const FocusMove m = t.Enter(*f, c.row, c.text);
+        EXPECT_EQ(f->status, c.message);
+        // A taken text may still warn (an allocation that no longer totals 100).
+        if (!c.taken || c.message.empty()) {
+            EXPECT_EQ(f->StatusIsError(), !c.taken);
+        }
+        EXPECT_EQ(t.tones, c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_EQ(m.row, 0);
+            EXPECT_EQ(f->boxes.DecBox(c.row), c.text);
+            EXPECT_EQ(parts.model.d(1, k).f(), held);
+            EXPECT_FALSE(f->SaveToDisk());
+            EXPECT_TRUE(FileBytes(t.path) == before);
+            continue;
+        }
+        EXPECT_GT(m.row, c.row);
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, t.FileValueBytes(2, 2, 1, k).data(), 4);
+        EXPECT_EQ(stored, float(c.stored));
+        const DecisionRow& row = parts.decisions.gdecrows(c.row);
+        std::string box = f->boxes.DecBox(c.row);
+        std::erase(box, ',');  // the thousands separators of a format such as "#,##0"
+        const std::optional<double> shown = ReadTypedNumber(box);
+        ASSERT_TRUE(shown || stored == 0) << f->boxes.DecBox(c.row);
+        EXPECT_EQ(Single(double(Single(shown.value_or(0))) / double(row.Scale)).f(), stored)
+            << f->boxes.DecBox(c.row);
+        std::ofstream(t.path, std::ios::binary | std::ios::trunc) << before;
+    }
+}
+
 // Every text a teacher may type, through the form's logic: what Enter does, what the status line
 // says, and what a save then puts in the file. A refused text stores nothing: d keeps its value,
 // the save is refused, and the file keeps its bytes.
@@ -796,32 +840,7 @@ TEST_F(DecisionFormTest, TypedTextsAreTakenWhole) {
         {29, "2", true, 2, ""},
         {22, "99999", true, 99999, ""},
     };
-    const std::string before = FileBytes(path);
-    for (const TypedTextCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
-        auto f = Open();
-        tones = 0;
-        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
-        const float held = parts->model.d(1, k).f();
-        const FocusMove m = Enter(*f, c.row, c.text);
-        EXPECT_EQ(f->status, c.message);
-        EXPECT_EQ(f->StatusIsError(), !c.taken);
-        EXPECT_EQ(tones, c.taken ? 0 : 1);
-        if (!c.taken) {
-            EXPECT_EQ(m.row, 0);
-            EXPECT_EQ(f->boxes.DecBox(c.row), c.text);  // left for the teacher to correct
-            EXPECT_EQ(parts->model.d(1, k).f(), held);
-            EXPECT_FALSE(f->SaveToDisk());
-            EXPECT_TRUE(FileBytes(path) == before);
-            continue;
-        }
-        EXPECT_GT(m.row, c.row);
-        ASSERT_TRUE(f->SaveToDisk());
-        float stored;
-        std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
-        EXPECT_EQ(stored, float(c.stored));
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
-    }
+    ExpectTypedTexts(*this, cases);
 }
 
 // A typed value is stored as its row shows it, or not at all: a text with more decimals than the
@@ -870,37 +889,7 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
         {22, "\t10\t", true, 10, ""},
         {22, "10\n20", false, 0, "90 Day CD's: \"10 20\" is not a number"},
     };
-    const std::string before = FileBytes(path);
-    for (const TypedTextCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
-        auto f = Open();
-        tones = 0;
-        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
-        const float held = parts->model.d(1, k).f();
-        const FocusMove m = Enter(*f, c.row, c.text);
-        EXPECT_EQ(f->status, c.message);
-        EXPECT_EQ(tones, c.taken ? 0 : 1);
-        if (!c.taken) {
-            // Nothing is stored: not in d, not in the file.
-            EXPECT_EQ(m.row, 0);
-            EXPECT_EQ(parts->model.d(1, k).f(), held);
-            EXPECT_FALSE(f->SaveToDisk());
-            EXPECT_TRUE(FileBytes(path) == before);
-            continue;
-        }
-        EXPECT_GT(m.row, c.row);
-        ASSERT_TRUE(f->SaveToDisk());
-        float stored;
-        std::memcpy(&stored, FileValueBytes(2, 2, 1, k).data(), 4);
-        EXPECT_EQ(stored, float(c.stored));
-        // The box shows the value the file holds.
-        const DecisionRow& row = parts->decisions.gdecrows(c.row);
-        const std::optional<double> shown = ReadTypedNumber(f->boxes.DecBox(c.row));
-        ASSERT_TRUE(shown || stored == 0) << f->boxes.DecBox(c.row);
-        EXPECT_EQ(Single(double(Single(shown.value_or(0))) / double(row.Scale)).f(), stored)
-            << f->boxes.DecBox(c.row);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
-    }
+    ExpectTypedTexts(*this, cases);
 }
 
 // Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty
