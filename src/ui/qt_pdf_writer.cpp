@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
+#include <QTransform>
 
 #include "platform/file_replace.h"
 #include "ui/qt_print_workers.h"
@@ -97,6 +98,7 @@ std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
     // Rules about as heavy as a printer's default pen (0.72 point).
     painter.setPen(QPen(Qt::black, (writer ? job.resolution : job.printer->resolution()) / 100.0));
 
+    const QTransform page = painter.transform();
     const QFont* painterFont = nullptr;  // what the painter was last given
     auto faceOf = [&](int i) -> WorkerFonts::Face& {
         WorkerFonts::Face*& face = faces[static_cast<size_t>(i)];
@@ -135,13 +137,12 @@ std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
             }
             case JobDrawing::kScaledText: {
                 WorkerFonts::Face& f = faceOf(d.font);
-                // The baseline stays where the full-size text would have it.
-                painter.save();
-                painter.translate(d.x, d.y + f.ascent);
-                painter.scale(d.a, d.b);
+                // The baseline stays where the full-size text would have it. The page's transform
+                // is set back by hand rather than by save() and restore(), which would also give
+                // the painter back its earlier font and make the next text set its font again.
+                painter.setTransform(QTransform(page).translate(d.x, d.y + f.ascent).scale(d.a, d.b));
                 draw(f, 0, 0, d);
-                painter.restore();
-                painterFont = nullptr;  // restore() gave the painter back its earlier font
+                painter.setTransform(page);
                 break;
             }
         }
