@@ -582,15 +582,18 @@ void PageComposer::Flush() {
                 }
             }
         }
-        // The labels of a table keep one size: the size its longest label needs. A label narrowed
-        // less than that size is printed at it, narrowed no more than it needs.
+        // The labels of a table keep one size and one narrowing: those its longest label needs, so
+        // that no label of the table reads smaller than its neighbours.
         for (size_t i : texts) height[i] = std::min(1.0, kept[i] / kStretchFloor);
         for (const std::vector<size_t>& table : labelTables) {
-            double least = 1;
-            for (size_t i : table) least = std::min(least, height[i]);
+            double least = 1, narrowest = 1;
+            for (size_t i : table) {
+                least = std::min(least, height[i]);
+                narrowest = std::min(narrowest, kept[i]);
+            }
             for (size_t i : table) {
                 height[i] = least;
-                kept[i] = std::min(kept[i], least);
+                kept[i] = narrowest;
             }
         }
         return fits;

@@ -241,9 +241,9 @@ TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsColumnAsOne) {
     EXPECT_EQ(t[3].xScale, 1);
 }
 
-// The labels of a table (those aligned on one point) print at one size: the size the longest
-// needs. A label that needs no narrowing at that size is not narrowed.
-TEST_F(PageComposerTest, TheLabelsOfATableShareTheSizeTheLongestNeeds) {
+// The labels of a table (those aligned on one point) print at one size and one narrowing: those
+// the longest label needs, so that no label reads smaller than its neighbours.
+TEST_F(PageComposerTest, TheLabelsOfATableShareTheSizeAndNarrowingTheLongestNeeds) {
     Label(0, 1000, std::string(55, 'W'));  // 550 units before a value starting at 370
     RightNumber(400, 1000, "1.0");
     Label(0, 1100, "Short");
@@ -257,7 +257,7 @@ TEST_F(PageComposerTest, TheLabelsOfATableShareTheSizeTheLongestNeeds) {
     EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
     for (size_t i : {2u, 3u}) {
         EXPECT_EQ(t[i].yScale, t[0].yScale) << t[i].text;
-        EXPECT_EQ(t[i].xScale, t[i].yScale) << t[i].text << " is not narrowed";
+        EXPECT_EQ(t[i].xScale, t[0].xScale) << t[i].text << " is narrowed as the longest label is";
     }
     EXPECT_EQ(t[5].yScale, 1);
     EXPECT_EQ(t[1].yScale, 1);  // the figures keep theirs

@@ -386,6 +386,18 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                     note(f.mixedLabels, where + ": \"" + small->text + "\" printed at " +
                                             std::to_string(least) + " points in a table with \"" +
                                             large->text + "\" at " + std::to_string(most));
+                    continue;
+                }
+                // One size is not enough: a label narrowed more than its neighbours reads smaller.
+                auto narrowing = [](const SheetText* t) { return t->xScale / t->yScale; };
+                const auto [narrow, wide] = std::minmax_element(
+                    column.begin(), column.end(),
+                    [&](const SheetText* a, const SheetText* b) { return narrowing(a) < narrowing(b); });
+                if (narrowing(*wide) - narrowing(*narrow) > 1e-6) {
+                    ++f.mixedLabels;
+                    note(f.mixedLabels, where + ": \"" + (*narrow)->text + "\" narrowed to " +
+                                            std::to_string(narrowing(*narrow)) + " in a table with \"" +
+                                            (*wide)->text + "\" at " + std::to_string(narrowing(*wide)));
                 }
             }
         }
