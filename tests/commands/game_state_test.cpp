@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "state/period_tables.h"
 #include "support/part_bytes.h"
@@ -158,6 +160,7 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     gs->settings.gdatadir = "/data";
     gs->settings.gsection = "Game1";
     gs->settings.gparms.CompQtr = "2.1";
+    gs->settings.gparms.PrnCombo = {"Laser", "Ink"};  // the options dialog's printer list
     gs->settings.gbankkey(8) = "key8";
     gs->decisions.gdecfile = "game.dec";
     gs->decisions.gdecyear = 2;
@@ -177,6 +180,7 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     EXPECT_EQ(gs->settings.gdatadir, "/data");
     EXPECT_EQ(gs->settings.gsection, "Game1");
     EXPECT_EQ(gs->settings.gparms.CompQtr, "2.1");
+    EXPECT_EQ(gs->settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink"}));
     EXPECT_EQ(gs->settings.gbankkey(8), "key8");
     EXPECT_EQ(gs->decisions.gdecfile, "game.dec");
     EXPECT_EQ(gs->decisions.gdecyear, 2);

@@ -7,14 +7,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
-#include "commands/game_state.h"
 #include "gamefiles/game_catalogue.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
 #include "platform/write_failure.h"
 #include "state/period_tables.h"
+#include "support/game_files_parts.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -29,9 +30,9 @@ class GameSettingsTest : public ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = test::ScratchDir(std::string("settings_") + info->name());
         SetProgramFolderForTesting(dir_.string());
-        gs_ = MakeGameState();
-        InitPeriodTables(gs_->model);
-        gs_->settings.ginifile = Ini();
+        parts_ = std::make_unique<test::GameFilesParts>();
+        InitPeriodTables(parts_->model);
+        parts_->settings.ginifile = Ini();
     }
     void TearDown() override { SetProgramFolderForTesting(""); }
 
@@ -40,88 +41,88 @@ class GameSettingsTest : public ::testing::Test {
     // A file with one game, number 3, at list position 1.
     void OneGame(const std::string& section_lines) {
         WriteAll(Ini(), "[DATA03]\r\nName=Fall\r\n" + section_lines);
-        gs_->catalogue.ggamenum(1) = 3;
-        gs_->catalogue.ggamecount = 1;
+        parts_->catalogue.ggamenum(1) = 3;
+        parts_->catalogue.ggamecount = 1;
     }
 
     std::filesystem::path dir_;
-    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<test::GameFilesParts> parts_;
 };
 
 TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing) {
     const std::string fixture = ReadAll(test::DataDir() / "gamefiles" / "spellings.tlx");
     WriteAll(Ini(), fixture);
-    GameState& gs = *gs_;
-    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-    ASSERT_EQ(gs.catalogue.ggamecount, 1);
-    ReadGameHeader(gs.catalogue, gs.settings, 1);
-    ReadGameSettings(SettingsTargetOf(gs), 1);
+    test::GameFilesParts& parts = *parts_;
+    ScanGames(parts.catalogue, parts.settings, parts.print, parts.fileNotes);
+    ASSERT_EQ(parts.catalogue.ggamecount, 1);
+    ReadGameHeader(parts.catalogue, parts.settings, 1);
+    ReadGameSettings(parts.SettingsTarget(), 1);
 
-    EXPECT_EQ(gs.catalogue.ggamenumber, 3);
-    EXPECT_EQ(gs.settings.gsection, "DATA03");
-    EXPECT_EQ(gs.settings.ggamename1, "Fall Term");
-    EXPECT_EQ(gs.settings.ginstructor, "Dr. Ames");
-    EXPECT_EQ(gs.settings.gassistant, "B. Oyelaran");
-    EXPECT_EQ(gs.settings.gcourse, "Fin 430");
-    EXPECT_EQ(gs.settings.gsectionname, "Scheduled");
-    EXPECT_EQ(gs.settings.gdatadir, "/srv/tellerix/fall/");
-    EXPECT_EQ(gs.model.gcurrentcycle, 9);
-    EXPECT_EQ(gs.model.gcurcycle.f(), 3.1f);
-    EXPECT_EQ(gs.model.ghighcycle, 8);
-    EXPECT_EQ(gs.model.gnumberofbanks, 3);
-    EXPECT_EQ(gs.model.gbankname(1), "First National");
-    EXPECT_EQ(gs.model.gbankname(2), "Second Street");
-    EXPECT_EQ(gs.model.gbankname(3), "Third Coast");
-    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
-    EXPECT_EQ(gs.model.gplayers(1), 4);
-    EXPECT_EQ(gs.model.gplayers(2), 3);
-    EXPECT_EQ(gs.model.gplayers(3), 2);  // 2.5 rounds to the even 2
-    EXPECT_EQ(gs.model.geconomy, 5);
-    EXPECT_EQ(gs.model.gposition, 1);
-    EXPECT_EQ(gs.model.gcompetitive, "Y");
-    EXPECT_EQ(gs.model.gcompquarter.f(), 3.1f);
-    EXPECT_EQ(gs.print.gprintdate, "N");
-    EXPECT_EQ(gs.print.gprintheader, "N");
-    EXPECT_EQ(gs.print.gprintreverse, "Y");
-    EXPECT_EQ(gs.print.gprintcover, "Y");
-    EXPECT_EQ(gs.print.gonecopyperplayer, "N");
-    EXPECT_EQ(gs.print.gbreakupbybank, "N");
-    EXPECT_EQ(gs.model.glowp.f(), 2.1f);
-    EXPECT_EQ(gs.model.glowd.f(), 2.3f);
-    EXPECT_EQ(gs.print.gfontname, "Liberation Serif");
-    EXPECT_EQ(gs.print.gfontsize.f(), 11.0f);
-    EXPECT_EQ(gs.settings.gparms.Check1, 0);
-    EXPECT_EQ(gs.settings.gparms.Gcompflagx, 1);
-    EXPECT_EQ(gs.settings.gparms.CompQtr, "3.1");
-    EXPECT_FALSE(gs.settings.gparms.Option1);
-    EXPECT_EQ(gs.fileNotes.gsettingsnote, "");
+    EXPECT_EQ(parts.catalogue.ggamenumber, 3);
+    EXPECT_EQ(parts.settings.gsection, "DATA03");
+    EXPECT_EQ(parts.settings.ggamename1, "Fall Term");
+    EXPECT_EQ(parts.settings.ginstructor, "Dr. Ames");
+    EXPECT_EQ(parts.settings.gassistant, "B. Oyelaran");
+    EXPECT_EQ(parts.settings.gcourse, "Fin 430");
+    EXPECT_EQ(parts.settings.gsectionname, "Scheduled");
+    EXPECT_EQ(parts.settings.gdatadir, "/srv/tellerix/fall/");
+    EXPECT_EQ(parts.model.gcurrentcycle, 9);
+    EXPECT_EQ(parts.model.gcurcycle.f(), 3.1f);
+    EXPECT_EQ(parts.model.ghighcycle, 8);
+    EXPECT_EQ(parts.model.gnumberofbanks, 3);
+    EXPECT_EQ(parts.model.gbankname(1), "First National");
+    EXPECT_EQ(parts.model.gbankname(2), "Second Street");
+    EXPECT_EQ(parts.model.gbankname(3), "Third Coast");
+    EXPECT_EQ(parts.model.gbankname(4), "Bank4");
+    EXPECT_EQ(parts.model.gplayers(1), 4);
+    EXPECT_EQ(parts.model.gplayers(2), 3);
+    EXPECT_EQ(parts.model.gplayers(3), 2);  // 2.5 rounds to the even 2
+    EXPECT_EQ(parts.model.geconomy, 5);
+    EXPECT_EQ(parts.model.gposition, 1);
+    EXPECT_EQ(parts.model.gcompetitive, "Y");
+    EXPECT_EQ(parts.model.gcompquarter.f(), 3.1f);
+    EXPECT_EQ(parts.print.gprintdate, "N");
+    EXPECT_EQ(parts.print.gprintheader, "N");
+    EXPECT_EQ(parts.print.gprintreverse, "Y");
+    EXPECT_EQ(parts.print.gprintcover, "Y");
+    EXPECT_EQ(parts.print.gonecopyperplayer, "N");
+    EXPECT_EQ(parts.print.gbreakupbybank, "N");
+    EXPECT_EQ(parts.model.glowp.f(), 2.1f);
+    EXPECT_EQ(parts.model.glowd.f(), 2.3f);
+    EXPECT_EQ(parts.print.gfontname, "Liberation Serif");
+    EXPECT_EQ(parts.print.gfontsize.f(), 11.0f);
+    EXPECT_EQ(parts.settings.gparms.Check1, 0);
+    EXPECT_EQ(parts.settings.gparms.Gcompflagx, 1);
+    EXPECT_EQ(parts.settings.gparms.CompQtr, "3.1");
+    EXPECT_FALSE(parts.settings.gparms.Option1);
+    EXPECT_EQ(parts.fileNotes.gsettingsnote, "");
     EXPECT_EQ(ReadAll(Ini()), fixture) << "a complete section must not be written to";
 }
 
 TEST_F(GameSettingsTest, MissingSectionGetsTheSevenWriteBacksInOrderAndNothingElse) {
     // Position 0 holds game number 0; the file has no DATA00.
     WriteAll(Ini(), "[DATA]\r\nPattern=\r\n");
-    GameState& gs = *gs_;
-    ReadGameSettings(SettingsTargetOf(gs), 0);
+    test::GameFilesParts& parts = *parts_;
+    ReadGameSettings(parts.SettingsTarget(), 0);
     EXPECT_EQ(ReadAll(Ini()),
               "[DATA]\r\nPattern=\r\n\r\n[DATA00]\r\n"
               "printdate=Y\r\nBreakUpByBank=Y\r\nprintHeader=Y\r\nCompetitive=Y\r\n"
               "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=Y\r\n");
-    EXPECT_EQ(gs.settings.gsection, "DATA00");
-    EXPECT_EQ(gs.settings.gdatadir, dir_.string() + "/");
-    EXPECT_EQ(gs.model.gcurrentcycle, 6);  // a missing current cycle is 2.2
-    EXPECT_EQ(gs.model.ghighcycle, 5);
-    EXPECT_EQ(gs.model.gnumberofbanks, 1);
-    EXPECT_EQ(gs.model.gcompquarter.f(), 2.4f);
-    EXPECT_EQ(gs.model.glowp.f(), 1.4f);
-    EXPECT_EQ(gs.model.glowd.f(), 2.2f);
-    EXPECT_EQ(gs.settings.gparms.Check1, 1);
-    EXPECT_EQ(gs.settings.gparms.CompQtr, "2.4");
-    EXPECT_TRUE(gs.settings.gparms.Option1);
+    EXPECT_EQ(parts.settings.gsection, "DATA00");
+    EXPECT_EQ(parts.settings.gdatadir, dir_.string() + "/");
+    EXPECT_EQ(parts.model.gcurrentcycle, 6);  // a missing current cycle is 2.2
+    EXPECT_EQ(parts.model.ghighcycle, 5);
+    EXPECT_EQ(parts.model.gnumberofbanks, 1);
+    EXPECT_EQ(parts.model.gcompquarter.f(), 2.4f);
+    EXPECT_EQ(parts.model.glowp.f(), 1.4f);
+    EXPECT_EQ(parts.model.glowd.f(), 2.2f);
+    EXPECT_EQ(parts.settings.gparms.Check1, 1);
+    EXPECT_EQ(parts.settings.gparms.CompQtr, "2.4");
+    EXPECT_TRUE(parts.settings.gparms.Option1);
 
     // A second read finds every key and writes nothing.
     const std::string after = ReadAll(Ini());
-    ReadGameSettings(SettingsTargetOf(gs), 0);
+    ReadGameSettings(parts.SettingsTarget(), 0);
     EXPECT_EQ(ReadAll(Ini()), after);
 }
 
@@ -129,22 +130,22 @@ TEST_F(GameSettingsTest, EmptyFlagsAreRewrittenInPlace) {
     OneGame(
         "Printdate=\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\nPrintReverse=\r\n"
         "PrintCover=N\r\nOneCopyPerPlayer=N\r\n");
-    ReadGameSettings(SettingsTargetOf(*gs_), 1);
+    ReadGameSettings(parts_->SettingsTarget(), 1);
     EXPECT_EQ(ReadAll(Ini()),
               "[DATA03]\r\nName=Fall\r\nPrintdate=Y\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\n"
               "PrintReverse=N\r\nPrintCover=N\r\nOneCopyPerPlayer=N\r\n");
-    EXPECT_EQ(gs_->print.gprintdate, "Y");
-    EXPECT_EQ(gs_->settings.gparms.Check1, 1);
+    EXPECT_EQ(parts_->print.gprintdate, "Y");
+    EXPECT_EQ(parts_->settings.gparms.Check1, 1);
 }
 
 TEST_F(GameSettingsTest, PositionsOutsideTheCatalogueDoNothing) {
-    GameState& gs = *gs_;
-    gs.settings.gsection = "DATA07";
-    gs.model.gcurrentcycle = 9;
+    test::GameFilesParts& parts = *parts_;
+    parts.settings.gsection = "DATA07";
+    parts.model.gcurrentcycle = 9;
     for (int idx : {-1, 100}) {
-        ReadGameSettings(SettingsTargetOf(gs), idx);
-        EXPECT_EQ(gs.settings.gsection, "DATA07");
-        EXPECT_EQ(gs.model.gcurrentcycle, 9);
+        ReadGameSettings(parts.SettingsTarget(), idx);
+        EXPECT_EQ(parts.settings.gsection, "DATA07");
+        EXPECT_EQ(parts.model.gcurrentcycle, 9);
         EXPECT_FALSE(std::filesystem::exists(Ini()));
     }
 }
@@ -163,24 +164,24 @@ TEST_F(GameSettingsTest, DataFolderAlwaysEndsInASlash) {
     };
     for (const auto& c : cases) {
         OneGame(c.line);
-        ReadGameSettings(SettingsTargetOf(*gs_), 1);
-        EXPECT_EQ(gs_->settings.gdatadir, c.expected) << c.line;
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->settings.gdatadir, c.expected) << c.line;
     }
 }
 
 TEST_F(GameSettingsTest, CurrentCycleGivesTheQuarterAndTheLabelsThatFollow) {
     OneGame("CurrentCycle=6\r\n");
-    GameState& gs = *gs_;
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    EXPECT_EQ(gs.model.gcurcycle.f(), 2.2f);
-    EXPECT_EQ(gs.model.gcuryear, 2);
-    EXPECT_EQ(gs.model.gcurquarter, 2);
-    EXPECT_EQ(gs.decisions.gdecyear, 2);
-    EXPECT_EQ(gs.edit.gdecbank, 1);
+    test::GameFilesParts& parts = *parts_;
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    EXPECT_EQ(parts.model.gcurcycle.f(), 2.2f);
+    EXPECT_EQ(parts.model.gcuryear, 2);
+    EXPECT_EQ(parts.model.gcurquarter, 2);
+    EXPECT_EQ(parts.decisions.gdecyear, 2);
+    EXPECT_EQ(parts.edit.gdecbank, 1);
     const float expected[] = {2.3f, 2.4f, 3.1f, 3.2f, 3.3f};
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(gs.model.gperiodlabel(k).f(), expected[k - 1]) << k;
-    EXPECT_EQ(gs.model.gperiodlabel(64).f(), 18.2f);
-    EXPECT_EQ(gs.model.gperiodlabel(0).f(), 0.0f);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(parts.model.gperiodlabel(k).f(), expected[k - 1]) << k;
+    EXPECT_EQ(parts.model.gperiodlabel(64).f(), 18.2f);
+    EXPECT_EQ(parts.model.gperiodlabel(0).f(), 0.0f);
 }
 
 TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
@@ -209,41 +210,41 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
     };
     for (const auto& c : cases) {
         OneGame(c.line);
-        GameState& gs = *gs_;
-        ReadGameSettings(SettingsTargetOf(gs), 1);
-        EXPECT_EQ(gs.model.gcurrentcycle, c.cycle) << c.line;
-        EXPECT_EQ(gs.model.gnumberofbanks, c.banks) << c.line;
-        EXPECT_EQ(gs.model.gplayers(1), c.players) << c.line;
-        EXPECT_EQ(gs.model.geconomy, c.economy) << c.line;
-        EXPECT_EQ(gs.model.ghighcycle, c.high) << c.line;
+        test::GameFilesParts& parts = *parts_;
+        ReadGameSettings(parts.SettingsTarget(), 1);
+        EXPECT_EQ(parts.model.gcurrentcycle, c.cycle) << c.line;
+        EXPECT_EQ(parts.model.gnumberofbanks, c.banks) << c.line;
+        EXPECT_EQ(parts.model.gplayers(1), c.players) << c.line;
+        EXPECT_EQ(parts.model.geconomy, c.economy) << c.line;
+        EXPECT_EQ(parts.model.ghighcycle, c.high) << c.line;
         if (*c.note)
-            EXPECT_NE(gs.fileNotes.gsettingsnote.find(c.note), std::string::npos)
-                << gs.fileNotes.gsettingsnote;
+            EXPECT_NE(parts.fileNotes.gsettingsnote.find(c.note), std::string::npos)
+                << parts.fileNotes.gsettingsnote;
         else
-            EXPECT_EQ(gs.fileNotes.gsettingsnote, "") << c.line;
+            EXPECT_EQ(parts.fileNotes.gsettingsnote, "") << c.line;
     }
 }
 
 // The names follow from the game's files alone: the quarter, and the names shown before, change
 // none of them.
 TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
-    GameState& gs = *gs_;
-    for (int k = 1; k <= 8; ++k) gs.model.gbankname(k) = "Old" + std::to_string(k);
+    test::GameFilesParts& parts = *parts_;
+    for (int k = 1; k <= 8; ++k) parts.model.gbankname(k) = "Old" + std::to_string(k);
     OneGame("CurrentCycle=5\r\nNumberofbanks=3\r\nBank1=A\r\nBank2=B\r\nBank3=C\r\n");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    EXPECT_EQ(gs.model.gnumberofbanks, 1);
-    EXPECT_EQ(gs.model.ggamebanks, 3);
-    EXPECT_EQ(gs.model.gbankname(1), "A");
-    EXPECT_EQ(gs.model.gbankname(2), "B");
-    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
-    EXPECT_EQ(gs.settings.gbankkey(2), "B");
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    EXPECT_EQ(parts.model.gnumberofbanks, 1);
+    EXPECT_EQ(parts.model.ggamebanks, 3);
+    EXPECT_EQ(parts.model.gbankname(1), "A");
+    EXPECT_EQ(parts.model.gbankname(2), "B");
+    EXPECT_EQ(parts.model.gbankname(4), "Bank4");
+    EXPECT_EQ(parts.settings.gbankkey(2), "B");
 
     OneGame("CurrentCycle=6\r\nNumberofbanks=3\r\nBank1=A\r\nBank3=C\r\n");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    EXPECT_EQ(gs.model.gnumberofbanks, 3);
-    EXPECT_EQ(gs.model.gbankname(2), "");  // missing while in play: empty
-    EXPECT_EQ(gs.model.gbankname(3), "C");
-    EXPECT_EQ(gs.model.gbankname(4), "Bank4");
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    EXPECT_EQ(parts.model.gnumberofbanks, 3);
+    EXPECT_EQ(parts.model.gbankname(2), "");  // missing while in play: empty
+    EXPECT_EQ(parts.model.gbankname(3), "C");
+    EXPECT_EQ(parts.model.gbankname(4), "Bank4");
 }
 
 TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
@@ -261,54 +262,50 @@ TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
     };
     for (const auto& c : cases) {
         OneGame(c.lines);
-        gs_->model.gcompquarter = 9.9f;
-        ReadGameSettings(SettingsTargetOf(*gs_), 1);
-        EXPECT_EQ(gs_->settings.gparms.Gcompflagx, c.flag) << c.lines;
-        EXPECT_EQ(gs_->settings.gparms.CompQtr, c.box) << c.lines;
-        EXPECT_EQ(gs_->model.gcompquarter.f(), c.quarter) << c.lines;
+        parts_->model.gcompquarter = 9.9f;
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->settings.gparms.Gcompflagx, c.flag) << c.lines;
+        EXPECT_EQ(parts_->settings.gparms.CompQtr, c.box) << c.lines;
+        EXPECT_EQ(parts_->model.gcompquarter.f(), c.quarter) << c.lines;
     }
     EXPECT_EQ(GetPrivateProfileString("DATA03", "Competitive", "", Ini()), "Y");
 }
 
 TEST_F(GameSettingsTest, FontIsTakenFromTheCommonSectionOnlyWhenSet) {
-    GameState& gs = *gs_;
-    gs.print.gfontname = "Earlier";
-    gs.print.gfontsize = 9.0;
+    test::GameFilesParts& parts = *parts_;
+    parts.print.gfontname = "Earlier";
+    parts.print.gfontsize = 9.0;
     OneGame("");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    EXPECT_EQ(gs.print.gfontname, "Earlier");
-    EXPECT_EQ(gs.print.gfontsize.f(), 9.0f);
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    EXPECT_EQ(parts.print.gfontname, "Earlier");
+    EXPECT_EQ(parts.print.gfontsize.f(), 9.0f);
 
     WriteAll(Ini(), "[DATA]\r\nFont=Liberation Sans\r\nFontsize=10.5\r\n[DATA03]\r\nName=Fall\r\n");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    EXPECT_EQ(gs.print.gfontname, "Liberation Sans");
-    EXPECT_EQ(gs.print.gfontsize.f(), 10.0f);  // an integer read
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    EXPECT_EQ(parts.print.gfontname, "Liberation Sans");
+    EXPECT_EQ(parts.print.gfontsize.f(), 10.0f);  // an integer read
 }
 
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
-    GameState& gs = *gs_;
+    test::GameFilesParts& parts = *parts_;
     OneGame("");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    ReadSystemPrinters(gs.settings, gs.printer, nullptr);  // no profile: both left alone
-    EXPECT_TRUE(gs.settings.gparms.PrnCombo.empty());
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    ReadSystemPrinters(parts.settings, parts.printer, nullptr);  // no profile: both left alone
+    EXPECT_TRUE(parts.settings.gparms.PrnCombo.empty());
 
     const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
     SystemPrinterProfile profile(catalog);
     for (int i = 0; i < 2; ++i) {  // a second fill does not repeat the names
-        ReadGameSettings(SettingsTargetOf(gs), 1);
-        ReadSystemPrinters(gs.settings, gs.printer, &profile);
+        ReadGameSettings(parts.SettingsTarget(), 1);
+        ReadSystemPrinters(parts.settings, parts.printer, &profile);
     }
-    EXPECT_EQ(gs.settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
-    EXPECT_EQ(gs.printer.gdefaultprinter, "Laser");
+    EXPECT_EQ(parts.settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(parts.printer.gdefaultprinter, "Laser");
 
     profile.WriteProfileString("windows", "device", "Unknown,tlx,CUPS:");
-    ReadGameSettings(SettingsTargetOf(gs), 1);
-    ReadSystemPrinters(gs.settings, gs.printer, &profile);
-    EXPECT_EQ(gs.printer.gdefaultprinter, "");
-
-    // The reset before a run keeps the dialog's model.
-    ResetGameState(gs);
-    EXPECT_EQ(gs.settings.gparms.PrnCombo.size(), 3u);
+    ReadGameSettings(parts.SettingsTarget(), 1);
+    ReadSystemPrinters(parts.settings, parts.printer, &profile);
+    EXPECT_EQ(parts.printer.gdefaultprinter, "");
 }
 
 // Write-backs that fail are said in one sentence with the system's reason, not once per key; a
@@ -318,22 +315,22 @@ TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
     const std::string before = ReadAll(Ini());
     {
         test::FileSizeLimit limit(20);
-        ReadGameSettings(SettingsTargetOf(*gs_), 1);
+        ReadGameSettings(parts_->SettingsTarget(), 1);
     }
     EXPECT_EQ(ReadAll(Ini()), before);
-    EXPECT_EQ(gs_->print.gonecopyperplayer, "Y");
-    EXPECT_EQ(gs_->print.gprintcover, "N");
-    EXPECT_TRUE(gs_->settings.gparms.Option1);
-    EXPECT_EQ(gs_->fileNotes.gsettingsnote,
+    EXPECT_EQ(parts_->print.gonecopyperplayer, "Y");
+    EXPECT_EQ(parts_->print.gprintcover, "N");
+    EXPECT_TRUE(parts_->settings.gparms.Option1);
+    EXPECT_EQ(parts_->fileNotes.gsettingsnote,
               "could not write the settings file " + Ini() + " (" + std::strerror(EFBIG) +
                   "); defaults of game 03 not saved: PrintCover=N, OneCopyPerPlayer=Y");
-    EXPECT_EQ(gs_->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
+    EXPECT_EQ(parts_->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
 
     {
         test::FileSizeLimit limit(20);
-        ReadGameSettings(SettingsTargetOf(*gs_), 1);
+        ReadGameSettings(parts_->SettingsTarget(), 1);
     }
-    EXPECT_EQ(gs_->fileNotes.gsettingsnote, "");
+    EXPECT_EQ(parts_->fileNotes.gsettingsnote, "");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct GameFilesParts {
     GameCatalogue catalogue;
     FileNotes fileNotes;
     PrintSettings print;
+    PrinterChoice printer;
     DecisionTable decisions;
     DecisionEditState edit;
     DecisionStatus decisionStatus;
