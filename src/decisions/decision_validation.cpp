@@ -273,7 +273,7 @@ AcceptedValues AcceptedValuesOf(const DecisionTable& table, int16_t row) {
         if (std::find(a.codes.begin(), a.codes.end(), 0.0) == a.codes.end())
             a.codes.insert(a.codes.begin(), 0.0);
     }
-    if (r.Kind == "d") a.also.push_back(0);                  // no sale
+    if (IsMaturityRow(r)) a.also.push_back(0);               // no sale
     if (row == table.gfuturessoldrow) a.also.push_back(-1);  // automatic futures calculation
     return a;
 }
@@ -327,7 +327,6 @@ std::string OutOfRangeText(const DecisionTable& table, int16_t row) {
                " (year.quarter, quarter 1 to 4), or 0 for no sale";
     std::string text = name + (a.whole ? " must be a whole number within " : " must lie within ") +
                        Limit(r, a.minimum) + " and " + Limit(r, a.maximum);
-    if (r.Kind == "d") text += ", or 0 for no sale";
     if (row == table.gfuturessoldrow) text += ", or -1 for automatic futures";
     return text;
 }

@@ -629,9 +629,9 @@ TEST_F(DecisionFormTest, FocusedRowStaysInView) {
     }
 }
 
-// What closing would lose: nothing at opening, the shown block once a box is typed in, stored
-// blocks after switches, nothing after a save.
-TEST_F(DecisionFormTest, UnsavedBlocksNameWhatClosingWouldLose) {
+// What the close question asks to save: nothing at opening, the shown block once a box is typed
+// in, stored blocks after switches, nothing after a save.
+TEST_F(DecisionFormTest, UnsavedBlocksNameWhatTheCloseQuestionAsksToSave) {
     auto f = Open();
     EXPECT_FALSE(f->HasUnsavedChanges());
     Enter(*f, 2, "8.00");  // the value shown, entered again
@@ -646,6 +646,7 @@ TEST_F(DecisionFormTest, UnsavedBlocksNameWhatClosingWouldLose) {
     int key = '+';
     f->QuarterBoxKeyPress(key);
     EXPECT_EQ(f->UnsavedBlocks(), (std::vector<DecisionBlock>{{2, 2, 1}, {2, 2, 2}}));
+    EXPECT_EQ(f->UnsavedText(), "Bank 1 in 2.2, Bank 2 in 2.2");
     ASSERT_TRUE(f->SaveToDisk());
     EXPECT_FALSE(f->HasUnsavedChanges());
 }
@@ -680,7 +681,7 @@ TEST_F(DecisionFormTest, TwoCopiesKeepEachOthersSaves) {
 // and quarter, writes its other values at once, and for that decision the file keeps the first
 // copy's value while the second keeps its own on screen. Saving again is the teacher's choice to
 // replace it.
-TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndLosesNothing) {
+TEST_F(DecisionFormTest, ASaveOverAnotherCopysSameBlockSaysSoAndKeepsBothValues) {
     auto other = std::make_unique<test::GameFilesParts>();
     *other = *parts;
     auto a = Open();

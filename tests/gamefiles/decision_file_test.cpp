@@ -403,7 +403,7 @@ TEST_F(BlockSaveTest, DifferentDecisionsOfOneBlockAreBothKept) {
 // Both change one decision to different values: the second save says so, the file keeps the first
 // copy's block, the second keeps its value unsaved and takes the first's other changes. Saving
 // again is the second copy's choice to put its value in; the first's other changes stay.
-TEST_F(BlockSaveTest, BothChangingOneDecisionIsAConflictAndNothingIsLost) {
+TEST_F(BlockSaveTest, BothChangingOneDecisionIsAConflictAndBothValuesAreKept) {
     Copy a = Open(), b = Open();
     Set(a, 2, 2, 1, 6, 0.095f);
     Set(a, 2, 2, 1, 8, 0.12f);  // a decision of the block only A changes
