@@ -63,6 +63,8 @@ constexpr int kMenuHeight = 24;
 constexpr int kTabHeight = 452;
 // Places inside a tab are measured from the top of the tab control, tab strip included.
 constexpr int kTabStrip = 24;
+// The two lines under the printer list that say the game's printer is not installed here.
+constexpr int kPrinterNoteHeight = 36;
 
 // A choice shown as its current value that opens its chooser on a click, or from the keyboard:
 // Tab reaches it and Enter or Space opens it, as for a button.
@@ -191,7 +193,7 @@ void Parms::Build() {
     prnCombo_->setGeometry(48, 264 - kTabStrip, 297, 25);
     // Under the list: the game's printer is not one of this machine's.
     printerNote_ = new QLabel(print);
-    printerNote_->setGeometry(48, 294 - kTabStrip, 330, 36);
+    printerNote_->setGeometry(48, 294 - kTabStrip, 330, kPrinterNoteHeight);
     printerNote_->setWordWrap(true);
     printerNote_->setTextFormat(Qt::PlainText);  // a printer's name, as the system gives it
     Caption(print, "Printer", 48, 336);
@@ -263,7 +265,7 @@ void Parms::ShowForm() {
     prnCombo_->clear();
     for (const std::string& p : form_.PrnCombo) prnCombo_->addItem(Q(p));
     ShowPrinter();
-    defaultFont_->setText(Q(form_.DefaultFont));
+    SetFittedText(defaultFont_, Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
     fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
 }
@@ -291,8 +293,11 @@ void Parms::ShowPrinter() {
     // A printer that is not installed here is no entry of the list: the list shows none chosen.
     prnCombo_->setCurrentIndex(form_.prnIndex);
     prnCombo_->setPlaceholderText(form_.prnIndex < 0 ? Q(form_.DefaultPrinter) : QString());
-    defaultPrinter_->setText(Q(form_.DefaultPrinter));
-    printerNote_->setText(Q(form_.printerNote));
+    // A long system name shows whole in a smaller type, or cut with the whole in the tooltip.
+    SetFittedText(defaultPrinter_, Q(form_.DefaultPrinter));
+    // A printer's name from the system has no blanks: a long one is shortened within, with the
+    // whole note in the tooltip.
+    ShowStatusText(printerNote_, Q(form_.printerNote), kPrinterNoteHeight, kPrinterNoteHeight);
 }
 
 void Parms::ShowMessage(const std::string& text) {
@@ -385,7 +390,7 @@ void Parms::ChooseFont() {
     if (!ok) return;
     if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
     if (ApplyFontChoice(form_, fonts, face, size)) {
-        defaultFont_->setText(Q(form_.DefaultFont));
+        SetFittedText(defaultFont_, Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));
         fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
     }

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
@@ -67,22 +68,62 @@ bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
     }
 }
 
+namespace {
+
+// The text with every piece too wide for a line of room pixels shortened within. A piece runs
+// from one place where a line may break (a blank, a "/" of a path) to the next: one wider than the
+// line would run past its edge. Its start and its end stay (the end of a path holds the file's own
+// name), the middle gives way to an ellipsis.
+QString FitLongWords(const QString& text, const QFontMetrics& metrics, int room) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString fitted;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        breaks.setPosition(from);
+        qsizetype to = breaks.toNextBoundary();
+        if (to <= from) to = text.size();
+        const QString piece = text.mid(from, to - from);
+        // The blanks and line break a piece ends with take no room on its line.
+        qsizetype end = piece.size();
+        while (end > 0 && piece.at(end - 1).isSpace()) --end;
+        if (metrics.horizontalAdvance(piece.left(end)) <= room) {
+            fitted += piece;
+        } else {
+            // A line may break after an ellipsis: the word joiner keeps the shortened piece whole.
+            QString shortened = metrics.elidedText(piece.left(end), Qt::ElideMiddle, room);
+            shortened.replace(QChar(0x2026), QString(QChar(0x2026)) + QChar(0x2060));
+            fitted += shortened + piece.mid(end);
+        }
+        from = to;
+    }
+    return fitted;
+}
+
+}  // namespace
+
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight) {
+    label->ensurePolished();  // a style sheet's padding narrows the room
     const QRect at = label->geometry();
     auto needs = [&](const QString& shown) {
         label->setText(shown);
         return std::max(minHeight, label->heightForWidth(at.width()));
     };
-    bool whole = needs(text) <= maxHeight;
-    if (!whole) {
+    // A line breaks only at a blank or a path's "/": a longer piece (a folder name) would run
+    // past the label's edge, so it is shortened within first. A little is kept spare, as the laid-out
+    // line may measure a pixel wider than the word alone.
+    const int room = label->contentsRect().width() - 2 * label->margin() - 4;
+    const QString fitted = FitLongWords(text, QFontMetrics(label->font()), std::max(room, 1));
+    bool whole = fitted == text;
+    if (needs(fitted) > maxHeight) {
+        whole = false;
         // The longest start of the text, cut at a blank, that fits with the ellipsis after it.
         const QString ellipsis = QString(QChar(0x2026));
-        int fits = 0, tooLong = static_cast<int>(text.size());
+        int fits = 0, tooLong = static_cast<int>(fitted.size());
         while (tooLong - fits > 1) {
             const int mid = (fits + tooLong) / 2;
-            (needs(text.left(mid) + ellipsis) <= maxHeight ? fits : tooLong) = mid;
+            (needs(fitted.left(mid) + ellipsis) <= maxHeight ? fits : tooLong) = mid;
         }
-        QString cut = text.left(fits);
+        QString cut = fitted.left(fits);
         const qsizetype blank = cut.lastIndexOf(' ');
         if (blank > cut.size() / 2) cut = cut.left(blank);
         needs(cut.trimmed() + ellipsis);
@@ -98,6 +139,7 @@ QString PlainToolTip(const QString& text) {
 }
 
 void SetFittedText(QLabel* label, const QString& text, int minPixelSize) {
+    label->ensurePolished();  // a style sheet's padding and border narrow the room
     // The label's own font is kept aside the first time, so a shorter name later gets it back.
     QVariant base = label->property("tlxFittedFont");
     if (!base.isValid()) {

@@ -51,8 +51,9 @@ void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
 
 // Shows a text on a word-wrapped status line at its place: the label grows down from its top to
 // the lines the text needs, from minHeight up to maxHeight; a text that needs more is cut after
-// the last word that fits, with an ellipsis, and its tooltip holds the whole text. The status line
-// never shows part of a line. Returns true when the text is shown whole.
+// the last word that fits, with an ellipsis. A piece wider than the line (a long folder name) is shortened
+// within, keeping its start and its end. Whenever anything is cut, the tooltip holds the whole
+// text. The status line never shows part of a line. Returns true when the text is shown whole.
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight);
 
 // A label that acts when the left button is released over it, as a link does. One that takes the

@@ -19,6 +19,7 @@
 #include "commands/printer_ops.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "label_fit.h"
 #include "message_box_answer.h"
 #include "ui/printer_font_choice.h"
 #include "ui_test_game.h"
@@ -320,6 +321,46 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(p.Key("DATA", "PRINTER"), std::string("PDF File"));
         QCOMPARE(p.Key("DATA", "FONT"), std::string("Liberation Sans"));
         QCOMPARE(p.Key("DATA", "FONTSIZE"), std::string("10.5"));
+    }
+
+    // The note under the printer list names a printer this machine lacks; a long system name
+    // without blanks is shortened within, never cut off at the note's edge, with the whole note in
+    // the tooltip, and a short one is shown whole without a tooltip.
+    void aLongUninstalledPrinterNameIsShortenedWithin() {
+        const struct {
+            const char* printer;
+            bool whole;
+        } cases[] = {
+            {"Old LaserJet 4", true},
+            {"Brother_HL_L2350DW_series_on_office_printserver_finance_department_example_edu", false},
+        };
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            Open(p);
+            WritePrivateProfileString("DATA", "PRINTER", c.printer, p.Ini());
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            d.tabs()->setCurrentIndex(3);
+            const QString note = QString(c.printer) + " is not installed here.";
+            QLabel* label = d.printerNote();
+            QVERIFY2(test::TextFitsLabel(label), qPrintable(label->text()));
+            QCOMPARE(label->toolTip(), c.whole ? QString() : note);
+            // The printer's own line shows the name whole, in a smaller type if need be, or cut
+            // with an ellipsis and the whole name in its tooltip.
+            QLabel* name = d.printerLabel();
+            const QString shown = name->text();
+            QVERIFY(shown == c.printer || (shown.endsWith(QChar(0x2026)) && name->toolTip() == c.printer));
+            QVERIFY(QFontMetrics(name->font()).horizontalAdvance(shown) <= name->contentsRect().width());
+            if (c.whole) {
+                QCOMPARE(label->text(), note);
+                continue;
+            }
+            QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+            QVERIFY(label->text().startsWith("Brother_HL"));
+            QVERIFY(label->text().endsWith("example_edu is not installed here."));
+            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_long_printer_name.png"));
+        }
     }
 
     // Cancel and the close box leave the settings file byte for byte, a printer of another

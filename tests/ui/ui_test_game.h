@@ -2,6 +2,7 @@
 // folder: a new game, optionally with bank 1's decisions of the first decided quarters.
 #pragma once
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -17,13 +18,16 @@
 
 namespace tlx::test {
 
-// A scratch program folder with its printers, whose profile the windows are given.
+// A scratch program folder with its printers, whose profile the windows are given; with a
+// subfolder named, the program folder is that subfolder of the scratch folder (a long path).
 struct UiProgram {
-    UiProgram() : catalog({"Laser", "Ink"}, "Ink"), profile(catalog) {
-        SetProgramFolderForTesting(dir.path().toStdString());
+    explicit UiProgram(const QString& subfolder = {})
+        : catalog({"Laser", "Ink"}, "Ink"), profile(catalog), sub(subfolder) {
+        if (!sub.isEmpty()) QDir(dir.path()).mkpath(sub);
+        SetProgramFolderForTesting(Folder());
     }
     ~UiProgram() { SetProgramFolderForTesting(""); }
-    std::string Folder() const { return dir.path().toStdString(); }
+    std::string Folder() const { return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString(); }
     std::string Ini() const { return Folder() + "/GAMEINI.TLX"; }
     std::string Key(const std::string& section, const std::string& key) const {
         return GetPrivateProfileString(section, key, "(missing)", Ini());
@@ -32,6 +36,7 @@ struct UiProgram {
     QTemporaryDir dir;
     FixedPrinterCatalog catalog;
     SystemPrinterProfile profile;
+    QString sub;
     std::unique_ptr<GameState> gs = MakeGameState();
 };
 
