@@ -277,14 +277,23 @@ bool MainCommands::PrintEnabled() const {
 }
 
 std::string MainCommands::PrintOffReason() const {
-    // Only a move of the quarter needs saying: the other reasons show as they happen.
+    // Every reason PrintEnabled() gives for a game shown, so that the button is never off unsaid.
     const RunResult& run = gs_.run;
-    if (!run.Holds() || running_ || !HasGame() || gs_.catalogue.ggamenumber != run.game ||
-        gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left)
-        return "";
-    return "Print Reports waits for a run: the next Run replays to Quarter " +
-           CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +
-           CycleLabelText(gs_.model, run.cycle);
+    if (running_ || !HasGame() || PrintEnabled()) return "";
+    const std::string next =
+        "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    // The reports print a run of this sitting: a game run before the program started has none.
+    if (!run.Holds())
+        return "Print Reports waits for a run: " + next +
+               (gs_.model.grunfailed != 0 ? ", the last run failed"
+                                          : ", no run was made since the program started");
+    if (gs_.catalogue.ggamenumber != run.game)
+        return "Print Reports waits for a run: " + next + ", the last run was of " + run.gameName;
+    if (gs_.model.gcurrentcycle != run.cycle + 1 && gs_.model.gcurrentcycle != run.left)
+        return "Print Reports waits for a run: " + next + ", the last run ended with " +
+               CycleLabelText(gs_.model, run.cycle);
+    return "Print Reports waits for a run: " + next + ", the last run had " + std::to_string(run.banks) +
+           " banks in play";
 }
 
 void MainCommands::ShowHeader() {
@@ -377,7 +386,8 @@ void MainCommands::Startup() {
     view_.period = PeriodBoxText(gs_.model);
     // The temporary files of saves that were killed part-way, now that the data folder is known.
     RemoveLeftOverSaves(gs_.settings);
-    view_.status = WithNote(kEmptyStatus, note);
+    reasonShown_ = PrintOffReason();
+    view_.status = WithNote(WithNote(kEmptyStatus, note), reasonShown_);
 }
 
 void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
@@ -400,6 +410,8 @@ void MainCommands::ShowGameOptions() {
         view_.status = gs_.fileNotes.gsettingsnote;
     else if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote("", SettingsWriteFailure(gs_.settings, gs_.fileNotes));
+    // A bank count changed since the run turns printing off.
+    ShowPrintOffReason(false);
 }
 
 void MainCommands::SelectGame(int listIndex) {
@@ -417,6 +429,7 @@ void MainCommands::SelectGame(int listIndex) {
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
     if (!gs_.fileNotes.gsettingsnote.empty()) view_.status = gs_.fileNotes.gsettingsnote;
+    ShowPrintOffReason(false);
 }
 
 void MainCommands::ChooseGame(int listIndex) {
@@ -593,17 +606,18 @@ void MainCommands::Utility(const std::string& item) {
     host_.ShowMessage(kProgramTitle, item + " inactive in this version");
 }
 
-void MainCommands::ShowPrintOffReason() {
+void MainCommands::ShowPrintOffReason(bool alone) {
     const std::string why = PrintOffReason();
-    // A reason the line still gives that is no longer true goes, alone or after what it followed.
-    if (!reasonShown_.empty() && why != reasonShown_) {
+    // A reason the line still gives goes, alone or after what it followed, when it is no longer
+    // true or is to be given again after what the line now says.
+    if (!reasonShown_.empty() && (why != reasonShown_ || !alone)) {
         const std::string after = "; " + reasonShown_;
         if (view_.status == reasonShown_)
             view_.status = kEmptyStatus;
         else if (view_.status.size() > after.size() && view_.status.ends_with(after))
             view_.status.resize(view_.status.size() - after.size());
     }
-    if (!why.empty()) view_.status = why;
+    if (!why.empty()) view_.status = alone ? why : WithNote(view_.status, why);
     reasonShown_ = why;
 }
 

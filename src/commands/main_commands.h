@@ -140,8 +140,10 @@ class MainCommands : private NewGameHost {
     // There is a run result (GameState::run), and the game, the quarter after the one run and the
     // banks in play that quarter has now are those of the run.
     bool PrintEnabled() const;
-    // Why Print Reports is off when the quarter was moved away from the one after the run's; ""
-    // otherwise.
+    // Why Print Reports is off while a game is shown ("Print Reports waits for a run: ..."): no
+    // run since the program started, or a failed one, a run of another game, a quarter moved away
+    // from the one after the run's, or banks in play other than the run's; "" when it is on, or
+    // when no game is shown or a run is going on.
     std::string PrintOffReason() const;
 
   private:
@@ -149,9 +151,10 @@ class MainCommands : private NewGameHost {
     void ShowGameOptions() override;
     void SelectGame(int listIndex);
     void ShowHeader();
-    // After the quarter moved: the status line says why Print Reports is off, or loses a reason
-    // it gave that is no longer true.
-    void ShowPrintOffReason();
+    // After the quarter, the game or its options changed: the status line says why Print Reports
+    // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
+    // line; otherwise it follows what the line says.
+    void ShowPrintOffReason(bool alone = true);
     // The banks and quarters whose decisions in the game's file now differ from those the last
     // successful run replayed ("Bank 1 in 2.3, Bank 2 in 2.3"); "" when none do or the file
     // cannot be read.

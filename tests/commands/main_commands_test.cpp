@@ -43,7 +43,10 @@ class FakeHost : public MainWindowHost {
         ++decisionForms;
         if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
     }
-    void ShowGameOptions(GameState&) override { ++optionDialogs; }
+    void ShowGameOptions(GameState& gs) override {
+        ++optionDialogs;
+        if (onOptions) onOptions(gs);
+    }
     bool ShowReportDialog(GameState& gs) override {
         ++reportDialogs;
         if (hasReports && onReport) onReport(gs);
@@ -65,7 +68,8 @@ class FakeHost : public MainWindowHost {
         exits = 0;
     int decisionCycle = -1;
     bool hasReports = false;
-    std::function<void(GameState&)> onReport;  // what the report dialog does
+    std::function<void(GameState&)> onReport;   // what the report dialog does
+    std::function<void(GameState&)> onOptions;  // what the options dialog does
 };
 
 struct Program {
@@ -97,7 +101,9 @@ TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) 
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(Key(folder, "DATA01", "Name"), "New Game 01");
     EXPECT_TRUE(std::filesystem::exists(folder / "DECIS01.TLX"));
-    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_EQ(p.commands.View().status,
+              "Print Reports waits for a run: the next Run replays to Quarter 2.2, no run was made since the "
+              "program started");
     EXPECT_EQ(p.gs.settings.ginifile, (folder / "GAMEINI.TLX").string());
 }
 
@@ -114,7 +120,14 @@ TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {
     EXPECT_EQ(p.gs.catalogue.ggamenumber, 2);
     EXPECT_EQ(p.commands.View().period, "2.2");
     EXPECT_EQ(p.host.optionDialogs, 1);
-    EXPECT_EQ(p.commands.View().status, status);  // New Game writes no status text
+    // New Game writes no status text of its own: the line says why Print Reports is off, now for
+    // the new game.
+    EXPECT_EQ(status,
+              "Print Reports waits for a run: the next Run replays to Quarter 3.1, no run was made "
+              "since the program started");
+    EXPECT_EQ(p.commands.View().status,
+              "Print Reports waits for a run: the next Run replays to Quarter 2.2, "
+              "no run was made since the program started");
 }
 
 // Games 2, 7 and 8 at list positions 1, 2 and 3.
@@ -615,13 +628,19 @@ TEST(MainCommandsTest, SwitchingGamesClearsThePreviousGamesStatus) {
     ASSERT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
     p.commands.ChooseGame(0);
     EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
+    // The other game's line says only why Print Reports is off for it.
+    const std::string otherGame =
+        "Print Reports waits for a run: the next Run replays to Quarter 2.4, the last run was of Fixture "
+        "main_switch_status";
     p.commands.ChooseGame(1);
-    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_EQ(p.commands.View().status, otherGame);
     p.commands.EnterDecisions();
-    ASSERT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4");
+    ASSERT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4; " + otherGame);
     p.commands.NewGame();
     ASSERT_EQ(p.commands.View().selected, 2);
-    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_EQ(p.commands.View().status,
+              "Print Reports waits for a run: the next Run replays to Quarter 2.2, "
+              "the last run was of Fixture main_switch_status");
 }
 
 // After the report dialog the status line names the folder that the PDF and CSV files it wrote
@@ -793,6 +812,72 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
     EXPECT_EQ(p.commands.View().status, refused);
 }
 
+// Print Reports is never off unsaid: a game run in an earlier sitting, opened afresh, another
+// game, a failed run, a moved quarter and changed banks each give their reason, and the reason
+// goes once printing is on again.
+TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
+    test::FixtureGame game("main_print_reasons",
+                           {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
+    WritePrivateProfileString("DATA02", "Name", "Other", game.SettingsFile());
+    WritePrivateProfileString("DATA02", "CurrentCycle", "6", game.SettingsFile());
+    Program p(game.Folder());
+    const auto& status = p.commands.View().status;
+    auto reasonMatchesTheButton = [&](const char* when) {
+        EXPECT_EQ(p.commands.PrintEnabled(), p.commands.PrintOffReason().empty()) << when;
+    };
+    const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter ";
+
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "2.4");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, waits + "2.4, no run was made since the program started");
+    reasonMatchesTheButton("start-up");
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(status, waits + "2.2, no run was made since the program started");
+    reasonMatchesTheButton("another game at start-up");
+    p.commands.ChooseGame(0);
+
+    // A run of 2.3 turns printing on: nothing is left to say.
+    p.commands.PeriodLeave("2.3");
+    p.commands.FullCycle();
+    ASSERT_EQ(status, "Finished Running Cycle 2.3");
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    reasonMatchesTheButton("after the run");
+    p.commands.ChooseGame(0);
+    EXPECT_EQ(status, "Finished Running Cycle 2.3");
+
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(status, waits + "2.2, the last run was of Fixture main_print_reasons");
+    reasonMatchesTheButton("another game after the run");
+    p.commands.ChooseGame(0);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, kEmptyStatus);
+
+    // A bank more in the options than the run simulated; the settings' own note comes first.
+    p.host.onOptions = [](GameState& gs) {
+        gs.model.ggamebanks = 3;
+        gs.fileNotes.gsettingsnote = "a note of the settings";
+    };
+    p.commands.SetOptions();
+    EXPECT_EQ(status, "a note of the settings; " + waits + "2.4, the last run had 2 banks in play");
+    reasonMatchesTheButton("banks changed");
+    p.host.onOptions = [](GameState& gs) {
+        gs.model.ggamebanks = 2;
+        gs.fileNotes.gsettingsnote.clear();
+    };
+    p.commands.SetOptions();
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, "a note of the settings");
+
+    // 3.1 has no decisions: the run fails, and the reason says so from then on.
+    p.commands.PeriodLeave("3.1");
+    p.commands.FullCycle();
+    ASSERT_EQ(status.rfind("Run Failed", 0), 0u) << status;
+    reasonMatchesTheButton("failed run");
+    p.commands.EnterDecisions();
+    EXPECT_EQ(status, "Finished Entering Decisions 3.1; " + waits + "3.1, the last run failed");
+}
+
 TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {
     test::FixtureGame game("main_choose", {.banks = 1, .currentCycle = 7, .economy = 3});
     const std::string ini = game.SettingsFile();
@@ -819,7 +904,10 @@ TEST(MainCommandsTest, EnterDecisionsShowsTheQuarterTheFormLeft) {
     p.commands.EnterDecisions();
     EXPECT_EQ(p.host.decisionForms, 1);
     EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
-    EXPECT_EQ(p.commands.View().status, "Finished Entering Decisions 2.4");
+    EXPECT_EQ(p.commands.View().status,
+              "Finished Entering Decisions 2.4; Print Reports waits for a run: the "
+              "next Run replays to Quarter 2.4, no run was made since the program "
+              "started");
     EXPECT_EQ(p.commands.View().period, "2.4");  // the quarter the next Run replays to
 }
 

@@ -16,6 +16,7 @@
 #include <csignal>
 
 #include "commands/game_state.h"
+#include "label_fit.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
 #include "ui/options_dialog.h"
@@ -25,6 +26,11 @@
 
 using namespace tlx;
 using namespace tlx::ui;
+
+// Why Print Reports is off before any run since the program started, at quarter %1.
+constexpr const char* kNoRunYet =
+    "Print Reports waits for a run: the next Run replays to Quarter %1, no run was made since the program "
+    "started";
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -70,7 +76,8 @@ class MainWindowTest : public QObject {
         QVERIFY(!w.reportsAction()->isEnabled());
         QVERIFY(w.runButton()->isEnabled());
         QVERIFY(w.decisionButton()->isEnabled());
-        QCOMPARE(w.statusLine()->text(), QString("          "));
+        // The status line says why Print Reports is off.
+        QCOMPARE(w.statusLine()->text(), QString(kNoRunYet).arg("2.2"));
         QCOMPARE(p.Key("DATA01", "Name"), std::string("New Game 01"));
     }
 
@@ -201,9 +208,74 @@ class MainWindowTest : public QObject {
         QVERIFY(whole.startsWith(line->text().chopped(1)));
         QVERIFY(line->toolTip().contains("the quarter stays 2.2"));
         QVERIFY(line->height() >= line->heightForWidth(line->width()));
+        QVERIFY(test::TextFitsLabel(line));
         QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
         if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
             w.grab().save(dir + "/main_elided_status.png");
+    }
+
+    // The folder the reports went to is never cut off at the window's edge: a path wraps at its
+    // "/" and its blanks onto the lines it needs, and a folder name wider than the line is
+    // shortened within, keeping its end, with the whole text in the tooltip. (A status longer
+    // than all the lines is cut after a word: aStatusLongerThanItsRoomIsElided.)
+    void aLongReportFolderIsNeverCutOffAtTheEdge() {
+        QString spaced;
+        for (int i = 0; i < 6; ++i) spaced += "Fall Term Section Two Tuesday and Thursday Mornings/";
+        const struct {
+            QString subfolder;
+            bool whole;
+            const char* picture;
+        } cases[] = {
+            {"Finance301_Fall_Section_Two/Tuesday_and_Thursday_Mornings/Bank_Game_Data_2024_2025/"
+             "Reports_for_the_Board_and_the_Examiners/Finance301_Fall_Section",
+             true, "main_long_folder_folders.png"},
+            {"Tellerix_Finance301_Fall_Section_Two_Tuesday_and_Thursday_Mornings_Bank_Game_Data_2024_2025_"
+             "Reports_for_the_Board_and_the_Examiners_Finance301_Fall_Section",
+             false, "main_long_folder_no_blanks.png"},
+            {spaced + "Finance 301 Fall Section", true, "main_long_folder_blanks.png"},
+        };
+        for (const auto& c : cases) {
+            test::UiProgram p(c.subfolder);
+            test::WriteGame(p, 7, 7);
+            WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
+            TlxMain w(*p.gs, &p.profile);
+            RegistryStore registry;
+            w.setReportOpener([&](GameState& gs, QWidget* parent) {
+                QTimer::singleShot(100, [&] {
+                    if (auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) {
+                        d->Print();
+                        d->Exit();
+                    }
+                });
+                ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+            });
+            w.main(Quick());
+            Click(w.runButton());
+            QSignalSpy spy(&w, &TlxMain::statusShown);
+            Click(w.printButton());
+            QVERIFY2(!spy.isEmpty(), qPrintable(w.statusLine()->text()));
+            const QString whole = spy.last().at(0).toString();
+            QCOMPARE(whole, "Finished Running Reports 2.3; the PDF and CSV files are in " +
+                                QString::fromStdString(p.Folder()));
+            QVERIFY(whole.size() > 179);
+            QLabel* line = w.statusLine();
+            QVERIFY2(test::TextFitsLabel(line), qPrintable(line->text()));
+            QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+            QVERIFY(line->height() > 25);
+            if (c.whole) {
+                QCOMPARE(line->text(), whole);
+                QVERIFY(line->toolTip().isEmpty());
+            } else {
+                QVERIFY2(line->text().contains(QChar(0x2026)), qPrintable(line->text()));
+                QVERIFY2(line->text().endsWith("_Finance301_Fall_Section"), qPrintable(line->text()));
+                QVERIFY(
+                    line->text().startsWith("Finished Running Reports 2.3; the PDF and CSV files are in " +
+                                            p.dir.path() + "/Tellerix_"));
+                QCOMPARE(line->toolTip(), whole);
+            }
+            if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                w.grab().save(dir + "/" + c.picture);
+        }
     }
 
     // A Run whose quarter could not be saved (here a file-size limit, which stops the write as a
@@ -341,7 +413,7 @@ class MainWindowTest : public QObject {
         QVERIFY(hidden);
         QCOMPARE(during, QString("Entering Decisions 2.2"));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+        QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
     }
 
     // Without the test hook the decision form runs its own modal loop; closing it returns to the
@@ -361,7 +433,7 @@ class MainWindowTest : public QObject {
         w.decisionsAction()->trigger();
         QVERIFY(closed);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+        QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
     }
 
     void optionsOpenFromButtonMenuAndRightClick() {
@@ -434,11 +506,12 @@ class MainWindowTest : public QObject {
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         w.main(Quick());
         Click(w.decisionButton());
-        QCOMPARE(w.statusLine()->text(), QString("Finished Entering Decisions 2.2"));
+        QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
         const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
         QTest::mouseClick(w.gameList()->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(w.gameList()->currentRow(), 1);
-        QCOMPARE(w.statusLine()->text(), QString("          "));
+        // The other game's line says only why Print Reports is off for it.
+        QCOMPARE(w.statusLine()->text(), QString(kNoRunYet).arg("2.2"));
     }
 
     // Menu items with nothing behind them are shown with their captions but cannot be chosen;
