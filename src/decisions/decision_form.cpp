@@ -177,8 +177,15 @@ bool DecisionForm::ShownBankTyped() const {
     return typed;
 }
 
+bool DecisionForm::ShownBankStoredUnsaved() const {
+    const int start = DecisionBlockStart(table_.gdecyear, table_.gdecquarter, edit_.gdecbank);
+    return start >= 0 && base_.size() == static_cast<size_t>(kDecisionValues) &&
+           std::memcmp(table_.gdecbuf.data() + start, base_.data() + start,
+                       kBlockDecisions * sizeof(Single)) != 0;
+}
+
 std::string DecisionForm::DiscardedText() const {
-    if (!ShownBankTyped()) return "";
+    if (!ShownBankTyped() && !ShownBankStoredUnsaved()) return "";
     return "Bank " + std::to_string(edit_.gdecbank) + " in " + std::to_string(table_.gdecyear) + "." +
            std::to_string(table_.gdecquarter);
 }
@@ -350,6 +357,10 @@ bool DecisionForm::DecBox_validate(int16_t index) {
             return true;
         }
         if (typed) {
+            // The box shows the value as stored, as a switch back to the bank would: a pasted
+            // value's blanks, tabs or line breaks go, and the digits take the row's format.
+            const DecisionRow& row = table_.gdecrows(index);
+            boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
             acceptedText_[index] = boxes.DecBox(index);
             // The futures rule may have cleared the other futures row on the form.
             for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
@@ -454,6 +465,12 @@ void DecisionForm::RevertToSaved() {
 
 void DecisionForm::DiscardChanges() {
     DropRefusal();
+    // What a bank or quarter switch stored goes too: the bank shows what the file held at the last
+    // read or save, so that no change of it is left behind unseen, waiting to be saved.
+    if (ShownBankStoredUnsaved()) {
+        const int start = DecisionBlockStart(table_.gdecyear, table_.gdecquarter, edit_.gdecbank);
+        std::memcpy(table_.gdecbuf.data() + start, base_.data() + start, kBlockDecisions * sizeof(Single));
+    }
     LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();

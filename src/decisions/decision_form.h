@@ -116,8 +116,9 @@ class DecisionForm {
     // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box; works
     // whatever the boxes hold.
     void RevertToSaved();
-    // "Discard Changes": shows the shown bank's decisions of the shown quarter as they were last
-    // stored (at the last bank or quarter switch, save or revert), dropping what was typed since.
+    // "Discard Changes": shows the shown bank's decisions of the shown quarter as the file held
+    // them at the last read or save, dropping what was typed since and what a bank or quarter
+    // switch stored of them unsaved. Other banks and quarters keep their changes.
     void DiscardChanges();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
@@ -136,7 +137,7 @@ class DecisionForm {
     // The unsaved blocks as the questions name them: "Bank 1 in 2.2, Bank 2 in 2.3".
     std::string UnsavedText() const;
     // What Discard Changes would drop: the shown bank's block as the questions name it ("Bank 1
-    // in 2.3") when its boxes hold values typed since they were last stored; "" when they hold none.
+    // in 2.3") when it holds changes not saved, typed or stored; "" when it holds none.
     std::string DiscardedText() const;
 
     // Texts and looks of the controls.
@@ -172,6 +173,8 @@ class DecisionForm {
     // True when the shown bank's boxes hold values typed since they were last shown: accepted
     // (GridChanged) or still in a box.
     bool ShownBankTyped() const;
+    // True when the image holds changes of the shown bank's block that are not in the file.
+    bool ShownBankStoredUnsaved() const;
     // Stores the shown bank's values into the image when any changed.
     void StoreShownBank();
     // Loads the banks in play for the shown quarter, the shown bank last, and shows it.

@@ -186,8 +186,8 @@ void DecForm::BuildControls() {
     // Discard and revert are the ways out of a refused value: they do not check it first.
     // Either asks before it drops typed values, naming what would go.
     connect(discard_, &QPushButton::clicked, this, [this] {
-        if (!AskToDiscard("Discard Changes drops the values typed for ", logic_->DiscardedText(),
-                          "show the values as they were before the typing"))
+        if (!AskToDiscard("Discard Changes drops the unsaved changes to ", logic_->DiscardedText(),
+                          "show the values the file holds"))
             return;
         Run([this] { logic_->DiscardChanges(); });
     });

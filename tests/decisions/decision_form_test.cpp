@@ -555,29 +555,74 @@ TEST_F(DecisionFormTest, RevertWorksWhileABoxHoldsARefusedValue) {
     EXPECT_EQ(parts->edit.gdecbank, 2);
 }
 
-// "Discard Changes" shows the shown bank and quarter as last stored: what was typed since the
-// last switch or save goes, what was stored stays, and a refused text goes too.
-TEST_F(DecisionFormTest, DiscardShowsTheStoredValuesAgain) {
-    auto f = Open();
-    Enter(*f, 2, "9.5");
-    f->SwitchBank(1);  // stores 9.5
-    f->SwitchBank(0);
-    Enter(*f, 2, "9.7");
-    f->boxes.DecBox(3) = "10";
-    f->DiscardChanges();
-    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
-    EXPECT_EQ(f->boxes.DecBox(3), "0.00");
-    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.095)));
-    Enter(*f, 2, "30");
-    f->DiscardChanges();
-    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
-    EXPECT_EQ(f->status, "");
-    // The stored change is still there to be saved, and is.
-    EXPECT_TRUE(f->HasUnsavedChanges());
-    ASSERT_TRUE(f->SaveToDisk());
-    float prime;
-    std::memcpy(&prime, FileValueBytes(2, 2, 1, 6).data(), 4);
-    EXPECT_EQ(prime, 0.095f);
+// "Discard Changes" shows the shown bank and quarter as the file holds them: what was typed since
+// the last switch goes, what a bank or quarter switch stored of them unsaved goes too, a refused
+// text goes, and the other banks keep their changes, which a save then saves.
+TEST_F(DecisionFormTest, DiscardShowsTheShownBankAsTheFileHoldsIt) {
+    const std::function<void(DecisionForm&)> awayAndBack[] = {
+        [this](DecisionForm& f) {
+            f.SwitchBank(1);
+            Enter(f, 2, "9.5");  // bank 2's own change, kept
+            f.SwitchBank(0);
+        },
+        [this](DecisionForm& f) {
+            f.SwitchBank(1);
+            Enter(f, 2, "9.5");
+            int key = '+';
+            f.QuarterBoxKeyPress(key);
+            key = '-';
+            f.QuarterBoxKeyPress(key);
+            f.SwitchBank(0);
+        },
+    };
+    for (const auto& away : awayAndBack) {
+        SetUp();
+        auto f = Open();
+        f->boxes.DecBox(2) = "9.9";  // typed, not entered
+        away(*f);
+        ASSERT_EQ(f->boxes.DecBox(2), "9.90");
+        EXPECT_EQ(f->DiscardedText(), "Bank 1 in 2.2");
+        f->boxes.DecBox(3) = "10";
+        f->DiscardChanges();
+        EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+        EXPECT_EQ(f->boxes.DecBox(3), "0.00");
+        EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.08)));
+        EXPECT_EQ(f->DiscardedText(), "");
+        EXPECT_EQ(f->UnsavedText(), "Bank 2 in 2.2");
+        EXPECT_EQ(Enter(*f, 2, "30").row, 0);  // refused
+        EXPECT_EQ(f->DiscardedText(), "Bank 1 in 2.2");
+        f->DiscardChanges();
+        EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+        EXPECT_EQ(f->status, "");
+        const std::string bank1 = FileValueBytes(2, 2, 1, 6);
+        ASSERT_TRUE(f->SaveToDisk());
+        EXPECT_EQ(FileValueBytes(2, 2, 1, 6), bank1);
+        float prime;
+        std::memcpy(&prime, FileValueBytes(2, 2, 2, 6).data(), 4);
+        EXPECT_EQ(prime, Single(0.095).f());
+        EXPECT_FALSE(f->HasUnsavedChanges());
+    }
+}
+
+// A value pasted with blanks, a tab or a line break around it shows after Enter as it is stored,
+// in the row's format, as a switch back to the bank would show it.
+TEST_F(DecisionFormTest, AnEnteredValueShowsAsStored) {
+    const struct {
+        int row;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {2, "9.5\t\n", "9.50"}, {2, " 9\r\n", "9.00"}, {2, "9.25", "9.25"},
+        {22, "250\n", "250"},   {81, "\t3.4", "3.4"},  {14, "1.5 ", "1.50"},
+    };
+    for (const auto& c : cases) {
+        auto f = Open();
+        EXPECT_NE(Enter(*f, c.row, c.typed).row, 0) << c.typed;
+        EXPECT_EQ(f->boxes.DecBox(c.row), c.shown) << c.typed;
+        f->SwitchBank(1);
+        f->SwitchBank(0);
+        EXPECT_EQ(f->boxes.DecBox(c.row), c.shown) << c.typed;
+    }
 }
 
 // The bank labels show the decisions of the quarter shown: after a quarter switch and after a
@@ -730,7 +775,7 @@ TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     EXPECT_FALSE(f->status.empty());
     EXPECT_NE(f->status.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(f->SaveAndReturn());
-    EXPECT_EQ(f->boxes.DecBox(2), "9.5");
+    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
     EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.095)));
     // Once the folder is back the same values are saved.
     parts->settings.gdatadir = dir.string() + "/";

@@ -3,6 +3,7 @@
 #include "ui/dec_form.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,11 +14,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
+#include "label_fit.h"
 #include "message_box_answer.h"
 #include "platform/number_format.h"
 #include "platform/tone.h"
@@ -140,6 +143,58 @@ class DecFormTest : public QObject {
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
         Grab(f, "dec_form_saved.png");
+    }
+
+    // The Save message names the decision file, whose path is never cut off at the window's
+    // edge: a path wraps at its "/", a folder name wider than the line is shortened within,
+    // keeping the file's own name at the end, and a text longer than the lines below the buttons
+    // ends in an ellipsis. Whenever it is cut, the tooltip holds the whole text.
+    void aLongSaveMessageIsNeverCutOffAtTheEdge() {
+        QString spaced;
+        for (int i = 0; i < 5; ++i) spaced += "Fall Term Section Two Tuesday and Thursday Mornings/";
+        enum Shown { Whole, Within, AtTheEnd };
+        const struct {
+            QString folder;
+            Shown shown;
+            const char* picture;
+        } cases[] = {
+            {"Finance301_Fall_Section_Two/Tuesday_and_Thursday_Mornings/Bank_Game_Data_2024_2025/"
+             "Reports_for_the_Board_and_the_Examiners/Finance301_Fall_Section",
+             Whole, "dec_form_long_path_folders.png"},
+            {"Tellerix_Finance301_Fall_Section_Two_Tuesday_and_Thursday_Mornings_Bank_Game_Data_2024_2025_"
+             "Reports_for_the_Board_and_the_Examiners_Finance301_Fall_Section",
+             Within, "dec_form_long_path_no_blanks.png"},
+            {spaced + "Finance 301 Fall Section", AtTheEnd, "dec_form_long_path_blanks.png"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(QDir(dir.path()).mkpath(c.folder));
+            gs->settings.gdatadir = (dir.path() + "/" + c.folder + "/").toStdString();
+            QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(7), "9.85");
+            QTest::keyClick(f.valueBox(7), Qt::Key_Return);
+            Click(f, f.saveButton());
+            const QString whole =
+                "Decisions saved to " + QString::fromStdString(gs->decisions.gdecfile) + ".";
+            QVERIFY(whole.size() > 179);
+            QLabel* status = f.statusLabel();
+            Grab(f, c.picture);
+            QVERIFY2(test::TextFitsLabel(status), qPrintable(status->text()));
+            QVERIFY(status->geometry().bottom() < f.height());
+            QCOMPARE(status->toolTip(), c.shown == Whole ? QString() : whole);
+            if (c.shown == Whole) {
+                QCOMPARE(status->text(), whole);
+            } else if (c.shown == Within) {
+                QVERIFY2(status->text().contains(QChar(0x2026)), qPrintable(status->text()));
+                QVERIFY2(status->text().endsWith("_Finance301_Fall_Section/DECIS03.TLX."),
+                         qPrintable(status->text()));
+                QVERIFY(status->text().startsWith("Decisions saved to " + dir.path() + "/Tellerix_"));
+            } else {
+                QVERIFY(status->text().endsWith(QChar(0x2026)));
+                QVERIFY(whole.startsWith(status->text().chopped(1)));
+            }
+        }
     }
 
     // A file cut short: the form says what it lacks reads as in a new file, and a save writes
@@ -412,41 +467,75 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
     }
 
-    // "Discard Changes" shows the values last stored for the shown bank and quarter again.
-    void discardShowsTheStoredValues() {
+    // "Discard Changes" shows the shown bank and quarter as the file holds them: what was typed
+    // since the last switch goes, and what a switch stored of them unsaved goes too. It asks
+    // first, naming the bank and quarter; the other bank keeps its change.
+    void discardShowsTheValuesTheFileHolds() {
         ui::DecForm f(*gs);
         Show(f);
         QVERIFY(f.discardButton()->isEnabled());
         QCOMPARE(f.discardButton()->text(), QString("Discard Changes"));
+        TypeInto(f, f.valueBox(2), Max(2));  // not entered
+        Click(f, f.bankLabel(1));            // stored
         TypeInto(f, f.valueBox(2), Max(2));
-        Click(f, f.bankLabel(1));  // stored
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         Click(f, f.bankLabel(0));
-        TypeInto(f, f.valueBox(3), Max(3));
-        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
-        TypeInto(f, f.valueBox(4), Max(4));
-        // It asks first, naming what it would drop; Cancel keeps every typed value.
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+        // Nothing typed since the switch: it asks all the same, for the switch stored the value.
         test::MessageBoxAnswer answer("dec_form_discard_question.png");
         answer.Next(QMessageBox::Cancel);
         Click(f, f.discardButton());
         QCOMPARE(answer.asked, 1);
-        QVERIFY2(answer.text.contains("Discard Changes drops the values typed for Bank 1 in 2.2"),
+        QVERIFY2(answer.text.contains("Discard Changes drops the unsaved changes to Bank 1 in 2.2"),
                  qPrintable(answer.text));
-        QCOMPARE(f.valueBox(3)->text(), Max(3));
-        QCOMPARE(f.valueBox(4)->text(), Max(4));
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+        TypeInto(f, f.valueBox(3), Max(3));
+        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
+        TypeInto(f, f.valueBox(4), Max(4));
         f.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         answer.Next(QMessageBox::Discard);
         Click(f, f.discardButton());
         QCOMPARE(answer.asked, 2);
-        QCOMPARE(f.valueBox(2)->text(), Max(2));
-        QCOMPARE(f.valueBox(3)->text(), QString("0.00"));
-        QCOMPARE(f.valueBox(4)->text(), QString("0.00"));
-        // With nothing typed since, nothing is dropped and nothing is asked.
+        for (int r : {2, 3, 4}) QCOMPARE(f.valueBox(r)->text(), QString("0.00"));
+        // With nothing left to drop, nothing is asked; closing asks only for bank 2, and saving
+        // saves bank 2's value alone.
         f.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         Click(f, f.discardButton());
         QCOMPARE(answer.asked, 2);
-        QCOMPARE(f.valueBox(2)->text(), Max(2));
+        QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
+        QCOMPARE(f.logic().UnsavedText(), std::string("Bank 2 in 2.2"));
+        answer.Next(QMessageBox::Save);
+        f.close();
+        QCOMPARE(answer.asked, 3);
+        QVERIFY(answer.text.contains("Changes not saved: Bank 2 in 2.2."));
+        QTRY_VERIFY(!f.isVisible());
+        QCOMPARE(FileValue(2, 2, 1, 6), 0.0f);
+        QCOMPARE(FileValue(2, 2, 2, 6), Stored(Max(2)));
+    }
+
+    // A value pasted from elsewhere with a tab and a line break around it shows after Enter as it
+    // is stored, in the row's format.
+    void aPastedValueShowsAsStoredAfterEnter() {
+        ui::DecForm f(*gs);
+        Show(f);
+        for (auto [row, pasted, shown] :
+             {std::tuple{14, "1.5\t\n", "1.50"}, {22, " 250\t", "250"}, {7, "\t9.85 \r\n", "9.85"}}) {
+            QApplication::clipboard()->setText(pasted);
+            Click(f, f.valueBox(row));
+            f.valueBox(row)->selectAll();
+            QTest::keyClick(f.valueBox(row), Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(f.valueBox(row)->text() != QString(shown));
+            QTest::keyClick(f.valueBox(row), Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != f.valueBox(row));
+            QCOMPARE(f.valueBox(row)->text(), QString(shown));
+        }
+        Grab(f, "dec_form_pasted_values.png");
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 12), Stored("1.5"));
+        QCOMPARE(FileValue(2, 2, 1, 49), 250.0f);
+        QCOMPARE(f.valueBox(14)->text(), QString("1.50"));
     }
 
     // The bank labels show the decisions of the quarter on screen, after a quarter switch and a
@@ -885,7 +974,8 @@ class DecFormTest : public QObject {
         Click(f, f.saveAndReturnButton());
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().contains("could not be saved"));
-        QCOMPARE(f.valueBox(2)->text(), QString("9.5"));
+        // The typed value stays, shown as it is stored.
+        QCOMPARE(f.valueBox(2)->text(), QString("9.50"));
     }
 };
 
