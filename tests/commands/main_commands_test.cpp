@@ -15,6 +15,7 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
@@ -352,6 +353,84 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
     }
 }
 
+// The current quarter and all that follows from it stand alike in two model states: the quarter,
+// its year, quarter and label, the labels after it and the banks in play.
+::testing::AssertionResult StandAtTheSameQuarter(const ModelState& a, const ModelState& b) {
+    const int16_t numbers[][2] = {{a.gcurrentcycle, b.gcurrentcycle},
+                                  {a.gcuryear, b.gcuryear},
+                                  {a.gcurquarter, b.gcurquarter},
+                                  {a.gnumberofbanks, b.gnumberofbanks}};
+    const char* names[] = {"gcurrentcycle", "gcuryear", "gcurquarter", "gnumberofbanks"};
+    for (size_t k = 0; k < std::size(numbers); ++k)
+        if (numbers[k][0] != numbers[k][1])
+            return ::testing::AssertionFailure() << names[k] << " is " << numbers[k][0] << " against "
+                                                 << numbers[k][1];
+    if (std::memcmp(&a.gcurcycle, &b.gcurcycle, sizeof(Single)) != 0)
+        return ::testing::AssertionFailure() << "gcurcycle is " << a.gcurcycle.f() << " against "
+                                             << b.gcurcycle.f();
+    for (int k = 0; k <= 64; ++k)
+        if (std::memcmp(&a.gperiodlabel(k), &b.gperiodlabel(k), sizeof(Single)) != 0)
+            return ::testing::AssertionFailure() << "gperiodlabel(" << k << ") is " << a.gperiodlabel(k).f()
+                                                 << " against " << b.gperiodlabel(k).f();
+    return ::testing::AssertionSuccess();
+}
+
+// A Run that fails leaves the game where the period box and the file have it; once the decision
+// is mended, the next Run replays to that quarter, as a program started afresh on the files does.
+TEST(MainCommandsTest, ARunAfterAFailedOneRunsTheQuarterTheBoxShows) {
+    test::FixtureGame game("main_run_after_failure",
+                           {.banks = 3, .currentCycle = 8, .decidedThrough = 16, .highCycle = 8});
+    const float rate = game.Decision(1, 6, PrimeLoanRate);
+    game.SetDecision(1, 6, PrimeLoanRate, 0);
+    auto opened = std::make_unique<ModelState>();
+    {
+        Program fresh(game.Folder());
+        fresh.commands.Startup();
+        *opened = fresh.gs.model;
+    }
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "2.4");
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_FALSE(p.gs.run.Holds());
+    // The box, the working state and the file all stand at 2.4.
+    EXPECT_EQ(p.commands.View().period, "2.4");
+    EXPECT_TRUE(StandAtTheSameQuarter(p.gs.model, *opened));
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_EQ(game.Setting("HighCycle"), "8");
+    EXPECT_NE(AboutDiagnosticLines(p.gs, nullptr)[24].find("Current Quarter='2.4'"), std::string::npos);
+    p.commands.EnterDecisions();
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.4");
+
+    // The teacher mends the rate and presses Run again. A fresh start on the same files first,
+    // which then get their bytes back.
+    game.SetDecision(1, 6, PrimeLoanRate, rate);
+    const std::string files = ReadAll(game.SettingsFile());
+    std::shared_ptr<const ModelState> freshRun;
+    auto freshModel = std::make_unique<ModelState>();
+    {
+        Program fresh(game.Folder());
+        fresh.commands.Startup();
+        fresh.commands.RunButton();
+        ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle 2.4");
+        freshRun = fresh.gs.run.model;
+        *freshModel = fresh.gs.model;
+    }
+    WriteAll(game.SettingsFile(), files);
+    SetProgramFolderForTesting(game.Folder().string());
+
+    p.commands.RunButton();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.4");
+    EXPECT_EQ(p.gs.model.glastruncycle, 8);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "9");
+    EXPECT_EQ(p.commands.View().period, "3.1");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    ASSERT_TRUE(p.gs.run.Holds() && freshRun);
+    EXPECT_TRUE(test::ModelStatesIdentical(*p.gs.run.model, *freshRun)) << "the run's result";
+    EXPECT_TRUE(test::ModelStatesIdentical(p.gs.model, *freshModel)) << "the state after the run";
+}
+
 TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
     test::FixtureGame game("main_printers", {.banks = 1, .currentCycle = 7});
     SetProgramFolderForTesting(game.Folder().string());
@@ -398,14 +477,14 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
-    EXPECT_EQ(p.gs.model.gcurrentcycle, 6);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
     // The saved quarter stays the one the teacher chose: reopened, the game stands at 2.3.
     EXPECT_EQ(game.Setting("CurrentCycle"), "7");
     EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
     EXPECT_TRUE(p.commands.GameCommandsEnabled());
-    // The decision form then opens at the failing quarter.
+    // The decision form then opens at the quarter the game stands at, which the box shows.
     p.commands.EnterDecisions();
-    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.2");
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
 }
 
 // A run whose decision file is missing or short works on zeros: the status line says so after the
