@@ -304,27 +304,38 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
 // another in one open game, each to a quarter typed into the period box, leave the whole model state,
 // bit for bit, as a program started afresh on the same files at that quarter leaves it after one
 // run: the run's result that the reports print, and the state the next run and the decision form
-// start from.
+// start from. A run that fails does so as a fresh start's does and leaves the game where it was;
+// the next Run, with the decision mended and nothing typed, replays the quarter the box shows.
 TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
     const struct Case {
         const char* name;
         std::vector<int> cycles;  // the quarters typed into the period box, each then run
+        int broken = 0;           // a quarter whose bank 2 prime rate is 0 for the first run only
     } cases[] = {
         {"2.1_2.2", {5, 6}},
         {"1.4_2.1_2.2_2.3", {4, 5, 6, 7}},
         {"2.3_2.1_2.2", {7, 5, 6}},
         {"2.2_3.1_2.4", {6, 9, 8}},
+        {"2.4_failing_in_2.2_2.4_2.1", {8, 8, 5}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A new game of three banks stands at 2.2; the file holds every bank's decisions.
         test::FixtureGame game(std::string("main_chained_") + c.name,
                                {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+        const float rate = c.broken ? game.Decision(2, c.broken, PrimeLoanRate) : 0;
+        if (c.broken) game.SetDecision(2, c.broken, PrimeLoanRate, 0);
         Program open(game.Folder());
         open.commands.Startup();
-        for (const int cycle : c.cycles) {
+        bool failed = false;
+        for (size_t i = 0; i < c.cycles.size(); ++i) {
+            const int cycle = c.cycles[i];
             const std::string label = CycleLabelText(open.gs.model, cycle);
             SCOPED_TRACE("run of " + label);
+            if (failed) game.SetDecision(2, c.broken, PrimeLoanRate, rate);
+            const std::string outcome = i == 0 && c.broken ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
+                                                                 CycleLabelText(open.gs.model, c.broken)
+                                                           : "Finished Running Cycle " + label;
             // The fresh start, on the files as they stand before the run, which then get their
             // bytes back.
             const std::string files = ReadAll(game.SettingsFile());
@@ -335,19 +346,24 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
                 Program fresh(game.Folder());
                 fresh.commands.Startup();
                 fresh.commands.RunButton();
-                ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
+                ASSERT_EQ(fresh.commands.View().status, outcome);
                 freshRun = fresh.gs.run.model;
                 *freshModel = fresh.gs.model;
             }
             WriteAll(game.SettingsFile(), files);
             SetProgramFolderForTesting(game.Folder().string());
 
-            open.commands.PeriodLeave(label);
+            // After a failed run the teacher presses Run again on the quarter the box still shows.
+            if (!failed) open.commands.PeriodLeave(label);
             ASSERT_EQ(open.commands.View().period, label);
             open.commands.RunButton();
-            ASSERT_EQ(open.commands.View().status, "Finished Running Cycle " + label);
-            ASSERT_TRUE(open.gs.run.Holds() && freshRun);
-            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
+            ASSERT_EQ(open.commands.View().status, outcome);
+            failed = open.commands.View().status != "Finished Running Cycle " + label;
+            ASSERT_EQ(open.gs.run.Holds(), !failed);
+            ASSERT_EQ(freshRun != nullptr, !failed);
+            if (!failed) {
+                EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
+            }
             EXPECT_TRUE(test::ModelStatesIdentical(open.gs.model, *freshModel)) << "the state after the run";
         }
     }
