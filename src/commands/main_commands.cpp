@@ -272,7 +272,7 @@ bool MainCommands::PrintEnabled() const {
     // At the quarter after the run, or where the run left the game when the settings file kept
     // another quarter (another copy's, or the quarter run when it could not be written).
     return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
-           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left) &&
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt) &&
            BanksInPlayAt(gs_.model, gs_.model.ggamebanks, run.cycle) == run.banks;
 }
 
@@ -280,7 +280,7 @@ std::string MainCommands::PrintOffReason() const {
     // Only a move of the quarter needs saying: the other reasons show as they happen.
     const RunResult& run = gs_.run;
     if (!run.Holds() || running_ || !HasGame() || gs_.catalogue.ggamenumber != run.game ||
-        gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left)
+        gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt)
         return "";
     return "Print Reports waits for a run: the next Run replays to Quarter " +
            CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ", the last run ended with " +

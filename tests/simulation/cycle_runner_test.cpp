@@ -356,7 +356,7 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
     ASSERT_TRUE(gs->run.Holds());
     EXPECT_EQ(gs->run.model->gcurcycle.f(), 2.3f);  // the reports print the quarter run
-    EXPECT_EQ(gs->run.left, 7);
+    EXPECT_EQ(gs->run.standsAt, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
