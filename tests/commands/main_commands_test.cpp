@@ -333,9 +333,10 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
             const std::string label = CycleLabelText(open.gs.model, cycle);
             SCOPED_TRACE("run of " + label);
             if (failed) game.SetDecision(2, c.broken, PrimeLoanRate, rate);
-            const std::string outcome = i == 0 && c.broken ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
-                                                                 CycleLabelText(open.gs.model, c.broken)
-                                                           : "Finished Running Cycle " + label;
+            const std::string outcome = i == 0 && c.broken
+                                            ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
+                                                  CycleLabelText(open.gs.model, c.broken)
+                                            : "Finished Running Cycle " + label;
             // The fresh start, on the files as they stand before the run, which then get their
             // bytes back.
             const std::string files = ReadAll(game.SettingsFile());
@@ -379,11 +380,11 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
     const char* names[] = {"gcurrentcycle", "gcuryear", "gcurquarter", "gnumberofbanks"};
     for (size_t k = 0; k < std::size(numbers); ++k)
         if (numbers[k][0] != numbers[k][1])
-            return ::testing::AssertionFailure() << names[k] << " is " << numbers[k][0] << " against "
-                                                 << numbers[k][1];
+            return ::testing::AssertionFailure()
+                   << names[k] << " is " << numbers[k][0] << " against " << numbers[k][1];
     if (std::memcmp(&a.gcurcycle, &b.gcurcycle, sizeof(Single)) != 0)
-        return ::testing::AssertionFailure() << "gcurcycle is " << a.gcurcycle.f() << " against "
-                                             << b.gcurcycle.f();
+        return ::testing::AssertionFailure()
+               << "gcurcycle is " << a.gcurcycle.f() << " against " << b.gcurcycle.f();
     for (int k = 0; k <= 64; ++k)
         if (std::memcmp(&a.gperiodlabel(k), &b.gperiodlabel(k), sizeof(Single)) != 0)
             return ::testing::AssertionFailure() << "gperiodlabel(" << k << ") is " << a.gperiodlabel(k).f()

@@ -282,7 +282,8 @@ TEST(RunResultTest, OptionsSavedByAnotherCopyDuringTheRunStayOutOfItsResult) {
     };
     p.commands.RunButton();
     ASSERT_GT(pumps, 1);
-    ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u) << p.commands.View().status;
+    ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
+        << p.commands.View().status;
     const RunResult& run = p.gs.run;
     ASSERT_TRUE(run.Holds());
     EXPECT_EQ(run.banks, 4);

@@ -154,7 +154,7 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
-    EXPECT_EQ(gs->model.gcurrentcycle, 9);  // the game stays at the quarter the run was given
+    EXPECT_EQ(gs->model.gcurrentcycle, 9);         // the game stays at the quarter the run was given
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
