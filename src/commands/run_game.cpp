@@ -106,9 +106,9 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     // What the reports print from now on, whatever the windows change in the model state since: the
     // state as the replay left it, with what the run read when it started (the game, its banks in
     // play and their names). It is taken before the settings are read back, so that what another
-    // copy saved meanwhile (more banks, a bank renamed) goes to the working state only. Like the
-    // state after a run it stands at the quarter after the one run, with that quarter's labels and
-    // banks in play, and the highest quarter run.
+    // copy saved meanwhile (more banks, a bank renamed) goes to the working state only. It stands
+    // at the quarter after the one run (the reports print the quarter before the current one), with
+    // the labels and banks in play of the quarter run, and knows the highest quarter run.
     auto result = std::make_shared<ModelState>(gs.model);
     const int16_t ran = result->gcurrentcycle;
     SetCurrentCycle(*result, ran);
