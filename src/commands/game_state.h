@@ -21,9 +21,11 @@
 
 namespace tlx {
 
-// The result of the last successful Run command: the model state as the run left it, standing at
-// the quarter after the one run (the reports print the quarter before the current one), with the
-// game, quarter, banks and decisions it belongs to. Only the Run command keeps one (KeepRunResult);
+// The result of the last successful Run command: the model state as the replay left it, standing
+// at the quarter after the one run (the reports print the quarter before the current one), with
+// the game, quarter, banks and decisions it belongs to, all as the run read them when it started:
+// the settings the Run command reads back after the replay go to the working state only. Only the
+// Run command keeps one (and drivers that replay with RunGame themselves, KeepRunResult);
 // the windows that show or edit the next quarter (the decision form, the options dialog, choosing a
 // game) work on the store's working model state, so a print after a run prints that run whatever
 // was opened in between, and nothing prints the working state. Empty until a run succeeds; a failed
@@ -34,10 +36,10 @@ struct RunResult {
     int16_t game = 0;      // the game's number (ggamenumber)
     std::string gameName;  // the game's name in the catalogue when it ran: the report files' names
     int16_t cycle = -1;    // the quarter run, which the reports print
-    // The quarter the game stood at after the run, as the settings file held it: the next quarter,
-    // or another copy's, or the quarter run when the file could not be written. Print Reports
-    // stays on there as at the next quarter.
-    int16_t left = -1;
+    // The quarter the game stands at after the run, as the settings file held it: the next
+    // quarter, or another copy's, or the quarter run when the file could not be written. Print
+    // Reports stays on there as at the next quarter.
+    int16_t standsAt = -1;
     int16_t banks = 0;        // the banks in play that the run simulated
     DecisionImage decisions;  // the decision image it replayed, the history presets set
 

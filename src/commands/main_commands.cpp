@@ -272,7 +272,7 @@ bool MainCommands::PrintEnabled() const {
     // At the quarter after the run, or where the run left the game when the settings file kept
     // another quarter (another copy's, or the quarter run when it could not be written).
     return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
-           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.left) &&
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt) &&
            BanksInPlayAt(gs_.model, gs_.model.ggamebanks, run.cycle) == run.banks;
 }
 
@@ -289,7 +289,7 @@ std::string MainCommands::PrintOffReason() const {
                                           : ", no run was made since the program started");
     if (gs_.catalogue.ggamenumber != run.game)
         return "Print Reports waits for a run: " + next + ", the last run was of " + run.gameName;
-    if (gs_.model.gcurrentcycle != run.cycle + 1 && gs_.model.gcurrentcycle != run.left)
+    if (gs_.model.gcurrentcycle != run.cycle + 1 && gs_.model.gcurrentcycle != run.standsAt)
         return "Print Reports waits for a run: " + next + ", the last run ended with " +
                CycleLabelText(gs_.model, run.cycle);
     return "Print Reports waits for a run: " + next + ", the last run had " + std::to_string(run.banks) +

@@ -48,31 +48,49 @@ class HighestQuarterSaver : public RunObserver {
     bool failed_ = false;
 };
 
-}  // namespace
-
-void RunGame(GameState& gs, RunObserver* observer) {
+// Reads the current game's decision file into the image (what went wrong is left in gdecstatus;
+// the run then goes on with the values the file had), stores the history presets into it and
+// replays the game up to gcurrentcycle from that image.
+void ReplayGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
     LoadNewDec(gs.decisions, gs.model.d);
     RunCycle(gs.model, gs.decisions, observer);
-    if (gs.model.grunfailed != 0) return;
+}
+
+// After a successful replay: the game's settings read back into the working state with the quarter
+// the run ended on, and the highest quarter run kept even when the file could not be told of it.
+void ReadSettingsAfterRun(GameState& gs) {
     const int16_t high = std::max(gs.model.ghighcycle, gs.model.glastruncycle);
     ReadGameSettings(SettingsTargetOf(gs), gs.catalogue.ggameindex, gs.model.gcurrentcycle);
     if (gs.model.ghighcycle < high) gs.model.ghighcycle = high;
 }
 
-void KeepRunResult(GameState& gs) {
+// The run result of model, a state standing at the quarter after the one run, with the open game
+// (its number, and its name in the catalogue now) and the decision image replayed.
+RunResult ResultOf(std::shared_ptr<const ModelState> model, const GameState& gs) {
     RunResult run;
-    // A copy of the whole model state (sizeof(ModelState), some 170 kB), once per run.
-    run.model = std::make_shared<const ModelState>(gs.model);
     run.game = gs.catalogue.ggamenumber;
     const int16_t index = gs.catalogue.ggameindex;
     if (index >= gs.catalogue.ggamename.lo && index <= gs.catalogue.ggamename.hi)
         run.gameName = gs.catalogue.ggamename(index);
-    run.cycle = static_cast<int16_t>(gs.model.gcurrentcycle - 1);
-    run.banks = gs.model.gnumberofbanks;
+    run.cycle = static_cast<int16_t>(model->gcurrentcycle - 1);
+    run.banks = model->gnumberofbanks;
     run.decisions = CopyDecisionImage(gs.decisions);
-    gs.run = std::move(run);
+    run.model = std::move(model);
+    return run;
+}
+
+}  // namespace
+
+void RunGame(GameState& gs, RunObserver* observer) {
+    ReplayGame(gs, observer);
+    if (gs.model.grunfailed == 0) ReadSettingsAfterRun(gs);
+}
+
+void KeepRunResult(GameState& gs) {
+    // A copy of the whole model state (sizeof(ModelState), some 170 kB), once per run.
+    gs.run = ResultOf(std::make_shared<const ModelState>(gs.model), gs);
 }
 
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
@@ -81,19 +99,31 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     // The run simulates the banks in play of the quarter it runs to, however that quarter was set.
     SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
-    RunGame(gs, &saver);
+    ReplayGame(gs, &saver);
+    // A failed run has left the game at the quarter it was given.
     if (gs.model.grunfailed != 0) return {};
-    ++gs.model.gcurrentcycle;
-    const RunQuartersSave saved =
-        SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, gs.model.gcurrentcycle);
-    // What the reports print from now on, whatever the windows change in the model state since. It
-    // holds the labels and banks of the quarter run.
-    KeepRunResult(gs);
+
+    // What the reports print from now on, whatever the windows change in the model state since: the
+    // state as the replay left it, with what the run read when it started (the game, its banks in
+    // play and their names). It is taken before the settings are read back, so that what another
+    // copy saved meanwhile (more banks, a bank renamed) goes to the working state only. It stands
+    // at the quarter after the one run (the reports print the quarter before the current one), with
+    // the labels and banks in play of the quarter run, and knows the highest quarter run.
+    auto result = std::make_shared<ModelState>(gs.model);
+    const int16_t ran = result->gcurrentcycle;
+    SetCurrentCycle(*result, ran);
+    result->ghighcycle = std::max(result->ghighcycle, ran);
+    ++result->gcurrentcycle;
+    RunResult run = ResultOf(std::move(result), gs);
+
+    ReadSettingsAfterRun(gs);
+    const RunQuartersSave saved = SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, ran + 1);
     // The game stands where the file says: at the next quarter, or where another copy moved it,
     // or, when the file could not be written, still at the quarter just run; the working state
     // moves on to it with what follows from it, which the decision form shows and the next run
     // replays to.
-    gs.run.left = static_cast<int16_t>(saved.current);
+    run.standsAt = static_cast<int16_t>(saved.current);
+    gs.run = std::move(run);
     SetCurrentCycle(gs.model, saved.current);
     return saved;
 }

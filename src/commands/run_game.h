@@ -1,6 +1,6 @@
 // The Run command's run of the open game without the window: the decision file read into the
-// image once, the replay of the model, the highest quarter saved as the run passes it, the game's
-// settings read back and the next quarter saved after a success.
+// image once, the replay of the model, the highest quarter saved as the run passes it, and after a
+// success the run's result kept, the game's settings read back and the next quarter saved.
 #pragma once
 
 #include "commands/game_state.h"
@@ -14,29 +14,34 @@ namespace tlx {
 // leaves d(b, 1..120) with bank b's decisions of quarter 2.4, see LoadNewDec), runs the game up to
 // gcurrentcycle from that image (RunCycle) and, when the run succeeded, reads the game's settings
 // back with the quarter the run ended on (the file keeps the quarter of before the run until the
-// main window saves the next one) and with the highest quarter run even when the file could not be
-// told of it. Writes no settings itself: observer hears of every completed quarter.
+// Run command saves the next one) and with the highest quarter run even when the file could not be
+// told of it. A failed run leaves the game at the quarter it was given. Writes no settings itself:
+// observer hears of every completed quarter.
 void RunGame(GameState& gs, RunObserver* observer = nullptr);
 
 // Keeps a copy of the model state as it stands as the run result that the reports print (gs.run),
 // with the game it belongs to (its number, and its name in the catalogue now), the quarter run (the
 // one before the current quarter: the state stands where the Run command leaves it), the banks in
-// play it simulated and the decision image it replayed. The Run command keeps each successful run;
-// drivers that replay with RunGame themselves (tests, benchmarks) keep what they replayed in order
-// to print it.
+// play it simulated and the decision image it replayed. For drivers that replay with RunGame
+// themselves (tests, benchmarks) in order to print what they replayed; the Run command keeps its
+// own result.
 void KeepRunResult(GameState& gs);
 
-// The Run command without the window, as the main window runs it: resets the run's parts, runs
-// the game (RunGame) saving the highest quarter reached as each quarter above it but the last is
-// completed (never lowering what the settings file holds, which another copy of the program may
-// have raised meanwhile), and after a success saves the last quarter's "HighCycle" and the next
-// quarter as "CurrentCycle" in one replacement of the file (SaveRunQuarters: another copy's newer
-// quarter stays), keeps the run result (KeepRunResult) and makes current, with what follows from
-// it, the quarter the file then holds (run.left). A failed run leaves no run result, so that
-// nothing prints the figures of an earlier run as if they were this one's. A settings write that
-// fails does not fail the run: its reason is kept in gsettingswriteerror and the game stays at the
-// quarter the file holds. Returns what the final save did (nothing after a failed run). window
-// hears the runner's yield points.
+// The Run command without the window, as the main window runs it: resets the run's parts, replays
+// the game up to the current quarter saving the highest quarter reached as each quarter above it
+// but the last is completed (never lowering what the settings file holds, which another copy of
+// the program may have raised meanwhile), and after a success keeps the run result: the state as
+// the replay left it, with the game, banks in play and bank names the run read when it started.
+// Then it reads the game's settings back into the working state only (another copy may have
+// changed them meanwhile), saves the last quarter's "HighCycle" and the next quarter as
+// "CurrentCycle" in one replacement of the file (SaveRunQuarters: another copy's newer quarter
+// stays) and makes current, with what follows from it, the quarter the file then holds
+// (run.standsAt). A failed run leaves no run result, so that nothing prints the figures of an
+// earlier run as if they were this one's, and leaves the game at the quarter it ran to, where the
+// period box and the file have it; the status line names the failing bank and quarter. A settings
+// write that fails does not fail the run: its reason is kept in gsettingswriteerror and the game
+// stays at the quarter the file holds. Returns what the final save did (nothing after a failed
+// run). window hears the runner's yield points.
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

@@ -15,6 +15,7 @@
 #include "state/economy.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 #include "state/starting_position.h"
 
 namespace tlx {
@@ -104,8 +105,8 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
         }
 
         // The saved current quarter is the teacher's choice: the run leaves it alone while it
-        // replays, so that a run that fails or is killed part-way never moves it back. The main
-        // window saves the next quarter once the whole run has succeeded. The highest quarter run
+        // replays, so that a run that fails or is killed part-way never moves it back. The Run
+        // command saves the next quarter once the whole run has succeeded. The highest quarter run
         // rises as the run passes it, whatever comes after: the observer saves it.
         if (observer) observer->QuarterCompleted(model);
     }
@@ -128,6 +129,10 @@ int FirstBankNotFinite(const ModelState& model) {
 void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* observer) {
     model.grunfailed = 0;
     model.grunmessage.clear();
+    // The replay counts the quarters in gcurrentcycle. A run that fails puts the quarter it was
+    // given back, with all that follows from it: the period box, the settings file and the next
+    // Run all go on from the quarter the teacher chose, while the message names the failing one.
+    const int given = model.gcurrentcycle;
     bool replaying = false;
     try {
         LoadEconomy(model, model.geconomy);
@@ -140,11 +145,11 @@ void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* ob
         model.glastruncycle = static_cast<int16_t>(last);
 
         replaying = true;
-        if (!ReplayQuarters(model, decisions, last, observer)) return;
-        replaying = false;
-        model.gcurrentcycle = static_cast<int16_t>(last);
-
-        if (observer) observer->RunCompleted(model);
+        if (ReplayQuarters(model, decisions, last, observer)) {
+            replaying = false;
+            model.gcurrentcycle = static_cast<int16_t>(last);
+            if (observer) observer->RunCompleted(model);
+        }
     } catch (const ArithmeticError& e) {
         // A bank whose figures cannot be computed (a funding loop that never settles) fails the
         // run like a value that is not finite.
@@ -165,6 +170,7 @@ void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* ob
         }
         Fail(model, "Run Failed, model error" + where + " (" + e.what() + ")" + decision);
     }
+    if (model.grunfailed != 0) SetCurrentCycle(model, given);
 }
 
 }  // namespace tlx

@@ -15,6 +15,7 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
@@ -316,27 +317,39 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
 // another in one open game, each to a quarter typed into the period box, leave the whole model state,
 // bit for bit, as a program started afresh on the same files at that quarter leaves it after one
 // run: the run's result that the reports print, and the state the next run and the decision form
-// start from.
+// start from. A run that fails does so as a fresh start's does and leaves the game where it was;
+// the next Run, with the decision mended and nothing typed, replays the quarter the box shows.
 TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
     const struct Case {
         const char* name;
         std::vector<int> cycles;  // the quarters typed into the period box, each then run
+        int broken = 0;           // a quarter whose bank 2 prime rate is 0 for the first run only
     } cases[] = {
         {"2.1_2.2", {5, 6}},
         {"1.4_2.1_2.2_2.3", {4, 5, 6, 7}},
         {"2.3_2.1_2.2", {7, 5, 6}},
         {"2.2_3.1_2.4", {6, 9, 8}},
+        {"2.4_failing_in_2.2_2.4_2.1", {8, 8, 5}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A new game of three banks stands at 2.2; the file holds every bank's decisions.
         test::FixtureGame game(std::string("main_chained_") + c.name,
                                {.banks = 3, .currentCycle = 6, .decidedThrough = 16});
+        const float rate = c.broken ? game.Decision(2, c.broken, PrimeLoanRate) : 0;
+        if (c.broken) game.SetDecision(2, c.broken, PrimeLoanRate, 0);
         Program open(game.Folder());
         open.commands.Startup();
-        for (const int cycle : c.cycles) {
+        bool failed = false;
+        for (size_t i = 0; i < c.cycles.size(); ++i) {
+            const int cycle = c.cycles[i];
             const std::string label = CycleLabelText(open.gs.model, cycle);
             SCOPED_TRACE("run of " + label);
+            if (failed) game.SetDecision(2, c.broken, PrimeLoanRate, rate);
+            const std::string outcome = i == 0 && c.broken
+                                            ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
+                                                  CycleLabelText(open.gs.model, c.broken)
+                                            : "Finished Running Cycle " + label;
             // The fresh start, on the files as they stand before the run, which then get their
             // bytes back.
             const std::string files = ReadAll(game.SettingsFile());
@@ -347,22 +360,105 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
                 Program fresh(game.Folder());
                 fresh.commands.Startup();
                 fresh.commands.RunButton();
-                ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
+                ASSERT_EQ(fresh.commands.View().status, outcome);
                 freshRun = fresh.gs.run.model;
                 *freshModel = fresh.gs.model;
             }
             WriteAll(game.SettingsFile(), files);
             SetProgramFolderForTesting(game.Folder().string());
 
-            open.commands.PeriodLeave(label);
+            // After a failed run the teacher presses Run again on the quarter the box still shows.
+            if (!failed) open.commands.PeriodLeave(label);
             ASSERT_EQ(open.commands.View().period, label);
             open.commands.RunButton();
-            ASSERT_EQ(open.commands.View().status, "Finished Running Cycle " + label);
-            ASSERT_TRUE(open.gs.run.Holds() && freshRun);
-            EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
+            ASSERT_EQ(open.commands.View().status, outcome);
+            failed = open.commands.View().status != "Finished Running Cycle " + label;
+            ASSERT_EQ(open.gs.run.Holds(), !failed);
+            ASSERT_EQ(freshRun != nullptr, !failed);
+            if (!failed) {
+                EXPECT_TRUE(test::ModelStatesIdentical(*open.gs.run.model, *freshRun)) << "the run's result";
+            }
             EXPECT_TRUE(test::ModelStatesIdentical(open.gs.model, *freshModel)) << "the state after the run";
         }
     }
+}
+
+// The current quarter and all that follows from it stand alike in two model states: the quarter,
+// its year, quarter and label, the labels after it and the banks in play.
+::testing::AssertionResult StandAtTheSameQuarter(const ModelState& a, const ModelState& b) {
+    const int16_t numbers[][2] = {{a.gcurrentcycle, b.gcurrentcycle},
+                                  {a.gcuryear, b.gcuryear},
+                                  {a.gcurquarter, b.gcurquarter},
+                                  {a.gnumberofbanks, b.gnumberofbanks}};
+    const char* names[] = {"gcurrentcycle", "gcuryear", "gcurquarter", "gnumberofbanks"};
+    for (size_t k = 0; k < std::size(numbers); ++k)
+        if (numbers[k][0] != numbers[k][1])
+            return ::testing::AssertionFailure()
+                   << names[k] << " is " << numbers[k][0] << " against " << numbers[k][1];
+    if (std::memcmp(&a.gcurcycle, &b.gcurcycle, sizeof(Single)) != 0)
+        return ::testing::AssertionFailure()
+               << "gcurcycle is " << a.gcurcycle.f() << " against " << b.gcurcycle.f();
+    for (int k = 0; k <= 64; ++k)
+        if (std::memcmp(&a.gperiodlabel(k), &b.gperiodlabel(k), sizeof(Single)) != 0)
+            return ::testing::AssertionFailure() << "gperiodlabel(" << k << ") is " << a.gperiodlabel(k).f()
+                                                 << " against " << b.gperiodlabel(k).f();
+    return ::testing::AssertionSuccess();
+}
+
+// A Run that fails leaves the game where the period box and the file have it; once the decision
+// is mended, the next Run replays to that quarter, as a program started afresh on the files does.
+TEST(MainCommandsTest, ARunAfterAFailedOneRunsTheQuarterTheBoxShows) {
+    test::FixtureGame game("main_run_after_failure",
+                           {.banks = 3, .currentCycle = 8, .decidedThrough = 16, .highCycle = 8});
+    const float rate = game.Decision(1, 6, PrimeLoanRate);
+    game.SetDecision(1, 6, PrimeLoanRate, 0);
+    auto opened = std::make_unique<ModelState>();
+    {
+        Program fresh(game.Folder());
+        fresh.commands.Startup();
+        *opened = fresh.gs.model;
+    }
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "2.4");
+    p.commands.RunButton();
+    ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_FALSE(p.gs.run.Holds());
+    // The box, the working state and the file all stand at 2.4.
+    EXPECT_EQ(p.commands.View().period, "2.4");
+    EXPECT_TRUE(StandAtTheSameQuarter(p.gs.model, *opened));
+    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_EQ(game.Setting("HighCycle"), "8");
+    EXPECT_NE(AboutDiagnosticLines(p.gs, nullptr)[24].find("Current Quarter='2.4'"), std::string::npos);
+    p.commands.EnterDecisions();
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.4");
+
+    // The teacher mends the rate and presses Run again. A fresh start on the same files first,
+    // which then get their bytes back.
+    game.SetDecision(1, 6, PrimeLoanRate, rate);
+    const std::string files = ReadAll(game.SettingsFile());
+    std::shared_ptr<const ModelState> freshRun;
+    auto freshModel = std::make_unique<ModelState>();
+    {
+        Program fresh(game.Folder());
+        fresh.commands.Startup();
+        fresh.commands.RunButton();
+        ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle 2.4");
+        freshRun = fresh.gs.run.model;
+        *freshModel = fresh.gs.model;
+    }
+    WriteAll(game.SettingsFile(), files);
+    SetProgramFolderForTesting(game.Folder().string());
+
+    p.commands.RunButton();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.4");
+    EXPECT_EQ(p.gs.model.glastruncycle, 8);
+    EXPECT_EQ(game.Setting("CurrentCycle"), "9");
+    EXPECT_EQ(p.commands.View().period, "3.1");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    ASSERT_TRUE(p.gs.run.Holds() && freshRun);
+    EXPECT_TRUE(test::ModelStatesIdentical(*p.gs.run.model, *freshRun)) << "the run's result";
+    EXPECT_TRUE(test::ModelStatesIdentical(p.gs.model, *freshModel)) << "the state after the run";
 }
 
 TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
@@ -411,14 +507,14 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
-    EXPECT_EQ(p.gs.model.gcurrentcycle, 6);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
     // The saved quarter stays the one the teacher chose: reopened, the game stands at 2.3.
     EXPECT_EQ(game.Setting("CurrentCycle"), "7");
     EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
     EXPECT_TRUE(p.commands.GameCommandsEnabled());
-    // The decision form then opens at the failing quarter.
+    // The decision form then opens at the quarter the game stands at, which the box shows.
     p.commands.EnterDecisions();
-    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.2");
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
 }
 
 // A run whose decision file is missing or short works on zeros: the status line says so after the

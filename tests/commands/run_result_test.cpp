@@ -69,7 +69,12 @@ class WindowsHost : public test::QuietWindow {
         return true;
     }
     void ShowAbout(const GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
+    // Called after every quarter of a run, as the window handles its pending events.
+    void PumpEvents() override {
+        if (onPump) onPump();
+    }
 
+    std::function<void()> onPump;
     std::function<void(GameState&)> onForm;
     std::function<void(GameState&, OptionsSession&)> onOptions;
     bool print = true;
@@ -258,6 +263,53 @@ TEST(RunResultTest, WithoutARunResultNothingIsPrinted) {
     p.commands.RunButton();
     ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.4");
     printWithoutResult("after a failed run");
+}
+
+// A run's result holds what the run read when it started. Another copy of the program saves the
+// options while this copy's replay of a four-bank game runs: eight banks, bank 2 renamed. The
+// working state reads them after the run, for the windows of the next quarter; the run's result
+// counts and names the four banks the run simulated, and its print has their pages alone.
+TEST(RunResultTest, OptionsSavedByAnotherCopyDuringTheRunStayOutOfItsResult) {
+    test::FixtureGame game("run_result_mid_run", {.banks = 4, .currentCycle = 7});
+    Program p(game);
+    ASSERT_EQ(p.gs.model.ggamebanks, 4);
+    const std::string secondBank = p.gs.model.gbankname(2);
+    int pumps = 0;
+    p.host.onPump = [&] {
+        if (++pumps != 1) return;  // after quarter 1.1
+        game.SetSetting("Numberofbanks", "8");
+        game.SetSetting("Bank2", "Renamed Meanwhile");
+    };
+    p.commands.RunButton();
+    ASSERT_GT(pumps, 1);
+    ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
+        << p.commands.View().status;
+    const RunResult& run = p.gs.run;
+    ASSERT_TRUE(run.Holds());
+    EXPECT_EQ(run.banks, 4);
+    EXPECT_EQ(run.model->ggamebanks, 4);
+    EXPECT_EQ(run.model->gnumberofbanks, 4);
+    EXPECT_EQ(run.model->gbankname(2), secondBank);
+    ReportDialogModel dialog;
+    ReportDialogLoad(p.gs, dialog);
+    EXPECT_EQ(dialog.banks, 4);
+
+    // Its print: four banks' reports and the instructor's two, none with the name saved meanwhile.
+    RecordingDevice device;
+    RegistryStore registry;
+    test::PrintEveryReport(p.gs, device, registry, false);
+    EXPECT_EQ(PrintFailureStatus(p.gs.printOutcome), "");
+    EXPECT_EQ(device.documents.size(), 4u + 2u);
+    int named = 0;
+    for (const RecordingDevice::Text& t : device.AllTexts()) {
+        EXPECT_EQ(t.text.find("Renamed Meanwhile"), std::string::npos) << t.text;
+        named += t.text.find(secondBank) != std::string::npos;
+    }
+    EXPECT_GT(named, 0);
+
+    // The working state has the settings as they stand now.
+    EXPECT_EQ(p.gs.model.ggamebanks, 8);
+    EXPECT_EQ(p.gs.model.gbankname(2), "Renamed Meanwhile");
 }
 
 // A run's report files are named after its game as it was when it ran: renamed since in the

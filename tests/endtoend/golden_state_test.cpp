@@ -607,9 +607,11 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
     QuarterRecorder recorder(&run, whole);
     auto gs = game.Start(endtoend::kLastCycle);
     recorder.Attach(*gs);
-    RunGame(*gs, &recorder);
+    RunCommand(*gs, &recorder);
     ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
+    ASSERT_TRUE(gs->run.Holds()) << name;
     HashModel(*gs, whole);
+    const std::shared_ptr<const ModelState> firstRun = gs->run.model;
 
     const std::filesystem::path file = GoldenDir() / (name + ".txt");
     const std::string text = RecordText(name, run);
@@ -628,17 +630,19 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         }
     }
 
-    // The Run command again on the same state: the reset leaves nothing of the first run that the
-    // second could see, in any table of the model.
+    // The Run command again on the same state, once the teacher has typed the last quarter into
+    // the period box: the reset leaves nothing of the first run that the second could see, in any
+    // table of the model at the close of any quarter or after the run, nor in the run's result.
     Fnv again;
     QuarterRecorder againRecorder(nullptr, again);
     againRecorder.Attach(*gs);
-    gs->model.gcurrentcycle = endtoend::kLastCycle;
-    ResetGameState(*gs);
-    RunGame(*gs, &againRecorder);
+    ASSERT_EQ(PeriodBoxLostFocus(gs->model, "4.4"), "") << name;
+    RunCommand(*gs, &againRecorder);
     ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
+    ASSERT_TRUE(gs->run.Holds()) << name;
     HashModel(*gs, again);
     EXPECT_EQ(again.value(), whole.value()) << name << ": a second run on the same state";
+    EXPECT_TRUE(test::ModelStatesIdentical(*gs->run.model, *firstRun)) << name << ": the second run's result";
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),

@@ -154,7 +154,7 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
-    EXPECT_EQ(gs->model.gcurrentcycle, 7);
+    EXPECT_EQ(gs->model.gcurrentcycle, 9);         // the game stays at the quarter the run was given
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
     EXPECT_EQ(keys.cycles.size(), 6u);
@@ -167,7 +167,7 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     FixtureGame game("runner_undecided", opts);
     auto gs = game.Run();
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
-    EXPECT_EQ(gs->model.gcurrentcycle, 6);
+    EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 }
 
@@ -246,7 +246,7 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
-    EXPECT_EQ(gs->model.gcurrentcycle, 8);
+    EXPECT_EQ(gs->model.gcurrentcycle, 9);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "7");
     EXPECT_FALSE(keys.completed);
@@ -280,7 +280,11 @@ TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(gs->model.grunmessage.rfind("Run Failed, model error in Quarter 1.2 (", 0), 0u)
         << gs->model.grunmessage;
-    EXPECT_EQ(gs->model.gcurrentcycle, 2);
+    // The game stays at the quarter the run was given, with its year, quarter and label.
+    EXPECT_EQ(gs->model.gcurrentcycle, 4);
+    EXPECT_EQ(gs->model.gcuryear, 1);
+    EXPECT_EQ(gs->model.gcurquarter, 4);
+    EXPECT_EQ(gs->model.gcurcycle.f(), gs->model.gcyclelabel(4).f());
     EXPECT_EQ(game.Setting("CurrentCycle"), "4");
 }
 
@@ -352,7 +356,7 @@ TEST(CycleRunnerTest, SettingsFileThatCannotBeWrittenDoesNotFailTheRun) {
     EXPECT_EQ(gs->model.gcurcycle.f(), 2.3f);
     ASSERT_TRUE(gs->run.Holds());
     EXPECT_EQ(gs->run.model->gcurcycle.f(), 2.3f);  // the reports print the quarter run
-    EXPECT_EQ(gs->run.left, 7);
+    EXPECT_EQ(gs->run.standsAt, 7);
     EXPECT_EQ(gs->model.ghighcycle, 7);
     EXPECT_EQ(gs->model.gnumberofbanks, 2);
     EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
