@@ -94,10 +94,6 @@ std::string UnreadableWhat(const std::string& text) {
     return "is a section header without its \"]\", so " + whose + " below it belong to no game";
 }
 
-}  // namespace
-
-namespace {
-
 std::string LineWhat(const ProfileText::UnreadableLine& l, const std::string& what) {
     return "line " + std::to_string(l.line) + " " + Quoted(l.text) + " " + what;
 }

@@ -1,5 +1,6 @@
 // What of the settings file the program cannot read, and the one way the program edits the file:
-// never while it holds any such text, so that a damaged file stays as the teacher can repair it.
+// never while it holds any such text, or no game at all, so that a damaged file stays as the
+// teacher can repair it.
 #pragma once
 
 #include <functional>
