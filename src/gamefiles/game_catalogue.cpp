@@ -43,28 +43,56 @@ std::vector<std::string> UnreadableSettings(const ProfileText& text) {
     return found;
 }
 
+namespace {
+
+// The first few of a list, then how many more there are: "a; b; c; and 2 more".
+std::string FirstFew(const std::vector<std::string>& items, const std::string& separator,
+                     const std::string& last, const std::string& more) {
+    constexpr size_t kNamed = 3;
+    std::string text;
+    for (size_t i = 0; i < items.size() && i < kNamed; ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? last : separator) + items[i];
+    if (items.size() > kNamed) text += more + std::to_string(items.size() - kNamed) + " more";
+    return text;
+}
+
+// The game sections without a name, beside the games listed: no game leaves the list without a
+// word, and none is called unreadable.
+std::string NamelessGamesNote(const std::string& file, const ProfileText& text) {
+    std::vector<std::string> nameless = NamelessGameSections(text);
+    if (nameless.empty()) return "";
+    for (std::string& n : nameless) n = "[" + n + "]";
+    const bool one = nameless.size() == 1;
+    return (one ? "section " : "sections ") + FirstFew(nameless, ", ", " and ", " and ") +
+           " of the settings file " + file +
+           (one ? " has no game name, so it is" : " have no game name, so they are") +
+           " not in the game list; New Game leaves " + (one ? "its number" : "their numbers") + " to " +
+           (one ? "it" : "them");
+}
+
+}  // namespace
+
 std::string SettingsFileNote(const ProfileSnapshot& read, int listedGames) {
     if (!read.Read()) return "";
     const std::string& file = read.File();
     const ProfileText& text = read.Text();
     if (listedGames < 1 && read.Blank()) return "";
     std::vector<std::string> found = UnreadableSettings(text);
-    if (found.empty() && listedGames >= 1) return "";
-    const bool damaged = !found.empty();
-    if (found.empty()) found.push_back("no section DATA00 to DATA99 has a game name");
-    constexpr size_t kNamed = 3;
-    std::string what;
-    for (size_t i = 0; i < found.size() && i < kNamed; ++i) what += (i ? "; " : "") + found[i];
-    if (found.size() > kNamed) what += "; and " + std::to_string(found.size() - kNamed) + " more";
     const std::string untilRepaired =
-        damaged
-            ? "; nothing is written into it until that is repaired in a text editor, or the file is moved "
-              "away to start afresh"
-            : "";
-    if (listedGames < 1)
-        return "The settings file " + file + " holds no game the program can read (" + what + ")" +
-               untilRepaired;
-    return "the settings file " + file + " has text the program cannot read (" + what + ")" + untilRepaired;
+        found.empty()
+            ? ""
+            : "; nothing is written into it until that is repaired in a text editor, or the file is "
+              "moved away to start afresh";
+    if (listedGames < 1) {
+        if (found.empty()) found.push_back("no section DATA00 to DATA99 has a game name");
+        return "The settings file " + file + " holds no game the program can read (" +
+               FirstFew(found, "; ", "; ", "; and ") + ")" + untilRepaired;
+    }
+    const std::string nameless = NamelessGamesNote(file, text);
+    if (found.empty()) return nameless;
+    return "the settings file " + file + " has text the program cannot read (" +
+           FirstFew(found, "; ", "; ", "; and ") + ")" + untilRepaired +
+           (nameless.empty() ? "" : "; " + nameless);
 }
 
 std::string GetGameName(const GameCatalogue& catalogue, int i) {

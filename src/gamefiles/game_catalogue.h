@@ -25,18 +25,22 @@ void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSetti
 // What start-up says of the settings file, from the read of it that start-up shares, given how
 // many games ScanGames listed from it:
 // - empty when it is missing or holds nothing but blanks (a first game may be made in it), or when
-//   it lists games and all of it could be read;
+//   it lists games, all of it could be read and every game section has a name;
 // - with no game listed: "The settings file <path> holds no game the program can read (<what>)",
-//   where <what> names the lines and sections it could not read, or says that no game section has a
-//   name (another program's file). Start-up then opens no game and writes nothing to the file,
+//   where <what> names the lines and sections it could not read, the lines that are no setting and
+//   the game sections without a name (SettingsFaults), or says that no game section has a name
+//   (another program's file). Start-up then opens no game and writes nothing to the file,
 //   which may be a settings file damaged by hand or no settings file at all; New Game adds a game
 //   of its own only to a file that holds nothing the program cannot read (another program's);
 // - with games listed but text it could not read: "the settings file <path> has text the program
 //   cannot read (<what>)", a note beside the games it lists: a game whose header or name was cut
-//   off is missing from the list.
-// At most three lines or sections are named, then how many more there are; with any of them the
-// note ends in what to do: nothing is written into the file until it is repaired in a text editor
-// or moved away.
+//   off is missing from the list;
+// - with games listed beside game sections without a name: 'section [DATA02] of the settings file
+//   <path> has no game name, so it is not in the game list; New Game leaves its number to it', after
+//   the note above when there is one. Such a section blocks no write.
+// At most three lines or sections are named, then how many more there are; with any line or
+// section the program cannot read, the note says what to do: nothing is written into the file
+// until it is repaired in a text editor or moved away.
 std::string SettingsFileNote(const ProfileSnapshot& read, int listedGames);
 
 // What of the text the program cannot read (SettingsFaults), each as 'line <n> "<its start>" is

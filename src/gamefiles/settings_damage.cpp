@@ -94,13 +94,33 @@ std::string UnreadableWhat(const std::string& text) {
     return "is a section header without its \"]\", so " + whose + " below it belong to no game";
 }
 
+std::string LineWhat(const ProfileText::UnreadableLine& l, const std::string& what) {
+    return "line " + std::to_string(l.line) + " " + Quoted(l.text) + " " + what;
+}
+
+// A game section without a name that holds more than the reader's write-backs: the teacher's game
+// whose name line is empty, blank or made a comment.
+bool IsNamelessGame(const ProfileText& text, const std::string& section) {
+    if (!IsGameSectionName(section)) return false;
+    std::string name;
+    if (text.Find(section, "Name", &name) && !name.empty()) return false;
+    const std::vector<std::string> keys = text.KeyNames(section);
+    return !std::all_of(keys.begin(), keys.end(), IsWriteBackKey);
+}
+
+bool HasNamedGame(const ProfileText& text) {
+    std::string name;
+    for (const ProfileText::HeaderLine& h : text.Headers())
+        if (IsGameSectionName(h.name) && text.Find(h.name, "Name", &name) && !name.empty()) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
     std::vector<SettingsFault> faults;
     for (const ProfileText::UnreadableLine& l : text.UnreadableLines())
-        faults.push_back(
-            {l.line, "line " + std::to_string(l.line) + " " + Quoted(l.text) + " " + UnreadableWhat(l.text)});
+        faults.push_back({l.line, LineWhat(l, UnreadableWhat(l.text))});
     std::unordered_map<std::string, int> first;  // lower-case name -> line of its first header
     for (const ProfileText::HeaderLine& h : text.Headers()) {
         const std::string header = "line " + std::to_string(h.line) + " " + Quoted("[" + h.name + "]");
@@ -122,23 +142,39 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
                                           Quoted(key) + ")"});
             break;
         }
-        if (!IsGameSectionName(h.name)) continue;
-        std::string name;
-        if (text.Find(h.name, "Name", &name) && !name.empty()) continue;
-        const std::vector<std::string> keys = text.KeyNames(h.name);
-        if (std::all_of(keys.begin(), keys.end(), IsWriteBackKey)) continue;
-        faults.push_back({h.line, "section [" + h.name + "] holds settings but no game name"});
+    }
+    // In a file with games, notes and nameless sections are passed over. A file in which no game
+    // can be read may be no settings file at all, or one whose only game lost its name: nothing is
+    // written into it while it holds either.
+    if (!HasNamedGame(text)) {
+        for (const ProfileText::UnreadableLine& l : text.PassedOverLines())
+            faults.push_back({l.line, LineWhat(l, "is neither a setting nor a section header"), false});
+        for (const ProfileText::HeaderLine& h : text.Headers())
+            if (first.at(Lower(h.name)) == h.line && IsNamelessGame(text, h.name))
+                faults.push_back({h.line, "section [" + h.name + "] holds settings but no game name", false});
     }
     std::stable_sort(faults.begin(), faults.end(),
                      [](const SettingsFault& a, const SettingsFault& b) { return a.line < b.line; });
     return faults;
 }
 
+std::vector<std::string> NamelessGameSections(const ProfileText& text) {
+    std::vector<std::string> found;
+    std::unordered_map<std::string, int> seen;
+    for (const ProfileText::HeaderLine& h : text.Headers())
+        if (seen.try_emplace(Lower(h.name), h.line).second && IsNamelessGame(text, h.name))
+            found.push_back(h.name);
+    return found;
+}
+
 std::string DamagedSettingsRefusal(const ProfileText& text) {
     const std::vector<SettingsFault> faults = SettingsFaults(text);
     if (faults.empty()) return "";
-    return "the program writes nothing into it while it holds text it cannot read: " + faults.front().what +
-           "; repair that in a text editor, or move the file away to start afresh";
+    const bool damaged =
+        std::any_of(faults.begin(), faults.end(), [](const SettingsFault& f) { return f.damage; });
+    return (damaged ? "the program writes nothing into it while it holds text it cannot read: "
+                    : "the program writes nothing into a file in which it can read no game: ") +
+           faults.front().what + "; repair that in a text editor, or move the file away to start afresh";
 }
 
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,

@@ -1,5 +1,6 @@
 // What of the settings file the program cannot read, and the one way the program edits the file:
-// never while it holds any such text, so that a damaged file stays as the teacher can repair it.
+// never while it holds any such text, or no game at all, so that a damaged file stays as the
+// teacher can repair it.
 #pragma once
 
 #include <functional>
@@ -10,27 +11,36 @@
 
 namespace tlx {
 
-// A part of the settings file that the program cannot read, at the line where it starts.
+// A part of the settings file that keeps the program from writing into it, at the line where it
+// starts.
 struct SettingsFault {
     int line = 0;
-    std::string what;  // 'line 12 "Econ" is neither a setting nor a section header'
+    std::string what;    // 'line 12 "Econ" is neither a setting nor a section header'
+    bool damage = true;  // text the program cannot read; false: readable, but no game is
 };
 
-// Everything of the text that the program cannot read or that no game may take, in file order:
-// - a line that is no setting, no header, no comment (a line cut off before its "=");
-// - a header cut off before its "]" (the settings below it belong to no game up to the next
-//   header: the note says whose they seem to be);
-// - a line with NUL bytes, or a setting whose name holds control characters (a key such as
-//   "Eco\0\0my" is no "Economy");
+// Everything of the text that keeps the program from writing into it, in file order. Damage,
+// which could lose or mix up settings if the file were written:
+// - a line no reader can take (ProfileText::UnreadableLines): a header cut off before its "]" (the
+//   settings below it belong to no game up to the next header: the note says whose they seem to
+//   be), the cut end of the file, a setting without a name, a line with NUL bytes;
+// - a setting whose name holds control characters (a key such as "Eco\x01my" is no "Economy");
 // - a section whose header repeats an earlier one (no reader sees its settings);
-// - a header that looks like a game's but has no number from 00 to 99 ("[DATA100]", "[DATA-1]");
-// - a game section that holds settings other than the reader's write-backs but no "Name".
+// - a header that looks like a game's but has no number from 00 to 99 ("[DATA100]", "[DATA-1]").
+// In a file in which no game has a name, also (not damage) the lines that are passed over and the
+// game sections that hold settings but no "Name": such a file may be no settings file at all.
+// Elsewhere both are passed over: a game section without a name is no game and blocks no write.
 std::vector<SettingsFault> SettingsFaults(const ProfileText& text);
 
+// The game sections ("DATA00" .. "DATA99") that hold settings other than the reader's write-backs
+// but no "Name" (empty, blank or made a comment), as their headers spell them, in file order:
+// not in the game list, their numbers still theirs.
+std::vector<std::string> NamelessGameSections(const ProfileText& text);
+
 // Why nothing is written into a file with the text: "" when it has no fault, else one sentence
-// that names the first fault and what to do ("the program writes nothing into it while it holds
-// text it cannot read: line 12 ...; repair that in a text editor, or move the file away to start
-// afresh").
+// that names the first fault and what to do, in words that say whether it is damage ("the
+// program writes nothing into it while it holds text it cannot read: line 12 ...; repair that in a
+// text editor, or move the file away to start afresh").
 std::string DamagedSettingsRefusal(const ProfileText& text);
 
 // EditPrivateProfile for the settings file: the edit sees the file as it is under the lock, and

@@ -49,10 +49,15 @@ bool HeaderName(std::string_view line, std::string* name) {
     return true;
 }
 
-// Key and value when the line is "key=value" (comment lines starting with ";" are not keys).
+// Comment lines start with ";" or, as many hand-edited files have them, with "#".
+bool IsCommentStart(char c) {
+    return c == ';' || c == '#';
+}
+
+// Key and value when the line is "key=value" (comment lines are not keys).
 bool KeyLine(std::string_view line, std::string* key, std::string* value) {
     const std::string_view t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+    if (t.empty() || IsCommentStart(t[0]) || t[0] == '[') return false;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
     *key = std::string(Trim(line.substr(0, eq)));
@@ -92,7 +97,7 @@ std::string LowerName(std::string_view name) {
 // A line that holds nothing for the reader: blank or a comment.
 bool Ignorable(std::string_view line) {
     const std::string_view t = Trim(line);
-    return t.empty() || t[0] == ';';
+    return t.empty() || IsCommentStart(t[0]);
 }
 
 }  // namespace
@@ -121,8 +126,12 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
         if (key && !name.empty()) {
             Section& s = sections_.back();
             s.keys.try_emplace(LowerName(name), static_cast<int>(s.lines.size()));
-        } else if (!Ignorable(seen)) {
-            unreadable = true;
+        } else if (key) {
+            unreadable = true;  // "=value": a setting without a name
+        } else if (!Ignorable(seen) && !unreadable) {
+            // Neither a setting nor a header: passed over, as the private-profile functions always
+            // did with notes such as "REM ..." or "// ...".
+            passedOver_.push_back({number, ToUtf8(std::string(seen))});
         }
     }
     if (unreadable) unreadable_.push_back({number, ToUtf8(std::string(seen))});
@@ -151,6 +160,33 @@ ProfileText::ProfileText(const std::string& raw) {
         const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
         AddLine(bytes.substr(start, end - start), crlf ? "\r\n" : bytes.substr(end, 1), ++number);
         start = end + (crlf ? 2 : 1);
+    }
+    // A file cut off in the middle of a setting ends in the start of its name, without a line
+    // break: that is no note to pass over but a setting lost.
+    if (const Line* last = LastLine();
+        last && last->end.empty() && !passedOver_.empty() && passedOver_.back().line == number) {
+        const std::string_view t = Trim(passedOver_.back().text);
+        if (t.find_first_of(" \t") == std::string_view::npos) {
+            unreadable_.push_back(passedOver_.back());
+            passedOver_.pop_back();
+        }
+    }
+    // Lines the program adds end as most of the file's lines do (the first kind when two are as
+    // common), so that an editor shows no stray CR in an LF file, nor a file of lone CRs broken.
+    size_t ends[3] = {0, 0, 0};  // CR LF, LF, CR
+    int firstKind = -1;
+    for (const Section& s : sections_)
+        for (const Line& l : s.lines) {
+            const int kind = l.end == "\r\n" ? 0 : l.end == "\n" ? 1 : l.end == "\r" ? 2 : -1;
+            if (kind < 0) continue;
+            ++ends[kind];
+            if (firstKind < 0) firstKind = kind;
+        }
+    if (firstKind >= 0) {
+        int kind = firstKind;
+        for (int k = 0; k < 3; ++k)
+            if (ends[k] > ends[kind]) kind = k;
+        newline_ = kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
     }
     // Written back only when the text comes back as the very bytes it was read from.
     if (le || be) writable_ = Bytes() == raw;
@@ -228,6 +264,11 @@ std::vector<ProfileText::HeaderLine> ProfileText::Headers() const {
     return headers;
 }
 
+void ProfileText::EndLastLine(Line& last) const {
+    // A lone CR that ends a file of CR LF lines is one cut before its LF.
+    if (last.end.empty() || (last.end == "\r" && newline_ == "\r\n")) last.end = newline_;
+}
+
 ProfileText::Line* ProfileText::LastLine() {
     for (auto s = sections_.rbegin(); s != sections_.rend(); ++s)
         if (!s->lines.empty()) return &s->lines.back();
@@ -238,20 +279,20 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return false;
     if (Trim(section).empty() || Trim(key).empty()) return false;
     if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
-    if (Trim(key)[0] == ';' || Trim(key)[0] == '[') return false;
+    if (IsCommentStart(Trim(key)[0]) || Trim(key)[0] == '[') return false;
 
     const int h = FindSection(section);
     if (h < 0) {
         // A new section goes at the end of the file, after a blank line when the file has text.
         if (Line* last = LastLine()) {
             const bool only = sections_.size() == 1 && sections_[0].lines.size() == 1;
-            if (last->end != "\n" && last->end != "\r\n") last->end = "\r\n";
-            if (!Trim(Visible(last->text, only)).empty()) sections_.back().lines.push_back({"", "\r\n"});
+            EndLastLine(*last);
+            if (!Trim(Visible(last->text, only)).empty()) sections_.back().lines.push_back({"", newline_});
         }
         Section& s = sections_.emplace_back();
         s.headed = true;
-        s.lines.push_back({"[" + section + "]", "\r\n"});
-        s.lines.push_back({key + "=" + value, "\r\n"});
+        s.lines.push_back({"[" + section + "]", newline_});
+        s.lines.push_back({key + "=" + value, newline_});
         s.keys.emplace(LowerName(Trim(key)), 1);
         index_.emplace(LowerName(Trim(section)), static_cast<int>(sections_.size()) - 1);
         return true;
@@ -271,8 +312,9 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
     size_t last = 0;
     for (size_t i = 1; i < s.lines.size(); ++i)
         if (!Trim(s.lines[i].text).empty()) last = i;
-    if (s.lines[last].end != "\n" && s.lines[last].end != "\r\n") s.lines[last].end = "\r\n";
-    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, Line{key + "=" + value, "\r\n"});
+    if (&s.lines[last] == LastLine()) EndLastLine(s.lines[last]);
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                   Line{key + "=" + value, newline_});
     s.keys.emplace(LowerName(Trim(key)), static_cast<int>(last) + 1);
     return true;
 }

@@ -87,22 +87,28 @@ class ProfileText {
     };
     std::vector<HeaderLine> Headers() const;
     // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
+    // A line it adds ends as most lines of the text do (CR LF in text without line ends).
     bool Set(const std::string& section, const std::string& key, const std::string& value);
     std::string Bytes() const;
     // False for UTF-16 text that would not come back byte for byte (an odd byte count, a lone
     // surrogate): such a file is read but must not be written.
     bool Writable() const { return writable_; }
 
-    // A line of the text as read that is none of: blank, a comment (";"), a section header
-    // "[name]", a key "name=value" with a name; or one that holds a NUL byte, whatever else it is.
-    // A header cut off before its "]", a line cut off before its "=" and binary bytes are such
-    // lines. The lines after a header cut off before its "]" belong to no section, up to the next
-    // whole header: no key of theirs is found under any name. line counts from 1.
+    // A line of the text as read that no reader can take: a header cut off before its "]", a
+    // setting without a name ("=value"), a line that holds a NUL byte (binary bytes, whatever else
+    // it is), and the last line when the text ends in the middle of a setting's name: one word
+    // that is no setting, header or comment, without a line break after it ("Econ"). The lines
+    // after a header cut off before its "]" belong to no section, up to the next whole header: no
+    // key of theirs is found under any name. line counts from 1.
     struct UnreadableLine {
         int line = 0;
         std::string text;  // decoded to UTF-8
     };
     const std::vector<UnreadableLine>& UnreadableLines() const { return unreadable_; }
+    // The other lines that are neither blank, a comment (";" or "#", indented or not), a header
+    // nor a setting ("REM note", "// note", a word alone on a line followed by more lines): they
+    // hold nothing for the reader and are passed over, and an edit keeps them as they are.
+    const std::vector<UnreadableLine>& PassedOverLines() const { return passedOver_; }
 
   private:
     struct Line {
@@ -121,10 +127,14 @@ class ProfileText {
     int FindKey(const Section& s, const std::string& key) const;
     void AddLine(std::string text, std::string end, int number);
     Line* LastLine();
+    // Gives the text's last line the line end that a line added after it needs.
+    void EndLastLine(Line& last) const;
     std::vector<Section> sections_;
     std::unordered_map<std::string, int> index_;  // lower-case name -> first section of that name
     std::unordered_set<std::string> cutHeaders_;  // lower-case names of headers without "]"
     std::vector<UnreadableLine> unreadable_;
+    std::vector<UnreadableLine> passedOver_;
+    std::string newline_ = "\r\n";  // the line end of the lines Set adds: the file's own
     enum class Encoding { Bytes, Utf16Le, Utf16Be } encoding_ = Encoding::Bytes;
     bool writable_ = true;
 };

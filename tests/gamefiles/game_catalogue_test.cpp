@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gamefiles/open_game.h"
+#include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
@@ -62,6 +63,90 @@ TEST(GameCatalogueTest, ListsNamedSectionsInAscendingNumber) {
     }
     EXPECT_EQ(parts.print.gpattern, "03");
     EXPECT_EQ(parts.catalogue.ggamenum(0), 0);
+}
+
+// What start-up says of a file and whether the file may be written: damage always blocks writes
+// and is said; beside listed games, notes that are no comments are passed over and game sections
+// without a name are named but block nothing; in a file in which no game can be read, both keep
+// the file as it is.
+TEST(GameCatalogueTest, TheStartUpNoteAndTheWriteRuleFollowWhatTheFileHolds) {
+    const std::string games = "[DATA01]\r\nName=Fall\r\nCurrentCycle=7\r\n";
+    const std::string cannotRead = "the program writes nothing into it while it holds text it cannot read: ";
+    const std::string noGame = "the program writes nothing into a file in which it can read no game: ";
+    const std::string repair = "; repair that in a text editor, or move the file away to start afresh";
+    const std::string untilRepaired =
+        "; nothing is written into it until that is repaired in a text editor, or the file is moved away to "
+        "start afresh";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string note;     // "<file>" stands for the file's path
+        std::string refusal;  // why nothing is written; empty: the file may be written
+    } cases[] = {
+        {"notes and comments beside a game",
+         "# Finance 301\r\nREM kept by hand\r\n// and this\r\n" + games + "   # section A\r\nword\r\n", "",
+         ""},
+        {"a section the reader left for game 00", games + "[DATA00]\r\nprintdate=Y\r\nCompetitive=Y\r\n", "",
+         ""},
+        {"a game section without a name beside a game",
+         games + "[DATA02]\r\n;Name=Spring\r\nCurrentCycle=9\r\n",
+         "section [DATA02] of the settings file <file> has no game name, so it is not in the game list; New "
+         "Game leaves its number to it",
+         ""},
+        {"four game sections without a name",
+         games +
+             "[DATA02]\r\nName=\r\nEconomy=2\r\n[data07]\r\nCourse=X\r\n[DATA09]\r\n#Name=Y\r\nEconomy=1\r\n"
+             "[DATA11]\r\nName=  \r\nPosition=1\r\n",
+         "sections [DATA02], [data07], [DATA09] and 1 more of the settings file <file> have no game name, so "
+         "they "
+         "are not in the game list; New Game leaves their numbers to them",
+         ""},
+        {"damage beside a game without a name", games + "[DATA02]\r\nCourse=X\r\n[DATA03\r\nName=Winter\r\n",
+         "the settings file <file> has text the program cannot read (line 6 \"[DATA03\" is a section header "
+         "without its \"]\", so game 03's settings below it belong to no game)" +
+             untilRepaired +
+             "; section [DATA02] of the settings file <file> has no game name, so it is not in the game "
+             "list; New "
+             "Game leaves its number to it",
+         cannotRead +
+             "line 6 \"[DATA03\" is a section header without its \"]\", so game 03's settings below it "
+             "belong to no game" +
+             repair},
+        {"a game cut in the middle of a setting's name", games + "Econ",
+         "the settings file <file> has text the program cannot read (line 4 \"Econ\" is neither a setting "
+         "nor a "
+         "section header)" +
+             untilRepaired,
+         cannotRead + "line 4 \"Econ\" is neither a setting nor a section header" + repair},
+        {"the only game without a name", "[DATA01]\nName=\nCurrentCycle=7\n",
+         "The settings file <file> holds no game the program can read (section [DATA01] holds settings but "
+         "no "
+         "game name)" +
+             untilRepaired,
+         noGame + "section [DATA01] holds settings but no game name" + repair},
+        {"a text file without a game", "REM not a settings file\n[Window]\nWidth=800\n",
+         "The settings file <file> holds no game the program can read (line 1 \"REM not a settings file\" is "
+         "neither a setting nor a section header)" +
+             untilRepaired,
+         noGame + "line 1 \"REM not a settings file\" is neither a setting nor a section header" + repair},
+        {"another program's file with comments", "# colours\n[Window]\n ; size\nWidth=800\n",
+         "The settings file <file> holds no game the program can read (no section DATA00 to DATA99 has a "
+         "game "
+         "name)",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Catalogue cat("catalogue_note", c.bytes);
+        Parts& parts = *cat.parts;
+        const ProfileSnapshot file(parts.settings.ginifile);
+        ScanGames(parts.catalogue, file, parts.print, parts.fileNotes);
+        std::string note = c.note;
+        for (size_t at; (at = note.find("<file>")) != std::string::npos;)
+            note.replace(at, 6, parts.settings.ginifile);
+        EXPECT_EQ(SettingsFileNote(file, parts.catalogue.ggamecount), note);
+        EXPECT_EQ(DamagedSettingsRefusal(file.Text()), c.refusal);
+    }
 }
 
 TEST(GameCatalogueTest, NameLookupUsesTheBoundsOfTheNameTable) {

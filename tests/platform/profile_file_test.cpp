@@ -125,7 +125,7 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
          "5\n[DATA02]\r\nX=1"},
         {"new key after the last line of its section, before blank lines",
          "[DATA01]\nName=Fall\n\n\n[DATA02]\nName=Spring\n", "DATA01", "CurrentCycle", "7",
-         "[DATA01]\nName=Fall\nCurrentCycle=7\r\n\n\n[DATA02]\nName=Spring\n"},
+         "[DATA01]\nName=Fall\nCurrentCycle=7\n\n\n[DATA02]\nName=Spring\n"},
         {"new key in a section at the end of a file without a final line end", "[DATA01]\r\nName=Fall",
          "DATA01", "HighCycle", "6", "[DATA01]\r\nName=Fall\r\nHighCycle=6\r\n"},
         {"new section at the end of the file", "[DATA]\r\nPattern=01\r\n", "Data02", "Name", "New Game 02",
@@ -136,6 +136,17 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
          "[DATA]\r\n\r\n[Data02]\r\nName=x\r\n"},
         {"a value with = and blanks inside is kept whole", "[A]\r\nK=1\r\n", "A", "K", "x = y",
          "[A]\r\nK=x = y\r\n"},
+        // Added lines end as the file's own lines do.
+        {"new section in a file of LF lines without a final line end", "[DATA]\nPattern=01", "Data02", "Name",
+         "x", "[DATA]\nPattern=01\n\n[Data02]\nName=x\n"},
+        {"new key in a file of lone CRs", "[A]\rK=1\r\r[B]\rM=3\r", "A", "L", "2",
+         "[A]\rK=1\rL=2\r\r[B]\rM=3\r"},
+        {"new section in a file of lone CRs without a final line end", "[A]\rK=1", "B", "L", "2",
+         "[A]\rK=1\r\r[B]\rL=2\r"},
+        {"new key in a file of mostly LF lines", "[A]\r\nK=1\nM=2\n[B]\nX=1\n", "A", "L", "3",
+         "[A]\r\nK=1\nM=2\nL=3\n[B]\nX=1\n"},
+        {"new key in a UTF-8 file with a byte-order mark and one line", "\xEF\xBB\xBF[A]\n", "A", "K", "1",
+         "\xEF\xBB\xBF[A]\nK=1\n"},
     };
     const auto dir = test::ScratchDir("profile_write");
     for (const WriteCase& c : cases) {
@@ -563,6 +574,54 @@ TEST(ProfileTextTest, TellsTheLinesItCannotReadAndTheSectionsACutHeaderNames) {
               std::string::npos);
 }
 
+// Comments start with ";" or "#", indented or not; any other line that is neither a header nor a
+// setting is passed over and kept, unless the text ends in it as a file cut in the middle of a
+// setting's name does.
+TEST(ProfileTextTest, PassesOverNotesButNotTheCutEndOfTheText) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> unreadable;
+        std::vector<int> passedOver;
+    } cases[] = {
+        {"comments of both kinds, indented or not",
+         "# Finance 301\r\n[DATA01]\r\n   # section A, Tuesday\r\n\t; old\r\nName=Fall\r\n#Name=Old\r\n",
+         {},
+         {}},
+        {"notes that are no comments",
+         "REM note\n[DATA01]\n// note\nName=Fall\nword\nCurrentCycle=7\n",
+         {},
+         {1, 3, 5}},
+        {"a last word without a line break is a setting cut off", "[DATA01]\nName=Fall\nCurrentCy", {3}, {}},
+        {"a last word with its line break is a note", "[DATA01]\nName=Fall\nword\n", {}, {3}},
+        {"a last note of several words without a line break", "[DATA01]\nName=Fall\n// end of file", {}, {3}},
+        {"a last comment without a line break", "[DATA01]\nName=Fall\n# end", {}, {}},
+        {"a setting without a name", "[DATA01]\n = 7\nName=Fall\n", {2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProfileText text(c.bytes);
+        std::vector<int> unreadable, passedOver;
+        for (const auto& l : text.UnreadableLines()) unreadable.push_back(l.line);
+        for (const auto& l : text.PassedOverLines()) passedOver.push_back(l.line);
+        EXPECT_EQ(unreadable, c.unreadable);
+        EXPECT_EQ(passedOver, c.passedOver);
+        std::string v;
+        EXPECT_TRUE(text.Find("DATA01", "Name", &v));
+        EXPECT_EQ(v, "Fall") << "a commented-out name is no name";
+        EXPECT_EQ(text.KeyNames("DATA01").front(), "Name");
+        // An edit keeps every line it does not change.
+        ProfileText edited = text;
+        ASSERT_TRUE(edited.Set("DATA01", "Name", "Winter"));
+        std::string expected = c.bytes;
+        expected.replace(expected.find("Name=Fall"), 9, "Name=Winter");
+        EXPECT_EQ(edited.Bytes(), expected);
+    }
+    ProfileText text("[A]\r\nK=1\r\n");
+    EXPECT_FALSE(text.Set("A", "#K", "1")) << "a key that would read back as a comment";
+    EXPECT_FALSE(text.Set("A", " ;K", "1"));
+}
+
 // A new game's section is written only where the file has none of that name.
 TEST(ProfileFileTest, ASectionIsAddedOnlyWhereNoneOfItsNameIs) {
     const auto dir = test::ScratchDir("profile_add_section");
@@ -603,7 +662,7 @@ TEST(ProfileTextTest, ManySectionsAnswerEachKeyFromTheirOwnLines) {
     EXPECT_EQ(v, "6");
     const std::string start = "[S0]\nKey=0\nkey=second\n[S1]\nKey=1\nkey=se";
     EXPECT_EQ(text.Bytes().substr(0, start.size()), start);
-    EXPECT_NE(text.Bytes().find("[S5]\nKey=5\nkey=second\nOther=x\r\n[S6]\n"), std::string::npos);
+    EXPECT_NE(text.Bytes().find("[S5]\nKey=5\nkey=second\nOther=x\n[S6]\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// Settings files as teachers edit them in a text editor: each is started, run, its options saved
+// and a game added through the main window's commands, and each command changes only the lines of
+// the settings it writes, in the file's own line ends; every other byte stays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/options_logic.h"
+#include "gamefiles/new_game.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "support/quiet_window.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadAll;
+using test::WriteAll;
+
+// The options dialog as a teacher uses it: a new instructor and another economy, saved.
+class EditingHost : public test::QuietWindow {
+  public:
+    void ShowGameOptions(GameState& gs) override {
+        ++dialogs;
+        if (!edit) return;
+        OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+        OptionsForm form = session.shown;
+        form.Prof = "Someone New";
+        form.economy = 4;
+        saved =
+            SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
+    }
+    bool edit = true;
+    int dialogs = 0;
+    bool saved = false;
+    std::string message;
+};
+
+// A line with its own line end, as the file holds it.
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+// The lines only before and the lines only after, by the longest run of lines both keep in order.
+std::pair<std::vector<std::string>, std::vector<std::string>> Difference(const std::string& before,
+                                                                         const std::string& after) {
+    const std::vector<std::string> a = FileLines(before), b = FileLines(after);
+    std::vector<std::vector<int>> keep(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;)
+        for (size_t j = b.size(); j-- > 0;)
+            keep[i][j] = a[i] == b[j] ? keep[i + 1][j + 1] + 1 : std::max(keep[i + 1][j], keep[i][j + 1]);
+    std::vector<std::string> gone, added;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i, ++j;
+        } else if (j == b.size() || (i < a.size() && keep[i + 1][j] >= keep[i][j + 1])) {
+            gone.push_back(a[i++]);
+        } else {
+            added.push_back(b[j++]);
+        }
+    }
+    return {gone, added};
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Visible(std::string s) {
+    std::string out;
+    for (char c : s)
+        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+// The file changed from before to after in the settings given and nothing else: a line that held
+// one of them now holds the new value after its own spelling and blanks, with its own line end; a
+// setting the file lacked is a new line "key=value" with the file's line end. The last line of a
+// file without a final line break may gain one. Each setting reads back from the game's section.
+void ExpectOnlySettingsChanged(const std::string& before, const std::string& after, const std::string& le,
+                               const std::string& section,
+                               const std::vector<std::pair<std::string, std::string>>& settings,
+                               const std::string& file) {
+    auto [gone, added] = Difference(before, after);
+    std::vector<bool> done(settings.size(), false);
+    auto take = [&](const std::string& line) {
+        const auto at = std::find(added.begin(), added.end(), line);
+        if (at == added.end()) return false;
+        added.erase(at);
+        return true;
+    };
+    for (const std::string& line : gone) {
+        const std::string end = line.substr(line.find_last_not_of("\r\n") + 1);
+        if (end.empty() && take(line + le)) continue;  // the last line got its line end
+        const size_t eq = line.find('=');
+        ASSERT_NE(eq, std::string::npos) << "a line changed that holds no setting: " << Visible(line);
+        std::string key = line.substr(0, eq);
+        key.erase(0, key.find_first_not_of(" \t"));
+        key.erase(key.find_last_not_of(" \t") + 1);
+        const auto s = std::find_if(settings.begin(), settings.end(),
+                                    [&](const auto& kv) { return Lower(kv.first) == Lower(key); });
+        ASSERT_NE(s, settings.end()) << "a setting changed that the command does not write: "
+                                     << Visible(line);
+        const size_t value = line.find_first_not_of(" \t", eq + 1);
+        const std::string kept = line.substr(0, std::min(value, line.size() - end.size()));
+        EXPECT_TRUE(take(kept + s->second + (end.empty() ? le : end)))
+            << Visible(line) << " was not rewritten in place as " << s->first << "=" << s->second;
+        done[static_cast<size_t>(s - settings.begin())] = true;
+    }
+    for (size_t k = 0; k < settings.size(); ++k) {
+        if (done[k]) continue;
+        EXPECT_TRUE(take(settings[k].first + "=" + settings[k].second + le))
+            << settings[k].first << " was not added with the file's line end";
+    }
+    for (const std::string& line : added) ADD_FAILURE() << "a line was added: " << Visible(line);
+    for (const auto& [key, value] : settings)
+        EXPECT_EQ(GetPrivateProfileString(section, key, "", file), value) << key;
+}
+
+// The lines of a file, each ended by le; the last one without it when finalBreak is false.
+std::string Join(const std::vector<std::string>& lines, const std::string& le, bool finalBreak = true) {
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        bytes += lines[i] + (i + 1 < lines.size() || finalBreak ? le : "");
+    return bytes;
+}
+
+// Game 01 as a teacher keeps it, without the two print settings start-up adds (Printdate and
+// PrintCover), each line replaceable by a case.
+std::vector<std::string> FallTerm(const std::vector<std::pair<std::string, std::string>>& replaced = {},
+                                  const std::vector<std::string>& added = {}) {
+    std::vector<std::string> lines = {
+        "[DATA01]",        "Name=Fall Term",     "Instructor=Dr. Ames", "Assistant=B. Oyelaran",
+        "Course=Fin 430",  "Section=Tuesday",    "CurrentCycle=7",      "HighCycle=5",
+        "Numberofbanks=2", "Bank1=First Street", "Bank2=Second Street", "Bank1Players=3",
+        "Bank2Players=2",  "Economy=3",          "Position=2",          "Competitive=N",
+        "PrintHeader=Y",   "PrintReverse=N",     "OneCopyPerPlayer=Y",  "BreakUpByBank=Y",
+    };
+    for (const auto& [from, to] : replaced) {
+        const auto at = std::find(lines.begin(), lines.end(), from);
+        if (at != lines.end()) *at = to;
+    }
+    lines.insert(lines.end(), added.begin(), added.end());
+    return lines;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
+    using Text = std::vector<std::string>;
+    const std::string longCourse(700, 'C');
+    struct Outcome {
+        std::vector<std::string> games;  // the game list at start-up
+        std::string bank2;               // bank 2's name as read, in UTF-8
+        std::string nameless;            // the section named on the start-up note
+        std::string newSection;          // where New Game puts its game
+    };
+    const Outcome plain{{"Fall Term"}, "Second Street", "", "Data02"};
+    auto bank2 = [&](const std::string& name) {
+        Outcome o = plain;
+        o.bank2 = name;
+        return o;
+    };
+    auto nameless = [&](const std::string& section, const std::string& newSection,
+                        const std::vector<std::string>& games = {"Fall Term"}) {
+        return Outcome{games, "Second Street", section, newSection};
+    };
+    const std::string credit =
+        "Cr\xC3\xA9"
+        "dit Coop\xC3\xA9ratif";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string le;  // the file's line end
+        Outcome out;
+    } cases[] = {
+        {"CR LF", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\r\n"), "\r\n", plain},
+        {"LF only", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\n"), "\n", plain},
+        {"CR only", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\r"), "\r", plain},
+        {"a UTF-8 byte-order mark",
+         "\xEF\xBB\xBF" + Join(Text{"[DATA]", "LowP=1.4", ""} + FallTerm(), "\r\n"), "\r\n", plain},
+        {"comments of both kinds, indented or not",
+         Join(Text{"# Finance 301 games, edited by hand", "; kept since 2019", "[DATA]",
+                   "  ; the printer comes later", ""} +
+                  FallTerm({{"Section=Tuesday", "   # section A, Tuesday"}},
+                           {"\t; the second bank joined in week 3", "#Economy=5", ";Position=1",
+                            "##############################"}),
+              "\n", false),
+         "\n", plain},
+        {"notes that are no comments",
+         Join(Text{"REM note", "// note", "[DATA]", "Pattern=01", "Notes for next term", ""} +
+                  FallTerm({{"Section=Tuesday", "-- moved to Thursday --"}}),
+              "\r\n"),
+         "\r\n", plain},
+        {"blank lines",
+         Join(Text{"", "", "[DATA]", "", "Pattern=01", "   ", "", ""} +
+                  FallTerm({{"Economy=3", ""}, {"Position=2", "\t"}},
+                           {"", "Economy=3", "Position=2", "   ", ""}),
+              "\r\n"),
+         "\r\n", plain},
+        {"spaces and tabs around \"=\" and before a key",
+         Join(FallTerm({{"Name=Fall Term", "  Name = Fall Term"},
+                        {"CurrentCycle=7", "\tCurrentCycle\t=\t7"},
+                        {"HighCycle=5", "HighCycle =5"},
+                        {"Instructor=Dr. Ames", " Instructor \t= Dr. Ames"},
+                        {"Economy=3", "  Economy=  3  "},
+                        {"Bank2=Second Street", "\tBank2 = Second Street"}}),
+              "\r\n"),
+         "\r\n", plain},
+        {"names in other letter case",
+         Join(Text{"[data]", "PATTERN=01", ""} + FallTerm({{"[DATA01]", "[data01]"},
+                                                           {"Name=Fall Term", "NAME=Fall Term"},
+                                                           {"CurrentCycle=7", "currentcycle=7"},
+                                                           {"HighCycle=5", "HIGHCYCLE=5"},
+                                                           {"Instructor=Dr. Ames", "INSTRUCTOR=Dr. Ames"},
+                                                           {"Economy=3", "economy=3"},
+                                                           {"Numberofbanks=2", "NUMBEROFBANKS=2"},
+                                                           {"Bank2=Second Street", "bank2=Second Street"}}),
+              "\n"),
+         "\n", plain},
+        {"unknown keys and sections",
+         Join(Text{"[Grading]", "Weight=40", "Curve=none", ""} +
+                  FallTerm({}, {"Room=B12", "Textbook=Bank Management, 9th ed."}) +
+                  Text{"", "[Zzz Notes]", "Colour=blue"},
+              "\r\n"),
+         "\r\n", plain},
+        {"no final line break", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\r\n", false), "\r\n",
+         plain},
+        {"no final line break in an LF file", Join(FallTerm(), "\n", false), "\n", plain},
+        {"a very long value",
+         Join(FallTerm({{"Course=Fin 430", "Course=" + longCourse}}, {"Remarks=" + std::string(2000, 'r')}),
+              "\r\n"),
+         "\r\n", plain},
+        {"a UTF-8 bank name",
+         Join(FallTerm({{"Bank2=Second Street",
+                         "Bank2=Cr\xC3\xA9"
+                         "dit Coop\xC3\xA9ratif"}}),
+              "\r\n"),
+         "\r\n", bank2(credit)},
+        {"a Latin-1 bank name",
+         Join(FallTerm({{"Bank2=Second Street",
+                         "Bank2=Cr\xE9"
+                         "dit Coop\xE9ratif"}}),
+              "\n"),
+         "\n", bank2(credit)},
+        {"\"=\" inside a value",
+         Join(FallTerm({{"Assistant=B. Oyelaran", "Assistant=B. Oyelaran = TA, room=B12"},
+                        {"Bank2=Second Street", "Bank2=Second=Street"}}),
+              "\r\n"),
+         "\r\n", bank2("Second=Street")},
+        {"an empty value",
+         Join(FallTerm({{"Course=Fin 430", "Course="}, {"Section=Tuesday", "Section=   "}}), "\r\n"), "\r\n",
+         plain},
+        {"a second game whose name is empty",
+         Join(FallTerm() + Text{"", "[DATA02]", "Name=", "CurrentCycle=9", "Numberofbanks=4"}, "\r\n"),
+         "\r\n", nameless("DATA02", "Data03")},
+        {"a second game whose name is blank",
+         Join(FallTerm() + Text{"", "[DATA02]", "Name=   \t", "CurrentCycle=9", "Numberofbanks=4"}, "\n"),
+         "\n", nameless("DATA02", "Data03")},
+        {"a second game whose name is commented out with \";\"",
+         Join(Text{"[DATA05]", ";Name=Old section", "Economy=2"} + FallTerm(), "\r\n"), "\r\n",
+         nameless("DATA05", "Data02")},
+        {"a second game whose name is commented out with \"#\"",
+         Join(FallTerm() + Text{"", "[DATA02]", "  # spring, not yet", "#Name=Spring", "CurrentCycle=6"},
+              "\n"),
+         "\n", nameless("DATA02", "Data03")},
+        {"a game without a name between two games",
+         Join(FallTerm() + Text{"[DATA02]", "Course=Fin 440"} +
+                  Text{"[DATA03]", "Name=Spring", "CurrentCycle=6"},
+              "\r\n"),
+         "\r\n", nameless("DATA02", "Data04", {"Fall Term", "Spring"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The fixture's decision file: both banks have decided through 2.3.
+        test::FixtureGame game("hand_edited", {.banks = 2, .currentCycle = 7, .economy = 3});
+        const std::string ini = game.SettingsFile();
+        WriteAll(ini, c.bytes);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        EditingHost host;
+        MainCommands commands(*gs, host);
+
+        // Start-up lists the game, reads its settings as the teacher wrote them and adds the two
+        // print settings the section lacks.
+        commands.Startup();
+        const std::string status = commands.View().status;
+        EXPECT_EQ(commands.View().games, c.out.games) << status;
+        ASSERT_EQ(commands.View().selected, 0) << status;
+        EXPECT_EQ(status.find("cannot read"), std::string::npos) << status;
+        if (c.out.nameless.empty()) {
+            EXPECT_EQ(status, kEmptyStatus);
+        } else {
+            EXPECT_EQ(status, "Section [" + c.out.nameless + "] of the settings file " + ini +
+                                  " has no game name, so it is not in the game list; New Game leaves its "
+                                  "number to it");
+        }
+        EXPECT_EQ(commands.View().period, "2.3");
+        EXPECT_EQ(gs->model.gnumberofbanks, 2);
+        EXPECT_EQ(gs->model.gbankname(2), c.out.bank2);
+        const std::string started = ReadAll(ini);
+        ExpectOnlySettingsChanged(c.bytes, started, c.le, "DATA01", {{"printdate", "Y"}, {"PrintCover", "N"}},
+                                  ini);
+
+        // The Run saves the next quarter and the highest quarter run.
+        commands.RunButton();
+        ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+        EXPECT_EQ(commands.View().status.find("not saved"), std::string::npos) << commands.View().status;
+        EXPECT_EQ(commands.View().period, "2.4");
+        const std::string run = ReadAll(ini);
+        ExpectOnlySettingsChanged(started, run, c.le, "DATA01", {{"CurrentCycle", "8"}, {"HighCycle", "7"}},
+                                  ini);
+
+        // The options dialog saves a new instructor and another economy.
+        commands.SetOptions();
+        EXPECT_TRUE(host.saved) << host.message;
+        const std::string optioned = ReadAll(ini);
+        ExpectOnlySettingsChanged(run, optioned, c.le, "DATA01",
+                                  {{"Instructor", "Someone New"}, {"Economy", "4"}}, ini);
+
+        // New Game adds its section at the end of the file, in the file's line ends, under a number
+        // no section holds; selecting it adds the one setting a new game's section lacks.
+        host.edit = false;
+        commands.NewGame();
+        const std::string nn = c.out.newSection.substr(4);
+        std::vector<std::string> games = c.out.games;
+        games.push_back("New Game " + nn);
+        EXPECT_EQ(commands.View().games, games) << commands.View().status;
+        EXPECT_EQ(host.dialogs, 2);
+        std::string expected = optioned;
+        const std::vector<std::string> lines = FileLines(optioned);
+        if (lines.back().find_first_of("\r\n") == std::string::npos) expected += c.le;
+        if (lines.back().find_first_not_of(" \t\r\n") != std::string::npos) expected += c.le;
+        expected += "[" + c.out.newSection + "]" + c.le;
+        for (const auto& [key, value] : NewGameKeys("New Game " + nn)) expected += key + "=" + value + c.le;
+        expected += "BreakUpByBank=Y" + c.le;
+        EXPECT_EQ(Visible(ReadAll(ini)), Visible(expected));
+        EXPECT_TRUE(fs::exists(game.Folder() / ("DECIS" + nn + ".TLX")));
+        SetProgramFolderForTesting("");
+    }
+}
+
+}  // namespace
+}  // namespace tlx
