@@ -380,7 +380,21 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
         }
         std::sort(words.begin(), words.end(),
                   [](const SheetText* a, const SheetText* b) { return a->y < b->y; });
-        const double reach = 1.5 * rowPitch + eps;
+        // A block of rows: rows at most a row and a half apart, by the sheet's usual step from one
+        // row of texts to the next (a sheet of half rows steps half a grid row).
+        std::map<long long, int> steps;
+        {
+            std::vector<double> ys;
+            for (const SheetText* t : list) ys.push_back(t->y);
+            std::sort(ys.begin(), ys.end());
+            ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+            for (size_t k = 0; k + 1 < ys.size(); ++k) ++steps[std::llround((ys[k + 1] - ys[k]) / eps)];
+        }
+        double usual = rowPitch;
+        int seen = 0;
+        for (const auto& [step, count] : steps)
+            if (count > seen) usual = static_cast<double>(step) * eps, seen = count;
+        const double reach = 1.5 * usual + eps;
         std::vector<size_t> up(words.size());
         for (size_t k = 0; k < up.size(); ++k) up[k] = k;
         auto top = [&](size_t k) {
@@ -426,16 +440,15 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
         for (const auto& [first, table] : tables) alike(table, f.mixedLabels, "a table");
         // The worded texts a page centred or ended on a point: the headings of a row of columns,
         // alike in size and narrowing, and two blanks apart between their glyphs (one blank reads
-        // as the break between two words of one heading). A title, header or footnote (the page's
-        // header and title, a text alone on its row) is narrowed only when it is wider than the
-        // sheet.
+        // as the break between two words of one heading). A title or footnote, alone on its row, is
+        // narrowed only when it is wider than the sheet.
         std::map<double, std::vector<const SheetText*>> headingRows;
         std::map<double, int> rowTexts;
         for (const SheetText* t : list)
             if (!t->text.empty()) ++rowTexts[t->y];
         for (size_t k = 0; k < words.size(); ++k) {
             const SheetText* t = words[k];
-            const bool alone = t->placement.standalone || (rowTexts[t->y] == 1 && !label[k]);
+            const bool alone = rowTexts[t->y] == 1 && (t->placement.standalone || !label[k]);
             if (alone && t->xScale < t->yScale * (1 - 1e-9) && t->width / t->xScale * t->yScale < pageWidth) {
                 ++f.narrowedTitles;
                 note(f.narrowedTitles, where + ": \"" + t->text + "\", alone on its row, narrowed to " +
