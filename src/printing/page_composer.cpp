@@ -81,6 +81,17 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
     return a.text.ends_with(b.text) || b.text.ends_with(a.text);
 }
 
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
+    if (!a.heading || !b.heading) return gap;
+    // The blanks a heading carries at its ends count towards the room between the two.
+    const ComposedText& l = a.x <= b.x ? a : b;
+    const ComposedText& r = a.x <= b.x ? b : a;
+    const size_t trail = l.text.size() - std::min(l.text.size(), l.text.find_last_not_of(' ') + 1);
+    const size_t lead = std::min(r.text.find_first_not_of(' '), r.text.size());
+    return std::max(
+        gap, 2 * gap - gap * (static_cast<double>(trail) * l.scale + static_cast<double>(lead) * r.scale));
+}
+
 double SmallestSizeShare(double points) {
     return points > 0 ? std::min(1.0, std::max(kSmallestSize, kSmallestPoints / points)) : kSmallestSize;
 }
@@ -114,9 +125,10 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
                 if (a->x == b->x && a->width == b->width) continue;  // the same text printed twice
                 if (JoinedOnPurpose(*a, *b)) continue;
                 if (b->Left() < a->Left()) std::swap(a, b);
-                if (a->Right() + gap <= b->Left() + kEpsilon) continue;
-                if (b->Right() + gap <= a->Left() + kEpsilon) continue;
-                changed |= MakeRoom(*a, *b, gap, smallest);
+                const double between = GapBetween(*a, *b, gap);
+                if (a->Right() + between <= b->Left() + kEpsilon) continue;
+                if (b->Right() + between <= a->Left() + kEpsilon) continue;
+                changed |= MakeRoom(*a, *b, between, smallest);
             }
         }
         if (!changed) break;
@@ -137,7 +149,7 @@ bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap)
             if (JoinedOnPurpose(a, b)) continue;
             const ComposedText& l = a.Left() <= b.Left() ? a : b;
             const ComposedText& r = a.Left() <= b.Left() ? b : a;
-            if (l.Right() + gap > r.Left() + eps) return false;
+            if (l.Right() + GapBetween(l, r, gap) > r.Left() + eps) return false;
         }
     }
     return true;
@@ -478,13 +490,61 @@ void PageComposer::Flush() {
         return std::pair<double, double>{newLeft, newRight};
     };
 
-    // The labels of a table: those aligned on one point of the sheet (a column of row labels).
-    std::map<long long, std::vector<size_t>> byAnchor;
-    for (size_t i : texts)
-        if (!items_[i].placement.number && !ReadsAsFigure(items_[i].text))
-            byAnchor[std::llround(items_[i].placement.anchor / tolerance)].push_back(i);
+    // The worded texts that share their narrowing: the labels of a table, those that begin a row of
+    // a block of rows (an indented label too, and a label of the row above or below that begins
+    // within an indent of it), and the headings of one row of columns, centred or ended on their
+    // columns. The page's header and title stand on their own, and a centred text is never one of
+    // the labels it happens to line up with.
+    auto worded = [&](size_t i) {
+        const Item& it = items_[i];
+        return !it.placement.number && !it.placement.standalone && !ReadsAsFigure(it.text);
+    };
+    auto isLabel = [&](size_t i) { return worded(i) && items_[i].placement.align == TextAlign::Left; };
+    auto isHeading = [&](size_t i) { return worded(i) && items_[i].placement.align != TextAlign::Left; };
     std::vector<std::vector<size_t>> labelTables;
-    for (auto& [anchor, members] : byAnchor) labelTables.push_back(std::move(members));
+    {
+        // The sheet's row pitch: the most usual step from one row of texts to the next.
+        std::map<long long, int> steps;
+        for (auto at = rows.begin(); at != rows.end() && std::next(at) != rows.end(); ++at)
+            ++steps[std::llround((std::next(at)->first - at->first) / tolerance)];
+        long long pitch = 0;
+        int seen = 0;
+        for (const auto& [step, count] : steps)
+            if (count > seen) pitch = step, seen = count;
+        const double reach = 1.5 * static_cast<double>(pitch) * tolerance + tolerance;
+        double point = 0;
+        for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+        const double indent = kLabelIndent * point + tolerance;
+        std::vector<size_t> labels;
+        for (size_t i : texts)
+            if (isLabel(i)) labels.push_back(i);
+        std::stable_sort(labels.begin(), labels.end(),
+                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+        std::vector<size_t> up(labels.size());
+        std::iota(up.begin(), up.end(), size_t{0});
+        auto top = [&](size_t k) {
+            while (up[k] != k) k = up[k] = up[up[k]];
+            return k;
+        };
+        for (size_t k = 0; k < labels.size(); ++k) {
+            const Item& a = items_[labels[k]];
+            for (size_t m = k + 1; m < labels.size(); ++m) {
+                const Item& b = items_[labels[m]];
+                if (b.y - a.y > reach) break;
+                if (b.y - a.y <= kEpsilon || std::abs(b.x - a.x) > indent) continue;
+                up[top(m)] = top(k);
+            }
+        }
+        std::map<size_t, std::vector<size_t>> tables;
+        for (size_t k = 0; k < labels.size(); ++k) tables[top(k)].push_back(labels[k]);
+        for (auto& [first, members] : tables) labelTables.push_back(std::move(members));
+        for (const auto& [y, members] : rows) {
+            std::vector<size_t> headings;
+            for (size_t i : members)
+                if (isHeading(i)) headings.push_back(i);
+            if (headings.size() > 1) labelTables.push_back(std::move(headings));
+        }
+    }
     // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
     // another (a figure in brackets stands a bracket further right than the others of its column).
     std::vector<size_t> figures;
@@ -509,26 +569,33 @@ void PageComposer::Flush() {
         return columns;
     };
 
-    // The share of its width (after the sheet's scale) each text keeps, and of its height: a
-    // figure is only narrowed; a label condensed past the stretch floor is made smaller.
+    // The share of its width (after the sheet's scale) each text keeps, and of its height: a text
+    // is only narrowed, down to the stretch floor, and a row that needs more makes the whole sheet
+    // smaller, so that no text prints smaller at a larger chosen size and the figures of a sheet
+    // grow no further than its labels can. Only a sheet at the smallest size that reads makes a
+    // label narrowed past the floor smaller as well (lastResort).
     std::vector<double> height(items_.size(), 1);
     std::vector<ComposedText> row;
     // Composes the sheet at the scale f: whether its rows fit within the limits.
-    auto compose = [&](double f) {
+    auto compose = [&](double f, bool lastResort) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
+        auto smallestAt = [&](const Item& it) {
+            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
+                              : kStretchFloor;
+        };
         for (const auto& [y, members] : rows) {
             row.clear();
-            double gap = 0, share = 0;
+            double gap = 0, smallest = 1;
             for (size_t i : members) {
                 const Item& it = items_[i];
                 const double a = it.placement.anchor;
-                row.push_back(
-                    {a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text});
+                row.push_back({a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text,
+                               isHeading(i)});
                 gap = std::max(gap, f * it.blank);
-                share = std::max(share, SmallestSizeShare(f * it.font.size));
+                smallest = std::min(smallest, smallestAt(it));
             }
-            ComposeRow(row, width, gap, std::min(1.0, kStretchFloor * share));
+            ComposeRow(row, width, gap, smallest);
             fits = fits && RowFits(row, width, gap);
             for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
         }
@@ -575,15 +642,15 @@ void PageComposer::Flush() {
                     else
                         best = std::min(reach(true, start), reach(false, end));
                     best = std::min(best, kept[i]);
-                    const double smallest =
-                        std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size));
+                    const double smallest = smallestAt(it);
                     if (best < smallest - kEpsilon) fits = false;
                     kept[i] = std::min(kept[i], std::max(best, smallest));
                 }
             }
         }
-        // The labels of a table keep one size and one narrowing: those its longest label needs, so
-        // that no label of the table reads smaller than its neighbours.
+        // The labels of a table, and the headings of a row of columns, keep one size and one
+        // narrowing: those the one that needs most needs, so that none reads smaller than its
+        // neighbours.
         for (size_t i : texts) height[i] = std::min(1.0, kept[i] / kStretchFloor);
         for (const std::vector<size_t>& table : labelTables) {
             double least = 1, narrowest = 1;
@@ -601,19 +668,21 @@ void PageComposer::Flush() {
     // The sheet prints at the largest size that fits: what its rows leave room for, or else the
     // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
     // chosen size never prints the sheet smaller than a smaller one does.
-    if (!compose(sheetScale) && sheetScale > floor && points > 0) {
+    if (!compose(sheetScale, false) && sheetScale > floor && points > 0) {
         const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
         long lo = std::lround(std::floor(floor * points / kSizeStep));
         long hi = std::max(lo, std::lround(std::ceil(sheetScale * points / kSizeStep)) - 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo + 1) / 2;
-            if (compose(step(mid)))
+            if (compose(step(mid), false))
                 lo = mid;
             else
                 hi = mid - 1;
         }
         sheetScale = step(lo);
-        compose(sheetScale);
+        if (!compose(sheetScale, false) && sheetScale <= floor + kEpsilon) compose(sheetScale, true);
+    } else if (sheetScale <= floor + kEpsilon && !compose(sheetScale, false)) {
+        compose(sheetScale, true);
     }
     for (size_t r : rules) {
         Item& it = items_[r];
@@ -649,6 +718,7 @@ void PageComposer::Flush() {
             continue;
         }
         SetTargetFont(it.font);
+        target_.NoteText(it.placement);
         if (it.xScale == 1 && it.yScale == 1)
             target_.DrawText(it.x, it.y, it.text);
         else

@@ -27,6 +27,9 @@ inline constexpr double kSmallestPoints = 6.5;
 inline constexpr double kSmallestScale = kStretchFloor * kSmallestSize;
 // The smallest share of a sheet's size (points) a text on it may be printed at.
 double SmallestSizeShare(double points);
+// How far (points) a label may begin right of the label above or below it and still be one of
+// its table's, indented under it: more, and it begins a table of its own.
+inline constexpr double kLabelIndent = 28.8;
 // The sizes a sheet that does not fit at what its rows leave room for is tried at lie this many
 // points apart.
 inline constexpr double kSizeStep = 0.05;
@@ -47,6 +50,9 @@ struct ComposedText {
     bool number = false;
     double scale = 1;
     std::string_view text;
+    // A column's heading: two headings side by side keep two blanks apart, as one blank between
+    // them would read as the break between two words of one heading.
+    bool heading = false;
     double Left() const { return anchor - scale * (anchor - x); }
     double Right() const { return anchor + scale * (x + width - anchor); }
 };
@@ -57,8 +63,12 @@ struct ComposedText {
 // a figure never do. Such pairs stay as they are.
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
+// The room kept between two texts of a row whose texts keep gap apart: two headings keep twice it
+// between their glyphs, the blanks at their ends counted in.
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap);
+
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
-// that none runs into another (gap apart) or past either edge. A text keeps its alignment point;
+// that none runs into another (GapBetween apart) or past either edge. A text keeps its alignment point;
 // labels give way before values; no text is made narrower than smallest.
 void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap,
                 double smallest = kSmallestScale);

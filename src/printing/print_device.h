@@ -8,13 +8,20 @@
 
 namespace tlx {
 
+// How a text is aligned on its anchor: by its left edge (a row's label), its centre or its right
+// end (a column's heading, a title).
+enum class TextAlign { Left, Centre, Right };
+
 // What a page knows about a text it places, for a device that lays a whole page out before it
 // draws: the position the text is aligned on (its left edge, its right end, its centre or its
-// decimal point), its width in the current font, and whether it is a formatted value.
+// decimal point) and how, its width in the current font, whether it is a formatted value, and
+// whether it stands on its own (the page's header and title), sharing its size with no other text.
 struct TextPlacement {
     double anchor = 0;
     double width = 0;
     bool number = false;
+    TextAlign align = TextAlign::Left;
+    bool standalone = false;
 };
 
 struct PrintFont {
@@ -87,6 +94,9 @@ class PrintDevice {
         DrawText(x, y, text);
     }
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+    // How the page placed the text drawn next on a composed sheet (its alignment, whether it is a
+    // value, whether it stands on its own); a device that checks the layout keeps it.
+    virtual void NoteText(const TextPlacement& placement) { (void)placement; }
 
     // Lets the window system handle pending events, user input excluded.
     virtual void PumpEvents() {}

@@ -23,17 +23,17 @@ constexpr int kGridRows = 70;
 // Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
 // and it is drawn in a printed pass.
 void PlaceText(PageWriter& pw, PrintDevice& dev, const std::string& text, double x, double y, double width,
-               double anchor, bool number) {
+               double anchor, bool number, TextAlign align, bool standalone = false) {
     pw.grulex1 = x / pw.gcolunit;
     pw.gtextwidth = width;
     pw.gtextcols = width / pw.gcolunit;
     pw.grulex2 = pw.grulex1 + pw.gtextcols;
-    if (pw.gprinting) dev.PlaceText(x, y, text, TextPlacement{anchor, width, number});
+    if (pw.gprinting) dev.PlaceText(x, y, text, TextPlacement{anchor, width, number, align, standalone});
 }
 
 // Horizontal position of a text by the alignment rules of PrintText; sets the style's font first.
 double AlignedX(PageWriter& pw, PrintDevice& dev, const std::string& text, Single col, Single colEnd,
-                int style, double* width, double* anchor = nullptr) {
+                int style, double* width, double* anchor = nullptr, TextAlign* align = nullptr) {
     PrintFont f = dev.Font();
     f.underline = (style & pw.gfstyle8) != 0;
     f.bold = (style & pw.gfstyle16) != 0;
@@ -65,6 +65,10 @@ double AlignedX(PageWriter& pw, PrintDevice& dev, const std::string& text, Singl
         }
     }
     if (anchor) *anchor = a;
+    if (align)
+        *align = (style & pw.gcenter)  ? TextAlign::Centre
+                 : (style & pw.gright) ? TextAlign::Right
+                                       : TextAlign::Left;
     return x;
 }
 
@@ -172,16 +176,17 @@ void StartPage(PageWriter& pw) {
     const double lh = pw.glineheight;
 
     double w = dev.TextWidth(pw.gproductline);
-    PlaceText(pw, dev, pw.gproductline, 0.5 * cu, 2 * lh, w, 0.5 * cu, false);
+    PlaceText(pw, dev, pw.gproductline, 0.5 * cu, 2 * lh, w, 0.5 * cu, false, TextAlign::Left, true);
     pw.exports.gexporthead(pw.gpage, 2) = pw.gpagetitle;
 
     w = dev.TextWidth(pw.gpagetitle);
-    PlaceText(pw, dev, pw.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w, kGridColumns * cu / 2, false);
+    PlaceText(pw, dev, pw.gpagetitle, (kGridColumns * cu - w) / 2, 4 * lh, w, kGridColumns * cu / 2, false,
+              TextAlign::Centre, true);
     pw.exports.gexporthead(pw.gpage, 5) = pw.gpagetitle;
 
     const std::string heading = PageHeading(pw);
     w = dev.TextWidth(heading);
-    PlaceText(pw, dev, heading, 7.5 * cu - w, 2 * lh, w, 7.5 * cu, false);
+    PlaceText(pw, dev, heading, 7.5 * cu - w, 2 * lh, w, 7.5 * cu, false, TextAlign::Right, true);
     pw.exports.gexporthead(pw.gpage, 4) = heading;
 
     pw.grow = 5;
@@ -198,9 +203,10 @@ void PrintTextAs(PageWriter& pw, const std::string& text, Single& row, Single co
     if (row > kGridRows) StartPage(pw);
     const double y = row * pw.glineheight;
     double width = 0, anchor = 0;
-    const double x = AlignedX(pw, dev, text, col, colEnd, style, &width, &anchor);
+    TextAlign align = TextAlign::Left;
+    const double x = AlignedX(pw, dev, text, col, colEnd, style, &width, &anchor, &align);
     dev.PumpEvents();
-    PlaceText(pw, dev, text, x, y, width, anchor, number);
+    PlaceText(pw, dev, text, x, y, width, anchor, number, align);
     pw.exports.gexporthead(pw.gpage, cell) = text;
 }
 

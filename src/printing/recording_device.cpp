@@ -1,6 +1,8 @@
 // The recording print device of the tests.
 #include "printing/recording_device.h"
 
+#include <utility>
+
 namespace tlx {
 
 int Utf8Length(const std::string& text) {
@@ -67,7 +69,7 @@ void RecordingDevice::DrawScaledText(double x, double y, const std::string& text
     const double baseline = y + ink.ascent;
     current.texts.push_back({current.sheets, x, y, x / (width_ / 8), y / (height_ / 70), text, font_, xScale,
                              yScale, TextWidth(text) * xScale, baseline - yScale * ink.inkAbove,
-                             baseline + yScale * ink.inkBelow});
+                             baseline + yScale * ink.inkBelow, std::exchange(placement_, {})});
 }
 
 void RecordingDevice::DrawLine(double x1, double y1, double x2, double y2) {

@@ -22,6 +22,8 @@ class RecordingDevice : public PrintDevice {
         double width = 0;
         // The ink of the text as drawn, in device units: from top to bottom.
         double inkTop = 0, inkBottom = 0;
+        // How the page placed it, as the composer told (NoteText).
+        TextPlacement placement = {};
     };
     struct Line {
         int sheet;
@@ -59,6 +61,7 @@ class RecordingDevice : public PrintDevice {
     static constexpr double kAscent = 0.89, kInkAbove = 0.73, kInkBelow = 0.22, kDigitBelow = 0.02;
     void DrawText(double x, double y, const std::string& text) override;
     void DrawScaledText(double x, double y, const std::string& text, double xScale, double yScale) override;
+    void NoteText(const TextPlacement& placement) override { placement_ = placement; }
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void PumpEvents() override { ++pumps; }
     std::string Error() const override { return error; }
@@ -78,6 +81,7 @@ class RecordingDevice : public PrintDevice {
     std::vector<Text> AllTexts() const;
 
   private:
+    TextPlacement placement_;  // of the text drawn next
     void Touch();
     std::string name_;
     double width_, height_, charWidth_;

@@ -158,14 +158,19 @@ TEST_F(PageComposerTest, SheetReachesThePrinterWholeWithItsFontsAndRules) {
     EXPECT_FALSE(rec.Font().bold);  // the pages' font again after the sheet
 }
 
-TEST_F(PageComposerTest, BelowTheStretchFloorTheTextIsAlsoMadeSmaller) {
+// A label that needs more than the stretch floor's narrowing makes the whole sheet smaller, the
+// figures beside it too: made smaller alone, it would print smaller the larger the chosen size.
+TEST_F(PageComposerTest, BelowTheStretchFloorTheSheetIsMadeSmaller) {
     Label(0, 100, std::string(60, 'W'));  // 600 units
     RightNumber(400, 100, "1.0");         // starts at 370
     composer.EndDocument();
-    const auto& t = rec.documents[0].texts[0];
-    EXPECT_LT(t.xScale, kStretchFloor);
-    EXPECT_NEAR(t.yScale, t.xScale / kStretchFloor, 1e-12);
-    EXPECT_LE(t.x + t.width, 370.0);
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_LT(t[0].yScale, 1);
+    EXPECT_EQ(t[1].yScale, t[0].yScale);  // one size for the sheet
+    EXPECT_GE(t[0].xScale / t[0].yScale, kStretchFloor - 1e-9);
+    EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);  // a blank before the figure
+    EXPECT_GT(t[0].yScale, 0.7);  // at the largest size it fits at, not the smallest
 }
 
 // The recording device's rows are 10.8 points apart (a Letter sheet's grid); its glyphs reach
@@ -241,26 +246,50 @@ TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsColumnAsOne) {
     EXPECT_EQ(t[3].xScale, 1);
 }
 
-// The labels of a table (those aligned on one point) print at one size and one narrowing: those
-// the longest label needs, so that no label reads smaller than its neighbours.
-TEST_F(PageComposerTest, TheLabelsOfATableShareTheSizeAndNarrowingTheLongestNeeds) {
-    Label(0, 1000, std::string(55, 'W'));  // 550 units before a value starting at 370
+// The labels of a table (a block of rows, an indented label too) print at one narrowing: the one
+// the longest label needs, so that no label reads smaller than its neighbours. A label of another
+// table, a title centred where the labels begin, and the page's header take none of it.
+TEST_F(PageComposerTest, TheLabelsOfATableShareTheNarrowingTheLongestNeeds) {
+    Label(0, 1000, std::string(37, 'W'));  // 370 units before a value starting at 370
     RightNumber(400, 1000, "1.0");
     Label(0, 1100, "Short");
-    Label(0, 1200, std::string(30, 'W'));  // 300 units: fits at the table's size
+    Label(50, 1200, std::string(30, 'W'));  // indented, 300 units: fits unnarrowed
     RightNumber(400, 1200, "2.0");
-    Label(500, 1100, "Elsewhere");  // another table keeps its size
+    Label(500, 1100, "Elsewhere");  // another table
+    const std::string title = "Centred";
+    // Centred on the indented label's start, on the row below the table.
+    composer.PlaceText(15, 1300, title,
+                       TextPlacement{50, composer.TextWidth(title), false, TextAlign::Centre});
+    composer.PlaceText(0, 900, "Header",
+                       TextPlacement{0, composer.TextWidth("Header"), false, TextAlign::Left, true});
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
-    ASSERT_EQ(t.size(), 6u);
-    EXPECT_LT(t[0].yScale, 1);
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_LT(t[0].xScale, 1);
     EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
     for (size_t i : {2u, 3u}) {
         EXPECT_EQ(t[i].yScale, t[0].yScale) << t[i].text;
         EXPECT_EQ(t[i].xScale, t[0].xScale) << t[i].text << " is narrowed as the longest label is";
     }
-    EXPECT_EQ(t[5].yScale, 1);
-    EXPECT_EQ(t[1].yScale, 1);  // the figures keep theirs
+    for (size_t i : {5u, 6u, 7u}) EXPECT_EQ(t[i].xScale, t[i].yScale) << t[i].text << " is not narrowed";
+}
+
+// Two headings of a row keep two blanks between their glyphs, the blanks they carry counted in;
+// one blank would read as the break between two words of one heading.
+TEST(ComposeRowTest, HeadingsKeepTwoBlanksApart) {
+    // Two centred headings 5 units apart; blanks are 10 units.
+    std::vector<ComposedText> row = {{0, 100, 50, false, 1, "Start of qtr", true},
+                                     {105, 100, 155, false, 1, "At present", true}};
+    ComposeRow(row, 800, 10);
+    EXPECT_NEAR(row[1].Left() - row[0].Right(), 20, 1e-6);
+    // A heading's own leading blank counts: one more blank between them is enough.
+    row = {{0, 100, 50, false, 1, "High", true}, {105, 100, 155, false, 1, " Medium", true}};
+    ComposeRow(row, 800, 10);
+    EXPECT_NEAR(row[1].Left() - row[0].Right() + 10 * row[1].scale, 20, 1e-3);
+    // A label beside a heading keeps one blank.
+    row = {{0, 100, 0, false, 1, "Label", false}, {105, 100, 155, false, 1, "Heading", true}};
+    ComposeRow(row, 800, 10);
+    EXPECT_NEAR(row[1].Left() - row[0].Right(), 10, 1e-6);
 }
 
 // Two texts of neighbouring rows that share width only at the chosen size (a long label of one

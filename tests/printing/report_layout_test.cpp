@@ -45,7 +45,7 @@ RecordedRun Record(const test::PrintGameCase& c) {
     for (size_t d = 0; d < device.documents.size(); ++d) {
         for (const RecordingDevice::Text& t : device.documents[d].texts) {
             run.texts.push_back({static_cast<int>(d), t.sheet, t.y, t.x, t.width, t.text, t.inkTop,
-                                 t.inkBottom, t.xScale, t.yScale, t.font.size, run.charWidth});
+                                 t.inkBottom, t.xScale, t.yScale, t.font.size, run.charWidth, t.placement});
             run.condensed += t.xScale < 1;
         }
         for (const RecordingDevice::Line& l : device.documents[d].lines)
@@ -65,24 +65,31 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     // A rule is drawn about 0.72 points wide; the grid has 70 rows.
     const double point = 7000 / 756.0;
     const test::SheetFaults faults =
-        test::FindSheetFaults(run.texts, run.lines, 0.36 * point, point, 7000 / 70.0, run.charWidth);
+        test::FindSheetFaults(run.texts, run.lines, 0.36 * point, point, 7000 / 70.0, run.charWidth, 800);
     EXPECT_TRUE(faults.Clean()) << test::CaseName(c) << ": " << test::Describe(faults);
+    // How small a sheet prints beside the others is the Qt layout test's to check: here every
+    // character is as wide as the widest of a face, so the sizes tell nothing of a real face.
     if (c.fontSize >= 12) {
         EXPECT_GT(run.condensed, 0) << "large sizes print smaller or condensed";
     }
 }
 
-// A larger chosen size never prints a sheet smaller than a smaller chosen size does.
+// A larger chosen size never prints a sheet, nor any text of it, smaller than a smaller chosen size
+// does.
 class ReportSizeOrderTest : public ::testing::TestWithParam<test::PrintGameCase> {};
 
 TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
     std::map<int, test::SheetSizes> sizes;
+    std::map<int, std::vector<test::SheetText>> texts;
     for (int size : test::kLayoutSizes) {
         test::PrintGameCase c = GetParam();
         c.fontSize = size;
-        sizes[size] = test::PrintedSheetSizes(Record(c).texts);
+        texts[size] = Record(c).texts;
+        sizes[size] = test::PrintedSheetSizes(texts[size]);
     }
     EXPECT_EQ(test::SmallerAtLarger(sizes), "") << test::CaseName(GetParam());
+    // Nor any text of a sheet.
+    EXPECT_EQ(test::TextsSmallerAtLarger(texts), "") << test::CaseName(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportSizeOrderTest, ::testing::ValuesIn(test::SizeOrderCases()),

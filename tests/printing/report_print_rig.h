@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -132,6 +133,13 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
 
     PrintEveryReport(*gs, device, registry, false);
     SetProgramFolderForTesting("");
+    // TLX_GRAB_DIR keeps the PDF files there, to be looked at.
+    if (const char* keep = std::getenv("TLX_GRAB_DIR"); keep && *keep)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.path().extension() == ".pdf")
+                std::filesystem::copy_file(
+                    e.path(), std::filesystem::path(keep) / (CaseTag(c) + "_" + e.path().filename().string()),
+                    std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(folder);
     if (gs->printOutcome.gprintfailed) throw std::runtime_error(gs->printOutcome.gprintproblem);
 }
@@ -147,6 +155,7 @@ struct SheetText {
     double inkTop = 0, inkBottom = 0;
     double xScale = 1, yScale = 1, points = 0;
     double blank = 0;
+    TextPlacement placement = {};  // how the page placed it
 };
 
 // Whether a text is a figure: digits with the points, commas, signs, brackets, percent and dollar
@@ -207,26 +216,32 @@ inline std::string LayoutFaults(const std::vector<SheetText>& texts, double page
 // What a reader sees wrong on the sheets beyond one row, each kind counted and listed (the first
 // few of each kind).
 struct SheetFaults {
-    int overlaps = 0;      // two texts of different rows whose glyphs overlap
-    int struck = 0;        // a rule through a text's glyphs
-    int small = 0;         // narrowed below 80 %, or printed below 70 % of the sheet's size or 6.5 pt
-    int mixedFigures = 0;  // a figure printed at another size than the sheet's other figures
-    int closeLabels = 0;   // a label closer than a blank to the next text on its line
-    int rowRules = 0;      // two rules of one row at different heights
-    int foreignRules = 0;  // a rule running under (or over) part of a label beside it
-    int mixedLabels = 0;   // a table whose labels (at one left edge, rows close) differ in size
-    int mixedColumns = 0;  // a column of figures (figures whose widths overlap) narrowed unalike
+    int overlaps = 0;        // two texts of different rows whose glyphs overlap
+    int struck = 0;          // a rule through a text's glyphs
+    int small = 0;           // narrowed below 80 %, or printed below 70 % of the sheet's size or 6.5 pt
+    int mixedFigures = 0;    // a figure printed at another size than the sheet's other figures
+    int closeLabels = 0;     // a label closer than a blank to the next text on its line
+    int rowRules = 0;        // two rules of one row at different heights
+    int foreignRules = 0;    // a rule running under (or over) part of a label beside it
+    int mixedLabels = 0;     // a table's labels (indented ones too) unalike in size or narrowing
+    int mixedColumns = 0;    // a column of figures (figures whose widths overlap) narrowed unalike
+    int mixedHeadings = 0;   // the headings of a row of columns unalike in size or narrowing
+    int narrowedTitles = 0;  // a title, header or footnote narrowed though it fits the sheet
+    int closeHeadings = 0;   // two headings of a row less than two blanks apart
     std::string list;
     bool Clean() const {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
-               rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0;
+               rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0 &&
+               mixedHeadings == 0 && narrowedTitles == 0 && closeHeadings == 0;
     }
 };
 
 // halfPen: half the width of a rule; pointUnits: device units in a point; rowPitch: device units
-// between two rows of the page grid; blank: the width of a blank where a text does not tell its own.
+// between two rows of the page grid; blank: the width of a blank where a text does not tell its own;
+// pageWidth: the printable width.
 inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const std::vector<SheetLine>& lines,
-                                   double halfPen, double pointUnits, double rowPitch, double blank) {
+                                   double halfPen, double pointUnits, double rowPitch, double blank,
+                                   double pageWidth) {
     SheetFaults f;
     std::ostringstream out;
     auto note = [&](int count, const std::string& what) {
@@ -347,57 +362,121 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                                          std::to_string(figureSize));
             }
         }
-        // The labels of a table, those that start at one left edge on rows at most a row and a half
-        // apart, share one size; the figures of a column, those whose widths overlap one another's,
-        // share one narrowing.
-        std::map<long long, std::vector<const SheetText*>> labelColumns;
-        std::vector<const SheetText*> figures;
+        // The labels of a table: the worded texts the page put at a left edge, on rows at most a row
+        // and a half apart, that begin within an indent (0.4 inch) of one another. They share one
+        // size and one narrowing. The figures of a column, those whose widths overlap one
+        // another's, share one narrowing.
+        std::vector<const SheetText*> words, figures;
+        auto hasWord = [](const std::string& text) {
+            return std::any_of(text.begin(), text.end(),
+                               [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        };
         for (const SheetText* t : list) {
             if (t->text.empty() || t->points <= 0) continue;
             if (IsFigure(t->text))
                 figures.push_back(t);
-            else
-                labelColumns[std::llround(t->x / eps)].push_back(t);
+            else if (hasWord(t->text) && !t->placement.number)
+                words.push_back(t);
         }
-        for (auto& [x, labels] : labelColumns) {
-            std::sort(labels.begin(), labels.end(),
-                      [](const SheetText* a, const SheetText* b) { return a->y < b->y; });
-            for (size_t i = 0; i < labels.size();) {
-                // One table: the labels at this edge on rows at most a row and a half apart.
-                size_t j = i + 1;
-                while (j < labels.size() && labels[j]->y - labels[j - 1]->y <= 1.5 * rowPitch + eps) ++j;
-                const std::vector<const SheetText*> column(labels.begin() + i, labels.begin() + j);
-                i = j;
-                double least = 1e9, most = 0;
-                const SheetText *small = nullptr, *large = nullptr;
-                for (const SheetText* t : column) {
-                    const double size = t->yScale * t->points;
-                    if (size < least) {
-                        least = size;
-                        small = t;
-                    }
-                    if (size > most) {
-                        most = size;
-                        large = t;
-                    }
-                }
-                if (most - least > 1e-6 * most) {
-                    ++f.mixedLabels;
-                    note(f.mixedLabels, where + ": \"" + small->text + "\" printed at " +
-                                            std::to_string(least) + " points in a table with \"" +
-                                            large->text + "\" at " + std::to_string(most));
-                    continue;
-                }
-                // One size is not enough: a label narrowed more than its neighbours reads smaller.
-                auto narrowing = [](const SheetText* t) { return t->xScale / t->yScale; };
-                const auto [narrow, wide] = std::minmax_element(
-                    column.begin(), column.end(),
-                    [&](const SheetText* a, const SheetText* b) { return narrowing(a) < narrowing(b); });
-                if (narrowing(*wide) - narrowing(*narrow) > 1e-6) {
-                    ++f.mixedLabels;
-                    note(f.mixedLabels, where + ": \"" + (*narrow)->text + "\" narrowed to " +
-                                            std::to_string(narrowing(*narrow)) + " in a table with \"" +
-                                            (*wide)->text + "\" at " + std::to_string(narrowing(*wide)));
+        std::sort(words.begin(), words.end(),
+                  [](const SheetText* a, const SheetText* b) { return a->y < b->y; });
+        // A block of rows: rows at most a row and a half apart, by the sheet's usual step from one
+        // row of texts to the next (a sheet of half rows steps half a grid row).
+        std::map<long long, int> steps;
+        {
+            std::vector<double> ys;
+            for (const SheetText* t : list) ys.push_back(t->y);
+            std::sort(ys.begin(), ys.end());
+            ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+            for (size_t k = 0; k + 1 < ys.size(); ++k) ++steps[std::llround((ys[k + 1] - ys[k]) / eps)];
+        }
+        double usual = rowPitch;
+        int seen = 0;
+        for (const auto& [step, count] : steps)
+            if (count > seen) usual = static_cast<double>(step) * eps, seen = count;
+        const double reach = 1.5 * usual + eps;
+        std::vector<size_t> up(words.size());
+        for (size_t k = 0; k < up.size(); ++k) up[k] = k;
+        auto top = [&](size_t k) {
+            while (up[k] != k) k = up[k] = up[up[k]];
+            return k;
+        };
+        std::vector<bool> label(words.size(), false);
+        for (size_t k = 0; k < words.size(); ++k)
+            label[k] = words[k]->placement.align == TextAlign::Left && !words[k]->placement.standalone;
+        for (size_t k = 0; k < words.size(); ++k)
+            for (size_t m = k + 1; m < words.size() && words[m]->y - words[k]->y <= reach; ++m)
+                if (label[k] && label[m] && words[m]->y - words[k]->y > eps &&
+                    std::abs(words[m]->x - words[k]->x) <= 28.8 * pointUnits + eps)
+                    up[top(m)] = top(k);
+        // Whether the texts of a group print at one size and one narrowing; a line for each that
+        // does not.
+        auto alike = [&](const std::vector<const SheetText*>& group, int& count, const std::string& what) {
+            auto size = [](const SheetText* t) { return t->yScale * t->points; };
+            auto narrowing = [](const SheetText* t) { return t->xScale / t->yScale; };
+            const auto [small, large] = std::minmax_element(
+                group.begin(), group.end(),
+                [&](const SheetText* a, const SheetText* b) { return size(a) < size(b); });
+            if (size(*large) - size(*small) > 1e-6 * size(*large)) {
+                ++count;
+                note(count, where + ": \"" + (*small)->text + "\" printed at " +
+                                std::to_string(size(*small)) + " points in " + what + " with \"" +
+                                (*large)->text + "\" at " + std::to_string(size(*large)));
+                return;
+            }
+            const auto [narrow, wide] = std::minmax_element(
+                group.begin(), group.end(),
+                [&](const SheetText* a, const SheetText* b) { return narrowing(a) < narrowing(b); });
+            if (narrowing(*wide) - narrowing(*narrow) > 1e-6) {
+                ++count;
+                note(count, where + ": \"" + (*narrow)->text + "\" narrowed to " +
+                                std::to_string(narrowing(*narrow)) + " in " + what + " with \"" +
+                                (*wide)->text + "\" at " + std::to_string(narrowing(*wide)));
+            }
+        };
+        std::map<size_t, std::vector<const SheetText*>> tables;
+        for (size_t k = 0; k < words.size(); ++k)
+            if (label[k]) tables[top(k)].push_back(words[k]);
+        for (const auto& [first, table] : tables) alike(table, f.mixedLabels, "a table");
+        // The worded texts a page centred or ended on a point: the headings of a row of columns,
+        // alike in size and narrowing, and two blanks apart between their glyphs (one blank reads
+        // as the break between two words of one heading). A title or footnote, alone on its row, is
+        // narrowed only when it is wider than the sheet.
+        std::map<double, std::vector<const SheetText*>> headingRows;
+        std::map<double, int> rowTexts;
+        for (const SheetText* t : list)
+            if (!t->text.empty()) ++rowTexts[t->y];
+        for (size_t k = 0; k < words.size(); ++k) {
+            const SheetText* t = words[k];
+            const bool alone = rowTexts[t->y] == 1 && (t->placement.standalone || !label[k]);
+            if (alone && t->xScale < t->yScale * (1 - 1e-9) && t->width / t->xScale * t->yScale < pageWidth) {
+                ++f.narrowedTitles;
+                note(f.narrowedTitles, where + ": \"" + t->text + "\", alone on its row, narrowed to " +
+                                           std::to_string(t->xScale / t->yScale));
+            }
+            if (!label[k] && !t->placement.standalone) headingRows[t->y].push_back(t);
+        }
+        for (auto& [y, headings] : headingRows) {
+            if (headings.size() < 2) continue;
+            alike(headings, f.mixedHeadings, "a row of headings");
+            std::sort(headings.begin(), headings.end(),
+                      [](const SheetText* a, const SheetText* b) { return a->x < b->x; });
+            for (size_t k = 0; k + 1 < headings.size(); ++k) {
+                const SheetText& l = *headings[k];
+                const SheetText& r = *headings[k + 1];
+                const double lBlank = (l.blank > 0 ? l.blank : blank) * l.xScale;
+                const double rBlank = (r.blank > 0 ? r.blank : blank) * r.xScale;
+                const size_t trail =
+                    l.text.size() - std::min(l.text.size(), l.text.find_last_not_of(' ') + 1);
+                const size_t lead = std::min(r.text.find_first_not_of(' '), r.text.size());
+                const double glyphGap = (r.x + static_cast<double>(lead) * rBlank) -
+                                        (l.x + l.width - static_cast<double>(trail) * lBlank);
+                const double room = 2 * (l.blank > 0 ? l.blank : blank) * std::max(l.yScale, r.yScale);
+                if (glyphGap < room - 1e-3 * pointUnits) {
+                    ++f.closeHeadings;
+                    note(f.closeHeadings, where + ": \"" + l.text + "\" ends " +
+                                              std::to_string(glyphGap / pointUnits) +
+                                              " points before the heading \"" + r.text + "\"");
                 }
             }
         }
@@ -466,6 +545,66 @@ inline std::string SmallerAtLarger(const std::map<int, SheetSizes>& byChosen) {
     return out.str();
 }
 
+// The sheets whose smallest text prints below 90 % of the median of the smallest texts of the
+// other sheets of their document, one line each: a sheet that reads much smaller than its
+// neighbours.
+inline std::string SmallSheets(const std::vector<SheetText>& texts) {
+    std::map<std::pair<int, int>, double> smallest;
+    for (const SheetText& t : texts) {
+        if (t.text.find_first_not_of(' ') == std::string::npos || t.points <= 0) continue;
+        const auto [at, fresh] = smallest.try_emplace({t.document, t.sheet}, t.yScale * t.points);
+        if (!fresh) at->second = std::min(at->second, t.yScale * t.points);
+    }
+    std::ostringstream out;
+    for (const auto& [sheet, size] : smallest) {
+        std::vector<double> others;
+        for (const auto& [other, otherSize] : smallest)
+            if (other.first == sheet.first && other != sheet) others.push_back(otherSize);
+        if (others.empty()) continue;
+        std::sort(others.begin(), others.end());
+        const size_t n = others.size();
+        const double median = n % 2 ? others[n / 2] : (others[n / 2 - 1] + others[n / 2]) / 2;
+        if (size < 0.9 * median * (1 - 1e-9))
+            out << Where(sheet.first, sheet.second) << ": smallest text at " << size
+                << " points, the others' median " << median << "\n";
+    }
+    return out.str();
+}
+
+// The texts that print smaller at a larger chosen size than at a smaller one, by the texts each
+// chosen size printed (the same texts in the same order on every sheet), one line each.
+inline std::string TextsSmallerAtLarger(const std::map<int, std::vector<SheetText>>& byChosen) {
+    using Key = std::tuple<int, int, size_t>;
+    auto index = [](const std::vector<SheetText>& texts) {
+        std::map<Key, const SheetText*> at;
+        std::map<std::pair<int, int>, size_t> next;
+        for (const SheetText& t : texts) at[{t.document, t.sheet, next[{t.document, t.sheet}]++}] = &t;
+        return at;
+    };
+    std::map<int, std::map<Key, const SheetText*>> indexed;
+    for (const auto& [chosen, texts] : byChosen) indexed[chosen] = index(texts);
+    std::ostringstream out;
+    for (auto lo = indexed.begin(); lo != indexed.end(); ++lo) {
+        for (const auto& [key, t] : lo->second) {
+            for (auto hi = std::next(lo); hi != indexed.end(); ++hi) {
+                const auto at = hi->second.find(key);
+                if (at == hi->second.end() || at->second->text != t->text) {
+                    out << Where(std::get<0>(key), std::get<1>(key)) << ": \"" << t->text
+                        << "\" not printed alike at " << hi->first << " points\n";
+                    break;
+                }
+                const double small = t->yScale * t->points, large = at->second->yScale * at->second->points;
+                if (large >= small * (1 - 1e-9)) continue;
+                out << Where(std::get<0>(key), std::get<1>(key)) << ": \"" << t->text << "\" at " << large
+                    << " points at " << hi->first << " points chosen, at " << small << " at " << lo->first
+                    << "\n";
+                break;
+            }
+        }
+    }
+    return out.str();
+}
+
 inline std::string Describe(const SheetFaults& f) {
     return std::to_string(f.overlaps) + " overlaps, " + std::to_string(f.struck) +
            " glyphs struck by a rule, " + std::to_string(f.small) + " texts past the size limits, " +
@@ -473,8 +612,11 @@ inline std::string Describe(const SheetFaults& f) {
            std::to_string(f.closeLabels) + " labels closer than a blank to the next text, " +
            std::to_string(f.rowRules) + " rules of one row at different heights, " +
            std::to_string(f.foreignRules) + " rules under part of a label, " + std::to_string(f.mixedLabels) +
-           " tables with labels of several sizes, " + std::to_string(f.mixedColumns) +
-           " columns of figures narrowed unalike\n" + f.list;
+           " tables with labels of several sizes or narrowings, " + std::to_string(f.mixedColumns) +
+           " columns of figures narrowed unalike, " + std::to_string(f.mixedHeadings) +
+           " rows of headings of several sizes or narrowings, " + std::to_string(f.narrowedTitles) +
+           " titles, headers or footnotes narrowed, " + std::to_string(f.closeHeadings) +
+           " headings less than two blanks from the next\n" + f.list;
 }
 
 }  // namespace tlx::test

@@ -559,12 +559,14 @@ TEST_F(Page5Test, FuturesWorksheetLines) {
     EXPECT_EQ(maturing.text, "3.751");  // 1.000 + 2.000 + 0.500 + 0.250 (each to three decimals)
     EXPECT_NEAR(maturing.col + 0.5, pw_.gtab(46), 1e-5);
     EXPECT_EQ(Value(274), "3.751");
-    // The blanks are ruled for the player: single under 53, 54, 60, 61, double under 55, 62, 65.
+    // The blanks are ruled for the player: single under 53, 54, 60, 61, double under 55, 62, 65,
+    // from a tab after the sign's own (the widest sign and a blank end before the line) to the
+    // value column's end.
     auto rulesUnder = [&](double row) {
         int n = 0;
         for (const auto& l : dev_.current.lines)
             if (std::fabs(l.row - (row + 1)) < 1e-6 || std::fabs(l.row - (row + 1.15)) < 1e-6)
-                if (std::fabs(l.col1 - pw_.gtab(39)) < 1e-6 && std::fabs(l.col2 - pw_.gtab(46)) < 1e-6) ++n;
+                if (std::fabs(l.col1 - pw_.gtab(40)) < 1e-6 && std::fabs(l.col2 - pw_.gtab(46)) < 1e-6) ++n;
         return n;
     };
     for (double row : {53.0, 54.0, 60.0, 61.0}) EXPECT_EQ(rulesUnder(row), 1) << row;

@@ -3,9 +3,11 @@
 // printable edge, no glyphs of two rows overlap, no rule strikes a glyph and no text is narrowed or
 // made smaller past the limits, the labels of a table share one size and the figures of a column
 // one narrowing, at the report font sizes; a face measures in proportion to its size; and a larger
-// chosen size never prints a sheet smaller.
+// chosen size never prints a sheet, nor any text of it, smaller; no sheet reads much smaller than
+// the others of its report.
 #include <QtTest/QtTest>
 #include <map>
+#include <utility>
 
 #include "printing/report_print_rig.h"
 #include "ui/qt_print_device.h"
@@ -44,7 +46,7 @@ class MeasuringDevice : public PrintDevice {
         const double baseline = y + ink.ascent;
         texts.push_back({document_, sheet_, y, x, t_.TextWidth(text) * xScale, text,
                          baseline - yScale * ink.inkAbove, baseline + yScale * ink.inkBelow, xScale, yScale,
-                         t_.Font().size, t_.TextWidth(" ")});
+                         t_.Font().size, t_.TextWidth(" "), std::exchange(placement_, {})});
         point = ink.unitsPerPoint;
         const double blank = t_.TextWidth(" ");
         if (smallestBlank == 0 || blank < smallestBlank) smallestBlank = blank;
@@ -56,6 +58,7 @@ class MeasuringDevice : public PrintDevice {
         t_.DrawLine(x1, y1, x2, y2);
     }
     std::string Error() const override { return t_.Error(); }
+    void NoteText(const TextPlacement& placement) override { placement_ = placement; }
 
     std::vector<test::SheetText> texts;
     std::vector<test::SheetLine> lines;
@@ -65,6 +68,7 @@ class MeasuringDevice : public PrintDevice {
 
   private:
     PrintDevice& t_;
+    TextPlacement placement_;  // of the text drawn next
     int document_ = 0, sheet_ = 0;
 };
 
@@ -108,9 +112,12 @@ class ReportLayoutQtTest : public QObject {
         const std::string faults = test::LayoutFaults(device.texts, width, device.smallestBlank * 0.999);
         QVERIFY2(faults.empty(), faults.c_str());
         // The printer's pen is a hundredth of an inch wide.
-        const test::SheetFaults sheet = test::FindSheetFaults(
-            device.texts, device.lines, 0.36 * device.point, device.point, height / 70, device.smallestBlank);
+        const test::SheetFaults sheet =
+            test::FindSheetFaults(device.texts, device.lines, 0.36 * device.point, device.point, height / 70,
+                                  device.smallestBlank, width);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
+        const std::string small = test::SmallSheets(device.texts);
+        QVERIFY2(small.empty(), small.c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
     }
 
@@ -182,15 +189,19 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(bool, longNames);
         QFETCH(QString, font);
         std::map<int, test::SheetSizes> sizes;
+        std::map<int, std::vector<test::SheetText>> texts;
         for (int size : test::kLayoutSizes) {
             RegistryStore registry;
             ui::QtPrintDevice qt(nullptr, registry);
             MeasuringDevice device(qt);
             test::PrintGameReports({economy, cycle, longNames, size, font.toStdString()}, device, registry);
             sizes[size] = test::PrintedSheetSizes(device.texts);
+            texts[size] = std::move(device.texts);
         }
         const std::string smaller = test::SmallerAtLarger(sizes);
         QVERIFY2(smaller.empty(), smaller.c_str());
+        const std::string smallerTexts = test::TextsSmallerAtLarger(texts);
+        QVERIFY2(smallerTexts.empty(), smallerTexts.c_str());
     }
 };
 

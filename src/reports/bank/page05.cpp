@@ -318,11 +318,13 @@ void WorksheetLabel(PageWriter& pw, const std::string& label, const std::string&
 void WorksheetValue(PageWriter& pw, Single value, std::string_view pattern, int cell) {
     PrintNumber(pw, value, pw.grow, pw.gtab(46), pw.gtab(54), pw.gright, pattern, cell);
 }
+// The blank begins a tab after the sign's own tab, so that the widest sign with a blank after it
+// stands clear of its line in every face.
 void WorksheetBlank(PageWriter& pw) {
-    DrawUnderline(pw, pw.grow, pw.gtab(39), pw.gtab(46));
+    DrawUnderline(pw, pw.grow, pw.gtab(40), pw.gtab(46));
 }
 void WorksheetDoubleBlank(PageWriter& pw) {
-    DrawDoubleUnderline(pw, pw.grow, pw.gtab(39), pw.gtab(46));
+    DrawDoubleUnderline(pw, pw.grow, pw.gtab(40), pw.gtab(46));
 }
 
 // "Futures Policy - Hedging Data and Hedge Ratio": what the hedge ratio of next quarter starts
