@@ -316,12 +316,16 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
         EXPECT_EQ(commands.View().games, c.out.games) << status;
         ASSERT_EQ(commands.View().selected, 0) << status;
         EXPECT_EQ(status.find("cannot read"), std::string::npos) << status;
+        // The game was run in an earlier sitting, so the line ends with why Print Reports is off.
+        const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter 2.3, no run "
+                                  "was made since the program started";
         if (c.out.nameless.empty()) {
-            EXPECT_EQ(status, kEmptyStatus);
+            EXPECT_EQ(status, waits);
         } else {
             EXPECT_EQ(status, "Section [" + c.out.nameless + "] of the settings file " + ini +
                                   " has no game name, so it is not in the game list; New Game leaves its "
-                                  "number to it");
+                                  "number to it; " +
+                                  waits);
         }
         EXPECT_EQ(commands.View().period, "2.3");
         EXPECT_EQ(gs->model.gnumberofbanks, 2);
