@@ -317,8 +317,9 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
         ASSERT_EQ(commands.View().selected, 0) << status;
         EXPECT_EQ(status.find("cannot read"), std::string::npos) << status;
         // The game was run in an earlier sitting, so the line ends with why Print Reports is off.
-        const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter 2.3, no run "
-                                  "was made since the program started";
+        const std::string waits =
+            "Print Reports waits for a run: the next Run replays to Quarter 2.3, no run "
+            "was made since the program started";
         if (c.out.nameless.empty()) {
             EXPECT_EQ(status, waits);
         } else {
