@@ -59,7 +59,6 @@ struct GameState {
     // The print's parts.
     PrinterChoice printer;
     PrintSettings print;
-    PrintNumberFormat numberFormat;
     PrintOutcome printOutcome;
     PrintedQuarter printedQuarter;
     ReportsReload reportsReload;
