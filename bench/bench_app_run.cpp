@@ -32,19 +32,19 @@
 namespace {
 
 using tlx::endtoend::FixtureGame;
-using tlx::endtoend::GameSetup;
+using tlx::endtoend::FixtureVariant;
 
 bool g_keepVectorState = false;
 int g_upperInUseAfterQt = -1;
 
-std::filesystem::path BenchFolder(const GameSetup& setup) {
+std::filesystem::path BenchFolder(const FixtureVariant& setup) {
     return std::filesystem::temp_directory_path() /
            ("tlx_bench_app_run_" + std::to_string(::getpid()) + "_" + setup.Name());
 }
 
 // The model's reset and run to 4.4, which writes no settings.
 void BM_ModelReplayAfterQt(benchmark::State& state) {
-    GameSetup setup;
+    FixtureVariant setup;
     setup.economy = 3;
     FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
@@ -67,7 +67,7 @@ BENCHMARK(BM_ModelReplayAfterQt)->Unit(benchmark::kMicrosecond);
 // The Run command as the teacher starts it for a new quarter (tlx::bench::RunCommand): the reset,
 // the replay, "HighCycle" written as the run passes it and "CurrentCycle" after it.
 void BM_ProgramRunAfterQt(benchmark::State& state) {
-    GameSetup setup;
+    FixtureVariant setup;
     setup.economy = 3;
     FixtureGame game(BenchFolder(setup), setup);
     {

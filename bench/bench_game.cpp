@@ -52,15 +52,15 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 using tlx::endtoend::FixtureGame;
-using tlx::endtoend::GameSetup;
+using tlx::endtoend::FixtureVariant;
 
-std::filesystem::path BenchFolder(const GameSetup& setup) {
+std::filesystem::path BenchFolder(const FixtureVariant& setup) {
     return std::filesystem::temp_directory_path() /
            ("tlx_bench_game_" + std::to_string(::getpid()) + "_" + setup.Name());
 }
 
-GameSetup Setup(bool competitive) {
-    GameSetup setup;
+FixtureVariant Setup(bool competitive) {
+    FixtureVariant setup;
     setup.economy = 3;
     setup.competitive = competitive;
     return setup;
@@ -86,7 +86,7 @@ class MemoryProfile : public tlx::RunObserver {
 
 // Reset and run to 4.4: the model's run, which writes no settings.
 void ReplayGame(benchmark::State& state, bool competitive, tlx::RunObserver* observer) {
-    const GameSetup setup = Setup(competitive);
+    const FixtureVariant setup = Setup(competitive);
     FixtureGame game(BenchFolder(setup), setup);
     auto gs = game.Open();
     long allocations = 0;
@@ -120,7 +120,7 @@ BENCHMARK(BM_ModelReplay)->ArgName("competitive")->Arg(0)->Arg(1)->Unit(benchmar
 // the replay and the settings writes of the run, "HighCycle" as the run passes it and
 // "CurrentCycle" after it, each of which replaces the settings file and waits for the disk.
 void BM_ProgramRun(benchmark::State& state) {
-    const GameSetup setup = Setup(state.range(0) != 0);
+    const FixtureVariant setup = Setup(state.range(0) != 0);
     FixtureGame game(BenchFolder(setup), setup);
     {
         tlx::bench::RunCommand run(game);
@@ -151,7 +151,7 @@ BENCHMARK(BM_ProgramRun)
 // One write of the current quarter, replacing the settings file: the Run command makes one after
 // the run, and one per quarter beyond the game's highest.
 void BM_SettingsWrite(benchmark::State& state) {
-    const GameSetup setup = Setup(false);
+    const FixtureVariant setup = Setup(false);
     FixtureGame game(BenchFolder(setup), setup);
     int cycle = 1;
     for (auto _ : state) {

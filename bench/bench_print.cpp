@@ -65,7 +65,7 @@
 namespace {
 
 using tlx::endtoend::FixtureGame;
-using tlx::endtoend::GameSetup;
+using tlx::endtoend::FixtureVariant;
 
 struct Options {
     int economy = 3;
@@ -161,8 +161,8 @@ class PrintGame {
     }
 
   private:
-    static GameSetup Setup(const Options& o) {
-        GameSetup s;
+    static FixtureVariant Setup(const Options& o) {
+        FixtureVariant s;
         s.economy = o.economy;
         s.banks = o.banks;
         return s;

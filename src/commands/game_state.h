@@ -61,7 +61,6 @@ struct GameState {
     // The print's parts.
     PrinterChoice printer;
     PrintSettings print;
-    PrintNumberFormat numberFormat;
     PrintOutcome printOutcome;
     PrintedQuarter printedQuarter;
     ReportsReload reportsReload;

@@ -1,5 +1,5 @@
 // The print's parts of the open game: the game's printer, the print switches and font of its
-// settings, the number format, whether the last print run failed, and the reports-reload flag.
+// settings, whether the last print run failed, and the reports-reload flag.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +25,10 @@ struct ReportPrinterChoice {
 // The print switches, font and pattern of the settings, started over by the reset (the settings
 // reader sets them again).
 struct PrintSettings {
-    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer, gnumberofbankstext,
-        gfontname;
+    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer, gfontname;
     std::string gbreakupbybank = " ";
     Single gfontsize;
     std::string gpattern;
-};
-
-// The number format of the print, kept by the reset.
-struct PrintNumberFormat {
-    int16_t gnumformat = 0;
 };
 
 // Whether the last print run failed and its first problem, in the system's words, started over by

@@ -36,6 +36,16 @@ class QuietHost : public test::QuietWindow {
     int optionDialogs = 0;
 };
 
+// Points the program folder at a case's folder and back to the default when the case ends, also
+// when an ASSERT ends the test, so that no later test reads or writes in this test's folder.
+class ProgramFolderScope {
+  public:
+    explicit ProgramFolderScope(const std::string& folder) { SetProgramFolderForTesting(folder); }
+    ~ProgramFolderScope() { SetProgramFolderForTesting(""); }
+    ProgramFolderScope(const ProgramFolderScope&) = delete;
+    ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
+};
+
 // Every file of the folder with its bytes, hidden ones (lock files, temporaries) too.
 std::vector<std::pair<std::string, std::string>> Files(const fs::path& dir) {
     std::vector<std::pair<std::string, std::string>> files;
@@ -100,7 +110,7 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
         if (c.decisionsThere) WriteAll(data / "DECIS01.TLX", decisions);
         const auto homeBefore = Files(home), dataBefore = Files(data);
 
-        SetProgramFolderForTesting(home.string());
+        const ProgramFolderScope folder(home.string());
         auto gs = MakeGameState();
         QuietHost host;
         MainCommands commands(*gs, host);
@@ -127,7 +137,6 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
                 << commands.View().status;
             EXPECT_EQ(Files(home), homeBefore);
             EXPECT_EQ(Files(data), dataBefore);
-            SetProgramFolderForTesting("");
             continue;
         }
         // New Game adds a section of its own; the text before it stays as it was.
@@ -149,7 +158,6 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
             << gs->decisionStatus.gdecstatus;
         EXPECT_EQ(gs->decisions.gdecfile, (home / ("DECIS" + nn + ".TLX")).string());
         EXPECT_EQ(Files(data), dataBefore) << "the old game's data folder is untouched";
-        SetProgramFolderForTesting("");
     }
 }
 
@@ -218,7 +226,7 @@ TEST(DamagedSettingsTest, ACutFileStaysByteForByteThroughEveryCommandAndEachSays
             "; repair that in a text editor, or move the file away to start afresh)";
         const std::string refusal = "could not write the settings file " + ini + " " + why;
 
-        SetProgramFolderForTesting(game.Folder().string());
+        const ProgramFolderScope folder(game.Folder().string());
         auto gs = MakeGameState();
         DialogHost host;
         MainCommands commands(*gs, host);
@@ -285,7 +293,6 @@ TEST(DamagedSettingsTest, ACutFileStaysByteForByteThroughEveryCommandAndEachSays
         EXPECT_TRUE(SaveChangedDecisionBlocks(gs->settings, gs->decisions, gs->decisionStatus,
                                               gs->catalogue.ggamenumber, base, nullptr));
         EXPECT_TRUE(fs::is_empty(spring)) << "nothing in the other game's data folder";
-        SetProgramFolderForTesting("");
     }
 }
 
@@ -316,7 +323,7 @@ TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
         const fs::path home = test::ScratchDir("damaged_kinds");
         const std::string ini = (home / "GAMEINI.TLX").string();
         WriteAll(ini, c.bytes);
-        SetProgramFolderForTesting(home.string());
+        const ProgramFolderScope folder(home.string());
         auto gs = MakeGameState();
         QuietHost host;
         MainCommands commands(*gs, host);
@@ -329,7 +336,6 @@ TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
         commands.NewGame();
         EXPECT_EQ(commands.View().games, std::vector<std::string>{"Fall"});
         EXPECT_EQ(ReadAll(ini), c.bytes);
-        SetProgramFolderForTesting("");
     }
 }
 

@@ -80,7 +80,7 @@ class AllocationCounter : public RunObserver {
 
 TEST(AllocationTest, NoQuarterAllocatesOnTheHeapInEitherMode) {
     for (bool competitive : {false, true}) {
-        endtoend::GameSetup setup;
+        endtoend::FixtureVariant setup;
         setup.economy = 7;
         setup.competitive = competitive;
         endtoend::FixtureGame game(test::ScratchDir("endtoend_alloc_" + setup.Name()), setup);

@@ -123,8 +123,8 @@ inline float TeamDecision(const GameState& gs, const TeamRow& row, int bank, int
     return TypedPercent(typed);
 }
 
-// A fixture game: one economy, one starting position, one mode.
-struct GameSetup {
+// Which fixture game to write: one economy, one starting position, one mode.
+struct FixtureVariant {
     int economy = 1;
     int position = 1;
     bool competitive = false;
@@ -141,7 +141,7 @@ struct GameSetup {
 // while the game is open.
 class FixtureGame {
   public:
-    FixtureGame(const std::filesystem::path& folder, const GameSetup& setup,
+    FixtureGame(const std::filesystem::path& folder, const FixtureVariant& setup,
                 const std::vector<TeamRow>& teams = ReadTeamTable())
         : folder_(folder), setup_(setup) {
         std::filesystem::remove_all(folder_);
@@ -165,7 +165,7 @@ class FixtureGame {
     }
 
     const std::filesystem::path& Folder() const { return folder_; }
-    const GameSetup& Setup() const { return setup_; }
+    const FixtureVariant& Setup() const { return setup_; }
     std::string SettingsFile() const { return (folder_ / kSettingsFileName).string(); }
     std::string Section() const {
         char buf[16];
@@ -246,7 +246,7 @@ class FixtureGame {
     }
 
     std::filesystem::path folder_;
-    GameSetup setup_;
+    FixtureVariant setup_;
 };
 
 }  // namespace tlx::endtoend

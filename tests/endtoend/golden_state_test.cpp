@@ -54,7 +54,7 @@ namespace tlx {
 namespace {
 
 using endtoend::FixtureGame;
-using endtoend::GameSetup;
+using endtoend::FixtureVariant;
 
 // A 64-bit hash over raw bytes, eight at a time (FNV-1a's steps on words, each folded): a NaN
 // hashes as its bits, -0 differs from 0.
@@ -580,12 +580,12 @@ bool Recording() {
     return v && *v && std::string(v) != "0";
 }
 
-std::vector<GameSetup> GoldenGames() {
-    std::vector<GameSetup> games;
+std::vector<FixtureVariant> GoldenGames() {
+    std::vector<FixtureVariant> games;
     for (int economy = 1; economy <= 8; ++economy) {
         for (int position = 1; position <= 2; ++position) {
             for (bool competitive : {false, true}) {
-                GameSetup setup;
+                FixtureVariant setup;
                 setup.economy = economy;
                 setup.position = position;
                 setup.competitive = competitive;
@@ -596,10 +596,10 @@ std::vector<GameSetup> GoldenGames() {
     return games;
 }
 
-class GoldenGameTest : public testing::TestWithParam<GameSetup> {};
+class GoldenGameTest : public testing::TestWithParam<FixtureVariant> {};
 
 TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
-    const GameSetup& setup = GetParam();
+    const FixtureVariant& setup = GetParam();
     const std::string name = setup.Name();
     FixtureGame game(test::ScratchDir("golden_" + name), setup);
     GameRun run;
@@ -646,11 +646,11 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),
-                         [](const testing::TestParamInfo<GameSetup>& c) { return c.param.Name(); });
+                         [](const testing::TestParamInfo<FixtureVariant>& c) { return c.param.Name(); });
 
 // The reports recorded after a quarter of a whole run are those a game run to that quarter prints.
 TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
-    GameSetup setup;
+    FixtureVariant setup;
     setup.economy = 3;
     setup.position = 2;
     setup.competitive = true;

@@ -16,7 +16,7 @@ namespace tlx {
 namespace {
 
 using endtoend::FixtureGame;
-using endtoend::GameSetup;
+using endtoend::FixtureVariant;
 
 constexpr int kChangedBank = 3;
 
@@ -55,7 +55,7 @@ void MakeBankReckless(const FixtureGame& game) {
 class IndependenceTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(IndependenceTest, OtherBanksDoNotNoticeAChangedTeamOutsideCompetitiveMode) {
-    GameSetup setup;
+    FixtureVariant setup;
     setup.economy = GetParam();
     setup.position = GetParam() % 2 + 1;
     FixtureGame game(test::ScratchDir("endtoend_indep_" + setup.Name()), setup);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(AllEconomies, IndependenceTest, ::testing::Range(1, 9),
                          [](const auto& c) { return "e" + std::to_string(c.param); });
 
 TEST(IndependenceTest, CompetitiveBanksShareTheMarketOnlyFromTheCompetitiveQuarter) {
-    GameSetup setup;
+    FixtureVariant setup;
     setup.economy = 2;
     setup.competitive = true;  // from 2.4
     FixtureGame game(test::ScratchDir("endtoend_indep_" + setup.Name()), setup);

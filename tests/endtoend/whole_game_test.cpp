@@ -21,7 +21,7 @@
 
 namespace tlx::endtoend {
 // A game's name in the test's messages.
-void PrintTo(const GameSetup& setup, std::ostream* os) {
+void PrintTo(const FixtureVariant& setup, std::ostream* os) {
     *os << setup.Name();
 }
 }  // namespace tlx::endtoend
@@ -30,7 +30,7 @@ namespace tlx {
 namespace {
 
 using endtoend::FixtureGame;
-using endtoend::GameSetup;
+using endtoend::FixtureVariant;
 
 // ---------------------------------------------------------------------------------------------
 // Plausibility bounds. A quarter's flows are annualised (times 4) before they are compared.
@@ -291,12 +291,12 @@ class TallyPrinter : public ::testing::Environment {
 };
 const auto* const kTallyPrinter = ::testing::AddGlobalTestEnvironment(new TallyPrinter);
 
-std::vector<GameSetup> AllGames() {
-    std::vector<GameSetup> games;
+std::vector<FixtureVariant> AllGames() {
+    std::vector<FixtureVariant> games;
     for (int economy = 1; economy <= 8; ++economy) {
         for (int position = 1; position <= 2; ++position) {
             for (bool competitive : {false, true}) {
-                GameSetup g;
+                FixtureVariant g;
                 g.economy = economy;
                 g.position = position;
                 g.competitive = competitive;
@@ -307,10 +307,10 @@ std::vector<GameSetup> AllGames() {
     return games;
 }
 
-class WholeGameTest : public ::testing::TestWithParam<GameSetup> {};
+class WholeGameTest : public ::testing::TestWithParam<FixtureVariant> {};
 
 TEST_P(WholeGameTest, PlaysEveryQuarterPlausiblyAndReproducibly) {
-    const GameSetup setup = GetParam();
+    const FixtureVariant setup = GetParam();
     FixtureGame game(test::ScratchDir("endtoend_" + setup.Name()), setup);
 
     QuarterChecker checker(setup.Name());

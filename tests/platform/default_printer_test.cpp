@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace tlx {
 namespace {
 
@@ -49,9 +51,18 @@ TEST(DefaultPrinterTest, MakingAPrinterTheDefault) {
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
     SetDefaultPrinter(profile, "P", "D", "X");
     EXPECT_EQ(profile.GetProfileString("windows", "Device", ""), "P,D,X");
-    // Without a profile there are no printers and nothing to change.
+}
+
+// Without a profile there are no printers and nothing to change: both operations return without
+// reading through the missing profile, which would end the program.
+TEST(DefaultPrinterTest, WithoutAProfileThereIsNoDefaultAndNothingToChange) {
     EXPECT_EQ(GetSystemDefaultPrinter(nullptr), "");
-    SetDefaultPrinterWinNT(nullptr, "Laser");
+    EXPECT_EXIT(
+        {
+            SetDefaultPrinterWinNT(nullptr, "Laser");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ inline std::string LongBankName(int b) {
 // Runs the case's game and prints all its reports on device. The game's folder is the program
 // folder while the run prints.
 inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, RegistryStore& registry) {
-    endtoend::GameSetup setup;
+    endtoend::FixtureVariant setup;
     setup.economy = c.economy;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tlx_report_layout_" + std::to_string(::getpid()));

@@ -45,8 +45,29 @@ TEST(Step1BranchesTest, PremisesCarryForwardWithReplacementInvestment) {
     // Index: (10 + 0) x 0.6 + 10 x 0.4 x 1 = 10, so no growth.
     EXPECT_NEAR(model->o(BranchIndex), 10, 1e-5);
     EXPECT_NEAR(model->gbranchgrowth, 0, 1e-6);
-    EXPECT_EQ(model->o(BranchGrowthOrRealEstateBook), model->gbranchgrowth);
-    EXPECT_NEAR(model->gwork(77), 1, 1e-6);  // the premises addition, read again by the last block
+}
+
+// The premises addition that capital allowed joins each of the new prime, high and medium loans at
+// the end of the pass: the replacement investment, or the last opening tried.
+TEST(Step1BranchesTest, ThePremisesAdditionJoinsTheNewLoans) {
+    const struct {
+        const char* name;
+        float open, equity;
+        double addition;
+    } cases[] = {
+        {"replacement only", 0, 220, 1},
+        {"two branches opened", 2, 400, 54},
+        // 54 for two, then 1.5 x (181 + 1) / 10 = 27.3 for one; capital 180 - 181 allows -1.
+        {"no capital for an opening", 2, 180, -1},
+    };
+    for (const auto& c : cases) {
+        auto model = MakeBranchBank();
+        model->d(m, BranchesOpen) = c.open;
+        model->o(PrevTotalEquity) = c.equity;
+        SimulateBranches(*model, m);
+        SimulateLettersOfCredit(*model, m);  // no letters outstanding: the addition alone
+        for (int k = 1; k <= 3; ++k) EXPECT_NEAR(model->o(NewLoans - 1 + k), c.addition, 1e-4) << c.name << k;
+    }
 }
 
 TEST(Step1BranchesTest, CapitalCutsTheInvestmentAndTheIndex) {
@@ -127,6 +148,8 @@ TEST(Step1BranchesTest, BranchGrowthFromTheSmoothedIndex) {
         model->o(Salaries) = c.salaries;
         SimulateBranches(*model, m);
         EXPECT_NEAR(model->gbranchgrowth, c.growth, 1e-6) << c.lastIndex;
+        // The loans and deposits of step 2 read the growth from the bank's items.
+        EXPECT_NEAR(model->o(BranchGrowthOrRealEstateBook), c.growth, 1e-6) << c.lastIndex;
     }
 }
 

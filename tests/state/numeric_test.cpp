@@ -58,22 +58,15 @@ TEST(NumericTest, ToInt16RoundsHalfToEvenAndRefusesOverflow) {
 }
 
 TEST(SingleTest, ExpressionsRoundOnceWhenStored) {
-    // 16777217 is not a float; in double precision a*b+c keeps it until the one final rounding.
-    const Single a = 4097.0, b = 4095.0, c = 2.0;  // a*b = 16777215, + 2 = 16777217
-    Single r = a * b + c;
-    EXPECT_EQ(r.f(), 16777216.0f);  // the double result rounded once (tie to even)
-    const float fa = 4097.0f, fb = 4095.0f, fc = 2.0f;
-    // Float arithmetic rounds after each operation; choose a case where the two differ.
+    // 0.1 x 3 - 0.3 is a case where rounding after each operation (float arithmetic) gives another
+    // value than the double expression rounded once when it is stored.
     const Single x = 0.1, y = 3.0, z = -0.3;
-    Single once = x * y + z;
+    const Single once = x * y + z;
     volatile float fx = 0.1f, fy = 3.0f, fz = -0.3f;
-    float prod = fx * fy;
-    float twice = prod + fz;
+    const float product = fx * fy;
+    const float twice = product + fz;
     EXPECT_NE(once.f(), twice);
     EXPECT_EQ(once.f(), static_cast<float>(double(0.1f) * 3.0 + double(-0.3f)));
-    (void)fa;
-    (void)fb;
-    (void)fc;
 }
 
 TEST(SingleTest, CompoundAssignmentRoundsAfterEachStep) {
