@@ -11,6 +11,7 @@
 #include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -136,7 +137,7 @@ void InitPrinter(PageWriter& pw, PrintSettings& settings) {
 }
 
 std::string PageHeading(const PageWriter& pw) {
-    const std::string period = "Period " + FormatReportNumber(pw.naming.quarter, "0.0") + ", Page " +
+    const std::string period = "Period " + QuarterLabelText(pw.naming.quarter) + ", Page " +
                                FormatReportNumber(static_cast<float>(pw.gpage), "##0");
     if (pw.gpagebank > 0)
         return "Bank no. " + FormatReportNumber(static_cast<float>(pw.gpagebank), "0") + " " + kEmDash + " " +

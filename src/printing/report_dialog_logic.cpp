@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
-#include "platform/number_format.h"
 #include "state/game_limits.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -14,9 +14,9 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-std::string CycleCaption(const CycleState& cycle, int printed) {
-    if (printed < -1 || printed > 25) return "Quarter";
-    return "Quarter " + FormatReportNumber(cycle.gcyclelabel(printed), "0.0");
+std::string CycleCaption(const CycleState& cycles, int printed) {
+    const std::string label = CycleLabelText(cycles, printed);
+    return label.empty() ? "Quarter" : "Quarter " + label;
 }
 
 std::string DefaultCopies(const ReportDialogInput& game, int bank) {
