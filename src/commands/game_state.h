@@ -61,7 +61,6 @@ struct GameState {
     PrintSettings print;
     PrintNumberFormat numberFormat;
     PrintOutcome printOutcome;
-    PrintedQuarter printedQuarter;
     ReportsReload reportsReload;
 
     // The decisions' parts.

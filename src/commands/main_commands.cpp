@@ -107,26 +107,18 @@ ReportFileNaming ReportFileNamingOf(const RunResult& run) {
     return ReportFileNaming{run.gameName, run.model->gcyclelabel(run.cycle)};
 }
 
-namespace {
-
-ReportDialogWrites ReportDialogWritesOf(GameState& gs) {
-    return ReportDialogWrites{gs.printedQuarter, gs.reportsReload};
-}
-
-}  // namespace
-
 void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
     if (!gs.run.Holds()) {
         dialog = ReportDialogModel{};
         CountSelectedPages(dialog);
         return;
     }
-    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
 }
 
 void ReportDialogReset(GameState& gs, ReportDialogModel& dialog) {
     if (!gs.run.Holds()) return;
-    MenuResetClick(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+    MenuResetClick(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
 }
 
 void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
@@ -138,11 +130,11 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     }
     // A settings file that cannot take the default printer's name still prints with it; why it
     // was not named is kept for the status line.
-    const PrintRunInput input{*gs.run.model,
-                              ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
-                              gs.run.gameName};
-    MenuPrintClick(input, PrintRunWrites{gs.printedQuarter, gs.printer, gs.print, gs.printOutcome}, dialog,
-                   ctx);
+    ReportPrinterChoice choice = ReadPrintChoice(gs.settings);
+    if (choice.printer.empty())
+        choice.printer = NameDefaultPrinter(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter);
+    const PrintRunInput input{*gs.run.model, gs.run.cycle, choice, gs.run.gameName};
+    MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
 }
 
 std::string GeneralNumber(double value) {

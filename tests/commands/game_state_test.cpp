@@ -128,7 +128,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     test::FillPartWithPattern<ModelDataTables>(gs->model);
     test::FillPartWithPattern<DecisionEditState>(gs->edit);
     test::FillPartWithPattern<PrintNumberFormat>(gs->numberFormat);
-    test::FillPartWithPattern<PrintedQuarter>(gs->printedQuarter);
     test::FillPartWithPattern<ReportsReload>(gs->reportsReload);
 
     ResetGameState(*gs);
@@ -140,7 +139,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectPattern<CycleState>(gs->model, "CycleState");
     ExpectPattern<DeveloperSwitches>(gs->model, "DeveloperSwitches");
     ExpectPattern<PrintNumberFormat>(gs->numberFormat, "PrintNumberFormat");
-    ExpectPattern<PrintedQuarter>(gs->printedQuarter, "PrintedQuarter");
     ExpectPattern<ReportsReload>(gs->reportsReload, "ReportsReload");
 }
 
