@@ -62,7 +62,6 @@ struct GameState {
     PrinterChoice printer;
     PrintSettings print;
     PrintOutcome printOutcome;
-    PrintedQuarter printedQuarter;
     ReportsReload reportsReload;
 
     // The decisions' parts.

@@ -103,22 +103,9 @@ std::string WrittenReportFilesNote(const RunResult& run, const std::vector<Repor
 
 }  // namespace
 
-std::string CycleLabelText(const CycleState& cycles, int cycle) {
-    if (cycle < kFirstCycle || cycle > kLastTableCycle) return "";
-    return OneDecimal(cycles.gcyclelabel(cycle));
-}
-
 ReportFileNaming ReportFileNamingOf(const RunResult& run) {
     return ReportFileNaming{run.gameName, run.model->gcyclelabel(run.cycle)};
 }
-
-namespace {
-
-ReportDialogWrites ReportDialogWritesOf(GameState& gs) {
-    return ReportDialogWrites{gs.printedQuarter, gs.reportsReload};
-}
-
-}  // namespace
 
 void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
     if (!gs.run.Holds()) {
@@ -126,12 +113,12 @@ void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
         CountSelectedPages(dialog);
         return;
     }
-    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
 }
 
 void ReportDialogReset(GameState& gs, ReportDialogModel& dialog) {
     if (!gs.run.Holds()) return;
-    MenuResetClick(ReportDialogInput{*gs.run.model, gs.print}, ReportDialogWritesOf(gs), dialog);
+    MenuResetClick(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
 }
 
 void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
@@ -143,11 +130,11 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     }
     // A settings file that cannot take the default printer's name still prints with it; why it
     // was not named is kept for the status line.
-    const PrintRunInput input{*gs.run.model,
-                              ReadPrintChoice(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter),
-                              gs.run.gameName};
-    MenuPrintClick(input, PrintRunWrites{gs.printedQuarter, gs.printer, gs.print, gs.printOutcome}, dialog,
-                   ctx);
+    ReportPrinterChoice choice = ReadPrintChoice(gs.settings);
+    if (choice.printer.empty())
+        choice.printer = NameDefaultPrinter(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter);
+    const PrintRunInput input{*gs.run.model, gs.run.cycle, choice, gs.run.gameName};
+    MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
 }
 
 std::string GeneralNumber(double value) {
@@ -213,8 +200,8 @@ std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     if (!std::isfinite(*typed) || std::fabs(*typed) > 1e30) return "\"" + text + "\" is not a quarter" + kept;
     const float v = static_cast<float>(*typed);
     if (v > kHighestPeriod || v < cycles.glowp.f())
-        return "Quarter " + Trimmed(text) + " lies outside " + OneDecimal(cycles.glowp.f()) + " to " +
-               OneDecimal(kHighestPeriod) + kept;
+        return "Quarter " + Trimmed(text) + " lies outside " + QuarterLabelText(cycles.glowp.f()) + " to " +
+               QuarterLabelText(kHighestPeriod) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
             SetCurrentCycle(model, i);
@@ -473,14 +460,14 @@ void MainCommands::FullCycle() {
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
     if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > kLastRunLabel) {
         view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       OneDecimal(kLastRunLabel) + " is the last quarter that can be run";
+                       QuarterLabelText(kLastRunLabel) + " is the last quarter that can be run";
         return;
     }
     // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
     // on a quarter and offer reports of an empty state.
     if (gs_.model.gcurrentcycle < 1) {
         view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       OneDecimal(gs_.model.gcyclelabel(1)) + " is the first quarter that can be run";
+                       QuarterLabelText(gs_.model.gcyclelabel(1)) + " is the first quarter that can be run";
         return;
     }
     running_ = true;

@@ -25,8 +25,6 @@ inline const std::string kProgramTitle = "Tellerix Bank Game XII";
 // The status line's text before any command wrote to it: ten blanks.
 inline const std::string kEmptyStatus = "          ";
 
-// The label of cycle c with one decimal ("2.3"); empty for a cycle outside the period tables.
-std::string CycleLabelText(const CycleState& cycles, int cycle);
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.

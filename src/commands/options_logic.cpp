@@ -167,7 +167,8 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
     f.economy = economy >= 1 && economy <= 8 ? economy : 1;
     f.position = Number16(s.Value(OptionSetting::Position)) == 1 ? 1 : 2;
     f.Gcompflagx = s.Value(OptionSetting::Competitive) == "Y" ? 1 : 0;
-    f.storedCompQuarter = OneDecimal(static_cast<float>(LeadingNumber(s.Value(OptionSetting::CompQuarter))));
+    f.storedCompQuarter =
+        QuarterLabelText(static_cast<float>(LeadingNumber(s.Value(OptionSetting::CompQuarter))));
     if (f.Gcompflagx != 0) f.CompQtr = f.storedCompQuarter;
     f.Check1 = s.Value(OptionSetting::PrintDate) == "Y" ? 1 : 0;
     f.Check2 = s.Value(OptionSetting::PrintCover) == "Y" ? 1 : 0;
@@ -331,7 +332,7 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
             plan.changes.clear();
             return plan;
         }
-        c.value = OneDecimal(q);
+        c.value = QuarterLabelText(q);
     }
     return plan;
 }

@@ -34,7 +34,7 @@ int DecisionForm::ShownCycle() const {
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
-    return FormatNumber(model_.cycles.gcyclelabel(cycle), "0.0");
+    return CycleLabelText(model_.cycles, cycle);
 }
 
 void DecisionForm::InitDecisionForm() {

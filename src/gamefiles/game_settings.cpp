@@ -251,7 +251,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     } else {
         setup.gcompquarter = LeadingNumber(r.Text("CompQuarter", "2.4"));
         settings.gparms.Gcompflagx = 1;
-        settings.gparms.CompQtr = OneDecimal(setup.gcompquarter);
+        settings.gparms.CompQtr = QuarterLabelText(setup.gcompquarter);
     }
 
     print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
@@ -293,14 +293,14 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     r.WriteBack();
     r.NoteUnsaved(failedBefore);
     std::vector<std::pair<std::string, std::string>> used = {
-        {"CurrentCycle", "Quarter " + OneDecimal(cycle.gcyclelabel(cc))},
+        {"CurrentCycle", "Quarter " + QuarterLabelText(cycle.gcyclelabel(cc))},
         {"Numberofbanks", std::to_string(banks)},
         {"Economy",
          std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1)},
         {"Position", std::to_string(setup.gposition == 1 ? 1 : 2)},
         {"Competitive", setup.gcompetitive},
     };
-    if (setup.gcompetitive == "Y") used.emplace_back("CompQuarter", OneDecimal(setup.gcompquarter));
+    if (setup.gcompetitive == "Y") used.emplace_back("CompQuarter", QuarterLabelText(setup.gcompquarter));
     for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const std::string&>>{
              {"Printdate", print.gprintdate},
              {"PrintHeader", print.gprintheader},

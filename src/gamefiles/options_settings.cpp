@@ -262,31 +262,33 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
     return out;
 }
 
-ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
-                                    const std::string& defaultPrinter) {
+ReportPrinterChoice ReadPrintChoice(const GameSettings& settings) {
     ReportPrinterChoice choice;
     const ProfileSnapshot file(settings.ginifile);
     choice.printer = file.GetString(kCommon, "PRINTER", "");
     choice.font = file.GetString(kCommon, "FONT", "");
     choice.fontSize = LeadingNumber(file.GetString(kCommon, "fontsize", ""));
-    if (choice.printer.empty() && !defaultPrinter.empty()) {
-        choice.printer = defaultPrinter;
-        // Under the lock, and only while no copy has named one meanwhile.
-        std::string error;
-        EditSettingsFile(
-            settings.ginifile,
-            [&](ProfileText& text) {
-                const std::optional<std::string> now = Find(text, kCommon, "PRINTER");
-                if (now && !now->empty()) {
-                    choice.printer = *now;
-                    return true;
-                }
-                return text.Set(kCommon, "PRINTER", defaultPrinter);
-            },
-            &error);
-        if (!error.empty() && notes.gsettingswriteerror.empty()) notes.gsettingswriteerror = error;
-    }
     return choice;
+}
+
+std::string NameDefaultPrinter(const GameSettings& settings, FileNotes& notes,
+                               const std::string& defaultPrinter) {
+    if (defaultPrinter.empty()) return "";
+    std::string printer = defaultPrinter;
+    std::string error;
+    EditSettingsFile(
+        settings.ginifile,
+        [&](ProfileText& text) {
+            const std::optional<std::string> now = Find(text, kCommon, "PRINTER");
+            if (now && !now->empty()) {
+                printer = *now;
+                return true;
+            }
+            return text.Set(kCommon, "PRINTER", defaultPrinter);
+        },
+        &error);
+    if (!error.empty() && notes.gsettingswriteerror.empty()) notes.gsettingswriteerror = error;
+    return printer;
 }
 
 }  // namespace tlx

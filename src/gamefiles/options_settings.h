@@ -113,10 +113,17 @@ struct RunQuartersSave {
 // of a command stays there) and current the quarter the file still holds.
 RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next);
 
-// The report printer and font that the common section names, for a print run. When no printer is named, the
-// system's default printer defaultPrinter (when there is one) is named in the file and taken, so the game's
-// printer is that one from now on.
-ReportPrinterChoice ReadPrintChoice(const GameSettings& settings, FileNotes& notes,
-                                    const std::string& defaultPrinter);
+// The report printer and font that the common section names, for a print run; the printer is empty
+// when the section names none. Only reads the file.
+ReportPrinterChoice ReadPrintChoice(const GameSettings& settings);
+
+// Names the system's default printer defaultPrinter as the report printer in the common section,
+// when the section names none, so that the game's printer is that one from now on; under the lock,
+// and another copy's printer named meanwhile stays. Returns the printer the file names afterwards:
+// the other copy's, or defaultPrinter; empty, with nothing written, when there is no default
+// printer. A failed write returns defaultPrinter with its reason in notes.gsettingswriteerror (the
+// first failure of a command stays there): the print still goes to it.
+std::string NameDefaultPrinter(const GameSettings& settings, FileNotes& notes,
+                               const std::string& defaultPrinter);
 
 }  // namespace tlx

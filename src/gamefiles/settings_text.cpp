@@ -2,7 +2,6 @@
 #include "gamefiles/settings_text.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace tlx {
@@ -32,15 +31,6 @@ double LeadingNumber(const std::string& text) {
         v = 0.0;
     }
     return negative ? -v : v;
-}
-
-std::string OneDecimal(double value) {
-    // Round half away from zero on the value's decimal text, as the display format does.
-    char buf[64];
-    double scaled = std::round(value * 10.0);
-    if (scaled == 0.0) scaled = 0.0;  // no "-0.0"
-    const auto r = std::to_chars(buf, buf + sizeof buf, scaled / 10.0, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
 }
 
 }  // namespace tlx

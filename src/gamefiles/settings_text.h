@@ -1,5 +1,5 @@
-// Text conversions of the settings keys: the game number in two digits, the leading number of a
-// value, a quarter label with one decimal. All locale-free.
+// Text conversions of the settings keys: the game number in two digits and the leading number of a
+// value, locale-free. (A quarter label's text is the period tables' QuarterLabelText.)
 #pragma once
 
 #include <string>
@@ -13,8 +13,5 @@ std::string TwoDigits(int n);
 // sign, digits with an optional point and exponent); 0 when the text does not begin with one.
 // Too large a number gives an infinity of its sign.
 double LeadingNumber(const std::string& text);
-
-// The value rounded to one decimal, as a quarter label is shown: 2.4 -> "2.4", 6 -> "6.0".
-std::string OneDecimal(double value);
 
 }  // namespace tlx

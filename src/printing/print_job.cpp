@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/number_format.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
 #include "printing/page_composer.h"
@@ -93,7 +92,7 @@ class PrintRun {
     }
 
     void InitJob() {
-        InitPrinter(writer_, writes_.settings);
+        InitPrinter(writer_, input_.choice);
         documentOpen_ = true;
     }
 
@@ -109,11 +108,10 @@ class PrintRun {
         writer_.gprinting = 0;
         writes_.outcome.gprintfailed = 0;
         writes_.outcome.gprintproblem.clear();
-        writes_.printed.gprintcycle = static_cast<int16_t>(ms.gcurrentcycle - 1);
-        writer_.gprintcycle = writes_.printed.gprintcycle;
-        writer_.naming = ReportFileNaming{input_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
         where_ = "the start";
-        dialog_.reportyrqtr = "Quarter " + FormatReportNumber(ms.gcyclelabel(writer_.gprintcycle), "0.0");
+        writer_.gprintcycle = input_.cycle;
+        writer_.naming = ReportFileNaming{input_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
+        dialog_.reportyrqtr = QuarterCaption(ms, writer_.gprintcycle);
 
         const int banks = std::min<int>(ms.gnumberofbanks, dialog_.banks);
         toGo_ = CountSelectedPages(dialog_, banks);
@@ -121,7 +119,7 @@ class PrintRun {
 
         // The job's printer is made the default before the first bank asks which printer it is,
         // so that the first bank's PDF file is named like every other.
-        LoadPrinterSettings(writes_.printer, writes_.settings, input_.choice, ctx_.printers);
+        LoadPrinterSettings(writes_.printer, input_.choice, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
             where_ = "bank " + std::to_string(b);

@@ -51,28 +51,28 @@ struct PrintJobContext {
     SystemPrinterProfile* printers = nullptr;
 };
 
-// What a print run reads: the model state of the run the pages print, the printer and font the
-// game's settings name, and the name its files are named after.
+// What a print run reads: the model state of the run the pages print and the quarter that run
+// ran, the printer and report font the game's settings name, and the name its files are named
+// after.
 struct PrintRunInput {
     const ModelState& model;     // what the pages print
-    ReportPrinterChoice choice;  // the printer and font the settings name
+    int16_t cycle;               // the quarter the pages print, an index of the period tables
+    ReportPrinterChoice choice;  // the printer and report font the settings name
     std::string gameName;        // the run's game; empty when it had none
 };
 
 // The parts of the open game that a print run writes.
 struct PrintRunWrites {
-    PrintedQuarter& printed;  // the quarter printed, the one before the model's current quarter
-    PrinterChoice& printer;   // the game's printer, taken from the choice
-    PrintSettings& settings;  // the report font, taken from the choice; the pages read the rest
-    PrintOutcome& outcome;    // whether the run failed, its first problem and the files not written
+    PrinterChoice& printer;  // the game's printer, taken from the choice
+    PrintOutcome& outcome;   // whether the run failed, its first problem and the files not written
 };
 
-// The print run of the report dialog's Print command for the quarter before the model's current
-// one. It reads and counts down the dialog's cells. A page that fails (an index outside the state's
-// bounds) stops the run and drops its open job; a printer or file failure is noted and the run goes on;
-// either sets gprintfailed with the first problem in gprintproblem, first in the order of the run even
-// where the printer writes its jobs out later; every PDF or comma-separated file that was not written
-// is listed in gprintunwritten, in the order of the run. The run returns when every job is written out.
+// The print run of the report dialog's Print command for the input's quarter. It reads and counts down the
+// dialog's cells. A page that fails (an index outside the state's bounds) stops the run and drops its open
+// job; a printer or file failure is noted and the run goes on; either sets gprintfailed with the first
+// problem in gprintproblem, first in the order of the run even where the printer writes its jobs out later;
+// every PDF or comma-separated file that was not written is listed in gprintunwritten, in the order of the
+// run. The run returns when every job is written out.
 void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
                   PrintJobContext& ctx);
 

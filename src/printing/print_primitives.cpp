@@ -11,6 +11,7 @@
 #include "printing/pdf_naming.h"
 #include "printing/print_device.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -100,11 +101,9 @@ void DrawLineAt(PageWriter& pw, double y, Single x1, Single x2) {
 
 }  // namespace
 
-void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const ReportPrinterChoice& choice,
+void LoadPrinterSettings(PrinterChoice& printer, const ReportPrinterChoice& choice,
                          SystemPrinterProfile* printers) {
     printer.gprintername = choice.printer.empty() ? printer.gdefaultprinter : choice.printer;
-    settings.gfontname = choice.font;
-    settings.gfontsize = choice.fontSize;
     if (printer.gprintername != printer.gdefaultprinter)
         SetDefaultPrinterWinNT(printers, printer.gprintername);
 }
@@ -114,7 +113,7 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
         SetDefaultPrinterWinNT(printers, printer.gdefaultprinter);
 }
 
-void InitPrinter(PageWriter& pw, PrintSettings& settings) {
+void InitPrinter(PageWriter& pw, const ReportPrinterChoice& choice) {
     pw.gproductline = kProductLine;
     pw.gpagetitle.clear();
     pw.gleft = 1;
@@ -125,8 +124,10 @@ void InitPrinter(PageWriter& pw, PrintSettings& settings) {
     pw.gfstyle32 = 32;
     pw.gdecalign = 64;
     for (int i = 0; i <= 100; ++i) pw.gtab(i) = i * 8.0 / 100.0;
-    if (settings.gfontname.empty()) settings.gfontname = "Times New Roman";
-    if (settings.gfontsize < 0 || settings.gfontsize > 14) settings.gfontsize = 8;
+    // The size is taken as a single: 14.00000001 is 14 points, not a size too large.
+    const std::string fontName = choice.font.empty() ? "Times New Roman" : choice.font;
+    Single fontSize = choice.fontSize;
+    if (fontSize < 0 || fontSize > 14) fontSize = 8;
     pw.gfirstpage = kTrue;
     PrintDevice& dev = pw.device;
     dev.BeginDocument();
@@ -134,13 +135,13 @@ void InitPrinter(PageWriter& pw, PrintSettings& settings) {
     pw.glineheight = dev.PageHeight() / kGridRows;
     PrintFont f = dev.Font();
     f.size = 10;
-    f.name = settings.gfontname;
-    if (settings.gfontsize != 0) f.size = settings.gfontsize;
+    f.name = fontName;
+    if (fontSize != 0) f.size = fontSize;
     dev.SetFont(f);
 }
 
 std::string PageHeading(const PageWriter& pw) {
-    const std::string period = "Period " + FormatReportNumber(pw.naming.quarter, "0.0") + ", Page " +
+    const std::string period = "Period " + QuarterLabelText(pw.naming.quarter) + ", Page " +
                                FormatReportNumber(static_cast<float>(pw.gpage), "##0");
     if (pw.gpagebank > 0)
         return "Bank no. " + FormatReportNumber(static_cast<float>(pw.gpagebank), "0") + " " + kEmDash + " " +

@@ -23,13 +23,14 @@ inline constexpr std::string_view kAmountPattern = "#####.000;(#####.000)";
 inline constexpr std::string_view kAmountExportPattern = "0.000";
 
 // Sets up the print state and the printer for a new job: product line, style constants, tab
-// stops, the report font of settings (Times New Roman when none is set; 8 points for a size
-// outside 0..14), the grid units of the printer's page, first-page flag.
-void InitPrinter(PageWriter& pw, PrintSettings& settings);
-// Takes the printer and report font that the settings name (choice) for a print run; when no
-// printer is named, the default printer. The game's printer becomes the program's default printer
-// for the run, in the program's printer profile when there is one.
-void LoadPrinterSettings(PrinterChoice& printer, PrintSettings& settings, const ReportPrinterChoice& choice,
+// stops, the report font that the settings name (choice: Times New Roman when none is named; the
+// size as a single, 10 points when 0, 8 points outside 0..14), the grid units of the printer's page,
+// first-page flag.
+void InitPrinter(PageWriter& pw, const ReportPrinterChoice& choice);
+// Takes the printer that the settings name (choice) for a print run; when no printer is named, the
+// default printer. The game's printer becomes the program's default printer for the run, in the
+// program's printer profile when there is one.
+void LoadPrinterSettings(PrinterChoice& printer, const ReportPrinterChoice& choice,
                          SystemPrinterProfile* printers);
 // Makes the printer that was the default when the settings were read the default again.
 void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* printers);

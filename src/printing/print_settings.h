@@ -40,12 +40,6 @@ struct PrintOutcome {
     std::vector<std::string> gprintunwritten;  // the files the last run could not write, in run order
 };
 
-// The quarter the reports print, an index of the period tables: the one before the current quarter,
-// set when the report dialog opens and when a print run starts; kept by the reset.
-struct PrintedQuarter {
-    int16_t gprintcycle = 0;
-};
-
 // The reports-reload flag, kept by the reset.
 struct ReportsReload {
     int16_t greportsreload = 0;

@@ -5,19 +5,14 @@
 #include <cctype>
 #include <cstdint>
 
-#include "platform/number_format.h"
 #include "state/game_limits.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
 namespace {
 
 constexpr int16_t kTrue = -1;
-
-std::string CycleCaption(const CycleState& cycle, int printed) {
-    if (printed < -1 || printed > 25) return "Quarter";
-    return "Quarter " + FormatReportNumber(cycle.gcyclelabel(printed), "0.0");
-}
 
 std::string DefaultCopies(const ReportDialogInput& game, int bank) {
     if (game.settings.gonecopyperplayer == "Y" && game.model.gplayers(bank) >= 1)
@@ -31,6 +26,11 @@ void Flip(ReportDialogModel& m, int index) {
 }
 
 }  // namespace
+
+std::string QuarterCaption(const CycleState& cycles, int cycle) {
+    const std::string label = CycleLabelText(cycles, cycle);
+    return label.empty() ? "Quarter" : "Quarter " + label;
+}
 
 int CaptionNumber(const std::string& caption) {
     size_t i = caption.find_first_not_of(" \t");
@@ -49,12 +49,11 @@ void SetCell(ReportDialogModel& m, int index, const std::string& caption) {
     m.vis.at(static_cast<size_t>(index)) = std::to_string(CaptionNumber(caption));
 }
 
-void SetupReportsForm(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
-    writes.printed.gprintcycle = static_cast<int16_t>(game.model.gcurrentcycle - 1);
-    m.reportyrqtr = CycleCaption(game.model, writes.printed.gprintcycle);
+void SetupReportsForm(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m) {
+    m.reportyrqtr = QuarterCaption(game.model, game.cycle);
     // The cells and row labels follow the banks in play (at most eight).
     m.banks = std::clamp<int>(game.model.gnumberofbanks, 0, kMaxBanks);
-    if (writes.reload.greportsreload) writes.reload.greportsreload = 0;
+    if (reload.greportsreload) reload.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);
     for (int b = 1; b <= m.banks; ++b)
@@ -81,8 +80,8 @@ int16_t CountSelectedPages(ReportDialogModel& m, int banks) {
     return m.gtotalpages;
 }
 
-void ReportsFormLoad(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
-    SetupReportsForm(game, writes, m);
+void ReportsFormLoad(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m) {
+    SetupReportsForm(game, reload, m);
     CountSelectedPages(m);
 }
 
@@ -103,13 +102,13 @@ void RptClick(ReportDialogModel& m, int index) {
     CountSelectedPages(m);
 }
 
-void MenuResetClick(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m) {
+void MenuResetClick(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m) {
     if (m.resetCaption != "Reset") {
         for (size_t i = 0; i < m.vis.size(); ++i) SetCell(m, static_cast<int>(i), "0");
         CountSelectedPages(m);
         m.resetCaption = "Reset";
     } else {
-        SetupReportsForm(game, writes, m);
+        SetupReportsForm(game, reload, m);
         CountSelectedPages(m);
         m.resetCaption = "Zero";
     }

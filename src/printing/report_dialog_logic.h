@@ -42,23 +42,23 @@ int CaptionNumber(const std::string& caption);
 void SetCell(ReportDialogModel& m, int index, const std::string& caption);
 
 // What the report dialog reads of the open game: the banks in play, their players and the period
-// labels of the run the reports print, and the one-copy-per-player switch.
+// labels of the run the reports print, the quarter that run ran (the one the reports print, an
+// index of the period tables), and the one-copy-per-player switch.
 struct ReportDialogInput {
     const ModelState& model;
+    int16_t cycle;
     const PrintSettings& settings;
 };
 
-// What the report dialog's set-up writes: the printed quarter (the one before the model's current
-// quarter) and the reports-reload flag.
-struct ReportDialogWrites {
-    PrintedQuarter& printed;
-    ReportsReload& reload;
-};
+// The caption of the quarter the reports print: "Quarter 2.3"; "Quarter" for a cycle outside the
+// period tables.
+std::string QuarterCaption(const CycleState& cycles, int cycle);
 
 // Form_Load: SetupReportsForm and CountSelectedPages.
-void ReportsFormLoad(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
-// The quarter caption and every cell at the default copies of its bank.
-void SetupReportsForm(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
+void ReportsFormLoad(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m);
+// The quarter caption and every cell at the default copies of its bank; the reports-reload flag
+// is cleared.
+void SetupReportsForm(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m);
 // Total of the cells plus the ticked instructor pages, into gtotalpages and the "Total" counter.
 void CountSelectedPages(ReportDialogModel& m);
 // The same for the cells of banks 1 to banks only (a print run prints no bank beyond the game's);
@@ -72,7 +72,7 @@ void BankClick(ReportDialogModel& m, int index);
 // The cell of page index + 1 of every bank, the same way.
 void RptClick(ReportDialogModel& m, int index);
 // Reset alternates between clearing every cell and restoring the default copies.
-void MenuResetClick(const ReportDialogInput& game, ReportDialogWrites writes, ReportDialogModel& m);
+void MenuResetClick(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m);
 // The instructor boxes recount the total.
 void PrintInstrClick(const ReportsReload& reload, ReportDialogModel& m);
 // Close, File > Exit or the close box: the next load builds the cells anew.

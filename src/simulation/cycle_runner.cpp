@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -21,13 +20,6 @@
 namespace tlx {
 
 namespace {
-
-// A quarter as the status line shows it: the label with one decimal.
-std::string QuarterText(const ModelState& model, int c) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(model.gcyclelabel(c)));
-    return buf;
-}
 
 // A run that fails on a value the decision form would refuse today (typed before the form checked
 // it, or written by another program) names it, so the teacher knows what to correct: the failing
@@ -87,7 +79,7 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
         const int c = model.gcurrentcycle;
         if (const int bank = PrepareQuarter(model, decisions); bank != 0) {
             model.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
-                                " Quarter " + QuarterText(model, c);
+                                " Quarter " + CycleLabelText(model, c);
             return false;
         }
         SimulateLoansAndBranches(model);
@@ -100,7 +92,7 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
         // stops at the quarter that produced it.
         if (const int b = FirstBankNotFinite(model); b != 0) {
             Fail(model, "Run Failed, arithmetic error for Bank " + std::to_string(b) + " Quarter " +
-                            QuarterText(model, c) + RefusedDecisionText(model, decisions, c, b));
+                            CycleLabelText(model, c) + RefusedDecisionText(model, decisions, c, b));
             return false;
         }
 
@@ -155,7 +147,7 @@ void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* ob
         // run like a value that is not finite.
         if (e.bank() != 0 && replaying) {
             Fail(model, "Run Failed, arithmetic error for Bank " + std::to_string(e.bank()) + " Quarter " +
-                            QuarterText(model, model.gcurrentcycle) +
+                            CycleLabelText(model, model.gcurrentcycle) +
                             RefusedDecisionText(model, decisions, model.gcurrentcycle, e.bank()));
         } else {
             Fail(model, std::string("Run Failed, arithmetic error (") + e.what() + ")");
@@ -165,7 +157,7 @@ void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* ob
         // it cannot compute. The run fails like any other, in the quarter it had reached.
         std::string where, decision;
         if (replaying) {
-            where = " in Quarter " + QuarterText(model, model.gcurrentcycle);
+            where = " in Quarter " + CycleLabelText(model, model.gcurrentcycle);
             decision = RefusedDecisionText(model, decisions, model.gcurrentcycle, 0);
         }
         Fail(model, "Run Failed, model error" + where + " (" + e.what() + ")" + decision);

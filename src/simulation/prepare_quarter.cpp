@@ -14,6 +14,7 @@
 #include "state/item_places.h"
 #include "state/items.h"
 #include "state/model_parameters.h"
+#include "state/period_tables.h"
 #include "state/starting_position.h"
 
 namespace tlx {
@@ -51,9 +52,7 @@ void SetRunSwitches(ModelState& model, int c, int n) {
     }
 
     model.gintparm(SwitchCycle) = static_cast<int16_t>(c);
-    model.gcuryear = model.gcycleyear(c);
-    model.gcurquarter = model.gcyclequarter(c);
-    model.gcurcycle = model.gcyclelabel(c);
+    SetCurrentPeriod(model, model.gcurcycle, c);
     model.gintparm(SwitchYear) = model.gcuryear;
     model.gintparm(SwitchQuarter) = model.gcurquarter;
 }

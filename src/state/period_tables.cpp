@@ -1,5 +1,5 @@
 // Builds the period tables once at start-up: the year, quarter and label year.quarter of every
-// cycle; and derives what follows from the current quarter.
+// cycle; writes a label as text; and derives what follows from the current quarter.
 #include "state/period_tables.h"
 
 #include <algorithm>
@@ -16,11 +16,12 @@ namespace {
 // The period labels look four cycles ahead of the current one, and the tables end at cycle 25.
 constexpr int kFirstCycle = -1;
 constexpr int kLastCurrentCycle = 21;
+constexpr int kLastCycle = 25;
 
 }  // namespace
 
 void InitPeriodTables(ModelState& model) {
-    for (int c = -1; c <= 25; ++c) {
+    for (int c = kFirstCycle; c <= kLastCycle; ++c) {
         const int year = static_cast<int>(std::floor((c + 3) / 4.0));
         const int quarter = ((c - 1) % 4 + 4) % 4 + 1;
         model.gcycleyear(c) = static_cast<int16_t>(year);
@@ -37,6 +38,25 @@ void InitPeriodTables(ModelState& model) {
     model.gnumberofbanks = 1;
 }
 
+std::string QuarterLabelText(double label) {
+    char buf[64];
+    double scaled = std::round(label * 10.0);
+    if (scaled == 0.0) scaled = 0.0;  // no "-0.0"
+    const auto r = std::to_chars(buf, buf + sizeof buf, scaled / 10.0, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+std::string CycleLabelText(const CycleState& cycles, int cycle) {
+    if (cycle < kFirstCycle || cycle > kLastCycle) return "";
+    return QuarterLabelText(cycles.gcyclelabel(cycle));
+}
+
+void SetCurrentPeriod(CycleState& cycles, Single& gcurcycle, int cycle) {
+    cycles.gcuryear = cycles.gcycleyear(cycle);
+    cycles.gcurquarter = cycles.gcyclequarter(cycle);
+    gcurcycle = cycles.gcyclelabel(cycle);
+}
+
 int BanksInPlayAt(const CycleState& cycles, int gamebanks, int cycle) {
     // Both labels single precision: the label 2.2 itself is not below 2.2.
     if (cycles.gcyclelabel(std::clamp(cycle, kFirstCycle, kLastCurrentCycle)) < 2.2f) return 1;
@@ -47,9 +67,7 @@ void SetCurrentCycle(CurrentQuarterParts quarter, int cycle) {
     CycleState& cycles = quarter.cycles;
     const int cc = std::clamp(cycle, kFirstCycle, kLastCurrentCycle);
     cycles.gcurrentcycle = static_cast<int16_t>(cc);
-    cycles.gcuryear = cycles.gcycleyear(cc);
-    cycles.gcurquarter = cycles.gcyclequarter(cc);
-    quarter.gcurcycle = cycles.gcyclelabel(cc);
+    SetCurrentPeriod(cycles, quarter.gcurcycle, cc);
     for (int k = 1; k <= 64; ++k) {
         const int j = (k - 1) % 4 + 1;
         const int n = (k - 1) / 4;

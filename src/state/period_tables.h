@@ -1,12 +1,26 @@
-// Period tables (cycle -> year, quarter, label), the default bank names, and what follows from the
-// current quarter.
+// Period tables (cycle -> year, quarter, label), the text of a label, the default bank names, and
+// what follows from the current quarter.
 #pragma once
+
+#include <string>
 
 #include "state/model_state.h"
 
 namespace tlx {
 
 void InitPeriodTables(ModelState& model);
+
+// A quarter's label as every text shows it: year.quarter with one decimal ("2.3", "0.3", "5.1"),
+// locale-free. A value between labels (a quarter written by hand into a setting) is rounded half
+// away from zero on the value itself (a single 2.35 is 2.3499999 and shows 2.3); no "-0.0".
+std::string QuarterLabelText(double label);
+// The label of cycle as text; empty for a cycle outside the tables (-1..25).
+std::string CycleLabelText(const CycleState& cycles, int cycle);
+
+// Makes cycle's year, quarter and label those of the quarter in hand (gcuryear, gcurquarter,
+// gcurcycle), with cycle as given (not held to a range): the input stage of a run sets them for
+// each quarter it replays, and SetCurrentCycle for the quarter the game stands at.
+void SetCurrentPeriod(CycleState& cycles, Single& gcurcycle, int cycle);
 
 // The banks in play at cycle: the game's own number (ggamebanks, held within 1..8) from quarter 2.2
 // on, one bank before it.

@@ -127,7 +127,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     test::FillPartWithPattern<DeveloperSwitches>(gs->model);
     test::FillPartWithPattern<ModelDataTables>(gs->model);
     test::FillPartWithPattern<DecisionEditState>(gs->edit);
-    test::FillPartWithPattern<PrintedQuarter>(gs->printedQuarter);
     test::FillPartWithPattern<ReportsReload>(gs->reportsReload);
 
     ResetGameState(*gs);
@@ -138,7 +137,6 @@ TEST(ResetGameStateTest, StartsOverEveryByteOfTheClearedPartsAndKeepsTheOthers) 
     ExpectFresh<DecisionEditState>(gs->edit, "DecisionEditState");
     ExpectPattern<CycleState>(gs->model, "CycleState");
     ExpectPattern<DeveloperSwitches>(gs->model, "DeveloperSwitches");
-    ExpectPattern<PrintedQuarter>(gs->printedQuarter, "PrintedQuarter");
     ExpectPattern<ReportsReload>(gs->reportsReload, "ReportsReload");
 }
 

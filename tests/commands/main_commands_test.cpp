@@ -769,8 +769,6 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
             earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         p.host.hasReports = true;
         p.host.onReport = [&](GameState& gs) {
-            gs.printedQuarter.gprintcycle =
-                static_cast<int16_t>(gs.model.gcurrentcycle - 1);  // as a print run sets it
             const ReportFileNaming naming = ReportFileNamingOf(gs.run);
             if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
             if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
@@ -805,10 +803,8 @@ TEST(MainCommandsTest, PrintToAPrinterNotInstalledSaysTheReportsWentToPdfFiles) 
     host.onReport = [&](GameState& g) {
         // What the print run does with the printer: the one the settings name, made the default
         // when it is installed; the job then goes to the default printer.
-        FileNotes unsaved;
-        const ReportPrinterChoice choice = ReadPrintChoice(g.settings, unsaved, g.printer.gdefaultprinter);
-        LoadPrinterSettings(g.printer, g.print, choice, &profile);
-        g.printedQuarter.gprintcycle = g.run.cycle;
+        const ReportPrinterChoice choice = ReadPrintChoice(g.settings);
+        LoadPrinterSettings(g.printer, choice, &profile);
         WriteAll(BankPdfFileName(ReportFileNamingOf(g.run), 1), "%PDF-1.4");
         RestoreDefaultPrinter(g.printer, &profile);
     };

@@ -200,23 +200,68 @@ TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
     EXPECT_TRUE(notes.gsettingswriteerror.empty());
 }
 
-TEST_F(OptionsSettingsTest, APrintNamesTheDefaultPrinterOnlyWhenNoneIsNamed) {
-    FileNotes notes;
-    ReportPrinterChoice c = ReadPrintChoice(files_, notes, "Laser");
+TEST_F(OptionsSettingsTest, APrintChoiceIsReadWithoutWritingTheFile) {
+    ReportPrinterChoice c = ReadPrintChoice(files_);
     EXPECT_EQ(c.printer, "Old LaserJet 4");
     WritePrivateProfileString("DATA", "PRINTER", "", files_.ginifile);
     WritePrivateProfileString("DATA", "FONT", "Liberation Sans", files_.ginifile);
     WritePrivateProfileString("DATA", "Fontsize", "9.5", files_.ginifile);
-    c = ReadPrintChoice(files_, notes, "Laser");
-    EXPECT_EQ(c.printer, "Laser");
+    const std::string before = ReadAll(files_.ginifile);
+    c = ReadPrintChoice(files_);
+    EXPECT_EQ(c.printer, "");
     EXPECT_EQ(c.font, "Liberation Sans");
     EXPECT_EQ(c.fontSize, 9.5);
-    EXPECT_EQ(Key("PRINTER", "DATA"), "Laser");
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
     // The size is the number the text begins with.
     for (const auto& [text, size] : {std::pair{"9.5pt", 9.5}, {"big", 0.0}, {"", 0.0}, {"-1", -1.0}}) {
         WritePrivateProfileString("DATA", "FONTSIZE", text, files_.ginifile);
-        EXPECT_EQ(ReadPrintChoice(files_, notes, "Laser").fontSize, size) << text;
+        EXPECT_EQ(ReadPrintChoice(files_).fontSize, size) << text;
     }
+}
+
+// A print of a game whose settings name no printer names the system's default printer, unless
+// another copy named one since this copy read the file; without a default printer nothing is
+// written.
+TEST_F(OptionsSettingsTest, TheDefaultPrinterIsNamedOnlyWhereNoneIs) {
+    struct Case {
+        const char *inFile, *defaultPrinter, *taken, *after;
+    } cases[] = {
+        {"", "Laser", "Laser", "Laser"},
+        {"Room 12 LaserJet", "Laser", "Room 12 LaserJet", "Room 12 LaserJet"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inFile) + " / " + c.defaultPrinter);
+        WritePrivateProfileString("DATA", "PRINTER", c.inFile, files_.ginifile);
+        const std::string before = ReadAll(files_.ginifile);
+        FileNotes notes;
+        EXPECT_EQ(NameDefaultPrinter(files_, notes, c.defaultPrinter), c.taken);
+        EXPECT_EQ(Key("PRINTER", "DATA"), c.after);
+        if (std::string(c.inFile) == c.after) {
+            EXPECT_EQ(ReadAll(files_.ginifile), before);
+        }
+        EXPECT_TRUE(notes.gsettingswriteerror.empty()) << notes.gsettingswriteerror;
+    }
+}
+
+// A file that cannot take the name still prints with the default printer, and says why it was
+// not named; the first failure of a command stays the one told.
+TEST_F(OptionsSettingsTest, ADefaultPrinterNotNamedIsStillTakenAndTold) {
+    WritePrivateProfileString("DATA", "PRINTER", "", files_.ginifile);
+    const std::string before = ReadAll(files_.ginifile);
+    FileNotes notes;
+    {
+        test::FileSizeLimit limit(100);
+        EXPECT_EQ(NameDefaultPrinter(files_, notes, "Laser"), "Laser");
+    }
+    EXPECT_FALSE(notes.gsettingswriteerror.empty());
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
+    notes.gsettingswriteerror = "earlier";
+    {
+        test::FileSizeLimit limit(100);
+        NameDefaultPrinter(files_, notes, "Laser");
+    }
+    EXPECT_EQ(notes.gsettingswriteerror, "earlier");
 }
 
 }  // namespace

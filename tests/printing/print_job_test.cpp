@@ -16,6 +16,7 @@
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
+#include "state/period_tables.h"
 #include "support/print_parts.h"
 #include "support/test_paths.h"
 
@@ -136,18 +137,15 @@ class PrintJobTest : public ::testing::Test {
     // The dialog for n banks with every cell at 0.
     void Dialog(int banks) {
         parts_->model.gnumberofbanks = static_cast<int16_t>(banks);
-        ReportsFormLoad({parts_->model, parts_->print}, {parts_->printedQuarter, parts_->reportsReload},
-                        dialog_);
+        ReportsFormLoad({parts_->model, cycle_, parts_->print}, parts_->reportsReload, dialog_);
         for (auto& c : dialog_.vis) c = "0";
     }
     void Run(PrintDevice& device) {
         PrintJobContext ctx{device, registry_, pages_, host_, printers_};
         PrintReports(Input(), Writes(), dialog_, ctx);
     }
-    PrintRunInput Input() const { return PrintRunInput{parts_->model, choice_, "Game"}; }
-    PrintRunWrites Writes() {
-        return PrintRunWrites{parts_->printedQuarter, parts_->printer, parts_->print, parts_->printOutcome};
-    }
+    PrintRunInput Input() const { return PrintRunInput{parts_->model, cycle_, choice_, "Game"}; }
+    PrintRunWrites Writes() { return PrintRunWrites{parts_->printer, parts_->printOutcome}; }
     // The pages drawn in a document, in order.
     static std::vector<std::string> Drawn(const RecordingDevice::Document& d) {
         std::vector<std::string> out;
@@ -158,6 +156,7 @@ class PrintJobTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     std::unique_ptr<test::PrintParts> parts_ = test::MakePrintParts();
+    int16_t cycle_ = 6;           // the quarter printed
     ReportPrinterChoice choice_;  // the printer and font the settings name
     ReportDialogModel dialog_;
     RegistryStore registry_;
@@ -166,6 +165,35 @@ class PrintJobTest : public ::testing::Test {
     RecordingDevice device_;
     SystemPrinterProfile* printers_ = nullptr;  // the program's printer profile, when a test has one
 };
+
+// The quarter the pages were handed, by page call.
+std::vector<int> pageQuarters;
+void QuarterPage(const ModelState& ms, PageWriter& pw, int16_t b) {
+    pageQuarters.push_back(pw.gprintcycle);
+    BankPage<1>(ms, pw, b);
+}
+
+// The run prints the quarter its input names (the quarter the run ran), not one worked out from
+// the model's current quarter: the pages, their headings, the files and the dialog's caption.
+TEST_F(PrintJobTest, TheRunPrintsTheQuarterItIsGiven) {
+    InitPeriodTables(parts_->model);
+    parts_->model.gcurrentcycle = 12;  // 3.4
+    cycle_ = 6;                        // 2.2
+    pageQuarters.clear();
+    pages_.bank[1] = QuarterPage;
+    Dialog(1);
+    dialog_.vis[dialog_.CellIndex(1, 1)] = "1";
+    Run(device_);
+    EXPECT_EQ(pageQuarters, std::vector<int>{6});
+    EXPECT_EQ(dialog_.reportyrqtr, "Quarter 2.2");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "Game Bank 1 Quarter 2-2.csv"));
+    ASSERT_EQ(device_.documents.size(), 1u);
+    bool heading = false;
+    for (const auto& t : device_.documents[0].texts)
+        heading = heading || t.text == "Bank no. 1 \xE2\x80\x94 Period 2.2, Page 1";
+    EXPECT_TRUE(heading);
+    EXPECT_EQ(parts_->printOutcome.gprintfailed, 0) << parts_->printOutcome.gprintproblem;
+}
 
 TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     Dialog(1);

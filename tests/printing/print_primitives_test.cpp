@@ -16,7 +16,7 @@ namespace {
 class PrimitivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitPrinter(pw_, print_);
+        InitPrinter(pw_, ReportPrinterChoice{});
         pw_.naming.quarter = 2.3f;  // the label of the printed quarter 6
         pw_.gprintcycle = 6;
         pw_.gprinting = -1;
@@ -26,7 +26,6 @@ class PrimitivesTest : public ::testing::Test {
     // The last text drawn.
     const RecordingDevice::Text& Last() const { return dev_.current.texts.back(); }
 
-    PrintSettings print_;
     PrinterChoice printer_;
     RecordingDevice dev_;
     PageWriter pw_{dev_};
@@ -54,11 +53,11 @@ TEST_F(PrimitivesTest, FontSettings) {
         double points;
     } cases[] = {
         {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},    {"Arial", 14, "Arial", 14},
-        {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5},
+        {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5}, {"Arial", 14.00000001, "Arial", 14},
+        {"", 9, "Times New Roman", 9},
     };
     for (const Case& c : cases) {
-        LoadPrinterSettings(printer_, print_, ReportPrinterChoice{"", c.font, c.size}, nullptr);
-        InitPrinter(pw_, print_);
+        InitPrinter(pw_, ReportPrinterChoice{"", c.font, c.size});
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
     }
@@ -70,11 +69,11 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     printer_.gdefaultprinter = "Laser";
 
     // No printer named: the default printer is the game's printer.
-    LoadPrinterSettings(printer_, print_, ReportPrinterChoice{}, &profile);
+    LoadPrinterSettings(printer_, ReportPrinterChoice{}, &profile);
     EXPECT_EQ(printer_.gprintername, "Laser");
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 
-    LoadPrinterSettings(printer_, print_, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
+    LoadPrinterSettings(printer_, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
     RestoreDefaultPrinter(printer_, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");

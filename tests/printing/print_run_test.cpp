@@ -46,7 +46,7 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
         EXPECT_EQ(gs->printOutcome.gprintfailed, 0) << gs->printOutcome.gprintproblem;
         std::string bytes;
         EXPECT_TRUE(ReadFileContents(
-            BankCsvFileName({"Fixture", gs->model.gcyclelabel(gs->printedQuarter.gprintcycle)}, 2), &bytes));
+            BankCsvFileName({"Fixture", gs->run.model->gcyclelabel(gs->run.cycle)}, 2), &bytes));
         return bytes;
     };
 

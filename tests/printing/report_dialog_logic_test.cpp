@@ -18,13 +18,11 @@ class ReportDialogLogicTest : public ::testing::Test {
         parts.model.gplayers(1) = 2;
         parts.model.gplayers(2) = 0;
         parts.model.gplayers(3) = 1;
-        parts.model.gcurrentcycle = 7;
-        parts.model.gcyclelabel(6) = 2.3f;
+        parts.model.gcyclelabel(6) = 2.3f;  // the quarter the reports print
         parts.reportsReload.greportsreload = -1;
-        ReportsFormLoad(Input(), Writes(), m_);
+        ReportsFormLoad(Input(), parts_->reportsReload, m_);
     }
-    ReportDialogInput Input() const { return {parts_->model, parts_->print}; }
-    ReportDialogWrites Writes() { return {parts_->printedQuarter, parts_->reportsReload}; }
+    ReportDialogInput Input() const { return {parts_->model, 6, parts_->print}; }
     std::vector<std::string> BankCells(int b) const {
         return {m_.vis.begin() + m_.CellIndex(b, 1), m_.vis.begin() + m_.CellIndex(b, 11) + 1};
     }
@@ -34,7 +32,6 @@ class ReportDialogLogicTest : public ::testing::Test {
 
 TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_EQ(m_.reportyrqtr, "Quarter 2.3");
-    EXPECT_EQ(parts_->printedQuarter.gprintcycle, 6);
     EXPECT_EQ(parts_->reportsReload.greportsreload, 0);
     ASSERT_EQ(m_.vis.size(), 33u);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
@@ -49,7 +46,7 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_FALSE(m_.printInstr || m_.printInstr2);
 
     parts_->print.gonecopyperplayer = "N";
-    ReportsFormLoad(Input(), Writes(), m_);
+    ReportsFormLoad(Input(), parts_->reportsReload, m_);
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
@@ -104,15 +101,15 @@ TEST_F(ReportDialogLogicTest, CaptionsAreWholeNumbers) {
 
 TEST_F(ReportDialogLogicTest, ResetAlternatesBetweenClearAndDefaults) {
     m_.printInstr = m_.printInstr2 = true;
-    MenuResetClick(Input(), Writes(), m_);
+    MenuResetClick(Input(), parts_->reportsReload, m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.total, "Total\n7");
     EXPECT_EQ(m_.resetCaption, "Reset");
-    MenuResetClick(Input(), Writes(), m_);
+    MenuResetClick(Input(), parts_->reportsReload, m_);
     EXPECT_EQ(BankCells(1), std::vector<std::string>(11, "2"));
     EXPECT_EQ(m_.total, "Total\n51");
     EXPECT_EQ(m_.resetCaption, "Zero");
-    MenuResetClick(Input(), Writes(), m_);
+    MenuResetClick(Input(), parts_->reportsReload, m_);
     EXPECT_EQ(m_.vis, std::vector<std::string>(33, "0"));
     EXPECT_EQ(m_.resetCaption, "Reset");
 }
@@ -160,9 +157,9 @@ TEST(ReportRefreshPacerTest, ShowsStateChangesAtOnceAndPagesAtMostEveryInterval)
 TEST(ReportDialogLogicBoundsTest, BankCountOutsideTheGameIsHeldToEight) {
     auto parts = test::MakePrintParts();
     parts->model.gnumberofbanks = 12;
-    parts->model.gcurrentcycle = 40;  // beyond the period tables: no label, no fault
     ReportDialogModel m;
-    ReportsFormLoad({parts->model, parts->print}, {parts->printedQuarter, parts->reportsReload}, m);
+    // A quarter beyond the period tables: no label, no fault.
+    ReportsFormLoad({parts->model, 39, parts->print}, parts->reportsReload, m);
     EXPECT_EQ(m.banks, 8);
     EXPECT_EQ(m.vis.size(), 88u);
     EXPECT_EQ(m.reportyrqtr, "Quarter");

@@ -124,7 +124,7 @@ TEST_F(BankPage1Test, EveryItemLineAtItsPlaceWithThisQuarterExported) {
     // A real run, not an empty state.
     EXPECT_TRUE(RunSucceeded(RunPagesGame().model));
     EXPECT_GT(parts.model.oo(kBank, TotalResources), 0);
-    EXPECT_EQ(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle),
+    EXPECT_EQ(parts.model.gcyclelabel(parts.printedCycle),
               parts.model.oo(kBank, QuarterLabel));  // the quarter run is reported
 }
 
@@ -219,10 +219,8 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
 
     // The quarters over both halves' columns, centred and underlined; only the balance sheet's
     // this-quarter label is exported, without a label of its own.
-    const std::string now =
-        FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), "0.0");
-    const std::string last =
-        FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle - 1), "0.0");
+    const std::string now = FormatReportNumber(parts.model.gcyclelabel(parts.printedCycle), "0.0");
+    const std::string last = FormatReportNumber(parts.model.gcyclelabel(parts.printedCycle - 1), "0.0");
     EXPECT_TRUE(TextAt(dev, 9, 2.65 - 0.15, now));
     EXPECT_TRUE(TextAt(dev, 9, 3.25 - 0.15, last));
     EXPECT_TRUE(TextAt(dev, 9, 6.2 - 0.15, now));
@@ -230,7 +228,7 @@ TEST_F(BankPage1Test, HeadingsPeriodLabelsAndClosingLines) {
     const double spans[4][2] = {{2.4, 2.9}, {3.0, 3.5}, {6.0, 6.4}, {6.6, 7.0}};
     for (const auto& span : spans) EXPECT_TRUE(HasLine(dev, 10, span[0], span[1])) << span[0];
     EXPECT_EQ(pw.exports.gexportcell(1, 9, kBank),
-              ExportText(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), 1));
+              ExportText(parts.model.gcyclelabel(parts.printedCycle), 1));
     EXPECT_EQ(pw.exports.gexporthead(1, 9), "");
 
     const std::string f1 = "All figures except Net earnings per share in millions of dollars";
@@ -270,8 +268,7 @@ TEST_F(BankPage1Test, TitleCarriesTheNameAsStoredAndLaterPagesTheTrimmedOne) {
     EXPECT_EQ(parts.model.gbankname(kBank), "  First Trust ");  // the page only reads the model
     EXPECT_EQ(pw.exports.gexporthead(1, 4),
               "Bank no. 2 \xE2\x80\x94 Period " +
-                  FormatReportNumber(parts.model.gcyclelabel(parts.printedQuarter.gprintcycle), "0.0") +
-                  ", Page 1");
+                  FormatReportNumber(parts.model.gcyclelabel(parts.printedCycle), "0.0") + ", Page 1");
     PrintBankPage2(parts.model, pw, kBank);
     EXPECT_EQ(pw.exports.gexporthead(2, 5), "Footnotes to financial statements of First Trust");
 }

@@ -659,7 +659,7 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
     ASSERT_TRUE(test::RunSucceeded(parts->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, parts->print);
+    InitPrinter(pw, ReportPrinterChoice{});
     pw.gprinting = -1;
     for (int16_t b = 1; b <= parts->model.gnumberofbanks; ++b) {
         const Single df = parts->model.gfuturesdf(b), ft = parts->model.gfuturesprice(b);

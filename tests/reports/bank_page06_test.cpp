@@ -352,7 +352,7 @@ TEST_F(Page6DumpTest, ASilentPassExportsTheSameAndStillWritesTheDump) {
     Reset();
     RecordingDevice quiet;
     PageWriter quietWriter{quiet};
-    InitPrinter(quietWriter, parts_->print);
+    InitPrinter(quietWriter, ReportPrinterChoice{});
     quietWriter.gprinting = 0;
     quietWriter.gexportbank = kBank;
     fill(*parts_);
@@ -383,7 +383,7 @@ TEST(Page6RunTest, PageOfARunGameShowsTheModelsLadders) {
     ASSERT_TRUE(test::RunSucceeded(parts->model));
     RecordingDevice dev;
     PageWriter pw{dev};
-    InitPrinter(pw, parts->print);
+    InitPrinter(pw, ReportPrinterChoice{});
     pw.gprinting = -1;
     const std::string firstLabel =
         FormatReportNumber(parts->model.gcyclelabel(parts->model.gintparm(SwitchCycle) + 1), "0.0");

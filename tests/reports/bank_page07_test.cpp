@@ -35,10 +35,10 @@ double Tab(double n) {
 
 // Sets up the printer and the print state as the job runner does before a bank's pages.
 void StartJob(PageParts& parts, PageWriter& pw) {
-    InitPrinter(pw, parts.print);
-    parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
-    pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
-    pw.gprintcycle = parts.printedQuarter.gprintcycle;
+    InitPrinter(pw, ReportPrinterChoice{});
+    parts.printedCycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
+    pw.naming.quarter = parts.model.gcyclelabel(parts.printedCycle);
+    pw.gprintcycle = parts.printedCycle;
 }
 
 // A game of three banks standing at 2.4 (2.3 printed), every figure the page prints set by hand.
@@ -574,10 +574,10 @@ TEST(Page7RunTest, PageAfterARunOfTheFixtureGame) {
         ASSERT_TRUE(test::RunSucceeded(parts->model));
         RecordingDevice dev;
         PageWriter pw{dev};
-        InitPrinter(pw, parts->print);
-        parts->printedQuarter.gprintcycle = static_cast<int16_t>(parts->model.gcurrentcycle - 1);
-        pw.naming.quarter = parts->model.gcyclelabel(parts->printedQuarter.gprintcycle);
-        pw.gprintcycle = parts->printedQuarter.gprintcycle;
+        InitPrinter(pw, ReportPrinterChoice{});
+        parts->printedCycle = static_cast<int16_t>(parts->model.gcurrentcycle - 1);
+        pw.naming.quarter = parts->model.gcyclelabel(parts->printedCycle);
+        pw.gprintcycle = parts->printedCycle;
         for (int b = 1; b <= parts->model.gnumberofbanks; ++b) {
             pw.gexportbank = static_cast<int16_t>(b);
             pw.gprinting = -1;

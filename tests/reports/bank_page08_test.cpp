@@ -313,7 +313,7 @@ TEST(Page8RunTest, EveryBanksPageCarriesTheSameFigures) {
     auto state = test::RunPageParts(game);
     ASSERT_TRUE(test::RunSucceeded(state->model));
     PageParts& parts = *state;
-    parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
+    parts.printedCycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
     BankPageRig rig(parts, "bank_page08_run_print");
     for (int16_t b = 1; b <= 3; ++b) {
         rig.pw.gexportbank = b;

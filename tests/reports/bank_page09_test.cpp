@@ -235,7 +235,7 @@ TEST_F(Page9Test, CompetitiveLocaleLine) {
         {4, 0, 53, nullptr},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, parts.print);
+        InitPrinter(rig.pw, ReportPrinterChoice{});
         Print(c.banks, c.competitive);
         if (c.line) {
             const auto* t = rig.Find(c.line, c.row);

@@ -176,7 +176,7 @@ TEST_F(Page10Test, RowsAndAveragesByCase) {
         {3, 0, 12, 14, "0.0"},
     };
     for (const Case& c : cases) {
-        InitPrinter(rig.pw, parts.print);
+        InitPrinter(rig.pw, ReportPrinterChoice{});
         test::ClearPage(rig.pw, 10);
         Print(c.rows, c.inPlay);
         const std::string last = std::to_string(c.rows);

@@ -22,9 +22,9 @@ class BankPageRig {
         : dev(name, 800, 7000, charWidth), charCols_(charWidth / 100) {
         for (int c = -1; c <= 25; ++c)
             if (parts.model.gcyclelabel(c) == 0) parts.model.gcyclelabel(c) = 2.3f;
-        InitPrinter(pw, parts.print);
-        pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
-        pw.gprintcycle = parts.printedQuarter.gprintcycle;
+        InitPrinter(pw, ReportPrinterChoice{});
+        pw.naming.quarter = parts.model.gcyclelabel(parts.printedCycle);
+        pw.gprintcycle = parts.printedCycle;
         pw.gprinting = -1;
         pw.gexportbank = 1;
     }

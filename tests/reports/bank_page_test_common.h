@@ -43,12 +43,12 @@ inline const PageParts& RunPagesGame() {
 inline std::unique_ptr<PageParts> PrintableParts(PageWriter& pw, int16_t bank, bool printing = true) {
     auto parts = std::make_unique<PageParts>(RunPagesGame());
     ++parts->model.gcurrentcycle;
-    InitPrinter(pw, parts->print);
+    InitPrinter(pw, ReportPrinterChoice{});
     pw.gprinting = printing ? -1 : 0;
     pw.gexportbank = bank;
-    parts->printedQuarter.gprintcycle = parts->model.gcurrentcycle - 1;
-    pw.naming.quarter = parts->model.gcyclelabel(parts->printedQuarter.gprintcycle);
-    pw.gprintcycle = parts->printedQuarter.gprintcycle;
+    parts->printedCycle = parts->model.gcurrentcycle - 1;
+    pw.naming.quarter = parts->model.gcyclelabel(parts->printedCycle);
+    pw.gprintcycle = parts->printedCycle;
     return parts;
 }
 
@@ -172,7 +172,7 @@ class HandFilledPageTest : public ::testing::Test {
         parts_ = MakePageParts();
         dev_ = RecordingDevice();
         ClearGrids(pw_);
-        InitPrinter(pw_, parts_->print);
+        InitPrinter(pw_, ReportPrinterChoice{});
         pw_.gprinting = -1;
         pw_.gexportbank = bank_;
     }

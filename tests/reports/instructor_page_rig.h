@@ -74,7 +74,7 @@ class InstructorRig {
     // A copy of the parts the last run left (its own banks in play and report quarter).
     explicit InstructorRig(const PageParts& from, bool printing = true)
         : state_(std::make_unique<PageParts>(from)), parts(*state_) {
-        parts.printedQuarter.gprintcycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
+        parts.printedCycle = static_cast<int16_t>(parts.model.gcurrentcycle - 1);
         SetUp(printing);
     }
 
@@ -119,9 +119,9 @@ class InstructorRig {
 
   private:
     void SetUp(bool printing) {
-        InitPrinter(pw, parts.print);
-        pw.naming.quarter = parts.model.gcyclelabel(parts.printedQuarter.gprintcycle);
-        pw.gprintcycle = parts.printedQuarter.gprintcycle;
+        InitPrinter(pw, ReportPrinterChoice{});
+        pw.naming.quarter = parts.model.gcyclelabel(parts.printedCycle);
+        pw.gprintcycle = parts.printedCycle;
         pw.gprinting = printing ? -1 : 0;
         pw.gexportbank = 1;
     }

@@ -15,7 +15,6 @@ inline std::unique_ptr<PageParts> RunPageParts(const FixtureGame& game, int cycl
     auto parts = MakePageParts();
     parts->model = ran->model;
     parts->print = ran->print;
-    parts->printedQuarter = ran->printedQuarter;
     return parts;
 }
 

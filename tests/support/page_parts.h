@@ -3,6 +3,7 @@
 // printed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "printing/print_settings.h"
@@ -13,7 +14,7 @@ namespace tlx::test {
 struct PageParts {
     ModelState model;
     PrintSettings print;
-    PrintedQuarter printedQuarter;
+    int16_t printedCycle = 0;  // the quarter printed, an index of the period tables
 };
 
 // Empty parts (allocated on the heap: the model state is large).

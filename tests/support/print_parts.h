@@ -14,7 +14,6 @@ struct PrintParts {
     PrintSettings print;
     PrinterChoice printer;
     PrintOutcome printOutcome;
-    PrintedQuarter printedQuarter;
     ReportsReload reportsReload;
 };
 

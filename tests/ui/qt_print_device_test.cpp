@@ -29,12 +29,14 @@ class QtPrintDeviceTest : public QObject {
 
     QTemporaryDir dir;
 
+    // The quarter printed, labelled 2.3.
+    static constexpr int16_t kPrintedCycle = 6;
+
     // An empty game whose settings file lies in the scratch folder, printing quarter 2.3.
     std::unique_ptr<GameState> PrintState() {
         auto gs = MakeGameState();
         gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->model.gcyclelabel(6) = 2.3f;
-        gs->printedQuarter.gprintcycle = 6;
+        gs->model.gcyclelabel(kPrintedCycle) = 2.3f;
         return gs;
     }
 
@@ -71,9 +73,9 @@ class QtPrintDeviceTest : public QObject {
     }
 
     void PrintPage(GameState& gs, PageWriter& pw) {
-        InitPrinter(pw, gs.print);
-        pw.naming.quarter = gs.model.gcyclelabel(gs.printedQuarter.gprintcycle);
-        pw.gprintcycle = gs.printedQuarter.gprintcycle;
+        InitPrinter(pw, ReportPrinterChoice{});
+        pw.naming.quarter = gs.model.gcyclelabel(kPrintedCycle);
+        pw.gprintcycle = kPrintedCycle;
         pw.gprinting = -1;
         pw.gpage = 1;
         pw.gpagebank = 3;
@@ -233,7 +235,7 @@ class QtPrintDeviceTest : public QObject {
         // A second job of the same name stops part way: the first file stays as it was.
         NameNextPdfFile(registry, file.toStdString(), false, nullptr, nullptr);
         PageWriter pw{device};
-        InitPrinter(pw, gs->print);
+        InitPrinter(pw, ReportPrinterChoice{});
         pw.gprinting = -1;
         StartPage(pw);
         PrintText(pw, "Half a page", 10.0, 0.5, 0, pw.gleft, 10);
