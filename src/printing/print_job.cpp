@@ -104,16 +104,16 @@ class PrintRun {
     }
 
     void Passes() {
-        const ModelState& ms = input_.model;
+        const ModelState& model = input_.model;
         writer_.gprinting = 0;
         writes_.outcome.gprintfailed = 0;
         writes_.outcome.gprintproblem.clear();
         where_ = "the start";
         writer_.gprintcycle = input_.cycle;
-        writer_.naming = ReportFileNaming{input_.gameName, ms.gcyclelabel(writer_.gprintcycle)};
-        dialog_.reportyrqtr = QuarterCaption(ms, writer_.gprintcycle);
+        writer_.naming = ReportFileNaming{input_.gameName, model.gcyclelabel(writer_.gprintcycle)};
+        dialog_.reportyrqtr = QuarterCaption(model, writer_.gprintcycle);
 
-        const int banks = std::min<int>(ms.gnumberofbanks, dialog_.banks);
+        const int banks = std::min<int>(model.gnumberofbanks, dialog_.banks);
         toGo_ = CountSelectedPages(dialog_, banks);
         const int instructorCount = (dialog_.printInstr ? 3 : 0) + (dialog_.printInstr2 ? 4 : 0);
 
@@ -143,7 +143,7 @@ class PrintRun {
                         writer_.gprinting = kTrue;
                     }
                     if (PageProc page = ctx_.pages.bank[static_cast<size_t>(p)])
-                        page(ms, writer_, static_cast<int16_t>(b));
+                        page(model, writer_, static_cast<int16_t>(b));
                     SetCell(dialog_, cell, std::to_string(copies));
                     if (copies <= 0) dialog_.visCountedDown[cell] = true;
                     ShowToGo();

@@ -19,7 +19,7 @@ namespace tlx {
 
 // A page procedure: a bank page takes the bank number, an instructor page the number 1. It reads
 // the model state and writes only through the page writer.
-using PageProc = void (*)(const ModelState& ms, PageWriter& pw, int16_t n);
+using PageProc = void (*)(const ModelState& model, PageWriter& pw, int16_t n);
 
 // The page procedures by page number; an empty entry is a page that prints and stores nothing.
 // The program's own table is StandardReportPages (reports/report_pages.h).

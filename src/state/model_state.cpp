@@ -5,11 +5,11 @@
 
 namespace tlx {
 
-void ResetModelState(ModelState& ms) {
-    ResetFromFresh<ModelWork>(ms);
-    ResetFromFresh<RunModelState>(ms);
-    ResetFromFresh<ModelDataTables>(ms);
-    ResetByValue<RunOutcome>(ms);
+void ResetModelState(ModelState& model) {
+    ResetFromFresh<ModelWork>(model);
+    ResetFromFresh<RunModelState>(model);
+    ResetFromFresh<ModelDataTables>(model);
+    ResetByValue<RunOutcome>(model);
 }
 
 }  // namespace tlx

@@ -143,6 +143,6 @@ struct ModelState : ModelWork,
 
 // Starts the run's parts over by value, in place: the work areas, the run's model state, the data
 // tables and the outcome. The other parts are kept whole.
-void ResetModelState(ModelState& ms);
+void ResetModelState(ModelState& model);
 
 }  // namespace tlx

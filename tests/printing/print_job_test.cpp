@@ -52,17 +52,17 @@ void InstructorPage(const ModelState&, PageWriter& pw, int16_t n) {
     PrintText(pw, "I" + std::to_string(P), pw.grow, 0.5, 0, pw.gleft, 0);
 }
 
-void FailingPage(const ModelState& ms, PageWriter& pw, int16_t b) {
+void FailingPage(const ModelState& model, PageWriter& pw, int16_t b) {
     calls.push_back({3, b, pw.gprinting != 0});
-    StoreAmount(pw, ms.oo(b, 1001), 10);  // outside the bank vector
+    StoreAmount(pw, model.oo(b, 1001), 10);  // outside the bank vector
 }
 
 // Page 3, which fails for bank 2 only.
-void Bank2FailingPage(const ModelState& ms, PageWriter& pw, int16_t b) {
+void Bank2FailingPage(const ModelState& model, PageWriter& pw, int16_t b) {
     if (b == 2)
-        FailingPage(ms, pw, b);
+        FailingPage(model, pw, b);
     else
-        BankPage<3>(ms, pw, b);
+        BankPage<3>(model, pw, b);
 }
 
 ReportPages TestPages() {
@@ -168,9 +168,9 @@ class PrintJobTest : public ::testing::Test {
 
 // The quarter the pages were handed, by page call.
 std::vector<int> pageQuarters;
-void QuarterPage(const ModelState& ms, PageWriter& pw, int16_t b) {
+void QuarterPage(const ModelState& model, PageWriter& pw, int16_t b) {
     pageQuarters.push_back(pw.gprintcycle);
-    BankPage<1>(ms, pw, b);
+    BankPage<1>(model, pw, b);
 }
 
 // The run prints the quarter its input names (the quarter the run ran), not one worked out from

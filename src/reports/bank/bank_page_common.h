@@ -29,8 +29,8 @@ inline std::string TrimBlanks(const std::string& s) {
 
 // The bank's name as the pages show it after their first: without leading and trailing blanks.
 // (The first page's title carries the name as it is stored.)
-inline std::string BankName(const ModelState& ms, int b) {
-    return TrimBlanks(ms.gbankname(b));
+inline std::string BankName(const ModelState& model, int b) {
+    return TrimBlanks(model.gbankname(b));
 }
 
 // The leftmost start of the amounts printed in one column of a group: a rule above or under the

@@ -14,14 +14,14 @@ namespace {
 
 // Each ladder slot is rounded to cents before it is added, and a band adds its terms one at a time
 // in single precision, so the bands print what a reader adding the printed slots would get.
-void FillSecurities(StaticGap& g, const ModelState& ms, int b) {
-    auto oneYear = [&](int s) { return Round2(ms.oo(b, OneYearNotePar + s - 1)); };
-    auto fiveYear = [&](int s) { return Round2(ms.oo(b, FiveYearNotePar + s - 1)); };
-    auto muniB = [&](int s) { return Round2(ms.oo(b, MuniBPar + s - 1)); };
-    auto muniA = [&](int s) { return Round2(ms.oo(b, MuniAPar + s - 1)); };
+void FillSecurities(StaticGap& g, const ModelState& model, int b) {
+    auto oneYear = [&](int s) { return Round2(model.oo(b, OneYearNotePar + s - 1)); };
+    auto fiveYear = [&](int s) { return Round2(model.oo(b, FiveYearNotePar + s - 1)); };
+    auto muniB = [&](int s) { return Round2(model.oo(b, MuniBPar + s - 1)); };
+    auto muniA = [&](int s) { return Round2(model.oo(b, MuniAPar + s - 1)); };
 
     // U.S. governments: treasury bills reprice within 90 days; notes by their slot.
-    g(2) = Round2(ms.oo(b, TreasuryBills));
+    g(2) = Round2(model.oo(b, TreasuryBills));
     g(2) += oneYear(1);
     g(2) += fiveYear(1);
     for (int s = 2; s <= 4; ++s) {
@@ -30,7 +30,7 @@ void FillSecurities(StaticGap& g, const ModelState& ms, int b) {
     }
     for (int s = 5; s <= 12; ++s) g(6) += fiveYear(s);
     for (int s = 13; s <= 20; ++s) g(7) += fiveYear(s);
-    g(8) = Round2(ms.oo(b, TreasuryBills));
+    g(8) = Round2(model.oo(b, TreasuryBills));
     for (int s = 1; s <= 20; ++s) {
         if (s <= 4) g(8) += oneYear(s);
         g(8) += fiveYear(s);
@@ -52,28 +52,28 @@ void FillSecurities(StaticGap& g, const ModelState& ms, int b) {
     }
 }
 
-void FillLoans(StaticGap& g, const ModelState& ms, int b) {
+void FillLoans(StaticGap& g, const ModelState& model, int b) {
     // Syndicated loans: slots 1..4 by quarter, whatever else the book holds in 1Yr-3Yrs.
-    const Single total = ms.dd(b, SyndicatedLoans);
-    auto slot = [&](int k) -> double { return ms.dd(b, SyndicatedAmountLadder + k); };
+    const Single total = model.dd(b, SyndicatedLoans);
+    auto slot = [&](int k) -> double { return model.dd(b, SyndicatedAmountLadder + k); };
     for (int k = 1; k <= 4; ++k) g(198 + k) = Round2(slot(k));
     g(203) = Round2(total - (slot(2) + slot(1) + slot(3) + slot(4)));
     g(204) = total;
 
     // Commercial loans float: the whole book reprices within 90 days.
-    g(23) = Round2(ms.oo(b, CommercialLoans));
+    g(23) = Round2(model.oo(b, CommercialLoans));
     g(24) = 0;
     g(25) = 0;
     g(26) = g(23);
 
     // Real-estate loans likewise reprice within 90 days.
-    g(33) = Round2(ms.oo(b, LoanEndBalance + 3));
+    g(33) = Round2(model.oo(b, LoanEndBalance + 3));
     g(39) = g(33);
 
     // Consumer loans: next quarter's principal in each 90-day band while the balance lasts, a
     // third of it held back from the middle bands, the rest in 1Yr-3Yrs.
-    const Single p = ms.oo(b, NextQuarterPayments + 4);
-    const Single bal = ms.oo(b, LoanEndBalance + 4);
+    const Single p = model.oo(b, NextQuarterPayments + 4);
+    const Single bal = model.oo(b, LoanEndBalance + 4);
     g(42) = Round2(p * 0.3333);
     g(43) = Round2(p);
     g(44) = Round2(MaxS(0, MinS(p, bal - g(42) - g(43))));
@@ -84,13 +84,13 @@ void FillLoans(StaticGap& g, const ModelState& ms, int b) {
     g(49) = bal;
 
     // Credit card receivables reprice within 90 days.
-    g(53) = Round2(ms.oo(b, CreditCardReceivables));
+    g(53) = Round2(model.oo(b, CreditCardReceivables));
     g(54) = 0;
-    g(55) = Round2(ms.oo(b, CreditCardReceivables));
+    g(55) = Round2(model.oo(b, CreditCardReceivables));
 }
 
-void FillAssetTotals(StaticGap& g, const ModelState& ms, int b) {
-    const Single fedFunds = ms.oo(b, FedFundsSold);
+void FillAssetTotals(StaticGap& g, const ModelState& model, int b) {
+    const Single fedFunds = model.oo(b, FedFundsSold);
     g(63) = Round2(fedFunds + g(2) + g(11) + g(23) + g(33) + g(43) + g(53) + g(199));
     g(64) = g(3) + g(12) + g(24) + g(34) + g(44) + g(54) + g(200);
     g(65) = g(13) + g(4) + g(25) + g(35) + g(45) + g(201);
@@ -101,12 +101,12 @@ void FillAssetTotals(StaticGap& g, const ModelState& ms, int b) {
     g(69) = Round2(g(17) + g(8) + fedFunds + g(26) + g(39) + g(49) + g(55) + g(204));
 }
 
-void FillLiabilities(StaticGap& g, const ModelState& ms, int b) {
-    auto item = [&](int k) -> double { return ms.oo(b, k); };
-    const Single demand = ms.oo(b, DemandDeposits);
+void FillLiabilities(StaticGap& g, const ModelState& model, int b) {
+    auto item = [&](int k) -> double { return model.oo(b, k); };
+    const Single demand = model.oo(b, DemandDeposits);
 
-    g(82) = Round2(ms.oo(b, MoneyMarketSavings));
-    g(92) = Round2(ms.oo(b, PublicTimeDeposits));
+    g(82) = Round2(model.oo(b, MoneyMarketSavings));
+    g(92) = Round2(model.oo(b, PublicTimeDeposits));
     g.demandshare = Round2(demand * 0.1);
 
     // CDs by the quarter in which they mature (the amount is the second item of each pair).
@@ -128,8 +128,8 @@ void FillLiabilities(StaticGap& g, const ModelState& ms, int b) {
                item(CapitalNoteOutstanding(3)) + item(CapitalNoteOutstanding(4)) - (g(112) * 4 + g(113)));
     g(115) = g(112) * 4 + g(113) + g(114);
 
-    const Single fedFundsPurchased = ms.oo(b, FedFundsPurchased);
-    const Single frb = ms.oo(b, FrbBorrowing);
+    const Single fedFundsPurchased = model.oo(b, FedFundsPurchased);
+    const Single frb = model.oo(b, FrbBorrowing);
     g(123) = Round2(g(92) + g(82) + g(103) + g(112) + fedFundsPurchased + frb) + g.demandshare;
     g(124) = g(112) + g(104);
     g(125) = g(112) + g(105);
@@ -142,13 +142,13 @@ void FillLiabilities(StaticGap& g, const ModelState& ms, int b) {
 
 }  // namespace
 
-StaticGap ComputeStaticGap(const ModelState& ms, int b) {
+StaticGap ComputeStaticGap(const ModelState& model, int b) {
     StaticGap g;
     g(StaticGap::kFiller) = 0.00001;
-    FillSecurities(g, ms, b);
-    FillLoans(g, ms, b);
-    FillAssetTotals(g, ms, b);
-    FillLiabilities(g, ms, b);
+    FillSecurities(g, model, b);
+    FillLoans(g, model, b);
+    FillAssetTotals(g, model, b);
+    FillLiabilities(g, model, b);
 
     g(133) = g(63) - g(123);
     g(134) = g(64) - g(124);

@@ -31,7 +31,7 @@ struct StaticGap {
 //   total 115;                                Total RSLs 123..128, total 129;
 //   Balance sheet gap 133..137 and 148, total 149.
 // Cell 10 holds the filler. Reads only the state.
-StaticGap ComputeStaticGap(const ModelState& ms, int b);
+StaticGap ComputeStaticGap(const ModelState& model, int b);
 
 // Two per cent of the absolute gap of band 1-90: the capital held against interest-rate risk.
 Single IrrCapitalRequirement(const StaticGap& gap);

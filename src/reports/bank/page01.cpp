@@ -94,12 +94,12 @@ void PrintLines(PageWriter& pw, const Half& half, const std::vector<Line>& lines
 }
 
 // The period labels of a half's two columns, centred over them and underlined.
-void PrintPeriodLabels(const ModelState& ms, PageWriter& pw, double row, Single from1, Single to1, int cell1,
-                       Single from2, Single to2) {
+void PrintPeriodLabels(const ModelState& model, PageWriter& pw, double row, Single from1, Single to1,
+                       int cell1, Single from2, Single to2) {
     pw.grow = row;
-    PrintNumber(pw, ms.gcyclelabel(pw.gprintcycle), pw.grow, from1, to1, pw.gcenter, "0.0", cell1);
+    PrintNumber(pw, model.gcyclelabel(pw.gprintcycle), pw.grow, from1, to1, pw.gcenter, "0.0", cell1);
     DrawUnderline(pw, pw.grow, from1, to1);
-    PrintNumber(pw, ms.gcyclelabel(pw.gprintcycle - 1), pw.grow, from2, to2, pw.gcenter, "0.0", 0);
+    PrintNumber(pw, model.gcyclelabel(pw.gprintcycle - 1), pw.grow, from2, to2, pw.gcenter, "0.0", 0);
     DrawUnderline(pw, pw.grow, from2, to2);
 }
 
@@ -110,25 +110,25 @@ Single PerShare(Single income, Single shares) {
 
 }  // namespace
 
-void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
-    StartPage(pw, 1, b, ms.gbankname(b) + " " + kEmDash + " Statements of Financial Condition ");
+void PrintBankPage1(const ModelState& model, PageWriter& pw, int16_t b) {
+    StartPage(pw, 1, b, model.gbankname(b) + " " + kEmDash + " Statements of Financial Condition ");
 
-    auto now = [&](int k) { return ms.oo(b, k); };
-    auto prev = [&](int k) { return ms.oo(b, LastQuarterItem(k)); };
+    auto now = [&](int k) { return model.oo(b, k); };
+    auto prev = [&](int k) { return model.oo(b, LastQuarterItem(k)); };
 
     // The loan-loss reserves of all classes, syndicated loans first: this quarter's ending
     // reserves and last quarter's (the beginning reserves of this quarter), added in order.
-    double reserveSum = ms.dd(b, SyndicatedReserve);
-    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) reserveSum += ms.oo(b, k);
-    double reservePrevSum = ms.dd(b, SyndicatedReserveBegin);
-    for (int k = LoanLossReserveBegin; k <= LoanLossReserveBeginLast; ++k) reservePrevSum += ms.oo(b, k);
+    double reserveSum = model.dd(b, SyndicatedReserve);
+    for (int k = LoanLossReserve; k <= LoanLossReserveLast; ++k) reserveSum += model.oo(b, k);
+    double reservePrevSum = model.dd(b, SyndicatedReserveBegin);
+    for (int k = LoanLossReserveBegin; k <= LoanLossReserveBeginLast; ++k) reservePrevSum += model.oo(b, k);
     const Single reserve = reserveSum;
     const Single reservePrev = reservePrevSum;
     const Single grossLoans = reserve + now(NetLoans);
     const Single grossLoansPrev = reservePrev + prev(NetLoans);
     const Single govNotes = now(OneYearNotesMarketValue) + now(FiveYearNotesMarketValue);
     const Single govNotesPrev =
-        ms.oo(b, PrevFiveYearNotesMarketValue) + ms.oo(b, PrevOneYearNotesMarketValue);
+        model.oo(b, PrevFiveYearNotesMarketValue) + model.oo(b, PrevOneYearNotesMarketValue);
     const Single qualifying = reserve * 0.5 + now(CapitalNotesAndEquity);
     const Single qualifyingPrev = reservePrev * 0.5 + prev(CapitalNotesAndEquity);
 
@@ -159,7 +159,7 @@ void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
 
     pw.grow = 9;
     PrintText(pw, "Resources", pw.grow, 0.5, 0, pw.gleft + pw.gfstyle16, 8);
-    PrintPeriodLabels(ms, pw, 9, 2.4, 2.9, 9, 3.0, 3.5);
+    PrintPeriodLabels(model, pw, 9, 2.4, 2.9, 9, 3.0, 3.5);
     const std::vector<Line> balanceSheet = {
         item(10, "Cash and due from banks", 0.5, TotalCash, 10),
         item(11, "Federal funds sold", 0.5, FedFundsSold, 11),
@@ -201,7 +201,7 @@ void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
 
     pw.grow = 9;
     PrintText(pw, "Operating Income", pw.grow, 4.0, 0, pw.gleft + pw.gfstyle16, 42);
-    PrintPeriodLabels(ms, pw, 9, 6.0, 6.4, 0, 6.6, 7.0);
+    PrintPeriodLabels(model, pw, 9, 6.0, 6.4, 0, 6.6, 7.0);
     auto gain = [&](double row, const char* label, Single v, int cell) {
         return Line{row, label, 4.1, false, Amounts::kInner, v, 0, cell, kNoRule, false};
     };
@@ -228,13 +228,13 @@ void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b) {
         item(33, "Total operating expenses", 4.3, TotalOperatingExpenses, 62, kRuleAbove | kUnderline),
         item(35, "Income before taxes and securities", 4.0, IncomeBeforeTaxes, 63, kNoRule, true),
         text(36, "Gain on securities/loans", 4.0, 65),
-        gain(37, "Old Loans", ms.ggainloss(b, 1), 66),
-        gain(38, "Current Loans", ms.ggainloss(b, 2), 67),
-        gain(39, "Default Loss", ms.ggainloss(b, 3), 68),
-        gain(40, "Fees", ms.ggainloss(b, 4), 69),
+        gain(37, "Old Loans", model.ggainloss(b, 1), 66),
+        gain(38, "Current Loans", model.ggainloss(b, 2), 67),
+        gain(39, "Default Loss", model.ggainloss(b, 3), 68),
+        gain(40, "Fees", model.ggainloss(b, 4), 69),
         text(41, "Other comprehensive income", 4.0, 77),
-        gain(42, "Futures", ms.ggainloss(b, 5), 78),
-        gain(43, "Change in securities value", ms.dd(b, ChangeInSecuritiesValue), 79),
+        gain(42, "Futures", model.ggainloss(b, 5), 78),
+        gain(43, "Change in securities value", model.dd(b, ChangeInSecuritiesValue), 79),
         item(44, "Applicable taxes", 4.0, ApplicableTaxes, 80),
         item(47, "Net income", 4.0, NetIncome, 81, kUnderline),
         item(49, "Dividend declared", 4.0, DividendDeclared, 82),

@@ -11,6 +11,6 @@ namespace tlx {
 
 // Prints (in a silent pass only exports) page 1 for bank b; its title carries the bank's name as it
 // is stored, the later pages' titles the name without leading and trailing blanks.
-void PrintBankPage1(const ModelState& ms, PageWriter& pw, int16_t b);
+void PrintBankPage1(const ModelState& model, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

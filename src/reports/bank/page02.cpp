@@ -40,7 +40,7 @@ struct NoteLine {
 
 // Prints a block's lines with their amounts ending at the amount column (the bracketed ones at
 // bracketColumn), each line on pw.grow, which then steps down by the line's step.
-void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteLine* lines, size_t count,
+void PrintNoteLines(const ModelState& model, PageWriter& pw, int16_t b, const NoteLine* lines, size_t count,
                     Single amountColumn, Single bracketColumn, RuleEdge& edge) {
     for (size_t i = 0; i < count; ++i) {
         const NoteLine& l = lines[i];
@@ -49,16 +49,16 @@ void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteL
             case Kind::kText:
                 break;
             case Kind::kAmount:
-                PrintAmount(pw, ms.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
+                PrintAmount(pw, model.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
                 edge.Track(pw);
                 break;
             case Kind::kBracketed:
                 // A negative amount hangs its own closing bracket on the same place, so one shows.
-                PrintAmount(pw, ms.oo(b, l.item), pw.grow, bracketColumn, 0, pw.gright, l.cell);
+                PrintAmount(pw, model.oo(b, l.item), pw.grow, bracketColumn, 0, pw.gright, l.cell);
                 PrintText(pw, ")", pw.grow, bracketColumn, 0, pw.gleft, 0);
                 break;
             case Kind::kTotal:
-                PrintAmount(pw, ms.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
+                PrintAmount(pw, model.oo(b, l.item), pw.grow, amountColumn, 0, pw.gright, l.cell);
                 edge.Track(pw);
                 DrawRule(pw, pw.grow, edge.x, amountColumn);
                 break;
@@ -134,23 +134,23 @@ const NoteLine kInterestEarned[] = {
 };
 
 template <size_t N>
-void PrintNoteLines(const ModelState& ms, PageWriter& pw, int16_t b, const NoteLine (&lines)[N],
+void PrintNoteLines(const ModelState& model, PageWriter& pw, int16_t b, const NoteLine (&lines)[N],
                     Single amountColumn, Single bracketColumn, RuleEdge& edge) {
-    PrintNoteLines(ms, pw, b, lines, N, amountColumn, bracketColumn, edge);
+    PrintNoteLines(model, pw, b, lines, N, amountColumn, bracketColumn, edge);
 }
 
 }  // namespace
 
-void PrintBankPage2(const ModelState& ms, PageWriter& pw, int16_t b) {
-    StartPage(pw, 2, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
+void PrintBankPage2(const ModelState& model, PageWriter& pw, int16_t b) {
+    StartPage(pw, 2, b, "Footnotes to financial statements of " + bankpage::BankName(model, b));
     pw.grow = 6;
 
     // Left column: footnotes 1 to 5.
     RuleEdge edge{2.5};
-    PrintNoteLines(ms, pw, b, kPolicyAndDeposits, 2.6, 2.6, edge);
-    PrintNoteLines(ms, pw, b, kReservesAndCash, 2.6, 2.6, edge);
+    PrintNoteLines(model, pw, b, kPolicyAndDeposits, 2.6, 2.6, edge);
+    PrintNoteLines(model, pw, b, kReservesAndCash, 2.6, 2.6, edge);
     edge.Reset(2.6);
-    PrintNoteLines(ms, pw, b, kCash, 2.6, 2.6, edge);
+    PrintNoteLines(model, pw, b, kCash, 2.6, 2.6, edge);
     const double leftEnd = pw.grow;
 
     // Right column: footnote 7, interest paid and interest earned side by side from the row under
@@ -158,21 +158,21 @@ void PrintBankPage2(const ModelState& ms, PageWriter& pw, int16_t b) {
     pw.grow = 6;
     const double rightStart = pw.grow;
     edge.Reset(4.7);
-    PrintNoteLines(ms, pw, b, kInterestPaid, 4.8, 4.3, edge);
+    PrintNoteLines(model, pw, b, kInterestPaid, 4.8, 4.3, edge);
     pw.grow = rightStart + 1;
     edge.Reset(7.0);
     PrintText(pw, "Syndicated loan interest", pw.grow, 5.0, 0, pw.gleft, 133);
-    PrintAmount(pw, ms.dd(b, SyndicatedInterest), pw.grow, 7.2, 0, pw.gright, 133);
+    PrintAmount(pw, model.dd(b, SyndicatedInterest), pw.grow, 7.2, 0, pw.gright, 133);
     edge.Track(pw);
     pw.grow += 1;
-    PrintNoteLines(ms, pw, b, kInterestEarned, 7.2, 7.2, edge);
+    PrintNoteLines(model, pw, b, kInterestEarned, 7.2, 7.2, edge);
 
-    PrintBankPage2Notes8To11(ms, pw, b);
+    PrintBankPage2Notes8To11(model, pw, b);
 
     // Footnote 6 runs across the sheet under whichever column reaches further down.
     if (pw.grow < leftEnd) pw.grow = leftEnd;
     pw.grow += 2;
-    PrintBankPage2Note6(ms, pw, b);
+    PrintBankPage2Note6(model, pw, b);
 
     bankpage::StoreReservedLabels(pw);
 }
@@ -189,15 +189,16 @@ constexpr int kCapitalNoteCells[4][4] = {
 
 // One issue row: maturity label, rate in percent, amount outstanding and amount issued, each
 // centred in its span.
-void PrintCapitalNoteIssue(const ModelState& ms, PageWriter& pw, int16_t b, int issue, const int (&tabs)[5]) {
+void PrintCapitalNoteIssue(const ModelState& model, PageWriter& pw, int16_t b, int issue,
+                           const int (&tabs)[5]) {
     const int first = CapitalNoteLabel(issue);
     const int* cells = kCapitalNoteCells[issue - 1];
     auto from = [&](int i) { return pw.gtab(tabs[i]); };
     auto to = [&](int i) { return pw.gtab(tabs[i + 1]); };
-    PrintNumber(pw, ms.oo(b, first), pw.grow, from(0), to(0), pw.gcenter, "#0.0", cells[0]);
-    PrintNumber(pw, ms.oo(b, first + 1) * 100, pw.grow, from(1), to(1), pw.gcenter, "#0.00", cells[1]);
-    PrintAmount(pw, ms.oo(b, first + 2), pw.grow, from(2), to(2), pw.gcenter, cells[2]);
-    PrintAmount(pw, ms.oo(b, first + 3), pw.grow, from(3), to(3), pw.gcenter, cells[3]);
+    PrintNumber(pw, model.oo(b, first), pw.grow, from(0), to(0), pw.gcenter, "#0.0", cells[0]);
+    PrintNumber(pw, model.oo(b, first + 1) * 100, pw.grow, from(1), to(1), pw.gcenter, "#0.00", cells[1]);
+    PrintAmount(pw, model.oo(b, first + 2), pw.grow, from(2), to(2), pw.gcenter, cells[2]);
+    PrintAmount(pw, model.oo(b, first + 3), pw.grow, from(3), to(3), pw.gcenter, cells[3]);
 }
 
 // A column of the CD portfolio on one maturity row: the rate in percent and the amount of the CDs
@@ -216,31 +217,31 @@ struct DefaultLine {
     Single label, loss;
 };
 
-DefaultLine DefaultEvent(const ModelState& ms, int16_t b, int k) {
-    const double slot = std::nearbyint(double(ms.E(k, 2)) - 1);  // halves to even
+DefaultLine DefaultEvent(const ModelState& model, int16_t b, int k) {
+    const double slot = std::nearbyint(double(model.E(k, 2)) - 1);  // halves to even
     // Only slots 1..40 of the series B ladder can default; anything else is not an event.
     if (!(slot >= 0 && slot <= 39)) return {false, 0, 0};
     const int s = static_cast<int>(slot);
-    const Single f = ms.E(k + 1, 2);
-    DefaultLine line{true, ms.gperiodlabel(s), 0};
+    const Single f = model.E(k + 1, 2);
+    DefaultLine line{true, model.gperiodlabel(s), 0};
     if (s == 0) {
         // The holding that matured at the quarter's end: the loss was kept when it was booked.
-        line.loss = ms.oo(b, MuniDefaultLoss);
+        line.loss = model.oo(b, MuniDefaultLoss);
     } else if (1 - double(f) != 0) {  // a holding defaulted in full leaves nothing to scale up
         // The holding stands written down in slot s; the loss is what was taken off it.
-        line.loss = ms.oo(b, MuniBPar + s - 1) * f / (1 - double(f));
+        line.loss = model.oo(b, MuniBPar + s - 1) * f / (1 - double(f));
     }
     for (int i = 1; i <= 8; ++i) {
         const int j = 49 + 3 * i;
-        if (ms.d(b, j + 2) == 9 && ms.d(b, j) == line.label)
-            line.loss += (1 - 1 / (double(f) + 1)) * ms.d(b, j + 1);
+        if (model.d(b, j + 2) == 9 && model.d(b, j) == line.label)
+            line.loss += (1 - 1 / (double(f) + 1)) * model.d(b, j + 1);
     }
     return line;
 }
 
 }  // namespace
 
-void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
+void PrintBankPage2Notes8To11(const ModelState& model, PageWriter& pw, int16_t b) {
     const int heading = pw.gleft + pw.gfstyle16;
 
     // Footnote 8: the capital notes account, up to four issues.
@@ -256,17 +257,17 @@ void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
         DrawUnderline(pw, pw.grow, pw.gtab(tabs[i] + 1), pw.gtab(tabs[i + 1] - 1));
     }
     pw.grow += 1;
-    PrintCapitalNoteIssue(ms, pw, b, 1, tabs);
+    PrintCapitalNoteIssue(model, pw, b, 1, tabs);
     for (int issue = 2; issue <= 4; ++issue) {
         for (int i = 0; i < 4; ++i) StoreText(pw, kCapitalNoteHeads[i], kCapitalNoteCells[issue - 1][i]);
         // An issue with no maturity label was never issued or has been repaid.
-        if (ms.oo(b, CapitalNoteLabel(issue)) > 0) {
+        if (model.oo(b, CapitalNoteLabel(issue)) > 0) {
             pw.grow += 1;
-            PrintCapitalNoteIssue(ms, pw, b, issue, tabs);
+            PrintCapitalNoteIssue(model, pw, b, issue, tabs);
         }
     }
     pw.grow += 1;
-    if (ms.oo(b, CapitalNoteLabel(4)) < 0.0001) pw.grow += 1;
+    if (model.oo(b, CapitalNoteLabel(4)) < 0.0001) pw.grow += 1;
 
     // Footnote 9: service charge income.
     PrintText(pw, "9. Service charge income", pw.grow, 3.0, 0, heading, 163);
@@ -284,7 +285,7 @@ void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
     };
     for (const auto& c : charges) {
         PrintText(pw, c.label, pw.grow, c.x, 0, pw.gleft, c.cell);
-        PrintAmount(pw, ms.oo(b, c.item), pw.grow, 7.2, 0, pw.gright, c.cell);
+        PrintAmount(pw, model.oo(b, c.item), pw.grow, 7.2, 0, pw.gright, c.cell);
         edge.Track(pw);
         if (c.item == NetServiceChargeIncome) DrawRule(pw, pw.grow, edge.x, 7.2);
         pw.grow += 1;
@@ -340,12 +341,12 @@ void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
                 StoreTextLines(pw, c.head, c.amountCell);
             }
         }
-        PrintNumber(pw, ms.gcyclelabel(ms.gcurrentcycle + n), pw.grow, 3.5, 4.0, pw.gcenter, "0.0",
+        PrintNumber(pw, model.gcyclelabel(model.gcurrentcycle + n), pw.grow, 3.5, 4.0, pw.gcenter, "0.0",
                     m.labelCell);
         for (const CdColumn& c : m.columns) {
-            PrintNumber(pw, ms.oo(b, c.rateItem) * 100, pw.grow, c.rateRight, 0, pw.gright, "#0.00",
+            PrintNumber(pw, model.oo(b, c.rateItem) * 100, pw.grow, c.rateRight, 0, pw.gright, "#0.00",
                         c.rateCell);
-            PrintNumber(pw, ms.oo(b, c.rateItem + 1), pw.grow, c.amountRight, 0, pw.gright, "###0.",
+            PrintNumber(pw, model.oo(b, c.rateItem + 1), pw.grow, c.amountRight, 0, pw.gright, "###0.",
                         c.amountCell);
         }
         pw.grow += n < 3 ? 1 : 2;
@@ -358,15 +359,15 @@ void PrintBankPage2Notes8To11(const ModelState& ms, PageWriter& pw, int16_t b) {
         StoreText(pw, "Matures in ", cell);
         StoreText(pw, " million defaulted", cell + 1);
     }
-    const Single slots =
-        double(ms.E(MuniDefaultEvent, 2)) + ms.E(MuniDefaultEvent + 2, 2) + ms.E(MuniDefaultEvent + 4, 2);
+    const Single slots = double(model.E(MuniDefaultEvent, 2)) + model.E(MuniDefaultEvent + 2, 2) +
+                         model.E(MuniDefaultEvent + 4, 2);
     if (slots > 0) {
         PrintText(pw, "11. Default losses:", pw.grow, 3.0, 0, heading, 0);
         pw.grow += 1;
         PrintText(pw, "Losses due to default were experienced in the following municipals.", pw.grow, 3.0, 0,
                   pw.gleft, 0);
         for (int e = 0; e < 3; ++e) {
-            const DefaultLine line = DefaultEvent(ms, b, MuniDefaultEvent + 2 * e);
+            const DefaultLine line = DefaultEvent(model, b, MuniDefaultEvent + 2 * e);
             if (!line.listed) continue;
             pw.grow += 1;
             PrintText(pw, "Matures in " + FormatReportNumber(line.label, "#0.0"), pw.grow, 4.0, 0, pw.gleft,
@@ -430,7 +431,7 @@ void PrintActivityRow(PageWriter& pw, const ActivityRow& r) {
 
 }  // namespace
 
-void PrintBankPage2Note6(const ModelState& ms, PageWriter& pw, int16_t b) {
+void PrintBankPage2Note6(const ModelState& model, PageWriter& pw, int16_t b) {
     const Single r = pw.grow;
     PrintText(pw, "6. Loan account activity", pw.grow, 0.5, 0, pw.gfstyle16 + pw.gleft, 30);
     PrintText(pw, "Commercial grades", pw.grow, 3.0, 5.1, pw.gcenter, 0);
@@ -456,7 +457,7 @@ void PrintBankPage2Note6(const ModelState& ms, PageWriter& pw, int16_t b) {
         row.value[kSyndicated] = synd;
         for (int c = 1; c <= 5; ++c) {
             row.has[c] = true;
-            row.value[c] = ms.oo(b, first + c - 1);
+            row.value[c] = model.oo(b, first + c - 1);
         }
         row.has[kCreditCards] = withCards;
         row.value[kCreditCards] = cards;
@@ -478,31 +479,32 @@ void PrintBankPage2Note6(const ModelState& ms, PageWriter& pw, int16_t b) {
     // in the decision; page 11 shows the amount as the team entered it.
     ActivityRow sold = textRow("Less loans sold", 55);
     sold.has[kRealEstate] = true;
-    sold.value[kRealEstate] = ms.d(b, SellOldLoans);
+    sold.value[kRealEstate] = model.d(b, SellOldLoans);
     sold.firstValueCell = 55;
     sold.ownLabel = true;
 
     // Next quarter's principal payments stand on the row under their label.
     ActivityRow nextQuarter =
-        row(classes(ms.dd(b, SyndicatedAmountLadder + 1), NextQuarterPayments, 0, true, false),
+        row(classes(model.dd(b, SyndicatedAmountLadder + 1), NextQuarterPayments, 0, true, false),
             "  next quarter. **", 0, 1);
     nextQuarter.firstValueCell = 79;
 
     ActivityRow ending =
-        row(classes(ms.dd(b, SyndicatedLoans), LoanEndBalance, ms.oo(b, CreditCardReceivables)),
+        row(classes(model.dd(b, SyndicatedLoans), LoanEndBalance, model.oo(b, CreditCardReceivables)),
             "Ending balance", 64, 2);
     ending.consumerLabel = "CONSUMER";
 
     const ActivityRow loans[] = {
-        row(classes(ms.dd(b, SyndicatedBeginBalance), LoanBeginBalance, ms.oo(b, CreditCardBeginBalance)),
+        row(classes(model.dd(b, SyndicatedBeginBalance), LoanBeginBalance,
+                    model.oo(b, CreditCardBeginBalance)),
             "Beginning balance", 31, 1),
-        row(classes(ms.dd(b, SyndicatedPayments), LoanPayments, ms.oo(b, CreditCardPayments)),
+        row(classes(model.dd(b, SyndicatedPayments), LoanPayments, model.oo(b, CreditCardPayments)),
             "Less payments", 39, 1),
-        row(classes(ms.dd(b, SyndicatedChargeOffs), ChargeOffs, ms.oo(b, ChargeOffs + 5)), "Less charge offs",
-            47, 1),
+        row(classes(model.dd(b, SyndicatedChargeOffs), ChargeOffs, model.oo(b, ChargeOffs + 5)),
+            "Less charge offs", 47, 1),
         sold,
-        row(classes(ms.dd(b, SyndicatedNewLoans), NewLoans, ms.oo(b, CreditCardNewLoans)), "Plus new loans",
-            56, 1),
+        row(classes(model.dd(b, SyndicatedNewLoans), NewLoans, model.oo(b, CreditCardNewLoans)),
+            "Plus new loans", 56, 1),
         ending,
         row(classes(0, LoansRefused, 0, false, false), "Loans refused", 72, 1),
         textRow("Principal payments", 78),
@@ -516,16 +518,17 @@ void PrintBankPage2Note6(const ModelState& ms, PageWriter& pw, int16_t b) {
     pw.grow += 1;
 
     const ActivityRow reserves[] = {
-        row(classes(ms.dd(b, SyndicatedReserveBegin), LoanLossReserveBegin,
-                    ms.oo(b, LoanLossReserveBegin + 5)),
+        row(classes(model.dd(b, SyndicatedReserveBegin), LoanLossReserveBegin,
+                    model.oo(b, LoanLossReserveBegin + 5)),
             "Beginning balance", 86, 1),
-        row(classes(ms.dd(b, SyndicatedProvision), LoanLossProvision, ms.oo(b, CreditCardLossProvision)),
+        row(classes(model.dd(b, SyndicatedProvision), LoanLossProvision,
+                    model.oo(b, CreditCardLossProvision)),
             "Additions this quarter", 94, 1),
-        row(classes(ms.dd(b, SyndicatedChargeOffs), ChargeOffs, ms.oo(b, ChargeOffs + 5)), "Less charge offs",
-            102, 1),
-        row(classes(ms.dd(b, SyndicatedReserve), LoanLossReserve, ms.oo(b, LoanLossReserve + 5)),
+        row(classes(model.dd(b, SyndicatedChargeOffs), ChargeOffs, model.oo(b, ChargeOffs + 5)),
+            "Less charge offs", 102, 1),
+        row(classes(model.dd(b, SyndicatedReserve), LoanLossReserve, model.oo(b, LoanLossReserve + 5)),
             "Ending balance", 110, 2),
-        row(classes(0, NonAccruingLoans, ms.oo(b, NonAccruingLoans + 5), false, true),
+        row(classes(0, NonAccruingLoans, model.oo(b, NonAccruingLoans + 5), false, true),
             "Non-accruing loans\xE2\x80\x94memo", 118, 0),
     };
     for (const ActivityRow& a : reserves) PrintActivityRow(pw, a);

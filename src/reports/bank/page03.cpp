@@ -52,10 +52,10 @@ void PrintHalf(PageWriter& pw, std::initializer_list<Line> lines, Single amountC
 
 }  // namespace
 
-void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b) {
-    StartPage(pw, 3, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
+void PrintBankPage3(const ModelState& model, PageWriter& pw, int16_t b) {
+    StartPage(pw, 3, b, "Footnotes to financial statements of " + bankpage::BankName(model, b));
 
-    auto oo = [&](int k) { return ms.oo(b, k); };
+    auto oo = [&](int k) { return model.oo(b, k); };
     // What the fee and expense items listed on the page leave of their totals.
     const Single otherFees = double(oo(FeesAndOtherIncome)) - oo(TrustFeeIncome) -
                              oo(RealEstateServicingIncome) - oo(LoanInitiationFees) -
@@ -63,7 +63,8 @@ void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b) {
                              oo(CommitmentFees);
     const Single otherExpense = double(oo(OtherExpenses)) - oo(TrustExpenses) - oo(LoanInitiationCost) -
                                 oo(CreditCardProcessingCost) - oo(FinancialServicesExpenses) -
-                                oo(RealEstateServicingCost) - oo(LocDirectExpenses) - ms.dd(b, HedgingCost);
+                                oo(RealEstateServicingCost) - oo(LocDirectExpenses) -
+                                model.dd(b, HedgingCost);
     // The page shows the branch count less four.
     const Single branchesShown = oo(Branches) - 4.0;
 
@@ -163,7 +164,7 @@ void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b) {
                   {24, A, "Credit card processing", 4.25, oo(CreditCardProcessingCost), 78},
                   {25, A, "Direct financial services", 4.25, oo(FinancialServicesExpenses), 79},
                   {26, A, "Direct letter of credit", 4.25, oo(LocDirectExpenses), 80},
-                  {27, A, "Hedging costs", 4.25, ms.dd(b, HedgingCost), 81},
+                  {27, A, "Hedging costs", 4.25, model.dd(b, HedgingCost), 81},
                   {28, A, "Temporary employees & other", 4.25, otherExpense, 82},
                   {29, Tot, "Total", 4.5, oo(OtherExpenses), 83},
                   {31, H, "20. Effect of branch activity", 4.0, 0, 84},

@@ -10,6 +10,6 @@
 namespace tlx {
 
 // Prints (in a silent pass only exports) page 3 for bank b.
-void PrintBankPage3(const ModelState& ms, PageWriter& pw, int16_t b);
+void PrintBankPage3(const ModelState& model, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

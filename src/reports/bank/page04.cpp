@@ -56,7 +56,7 @@ void StoreStandardLabels(PageWriter& pw, int c) {
 
 // One quarter of origin: the quarter, and per grade the spread (a rate printed in percent and
 // exported times 100) and the amount. spreadItem 0: the cohort's spread is no longer kept.
-void PrintCohortRow(const ModelState& ms, PageWriter& pw, int16_t b, double row, bool printFrom,
+void PrintCohortRow(const ModelState& model, PageWriter& pw, int16_t b, double row, bool printFrom,
                     Single quarter, const char* pattern, int spreadItem, int amountItem,
                     const RowCells& cells, Edges& edges) {
     pw.grow = row;
@@ -64,13 +64,13 @@ void PrintCohortRow(const ModelState& ms, PageWriter& pw, int16_t b, double row,
     PrintNumber(pw, quarter, pw.grow, 1.75, 0, pw.gright, pattern, cells.quarter);
     for (int g = 0; g < 3; ++g) {
         if (spreadItem) {
-            const Single spread = ms.oo(b, spreadItem + g);
+            const Single spread = model.oo(b, spreadItem + g);
             PrintNumber(pw, spread, pw.grow, kSpreadRight[g], 0, pw.gright, "##0.00%", 0);
             StoreNumber(pw, spread * 100, "##0.000", cells.spread[g]);
         } else {
             PrintText(pw, "---%", pw.grow, kSpreadRight[g], 0, pw.gright, 0);
         }
-        PrintNumber(pw, ms.oo(b, amountItem + g), pw.grow, kAmountRight[g], 0, pw.gright, "###0.000",
+        PrintNumber(pw, model.oo(b, amountItem + g), pw.grow, kAmountRight[g], 0, pw.gright, "###0.000",
                     cells.amount[g]);
         edges.g[g].Track(pw);
     }
@@ -78,12 +78,12 @@ void PrintCohortRow(const ModelState& ms, PageWriter& pw, int16_t b, double row,
 
 // A row of amounts only ("Total", "Less charge offs"); a total has a rule above each amount from
 // the widest amount of its table, and does not widen it itself.
-void PrintAmountsRow(const ModelState& ms, PageWriter& pw, int16_t b, double row, const char* label,
+void PrintAmountsRow(const ModelState& model, PageWriter& pw, int16_t b, double row, const char* label,
                      int labelCell, int item, const int (&cells)[3], bool total, Edges& edges) {
     pw.grow = row;
     PrintText(pw, label, pw.grow, 1.0, 0, pw.gleft, labelCell);
     for (int g = 0; g < 3; ++g) {
-        PrintNumber(pw, ms.oo(b, item + g), pw.grow, kAmountRight[g], 0, pw.gright, "###0.000", cells[g]);
+        PrintNumber(pw, model.oo(b, item + g), pw.grow, kAmountRight[g], 0, pw.gright, "###0.000", cells[g]);
         if (total)
             DrawRule(pw, pw.grow, edges.g[g].x, kAmountRight[g]);
         else
@@ -100,10 +100,10 @@ void PrintSpreadAmountHeads(PageWriter& pw, double row, int firstCell) {
     }
 }
 
-void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
-    const Single thisQuarter = ms.oo(b, QuarterLabel);
-    const Single oneBack = ms.oo(b, CohortLabel), twoBack = ms.oo(b, CohortLabel + 1),
-                 threeBack = ms.oo(b, CohortLabel + 2);
+void PrintCommercialLoans(const ModelState& model, PageWriter& pw, int16_t b) {
+    const Single thisQuarter = model.oo(b, QuarterLabel);
+    const Single oneBack = model.oo(b, CohortLabel), twoBack = model.oo(b, CohortLabel + 1),
+                 threeBack = model.oo(b, CohortLabel + 2);
     Edges edges;
 
     pw.grow = 8;
@@ -112,8 +112,8 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
 
     // Payments due next quarter: the oldest cohort repays all that is left of it.
     pw.grow = 10;
-    PrintText(pw, "Projected to mature in " + FormatReportNumber(ms.oo(b, CDMaturityLabel), "#.#"), pw.grow,
-              0.75, 0, pw.gleft, 8);
+    PrintText(pw, "Projected to mature in " + FormatReportNumber(model.oo(b, CDMaturityLabel), "#.#"),
+              pw.grow, 0.75, 0, pw.gleft, 8);
     pw.grow = 11;
     const Single gradeFrom[3] = {2.0, 3.5, 5.0};
     for (int g = 0; g < 3; ++g) {
@@ -122,16 +122,16 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
     }
     PrintSpreadAmountHeads(pw, 12, 11);
     edges.Reset();
-    PrintCohortRow(ms, pw, b, 13, true, twoBack, "0.#", CommercialCohort2Spread, CommercialCohort2Amount,
+    PrintCohortRow(model, pw, b, 13, true, twoBack, "0.#", CommercialCohort2Spread, CommercialCohort2Amount,
                    {9, {11, 14, 17}, {12, 15, 18}}, edges);
     StoreStandardLabels(pw, 19);
-    PrintCohortRow(ms, pw, b, 14, false, oneBack, "0.0", CommercialCohort1Spread, ProjectedPaymentsCohort1,
+    PrintCohortRow(model, pw, b, 14, false, oneBack, "0.0", CommercialCohort1Spread, ProjectedPaymentsCohort1,
                    StandardCells(19), edges);
     StoreStandardLabels(pw, 29);
-    PrintCohortRow(ms, pw, b, 15, false, thisQuarter, "0.0", NewLoanSpread, ProjectedPaymentsNew,
+    PrintCohortRow(model, pw, b, 15, false, thisQuarter, "0.0", NewLoanSpread, ProjectedPaymentsNew,
                    StandardCells(29), edges);
     for (int g = 0; g < 3; ++g) StoreText(pw, kGradeNames[g], 40 + g);
-    PrintAmountsRow(ms, pw, b, 16, "Total", 39, NextQuarterPayments, {40, 41, 42}, true, edges);
+    PrintAmountsRow(model, pw, b, 16, "Total", 39, NextQuarterPayments, {40, 41, 42}, true, edges);
 
     // Payments received this quarter.
     pw.grow = 18;
@@ -141,13 +141,13 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
     for (int g = 0; g < 3; ++g) StoreText(pw, kGradeNames[g], 45 + 3 * g);
     PrintSpreadAmountHeads(pw, 20, 46);
     edges.Reset();
-    PrintCohortRow(ms, pw, b, 21, true, threeBack, "0.0", 0, ActualPaymentsCohort3,
+    PrintCohortRow(model, pw, b, 21, true, threeBack, "0.0", 0, ActualPaymentsCohort3,
                    {44, {0, 0, 0}, {47, 50, 53}}, edges);
     StoreStandardLabels(pw, 54);
-    PrintCohortRow(ms, pw, b, 22, false, twoBack, "0.0", CommercialCohort2Spread, ActualPaymentsCohort2,
+    PrintCohortRow(model, pw, b, 22, false, twoBack, "0.0", CommercialCohort2Spread, ActualPaymentsCohort2,
                    StandardCells(54), edges);
     StoreStandardLabels(pw, 64);
-    PrintCohortRow(ms, pw, b, 23, false, oneBack, "0.0", CommercialCohort1Spread, ActualPaymentsCohort1,
+    PrintCohortRow(model, pw, b, 23, false, oneBack, "0.0", CommercialCohort1Spread, ActualPaymentsCohort1,
                    StandardCells(64), edges);
     // The prime amount's label skips a cell (77 stays empty).
     const int gradeCells[3] = {76, 79, 81};
@@ -155,7 +155,7 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
         StoreText(pw, kGradeNames[g], gradeCells[g]);
         StoreText(pw, "Amount", 78 + 2 * g);
     }
-    PrintAmountsRow(ms, pw, b, 24, "Total", 75, LoanPayments, {78, 80, 82}, true, edges);
+    PrintAmountsRow(model, pw, b, 24, "Total", 75, LoanPayments, {78, 80, 82}, true, edges);
 
     // Loans outstanding at the end of this quarter, with this quarter's new loans.
     pw.grow = 26;
@@ -164,10 +164,10 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
     edges.Reset();
     for (int g = 0; g < 3; ++g) StoreText(pw, kGradeNames[g], 85 + 3 * g);
     PrintSpreadAmountHeads(pw, 28, 86);
-    PrintCohortRow(ms, pw, b, 29, true, twoBack, "0.0", CommercialCohort2Spread, CommercialCohort2Amount,
+    PrintCohortRow(model, pw, b, 29, true, twoBack, "0.0", CommercialCohort2Spread, CommercialCohort2Amount,
                    {84, {86, 89, 92}, {87, 90, 93}}, edges);
     StoreStandardLabels(pw, 94);
-    PrintCohortRow(ms, pw, b, 30, false, oneBack, "0.0", CommercialCohort1Spread, CommercialCohort1Amount,
+    PrintCohortRow(model, pw, b, 30, false, oneBack, "0.0", CommercialCohort1Spread, CommercialCohort1Amount,
                    StandardCells(94), edges);
     // This row's block leaves cell 107 empty: the prime amount sits at 108.
     const struct {
@@ -176,29 +176,29 @@ void PrintCommercialLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
     } newLoanLabels[] = {{"from", 104},   {"PRIME", 105},  {"Spread", 106}, {"Amount", 108}, {"HIGH", 109},
                          {"Spread", 110}, {"Amount", 111}, {"MEDIUM", 112}, {"Spread", 113}, {"Amount", 114}};
     for (const auto& l : newLoanLabels) StoreText(pw, l.label, l.cell);
-    PrintCohortRow(ms, pw, b, 31, false, thisQuarter, "0.0", NewLoanSpread, NewLoans,
+    PrintCohortRow(model, pw, b, 31, false, thisQuarter, "0.0", NewLoanSpread, NewLoans,
                    {104, {106, 110, 113}, {108, 111, 114}}, edges);
     for (int g = 0; g < 3; ++g) {
         StoreText(pw, kGradeNames[g], 116 + 2 * g);
         StoreText(pw, "Amount", 117 + 2 * g);
     }
-    PrintAmountsRow(ms, pw, b, 32, "Less charge offs", 115, ChargeOffs, {117, 119, 121}, false, edges);
+    PrintAmountsRow(model, pw, b, 32, "Less charge offs", 115, ChargeOffs, {117, 119, 121}, false, edges);
     for (int g = 0; g < 3; ++g) {
         StoreText(pw, kGradeNames[g], 123 + 2 * g);
         StoreText(pw, "Amount", 124 + 2 * g);
     }
-    PrintAmountsRow(ms, pw, b, 33, "Total", 122, LoanEndBalance, {124, 126, 128}, true, edges);
+    PrintAmountsRow(model, pw, b, 33, "Total", 122, LoanEndBalance, {124, 126, 128}, true, edges);
 }
 
-void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16_t b) {
+void PrintRealEstateAndConsumerLoans(const ModelState& model, PageWriter& pw, int16_t b) {
     // The saleable real estate loans are the ladder's longest-running slots, 61 to 80; their
     // interest is one quarter's at each slot's own rate.
     Single saleableBook = 0, saleableInterest = 0;
-    for (int j = 61; j <= 80; ++j) saleableBook += ms.oo(b, RealEstateLoanLadder + j - 1);
-    const Single saleableMarket = saleableBook * ms.oo(b, RealEstateMarketToBook);
+    for (int j = 61; j <= 80; ++j) saleableBook += model.oo(b, RealEstateLoanLadder + j - 1);
+    const Single saleableMarket = saleableBook * model.oo(b, RealEstateMarketToBook);
     for (int j = 61; j <= 80; ++j)
         saleableInterest +=
-            Single(ms.oo(b, RealEstateRateLadder + j - 1) * ms.oo(b, RealEstateLoanLadder + j - 1));
+            Single(model.oo(b, RealEstateRateLadder + j - 1) * model.oo(b, RealEstateLoanLadder + j - 1));
 
     pw.grow = 35;
     PrintText(pw, "22. Real estate & consumer loans: Selected data", pw.grow, 0.5, 0, pw.gleft + pw.gfstyle16,
@@ -208,8 +208,8 @@ void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16
     PrintText(pw, "Book Value", pw.grow, 5.5, 0, pw.gright, 133);
     pw.grow = 37;
     PrintText(pw, "Total real estate portfolio", pw.grow, 1.0, 0, pw.gleft, 131);
-    PrintAmount(pw, ms.oo(b, RealEstatePortfolioMarket), pw.grow, 4.5, 0, pw.gright, 132);
-    PrintAmount(pw, ms.oo(b, BranchGrowthOrRealEstateBook), pw.grow, 5.5, 0, pw.gright, 133);
+    PrintAmount(pw, model.oo(b, RealEstatePortfolioMarket), pw.grow, 4.5, 0, pw.gright, 132);
+    PrintAmount(pw, model.oo(b, BranchGrowthOrRealEstateBook), pw.grow, 5.5, 0, pw.gright, 133);
     pw.grow = 38;
     PrintText(pw, "Saleable real estate portfolio", pw.grow, 1.0, 0, pw.gleft, 134);
     StoreText(pw, "Market Value", 135);
@@ -218,8 +218,8 @@ void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16
     PrintAmount(pw, saleableBook, pw.grow, 5.5, 0, pw.gright, 136);
     pw.grow = 40;
     PrintText(pw, "Market / Book for saleable real estate loans", pw.grow, 1.0, 0, pw.gleft, 137);
-    PrintNumber(pw, ms.oo(b, RealEstateMarketToBook), pw.grow, 5.5, 0, pw.gright, "##0.00%", 0);
-    StoreNumber(pw, ms.oo(b, RealEstateMarketToBook) * 100, "##0.00", 137);
+    PrintNumber(pw, model.oo(b, RealEstateMarketToBook), pw.grow, 5.5, 0, pw.gright, "##0.00%", 0);
+    StoreNumber(pw, model.oo(b, RealEstateMarketToBook) * 100, "##0.00", 137);
     pw.grow = 41;
     PrintText(pw, "Interest from saleable real estate loans", pw.grow, 1.0, 0, pw.gleft, 138);
     PrintAmount(pw, saleableInterest, pw.grow, 5.5, 0, pw.gright, 138);
@@ -269,27 +269,28 @@ void PrintRealEstateAndConsumerLoans(const ModelState& ms, PageWriter& pw, int16
         StoreTextLines(pw, "Loan|Amount", c + 9);
 
         // The ladders hold quarterly rates: compounded over four quarters, in percent.
-        const Single consumerRate = (std::pow(1.0 + ms.oo(b, ConsumerRateLadder + k - 1), 4.0) - 1) * 100;
-        const Single mortgageRate = (std::pow(1.0 + ms.oo(b, RealEstateRateLadder + k - 1), 4.0) - 1) * 100;
+        const Single consumerRate = (std::pow(1.0 + model.oo(b, ConsumerRateLadder + k - 1), 4.0) - 1) * 100;
+        const Single mortgageRate =
+            (std::pow(1.0 + model.oo(b, RealEstateRateLadder + k - 1), 4.0) - 1) * 100;
 
         pw.grow += 1;
-        PrintNumber(pw, ms.gperiodlabel(k), pw.grow, 0.5, 1.0, centred, "0.0", c + 1);
+        PrintNumber(pw, model.gperiodlabel(k), pw.grow, 0.5, 1.0, centred, "0.0", c + 1);
         PrintNumber(pw, consumerRate, pw.grow, 1.0, 2.0, centred, "0.00", c + 2);
-        PrintAmount(pw, ms.oo(b, ConsumerLoanLadder + k - 1), pw.grow, 2.0, 3.0, centred, c + 3);
+        PrintAmount(pw, model.oo(b, ConsumerLoanLadder + k - 1), pw.grow, 2.0, 3.0, centred, c + 3);
         PrintNumber(pw, mortgageRate, pw.grow, 3.0, 4.0, centred, "0.00", c + 5);
-        PrintAmount(pw, ms.oo(b, RealEstateLoanLadder + k - 1), pw.grow, 4.0, 5.0, centred, c + 6);
-        PrintNumber(pw, ms.dd(b, SyndicatedRateLadder + k), pw.grow, 5.0, 6.0, centred, "0.00", c + 8);
-        PrintAmount(pw, ms.dd(b, SyndicatedAmountLadder + k), pw.grow, 6.0, 7.0, centred, c + 9);
+        PrintAmount(pw, model.oo(b, RealEstateLoanLadder + k - 1), pw.grow, 4.0, 5.0, centred, c + 6);
+        PrintNumber(pw, model.dd(b, SyndicatedRateLadder + k), pw.grow, 5.0, 6.0, centred, "0.00", c + 8);
+        PrintAmount(pw, model.dd(b, SyndicatedAmountLadder + k), pw.grow, 6.0, 7.0, centred, c + 9);
     }
 }
 
 }  // namespace
 
-void PrintBankPage4(const ModelState& ms, PageWriter& pw, int16_t b) {
-    StartPage(pw, 4, b, "Footnotes to financial statements of " + bankpage::BankName(ms, b));
+void PrintBankPage4(const ModelState& model, PageWriter& pw, int16_t b) {
+    StartPage(pw, 4, b, "Footnotes to financial statements of " + bankpage::BankName(model, b));
 
-    PrintCommercialLoans(ms, pw, b);
-    PrintRealEstateAndConsumerLoans(ms, pw, b);
+    PrintCommercialLoans(model, pw, b);
+    PrintRealEstateAndConsumerLoans(model, pw, b);
 
     bankpage::StoreReservedLabels(pw);
 }

@@ -10,6 +10,6 @@
 namespace tlx {
 
 // Prints (in a silent pass only exports) page 4 for bank b.
-void PrintBankPage4(const ModelState& ms, PageWriter& pw, int16_t b);
+void PrintBankPage4(const ModelState& model, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

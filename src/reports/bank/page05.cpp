@@ -56,7 +56,7 @@ void PrintGapLine(PageWriter& pw, const std::string& label, int labelTab, int la
 }
 
 // Band headings, the asset lines, the liability lines, the gap and the interest-rate-risk charge.
-void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap& g) {
+void PrintGapTable(const ModelState& model, PageWriter& pw, int b, const StaticGap& g) {
     const Single filler = g(StaticGap::kFiller);
 
     pw.grow = 6;
@@ -75,7 +75,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
         {{{g(11), 12}, {g(12), 363}, {g(13), 364}, {g(14), 365}, {g(15), 366}, {g(16), 367}, {g(17), 13}}},
         kGapPattern);
     pw.grow += 1;
-    const Single fedFunds = Round2(ms.oo(b, FedFundsSold));
+    const Single fedFunds = Round2(model.oo(b, FedFundsSold));
     PrintGapLine(pw, "Fed funds sold", 8, 14, {{{fedFunds, 15}, {}, {}, {}, {}, {}, {fedFunds, 17}}},
                  kGapPattern);
     pw.grow += 1;
@@ -115,7 +115,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
     PrintText(pw, "Rate sensitive liabilities", pw.grow, pw.gtab(6), pw.gtab(25), pw.gleft + pw.gfstyle16,
               64);
     pw.grow += 1;
-    const Single moneyMarket = Round2(ms.oo(b, MoneyMarketSavings));
+    const Single moneyMarket = Round2(model.oo(b, MoneyMarketSavings));
     PrintGapLine(pw, "Money market savings", 8, 65,
                  {{{g(82), 66},
                    {filler, 67},
@@ -126,7 +126,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
                    {moneyMarket, 73}}},
                  kGapPattern);
     pw.grow += 1;
-    const Single publicTime = Round2(ms.oo(b, PublicTimeDeposits));
+    const Single publicTime = Round2(model.oo(b, PublicTimeDeposits));
     PrintGapLine(pw, "Public time", 8, 74,
                  {{{g(92), 75},
                    {filler, 76},
@@ -137,7 +137,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
                    {publicTime, 81}}},
                  kGapPattern);
     pw.grow += 1;
-    const Single demand = ms.oo(b, DemandDeposits);
+    const Single demand = model.oo(b, DemandDeposits);
     const Single share = Round2(g.demandshare);
     const Single longShare = Round2(Round2(demand - demand * 0.2));
     PrintGapLine(pw, "Demand deposits", 8, 82,
@@ -156,7 +156,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
         {{{g(103), 91}, {g(104), 92}, {g(105), 93}, {g(106), 94}, {filler, 95}, {filler, 96}, {g(109), 97}}},
         kGapPattern);
     pw.grow += 1;
-    const Single fedFundsPurchased = Round2(ms.oo(b, FedFundsPurchased));
+    const Single fedFundsPurchased = Round2(model.oo(b, FedFundsPurchased));
     PrintGapLine(pw, "Fed funds purchased", 8, 98,
                  {{{fedFundsPurchased, 99},
                    {filler, 100},
@@ -167,7 +167,7 @@ void PrintGapTable(const ModelState& ms, PageWriter& pw, int b, const StaticGap&
                    {fedFundsPurchased, 105}}},
                  kGapPattern);
     pw.grow += 1;
-    const Single frb = Round2(ms.oo(b, FrbBorrowing));
+    const Single frb = Round2(model.oo(b, FrbBorrowing));
     PrintGapLine(
         pw, "FRB borrowing", 8, 106,
         {{{frb, 107}, {filler, 108}, {filler, 109}, {filler, 110}, {filler, 111}, {filler, 112}, {frb, 113}}},
@@ -258,7 +258,7 @@ void PrintSecuritiesTotal(PageWriter& pw, Single value, int column, int tab, int
 
 // "Current Securities Data (excluding T-Bills)": municipal and government market value and
 // duration by whole years to maturity, with the sums of the printed weights of each side.
-void PrintSecuritiesData(const ModelState& ms, PageWriter& pw, int b, WeightSums& muniSums,
+void PrintSecuritiesData(const ModelState& model, PageWriter& pw, int b, WeightSums& muniSums,
                          WeightSums& govSums) {
     const int heading = pw.gcenter + pw.gfstyle16;
     PrintText(pw, "Current Securities Data (excluding T-Bills)", pw.grow, pw.gtab(6), pw.gtab(86), heading,
@@ -284,24 +284,24 @@ void PrintSecuritiesData(const ModelState& ms, PageWriter& pw, int b, WeightSums
     const int centred = pw.gcenter + pw.gdecalign;
     for (int y = 1; y <= 10; ++y) {
         pw.grow += 1;
-        const Single portfolio = ms.gmvgov(b, 6) + ms.gmvmuni(b, 11);
+        const Single portfolio = model.gmvgov(b, 6) + model.gmvmuni(b, 11);
         StoreTextLines(pw, kYearsHead, 137 + 5 * y);
         PrintNumber(pw, y, pw.grow, pw.gtab(6), pw.gtab(14), centred, "0", 137 + 5 * y);
-        PrintBucket(pw, ms.gmvmuni(b, y), ms.gwdmuni(b, y), portfolio, kMuniTab, 138 + 5 * y, muniSums);
+        PrintBucket(pw, model.gmvmuni(b, y), model.gwdmuni(b, y), portfolio, kMuniTab, 138 + 5 * y, muniSums);
         if (y > 5) continue;
         // The government side has no years column: the export labels its row by the year alone.
         StoreText(pw, "U.S. Securities", 196);
         StoreTextLines(pw, kYearsHead, 192 + 5 * y);
         StoreText(pw, FormatReportNumber(static_cast<float>(y), "0"), 192 + 5 * y);
-        PrintBucket(pw, ms.gmvgov(b, y), ms.gwdgov(b, y), portfolio, kGovTab, 193 + 5 * y, govSums);
+        PrintBucket(pw, model.gmvgov(b, y), model.gwdgov(b, y), portfolio, kGovTab, 193 + 5 * y, govSums);
     }
 
     pw.grow += 1;
     PrintText(pw, "Total", pw.grow, pw.gtab(6), pw.gtab(14), centred, 257);
-    PrintSecuritiesTotal(pw, Round3(ms.gmvmuni(b, 11)), 0, 14, 258);
+    PrintSecuritiesTotal(pw, Round3(model.gmvmuni(b, 11)), 0, 14, 258);
     PrintSecuritiesTotal(pw, Round4(muniSums.wmv), 2, 30, 259);
     PrintSecuritiesTotal(pw, Round4(muniSums.wpd), 3, 38, 260);
-    PrintSecuritiesTotal(pw, Round3(ms.gmvgov(b, 6)), 0, 46, 261);
+    PrintSecuritiesTotal(pw, Round3(model.gmvgov(b, 6)), 0, 46, 261);
     PrintSecuritiesTotal(pw, Round4(govSums.wmv), 2, 62, 262);
     PrintSecuritiesTotal(pw, Round4(govSums.wpd), 3, 70, 263);
 }
@@ -329,7 +329,7 @@ void WorksheetDoubleBlank(PageWriter& pw) {
 
 // "Futures Policy - Hedging Data and Hedge Ratio": what the hedge ratio of next quarter starts
 // from, with the futures note's duration and price of the bank.
-void PrintFuturesWorksheet(const ModelState& ms, PageWriter& pw, int b, const WeightSums& muniSums,
+void PrintFuturesWorksheet(const ModelState& model, PageWriter& pw, int b, const WeightSums& muniSums,
                            const WeightSums& govSums) {
     PrintText(pw, "Futures Policy - Hedging Data and Hedge Ratio", pw.grow, pw.gtab(6), pw.gtab(48),
               pw.gcenter + pw.gfstyle16, 266);
@@ -338,9 +338,10 @@ void PrintFuturesWorksheet(const ModelState& ms, PageWriter& pw, int b, const We
     WorksheetValue(pw, Round4(govSums.wpd) + Round4(muniSums.wpd), "0.0000", 267);
     pw.grow += 1;
     WorksheetLabel(pw, "W Duration of Maturing Securtities", "-", 268);
-    WorksheetValue(
-        pw, Round4(ms.gmatwdg5(b)) + Round4(ms.gmatwdg1(b)) + Round4(ms.gmatwda(b)) + Round4(ms.gmatwdb(b)),
-        "0.0000", 268);
+    WorksheetValue(pw,
+                   Round4(model.gmatwdg5(b)) + Round4(model.gmatwdg1(b)) + Round4(model.gmatwda(b)) +
+                       Round4(model.gmatwdb(b)),
+                   "0.0000", 268);
     pw.grow += 1;
     WorksheetLabel(pw, "W Duration of Sales = ($S/$MV)(WD)", "-", 269);
     WorksheetBlank(pw);
@@ -353,20 +354,20 @@ void PrintFuturesWorksheet(const ModelState& ms, PageWriter& pw, int b, const We
 
     // The figures from the end-of-quarter yield, by the model's own formulas: after a run they are
     // the model's stored figures bit for bit. At a zero yield the model's values are shown.
-    const double y = ms.gyield(20, 2);
-    const Single df = y != 0 ? Single(FuturesDurationFactor(y)) : ms.gfuturesdf(b);
-    const Single futuresPrice = y != 0 ? Single(FuturesPrice(y)) : ms.gfuturesprice(b);
+    const double y = model.gyield(20, 2);
+    const Single df = y != 0 ? Single(FuturesDurationFactor(y)) : model.gfuturesdf(b);
+    const Single futuresPrice = y != 0 ? Single(FuturesPrice(y)) : model.gfuturesprice(b);
     pw.grow += 2;
     WorksheetHeading(pw, "Duration of 5-Year 8% T Note (DF)", 30, 272);
     WorksheetValue(pw, Round4(df), "0.0000", 272);
     pw.grow += 1;
     WorksheetHeading(pw, "Market Value of Portfolio = Sum of MVs", 38, 273);
-    WorksheetValue(pw, ms.gmvgov(b, 6) + ms.gmvmuni(b, 11), "0.000", 273);
+    WorksheetValue(pw, model.gmvgov(b, 6) + model.gmvmuni(b, 11), "0.000", 273);
     pw.grow += 1;
     WorksheetLabel(pw, "MV of Maturing Securities", "-", 274);
     WorksheetValue(pw,
-                   Round3(ms.oo(b, FiveYearNotePar)) + Round3(ms.oo(b, OneYearNotePar)) +
-                       Round3(ms.oo(b, MuniAMarketValue)) + Round3(ms.oo(b, MuniBMarketValue)),
+                   Round3(model.oo(b, FiveYearNotePar)) + Round3(model.oo(b, OneYearNotePar)) +
+                       Round3(model.oo(b, MuniAMarketValue)) + Round3(model.oo(b, MuniBMarketValue)),
                    "0.000", 274);
     pw.grow += 1;
     WorksheetLabel(pw, "Sales of Securities ($ millions)", "-", 275);
@@ -383,13 +384,13 @@ void PrintFuturesWorksheet(const ModelState& ms, PageWriter& pw, int b, const We
     pw.grow += 1;
     // The formula is printed for the player, with the bank's yield factor in the last bracket.
     WorksheetLabel(
-        pw, "NF = (AWD/DF)([A or $]MV/Ft)*(" + FormatReportNumber(ms.gyieldratio(b), "0.000000") + ")  ", "=",
-        288);
+        pw, "NF = (AWD/DF)([A or $]MV/Ft)*(" + FormatReportNumber(model.gyieldratio(b), "0.000000") + ")  ",
+        "=", 288);
     WorksheetDoubleBlank(pw);
 }
 
 // "Pretax Gain (Loss) on Futures and Securities", beside the worksheet from its second row.
-void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) {
+void PrintGains(const ModelState& model, PageWriter& pw, int b, Single headingRow) {
     const int centred = pw.gcenter + pw.gdecalign;
     pw.grow = headingRow + 1;
     PrintText(pw, "Pretax Gain (Loss) on Futures and Securities", pw.grow, pw.gtab(52), pw.gtab(60),
@@ -401,9 +402,9 @@ void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) 
         int cell;
     };
     const GainLine lines[] = {
-        {"Gain (Loss) on Securities", 78, Round2(ms.dd(b, ChangeInSecuritiesValue)), 290},
-        {"Gain (loss) on Futures", 62, Round2(ms.gfuturesgain(b)), 291},
-        {"Speculative Capital Requirements", 62, Round2(ms.dd(b, SpeculativeCapital)), 292},
+        {"Gain (Loss) on Securities", 78, Round2(model.dd(b, ChangeInSecuritiesValue)), 290},
+        {"Gain (loss) on Futures", 62, Round2(model.gfuturesgain(b)), 291},
+        {"Speculative Capital Requirements", 62, Round2(model.dd(b, SpeculativeCapital)), 292},
     };
     for (const GainLine& line : lines) {
         pw.grow += 1;
@@ -414,29 +415,29 @@ void PrintGains(const ModelState& ms, PageWriter& pw, int b, Single headingRow) 
     StoreText(pw, "Futures Contracts Generated", 293);
     // Banks that set their own futures position see no generated contracts once the history
     // quarters before 1.4 are over.
-    const bool automatic = ms.d(b, FuturesSold).f() == -1.0f;
-    if (!automatic && ms.gcurcycle.f() >= 1.4f) return;
+    const bool automatic = model.d(b, FuturesSold).f() == -1.0f;
+    if (!automatic && model.gcurcycle.f() >= 1.4f) return;
     pw.grow += 2;
     PrintText(pw, "Futures Contracts Generated", pw.grow, pw.gtab(54), pw.gtab(62), pw.gleft, 0);
-    PrintNumber(pw, ms.gfuturesgen(b), pw.grow, pw.gtab(82), pw.gtab(82), pw.gright, "0", 293);
+    PrintNumber(pw, model.gfuturesgen(b), pw.grow, pw.gtab(82), pw.gtab(82), pw.gright, "0", 293);
 }
 
 }  // namespace
 
-void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t bank) {
+void PrintBankPage5(const ModelState& model, PageWriter& pw, int16_t bank) {
     const int b = bank;
-    StartPage(pw, 5, bank, "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(ms, b));
+    StartPage(pw, 5, bank, "Static Gap Analysis " + kEmDash + " " + bankpage::BankName(model, b));
 
     // Fresh cells on every call: nothing of another bank or pass carries over.
-    const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(ms, b));
-    PrintGapTable(ms, pw, b, *gap);
+    const auto gap = std::make_unique<StaticGap>(ComputeStaticGap(model, b));
+    PrintGapTable(model, pw, b, *gap);
 
     WeightSums muniSums{}, govSums{};
-    PrintSecuritiesData(ms, pw, b, muniSums, govSums);
+    PrintSecuritiesData(model, pw, b, muniSums, govSums);
     pw.grow += 2;
     const Single headingRow = pw.grow;
-    PrintFuturesWorksheet(ms, pw, b, muniSums, govSums);
-    PrintGains(ms, pw, b, headingRow);
+    PrintFuturesWorksheet(model, pw, b, muniSums, govSums);
+    PrintGains(model, pw, b, headingRow);
 
     // Cells 358..367 carry gap values of this page, so only the last reserved labels are stored.
     bankpage::StoreReservedLabels(pw, 13);

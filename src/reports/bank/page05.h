@@ -12,6 +12,6 @@ namespace tlx {
 
 // Prints (in a silent pass only exports) page 5 for bank b. The bank's futures duration and price
 // are recomputed from the quarter's end yield exactly as the model stored them.
-void PrintBankPage5(const ModelState& ms, PageWriter& pw, int16_t b);
+void PrintBankPage5(const ModelState& model, PageWriter& pw, int16_t b);
 
 }  // namespace tlx

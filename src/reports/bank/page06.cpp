@@ -52,11 +52,11 @@ void PrintAtTab(PageWriter& pw, Single value, int tab, std::string_view pattern,
 }
 
 // Par and market value to the thousand, the coupon in percent to the hundredth.
-void PrintSlot(const ModelState& ms, PageWriter& pw, int b, const Ladder& ladder, int s, int tab,
+void PrintSlot(const ModelState& model, PageWriter& pw, int b, const Ladder& ladder, int s, int tab,
                std::array<int, 3> cells) {
-    PrintAtTab(pw, Round3(ms.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
-    PrintAtTab(pw, Round2(ms.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
-    PrintAtTab(pw, Round3(ms.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
+    PrintAtTab(pw, Round3(model.oo(b, ladder.par + s - 1)), tab, kValuePattern, cells[0]);
+    PrintAtTab(pw, Round2(model.oo(b, ladder.coupon + s - 1) * 100), tab + 8, kRatePattern, cells[1]);
+    PrintAtTab(pw, Round3(model.oo(b, ladder.market + s - 1)), tab + 16, kValuePattern, cells[2]);
 }
 
 void StoreLabelIn(PageWriter& pw, const std::string& text, std::array<int, 3> cells) {
@@ -87,7 +87,7 @@ void PrintMaturityLabel(PageWriter& pw, Single label) {
     PrintNumber(pw, label, pw.grow, pw.gtab(6), pw.gtab(11), pw.gdecalign + pw.gcenter, "#0.0", 0);
 }
 
-void PrintMunicipalTable(const ModelState& ms, PageWriter& pw, int b, int n) {
+void PrintMunicipalTable(const ModelState& model, PageWriter& pw, int b, int n) {
     const int heading = pw.gfstyle16 + pw.gcenter;
     pw.grow += 2;
     PrintText(pw, "State and Muni Bonds", pw.grow, pw.gtab(12), pw.gtab(35), heading, 7);
@@ -120,28 +120,28 @@ void PrintMunicipalTable(const ModelState& ms, PageWriter& pw, int b, int n) {
         StoreLabelIn(pw, text, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
         if (s <= 12) {
             StoreLabelIn(pw, text, {9 + s, 23 + s, 37 + s});
-            PrintSlot(ms, pw, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
+            PrintSlot(model, pw, b, kMuniA, s, 18, {9 + s, 23 + s, 37 + s});
         }
-        PrintSlot(ms, pw, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
+        PrintSlot(model, pw, b, kMuniB, s, 41, {MuniBParCell(s), MuniBCouponCell(s), MuniBMarketCell(s)});
 
         const int k = s + 20;
         const Single later = label + 5.0;
         PrintNumber(pw, later, pw.grow, pw.gtab(59), pw.gtab(69), pw.gcenter, "0.0", MuniBParCell(k));
         StoreLabelIn(pw, FormatReportNumber(later, "0.0"),
                      {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
-        PrintSlot(ms, pw, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
+        PrintSlot(model, pw, b, kMuniB, k, 74, {MuniBParCell(k), MuniBCouponCell(k), MuniBMarketCell(k)});
     }
 
     pw.grow += 1;
     PrintText(pw, "Totals", pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, 23);
     for (int cell : {52, 104, 204}) StoreText(pw, "Totals", cell);
-    PrintTotal(pw, ms.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
-    PrintTotal(pw, ms.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
-    PrintTotal(pw, ms.oo(b, MuniBParTotal), 74, 104);
-    PrintTotal(pw, ms.oo(b, MuniBMarketTotal), 90, 204);
+    PrintTotal(pw, model.oo(b, PrevPrimeLoansOrMuniAParTotal), 18, 23);
+    PrintTotal(pw, model.oo(b, PrevHighLoansOrMuniAMarketTotal), 34, 52);
+    PrintTotal(pw, model.oo(b, MuniBParTotal), 74, 104);
+    PrintTotal(pw, model.oo(b, MuniBMarketTotal), 90, 204);
 }
 
-void PrintGovernmentTable(const ModelState& ms, PageWriter& pw, int b, int n) {
+void PrintGovernmentTable(const ModelState& model, PageWriter& pw, int b, int n) {
     const int heading = pw.gfstyle16 + pw.gcenter;
     pw.grow += 2;
     PrintText(pw, "One Year U.S. Bonds", pw.grow, pw.gtab(13), pw.gtab(36), heading, 206);
@@ -165,18 +165,18 @@ void PrintGovernmentTable(const ModelState& ms, PageWriter& pw, int b, int n) {
         StoreLabelIn(pw, text, {237 + s, 267 + s, 297 + s});
         if (s <= 4) {
             StoreLabelIn(pw, text, {208 + s, 218 + s, 228 + s});
-            PrintSlot(ms, pw, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
+            PrintSlot(model, pw, b, kOneYear, s, 18, {208 + s, 218 + s, 228 + s});
         }
-        PrintSlot(ms, pw, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
+        PrintSlot(model, pw, b, kFiveYear, s, 41, {237 + s, 267 + s, 297 + s});
     }
 
     pw.grow += 1;
     PrintText(pw, "Totals", pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, 217);
     for (int cell : {235, 266, 319}) StoreText(pw, "Totals", cell);
-    PrintTotal(pw, ms.oo(b, OneYearNotesPar), 18, 217);
-    PrintTotal(pw, ms.oo(b, OneYearNotesMarketValue), 34, 235);
-    PrintTotal(pw, ms.oo(b, FiveYearNotesPar), 41, 266);
-    PrintTotal(pw, ms.oo(b, FiveYearNotesMarketValue), 57, 319);
+    PrintTotal(pw, model.oo(b, OneYearNotesPar), 18, 217);
+    PrintTotal(pw, model.oo(b, OneYearNotesMarketValue), 34, 235);
+    PrintTotal(pw, model.oo(b, FiveYearNotesPar), 41, 266);
+    PrintTotal(pw, model.oo(b, FiveYearNotesMarketValue), 57, 319);
 }
 
 // The number a printed figure reads as (the export keeps what the reader sees).
@@ -184,10 +184,10 @@ Single ReadBack(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-void PrintBillsAndMaturities(const ModelState& ms, PageWriter& pw, int b) {
+void PrintBillsAndMaturities(const ModelState& model, PageWriter& pw, int b) {
     pw.grow += 2;
-    const std::string par = FormatReportNumber(ms.oo(b, TreasuryBills), kValuePattern);
-    const Single yieldPercent = ms.E(TBillYield, 1) * 100;
+    const std::string par = FormatReportNumber(model.oo(b, TreasuryBills), kValuePattern);
+    const Single yieldPercent = model.E(TBillYield, 1) * 100;
     const std::string yield = FormatReportNumber(yieldPercent, kRatePattern);
     PrintText(pw, "Par value of treasury bills held " + par + " (Yield " + yield + ")", pw.grow, pw.gtab(6),
               0, pw.gleft, 0);
@@ -198,11 +198,11 @@ void PrintBillsAndMaturities(const ModelState& ms, PageWriter& pw, int b) {
 
     // Treasury bills and slot 1 of every ladder, added one at a time in single precision.
     pw.grow += 2;
-    Single maturing = ms.oo(b, TreasuryBills);
-    maturing += ms.oo(b, OneYearNotePar);
-    maturing += ms.oo(b, FiveYearNotePar);
-    maturing += ms.oo(b, MuniBPar);
-    maturing += ms.oo(b, MuniAPar);
+    Single maturing = model.oo(b, TreasuryBills);
+    maturing += model.oo(b, OneYearNotePar);
+    maturing += model.oo(b, FiveYearNotePar);
+    maturing += model.oo(b, MuniBPar);
+    maturing += model.oo(b, MuniAPar);
     const std::string figure = FormatReportNumber(maturing, kValuePattern);
     PrintText(pw, "Securities maturing next period " + figure, pw.grow, pw.gtab(6), 0, pw.gleft, 0);
     StoreText(pw, "Securities maturing next period ", 323);
@@ -211,12 +211,12 @@ void PrintBillsAndMaturities(const ModelState& ms, PageWriter& pw, int b) {
 
 // The developer's view of the ladders: one block of fifty rows per quarter and twenty columns per
 // bank. A developer aid only: a sheet that cannot be written leaves the report alone.
-void DumpLadders(const ModelState& ms, int b) {
+void DumpLadders(const ModelState& model, int b) {
     DeveloperSheet sheet(DeveloperSheet::DefaultPath());
-    const int r = (ms.gcurrentcycle - 2) * 50;
+    const int r = (model.gcurrentcycle - 2) * 50;
     const int c = (b - 1) * 20;
-    auto coupon = [&](const Ladder& l, int s) { return Single(ms.oo(b, l.coupon + s - 1) * 100); };
-    auto market = [&](const Ladder& l, int s) { return ms.oo(b, l.market + s - 1); };
+    auto coupon = [&](const Ladder& l, int s) { return Single(model.oo(b, l.coupon + s - 1) * 100); };
+    auto market = [&](const Ladder& l, int s) { return model.oo(b, l.market + s - 1); };
     for (int s = 1; s <= 4; ++s) {
         sheet.Cell(r + s, c + 3, coupon(kOneYear, s));
         sheet.Cell(r + s, c + 13, market(kOneYear, s));
@@ -227,7 +227,7 @@ void DumpLadders(const ModelState& ms, int b) {
     }
     for (int s = 1; s <= 12; ++s) {
         sheet.Cell(r + s, c + 5, coupon(kMuniA, s));
-        sheet.Cell(r + s, c + 15, ms.oo(b, MuniAPar + s - 1));
+        sheet.Cell(r + s, c + 15, model.oo(b, MuniAPar + s - 1));
     }
     for (int s = 1; s <= 20; ++s) {
         sheet.Cell(r + s, c + 6, coupon(kMuniB, s));
@@ -247,22 +247,22 @@ Single MaturityLabel(int n, int s) {
     return year + 1 + (quarter + 1) * 0.1;
 }
 
-void PrintBankPage6(const ModelState& ms, PageWriter& pw, int16_t bank) {
+void PrintBankPage6(const ModelState& model, PageWriter& pw, int16_t bank) {
     const int b = bank;
     StartPage(pw, 6, bank, "Trading and Available for Sale " + kEmDash + " Securities Portfolio Breakdown");
 
     pw.grow = 6;
-    PrintText(pw, bankpage::BankName(ms, b), pw.grow, 0, 0, pw.gcenter, 0);
+    PrintText(pw, bankpage::BankName(model, b), pw.grow, 0, 0, pw.gcenter, 0);
 
     // The ladders' slots count from the quarter last simulated, the one reported.
-    const int n = ms.gintparm(SwitchCycle);
-    PrintMunicipalTable(ms, pw, b, n);
-    PrintGovernmentTable(ms, pw, b, n);
-    PrintBillsAndMaturities(ms, pw, b);
+    const int n = model.gintparm(SwitchCycle);
+    PrintMunicipalTable(model, pw, b, n);
+    PrintGovernmentTable(model, pw, b, n);
+    PrintBillsAndMaturities(model, pw, b);
 
     bankpage::StoreReservedLabels(pw);
 
-    if (ms.gdevflag2 != 0) DumpLadders(ms, b);
+    if (model.gdevflag2 != 0) DumpLadders(model, b);
 }
 
 }  // namespace tlx

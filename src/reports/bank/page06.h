@@ -13,7 +13,7 @@ namespace tlx {
 // Prints (in a silent pass only exports) page 6 for bank b. With the developer switch set
 // (gdevflag2) it also writes the bank's coupon rates and market values into the developer sheet,
 // in printed and silent passes alike.
-void PrintBankPage6(const ModelState& ms, PageWriter& pw, int16_t b);
+void PrintBankPage6(const ModelState& model, PageWriter& pw, int16_t b);
 
 // The label year.quarter of the quarter s quarters after the one of cycle n (cycle 1 is 1.1).
 Single MaturityLabel(int n, int s);

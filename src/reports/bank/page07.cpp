@@ -17,23 +17,23 @@ double Page7Quotient(double num, double den) {
     return num / den;
 }
 
-void PrintBankPage7(const ModelState& ms, PageWriter& pw, int16_t bank) {
+void PrintBankPage7(const ModelState& model, PageWriter& pw, int16_t bank) {
     const int b = bank;
     StartPage(pw, 7, bank,
-              "Economic and Statistical Information " + kEmDash + " " + bankpage::BankName(ms, b));
+              "Economic and Statistical Information " + kEmDash + " " + bankpage::BankName(model, b));
 
     // Fresh, zeroed tables on every call: nothing of another bank or pass can leak in.
     auto gapcell = std::make_unique<Page7GapCells>();
     auto measure = std::make_unique<Page7Measures>();
 
-    FillPage7GapTable(ms, b, *gapcell);
-    ComputePage7Measures(ms, b, *gapcell, *measure);
-    const int edge = PrintPage7MarketColumn(ms, pw);
-    const Page7CostOfCapital coc = ComputePage7CostOfCapital(ms, b);
-    PrintPage7BankColumns(ms, pw, b, edge, coc);
-    PrintPage7Economy(ms, pw, b);
-    PrintPage7Rates(ms, pw, b);
-    PrintPage7Measures(ms, pw, b, *measure);
+    FillPage7GapTable(model, b, *gapcell);
+    ComputePage7Measures(model, b, *gapcell, *measure);
+    const int edge = PrintPage7MarketColumn(model, pw);
+    const Page7CostOfCapital coc = ComputePage7CostOfCapital(model, b);
+    PrintPage7BankColumns(model, pw, b, edge, coc);
+    PrintPage7Economy(model, pw, b);
+    PrintPage7Rates(model, pw, b);
+    PrintPage7Measures(model, pw, b, *measure);
 
     // Reserved lines of the export, labels without values.
     bankpage::StoreReservedLabels(pw);

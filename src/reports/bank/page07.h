@@ -12,6 +12,6 @@ namespace tlx {
 // Produces page 7 for bank (1..8) in the current pass: prints it when pw.gprinting is set and in
 // every pass fills page 7 of the export grids. Reads the model state the last run left; writes
 // only through the page writer.
-void PrintBankPage7(const ModelState& ms, PageWriter& pw, int16_t bank);
+void PrintBankPage7(const ModelState& model, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

@@ -34,27 +34,28 @@ double Page7Quotient(double num, double den);
 
 // Loan-loss reserves of bank m at the end of the quarter: the syndicated reserve and the six reserve
 // items, summed unrounded.
-double Page7EndReserves(const ModelState& ms, int m);
+double Page7EndReserves(const ModelState& model, int m);
 
 // The bank's one-year rate-sensitive assets and liabilities by band (only reads the state).
-void FillPage7GapTable(const ModelState& ms, int b, Page7GapCells& gapcell);
+void FillPage7GapTable(const ModelState& model, int b, Page7GapCells& gapcell);
 // The twelve measures of bank b (column 2) and their averages over banks 1..gnumberofbanks.
-void ComputePage7Measures(const ModelState& ms, int b, const Page7GapCells& gapcell, Page7Measures& measure);
+void ComputePage7Measures(const ModelState& model, int b, const Page7GapCells& gapcell,
+                          Page7Measures& measure);
 // The two section headings of row 7, every row label of the market section and its market column;
 // returns the column's right edge (a tab-stop number) for the next column.
-int PrintPage7MarketColumn(const ModelState& ms, PageWriter& pw);
+int PrintPage7MarketColumn(const ModelState& model, PageWriter& pw);
 // Averages of the decided rates and charges over the banks in play, and the beta, WACC and
 // corporate return of bank b and of the average bank.
-Page7CostOfCapital ComputePage7CostOfCapital(const ModelState& ms, int b);
+Page7CostOfCapital ComputePage7CostOfCapital(const ModelState& model, int b);
 // The this-bank, average and present columns from the column edge left by the market column, then
 // the heading "Loan Interest Rates".
-void PrintPage7BankColumns(const ModelState& ms, PageWriter& pw, int b, int edge,
+void PrintPage7BankColumns(const ModelState& model, PageWriter& pw, int b, int edge,
                            const Page7CostOfCapital& coc);
 // Economic indices at the end of the period, forecast, FRB regulations, amounts available.
-void PrintPage7Economy(const ModelState& ms, PageWriter& pw, int b);
+void PrintPage7Economy(const ModelState& model, PageWriter& pw, int b);
 // Yields, the average bank stock P/E ratio, the bank's CD rates and the capital-notes rates.
-void PrintPage7Rates(const ModelState& ms, PageWriter& pw, int b);
+void PrintPage7Rates(const ModelState& model, PageWriter& pw, int b);
 // The performance measures at the foot of the page.
-void PrintPage7Measures(const ModelState& ms, PageWriter& pw, int b, const Page7Measures& measure);
+void PrintPage7Measures(const ModelState& model, PageWriter& pw, int b, const Page7Measures& measure);
 
 }  // namespace tlx

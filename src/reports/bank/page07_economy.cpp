@@ -8,7 +8,7 @@
 
 namespace tlx {
 
-void PrintPage7Economy(const ModelState& ms, PageWriter& pw, int b) {
+void PrintPage7Economy(const ModelState& model, PageWriter& pw, int b) {
     const int heading = pw.gleft + pw.gfstyle16;
     const int centred = pw.gdecalign + pw.gcenter;
 
@@ -30,7 +30,7 @@ void PrintPage7Economy(const ModelState& ms, PageWriter& pw, int b) {
     for (const Index& x : indices) {
         if (cell > 207) pw.grow += 1;
         PrintText(pw, x.label, pw.grow, pw.gtab(60), 0, heading, cell);
-        PrintNumber(pw, ms.E(x.item, 2), pw.grow, pw.gtab(85), pw.gtab(95), centred, x.format, cell);
+        PrintNumber(pw, model.E(x.item, 2), pw.grow, pw.gtab(85), pw.gtab(95), centred, x.format, cell);
         ++cell;
     }
 
@@ -55,7 +55,7 @@ void PrintPage7Economy(const ModelState& ms, PageWriter& pw, int b) {
         StoreText(pw, f.label, pw.grow, pw.gtab(62), 0, pw.gleft, f.cell + 2);
         StoreText(pw, f.label, pw.grow, pw.gtab(62), 0, pw.gleft, f.cell + 4);
         for (int i = 0; i < 3; ++i)
-            PrintNumber(pw, ms.E(f.first + i, 2), pw.grow, pw.gtab(caseTab[i]), 0, pw.gright, "###0.",
+            PrintNumber(pw, model.E(f.first + i, 2), pw.grow, pw.gtab(caseTab[i]), 0, pw.gright, "###0.",
                         f.cell + 2 * i);
     }
 
@@ -73,20 +73,21 @@ void PrintPage7Economy(const ModelState& ms, PageWriter& pw, int b) {
         pw.grow += 1;
         PrintText(pw, r.label, pw.grow, pw.gtab(62), 0, pw.gleft, r.cell);
         StoreText(pw, r.label, pw.grow, pw.gtab(62), 0, pw.gleft, r.cell + 3);
-        PrintNumber(pw, ms.E(r.item, 1) * 100.0, pw.grow, pw.gtab(82), 0, pw.gright, "###0.00", r.cell);
-        PrintNumber(pw, ms.E(r.item, 2) * 100.0, pw.grow, pw.gtab(92), 0, pw.gright, "###0.00", r.cell + 3);
+        PrintNumber(pw, model.E(r.item, 1) * 100.0, pw.grow, pw.gtab(82), 0, pw.gright, "###0.00", r.cell);
+        PrintNumber(pw, model.E(r.item, 2) * 100.0, pw.grow, pw.gtab(92), 0, pw.gright, "###0.00",
+                    r.cell + 3);
     }
 
     pw.grow += 2;
     PrintText(pw, "Fed Funds available", pw.grow, pw.gtab(62), 0, pw.gleft, 228);
-    PrintNumber(pw, ms.oo(b, FedFundsAvailable), pw.grow, pw.gtab(82), pw.gtab(92), centred, "###0.", 228);
+    PrintNumber(pw, model.oo(b, FedFundsAvailable), pw.grow, pw.gtab(82), pw.gtab(92), centred, "###0.", 228);
     pw.grow += 1;
     PrintText(pw, "CD's available", pw.grow, pw.gtab(62), 0, pw.gleft, 229);
-    PrintNumber(pw, ms.oo(b, CDsAvailable), pw.grow, pw.gtab(82), pw.gtab(92), centred, "###0.", 229);
+    PrintNumber(pw, model.oo(b, CDsAvailable), pw.grow, pw.gtab(82), pw.gtab(92), centred, "###0.", 229);
     // Syndicated loans available: 9.57 per cent of the outstanding prime loan commitments.
     pw.grow += 2;
     PrintText(pw, "Syndicated loans available", pw.grow, pw.gtab(60), 0, heading, 230);
-    PrintNumber(pw, ms.oo(b, CommitmentsEnd) * 0.0957, pw.grow, pw.gtab(82), 0, pw.gright, "###0", 230);
+    PrintNumber(pw, model.oo(b, CommitmentsEnd) * 0.0957, pw.grow, pw.gtab(82), 0, pw.gright, "###0", 230);
 }
 
 }  // namespace tlx

@@ -24,8 +24,8 @@ constexpr int kRealEstateBook = LoanEndBalance + 3;
 
 }  // namespace
 
-void FillPage7GapTable(const ModelState& ms, int b, Page7GapCells& g) {
-    auto oo = [&](int item) -> Single { return ms.oo(b, item); };
+void FillPage7GapTable(const ModelState& model, int b, Page7GapCells& g) {
+    auto oo = [&](int item) -> Single { return model.oo(b, item); };
 
     // Treasury bills and government notes by quarters to maturity.
     g(2) += Round2(oo(TreasuryBills));
@@ -53,7 +53,7 @@ void FillPage7GapTable(const ModelState& ms, int b, Page7GapCells& g) {
     g(45) = Round2(MaxS(0, MinS(payments, ((book - g(42)) - g(43)) - g(44))));
     g(46) = Round2(MaxS(0, MinS(payments, (((book - g(42)) - g(43)) - g(44)) - g(45))));
     g(53) = Round2(oo(CreditCardReceivables));
-    for (int k = 1; k <= 4; ++k) g(198 + k) = Round2(ms.dd(b, SyndicatedAmountLadder + k));
+    for (int k = 1; k <= 4; ++k) g(198 + k) = Round2(model.dd(b, SyndicatedAmountLadder + k));
 
     g(63) = Round2(((((((oo(FedFundsSold) + g(2)) + g(11)) + g(23)) + g(33)) + g(43)) + g(53)) + g(199));
     g(64) = ((g(12) + g(3)) + g(44)) + g(200);

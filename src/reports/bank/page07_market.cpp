@@ -18,20 +18,20 @@ constexpr int kCommitmentFeeRate = 337;  // coefficient: fee rate on loan commit
 
 // A rate of the economy at the start of the quarter (column 1) or at present (column 2), in percent.
 template <int Item, int Column>
-Single EconomyRate(const ModelState& ms) {
-    return ms.E(Item, Column) * 100.0;
+Single EconomyRate(const ModelState& model) {
+    return model.E(Item, Column) * 100.0;
 }
 // A charge or credit of the economy, in cents as held.
 template <int Item, int Column>
-Single EconomyCharge(const ModelState& ms) {
-    return ms.E(Item, Column);
+Single EconomyCharge(const ModelState& model) {
+    return model.E(Item, Column);
 }
-Single CommitmentFee(const ModelState& ms) {
-    return ms.P(kCommitmentFeeRate) * 100.0;
+Single CommitmentFee(const ModelState& model) {
+    return model.P(kCommitmentFeeRate) * 100.0;
 }
 // Letters of credit carry half the commitment fee.
-Single LocFee(const ModelState& ms) {
-    return (ms.P(kCommitmentFeeRate) / 2) * 100.0;
+Single LocFee(const ModelState& model) {
+    return (model.P(kCommitmentFeeRate) / 2) * 100.0;
 }
 
 // One row of the section: its page row, label, whether it is a group heading (heading font, from
@@ -82,7 +82,7 @@ const MarketRow kMarketRows[] = {
     {45, "Lending", false, 33, EconomyRate<FedFundsLendingRate, 1>, "#0.00"},
     // The economy's beta at the start of the printed quarter: the factor of the quarter before.
     {47, "Beta", true, 34,
-     [](const ModelState& ms) -> Single { return ms.geconfactor(ms.gcurrentcycle - 2); }, "#0.00"},
+     [](const ModelState& model) -> Single { return model.geconfactor(model.gcurrentcycle - 2); }, "#0.00"},
     {49, "WACC", true, 35, nullptr, nullptr},
     {51, "Corporate Return", true, 36, nullptr, nullptr},
 };
@@ -99,13 +99,14 @@ void PrintColumnHead(PageWriter& pw, int a, const char* line1, const char* line2
 
 }  // namespace
 
-int PrintPage7MarketColumn(const ModelState& ms, PageWriter& pw) {
+int PrintPage7MarketColumn(const ModelState& model, PageWriter& pw) {
     const int heading = pw.gfstyle16 + pw.gcenter;
     pw.grow = 7;
     PrintText(pw, "Market and competitive conditions", pw.grow, pw.gtab(6), pw.gtab(50), heading, 0);
     pw.grow = 7;
     PrintText(
-        pw, "Economic indices at end of period " + FormatReportNumber(ms.gcyclelabel(pw.gprintcycle), "0.0"),
+        pw,
+        "Economic indices at end of period " + FormatReportNumber(model.gcyclelabel(pw.gprintcycle), "0.0"),
         pw.grow, pw.gtab(55), pw.gtab(95), heading, 0);
 
     const int edge = 26;
@@ -131,8 +132,8 @@ int PrintPage7MarketColumn(const ModelState& ms, PageWriter& pw) {
         for (int copy = 50; copy <= 150; copy += 50)
             StoreText(pw, r.label, pw.grow, col, colEnd, style, r.cell + copy);
         if (r.market)
-            PrintNumber(pw, r.market(ms), pw.grow, pw.gtab(19), pw.gtab(edge - 2), pw.gdecalign + pw.gcenter,
-                        r.format, r.cell);
+            PrintNumber(pw, r.market(model), pw.grow, pw.gtab(19), pw.gtab(edge - 2),
+                        pw.gdecalign + pw.gcenter, r.format, r.cell);
     }
     return edge;
 }
@@ -143,33 +144,33 @@ namespace {
 struct ColumnValue {
     int row;
     int labelCell;
-    Single (*value)(const ModelState& ms, int b, const Page7CostOfCapital& coc);
+    Single (*value)(const ModelState& model, int b, const Page7CostOfCapital& coc);
     const char* format;
 };
 
 template <int Decision>
-Single BankRate(const ModelState& ms, int b, const Page7CostOfCapital&) {
-    return ms.d(b, Decision) * 100.0;
+Single BankRate(const ModelState& model, int b, const Page7CostOfCapital&) {
+    return model.d(b, Decision) * 100.0;
 }
 template <int Decision>
-Single BankCharge(const ModelState& ms, int b, const Page7CostOfCapital&) {
-    return ms.d(b, Decision);
+Single BankCharge(const ModelState& model, int b, const Page7CostOfCapital&) {
+    return model.d(b, Decision);
 }
 template <int Item>
-Single BankItemRate(const ModelState& ms, int b, const Page7CostOfCapital&) {
-    return ms.oo(b, Item) * 100.0;
+Single BankItemRate(const ModelState& model, int b, const Page7CostOfCapital&) {
+    return model.oo(b, Item) * 100.0;
 }
 template <Single Page7CostOfCapital::*Member>
 Single Average(const ModelState&, int, const Page7CostOfCapital& coc) {
     return coc.*Member;
 }
 template <int Item>
-Single PresentRate(const ModelState& ms, int, const Page7CostOfCapital&) {
-    return ms.E(Item, 2) * 100.0;
+Single PresentRate(const ModelState& model, int, const Page7CostOfCapital&) {
+    return model.E(Item, 2) * 100.0;
 }
 template <int Item>
-Single PresentCharge(const ModelState& ms, int, const Page7CostOfCapital&) {
-    return ms.E(Item, 2);
+Single PresentCharge(const ModelState& model, int, const Page7CostOfCapital&) {
+    return model.E(Item, 2);
 }
 
 using C = Page7CostOfCapital;
@@ -222,8 +223,8 @@ const ColumnValue kPresentColumn[] = {
     {19, 13, PresentRate<MarketMortgageRate>, "#0.00"},
     {20, 14, PresentRate<MarketConsumerLoanRate>, "#0.00"},
     {21, 15, PresentRate<CreditCardRate>, "#0.00"},
-    {23, 16, [](const ModelState& ms, int, const C&) { return CommitmentFee(ms); }, "#.00"},
-    {25, 17, [](const ModelState& ms, int, const C&) { return LocFee(ms); }, "#.00"},
+    {23, 16, [](const ModelState& model, int, const C&) { return CommitmentFee(model); }, "#.00"},
+    {25, 17, [](const ModelState& model, int, const C&) { return LocFee(model); }, "#.00"},
     {27, 18, PresentRate<PrimeRate>, "#0.00"},
     {30, 20, PresentRate<MarketSavingsRate>, "#0.00"},
     {34, 24, PresentRate<PublicTimeDepositRate>, "#0.00"},
@@ -236,45 +237,47 @@ const ColumnValue kPresentColumn[] = {
     {45, 33, PresentRate<FedFundsLendingRate>, "#0.00"},
     // The economy's beta of the printed quarter.
     {47, 34,
-     [](const ModelState& ms, int, const C&) -> Single { return ms.geconfactor(ms.gcurrentcycle - 1); },
+     [](const ModelState& model, int, const C&) -> Single {
+         return model.geconfactor(model.gcurrentcycle - 1);
+     },
      "#0.00"},
 };
 
 // The values of one column, decimal points midway between tab a and tab a + 7, each at its row's
 // label cell plus the column's offset.
 template <size_t N>
-void PrintColumnValues(const ModelState& ms, PageWriter& pw, int b, int a, int offset,
+void PrintColumnValues(const ModelState& model, PageWriter& pw, int b, int a, int offset,
                        const ColumnValue (&values)[N], const Page7CostOfCapital& coc) {
     int previous = 12;
     for (const ColumnValue& v : values) {
         pw.grow += v.row - previous;
         previous = v.row;
-        PrintNumber(pw, v.value(ms, b, coc), pw.grow, pw.gtab(a), pw.gtab(a + 7), pw.gdecalign + pw.gcenter,
-                    v.format, v.labelCell + offset);
+        PrintNumber(pw, v.value(model, b, coc), pw.grow, pw.gtab(a), pw.gtab(a + 7),
+                    pw.gdecalign + pw.gcenter, v.format, v.labelCell + offset);
     }
 }
 
 }  // namespace
 
-void PrintPage7BankColumns(const ModelState& ms, PageWriter& pw, int b, int edge,
+void PrintPage7BankColumns(const ModelState& model, PageWriter& pw, int b, int edge,
                            const Page7CostOfCapital& coc) {
     int a = edge;
     PrintColumnHead(pw, a, "Bank", "number", FormatReportNumber(static_cast<float>(pw.gpagebank), "0"));
     StoreText(pw, "This bank", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 57);
     DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
-    PrintColumnValues(ms, pw, b, a, 50, kBankColumn, coc);
+    PrintColumnValues(model, pw, b, a, 50, kBankColumn, coc);
     a += 9;
 
     PrintColumnHead(pw, a, "Average for", "banks playing", "TLX XII");
     StoreText(pw, "Average for banks playing TLX XII", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 107);
     DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
-    PrintColumnValues(ms, pw, b, a, 100, kAverageColumn, coc);
+    PrintColumnValues(model, pw, b, a, 100, kAverageColumn, coc);
     a += 9;
 
     PrintColumnHead(pw, a, "All banks in", "economy at", "present");
     StoreText(pw, "All banks in economy at present", pw.grow, pw.gtab(a), pw.gtab(a + 9), pw.gcenter, 157);
     DrawUnderline(pw, pw.grow, pw.gtab(a + 1), pw.gtab(a + 8));
-    PrintColumnValues(ms, pw, b, a, 150, kPresentColumn, coc);
+    PrintColumnValues(model, pw, b, a, 150, kPresentColumn, coc);
 
     pw.grow = 14;
     const std::string heading = "Loan Interest Rates";

@@ -17,12 +17,12 @@ constexpr int kCD3MAmount = CD3M + 1;  // 3-month CDs issued this quarter
 
 // The measures of bank x, each with the factor f where the average puts 1/n (f = 1 for the bank
 // itself: multiplying by 1 changes no bit). t[k] is measure k.
-std::array<double, 15> Measures(const ModelState& ms, int x, const Page7GapCells& gap, double f) {
-    auto oo = [&](int item) -> double { return ms.oo(x, item); };
+std::array<double, 15> Measures(const ModelState& model, int x, const Page7GapCells& gap, double f) {
+    auto oo = [&](int item) -> double { return model.oo(x, item); };
     const double assets = oo(TotalResources);
     const double equity = oo(TotalEquity);
     const double earning = (oo(FedFundsSold) + oo(TotalSecurities)) + oo(NetLoans);
-    const double reserves = Page7EndReserves(ms, x);
+    const double reserves = Page7EndReserves(model, x);
     const Single grossLoans = reserves + oo(NetLoans);
     const Single rsa1 = ((double(gap(64)) + gap(63)) + gap(65)) + gap(66);
     const Single rsl1 = ((double(gap(124)) + gap(123)) + gap(125)) + gap(126);
@@ -45,7 +45,7 @@ std::array<double, 15> Measures(const ModelState& ms, int x, const Page7GapCells
     t[9] = Page7Quotient(assets, equity) * f;
     t[10] = Page7Quotient(reserves * f, grossLoans);
     t[11] = Page7Quotient((oo(NetIncome) * 4) * f, equity);
-    t[13] = Page7Quotient(oo(StockPrice) / 4, ms.dd(x, StockEPS)) * f;
+    t[13] = Page7Quotient(oo(StockPrice) / 4, model.dd(x, StockEPS)) * f;
     return t;
 }
 
@@ -53,20 +53,21 @@ constexpr int kMeasureRows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
 
 }  // namespace
 
-void ComputePage7Measures(const ModelState& ms, int b, const Page7GapCells& gapcell, Page7Measures& measure) {
-    const std::array<double, 15> own = Measures(ms, b, gapcell, 1.0);
+void ComputePage7Measures(const ModelState& model, int b, const Page7GapCells& gapcell,
+                          Page7Measures& measure) {
+    const std::array<double, 15> own = Measures(model, b, gapcell, 1.0);
     for (int k : kMeasureRows) measure(k, 2) = own[k];
 
     for (int k = 1; k <= 14; ++k) measure(k, 1) = 0;
-    const int n = ms.gnumberofbanks;
+    const int n = model.gnumberofbanks;
     const double f = Page7Quotient(1.0, n);
     // Every bank's own ratio of one-year rate-sensitive assets to liabilities goes into the
     // average, so the column is the average its heading promises, not the bank's ratio again.
     auto gap = std::make_unique<Page7GapCells>();
     for (int m = 1; m <= n; ++m) {
         *gap = Page7GapCells{};
-        FillPage7GapTable(ms, m, *gap);
-        const std::array<double, 15> t = Measures(ms, m, *gap, f);
+        FillPage7GapTable(model, m, *gap);
+        const std::array<double, 15> t = Measures(model, m, *gap, f);
         for (int k : kMeasureRows) measure(k, 1) = t[k] + measure(k, 1);
     }
 }
@@ -115,13 +116,13 @@ void PrintMeasureValue(PageWriter& pw, Single value, int col, int colEnd, Way wa
 
 }  // namespace
 
-void PrintPage7Measures(const ModelState& ms, PageWriter& pw, int b, const Page7Measures& measure) {
+void PrintPage7Measures(const ModelState& model, PageWriter& pw, int b, const Page7Measures& measure) {
     pw.grow += 3;
     PrintText(pw, "Performance Measures " + kEmDash + " This Bank and Average for All Banks", pw.grow, 0, 0,
               pw.gfstyle16 + pw.gcenter, 255);
 
     pw.grow += 2;
-    const std::string bankHead = "Bank " + FormatReportNumber(ms.oo(b, BankNumber), "0");
+    const std::string bankHead = "Bank " + FormatReportNumber(model.oo(b, BankNumber), "0");
     const int head = pw.gfstyle16 + pw.gcenter;
     PrintText(pw, "Return", pw.grow, pw.gtab(12), 0, pw.gleft + pw.gfstyle16, 256);
     PrintText(pw, "Avg", pw.grow, pw.gtab(28), pw.gtab(33), head, 266);

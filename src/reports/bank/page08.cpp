@@ -95,18 +95,18 @@ void PrintLoanTableHeadings(PageWriter& pw) {
     }
 }
 
-void PrintLoanTableRow(const ModelState& ms, PageWriter& pw, int m) {
+void PrintLoanTableRow(const ModelState& model, PageWriter& pw, int m) {
     const double row = 11 + m;
-    PrintNumber(pw, ms.oo(m, BankNumber), row, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
+    PrintNumber(pw, model.oo(m, BankNumber), row, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
     ColumnCursor c;
     int j = 0;
     for (const Grade& g : kGrades) {
         // Rates in percent, each rounded to single before the difference is taken.
-        const Single rate = ms.d(m, g.rate) * 100;
-        const Single market = ms.E(g.market, 1) * 100;
+        const Single rate = model.d(m, g.rate) * 100;
+        const Single market = model.E(g.market, 1) * 100;
         const Single diff = rate - market;
-        const Single commitments = ms.oo(m, g.commitEnd);
-        const Single change = (ms.oo(m, g.commitEnd) / MaxS(0.0001, ms.oo(m, g.commitBegin)) - 1) * 100;
+        const Single commitments = model.oo(m, g.commitEnd);
+        const Single change = (model.oo(m, g.commitEnd) / MaxS(0.0001, model.oo(m, g.commitBegin)) - 1) * 100;
 
         c.Next("Rate");
         PrintNumber(pw, rate, row, pw.gtab(c.e - 1), pw.gtab(c.e), pw.gright, "#0.00", BaseCell(++j) + m);
@@ -126,78 +126,84 @@ struct ValueColumn {
     const char* heading;  // lines separated by "|"
     const char* word;     // sizing word
     bool amount;          // printed as an amount, else with "###0.00"
-    Single (*value)(const ModelState& ms, int m);
+    Single (*value)(const ModelState& model, int m);
 };
 
-Single NewCDs(const ModelState& ms, int m) {
+Single NewCDs(const ModelState& model, int m) {
     // The amounts of the 3-month, 6-month and 1-year CDs issued this quarter (each the second
     // member of its rate and amount pair).
-    return ms.oo(m, CD3M + 1) + ms.oo(m, CD6M + 1) + ms.oo(m, CD1Y + 1);
+    return model.oo(m, CD3M + 1) + model.oo(m, CD6M + 1) + model.oo(m, CD1Y + 1);
 }
 
 const ValueColumn kDepositTable[] = {
-    {"Total|CD's", "Matured", false, [](const ModelState& ms, int m) { return ms.oo(m, PrivateCDs); }},
+    {"Total|CD's", "Matured", false, [](const ModelState& model, int m) { return model.oo(m, PrivateCDs); }},
     {"New|CD's", "Matured", false, NewCDs},
     {"Matured|CD's", "Matured", false,
-     [](const ModelState& ms, int m) {
-         const Single issued = NewCDs(ms, m);
-         return Single(issued + ms.oo(m, PrevPrivateCDs) - ms.oo(m, PrivateCDs));
+     [](const ModelState& model, int m) {
+         const Single issued = NewCDs(model, m);
+         return Single(issued + model.oo(m, PrevPrivateCDs) - model.oo(m, PrivateCDs));
      }},
     {"Total|Nonaccrual|Loans", "Nonaccrual", true,
-     [](const ModelState& ms, int m) {
+     [](const ModelState& model, int m) {
          double sum = 0;
-         for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) sum += ms.oo(m, k);
+         for (int k = NonAccruingLoans; k <= NonAccruingLoansLast; ++k) sum += model.oo(m, k);
          return Single(sum);
      }},
     {"Additions to|Loan loss|Reserves", "Additions to", true,
-     [](const ModelState& ms, int m) {
-         double sum = ms.dd(m, SyndicatedProvision);
-         for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) sum += ms.oo(m, k);
-         return Single(sum + ms.oo(m, CreditCardLossProvision));
+     [](const ModelState& model, int m) {
+         double sum = model.dd(m, SyndicatedProvision);
+         for (int k = LoanLossProvision; k <= LoanLossProvisionLast; ++k) sum += model.oo(m, k);
+         return Single(sum + model.oo(m, CreditCardLossProvision));
      }},
     {"LOC's|Additions to|Non-accruals", "Non-accruals", true,
-     [](const ModelState& ms, int m) { return ms.oo(m, LocNonAccrualIncrease); }},
-    {"Total|LOC's", "Total", false, [](const ModelState& ms, int m) { return ms.oo(m, LocEndBalance); }},
+     [](const ModelState& model, int m) { return model.oo(m, LocNonAccrualIncrease); }},
+    {"Total|LOC's", "Total", false,
+     [](const ModelState& model, int m) { return model.oo(m, LocEndBalance); }},
 };
 
 const ValueColumn kIncomeTable1[] = {
     {"Net|Interest|Income", "Interest", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, TotalInterestIncome) - ms.oo(m, TotalInterestPaid));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, TotalInterestIncome) - model.oo(m, TotalInterestPaid));
      }},
     {"Total|Other|Income", "Interest", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, FeesAndOtherIncome) + ms.oo(m, NetServiceChargeIncome));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, FeesAndOtherIncome) + model.oo(m, NetServiceChargeIncome));
      }},
     // Noninterest expense only: interest paid is in the first column, provisions in table 2.
     {"Total|Operating|Expense", "Interest", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, OccupancyExpense) + ms.oo(m, SalariesAndBenefits) +
-                       ms.oo(m, BusinessDevelopmentExpense) + ms.oo(m, OtherExpenses));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, OccupancyExpense) + model.oo(m, SalariesAndBenefits) +
+                       model.oo(m, BusinessDevelopmentExpense) + model.oo(m, OtherExpenses));
      }},
     {"Net|S/C|Income", "income", true,
-     [](const ModelState& ms, int m) { return ms.oo(m, NetServiceChargeIncome); }},
+     [](const ModelState& model, int m) { return model.oo(m, NetServiceChargeIncome); }},
     {"Net|C.C.|Income", "income", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, CreditCardFeeIncome) - ms.oo(m, CreditCardProcessingCost));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, CreditCardFeeIncome) - model.oo(m, CreditCardProcessingCost));
      }},
 };
 
 const ValueColumn kIncomeTable2[] = {
     {"Net|Trust|Income", "income", true,
-     [](const ModelState& ms, int m) { return Single(ms.oo(m, TrustFeeIncome) - ms.oo(m, TrustExpenses)); }},
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, TrustFeeIncome) - model.oo(m, TrustExpenses));
+     }},
     {"Net|F/S|Income", "income", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, FinancialServicesFees) - ms.oo(m, FinancialServicesExpenses));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, FinancialServicesFees) - model.oo(m, FinancialServicesExpenses));
      }},
     {"Net|LOC|Income", "income", true,
-     [](const ModelState& ms, int m) { return Single(ms.oo(m, LocFees) - ms.oo(m, LocDirectExpenses)); }},
-    {"Net|R.E.|Income", "income", true,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, RealEstateServicingIncome) - ms.oo(m, RealEstateServicingCost) +
-                       ms.oo(m, LoanInitiationFees) - ms.oo(m, LoanInitiationCost));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, LocFees) - model.oo(m, LocDirectExpenses));
      }},
-    {"Loan|Fee|Income", "income", true, [](const ModelState& ms, int m) { return ms.oo(m, CommitmentFees); }},
+    {"Net|R.E.|Income", "income", true,
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, RealEstateServicingIncome) - model.oo(m, RealEstateServicingCost) +
+                       model.oo(m, LoanInitiationFees) - model.oo(m, LoanInitiationCost));
+     }},
+    {"Loan|Fee|Income", "income", true,
+     [](const ModelState& model, int m) { return model.oo(m, CommitmentFees); }},
 };
 
 struct Table {
@@ -238,15 +244,15 @@ void PrintTableHeadings(PageWriter& pw, const Table& t) {
     }
 }
 
-void PrintTableRow(const ModelState& ms, PageWriter& pw, const Table& t, int m) {
+void PrintTableRow(const ModelState& model, PageWriter& pw, const Table& t, int m) {
     pw.grow = t.headRow + m;
-    PrintNumber(pw, ms.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
+    PrintNumber(pw, model.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(11), pw.gcenter, "0", 0);
     ColumnCursor c;
     const int style = pw.gdecalign + pw.gcenter;
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& col = t.columns[i];
         c.Next(col.word);
-        const Single v = col.value(ms, m);
+        const Single v = col.value(model, m);
         const int cell = BaseCell(t.firstColumn + i) + m;
         const Single from = pw.gtab(c.s), to = pw.gtab(c.e - t.valueShort);
         if (col.amount)
@@ -258,8 +264,8 @@ void PrintTableRow(const ModelState& ms, PageWriter& pw, const Table& t, int m) 
 
 }  // namespace
 
-void PrintBankPage8(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    StartPage(pw, 8, 0, "Information on competing banks for " + bankpage::BankName(ms, bank));
+void PrintBankPage8(const ModelState& model, PageWriter& pw, int16_t bank) {
+    StartPage(pw, 8, 0, "Information on competing banks for " + bankpage::BankName(model, bank));
 
     PrintLoanTableHeadings(pw);
 
@@ -267,17 +273,17 @@ void PrintBankPage8(const ModelState& ms, PageWriter& pw, int16_t bank) {
     for (int m = 1; m <= kMaxBanks; ++m)
         for (int j = 1; j <= kValueColumns; ++j) StoreText(pw, "Bank " + std::to_string(m), BaseCell(j) + m);
 
-    const int n = BanksInPlay(ms);
-    for (int m = 1; m <= n; ++m) PrintLoanTableRow(ms, pw, m);
+    const int n = BanksInPlay(model);
+    for (int m = 1; m <= n; ++m) PrintLoanTableRow(model, pw, m);
 
     PrintTableHeadings(pw, kTable2);
-    for (int m = 1; m <= n; ++m) PrintTableRow(ms, pw, kTable2, m);
+    for (int m = 1; m <= n; ++m) PrintTableRow(model, pw, kTable2, m);
 
     PrintTableHeadings(pw, kTable3);
     PrintTableHeadings(pw, kTable4);
     for (int m = 1; m <= n; ++m) {
-        PrintTableRow(ms, pw, kTable3, m);
-        PrintTableRow(ms, pw, kTable4, m);
+        PrintTableRow(model, pw, kTable3, m);
+        PrintTableRow(model, pw, kTable4, m);
     }
 
     bankpage::StoreReservedLabels(pw);

@@ -12,6 +12,6 @@ namespace tlx {
 // Produces page 9 of bank's report (1..8) in the current pass: prints it when pw.gprinting is set
 // and in every pass fills page 9 of the export grids with the figures of all banks in play. Reads
 // the model state the last run left; writes only through the page writer.
-void PrintBankPage9(const ModelState& ms, PageWriter& pw, int16_t bank);
+void PrintBankPage9(const ModelState& model, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

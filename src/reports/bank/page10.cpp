@@ -44,7 +44,7 @@ struct ValueColumn {
     const char* format;
     int endStop;  // right-aligned values end here (unused for decimal-centred ones)
     bool rate;    // a fraction shown in percent
-    Single (*value)(const ModelState& ms, int m);
+    Single (*value)(const ModelState& model, int m);
 };
 
 struct Table {
@@ -61,49 +61,49 @@ constexpr int kSpanWidth = 11;
 
 const ValueColumn kAssets[] = {
     {"Total|Cash", nullptr, 8, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.gcompratio(CompTotalCash, m); }},
+     [](const ModelState& model, int m) { return model.gcompratio(CompTotalCash, m); }},
     {"Government|Bills and|Notes", nullptr, 7, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.gcompratio(CompGovernments, m); }},
+     [](const ModelState& model, int m) { return model.gcompratio(CompGovernments, m); }},
     {"State|and|Local", nullptr, 7, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, MunicipalSecurities); }},
+     [](const ModelState& model, int m) { return model.oo(m, MunicipalSecurities); }},
     {"Commercial|Loans", nullptr, 8, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, CommercialLoans); }},
+     [](const ModelState& model, int m) { return model.oo(m, CommercialLoans); }},
     {"Other|Loans", nullptr, 8, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.gcompratio(CompOtherLoans, m); }},
+     [](const ModelState& model, int m) { return model.gcompratio(CompOtherLoans, m); }},
     {"Net|Premises", nullptr, 8, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, BankPremises); }},
+     [](const ModelState& model, int m) { return model.oo(m, BankPremises); }},
     {"Total|Assets", nullptr, 8, "###0.0", 0, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, TotalResources); }},
+     [](const ModelState& model, int m) { return model.oo(m, TotalResources); }},
 };
 
 const ValueColumn kDeposits[] = {
     {"Commercial|Demand|Deposits", nullptr, 28, "###0.0", 21, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, CommercialDemandDeposits); }},
+     [](const ModelState& model, int m) { return model.oo(m, CommercialDemandDeposits); }},
     {"Reg.|DD's", nullptr, 29, "###0.0", 34, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, RegularCheckingDeposits); }},
+     [](const ModelState& model, int m) { return model.oo(m, RegularCheckingDeposits); }},
     {"Other|DD's", nullptr, 29, "###0.0", 45, false,
-     [](const ModelState& ms, int m) { return ms.gcompratio(CompOtherDDs, m); }},
+     [](const ModelState& model, int m) { return model.gcompratio(CompOtherDDs, m); }},
     {"M.M.|Time|Deposits", nullptr, 28, "###0.0", 54, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, MoneyMarketSavings); }},
+     [](const ModelState& model, int m) { return model.oo(m, MoneyMarketSavings); }},
     {"Rate|on|MM's", nullptr, 28, "#0.00", 67, true,
-     [](const ModelState& ms, int m) { return ms.d(m, MoneyMarketRate); }},
+     [](const ModelState& model, int m) { return model.d(m, MoneyMarketRate); }},
     {"Next|6 Mo|CD|Rate", nullptr, 27, "#0.00", 78, true,
-     [](const ModelState& ms, int m) { return ms.oo(m, CDRate6M); }},
+     [](const ModelState& model, int m) { return model.oo(m, CDRate6M); }},
     {"Other|TD's", nullptr, 29, "###0.0", 89, false,
-     [](const ModelState& ms, int m) {
-         return Single(ms.oo(m, PublicTimeDeposits) + ms.gcompratio(CompCDs, m));
+     [](const ModelState& model, int m) {
+         return Single(model.oo(m, PublicTimeDeposits) + model.gcompratio(CompCDs, m));
      }},
 };
 
 const ValueColumn kFunding[] = {
     {"Fed|Funds|Bought", nullptr, 48, "###0.0", 23, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, FedFundsPurchased); }},
+     [](const ModelState& model, int m) { return model.oo(m, FedFundsPurchased); }},
     {"FRB|Borr-|owing", "FRB|Borrowing", 48, "###0.0", 33, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, FrbBorrowing); }},
+     [](const ModelState& model, int m) { return model.oo(m, FrbBorrowing); }},
     {"Capital|Notes", nullptr, 49, "###0.0", 43, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, CapitalNotes); }},
+     [](const ModelState& model, int m) { return model.oo(m, CapitalNotes); }},
     {"Total|Equity", nullptr, 49, "###0.0", 55, false,
-     [](const ModelState& ms, int m) { return ms.oo(m, TotalEquity); }},
+     [](const ModelState& model, int m) { return model.oo(m, TotalEquity); }},
 };
 
 template <size_t N>
@@ -144,14 +144,14 @@ void PrintValue(PageWriter& pw, const Table& t, int i, Single value, int cell) {
 
 // Bank m's row of a table; each value also goes, divided by the banks in play, into its
 // column's running sum.
-void PrintBankRow(const ModelState& ms, PageWriter& pw, const Table& t, int m, double share,
+void PrintBankRow(const ModelState& model, PageWriter& pw, const Table& t, int m, double share,
                   std::array<Single, kValueColumns + 1>& sums) {
     pw.grow = t.headRow + m;
-    PrintNumber(pw, ms.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(kFirstSpanEnd), pw.gcenter, "0", 0);
+    PrintNumber(pw, model.oo(m, BankNumber), pw.grow, pw.gtab(6), pw.gtab(kFirstSpanEnd), pw.gcenter, "0", 0);
     for (int i = 0; i < t.count; ++i) {
         const ValueColumn& c = t.columns[i];
         const int j = t.firstColumn + i;
-        const Single raw = c.value(ms, m);
+        const Single raw = c.value(model, m);
         if (c.rate) {
             PrintValue(pw, t, i, raw * 100, HeadCell(j) + m);
             sums[j] += raw * share * 100;
@@ -174,8 +174,8 @@ void PrintAverageRow(PageWriter& pw, const Table& t, int banks,
 
 }  // namespace
 
-void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    StartPage(pw, 10, 0, "Bank positions at end of period for " + bankpage::BankName(ms, bank));
+void PrintBankPage10(const ModelState& model, PageWriter& pw, int16_t bank) {
+    StartPage(pw, 10, 0, "Bank positions at end of period for " + bankpage::BankName(model, bank));
 
     // Every value cell is named for its bank, and the average cell of every column.
     for (int m = 1; m <= kMaxBanks; ++m) {
@@ -190,13 +190,13 @@ void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank) {
 
     // The rows cover the banks the last run simulated; the averages divide by the banks in play.
     // With no bank in play there is nothing to average over: the averages stay 0.
-    const int rows = std::clamp<int>(ms.gintparm(SwitchBanks), 0, kMaxBanks);
-    const double share = ms.gnumberofbanks > 0 ? 1.0 / ms.gnumberofbanks : 0.0;
+    const int rows = std::clamp<int>(model.gintparm(SwitchBanks), 0, kMaxBanks);
+    const double share = model.gnumberofbanks > 0 ? 1.0 / model.gnumberofbanks : 0.0;
     std::array<Single, kValueColumns + 1> sums{};
     for (int m = 1; m <= rows; ++m) {
-        PrintBankRow(ms, pw, kAssetTable, m, share, sums);
-        PrintBankRow(ms, pw, kDepositTable, m, share, sums);
-        PrintBankRow(ms, pw, kFundingTable, m, share, sums);
+        PrintBankRow(model, pw, kAssetTable, m, share, sums);
+        PrintBankRow(model, pw, kDepositTable, m, share, sums);
+        PrintBankRow(model, pw, kFundingTable, m, share, sums);
     }
     PrintAverageRow(pw, kAssetTable, rows, sums);
     PrintAverageRow(pw, kDepositTable, rows, sums);

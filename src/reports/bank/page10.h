@@ -13,6 +13,6 @@ namespace tlx {
 // set and in every pass fills page 10 of the export grids with the figures of all banks the last
 // run simulated and their averages. Reads the model state the last run left; writes only through the
 // page writer.
-void PrintBankPage10(const ModelState& ms, PageWriter& pw, int16_t bank);
+void PrintBankPage10(const ModelState& model, PageWriter& pw, int16_t bank);
 
 }  // namespace tlx

@@ -48,7 +48,7 @@ std::string TypedText(Single stored, Single scale) {
 
 namespace {
 
-void PrintEchoRow(const ModelState& ms, PageWriter& pw, int bank, DecisionRow& row, int r,
+void PrintEchoRow(const ModelState& model, PageWriter& pw, int bank, DecisionRow& row, int r,
                   const EchoColumn& c) {
     const bool heading = row.Label.empty() || row.Label[0] != ' ';
     if (heading) {
@@ -60,7 +60,7 @@ void PrintEchoRow(const ModelState& ms, PageWriter& pw, int bank, DecisionRow& r
     pw.grow += 1.0;
     PrintText(pw, row.Label, pw.grow, pw.gtab(c.labelFrom), pw.gtab(c.labelTo), pw.gleft, r + 6);
     if (row.Kind.empty()) return;
-    row.Value = EchoValue(ms, bank, row.DecisionNumber);
+    row.Value = EchoValue(model, bank, row.DecisionNumber);
     if (row.Format.empty()) {
         // A row without a format (the money-market rate) echoes the value as the team typed it:
         // 7.94 stored as a single is 7.940001 in seven digits, which no one typed. Its export
@@ -78,24 +78,24 @@ void PrintEchoRow(const ModelState& ms, PageWriter& pw, int bank, DecisionRow& r
 
 }  // namespace
 
-Single EchoValue(const ModelState& ms, int bank, int k) {
-    if (k == SellOldLoans) return ms.dd(bank, SellOldLoansEntered);
+Single EchoValue(const ModelState& model, int bank, int k) {
+    if (k == SellOldLoans) return model.dd(bank, SellOldLoansEntered);
     if (k >= OfficerEffortCommercialDeposits && k <= OfficerEffortTrust)
-        return ms.dd(bank, OfficerEffortAsEntered + (k - OfficerEffortCommercialDeposits));
-    return ms.d(bank, k);
+        return model.dd(bank, OfficerEffortAsEntered + (k - OfficerEffortCommercialDeposits));
+    return model.d(bank, k);
 }
 
-void PrintBankPage11(const ModelState& ms, PageWriter& pw, int16_t bank) {
-    StartPage(pw, 11, bank, "Decision Data for " + bankpage::BankName(ms, bank));
+void PrintBankPage11(const ModelState& model, PageWriter& pw, int16_t bank) {
+    StartPage(pw, 11, bank, "Decision Data for " + bankpage::BankName(model, bank));
 
     auto table = std::make_unique<EchoTable>();
     BuildEchoTable(*table);
 
     pw.grow = 4.0;
-    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(ms, pw, bank, table->rows(r), r, kLeft);
+    for (int r = 1; r <= table->columnBreak; ++r) PrintEchoRow(model, pw, bank, table->rows(r), r, kLeft);
     pw.grow = 4.0;
     for (int r = table->columnBreak + 1; r <= table->lastRow; ++r)
-        PrintEchoRow(ms, pw, bank, table->rows(r), r, kRight);
+        PrintEchoRow(model, pw, bank, table->rows(r), r, kRight);
 
     bankpage::StoreReservedLabels(pw);
 }

@@ -119,8 +119,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage1(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(ms, pw, 1, "", kRows, instructor::Bank);
+void PrintInstructorPage1(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(model, pw, 1, "", kRows, instructor::Bank);
 }
 
 }  // namespace tlx

@@ -50,7 +50,7 @@ Single TaxRate(const BankView& v) {
 
 template <int Factor>
 Single StockFactor(const BankView& v) {
-    return v.ms.gstockfactor(Factor, v.m);
+    return v.model.gstockfactor(Factor, v.m);
 }
 
 const instructor::Row<BankView> kRows[] = {
@@ -102,7 +102,7 @@ const instructor::Row<BankView> kRows[] = {
     F::Figure(1.5, "     Interest rate risk", "#0.000", StockFactor<StockFactorInterestRateRisk>),
     F::Figure(1.5, "     K-factor", "#0.000", StockFactor<StockFactorKFactor>),
     F::Figure(1.5, "     NOEPS", "#0.000",
-              [](const BankView& v) { return v.ms.gcompratio(CompNonOperatingEPS, v.m); }),
+              [](const BankView& v) { return v.model.gcompratio(CompNonOperatingEPS, v.m); }),
     F::Figure(1.5, "     WAOEPS", "#0.000", StockFactor<StockFactorWAOEPS>),
     F::Figure(1.5, "     Stock EPS", "#0.000", [](const BankView& v) { return v.dd(StockEPS); }),
     F::Figure(1.5, "     Stock price", "#0.000", [](const BankView& v) { return v.o(StockPrice); }),
@@ -111,8 +111,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage2(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(ms, pw, 2, "", kRows, instructor::Bank);
+void PrintInstructorPage2(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(model, pw, 2, "", kRows, instructor::Bank);
 }
 
 }  // namespace tlx

@@ -139,8 +139,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage3(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(ms, pw, 3, instructor::kDecompositionTitle, kRows,
+void PrintInstructorPage3(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(model, pw, 3, instructor::kDecompositionTitle, kRows,
                                                  instructor::Bank);
 }
 

@@ -11,6 +11,6 @@ namespace tlx {
 
 // Prints page I3 from the state the last run left (the reported quarter); the argument is not
 // read. Writes only the print state and export cell 0 of page 3.
-void PrintInstructorPage3(const ModelState& ms, PageWriter& pw, int16_t n);
+void PrintInstructorPage3(const ModelState& model, PageWriter& pw, int16_t n);
 
 }  // namespace tlx

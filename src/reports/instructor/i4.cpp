@@ -126,8 +126,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage4(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(ms, pw, 4, instructor::kDecompositionTitle, kRows,
+void PrintInstructorPage4(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(model, pw, 4, instructor::kDecompositionTitle, kRows,
                                                  instructor::Bank);
 }
 

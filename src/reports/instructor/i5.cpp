@@ -62,8 +62,8 @@ const instructor::Row<BankView> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage5(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<BankView>(ms, pw, 5, instructor::kDecompositionTitle, kRows,
+void PrintInstructorPage5(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<BankView>(model, pw, 5, instructor::kDecompositionTitle, kRows,
                                                  instructor::Bank);
 }
 

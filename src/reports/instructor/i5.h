@@ -10,6 +10,6 @@ namespace tlx {
 
 // Prints page I5 from the state the last run left (the reported quarter); the argument is not
 // read. Writes only the print state and export cell 0 of page 5.
-void PrintInstructorPage5(const ModelState& ms, PageWriter& pw, int16_t n);
+void PrintInstructorPage5(const ModelState& model, PageWriter& pw, int16_t n);
 
 }  // namespace tlx

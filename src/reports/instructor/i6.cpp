@@ -26,8 +26,8 @@ struct CreditFigures {
     Single totalAssets;
 };
 
-CreditFigures Figures(const ModelState& ms, int m) {
-    const BankView v{ms, m};
+CreditFigures Figures(const ModelState& model, int m) {
+    const BankView v{model, m};
     CreditFigures f{v, 0.0, 0.0, 0.0, 0.0, 0.0};
     f.reserves = v.Sum(LoanLossReserve, LoanLossReserveLast, v.dd(SyndicatedReserve));
     f.grossLoans = double(v.o(NetLoans)) + f.reserves;
@@ -142,8 +142,8 @@ const instructor::Row<CreditFigures> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage6(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<CreditFigures>(ms, pw, 6, instructor::kDecompositionTitle, kRows,
+void PrintInstructorPage6(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<CreditFigures>(model, pw, 6, instructor::kDecompositionTitle, kRows,
                                                       Figures);
 }
 

@@ -39,8 +39,8 @@ struct RiskFigures {
     Single branches;
 };
 
-RiskFigures Figures(const ModelState& ms, int m) {
-    const BankView v{ms, m};
+RiskFigures Figures(const ModelState& model, int m) {
+    const BankView v{model, m};
     RiskFigures f{v, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
     // Consumer loans repay at most one quarter's payment a quarter: this quarter's payment counts
@@ -146,8 +146,8 @@ const instructor::Row<RiskFigures> kRows[] = {
 
 }  // namespace
 
-void PrintInstructorPage7(const ModelState& ms, PageWriter& pw, int16_t /*n*/) {
-    instructor::PrintInstructorColumns<RiskFigures>(ms, pw, 7, instructor::kDecompositionTitle, kRows,
+void PrintInstructorPage7(const ModelState& model, PageWriter& pw, int16_t /*n*/) {
+    instructor::PrintInstructorColumns<RiskFigures>(model, pw, 7, instructor::kDecompositionTitle, kRows,
                                                     Figures);
 }
 

@@ -10,6 +10,6 @@ namespace tlx {
 
 // Prints page I7 from the state the last run left (the reported quarter); the argument is not
 // read. Writes only the print state and export cell 0 of page 7.
-void PrintInstructorPage7(const ModelState& ms, PageWriter& pw, int16_t n);
+void PrintInstructorPage7(const ModelState& model, PageWriter& pw, int16_t n);
 
 }  // namespace tlx

@@ -22,21 +22,21 @@ inline const std::string kDecompositionTitle = "Decomposition Analysis of Bank P
 
 // Bank m's figures as the last run left them, read in place.
 struct BankView {
-    const ModelState& ms;
+    const ModelState& model;
     int m;
-    Single o(int k) const { return ms.oo(m, k); }
-    Single dd(int k) const { return ms.dd(m, k); }
+    Single o(int k) const { return model.oo(m, k); }
+    Single dd(int k) const { return model.dd(m, k); }
     // start plus items first..last of oo, added left to right in double precision.
     double Sum(int first, int last, double start = 0) const {
         double s = start;
-        for (int k = first; k <= last; ++k) s += double(ms.oo(m, k));
+        for (int k = first; k <= last; ++k) s += double(model.oo(m, k));
         return s;
     }
 };
 
 // The column figures of pages whose rows read the bank's items directly.
-inline BankView Bank(const ModelState& ms, int m) {
-    return BankView{ms, m};
+inline BankView Bank(const ModelState& model, int m) {
+    return BankView{model, m};
 }
 
 // The smallest balance a ratio is taken over: a denominator below it in absolute value (both
@@ -125,21 +125,21 @@ void PrintColumnValue(PageWriter& pw, int b, Single value, const char* format);
 
 // A whole page: identity and header, "Bank number", then for b = 1 to n + 1 (n = gnumberofbanks,
 // read once) one column from row 9 down, every row stepping grow in every pass so that the
-// columns line up. Bank b's figures come from column(ms, b). Every label and value goes to export
+// columns line up. Bank b's figures come from column(model, b). Every label and value goes to export
 // cell 0, which no comma-separated file carries. With no bank in play the average column has
 // nothing to average and stays empty below its heading.
 template <class Column>
-void PrintInstructorColumns(const ModelState& ms, PageWriter& pw, int16_t page, const std::string& title,
+void PrintInstructorColumns(const ModelState& model, PageWriter& pw, int16_t page, const std::string& title,
                             std::span<const Row<Column>> rows, Column (*column)(const ModelState&, int)) {
     BeginInstructorPage(pw, page, title);
     std::vector<Single> sums(rows.size());  // one running sum per row, never reset within the page
     PrintBankNumberRow(pw);
-    const int n = ms.gnumberofbanks;
+    const int n = model.gnumberofbanks;
     for (int b = 1; b <= n + 1; ++b) {
         PrintColumnHeading(pw, b, n);
         const bool bank = b <= n;
         std::optional<Column> figures;
-        if (bank) figures.emplace(column(ms, b));
+        if (bank) figures.emplace(column(model, b));
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row<Column>& r = rows[i];
             pw.grow += r.step;
