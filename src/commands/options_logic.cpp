@@ -390,10 +390,6 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     print.gonecopyperplayer = now.Value(OptionSetting::OneCopyPerPlayer);
     print.gprintdate = now.Value(OptionSetting::PrintDate);
     print.gprintcover = now.Value(OptionSetting::PrintCover);
-    if (!now.Value(OptionSetting::Font).empty()) {
-        print.gfontname = now.Value(OptionSetting::Font);
-        print.gfontsize = LeadingNumber(now.Value(OptionSetting::FontSize));
-    }
     if (!now.Value(OptionSetting::Printer).empty()) printer.gprintername = now.Value(OptionSetting::Printer);
     // The catalogue holds the name as the file does, so list and file names follow a rename.
     if (settings.ggamename1 != oldName && catalogue.ggameindex >= 1 &&

@@ -283,13 +283,6 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
     SetCurrentCycle(to.model, cc);
 
-    // 20. Report font of the common section, when one is set.
-    const std::string font = r.Text("DATA", "Font", "");
-    if (!font.empty()) {
-        print.gfontname = font;
-        print.gfontsize = r.Int("DATA", "Fontsize", 0);
-    }
-
     r.WriteBack();
     r.NoteUnsaved(failedBefore);
     std::vector<std::pair<std::string, std::string>> used = {

@@ -22,12 +22,11 @@ struct ReportPrinterChoice {
     double fontSize = 0;
 };
 
-// The print switches, font and pattern of the settings, started over by the reset (the settings
+// The print switches and pattern of the settings, started over by the reset (the settings
 // reader sets them again).
 struct PrintSettings {
-    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer, gfontname;
+    std::string gprintdate, gprintheader, gprintreverse, gprintcover, gonecopyperplayer;
     std::string gbreakupbybank = " ";
-    Single gfontsize;
     std::string gpattern;
 };
 

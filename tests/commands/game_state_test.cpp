@@ -47,7 +47,6 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     gs->model.gyield(40, 5) = 5;
     gs->model.gmuniyield(40) = 5;
     gs->model.glastbizdev(8) = 5;
-    gs->print.gfontsize = 10;
     gs->print.gbreakupbybank = "Y";
     gs->print.gprintdate = "Y";
     gs->model.gcurcycle = 2.2f;
@@ -78,7 +77,6 @@ TEST(ResetGameStateTest, ClearsTheRunAndKeepsTheGame) {
     EXPECT_EQ(gs->model.gyield(40, 5), 0.0);
     EXPECT_EQ(gs->model.gmuniyield(40), 0.0);
     EXPECT_EQ(gs->model.glastbizdev(8).f(), 0.0f);  // a second run must not see the first run's budget
-    EXPECT_EQ(gs->print.gfontsize.f(), 0.0f);
     EXPECT_EQ(gs->print.gbreakupbybank, " ");
     EXPECT_EQ(gs->print.gprintdate, "");
     EXPECT_EQ(gs->model.gcurcycle.f(), 0.0f);
@@ -146,7 +144,7 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
     InitPeriodTables(gs->model);
     gs->print.gprintheader = "Y";
     gs->print.gpattern = "####";
-    gs->print.gfontname = "Courier";
+    gs->print.gprintcover = "Y";
     gs->model.grunmessage = "failed";
     gs->decisionStatus.gdecstatus = "bad value";
     gs->fileNotes.gsettingsnote = "corrected";
@@ -165,7 +163,7 @@ TEST(ResetGameStateTest, StartsOverTheClearedTextPartsAndKeepsTheOthers) {
 
     EXPECT_EQ(gs->print.gprintheader, "");
     EXPECT_EQ(gs->print.gpattern, "");
-    EXPECT_EQ(gs->print.gfontname, "");
+    EXPECT_EQ(gs->print.gprintcover, "");
     EXPECT_EQ(gs->print.gbreakupbybank, " ");
     EXPECT_EQ(gs->model.grunmessage, "");
     EXPECT_EQ(gs->decisionStatus.gdecstatus, "");

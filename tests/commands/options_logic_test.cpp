@@ -351,8 +351,6 @@ TEST(OptionsLogicTest, PrinterAndFontChoicesWaitForTheSave) {
     EXPECT_EQ(f.Key("PRINTER", "DATA"), kPdfPrinterName);
     EXPECT_EQ(f.Key("FONT", "DATA"), "Liberation Serif");
     EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "10.5");
-    EXPECT_EQ(f.gs.print.gfontname, "Liberation Serif");
-    EXPECT_EQ(f.gs.print.gfontsize.f(), 10.5f);
     ASSERT_TRUE(ApplyFontChoice(form, fonts, "Liberation Sans", 10));
     EXPECT_EQ(form.Defaultfontsize, "10");
 }

@@ -89,8 +89,6 @@ TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing
     EXPECT_EQ(parts.print.gbreakupbybank, "N");
     EXPECT_EQ(parts.model.glowp.f(), 2.1f);
     EXPECT_EQ(parts.model.glowd.f(), 2.3f);
-    EXPECT_EQ(parts.print.gfontname, "Liberation Serif");
-    EXPECT_EQ(parts.print.gfontsize.f(), 11.0f);
     EXPECT_EQ(parts.settings.gparms.Check1, 0);
     EXPECT_EQ(parts.settings.gparms.Gcompflagx, 1);
     EXPECT_EQ(parts.settings.gparms.CompQtr, "3.1");
@@ -269,21 +267,6 @@ TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
         EXPECT_EQ(parts_->model.gcompquarter.f(), c.quarter) << c.lines;
     }
     EXPECT_EQ(GetPrivateProfileString("DATA03", "Competitive", "", Ini()), "Y");
-}
-
-TEST_F(GameSettingsTest, FontIsTakenFromTheCommonSectionOnlyWhenSet) {
-    test::GameFilesParts& parts = *parts_;
-    parts.print.gfontname = "Earlier";
-    parts.print.gfontsize = 9.0;
-    OneGame("");
-    ReadGameSettings(parts.SettingsTarget(), 1);
-    EXPECT_EQ(parts.print.gfontname, "Earlier");
-    EXPECT_EQ(parts.print.gfontsize.f(), 9.0f);
-
-    WriteAll(Ini(), "[DATA]\r\nFont=Liberation Sans\r\nFontsize=10.5\r\n[DATA03]\r\nName=Fall\r\n");
-    ReadGameSettings(parts.SettingsTarget(), 1);
-    EXPECT_EQ(parts.print.gfontname, "Liberation Sans");
-    EXPECT_EQ(parts.print.gfontsize.f(), 10.0f);  // an integer read
 }
 
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
