@@ -14,6 +14,27 @@ namespace {
 // Device units below which two edges count as touching (far below a printer's dot).
 constexpr double kEpsilon = 1e-6;
 
+// Indices 0..n-1 joined into sets pair by pair, each set named by one of its members: the rules
+// of one row, or the labels of one table.
+class JoinedSets {
+  public:
+    explicit JoinedSets(size_t n) : up_(n) { std::iota(up_.begin(), up_.end(), size_t{0}); }
+    size_t Root(size_t k) {
+        while (up_[k] != k) k = up_[k] = up_[up_[k]];
+        return k;
+    }
+    void Join(size_t first, size_t second) { up_[Root(second)] = Root(first); }
+    // values[k] gathered by the set of k, in order of k within each set.
+    std::map<size_t, std::vector<size_t>> Gather(const std::vector<size_t>& values) {
+        std::map<size_t, std::vector<size_t>> sets;
+        for (size_t k = 0; k < values.size(); ++k) sets[Root(k)].push_back(values[k]);
+        return sets;
+    }
+
+  private:
+    std::vector<size_t> up_;
+};
+
 // The scale at which a text, condensed about its anchor, brings its right end to edge (left:
 // false) or its left end to edge (left: true); a huge value when that side cannot move.
 double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
@@ -304,12 +325,7 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
         if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) lines.push_back(i);
     std::stable_sort(lines.begin(), lines.end(),
                      [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-    std::vector<size_t> group(lines.size());
-    std::iota(group.begin(), group.end(), size_t{0});
-    auto root = [&](size_t k) {
-        while (group[k] != k) k = group[k] = group[group[k]];
-        return k;
-    };
+    JoinedSets group(lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
         for (size_t m = k + 1; m < lines.size(); ++m) {
             const Item& a = items_[lines[k]];
@@ -317,11 +333,10 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
             if (b.y - a.y > 3 * point) break;
             const bool sameRow = b.y - a.y <= kEpsilon;
             const bool stroke = std::abs(a.x - b.x) <= kEpsilon && std::abs(a.x2 - b.x2) <= kEpsilon;
-            if (sameRow || stroke) group[root(m)] = root(k);
+            if (sameRow || stroke) group.Join(k, m);
         }
     }
-    std::map<size_t, std::vector<size_t>> rows;
-    for (size_t k = 0; k < lines.size(); ++k) rows[root(k)].push_back(lines[k]);
+    const std::map<size_t, std::vector<size_t>> rows = group.Gather(lines);
 
     // Moves the rules to the nearest place where none strikes a glyph; false when there is none.
     auto place = [&](const std::vector<size_t>& rules) {
@@ -520,24 +535,17 @@ void PageComposer::Flush() {
             if (isLabel(i)) labels.push_back(i);
         std::stable_sort(labels.begin(), labels.end(),
                          [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-        std::vector<size_t> up(labels.size());
-        std::iota(up.begin(), up.end(), size_t{0});
-        auto top = [&](size_t k) {
-            while (up[k] != k) k = up[k] = up[up[k]];
-            return k;
-        };
+        JoinedSets table(labels.size());
         for (size_t k = 0; k < labels.size(); ++k) {
             const Item& a = items_[labels[k]];
             for (size_t m = k + 1; m < labels.size(); ++m) {
                 const Item& b = items_[labels[m]];
                 if (b.y - a.y > reach) break;
                 if (b.y - a.y <= kEpsilon || std::abs(b.x - a.x) > indent) continue;
-                up[top(m)] = top(k);
+                table.Join(k, m);
             }
         }
-        std::map<size_t, std::vector<size_t>> tables;
-        for (size_t k = 0; k < labels.size(); ++k) tables[top(k)].push_back(labels[k]);
-        for (auto& [first, members] : tables) labelTables.push_back(std::move(members));
+        for (auto& [first, members] : table.Gather(labels)) labelTables.push_back(std::move(members));
         for (const auto& [y, members] : rows) {
             std::vector<size_t> headings;
             for (size_t i : members)
