@@ -506,6 +506,9 @@ void MainCommands::FullCycle() {
                  " meanwhile: the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
     view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
+    // Print Reports stays off after a run that another copy overtook (a quarter moved, banks
+    // added meanwhile): the line says why, as it does wherever the button is off.
+    ShowPrintOffReason(false);
 }
 
 std::string MainCommands::DecisionsChangedSinceRun() const {

@@ -284,6 +284,12 @@ TEST(RunResultTest, OptionsSavedByAnotherCopyDuringTheRunStayOutOfItsResult) {
     ASSERT_GT(pumps, 1);
     ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
         << p.commands.View().status;
+    // The game now has more banks than the run simulated: Print Reports waits, and the line says why.
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_TRUE(
+        p.commands.View().status.ends_with("; Print Reports waits for a run: the next Run replays to Quarter "
+                                           "2.4, the last run had 4 banks in play"))
+        << p.commands.View().status;
     const RunResult& run = p.gs.run;
     ASSERT_TRUE(run.Holds());
     EXPECT_EQ(run.banks, 4);
