@@ -267,8 +267,12 @@ std::string MainCommands::PrintOffReason() const {
     // Every reason PrintEnabled() gives for a game shown, so that the button is never off unsaid.
     const RunResult& run = gs_.run;
     if (running_ || !HasGame() || PrintEnabled()) return "";
+    // A game past the last quarter that can be run is not run as it stands: the box must go back.
     const std::string next =
-        "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+        gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > kLastRunLabel
+            ? "Quarter " + QuarterLabelText(kLastRunLabel) +
+                  " is the last that can be run, so the period box must go back to it first"
+            : "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     // The reports print a run of this sitting: a game run before the program started has none.
     if (!run.Holds())
         return "Print Reports waits for a run: " + next +

@@ -970,6 +970,28 @@ TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     EXPECT_EQ(status, "Finished Entering Decisions 3.1; " + waits + "3.1, the last run failed");
 }
 
+// A game that was run through its last quarter stands after it: opened afresh, the reason names
+// the quarter a Run can still replay, not the one the box shows, which Run refuses.
+TEST(MainCommandsTest, AFinishedGameOpenedAfreshSaysWhichQuarterCanBeRun) {
+    test::FixtureGame game("main_finished_reason", {.banks = 2, .currentCycle = 17, .highCycle = 16});
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "5.1");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Print Reports waits for a run: Quarter 4.4 is the last that can be run, so the period box must go "
+        "back to it first, no run was made since the program started");
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status.rfind("Cannot run Quarter 5.1", 0), 0u) << p.commands.View().status;
+
+    // Back at 4.4 its run prints again.
+    p.commands.PeriodLeave("4.4");
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 4.4");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
 TEST(MainCommandsTest, ChoosingAGameLoadsItsEconomyAndShowsSettingsWarnings) {
     test::FixtureGame game("main_choose", {.banks = 1, .currentCycle = 7, .economy = 3});
     const std::string ini = game.SettingsFile();
