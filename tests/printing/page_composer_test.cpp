@@ -395,7 +395,7 @@ TEST_F(PageComposerTest, ARowTooCrowdedForTheLimitsScalesTheWholeSheet) {
     EXPECT_LE(t[0].x + t[0].width + 10 * t[2].yScale, t[1].x + 1e-6);  // a blank of the sheet's size apart
 }
 
-TEST_F(PageComposerTest, AnAbortedJobDropsTheSheetItHeld) {
+TEST_F(PageComposerTest, AnAbortedJobPrintsNoneOfTheSheetItHeld) {
     Label(50, 100, "Half a page");
     composer.AbortDocument();
     ASSERT_EQ(rec.documents.size(), 1u);

@@ -91,7 +91,7 @@ TEST(Step4LaddersTest, BuyingNothingStillSetsTheNewCoupons) {
     EXPECT_EQ(model->o(GovtNotesInterest).f(), 0.0f);
 }
 
-TEST(Step4LaddersTest, AgingMovesEverySlotDownAndDropsTheMaturedOne) {
+TEST(Step4LaddersTest, AgingMovesEverySlotDownAndRetiresTheMaturedOne) {
     auto model = LadderState();
     model->o(265) = 5;   // Series B slot 1 matures this quarter
     model->o(266) = 10;  // slot 2 becomes slot 1
