@@ -412,8 +412,8 @@ void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
         messageShow_(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
+    SetMessageText(box, Q(text));
     box.exec();
 }
 
