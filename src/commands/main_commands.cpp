@@ -624,14 +624,16 @@ void MainCommands::PeriodKey(char key, bool* swallowed) {
     }
 }
 
-void MainCommands::PeriodLeave(const std::string& text) {
-    if (running_ || !HasGame()) return;
+bool MainCommands::PeriodLeave(const std::string& text) {
+    if (running_ || !HasGame()) return true;
     const std::string refused = PeriodBoxLostFocus(gs_.model, text);
     view_.period = PeriodBoxText(gs_.model);
-    if (!refused.empty())
+    if (!refused.empty()) {
         view_.status = refused;
-    else
-        ShowPrintOffReason();
+        return false;
+    }
+    ShowPrintOffReason();
+    return true;
 }
 
 }  // namespace tlx

@@ -129,7 +129,8 @@ class MainCommands : private NewGameHost {
     // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
     void Utility(const std::string& item);
     void PeriodKey(char key, bool* swallowed);
-    void PeriodLeave(const std::string& text);
+    // Returns false when the typed label was refused (the status line says why).
+    bool PeriodLeave(const std::string& text);
 
     // A game is selected: the commands that act on a game may run.
     bool HasGame() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,15 @@ void FillNew(DecisionTable& table) {
     // file.
     const auto scratch = std::make_unique<DecisionValues>();
     LoadNewDec(table, *scratch);
+}
+
+// A save that failed names the folder, as a save that succeeded names the file, and says what the
+// teacher can do about it.
+std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error +
+           "); check that the folder exists, can be written and has room on its disk";
 }
 
 // The values from whole value number `from` on as a new game's file holds them.
@@ -150,7 +160,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     }
     std::string error;
     if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error)) return true;
-    status.gdecstatus = DecisionFileName(gamenumber) + " could not be saved (" + error + ")";
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error);
     return false;
 }
 
@@ -238,7 +248,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
     if (ReplaceFileContents(table.gdecfile, bytes, &error)) return true;
-    status.gdecstatus = name + " could not be saved (" + error + ")";
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error);
     return false;
 }
 
@@ -260,8 +270,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
         if (ReplaceRefusal(table.gdecfile).empty()) {
             lock.emplace(table.gdecfile);
             if (!lock->Locked()) {
-                status.gdecstatus =
-                    DecisionFileName(gamenumber) + " could not be saved (" + lock->Error() + ")";
+                status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, lock->Error());
                 return false;
             }
         }

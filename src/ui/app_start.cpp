@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_printer_catalog.h"
 #include "ui/report_dialog.h"
+#include "ui/ui_common.h"
 
 namespace tlx::ui {
 
@@ -39,8 +40,9 @@ int RunApplication(QApplication& app) {
     QString problem;
     const QString home = PrepareProgramHome(&problem);
     if (home.isEmpty()) {
-        QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), problem);
-        box.setTextFormat(Qt::PlainText);  // a folder's name as it is, "<" and "&" included
+        // A folder's name as it is, "<" and "&" included, and a long one shortened to fit.
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), QString());
+        SetMessageText(box, problem);
         box.exec();
         return 1;
     }

@@ -82,6 +82,11 @@ void SplashWindow::paintEvent(QPaintEvent*) {
 }
 
 void PeriodBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (onEnter) onEnter();
+        return;
+    }
     const QString t = event->text();
     if (t.size() == 1 && onKey && onKey(t[0])) return;
     QLineEdit::keyPressEvent(event);
@@ -97,6 +102,11 @@ void PeriodBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Opening a menu or another window does not leave the box: a label being typed stays typed.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    // The focus has already moved on: a press on a command's button leaves the label to the
+    // click, so that a refused label holds the command back by mouse as by keyboard.
+    if (event->reason() == Qt::MouseFocusReason && takenByClickOn &&
+        takenByClickOn(QApplication::focusWidget()))
+        return;
     if (onLeave) onLeave(text());
 }
 
@@ -215,7 +225,7 @@ void TlxMain::Build() {
     Bind(tlxSetUp_, tlxParam_);
     Bind(tlxPrint_, tlxReports_);
     Bind(tlxDecision_, editDecisions_);
-    // The Run button first checks the period box (its own rule); the menu's Full Cycle does not.
+    // The Run button first rewrites the period box with the current quarter (its own rule).
     Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }); });
     Bind(tlxmainExit_, tlxExit_);
 
@@ -241,6 +251,32 @@ void TlxMain::Build() {
         commands_.PeriodLeave(S(text));
         Sync(true);
     };
+    tlxmainYear_->onEnter = [this] {
+        TakeTypedPeriod();
+        // The box keeps the focus with its label selected: the next label typed replaces it.
+        tlxmainYear_->selectAll();
+    };
+    const QList<QPushButton*> commandButtons = {newGame_, tlxSetUp_, tlxPrint_, tlxDecision_, tlxmainRun_};
+    tlxmainYear_->takenByClickOn = [commandButtons](const QWidget* w) {
+        return std::any_of(commandButtons.begin(), commandButtons.end(),
+                           [w](QPushButton* b) { return b == w; });
+    };
+    for (QPushButton* b : commandButtons) {
+        // A press dragged off its button clicks nothing: the label is taken as the focus left.
+        connect(b, &QPushButton::released, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!tlxmainYear_->hasFocus()) TakeTypedPeriod();
+            });
+        });
+    }
+}
+
+bool TlxMain::TakeTypedPeriod() {
+    // Only a label typed since the box was last written; one the box shows as written is taken.
+    if (syncing_ || !tlxmainYear_->isModified()) return true;
+    const bool taken = commands_.PeriodLeave(S(tlxmainYear_->text()));
+    Sync(true);
+    return taken;
 }
 
 void TlxMain::Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick) {
@@ -257,7 +293,7 @@ QAction* TlxMain::utilityAction(const QString& item) const {
 }
 
 void TlxMain::Do(const std::function<void()>& command) {
-    command();
+    if (TakeTypedPeriod()) command();
     Sync();
 }
 
@@ -376,8 +412,8 @@ void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
         messageShow_(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
+    SetMessageText(box, Q(text));
     box.exec();
 }
 

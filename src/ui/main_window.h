@@ -35,13 +35,18 @@ class SplashWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The period box: "+" and "-" step the quarter, a typed label is taken when the focus leaves.
+// The period box: "+" and "-" step the quarter, a typed label is taken when the focus leaves and
+// on Enter.
 class PeriodBox : public QLineEdit {
     Q_OBJECT
   public:
     using QLineEdit::QLineEdit;
     std::function<bool(QChar)> onKey;  // true: the key is swallowed
     std::function<void(QString)> onLeave;
+    std::function<void()> onEnter;
+    // True for a control whose click takes the typed label itself, before its command acts: a
+    // mouse press that moves the focus there leaves the label to that command.
+    std::function<bool(const QWidget*)> takenByClickOn;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -127,7 +132,12 @@ class TlxMain : public QMainWindow, private MainWindowHost {
 
     void Build();
     void Sync(bool rewritePeriod = false);
-    // Runs a command, then shows what it left.
+    // Takes a label still being typed into the period box, as leaving the box does. Returns false
+    // when the box refused it: the status line says why.
+    bool TakeTypedPeriod();
+    // Runs a command, then shows what it left. Whatever route started it, a label still being
+    // typed into the period box is taken first; a refused one holds the command back, so that
+    // nothing acts on a quarter other than the one the teacher sees.
     void Do(const std::function<void()>& command);
     // One action per command: the button shares its enabled state and triggers the action, or runs
     // onClick when the button's command differs from the menu's.

@@ -305,8 +305,9 @@ void Parms::ShowMessage(const std::string& text) {
         messageShow_(text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);  // the message may name a game, a bank or a printer
+    // The message may name a game, a bank, a printer or the settings file.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    SetMessageText(box, Q(text));
     box.exec();
 }
 

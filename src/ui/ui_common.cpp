@@ -133,6 +133,48 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
     return whole;
 }
 
+void SetMessageText(QMessageBox& box, const QString& text) {
+    box.ensurePolished();
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    const QFontMetrics metrics(label ? label->font() : box.font());
+    // A message box wraps its text at about half the screen's width (at most 500 pixels); the
+    // icon and the margins take part of that. A piece wider than the rest would widen the box past
+    // its limit, where the text is cut off at the edge.
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    const int room = std::max(std::min(area.width() / 2, 500) - 120, 120);
+    QString shown = FitLongWords(text, metrics, room);
+    // Half the screen: the rest is room for the buttons, the details when they are shown, and
+    // the window's frame.
+    const int tallest = std::max(area.height() / 2, 4 * metrics.lineSpacing());
+    auto height = [&](const QString& t) {
+        return metrics.boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, t).height();
+    };
+    if (height(shown) > tallest) {
+        // The start says what happened and the end what to do: lines go from the middle.
+        QStringList lines = shown.split('\n');
+        const QString gap = QString(QChar(0x2026));
+        qsizetype at = lines.size() / 2;
+        lines.insert(at, gap);
+        // The first line and the last stay; the longer side around the gap gives up a line.
+        while (height(lines.join('\n')) > tallest) {
+            const qsizetype before = at, after = lines.size() - at - 1;
+            if (before > 1 && before >= after) {
+                lines.removeAt(--at);
+            } else if (after > 1) {
+                lines.removeAt(at + 1);
+            } else {
+                break;
+            }
+        }
+        shown = lines.join('\n');
+    }
+    box.setText(shown);
+    if (shown != text) box.setDetailedText(text);
+}
+
 QString PlainToolTip(const QString& text) {
     // A tooltip is read as markup when it looks like markup: such a text goes escaped.
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
@@ -194,9 +236,9 @@ void ClickLabel::keyPressEvent(QKeyEvent* e) {
 }
 
 int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing) {
-    QMessageBox ask(QMessageBox::Question, parent->windowTitle(),
-                    "Changes not saved: " + what + ".\n\nSave them before " + closing + "?",
+    QMessageBox ask(QMessageBox::Question, parent->windowTitle(), QString(),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    SetMessageText(ask, "Changes not saved: " + what + ".\n\nSave them before " + closing + "?");
     ask.setDefaultButton(QMessageBox::Save);
     ask.setEscapeButton(QMessageBox::Cancel);
     return ask.exec();

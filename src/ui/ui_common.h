@@ -10,6 +10,7 @@
 #include <string>
 
 class QKeyEvent;
+class QMessageBox;
 class QMouseEvent;
 class QWidget;
 
@@ -55,6 +56,14 @@ void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
 // within, keeping its start and its end. Whenever anything is cut, the tooltip holds the whole
 // text. The status line never shows part of a line. Returns true when the text is shown whole.
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight);
+
+// Sets the text of a message box, which may name a file or a folder, so that the box fits the
+// screen: plain text (a name shows as typed), selectable; a piece wider than the box's line (a
+// long folder name) is shortened within, keeping its start and its end with an ellipsis between,
+// as the status lines do, and a text taller than the screen allows gives up lines from its
+// middle. Whenever anything is shortened, the whole text is under the box's "Show Details...".
+// Every message box of the windows takes its text through here.
+void SetMessageText(QMessageBox& box, const QString& text);
 
 // A label that acts when the left button is released over it, as a link does. One that takes the
 // keyboard focus acts on Return, Enter and Space too and shows the pointing hand; one that does

@@ -62,7 +62,9 @@ std::string SavesUnderTheLimit(GameState& gs, const std::string& iniFile) {
     if (SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber,
                                   base, nullptr))
         wrong += "the decision save succeeded; ";
-    else if (gs.decisionStatus.gdecstatus != "DECIS01.TLX could not be saved (" + tooLarge + ")")
+    else if (gs.decisionStatus.gdecstatus !=
+             "DECIS01.TLX could not be saved in " + fs::path(gs.decisions.gdecfile).parent_path().string() +
+                 " (" + tooLarge + "); check that the folder exists, can be written and has room on its disk")
         wrong += "decision save: " + gs.decisionStatus.gdecstatus + "; ";
     if (gs.decisions.gdecbuf(typed - 1).f() != 0.0825f) wrong += "the typed decision is gone; ";
 

@@ -241,8 +241,11 @@ TEST_F(DecisionFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     }
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_EQ(test::EntryCount(dir_), 1);
-    EXPECT_EQ(parts.decisionStatus.gdecstatus.rfind("DECIS03.TLX could not be saved", 0), 0u)
-        << parts.decisionStatus.gdecstatus;
+    // The failure names the folder, as the success names the file, and what the teacher can do.
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX could not be saved in " + dir_.string() + " (" +
+                                                   std::strerror(EFBIG) +
+                                                   "); check that the folder exists, can be written and "
+                                                   "has room on its disk");
 
     parts.settings.gdatadir = (dir_ / "DECIS03.TLX").string() + "/";  // a folder that is a file
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,

@@ -260,7 +260,8 @@ TEST_F(NewGameTest, ADecisionFileThatCannotBeWrittenMeansNoNewGame) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "DECIS01.TLX"));
     EXPECT_EQ(parts.decisionStatus.gdecstatus,
-              std::string("DECIS01.TLX could not be saved (") + std::strerror(EFBIG) + ")");
+              "DECIS01.TLX could not be saved in " + dir_.string() + " (" + std::strerror(EFBIG) +
+                  "); check that the folder exists, can be written and has room on its disk");
     // No section either: a listed game without its decision file would later start from zeros.
     EXPECT_FALSE(std::filesystem::exists(parts.settings.ginifile));
     EXPECT_EQ(parts.catalogue.ggamecount, 0);

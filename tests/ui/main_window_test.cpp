@@ -393,6 +393,133 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
     }
 
+    // A quarter typed into the period box is the one every command uses, whatever route starts it:
+    // Enter takes it at once, and an access key or a menu item takes a label still being typed
+    // before it acts, as a click on a button does.
+    void aTypedQuarterIsTakenByEveryRoute() {
+        const struct {
+            const char* route;
+            bool enter;
+        } cases[] = {{"Enter, then Alt+C", true},
+                     {"Alt+C at once", false},
+                     {"Run menu by keys", false},
+                     {"Run menu by mouse", false},
+                     {"Run button", false}};
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            test::WriteGame(p, 8, 8);
+            TlxMain w(*p.gs, &p.profile);
+            w.main(Quick());
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            PeriodBox* box = w.periodBox();
+            QCOMPARE(box->text(), QString("2.4"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "2.2");
+            if (c.enter) {
+                QTest::keyClick(box, Qt::Key_Return);
+                QCOMPARE(p.gs->model.gcurrentcycle, int16_t(6));
+                QCOMPARE(box->text(), QString("2.2"));
+                QVERIFY(box->hasFocus());
+                if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                    w.grab().save(dir + "/main_period_enter.png");
+            }
+            const QString route = c.route;
+            if (route.startsWith("Run menu")) {
+                // The menu opens over the box; the label is still being typed when the item is chosen.
+                QAction* runMenu = nullptr;
+                for (QAction* a : w.menuBar()->actions())
+                    if (a->text() == "&Run") runMenu = a;
+                QVERIFY(runMenu);
+                QMenu* run = runMenu->menu();
+                if (route.endsWith("keys")) {
+                    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+                    QTRY_VERIFY(run->isVisible());
+                    QTest::keyClick(run, Qt::Key_F);
+                } else {
+                    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                                      w.menuBar()->actionGeometry(runMenu).center());
+                    QTRY_VERIFY(run->isVisible());
+                    QTest::mouseClick(run, Qt::LeftButton, {},
+                                      run->actionGeometry(w.fullCycleAction()).center());
+                }
+            } else if (route == "Run button") {
+                Click(w.runButton());
+            } else {
+                QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+            }
+            QTRY_COMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.2"));
+            QVERIFY2(p.Key("DATA01", "CurrentCycle") == "7", c.route);
+            QCOMPARE(box->text(), QString("2.3"));
+            QVERIFY(w.printButton()->isEnabled());
+        }
+    }
+
+    // The other commands take the typed quarter too: Enter Decisions opens the form at it, and
+    // Print Reports after a run says why it waits, naming the quarter taken. A label the box
+    // refuses holds the command back, whatever its route, and says why.
+    void theOtherCommandsTakeTheTypedQuarterAndARefusedOneHoldsThemBack() {
+        test::UiProgram p;
+        test::WriteGame(p, 8, 8);
+        TlxMain w(*p.gs, &p.profile);
+        QString formQuarter;
+        int reports = 0;
+        w.setDialogRunner([&](QDialog& d) {
+            if (qobject_cast<DecForm*>(&d)) formQuarter = w.statusLine()->text();
+            return int(QDialog::Rejected);
+        });
+        w.setReportOpener([&](GameState&, QWidget*) { ++reports; });
+        w.main(Quick());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PeriodBox* box = w.periodBox();
+        auto type = [&](const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        };
+        type("3.1");
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(formQuarter, QString("Entering Decisions 3.1"));
+        QCOMPARE(w.periodBox()->text(), QString("3.1"));
+
+        // A run of 2.3 makes printing possible at 2.4; a typed 2.2 then keeps it off.
+        type("2.3");
+        w.fullCycleAction()->trigger();
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        type("2.2");
+        QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(300);
+        QCOMPARE(reports, 0);
+        QVERIFY(!w.printButton()->isEnabled());
+        QCOMPARE(w.statusLine()->text(), QString("Print Reports waits for a run: the next Run replays to "
+                                                 "Quarter 2.2, the last run ended with 2.3"));
+
+        // Refused, by access key, menu item and mouse alike: nothing runs and nothing is written.
+        const QString refused = "Quarter 6 lies outside 1.4 to 5.1; the quarter stays 2.2";
+        type("6");
+        QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(300);
+        QCOMPARE(w.statusLine()->text(), refused);
+        type("6");
+        w.fullCycleAction()->trigger();
+        QCOMPARE(w.statusLine()->text(), refused);
+        type("6");
+        Click(w.runButton());
+        QCOMPARE(w.statusLine()->text(), refused);
+        type("6");
+        Click(w.decisionButton());
+        QCOMPARE(w.statusLine()->text(), refused);
+        QCOMPARE(box->text(), QString("2.2"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        QCOMPARE(formQuarter, QString("Entering Decisions 3.1"));  // the form did not open again
+        // The box shows the quarter kept, and the next command acts on it.
+        Click(w.runButton());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.2"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("7"));
+    }
+
     void enterDecisionsHidesTheWindowWhileTheFormIsOpen() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
