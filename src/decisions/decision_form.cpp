@@ -342,11 +342,12 @@ bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
 
 bool DecisionForm::DecBox_validate(int16_t index) {
     if (index < 1 || index > table_.gdecrowcount || table_.gdecrows(index).DecisionNumber <= 0) return false;
-    const bool typed = !boxes.DecBox(index).empty();
     // What was not typed in is not checked: a value the file already holds, or an empty rate row
     // of a new quarter, is for the bank colours and the run's check to report, and moving through
-    // the rows must never trap the focus.
-    if (boxes.DecBox(index) != acceptedText_[index]) {
+    // the rows must never trap the focus. Anything else, an emptied box too, is checked here, by
+    // whatever route the box is left: a key, a click, a bank or quarter switch, a save.
+    const bool typed = boxes.DecBox(index) != acceptedText_[index];
+    if (typed) {
         // The tone alone is often silent on a desktop: the status line says why the focus stays.
         bool cancel = false;
         std::string why;
@@ -356,20 +357,19 @@ bool DecisionForm::DecBox_validate(int16_t index) {
             statusKind_ = StatusKind::Refusal;
             return true;
         }
-        if (typed) {
-            // The box shows the value as stored, as a switch back to the bank would: a pasted
-            // value's blanks, tabs or line breaks go, and the digits take the row's format.
-            const DecisionRow& row = table_.gdecrows(index);
-            boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
-            acceptedText_[index] = boxes.DecBox(index);
-            // The futures rule may have cleared the other futures row on the form.
-            for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
-                if (r > 0) acceptedText_[r] = boxes.DecBox(r);
-            // The bank's label follows its rates as they are entered.
-            if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
-        }
+        // The box shows the value as stored, as a switch back to the bank would: a pasted value's
+        // blanks, tabs or line breaks go, the digits take the row's format, and an emptied box
+        // shows the 0 it now holds.
+        const DecisionRow& row = table_.gdecrows(index);
+        boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
+        acceptedText_[index] = boxes.DecBox(index);
+        // The futures rule may have cleared the other futures row on the form.
+        for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
+            if (r > 0) acceptedText_[r] = boxes.DecBox(r);
+        // The bank's label follows its rates as they are entered.
+        if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
     }
-    if (typed) DropRefusal();
+    if (typed || !boxes.DecBox(index).empty()) DropRefusal();
     // A total cannot be checked row by row: the teacher is told, not stopped.
     if (const auto group = TotalledRowsOf(table_, index);
         group && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/number_format.h"
@@ -383,8 +384,10 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
     EXPECT_TRUE(f->StatusIsError());
-    EXPECT_EQ(Enter(*f, 2, "").row, 3);  // an emptied box is not a valid value: the line stays
+    EXPECT_EQ(Enter(*f, 2, "").row, 0);  // an emptied box is 0, below the minimum
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_EQ(Enter(*f, 2, FormatNumber(prime.Maximum, "0.00")).row, 3);
+    EXPECT_EQ(f->status, "");
     EXPECT_EQ(Enter(*f, 3, "0").row, 0);  // the next rate row, typed below its minimum
     EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
     Enter(*f, 3, FormatNumber(parts->decisions.gdecrows(3).Maximum, "0.00"));
@@ -936,6 +939,128 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
         {22, "10\n20", false, 0, "90 Day CD's: \"10 20\" is not a number"},
     };
     ExpectTypedTexts(*this, cases);
+}
+
+// What a box shows, the form takes back: a figure shown with its thousands grouped, edited in
+// place, is the number it reads as; a comma anywhere else stays refused with its hint.
+TEST_F(DecisionFormTest, AFigureShownWithThousandsIsTakenBackAsShown) {
+    {
+        auto f = Open();
+        EXPECT_EQ(Enter(*f, 22, "99999").row, 23);
+        EXPECT_EQ(f->boxes.DecBox(22), "99,999");
+        EXPECT_EQ(Enter(*f, 22, "99,998").row, 23);  // the last digit changed in place
+        EXPECT_EQ(f->boxes.DecBox(22), "99,998");
+        EXPECT_EQ(f->status, "");
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, FileValueBytes(2, 2, 1, 49).data(), 4);
+        EXPECT_EQ(stored, 99998.0f);
+        ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+    }
+    SetUp();
+    const std::string notNumber = "\" is not a number";
+    const std::vector<TypedTextCase> cases = {
+        {22, "1,000", true, 1000, ""},
+        {52, "1,500", true, 1500, ""},
+        {86, "12,345.5", true, 12345.5, ""},
+        {86, "1,234,567.5", false, 0, "Sale 2, Amount must lie within 0.000 and 99,999.000"},
+        {22, "99,99", false, 0, "90 Day CD's: \"99,99" + notNumber + "; use a point for decimals"},
+        {22, "10,5", false, 0, "90 Day CD's: \"10,5" + notNumber + "; use a point for decimals"},
+        {22, "1,23,456", false, 0, "90 Day CD's: \"1,23,456" + notNumber + "; type it without commas"},
+        // A row that never shows a comma takes none.
+        {27, "1,500", false, 0,
+         "Business Development Budget: \"1,500" + notNumber +
+             "; type it without commas, with a point for decimals"},
+    };
+    ExpectTypedTexts(*this, cases);
+}
+
+// An emptied box is 0, checked as a typed 0 by every route that leaves it or acts on it: Enter,
+// Tab or a click (the validation), a bank switch, a quarter switch by key or by typing, and Save.
+// Where 0 lies outside the row's limits it is refused with them: the bank and quarter stay, d and
+// the file keep the value. Where the row takes 0, 0 is stored and the box shows it.
+TEST_F(DecisionFormTest, AnEmptiedBoxIsZeroByEveryRoute) {
+    struct Route {
+        const char* name;
+        std::function<void(DecisionForm&, int row)> leave;
+    };
+    const Route routes[] = {
+        {"Enter", [this](DecisionForm& f, int row) { Enter(f, row, ""); }},
+        {"Tab or click",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.DecBox_validate(static_cast<int16_t>(row));
+         }},
+        {"bank switch",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.SwitchBank(1);
+         }},
+        {"plus",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             int key = '+';
+             f.QuarterBoxKeyPress(key);
+         }},
+        {"typed quarter",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.QuarterBoxChanged("2.3");
+         }},
+        {"save",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.SaveToDisk();
+         }},
+    };
+    const struct {
+        int row, k;
+        double held;  // as the file holds it
+        bool refused;
+        std::string shown;  // the box after a taken 0
+    } rows[] = {
+        {4, MediumLoanRate, 0.12, true, ""},
+        {22, 49, 500, false, "0"},    // new CDs
+        {34, 113, 0.2, false, ""},    // officer effort shows 0 as nothing
+        {81, 52, 3.2, false, "0.0"},  // a sale maturity of 0 is no sale
+    };
+    for (const auto& r : rows) {
+        for (const Route& route : routes) {
+            SCOPED_TRACE(std::to_string(r.row) + " " + route.name);
+            SetUp();
+            ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
+            Put(2, 2, 1, r.k, r.held);
+            ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+            const std::string before = FileBytes(path);
+            auto f = Open();
+            tones = 0;
+            route.leave(*f, r.row);
+            if (r.refused) {
+                const DecisionRow& row = parts->decisions.gdecrows(r.row);
+                EXPECT_EQ(f->status, "Medium Loans Interest Rate must lie within " +
+                                         FormatNumber(row.Minimum, "0.00") + " and " +
+                                         FormatNumber(row.Maximum, "0.00"));
+                EXPECT_TRUE(f->StatusIsError());
+                EXPECT_EQ(tones, 1);
+                EXPECT_EQ(parts->edit.gdecbank, 1);
+                EXPECT_EQ(parts->model.gcurrentcycle, 6);
+                EXPECT_EQ(f->boxes.DecBox(r.row), "");
+                EXPECT_EQ(double(parts->model.d(1, r.k)), double(Single(r.held)));
+                EXPECT_FALSE(f->SaveToDisk());
+                EXPECT_TRUE(FileBytes(path) == before);
+                continue;
+            }
+            EXPECT_EQ(tones, 0);
+            EXPECT_FALSE(f->StatusIsError()) << f->status;
+            if (parts->edit.gdecbank == 1 && parts->model.gcurrentcycle == 6) {
+                EXPECT_EQ(f->boxes.DecBox(r.row), r.shown);
+                EXPECT_EQ(double(parts->model.d(1, r.k)), 0.0);
+            }
+            ASSERT_TRUE(f->SaveToDisk());
+            EXPECT_EQ(FileValueBytes(2, 2, 1, r.k), std::string(4, '\0'));
+            EXPECT_FALSE(f->HasUnsavedChanges());
+        }
+    }
 }
 
 // Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty

@@ -13,7 +13,9 @@
 #include <QtTest/QtTest>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -667,17 +669,105 @@ class DecFormTest : public QObject {
                  QString("Prime Loans Interest Rate: \"Range 11.41<->13.31\" is not a number"));
         Click(f, f.saveButton());
         QVERIFY(FileBytes() == before);
-        // Blanks around a number are no harm; an emptied box is ignored.
+        // Blanks around a number are no harm.
         TypeInto(f, f.valueBox(2), " " + Max(2) + " ");
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
-        TypeInto(f, f.valueBox(3), "");
-        QTest::keyClick(f.valueBox(3), Qt::Key_Backspace);
-        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f.valueBox(4));
         Click(f, f.saveButton());
         QCOMPARE(FileValue(2, 2, 1, 6), Stored(Max(2)));
-        QCOMPARE(FileValue(2, 2, 1, 7), 0.0f);
+    }
+
+    // A figure the box shows with its thousands grouped is edited in place: the last digit of
+    // "99,999" changed is 99,998, saved as such. A comma that groups nothing stays refused.
+    void aFigureWithThousandsIsEditedInPlace() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* cds = f.valueBox(22);  // 90 Day CD's
+        TypeInto(f, cds, "99999");
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(cds->text(), QString("99,999"));
+        Click(f, cds);
+        QTRY_COMPARE(cds->selectedText(), QString("99,999"));
+        QTest::keyClick(cds, Qt::Key_End);
+        QTest::keyClick(cds, Qt::Key_Backspace);
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), cds);
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("90 Day CD's: \"99,99\" is not a number; use a point for decimals"));
+        QTest::keyClicks(cds, "8");
+        QCOMPARE(cds->text(), QString("99,998"));
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(23));
+        QCOMPARE(cds->text(), QString("99,998"));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.saveButton());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        QCOMPARE(FileValue(2, 2, 1, 49), 99998.0f);
+        QCOMPARE(tones, 1);
+    }
+
+    // An emptied box is 0, checked as a typed 0 whichever way the teacher leaves it: a rate whose
+    // limits exclude 0 is refused with them, the focus stays and the file keeps the saved rate; a
+    // row that takes 0 stores 0 and shows it.
+    void anEmptiedBoxIsZeroByEveryRoute() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* medium = f.valueBox(4);  // Medium Loans Interest Rate
+        TypeInto(f, medium, Max(4));
+        QTest::keyClick(medium, Qt::Key_Return);
+        TypeInto(f, f.valueBox(22), "500");
+        QTest::keyClick(f.valueBox(22), Qt::Key_Return);
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
+        const DecisionRow& row = gs->decisions.gdecrows(4);
+        const QString refusal = QString::fromStdString("Medium Loans Interest Rate must lie within " +
+                                                       FormatNumber(row.Minimum, "0.00") + " and " +
+                                                       FormatNumber(row.Maximum, "0.00"));
+        const std::pair<const char*, std::function<void()>> routes[] = {
+            {"Tab", [&] { QTest::keyClick(medium, Qt::Key_Tab); }},
+            {"Enter", [&] { QTest::keyClick(medium, Qt::Key_Return); }},
+            {"Down", [&] { QTest::keyClick(medium, Qt::Key_Down); }},
+            {"click into another box", [&] { Click(f, f.valueBox(5)); }},
+            {"click on Bank 2", [&] { Click(f, f.bankLabel(1)); }},
+            {"click into the quarter box", [&] { Click(f, f.quarterBox()); }},
+            {"Save to Disk", [&] { Click(f, f.saveButton()); }},
+            {"Alt+S",
+             [&] {
+                 // An access key clicks the button as its press shows, a moment later.
+                 QTest::keyClick(medium, Qt::Key_S, Qt::AltModifier);
+                 QTest::qWait(300);
+             }},
+            {"Ctrl+Page Down", [&] { QTest::keyClick(medium, Qt::Key_PageDown, Qt::ControlModifier); }},
+        };
+        for (const auto& [name, leave] : routes) {
+            TypeInto(f, medium, Max(4));  // as saved
+            medium->selectAll();
+            QTest::keyClick(medium, Qt::Key_Delete);
+            QCOMPARE(medium->text(), QString());
+            const int before = tones;
+            leave();
+            QVERIFY2(QApplication::focusWidget() == medium, name);
+            QVERIFY2(tones == before + 1, qPrintable(QString("%1: %2 tones").arg(name).arg(tones - before)));
+            QVERIFY2(f.statusLabel()->text() == refusal, qPrintable(f.statusLabel()->text()));
+            QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+            QCOMPARE(medium->text(), QString());
+            QCOMPARE(gs->edit.gdecbank, int16_t(1));
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(6));
+            QVERIFY(f.isVisible());
+            QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
+            if (std::string_view(name) == "Tab") Grab(f, "dec_form_emptied_refused.png");
+        }
+        // A row that takes 0: the emptied box is 0, shown and saved.
+        TypeInto(f, medium, Max(4));
+        TypeInto(f, f.valueBox(22), "");
+        QTest::keyClick(f.valueBox(22), Qt::Key_Delete);
+        QTest::keyClick(f.valueBox(22), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(23));
+        QCOMPARE(f.valueBox(22)->text(), QString("0"));
+        Click(f, f.saveButton());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        QCOMPARE(FileValue(2, 2, 1, 49), 0.0f);
+        QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
     }
 
     // Every way into a value box selects its text, so typing replaces the value: a click, Enter,
