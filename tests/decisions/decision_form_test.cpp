@@ -1063,6 +1063,65 @@ TEST_F(DecisionFormTest, AnEmptiedBoxIsZeroByEveryRoute) {
     }
 }
 
+// A quarter the quarter box does not take puts the box back and says why on the status line,
+// naming the first (or last) quarter whose decisions the form edits; a quarter it takes clears it.
+TEST_F(DecisionFormTest, TheQuarterBoxSaysWhyItRefusesAQuarter) {
+    const struct {
+        float lowd;
+        const char* typed;
+        std::string why;
+    } cases[] = {
+        {2.2f, "2.1", "Quarter 2.1 comes before 2.2, the first quarter whose decisions the form edits"},
+        {2.2f, "1.3", "Quarter 1.3 comes before 2.2, the first quarter whose decisions the form edits"},
+        {2.1f, "1.4", "Quarter 1.4 comes before 2.1, the first quarter whose decisions the form edits"},
+        {2.2f, "5.1", "Quarter 5.1 comes after 4.4, the last quarter whose decisions the form edits"},
+        {2.2f, " 4.5", "Quarter 4.5 comes after 4.4, the last quarter whose decisions the form edits"},
+        {0.3f, "0.4", "Quarter 0.4 comes before 1.1, the first quarter whose decisions the form edits"},
+        {2.2f, "2,3", "\"2,3\" is not a quarter (use a point for decimals)"},
+        {2.2f, "abc", "\"abc\" is not a quarter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        parts->model.glowd = c.lowd;
+        parts->model.gcurrentcycle = 7;
+        auto f = Open();
+        f->QuarterBoxChanged(c.typed);
+        EXPECT_EQ(f->decYear, "2.3");
+        EXPECT_EQ(parts->model.gcurrentcycle, 7);
+        EXPECT_EQ(f->status, c.why + "; the quarter stays 2.3");
+        EXPECT_TRUE(f->StatusIsError());
+        f->QuarterBoxChanged("2.4");
+        EXPECT_EQ(parts->model.gcurrentcycle, 8);
+        EXPECT_EQ(f->status, "");
+    }
+}
+
+// Discard Changes where the shown bank and quarter hold nothing unsaved says so, names where the
+// unsaved changes are and that Revert to Saved drops them all, and drops nothing.
+TEST_F(DecisionFormTest, DiscardWithNothingToDropSaysWhereTheChangesAre) {
+    parts->model.gcurrentcycle = 16;
+    auto f = Open();
+    f->DiscardChanges();
+    EXPECT_EQ(f->status, "Bank 1 in 4.4 has no unsaved changes, nor has any other bank or quarter.");
+    EXPECT_FALSE(f->StatusIsError());
+    const std::string rate = FormatNumber(parts->decisions.gdecrows(2).Maximum, "0.00");
+    Enter(*f, 2, rate);
+    f->SwitchBank(1);
+    Enter(*f, 64, "12");
+    int key = '-';
+    f->QuarterBoxKeyPress(key);
+    ASSERT_EQ(f->decYear, "4.3");
+    f->DiscardChanges();
+    EXPECT_EQ(f->status,
+              "Bank 2 in 4.3 has no unsaved changes. Unsaved changes: Bank 1 in 4.4, Bank 2 in 4.4; "
+              "Revert to Saved drops them all, Save to Disk saves them.");
+    EXPECT_FALSE(f->StatusIsError());
+    EXPECT_EQ(f->UnsavedText(), "Bank 1 in 4.4, Bank 2 in 4.4");
+    // The next typing takes the note away.
+    f->BoxEdited(64, "3");
+    EXPECT_EQ(f->status, "");
+}
+
 // Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty
 // rates, a value the file holds that the form would refuse today. Moving through every row and
 // saving changes nothing.

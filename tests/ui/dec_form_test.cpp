@@ -517,6 +517,62 @@ class DecFormTest : public QObject {
         QCOMPARE(FileValue(2, 2, 2, 6), Stored(Max(2)));
     }
 
+    // A quarter the quarter box does not take: the box goes back to the quarter shown and the
+    // status line says why, naming the first quarter whose decisions the form edits.
+    void quarterBoxSaysWhyItRefusesAQuarter() {
+        gs->model.gcurrentcycle = 7;
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* year = f.quarterBox();
+        for (const char* typed : {"2.1", "1.3"}) {
+            Click(f, year);
+            year->selectAll();
+            QTest::keyClicks(year, typed);
+            QCOMPARE(year->text(), QString("2.3"));
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(7));
+            QCOMPARE(f.statusLabel()->text(),
+                     QString("Quarter %1 comes before 2.2, the first quarter whose decisions the form edits; "
+                             "the quarter stays 2.3")
+                         .arg(typed));
+            QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        }
+        Grab(f, "dec_form_quarter_refused.png");
+        year->selectAll();
+        QTest::keyClicks(year, "5.1");
+        QCOMPARE(year->text(), QString("2.3"));
+        QVERIFY(f.statusLabel()->text().startsWith("Quarter 5.1 comes after 4.4, the last quarter"));
+        year->selectAll();
+        QTest::keyClicks(year, "3.1");
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(9));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+    }
+
+    // Discard Changes at a bank and quarter with nothing unsaved asks nothing, drops nothing and
+    // says where the unsaved changes are, and that Revert to Saved drops them all.
+    void discardWithNothingHereSaysWhereTheChangesAre() {
+        gs->model.gcurrentcycle = 16;
+        test::MessageBoxAnswer answer("dec_form_discard_question.png");
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), Max(2));
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QCOMPARE(f.quarterBox()->text(), QString("4.3"));
+        answer.Next(QMessageBox::Discard);
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 0);
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("Bank 1 in 4.3 has no unsaved changes. Unsaved changes: Bank 1 in 4.4; Revert to "
+                         "Saved drops them all, Save to Disk saves them."));
+        QVERIFY(!f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        Grab(f, "dec_form_discard_nothing_here.png");
+        QCOMPARE(f.logic().UnsavedText(), std::string("Bank 1 in 4.4"));
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+    }
+
     // A value pasted from elsewhere with a tab and a line break around it shows after Enter as it
     // is stored, in the row's format.
     void aPastedValueShowsAsStoredAfterEnter() {
