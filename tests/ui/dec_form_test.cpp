@@ -239,8 +239,9 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         QCOMPARE(tones, 4);
         QVERIFY(FileBytes() == before);
-        // An access key is checked too.
+        // An access key is checked too; it clicks its button a moment later, as the press shows.
         QTest::keyClick(f.valueBox(2), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(tones, 5);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         QVERIFY(FileBytes() == before);
         // A corrected value lets the focus go, and Save and Return closes the form.
