@@ -18,6 +18,20 @@
 
 namespace tlx {
 
+namespace {
+// A bank's block as the questions and messages name it: "Bank 1 in 2.2".
+std::string BlockText(const DecisionBlock& b) {
+    return "Bank " + std::to_string(b.bank) + " in " + std::to_string(b.year) + "." +
+           std::to_string(b.quarter);
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+}  // namespace
+
 DecisionForm::DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
                            DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names)
     : model_(model),
@@ -186,8 +200,7 @@ bool DecisionForm::ShownBankStoredUnsaved() const {
 
 std::string DecisionForm::DiscardedText() const {
     if (!ShownBankTyped() && !ShownBankStoredUnsaved()) return "";
-    return "Bank " + std::to_string(edit_.gdecbank) + " in " + std::to_string(table_.gdecyear) + "." +
-           std::to_string(table_.gdecquarter);
+    return BlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank});
 }
 
 void DecisionForm::EnsureRowVisible(int r) {
@@ -243,8 +256,7 @@ std::string DecisionForm::UnsavedText() const {
     std::string which;
     for (const DecisionBlock& b : UnsavedBlocks()) {
         if (!which.empty()) which += ", ";
-        which += "Bank " + std::to_string(b.bank) + " in " + std::to_string(b.year) + "." +
-                 std::to_string(b.quarter);
+        which += BlockText(b);
     }
     return which;
 }
@@ -316,9 +328,36 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
         }
         return;
     }
+    // The box goes back to the quarter shown; the status line says why, as the main window does
+    // for a quarter it cannot take.
+    status = QuarterRefusal(text, v);
+    statusKind_ = StatusKind::Refusal;
     edit_.gdecyearlock = 1;
     decYear = CycleText(ShownCycle());
     edit_.gdecyearlock = 0;
+}
+
+std::string DecisionForm::FirstEditedQuarterText() const {
+    // The first quarter the quarter box takes: at or after "LowD", and not one of year 0.
+    for (int c = -1; c <= kLastDecidedCycle; ++c) {
+        const float label = model_.cycles.gcyclelabel(c).f();
+        if (label >= model_.cycles.glowd.f() && std::fmod(std::nearbyint(double(label)), 10.0) != 0)
+            return CycleText(c);
+    }
+    return QuarterLabelText(model_.cycles.glowd);
+}
+
+std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) const {
+    const std::string kept = "; the quarter stays " + CycleText(ShownCycle());
+    std::string hint;
+    if (!ReadTypedNumber(text, &hint))
+        return "\"" + Trimmed(text) + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
+    const std::string last = CycleText(kLastDecidedCycle);
+    if (v.f() > model_.cycles.gcyclelabel(kLastDecidedCycle).f())
+        return "Quarter " + Trimmed(text) + " comes after " + last +
+               ", the last quarter whose decisions the form edits" + kept;
+    return "Quarter " + Trimmed(text) + " comes before " + FirstEditedQuarterText() +
+           ", the first quarter whose decisions the form edits" + kept;
 }
 
 void DecisionForm::QuarterBoxFocused() {
@@ -342,11 +381,12 @@ bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
 
 bool DecisionForm::DecBox_validate(int16_t index) {
     if (index < 1 || index > table_.gdecrowcount || table_.gdecrows(index).DecisionNumber <= 0) return false;
-    const bool typed = !boxes.DecBox(index).empty();
     // What was not typed in is not checked: a value the file already holds, or an empty rate row
     // of a new quarter, is for the bank colours and the run's check to report, and moving through
-    // the rows must never trap the focus.
-    if (boxes.DecBox(index) != acceptedText_[index]) {
+    // the rows must never trap the focus. Anything else, an emptied box too, is checked here, by
+    // whatever route the box is left: a key, a click, a bank or quarter switch, a save.
+    const bool typed = boxes.DecBox(index) != acceptedText_[index];
+    if (typed) {
         // The tone alone is often silent on a desktop: the status line says why the focus stays.
         bool cancel = false;
         std::string why;
@@ -356,20 +396,19 @@ bool DecisionForm::DecBox_validate(int16_t index) {
             statusKind_ = StatusKind::Refusal;
             return true;
         }
-        if (typed) {
-            // The box shows the value as stored, as a switch back to the bank would: a pasted
-            // value's blanks, tabs or line breaks go, and the digits take the row's format.
-            const DecisionRow& row = table_.gdecrows(index);
-            boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
-            acceptedText_[index] = boxes.DecBox(index);
-            // The futures rule may have cleared the other futures row on the form.
-            for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
-                if (r > 0) acceptedText_[r] = boxes.DecBox(r);
-            // The bank's label follows its rates as they are entered.
-            if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
-        }
+        // The box shows the value as stored, as a switch back to the bank would: a pasted value's
+        // blanks, tabs or line breaks go, the digits take the row's format, and an emptied box
+        // shows the 0 it now holds.
+        const DecisionRow& row = table_.gdecrows(index);
+        boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
+        acceptedText_[index] = boxes.DecBox(index);
+        // The futures rule may have cleared the other futures row on the form.
+        for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
+            if (r > 0) acceptedText_[r] = boxes.DecBox(r);
+        // The bank's label follows its rates as they are entered.
+        if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
     }
-    if (typed) DropRefusal();
+    if (typed || !boxes.DecBox(index).empty()) DropRefusal();
     // A total cannot be checked row by row: the teacher is told, not stopped.
     if (const auto group = TotalledRowsOf(table_, index);
         group && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)
@@ -432,8 +471,7 @@ bool DecisionForm::SaveToDisk() {
     std::string which;
     for (const DecisionBlock& c : conflicts) {
         if (!which.empty()) which += ", ";
-        which += "Bank " + std::to_string(c.bank) + " in " + std::to_string(c.year) + "." +
-                 std::to_string(c.quarter);
+        which += BlockText(c);
     }
     // Every other value is saved. Where both changed a decision, the other copy's value stays in
     // the file and this form's stays on screen: the teacher chooses, by saving again (this form's
@@ -464,6 +502,18 @@ void DecisionForm::RevertToSaved() {
 }
 
 void DecisionForm::DiscardChanges() {
+    if (DiscardedText().empty()) {
+        // Nothing here to drop: a silent click would leave the teacher believing the changes of
+        // another bank or quarter gone, until the close question names them.
+        const std::string here =
+            BlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank}) + " has no unsaved changes";
+        const std::string elsewhere = UnsavedText();
+        ShowInfo(elsewhere.empty() ? here + ", nor has any other bank or quarter."
+                                   : here + ". Unsaved changes: " + elsewhere +
+                                         "; Revert to Saved drops them all, Save to Disk saves them.",
+                 true);
+        return;
+    }
     DropRefusal();
     // What a bank or quarter switch stored goes too: the bank shows what the file held at the last
     // read or save, so that no change of it is left behind unseen, waiting to be saved.

@@ -94,6 +94,8 @@ class DecisionForm {
     // A value box's text changed by typing: kept for the validation; a message about what was
     // saved or totalled goes, being out of date.
     void BoxEdited(int16_t row, const std::string& text);
+    // A quarter typed into the quarter box: one the form edits is shown; another puts the box
+    // back to the quarter shown and says why on the status line.
     void QuarterBoxChanged(const std::string& text);
     void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
@@ -118,7 +120,9 @@ class DecisionForm {
     void RevertToSaved();
     // "Discard Changes": shows the shown bank's decisions of the shown quarter as the file held
     // them at the last read or save, dropping what was typed since and what a bank or quarter
-    // switch stored of them unsaved. Other banks and quarters keep their changes.
+    // switch stored of them unsaved. Other banks and quarters keep their changes. When the shown
+    // bank and quarter hold none, the status line says so and names the banks and quarters that
+    // do.
     void DiscardChanges();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
@@ -184,6 +188,10 @@ class DecisionForm {
     void ShowFileStatus(const std::string& text);
     void ShowInfo(const std::string& text, bool note);
     std::string CycleText(int cycle) const;
+    // The first quarter the quarter box takes, as it shows it.
+    std::string FirstEditedQuarterText() const;
+    // Why the quarter box does not take text, which reads as v.
+    std::string QuarterRefusal(const std::string& text, Single v) const;
 
     DecisionFormModel model_;
     DecisionTable& table_;

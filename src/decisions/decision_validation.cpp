@@ -166,14 +166,45 @@ double ReadLeadingNumber(std::string_view t) {
     return v;
 }
 
-std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint) {
+namespace {
+// A number whose integer digits are grouped by commas as the form shows amounts: a first group of
+// one to three digits not led by 0, then groups of exactly three, and no comma after the point.
+// The number without its commas; nullopt for any other use of a comma.
+std::optional<std::string> Ungrouped(std::string_view s) {
+    size_t k = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
+    const size_t point = std::min(s.find('.'), s.size());
+    if (s.find(',', point) != std::string_view::npos) return std::nullopt;
+    size_t lead = 0;
+    while (k + lead < point && IsDigit(s[k + lead])) ++lead;
+    if (lead < 1 || lead > 3 || s[k] == '0') return std::nullopt;
+    k += lead;
+    if (k == point) return std::nullopt;  // no group at all
+    while (k < point) {
+        if (k + 4 > point || s[k] != ',' || !IsDigit(s[k + 1]) || !IsDigit(s[k + 2]) || !IsDigit(s[k + 3]))
+            return std::nullopt;
+        k += 4;
+    }
+    std::string plain(s);
+    std::erase(plain, ',');
+    return plain;
+}
+}  // namespace
+
+bool GroupsThousands(const DecisionRow& row) {
+    return row.Format.substr(0, row.Format.find('.')).find(',') != std::string::npos;
+}
+
+std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint, bool thousands) {
     if (hint) hint->clear();
     size_t i = 0, end = t.size();
     // Blanks, tabs and line breaks around the number go: a cell pasted from a spreadsheet brings
     // its line break along.
     while (i < end && IsBlank(t[i])) ++i;
     while (end > i && IsBlank(t[end - 1])) --end;
-    const std::string_view s = t.substr(i, end - i);
+    std::string_view s = t.substr(i, end - i);
+    // What the box showed, it takes back: "99,999" with its last digit changed is 99,998.
+    std::optional<std::string> plain;
+    if (thousands && s.find(',') != std::string_view::npos && (plain = Ungrouped(s))) s = *plain;
     size_t k = 0;
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
     size_t digits = 0, points = 0;
@@ -207,9 +238,9 @@ std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint) {
         std::string pointed(s);
         pointed[comma] = '.';
         if (oneComma && ReadTypedNumber(pointed)) {
-            const bool thousands = s.size() - comma - 1 == 3;
+            const bool grouped = s.size() - comma - 1 == 3;
             *hint =
-                thousands ? "type it without commas, with a point for decimals" : "use a point for decimals";
+                grouped ? "type it without commas, with a point for decimals" : "use a point for decimals";
         } else {
             std::string bare(s);
             std::erase(bare, ',');
@@ -345,15 +376,17 @@ bool TakesMaturity(const DecisionRow& row, std::string_view text, double v) {
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal) {
     const std::string t = boxes.DecBox(index);
-    if (t.empty()) return;
     DecisionRow& row = table.gdecrows(index);
     if (row.DecisionNumber <= 0) return;  // a heading holds no decision
 
     // A text is taken only when it is wholly a number: "9,75" is never 9, nor "10.5abc" 10.5.
     // A refused value is stored nowhere: the row and d keep the last accepted value until a
     // valid one is typed, so it never reaches the decision file.
+    // An emptied box is 0, checked as a typed 0 is: ignoring it would keep a value the box no
+    // longer shows, and a save would then report the box's blank as saved.
+    const bool emptied = std::all_of(t.begin(), t.end(), IsBlank);
     std::string hint;
-    const std::optional<double> typed = ReadTypedNumber(t, &hint);
+    const std::optional<double> typed = emptied ? 0.0 : ReadTypedNumber(t, &hint, GroupsThousands(row));
     std::string why;
     if (!typed) {
         why = DecisionRowName(table, index) + ": " + Quoted(t) + " is not a number";

@@ -27,10 +27,17 @@ double ReadLeadingNumber(std::string_view text);
 
 // A value box's text as a number, only when the whole text is one: blanks around it, a sign,
 // digits and at most one decimal point, with at least one digit ("7.25", " -1 ", ".5", "12.");
-// blanks, tabs and line breaks around it are left out ("10" pasted with its line break).
-// Anything else ("9,75", "10.5abc", "10.60.5", "1e3", "abc") is no number: nullopt, and when hint
-// is given it receives a hint where one helps ("use a point for decimals"), else "".
-std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint = nullptr);
+// blanks, tabs and line breaks around it are left out ("10" pasted with its line break). With
+// thousands, the integer digits may also be grouped by commas in threes, as a row whose format
+// groups them shows its value ("99,998", "1,234,567.5"). Anything else ("9,75", "99,99",
+// "1,23,456", "10.5abc", "10.60.5", "1e3", "abc") is no number: nullopt, and when hint is given it
+// receives a hint where one helps ("use a point for decimals"), else "".
+std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint = nullptr,
+                                      bool thousands = false);
+
+// Whether the row shows its value with thousands grouped by commas ("###,###,##0"), and so takes
+// it back typed so.
+bool GroupsThousands(const DecisionRow& row);
 
 // The values a row takes, in display units.
 struct AcceptedValues {
@@ -78,13 +85,14 @@ std::string DecisionRowName(const DecisionTable& table, int16_t row);
 // "Salary Policy must be 0, 1, 2 or 3", "Branches, Close must be a whole number within 0 and 9".
 std::string OutOfRangeText(const DecisionTable& table, int16_t row);
 
-// The validation of value box Index as the focus is about to leave it. An empty box is ignored.
-// A text that is not wholly a number, a number the row does not take (AcceptedValuesOf, with a
-// 0.001 tolerance; a maturity row takes only quarters), or one with more decimals than the row
-// shows sounds the tone and sets cancel, so the focus stays; a value taken clears cancel. A non-zero whole
-// number of futures bought clears futures sold on the form, and the other way round. An accepted value is
-// stored into the row and into d; a refused one changes nothing, so the row and d keep their last accepted
-// value. When the value is refused and refusal is given, it receives why; otherwise it is left alone.
+// The validation of value box Index as the focus is about to leave it. An emptied box (nothing
+// but blanks) is 0, checked as a typed 0 is. A text that is not wholly a number, a number the row
+// does not take (AcceptedValuesOf, with a 0.001 tolerance; a maturity row takes only quarters), or
+// one with more decimals than the row shows sounds the tone and sets cancel, so the focus stays; a
+// value taken clears cancel. A non-zero whole number of futures bought clears futures sold on the
+// form, and the other way round. An accepted value is stored into the row and into d; a refused
+// one changes nothing, so the row and d keep their last accepted value. When the value is refused
+// and refusal is given, it receives why; otherwise it is left alone.
 void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, DecisionValues& d,
                      DecisionBoxes& boxes, int16_t index, bool& cancel, std::string* refusal = nullptr);
 

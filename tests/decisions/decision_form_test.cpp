@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/number_format.h"
@@ -383,8 +384,10 @@ TEST_F(DecisionFormTest, StatusLineSaysWhyAValueIsRefused) {
     EXPECT_EQ(Enter(*f, 2, "25").row, 0);
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
     EXPECT_TRUE(f->StatusIsError());
-    EXPECT_EQ(Enter(*f, 2, "").row, 3);  // an emptied box is not a valid value: the line stays
+    EXPECT_EQ(Enter(*f, 2, "").row, 0);  // an emptied box is 0, below the minimum
     EXPECT_EQ(f->status, "Prime Loans Interest Rate must lie within " + range);
+    EXPECT_EQ(Enter(*f, 2, FormatNumber(prime.Maximum, "0.00")).row, 3);
+    EXPECT_EQ(f->status, "");
     EXPECT_EQ(Enter(*f, 3, "0").row, 0);  // the next rate row, typed below its minimum
     EXPECT_NE(f->status.find("High Loans Interest Rate must lie within "), std::string::npos);
     Enter(*f, 3, FormatNumber(parts->decisions.gdecrows(3).Maximum, "0.00"));
@@ -936,6 +939,187 @@ TEST_F(DecisionFormTest, TypedValuesAreStoredAsTheRowShowsThem) {
         {22, "10\n20", false, 0, "90 Day CD's: \"10 20\" is not a number"},
     };
     ExpectTypedTexts(*this, cases);
+}
+
+// What a box shows, the form takes back: a figure shown with its thousands grouped, edited in
+// place, is the number it reads as; a comma anywhere else stays refused with its hint.
+TEST_F(DecisionFormTest, AFigureShownWithThousandsIsTakenBackAsShown) {
+    {
+        auto f = Open();
+        EXPECT_EQ(Enter(*f, 22, "99999").row, 23);
+        EXPECT_EQ(f->boxes.DecBox(22), "99,999");
+        EXPECT_EQ(Enter(*f, 22, "99,998").row, 23);  // the last digit changed in place
+        EXPECT_EQ(f->boxes.DecBox(22), "99,998");
+        EXPECT_EQ(f->status, "");
+        ASSERT_TRUE(f->SaveToDisk());
+        float stored;
+        std::memcpy(&stored, FileValueBytes(2, 2, 1, 49).data(), 4);
+        EXPECT_EQ(stored, 99998.0f);
+        ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+    }
+    SetUp();
+    const std::string notNumber = "\" is not a number";
+    const std::vector<TypedTextCase> cases = {
+        {22, "1,000", true, 1000, ""},
+        {52, "1,500", true, 1500, ""},
+        {86, "12,345.5", true, 12345.5, ""},
+        {86, "1,234,567.5", false, 0, "Sale 2, Amount must lie within 0.000 and 99,999.000"},
+        {22, "99,99", false, 0, "90 Day CD's: \"99,99" + notNumber + "; use a point for decimals"},
+        {22, "10,5", false, 0, "90 Day CD's: \"10,5" + notNumber + "; use a point for decimals"},
+        {22, "1,23,456", false, 0, "90 Day CD's: \"1,23,456" + notNumber + "; type it without commas"},
+        // A row that never shows a comma takes none.
+        {27, "1,500", false, 0,
+         "Business Development Budget: \"1,500" + notNumber +
+             "; type it without commas, with a point for decimals"},
+    };
+    ExpectTypedTexts(*this, cases);
+}
+
+// An emptied box is 0, checked as a typed 0 by every route that leaves it or acts on it: Enter,
+// Tab or a click (the validation), a bank switch, a quarter switch by key or by typing, and Save.
+// Where 0 lies outside the row's limits it is refused with them: the bank and quarter stay, d and
+// the file keep the value. Where the row takes 0, 0 is stored and the box shows it.
+TEST_F(DecisionFormTest, AnEmptiedBoxIsZeroByEveryRoute) {
+    struct Route {
+        const char* name;
+        std::function<void(DecisionForm&, int row)> leave;
+    };
+    const Route routes[] = {
+        {"Enter", [this](DecisionForm& f, int row) { Enter(f, row, ""); }},
+        {"Tab or click",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.DecBox_validate(static_cast<int16_t>(row));
+         }},
+        {"bank switch",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.SwitchBank(1);
+         }},
+        {"plus",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             int key = '+';
+             f.QuarterBoxKeyPress(key);
+         }},
+        {"typed quarter",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.QuarterBoxChanged("2.3");
+         }},
+        {"save",
+         [](DecisionForm& f, int row) {
+             f.boxes.DecBox(row) = "";
+             f.SaveToDisk();
+         }},
+    };
+    const struct {
+        int row, k;
+        double held;  // as the file holds it
+        bool refused;
+        std::string shown;  // the box after a taken 0
+    } rows[] = {
+        {4, MediumLoanRate, 0.12, true, ""},
+        {22, 49, 500, false, "0"},    // new CDs
+        {34, 113, 0.2, false, ""},    // officer effort shows 0 as nothing
+        {81, 52, 3.2, false, "0.0"},  // a sale maturity of 0 is no sale
+    };
+    for (const auto& r : rows) {
+        for (const Route& route : routes) {
+            SCOPED_TRACE(std::to_string(r.row) + " " + route.name);
+            SetUp();
+            ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
+            Put(2, 2, 1, r.k, r.held);
+            ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
+            const std::string before = FileBytes(path);
+            auto f = Open();
+            tones = 0;
+            route.leave(*f, r.row);
+            if (r.refused) {
+                const DecisionRow& row = parts->decisions.gdecrows(r.row);
+                EXPECT_EQ(f->status, "Medium Loans Interest Rate must lie within " +
+                                         FormatNumber(row.Minimum, "0.00") + " and " +
+                                         FormatNumber(row.Maximum, "0.00"));
+                EXPECT_TRUE(f->StatusIsError());
+                EXPECT_EQ(tones, 1);
+                EXPECT_EQ(parts->edit.gdecbank, 1);
+                EXPECT_EQ(parts->model.gcurrentcycle, 6);
+                EXPECT_EQ(f->boxes.DecBox(r.row), "");
+                EXPECT_EQ(double(parts->model.d(1, r.k)), double(Single(r.held)));
+                EXPECT_FALSE(f->SaveToDisk());
+                EXPECT_TRUE(FileBytes(path) == before);
+                continue;
+            }
+            EXPECT_EQ(tones, 0);
+            EXPECT_FALSE(f->StatusIsError()) << f->status;
+            if (parts->edit.gdecbank == 1 && parts->model.gcurrentcycle == 6) {
+                EXPECT_EQ(f->boxes.DecBox(r.row), r.shown);
+                EXPECT_EQ(double(parts->model.d(1, r.k)), 0.0);
+            }
+            ASSERT_TRUE(f->SaveToDisk());
+            EXPECT_EQ(FileValueBytes(2, 2, 1, r.k), std::string(4, '\0'));
+            EXPECT_FALSE(f->HasUnsavedChanges());
+        }
+    }
+}
+
+// A quarter the quarter box does not take puts the box back and says why on the status line,
+// naming the first (or last) quarter whose decisions the form edits; a quarter it takes clears it.
+TEST_F(DecisionFormTest, TheQuarterBoxSaysWhyItRefusesAQuarter) {
+    const struct {
+        float lowd;
+        const char* typed;
+        std::string why;
+    } cases[] = {
+        {2.2f, "2.1", "Quarter 2.1 comes before 2.2, the first quarter whose decisions the form edits"},
+        {2.2f, "1.3", "Quarter 1.3 comes before 2.2, the first quarter whose decisions the form edits"},
+        {2.1f, "1.4", "Quarter 1.4 comes before 2.1, the first quarter whose decisions the form edits"},
+        {2.2f, "5.1", "Quarter 5.1 comes after 4.4, the last quarter whose decisions the form edits"},
+        {2.2f, " 4.5", "Quarter 4.5 comes after 4.4, the last quarter whose decisions the form edits"},
+        {0.3f, "0.4", "Quarter 0.4 comes before 1.1, the first quarter whose decisions the form edits"},
+        {2.2f, "2,3", "\"2,3\" is not a quarter (use a point for decimals)"},
+        {2.2f, "abc", "\"abc\" is not a quarter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        parts->model.glowd = c.lowd;
+        parts->model.gcurrentcycle = 7;
+        auto f = Open();
+        f->QuarterBoxChanged(c.typed);
+        EXPECT_EQ(f->decYear, "2.3");
+        EXPECT_EQ(parts->model.gcurrentcycle, 7);
+        EXPECT_EQ(f->status, c.why + "; the quarter stays 2.3");
+        EXPECT_TRUE(f->StatusIsError());
+        f->QuarterBoxChanged("2.4");
+        EXPECT_EQ(parts->model.gcurrentcycle, 8);
+        EXPECT_EQ(f->status, "");
+    }
+}
+
+// Discard Changes where the shown bank and quarter hold nothing unsaved says so, names where the
+// unsaved changes are and that Revert to Saved drops them all, and drops nothing.
+TEST_F(DecisionFormTest, DiscardWithNothingToDropSaysWhereTheChangesAre) {
+    parts->model.gcurrentcycle = 16;
+    auto f = Open();
+    f->DiscardChanges();
+    EXPECT_EQ(f->status, "Bank 1 in 4.4 has no unsaved changes, nor has any other bank or quarter.");
+    EXPECT_FALSE(f->StatusIsError());
+    const std::string rate = FormatNumber(parts->decisions.gdecrows(2).Maximum, "0.00");
+    Enter(*f, 2, rate);
+    f->SwitchBank(1);
+    Enter(*f, 64, "12");
+    int key = '-';
+    f->QuarterBoxKeyPress(key);
+    ASSERT_EQ(f->decYear, "4.3");
+    f->DiscardChanges();
+    EXPECT_EQ(f->status,
+              "Bank 2 in 4.3 has no unsaved changes. Unsaved changes: Bank 1 in 4.4, Bank 2 in 4.4; "
+              "Revert to Saved drops them all, Save to Disk saves them.");
+    EXPECT_FALSE(f->StatusIsError());
+    EXPECT_EQ(f->UnsavedText(), "Bank 1 in 4.4, Bank 2 in 4.4");
+    // The next typing takes the note away.
+    f->BoxEdited(64, "3");
+    EXPECT_EQ(f->status, "");
 }
 
 // Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty

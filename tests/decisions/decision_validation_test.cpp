@@ -131,12 +131,31 @@ TEST_F(DecisionValidationTest, RowsTakeWhatTheirRemarkOrTableNames) {
     }
 }
 
-TEST_F(DecisionValidationTest, EmptyBoxKeepsTheDecision) {
-    Type(2, "8.5");
-    EXPECT_FALSE(Type(2, "", false));
-    EXPECT_TRUE(Type(2, "", true));
-    EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.085)));
-    EXPECT_EQ(tones, 0);
+// An emptied box is 0, checked as a typed 0: refused where 0 lies outside the row's limits (d
+// keeps its value), stored where the row takes 0. Blanks alone are an emptied box too.
+TEST_F(DecisionValidationTest, EmptiedBoxIsZero) {
+    // clang-format off
+    const TypedCase cases[] = {
+        {2, "", true, 0},       // prime 8.00..9.70
+        {2, "  ", true, 0},
+        {26, "", true, 0},      // money market: a minimum only
+        {22, "", false, 0},     // new CDs
+        {22, "\t", false, 0},
+        {34, "", false, 0},     // officer effort, shown as nothing at 0
+        {81, "", false, 0},     // sale maturity: 0 is no sale
+        {83, "", false, 0},     // sale type: 0 is none
+        {53, "", false, 0},     // futures sold
+    };
+    // clang-format on
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.text + "\"");
+        const int k = parts->decisions.gdecrows(c.row).DecisionNumber;
+        parts->model.d(1, k) = 0.25;
+        tones = 0;
+        EXPECT_EQ(Type(c.row, c.text), c.tone);
+        EXPECT_EQ(tones, c.tone ? 1 : 0);
+        EXPECT_EQ(double(parts->model.d(1, k)), c.tone ? 0.25 : 0.0);
+    }
 }
 
 // A number beyond any single is refused and stored nowhere: d never receives an infinity.
@@ -181,8 +200,14 @@ TEST_F(DecisionValidationTest, RefusalSaysWhyInTheRowsTerms) {
         {53, "-2", "Futures Contracts, Sold must lie within 0 and 9,999, or -1 for automatic futures"},
         {58, "100", "Stock, Amount must lie within 0 and 99"},
         {86, "100000", "Sale 2, Amount must lie within 0.000 and 99,999.000"},
-        {86, "1,500", "Sale 2, Amount: \"1,500\" is not a number; type it without commas, with a point for decimals"},
-        {86, "12,345.5", "Sale 2, Amount: \"12,345.5\" is not a number; type it without commas"},
+        {86, "1,500", ""},              // thousands grouped as the row shows them
+        {86, "12,345.5", ""},
+        {86, "1,234,567.5", "Sale 2, Amount must lie within 0.000 and 99,999.000"},
+        {86, "10,5", "Sale 2, Amount: \"10,5\" is not a number; use a point for decimals"},
+        {86, "99,99", "Sale 2, Amount: \"99,99\" is not a number; use a point for decimals"},
+        {86, "1,23,456", "Sale 2, Amount: \"1,23,456\" is not a number; type it without commas"},
+        {27, "1,500", "Business Development Budget: \"1,500\" is not a number; type it without commas, with a point for decimals"},
+        {2, "", "Prime Loans Interest Rate must lie within 8.00 and 9.70"},
         {85, "1.1", "Sale 2, Maturity Year and Quarter must be a quarter from 2.1 to 5.4 (year.quarter, quarter 1 to 4), or 0 for no sale"},
         {22, "1e39", "90 Day CD's: \"1e39\" is not a number"},
         {22, "100000", "90 Day CD's must lie within 0 and 99,999"},
@@ -310,6 +335,41 @@ TEST(ReadTypedNumberTest, TakesOnlyAWholeNumber) {
     for (const auto& c : cases) {
         std::string hint = "untouched";
         EXPECT_EQ(ReadTypedNumber(c.text, &hint), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(hint, c.hint) << '"' << c.text << '"';
+    }
+}
+
+// A row that shows its figures with thousands grouped takes them back so: digit groups of three
+// after a first group of one to three digits, before the point. Any other comma is no number, with
+// the hint a row without grouping gives.
+TEST(ReadTypedNumberTest, TakesThousandsGroupedAsTheRowShowsThem) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        const char* hint;
+    } cases[] = {
+        {"99,998", 99998, ""},
+        {"1,234,567.5", 1234567.5, ""},
+        {"12,345.500", 12345.5, ""},
+        {"-1,000", -1000, ""},
+        {"+1,000", 1000, ""},
+        {" 1,500\n", 1500, ""},
+        {"1500", 1500, ""},
+        {"10,5", std::nullopt, "use a point for decimals"},
+        {"99,99", std::nullopt, "use a point for decimals"},
+        {"1,23,456", std::nullopt, "type it without commas"},
+        {"1234,567", std::nullopt, "type it without commas, with a point for decimals"},
+        {"0,500", std::nullopt, "type it without commas, with a point for decimals"},
+        {"1,000,", std::nullopt, "type it without commas"},
+        {",500", std::nullopt, "type it without commas, with a point for decimals"},
+        {"1,500.2,5", std::nullopt, "type it without commas"},
+        {"1,500.25.", std::nullopt, ""},
+        {"1,,500", std::nullopt, "type it without commas"},
+        {"1, 500", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        std::string hint = "untouched";
+        EXPECT_EQ(ReadTypedNumber(c.text, &hint, true), c.value) << '"' << c.text << '"';
         EXPECT_EQ(hint, c.hint) << '"' << c.text << '"';
     }
 }

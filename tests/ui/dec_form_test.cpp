@@ -13,7 +13,9 @@
 #include <QtTest/QtTest>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -237,8 +239,9 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         QCOMPARE(tones, 4);
         QVERIFY(FileBytes() == before);
-        // An access key is checked too.
+        // An access key is checked too; it clicks its button a moment later, as the press shows.
         QTest::keyClick(f.valueBox(2), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(tones, 5);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
         QVERIFY(FileBytes() == before);
         // A corrected value lets the focus go, and Save and Return closes the form.
@@ -515,6 +518,62 @@ class DecFormTest : public QObject {
         QCOMPARE(FileValue(2, 2, 2, 6), Stored(Max(2)));
     }
 
+    // A quarter the quarter box does not take: the box goes back to the quarter shown and the
+    // status line says why, naming the first quarter whose decisions the form edits.
+    void quarterBoxSaysWhyItRefusesAQuarter() {
+        gs->model.gcurrentcycle = 7;
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* year = f.quarterBox();
+        for (const char* typed : {"2.1", "1.3"}) {
+            Click(f, year);
+            year->selectAll();
+            QTest::keyClicks(year, typed);
+            QCOMPARE(year->text(), QString("2.3"));
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(7));
+            QCOMPARE(f.statusLabel()->text(),
+                     QString("Quarter %1 comes before 2.2, the first quarter whose decisions the form edits; "
+                             "the quarter stays 2.3")
+                         .arg(typed));
+            QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        }
+        Grab(f, "dec_form_quarter_refused.png");
+        year->selectAll();
+        QTest::keyClicks(year, "5.1");
+        QCOMPARE(year->text(), QString("2.3"));
+        QVERIFY(f.statusLabel()->text().startsWith("Quarter 5.1 comes after 4.4, the last quarter"));
+        year->selectAll();
+        QTest::keyClicks(year, "3.1");
+        QCOMPARE(gs->model.gcurrentcycle, int16_t(9));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+    }
+
+    // Discard Changes at a bank and quarter with nothing unsaved asks nothing, drops nothing and
+    // says where the unsaved changes are, and that Revert to Saved drops them all.
+    void discardWithNothingHereSaysWhereTheChangesAre() {
+        gs->model.gcurrentcycle = 16;
+        test::MessageBoxAnswer answer("dec_form_discard_question.png");
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), Max(2));
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Minus);
+        QCOMPARE(f.quarterBox()->text(), QString("4.3"));
+        answer.Next(QMessageBox::Discard);
+        Click(f, f.discardButton());
+        QCOMPARE(answer.asked, 0);
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("Bank 1 in 4.3 has no unsaved changes. Unsaved changes: Bank 1 in 4.4; Revert to "
+                         "Saved drops them all, Save to Disk saves them."));
+        QVERIFY(!f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+        Grab(f, "dec_form_discard_nothing_here.png");
+        QCOMPARE(f.logic().UnsavedText(), std::string("Bank 1 in 4.4"));
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.valueBox(2)->text(), Max(2));
+    }
+
     // A value pasted from elsewhere with a tab and a line break around it shows after Enter as it
     // is stored, in the row's format.
     void aPastedValueShowsAsStoredAfterEnter() {
@@ -667,17 +726,105 @@ class DecFormTest : public QObject {
                  QString("Prime Loans Interest Rate: \"Range 11.41<->13.31\" is not a number"));
         Click(f, f.saveButton());
         QVERIFY(FileBytes() == before);
-        // Blanks around a number are no harm; an emptied box is ignored.
+        // Blanks around a number are no harm.
         TypeInto(f, f.valueBox(2), " " + Max(2) + " ");
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
-        TypeInto(f, f.valueBox(3), "");
-        QTest::keyClick(f.valueBox(3), Qt::Key_Backspace);
-        QTest::keyClick(f.valueBox(3), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f.valueBox(4));
         Click(f, f.saveButton());
         QCOMPARE(FileValue(2, 2, 1, 6), Stored(Max(2)));
-        QCOMPARE(FileValue(2, 2, 1, 7), 0.0f);
+    }
+
+    // A figure the box shows with its thousands grouped is edited in place: the last digit of
+    // "99,999" changed is 99,998, saved as such. A comma that groups nothing stays refused.
+    void aFigureWithThousandsIsEditedInPlace() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* cds = f.valueBox(22);  // 90 Day CD's
+        TypeInto(f, cds, "99999");
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(cds->text(), QString("99,999"));
+        Click(f, cds);
+        QTRY_COMPARE(cds->selectedText(), QString("99,999"));
+        QTest::keyClick(cds, Qt::Key_End);
+        QTest::keyClick(cds, Qt::Key_Backspace);
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), cds);
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("90 Day CD's: \"99,99\" is not a number; use a point for decimals"));
+        QTest::keyClicks(cds, "8");
+        QCOMPARE(cds->text(), QString("99,998"));
+        QTest::keyClick(cds, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(23));
+        QCOMPARE(cds->text(), QString("99,998"));
+        QVERIFY(f.statusLabel()->text().isEmpty());
+        Click(f, f.saveButton());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        QCOMPARE(FileValue(2, 2, 1, 49), 99998.0f);
+        QCOMPARE(tones, 1);
+    }
+
+    // An emptied box is 0, checked as a typed 0 whichever way the teacher leaves it: a rate whose
+    // limits exclude 0 is refused with them, the focus stays and the file keeps the saved rate; a
+    // row that takes 0 stores 0 and shows it.
+    void anEmptiedBoxIsZeroByEveryRoute() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QLineEdit* medium = f.valueBox(4);  // Medium Loans Interest Rate
+        TypeInto(f, medium, Max(4));
+        QTest::keyClick(medium, Qt::Key_Return);
+        TypeInto(f, f.valueBox(22), "500");
+        QTest::keyClick(f.valueBox(22), Qt::Key_Return);
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
+        const DecisionRow& row = gs->decisions.gdecrows(4);
+        const QString refusal = QString::fromStdString("Medium Loans Interest Rate must lie within " +
+                                                       FormatNumber(row.Minimum, "0.00") + " and " +
+                                                       FormatNumber(row.Maximum, "0.00"));
+        const std::pair<const char*, std::function<void()>> routes[] = {
+            {"Tab", [&] { QTest::keyClick(medium, Qt::Key_Tab); }},
+            {"Enter", [&] { QTest::keyClick(medium, Qt::Key_Return); }},
+            {"Down", [&] { QTest::keyClick(medium, Qt::Key_Down); }},
+            {"click into another box", [&] { Click(f, f.valueBox(5)); }},
+            {"click on Bank 2", [&] { Click(f, f.bankLabel(1)); }},
+            {"click into the quarter box", [&] { Click(f, f.quarterBox()); }},
+            {"Save to Disk", [&] { Click(f, f.saveButton()); }},
+            {"Alt+S",
+             [&] {
+                 // An access key clicks the button as its press shows, a moment later.
+                 QTest::keyClick(medium, Qt::Key_S, Qt::AltModifier);
+                 QTest::qWait(300);
+             }},
+            {"Ctrl+Page Down", [&] { QTest::keyClick(medium, Qt::Key_PageDown, Qt::ControlModifier); }},
+        };
+        for (const auto& [name, leave] : routes) {
+            TypeInto(f, medium, Max(4));  // as saved
+            medium->selectAll();
+            QTest::keyClick(medium, Qt::Key_Delete);
+            QCOMPARE(medium->text(), QString());
+            const int before = tones;
+            leave();
+            QVERIFY2(QApplication::focusWidget() == medium, name);
+            QVERIFY2(tones == before + 1, qPrintable(QString("%1: %2 tones").arg(name).arg(tones - before)));
+            QVERIFY2(f.statusLabel()->text() == refusal, qPrintable(f.statusLabel()->text()));
+            QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
+            QCOMPARE(medium->text(), QString());
+            QCOMPARE(gs->edit.gdecbank, int16_t(1));
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(6));
+            QVERIFY(f.isVisible());
+            QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
+            if (std::string_view(name) == "Tab") Grab(f, "dec_form_emptied_refused.png");
+        }
+        // A row that takes 0: the emptied box is 0, shown and saved.
+        TypeInto(f, medium, Max(4));
+        TypeInto(f, f.valueBox(22), "");
+        QTest::keyClick(f.valueBox(22), Qt::Key_Delete);
+        QTest::keyClick(f.valueBox(22), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(23));
+        QCOMPARE(f.valueBox(22)->text(), QString("0"));
+        Click(f, f.saveButton());
+        QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
+        QCOMPARE(FileValue(2, 2, 1, 49), 0.0f);
+        QCOMPARE(FileValue(2, 2, 1, MediumLoanRate), Stored(Max(4)));
     }
 
     // Every way into a value box selects its text, so typing replaces the value: a click, Enter,
