@@ -253,14 +253,13 @@ bool MainCommands::HasGame() const {
 }
 
 bool MainCommands::PrintEnabled() const {
-    // The reports print the banks the run simulated: a bank count changed in the options since the
-    // run would have the game stand at banks the run never simulated.
+    // The reports print the run's banks, names and figures: options saved since (here or by another
+    // copy) leave them as they are, and the print says so (OptionsChangedSinceRun).
     const RunResult& run = gs_.run;
     // At the quarter after the run, or where the run left the game when the settings file kept
     // another quarter (another copy's, or the quarter run when it could not be written).
     return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
-           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt) &&
-           BanksInPlayAt(gs_.model, gs_.model.ggamebanks, run.cycle) == run.banks;
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt);
 }
 
 std::string MainCommands::PrintOffReason() const {
@@ -280,11 +279,14 @@ std::string MainCommands::PrintOffReason() const {
                                           : ", no run was made since the program started");
     if (gs_.catalogue.ggamenumber != run.game)
         return "Print Reports waits for a run: " + next + ", the last run was of " + run.gameName;
-    if (gs_.model.gcurrentcycle != run.cycle + 1 && gs_.model.gcurrentcycle != run.standsAt)
-        return "Print Reports waits for a run: " + next + ", the last run ended with " +
-               CycleLabelText(gs_.model, run.cycle);
-    return "Print Reports waits for a run: " + next + ", the last run had " + std::to_string(run.banks) +
-           " banks in play";
+    return "Print Reports waits for a run: " + next + ", the last run ended with " +
+           CycleLabelText(gs_.model, run.cycle);
+}
+
+void MainCommands::ShowOpenGame() {
+    ShowHeader();
+    if (HasGame())
+        view_.games[gs_.catalogue.ggameindex - 1] = gs_.catalogue.ggamename(gs_.catalogue.ggameindex);
 }
 
 void MainCommands::ShowHeader() {
@@ -401,7 +403,7 @@ void MainCommands::ShowGameOptions() {
         view_.status = gs_.fileNotes.gsettingsnote;
     else if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote("", SettingsWriteFailure(gs_.settings, gs_.fileNotes));
-    // A bank count changed since the run turns printing off.
+    // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
 }
 
@@ -443,14 +445,24 @@ void MainCommands::EnterDecisions() {
     view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
     gs_.decisionStatus.gdecstatus.clear();
+    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.gsettingsnote.clear();
+    // The form offers the banks and names the game's files hold now, whoever saved them, at the
+    // quarter the period box shows; its rate limits follow the economy the file names.
+    // A settings file that cannot be read leaves the form with what this copy read before.
+    std::string unread = ReadOpenGame(gs_);
+    if (!unread.empty()) unread += ", so the decision form showed the banks and names read before";
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    ShowOpenGame();
     host_.ShowDecisionForm(gs_);
     // The quarter the form showed last is the one the next Run replays to: the period box says so.
     view_.period = PeriodBoxText(gs_.model);
     reasonShown_ = PrintOffReason();
-    view_.status =
-        WithNote(WithNote("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle),
-                          gs_.decisionStatus.gdecstatus),
-                 reasonShown_);
+    std::string finished =
+        "Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    for (const std::string* note : {&gs_.decisionStatus.gdecstatus, &gs_.fileNotes.gsettingsnote, &unread})
+        finished = WithNote(finished, *note);
+    view_.status = WithNote(finished, reasonShown_);
 }
 
 void MainCommands::RunButton() {
@@ -494,8 +506,9 @@ void MainCommands::FullCycle() {
         view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved);
         return;
     }
-    // The run read the game's settings back; the printers come with them.
+    // The run read the game's header and settings; the printers come with them.
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    ShowOpenGame();
     // The period box shows the quarter the settings file holds, which the next Run replays to.
     const std::string finished =
         "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
@@ -541,6 +554,41 @@ std::string MainCommands::DecisionsChangedSinceRun() const {
     return changed;
 }
 
+std::string MainCommands::OptionsChangedSinceRun() const {
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || !HasGame()) return "";
+    // The options as the next Run would read them, into a store of their own: the working state
+    // stays as the windows left it.
+    auto now = MakeGameState();
+    InitPeriodTables(now->model);
+    now->settings = gs_.settings;
+    now->catalogue = gs_.catalogue;
+    now->model.gcurrentcycle = gs_.model.gcurrentcycle;
+    // A file that cannot be read now tells nothing of the options.
+    if (!ReadOpenGame(*now).empty()) return "";
+    const ModelState& was = *run.model;
+    const ModelState& is = now->model;
+    std::vector<std::string> changed;
+    const int banks = BanksInPlayAt(is, is.ggamebanks, run.cycle);
+    if (banks != run.banks) changed.push_back("the banks in play");
+    for (int k = 1; k <= std::min({banks, static_cast<int>(run.banks), kMaxBanks}); ++k)
+        if (is.gbankname(k) != was.gbankname(k)) changed.push_back("Bank " + std::to_string(k) + "'s name");
+    if (now->catalogue.ggamename(now->catalogue.ggameindex) != run.gameName)
+        changed.push_back("the game's name");
+    // As the run reads them: an economy other than 2..8 is the first, a position other than 1 the
+    // second, and competitive mode is "Y" in either case, from its quarter on.
+    auto economy = [](int e) { return e >= 2 && e <= kEconomyCount ? e : 1; };
+    if (economy(is.geconomy) != economy(was.geconomy)) changed.push_back("the economy");
+    if ((is.gposition == 1) != (was.gposition == 1)) changed.push_back("the starting position");
+    auto competitive = [](const std::string& c) { return c == "Y" || c == "y"; };
+    if (competitive(is.gcompetitive) != competitive(was.gcompetitive) ||
+        (competitive(is.gcompetitive) && is.gcompquarter.f() != was.gcompquarter.f()))
+        changed.push_back("competitive mode");
+    std::string list;
+    for (const std::string& c : changed) list += (list.empty() ? "" : ", ") + c;
+    return list;
+}
+
 void MainCommands::PrintReports() {
     if (!PrintEnabled()) return;
     const RunResult& run = gs_.run;
@@ -555,6 +603,12 @@ void MainCommands::PrintReports() {
         host_.ShowMessage(kProgramTitle, "The decisions of " + changed +
                                              " changed since the run. The reports print the decisions "
                                              "the run used; a Run brings the reports up to date.");
+    // So are the reports' banks, names and figures, whatever options were saved since.
+    const std::string options = OptionsChangedSinceRun();
+    if (!options.empty())
+        host_.ShowMessage(kProgramTitle, "The game's options changed since the run: " + options +
+                                             ". The reports print the options the run used; a Run brings "
+                                             "the reports up to date.");
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -575,6 +629,9 @@ void MainCommands::PrintReports() {
     if (!changed.empty())
         view_.status = WithNote(view_.status,
                                 "the decisions changed since the run: a Run brings the reports up to date");
+    if (!options.empty())
+        view_.status =
+            WithNote(view_.status, "the options changed since the run: a Run brings the reports up to date");
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,

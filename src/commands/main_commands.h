@@ -136,13 +136,13 @@ class MainCommands : private NewGameHost {
     bool HasGame() const;
     bool Running() const { return running_; }
     bool GameCommandsEnabled() const { return HasGame() && !running_; }
-    // There is a run result (GameState::run), and the game, the quarter after the one run and the
-    // banks in play that quarter has now are those of the run.
+    // There is a run result (GameState::run), and the game and the quarter after the one run are
+    // those of the run. Options saved since leave it on: the print is the run's and says so.
     bool PrintEnabled() const;
     // Why Print Reports is off while a game is shown ("Print Reports waits for a run: ..."): no
-    // run since the program started, or a failed one, a run of another game, a quarter moved away
-    // from the one after the run's, or banks in play other than the run's; "" when it is on, or
-    // when no game is shown or a run is going on.
+    // run since the program started, or a failed one, a run of another game, or a quarter moved
+    // away from the one after the run's; "" when it is on, or when no game is shown or a run is
+    // going on.
     std::string PrintOffReason() const;
 
   private:
@@ -150,6 +150,8 @@ class MainCommands : private NewGameHost {
     void ShowGameOptions() override;
     void SelectGame(int listIndex);
     void ShowHeader();
+    // The header and the game's entry in the list, as the game's files were last read.
+    void ShowOpenGame();
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.
@@ -158,6 +160,11 @@ class MainCommands : private NewGameHost {
     // successful run replayed ("Bank 1 in 2.3, Bank 2 in 2.3"); "" when none do or the file
     // cannot be read.
     std::string DecisionsChangedSinceRun() const;
+    // The game's options in the settings file that now differ from those the last successful run
+    // used, as a Run would read them ("the banks in play, Bank 2's name, the game's name, the
+    // economy, the starting position, competitive mode"); "" when none do. The players and print
+    // options, which no report shows, are not among them.
+    std::string OptionsChangedSinceRun() const;
     // The text with the settings or decision-file warnings after it, when there are any.
     static std::string WithNote(const std::string& text, const std::string& note);
 

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "commands/game_state.h"
 #include "gamefiles/decision_file.h"
+#include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
+#include "gamefiles/settings_text.h"
+#include "platform/file_replace.h"
+#include "platform/profile_file.h"
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -81,7 +86,41 @@ RunResult ResultOf(std::shared_ptr<const ModelState> model, const GameState& gs)
     return run;
 }
 
+// Why the open game cannot be read from the settings file now: the file is gone or cannot be
+// read, or its section no longer names the game (a fresh start would not list it). A run would
+// then simulate the readers' defaults in place of the game. "" when it can be read.
+std::string OpenGameUnreadable(const GameState& gs) {
+    const std::string& path = gs.settings.ginifile;
+    const ProfileSnapshot file(path);
+    if (!file.Read()) {
+        const std::string why = UnreadableReason(path);
+        if (why.empty()) return "the settings file " + path + " is missing";
+        return why.rfind(path, 0) == 0 ? why : "the settings file " + path + " cannot be read (" + why + ")";
+    }
+    const int index = gs.catalogue.ggameindex;
+    if (index < 0 || index > 99) return "";
+    const std::string number = TwoDigits(gs.catalogue.ggamenum(index));
+    if (file.GetString("DATA" + number, "Name", "").empty())
+        return "the settings file " + path + " no longer names game " + number;
+    return "";
+}
+
 }  // namespace
+
+std::string ReadOpenGame(GameState& gs) {
+    const int index = gs.catalogue.ggameindex;
+    if (index < 0 || index > 99) return "";
+    if (std::string why = OpenGameUnreadable(gs); !why.empty()) return why;
+    static_cast<GameSetup&>(gs.model) = GameSetup{};
+    ReadGameHeader(gs.catalogue, gs.settings, index);
+    // The list shows what start-up would list: a section without a name is no game, so a name
+    // removed meanwhile leaves the entry as it was.
+    if (!gs.settings.ggamename1.empty() && index >= gs.catalogue.ggamename.lo &&
+        index <= gs.catalogue.ggamename.hi)
+        gs.catalogue.ggamename(index) = gs.settings.ggamename1;
+    ReadGameSettings(SettingsTargetOf(gs), index, gs.model.gcurrentcycle);
+    return "";
+}
 
 void RunGame(GameState& gs, RunObserver* observer) {
     ReplayGame(gs, observer);
@@ -96,7 +135,15 @@ void KeepRunResult(GameState& gs) {
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     ResetGameState(gs);
     gs.run = RunResult{};
-    // The run simulates the banks in play of the quarter it runs to, however that quarter was set.
+    // The run simulates what the game's files say now, whoever saved them: banks in play, names,
+    // economy, position, competitive mode, data folder. It runs to the quarter the period box
+    // shows, with the banks in play of that quarter.
+    // Nothing is run or written when the game is not in the file to read.
+    if (const std::string why = ReadOpenGame(gs); !why.empty()) {
+        gs.model.grunfailed = -1;
+        gs.model.grunmessage = "Run Failed, " + why;
+        return {};
+    }
     SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     ReplayGame(gs, &saver);

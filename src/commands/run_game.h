@@ -3,11 +3,24 @@
 // success the run's result kept, the game's settings read back and the next quarter saved.
 #pragma once
 
+#include <string>
+
 #include "commands/game_state.h"
 #include "gamefiles/options_settings.h"
 #include "simulation/cycle_runner.h"
 
 namespace tlx {
+
+// Reads the open game's header and settings from the settings file into the working state, as
+// start-up reads them (the same readers, rules and notes), but keeps the current quarter, the one
+// the period box shows: another copy of the program may have saved other options since this copy
+// last read them, and what the game's files say is what a run simulates and a window shows. The
+// game's setup starts afresh first, so that nothing an earlier read left (a competitive quarter
+// the file no longer names) outlives it, and the catalogue takes the game's name as the file now
+// gives it. When the settings file is gone or cannot be read, or no longer names the game, nothing
+// is read or written (the readers' defaults are no game) and the reason is returned ("the settings
+// file <path> is missing"); otherwise "".
+std::string ReadOpenGame(GameState& gs);
 
 // Reads the current game's decision file into the image (what went wrong is left in gdecstatus; the
 // run then goes on with the values the file had) and stores the history presets into it (which
@@ -27,7 +40,8 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 // own result.
 void KeepRunResult(GameState& gs);
 
-// The Run command without the window, as the main window runs it: resets the run's parts, replays
+// The Run command without the window, as the main window runs it: resets the run's parts, reads
+// the game's header and settings from the file keeping the current quarter (ReadOpenGame), replays
 // the game up to the current quarter saving the highest quarter reached as each quarter above it
 // but the last is completed (never lowering what the settings file holds, which another copy of
 // the program may have raised meanwhile), and after a success keeps the run result: the state as

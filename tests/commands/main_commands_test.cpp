@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
@@ -383,6 +387,127 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
     }
 }
 
+// A Run simulates what the game's files say when it starts, whoever saved them: options that
+// another copy of the program saved after this copy started (banks in play, a bank's name, the
+// economy, the starting position, competitive mode, players, the data folder) are those the run and
+// its result use, up to the quarter the period box shows. The result, and the state after the run,
+// equal a fresh start's run of the same files, bit for bit, and Print Reports is on.
+TEST(MainCommandsTest, ARunSimulatesTheOptionsTheFileHoldsWhenItStarts) {
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> saved;  // by another copy, after start-up
+        const char* typed = nullptr;  // a quarter typed into the period box before the run
+        bool movedFolder = false;     // the data folder moved, a decision changed in its file
+    } cases[] = {
+        {"banks_name_economy", {{"Numberofbanks", "3"}, {"Bank2", "Zeta Savings"}, {"Economy", "4"}}},
+        {"competitive_position_players",
+         {{"Competitive", "Y"}, {"CompQuarter", "2.3"}, {"Position", "2"}, {"Bank1Players", "5"}}},
+        {"data_folder", {}, nullptr, true},
+        {"bank_added_quarter_typed", {{"Numberofbanks", "5"}, {"Bank5", "Epsilon Trust"}}, "2.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A game of four banks at 2.4; the file holds a fifth bank's decisions for when it joins.
+        test::FixtureGame game(std::string("main_run_reads_") + c.name,
+                               {.banks = 5, .currentCycle = 8, .decidedThrough = 16});
+        game.SetSetting("Numberofbanks", "4");
+        Program a(game.Folder());
+        a.commands.Startup();
+        ASSERT_EQ(a.gs.model.ggamebanks, 4);
+        if (c.typed) a.commands.PeriodLeave(c.typed);
+        const std::string label = a.commands.View().period;
+
+        // Another copy saves its options.
+        for (const auto& [key, value] : c.saved) game.SetSetting(key, value);
+        if (c.movedFolder) {
+            const std::filesystem::path moved = game.Folder() / "moved";
+            std::filesystem::create_directories(moved);
+            const float v = game.Decision(1, 7, 17);
+            game.SetDecision(1, 7, 17, v + 0.25f);
+            std::filesystem::copy_file(game.DecisionFile(),
+                                       moved / std::filesystem::path(game.DecisionFile()).filename());
+            game.SetDecision(1, 7, 17, v);
+            game.SetSetting("DATADIRECTORY", moved.string());
+        }
+
+        // A fresh start on the files as they stand, at the quarter the box shows; the files then
+        // get their bytes back.
+        const std::string files = ReadAll(game.SettingsFile());
+        game.SetSetting("CurrentCycle", std::to_string(a.gs.model.gcurrentcycle));
+        std::shared_ptr<const ModelState> freshRun;
+        auto freshModel = std::make_unique<ModelState>();
+        {
+            Program fresh(game.Folder());
+            fresh.commands.Startup();
+            fresh.commands.RunButton();
+            ASSERT_EQ(fresh.commands.View().status, "Finished Running Cycle " + label);
+            freshRun = fresh.gs.run.model;
+            *freshModel = fresh.gs.model;
+        }
+        WriteAll(game.SettingsFile(), files);
+        SetProgramFolderForTesting(game.Folder().string());
+
+        a.commands.RunButton();
+        ASSERT_EQ(a.commands.View().status, "Finished Running Cycle " + label);
+        EXPECT_TRUE(a.commands.PrintEnabled()) << a.commands.PrintOffReason();
+        ASSERT_TRUE(a.gs.run.Holds() && freshRun);
+        EXPECT_TRUE(test::ModelStatesIdentical(*a.gs.run.model, *freshRun)) << "the run's result";
+        EXPECT_TRUE(test::ModelStatesIdentical(a.gs.model, *freshModel)) << "the state after the run";
+        if (std::string(c.name) == "banks_name_economy") {
+            EXPECT_EQ(a.gs.run.banks, 3);
+            EXPECT_EQ(a.gs.run.model->gnumberofbanks, 3);
+            EXPECT_EQ(a.gs.run.model->gbankname(2), "Zeta Savings");
+            EXPECT_EQ(a.gs.run.model->geconomy, 4);
+        }
+    }
+}
+
+// A Run reads the game from its settings file: a file that is gone or cannot be read, or that no
+// longer names the game, runs nothing (the readers' defaults are no game of the teacher's), says
+// why, writes nothing, and leaves the game where it was.
+TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
+    using Game = test::FixtureGame;
+    const struct Case {
+        const char* name;
+        std::function<void(const Game&)> act;
+        const char* why;  // after "Run Failed, the settings file <path>"
+    } cases[] = {
+        {"removed", [](const Game& g) { std::filesystem::remove(g.SettingsFile()); }, " is missing"},
+        {"a folder in its place",
+         [](const Game& g) {
+             std::filesystem::remove(g.SettingsFile());
+             std::filesystem::create_directory(g.SettingsFile());
+         },
+         " cannot be read (Is a directory)"},
+        {"name removed", [](const Game& g) { g.SetSetting("Name", ""); }, " no longer names game 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game(std::string("main_run_no_game_") + c.name, {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.RunButton();
+        ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+        c.act(game);
+        const std::string before = std::filesystem::is_regular_file(game.SettingsFile())
+                                       ? ReadAll(game.SettingsFile())
+                                       : std::string();
+
+        p.commands.RunButton();
+        EXPECT_EQ(p.commands.View().status, "Run Failed, the settings file " + game.SettingsFile() + c.why);
+        EXPECT_FALSE(p.gs.run.Holds());
+        EXPECT_FALSE(p.commands.PrintEnabled());
+        EXPECT_EQ(p.commands.View().period, "2.4");
+        EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
+        EXPECT_EQ(p.gs.model.ggamebanks, 2);
+        if (!before.empty()) {
+            EXPECT_EQ(ReadAll(game.SettingsFile()), before);
+        } else if (std::string(c.name) == "removed") {
+            EXPECT_FALSE(std::filesystem::exists(game.SettingsFile()));
+        }
+    }
+}
+
 // The current quarter and all that follows from it stand alike in two model states: the quarter,
 // its year, quarter and label, the labels after it and the banks in play.
 ::testing::AssertionResult StandAtTheSameQuarter(const ModelState& a, const ModelState& b) {
@@ -549,18 +674,31 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
     }
 }
 
-// The reports print the banks in play: after the options changed their number, the figures of the
-// last run no longer cover them, and Print Reports waits for the next run.
-TEST(MainCommandsTest, PrintWaitsForARunAfterTheBanksInPlayChanged) {
+// The reports print the banks the run simulated: after the options changed their number, Print
+// Reports stays on, its dialog offers the run's banks, and the status line says that the options
+// changed since the run.
+TEST(MainCommandsTest, PrintAfterTheBanksInPlayChangedPrintsTheRunsBanks) {
     test::FixtureGame game("main_banks_changed", {.banks = 1, .currentCycle = 7});
     Program p(game.Folder());
     p.commands.Startup();
     p.commands.FullCycle();
     ASSERT_TRUE(p.commands.PrintEnabled());
+    game.SetSetting("Numberofbanks", "2");
     p.gs.model.ggamebanks = 2;  // as a saved options dialog leaves it
-    EXPECT_FALSE(p.commands.PrintEnabled());
-    p.gs.model.ggamebanks = 1;
     EXPECT_TRUE(p.commands.PrintEnabled());
+    int offered = -1;
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        ReportDialogModel dialog;
+        ReportDialogLoad(gs, dialog);
+        offered = dialog.banks;
+    };
+    p.commands.PrintReports();
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Finished Running Reports 2.3; the options changed since the run: a Run brings the reports up to "
+        "date");
 }
 
 TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
@@ -905,8 +1043,8 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
 }
 
 // Print Reports is never off unsaid: a game run in an earlier sitting, opened afresh, another
-// game, a failed run, a moved quarter and changed banks each give their reason, and the reason
-// goes once printing is on again.
+// game, a failed run and a moved quarter each give their reason, and the reason goes once printing
+// is on again; changed banks leave it on.
 TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     test::FixtureGame game("main_print_reasons",
                            {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
@@ -945,13 +1083,15 @@ TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     EXPECT_TRUE(p.commands.PrintEnabled());
     EXPECT_EQ(status, kEmptyStatus);
 
-    // A bank more in the options than the run simulated; the settings' own note comes first.
+    // A bank more in the options than the run simulated leaves printing on (the print is the run's
+    // and says that the options changed since): the line gives the settings' own note alone.
     p.host.onOptions = [](GameState& gs) {
         gs.model.ggamebanks = 3;
         gs.fileNotes.gsettingsnote = "a note of the settings";
     };
     p.commands.SetOptions();
-    EXPECT_EQ(status, "a note of the settings; " + waits + "2.4, the last run had 2 banks in play");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, "a note of the settings");
     reasonMatchesTheButton("banks changed");
     p.host.onOptions = [](GameState& gs) {
         gs.model.ggamebanks = 2;

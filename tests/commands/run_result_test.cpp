@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -69,6 +70,9 @@ class WindowsHost : public test::QuietWindow {
         return true;
     }
     void ShowAbout(const GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        messages.push_back(title + "|" + text);
+    }
     // Called after every quarter of a run, as the window handles its pending events.
     void PumpEvents() override {
         if (onPump) onPump();
@@ -79,6 +83,7 @@ class WindowsHost : public test::QuietWindow {
     std::function<void(GameState&, OptionsSession&)> onOptions;
     bool print = true;
     PrintedReports last;
+    std::vector<std::string> messages;
 };
 
 std::unique_ptr<DecisionForm> OpenForm(GameState& gs) {
@@ -268,7 +273,8 @@ TEST(RunResultTest, WithoutARunResultNothingIsPrinted) {
 // A run's result holds what the run read when it started. Another copy of the program saves the
 // options while this copy's replay of a four-bank game runs: eight banks, bank 2 renamed. The
 // working state reads them after the run, for the windows of the next quarter; the run's result
-// counts and names the four banks the run simulated, and its print has their pages alone.
+// counts and names the four banks the run simulated, Print Reports stays on, and its print has
+// their pages alone.
 TEST(RunResultTest, OptionsSavedByAnotherCopyDuringTheRunStayOutOfItsResult) {
     test::FixtureGame game("run_result_mid_run", {.banks = 4, .currentCycle = 7});
     Program p(game);
@@ -284,12 +290,9 @@ TEST(RunResultTest, OptionsSavedByAnotherCopyDuringTheRunStayOutOfItsResult) {
     ASSERT_GT(pumps, 1);
     ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
         << p.commands.View().status;
-    // The game now has more banks than the run simulated: Print Reports waits, and the line says why.
-    EXPECT_FALSE(p.commands.PrintEnabled());
-    EXPECT_TRUE(
-        p.commands.View().status.ends_with("; Print Reports waits for a run: the next Run replays to Quarter "
-                                           "2.4, the last run had 4 banks in play"))
-        << p.commands.View().status;
+    // The game now has more banks than the run simulated: the print is still the run's.
+    EXPECT_TRUE(p.commands.PrintEnabled()) << p.commands.PrintOffReason();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
     const RunResult& run = p.gs.run;
     ASSERT_TRUE(run.Holds());
     EXPECT_EQ(run.banks, 4);
@@ -348,6 +351,101 @@ TEST(RunResultTest, AGameRenamedAfterTheRunPrintsThatRunsFileNames) {
     EXPECT_NE(p.commands.View().status.find("Finished Running Reports 2.3; the CSV files are in "),
               std::string::npos)
         << p.commands.View().status;
+}
+
+// The decision form reads the game's banks and names when it opens: a bank that another copy of
+// the program added since this copy started is offered, under the name the file gives it.
+TEST(RunResultTest, TheDecisionFormOffersABankAnotherCopyAdded) {
+    test::FixtureGame game("run_result_form_added_bank",
+                           {.banks = 5, .currentCycle = 7, .decidedThrough = 8});
+    game.SetSetting("Numberofbanks", "4");
+    Program p(game);
+    ASSERT_EQ(p.gs.model.ggamebanks, 4);
+    game.SetSetting("Numberofbanks", "5");
+    game.SetSetting("Bank5", "Epsilon Trust");
+    std::vector<int> offered;
+    std::string fifth;
+    p.host.onForm = [&](GameState& gs) {
+        auto f = OpenForm(gs);
+        for (int b = 1; b <= kMaxBanks; ++b)
+            if (f->blab[b - 1].visible && f->BankInPlay(b - 1)) offered.push_back(b);
+        f->SwitchBank(4);
+        fifth = f->label3;
+    };
+    p.commands.EnterDecisions();
+    EXPECT_EQ(offered, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(fifth, "Epsilon Trust");
+    EXPECT_EQ(p.commands.View().status.rfind("Finished Entering Decisions 2.3", 0), 0u)
+        << p.commands.View().status;
+}
+
+// Options saved after the run, by another copy of the program or in this copy's options dialog,
+// leave Print Reports on: the print is the run's, text for text and cell for cell, and the teacher
+// is told before printing which options changed since the run, and on the status line after it
+// that a Run brings the reports up to date. Options that no report prints (the players) say
+// nothing.
+TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> saved;  // by another copy
+        std::string renamedHere;                                 // the game's name, saved in this copy
+        std::string changed;                                     // what the message names
+    } cases[] = {
+        {"unchanged", {}, "", ""},
+        {"bank_added", {{"Numberofbanks", "4"}}, "", "the banks in play"},
+        {"bank_renamed", {{"Bank2", "Zeta Savings"}}, "", "Bank 2's name"},
+        {"game_renamed_here", {}, "Renamed", "the game's name"},
+        {"game_renamed_elsewhere", {{"Name", "Renamed Elsewhere"}}, "", "the game's name"},
+        {"economy_and_position",
+         {{"Economy", "4"}, {"Position", "2"}},
+         "",
+         "the economy, the starting position"},
+        {"competitive", {{"Competitive", "Y"}, {"CompQuarter", "2.2"}}, "", "competitive mode"},
+        {"players", {{"Bank1Players", "7"}}, "", ""},
+    };
+    const std::string note = "; the options changed since the run: a Run brings the reports up to date";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("run_result_options_") + c.name,
+                               {.banks = 3, .currentCycle = 7, .decidedThrough = 8});
+        Program p(game);
+        p.commands.RunButton();
+        ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+        const PrintedReports first = p.Print();
+        ASSERT_GT(first.texts.size(), 1000u);
+        ASSERT_TRUE(p.host.messages.empty());
+
+        for (const auto& [key, value] : c.saved) game.SetSetting(key, value);
+        if (!c.renamedHere.empty()) {
+            p.host.onOptions = [&](GameState& gs, OptionsSession& session) {
+                OptionsForm form = session.shown;
+                form.Gamename = c.renamedHere;
+                std::string message;
+                EXPECT_TRUE(SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session,
+                                        form, &message))
+                    << message;
+            };
+            p.commands.SetOptions();
+        }
+        ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.PrintOffReason();
+
+        const PrintedReports again = p.Print();
+        EXPECT_TRUE(again.texts == first.texts) << "the printed texts changed";
+        EXPECT_TRUE(again.csv == first.csv) << "the CSV files changed";
+        const std::string& status = p.commands.View().status;
+        EXPECT_EQ(status.rfind("Finished Running Reports 2.3", 0), 0u) << status;
+        if (c.changed.empty()) {
+            EXPECT_TRUE(p.host.messages.empty()) << p.host.messages.front();
+            EXPECT_EQ(status.find("options changed"), std::string::npos) << status;
+            continue;
+        }
+        EXPECT_EQ(p.host.messages,
+                  std::vector<std::string>{kProgramTitle +
+                                           "|The game's options changed since the run: " + c.changed +
+                                           ". The reports print the options the run used; a "
+                                           "Run brings the reports up to date."});
+        EXPECT_TRUE(status.ends_with(note)) << status;
+    }
 }
 
 }  // namespace
