@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -128,16 +129,51 @@ class SettingsReader {
         return used;
     }
 
-    // A number rounded half to even into 16 bits; one that does not fit is clamped and noted.
-    int16_t Number16(const std::string& key) {
+    // The integer read of the key held within lo..hi, the default when it is missing or empty; a
+    // value the game cannot use as written is noted with what is used in its place.
+    int WholeWithin(const std::string& key, int def, int lo, int hi,
+                    const std::function<std::string(int)>& usedText) {
+        const int used = std::clamp(file_.GetInt(sec_, key, def), lo, hi);
+        Usable(
+            key, true, [&](double v) { return v >= lo && v <= hi; }, "is out of range", usedText(used));
+        return used;
+    }
+
+    // A number rounded half to even into 16 bits; one that does not fit is clamped and, unless the
+    // caller tells what the game uses in its place, noted.
+    int16_t Number16(const std::string& key, bool note = true) {
         const double v = LeadingNumber(Text(key));
         try {
             return ToInt16(v);
         } catch (const OverflowError&) {
             const int16_t used = v < 0 ? INT16_MIN : INT16_MAX;
-            OutOfRange(key, used);
+            if (note) OutOfRange(key, used);
             return used;
         }
+    }
+
+    // Says so when the key holds what the game cannot use as written: no number, a fraction where
+    // a whole number belongs, or a number that does not fit (the out-of-range words say how). A
+    // missing or empty key takes its default without a word. used is what the game takes in its
+    // place; nothing is written back for it.
+    void Usable(const std::string& key, bool whole, const std::function<bool(double)>& fits,
+                const std::string& outside, const std::string& used) {
+        const std::string v = Text(key);
+        if (v.find_first_not_of(" \t") == std::string::npos) return;
+        const double n = LeadingNumber(v);
+        std::string what;
+        const size_t b = v.find_first_not_of(" \t+-");
+        const bool digitFirst = b != std::string::npos &&
+                                ((v[b] >= '0' && v[b] <= '9') ||
+                                 (v[b] == '.' && b + 1 < v.size() && v[b + 1] >= '0' && v[b + 1] <= '9'));
+        if (!IsNumberText(v))
+            what = digitFirst ? "holds more than a number" : "is not a number";
+        else if (whole && n != std::floor(n))
+            what = "is not a whole number";
+        else if (!fits(n))
+            what = outside;
+        if (!what.empty())
+            Note("Setting " + key + "=" + v + " of game " + Game() + " " + what + "; using " + used);
     }
 
     void OutOfRange(const std::string& key, int used) {
@@ -227,7 +263,10 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
     const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
-                                : r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle);
+                                : r.WholeWithin("CurrentCycle", 6, kLowestCycle, kHighestCycle, [&](int c) {
+                                      return std::to_string(c) + " (Quarter " +
+                                             QuarterLabelText(cycle.gcyclelabel(c)) + ")";
+                                  });
     // The quarter as this copy found it in the file: a run saves its next quarter only while the
     // file still holds this one, so that a copy opened long ago never moves the game back.
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
@@ -252,6 +291,9 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         setup.gcompquarter = LeadingNumber(r.Text("CompQuarter", "2.4"));
         settings.gparms.Gcompflagx = 1;
         settings.gparms.CompQtr = QuarterLabelText(setup.gcompquarter);
+        r.Usable(
+            "CompQuarter", false, [](double q) { return IsCompetitiveQuarter(static_cast<float>(q)); },
+            "is not a quarter from 0.1 to 5.4", settings.gparms.CompQtr);
     }
 
     print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
@@ -267,8 +309,16 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
         setup.gplayers(k) = r.Number16("Bank" + std::to_string(k) + "Players");
     }
-    setup.geconomy = r.Number16("Economy");
-    setup.gposition = r.Number16("Position");
+    // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second
+    // starting position for anything but 1: a value that names neither is told with the one used.
+    setup.geconomy = r.Number16("Economy", false);
+    r.Usable(
+        "Economy", true, [](double e) { return e >= 1 && e <= kEconomyCount; }, "is out of range",
+        std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1));
+    setup.gposition = r.Number16("Position", false);
+    r.Usable(
+        "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
+        setup.gposition == 1 ? "1" : "2");
 
     // 17. The decision form starts at bank 1 in the current year.
     to.edit.gdecbank = 1;
@@ -276,7 +326,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
     // a success, so 0 or less counts as one, as more than eight counts as eight.
-    const int banks = r.Whole("Numberofbanks", 1, 1, kMaxBanks);
+    const int banks =
+        r.WholeWithin("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
     setup.ggamebanks = static_cast<int16_t>(banks);
     NameGameBanks(settings, setup);
 

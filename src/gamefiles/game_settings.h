@@ -34,8 +34,11 @@ struct GameSettingsTarget {
 };
 
 // Reads the settings of the game at catalogue position index (0..99; any other index does
-// nothing). Out-of-range values are corrected and every correction is described in
-// notes.gsettingsnote (empty when there is none). The missing print and mode flags are written
+// nothing). Out-of-range values are corrected, and an economy, starting position, number of banks,
+// current quarter or competitive quarter that is no number, not a whole one or not one the game can
+// use takes what the game uses in its place (economy 1, the second position, ...); each is
+// described in notes.gsettingsnote with the value used ("Setting Economy=9 of game 01 is out of
+// range; using 1"), which is empty when there is none. Nothing is written back for them. The missing print and mode flags are written
 // back in one replacement of the file; write-backs that could not be written are said there in
 // one sentence, unless the command has already met a failed write (gsettingswriteerror), which it
 // then reports once itself. A file with text the program cannot read gets no write-back: the note

@@ -82,16 +82,44 @@ bool HasControl(const std::string& s) {
 }
 
 // What a line the profile could not take is.
-std::string UnreadableWhat(const std::string& text) {
-    if (text.find('\0') != std::string::npos) return "holds NUL bytes";
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos || text[first] != '[') return "is neither a setting nor a section header";
+std::string UnreadableWhat(const ProfileText::UnreadableLine& l) {
+    using Flaw = ProfileText::Flaw;
+    switch (l.flaw) {
+        case Flaw::Nul:
+            return "holds NUL bytes";
+        case Flaw::CutBeforeLf:
+            return "ends in a lone CR where the file's lines end in CR LF, so the file was cut off after "
+                   "it";
+        case Flaw::HalfUtf16Char:
+            return "ends in half a character: the UTF-16 file has an odd number of bytes, so it was cut off "
+                   "there";
+        case Flaw::LoneSurrogate:
+            return "holds half of a UTF-16 character pair";
+        case Flaw::CutHeader:
+            break;
+        case Flaw::NamelessSetting:
+        case Flaw::CutName:
+            return "is neither a setting nor a section header";
+    }
     // Whose settings went with the header, as far as its start tells.
-    std::string name = text.substr(first + 1);
+    const std::string& text = l.text;
+    const size_t first = text.find_first_not_of(" \t");
+    std::string name = first == std::string::npos ? "" : text.substr(first + 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
     const std::string whose =
         IsGameSectionName(name) ? "game " + name.substr(4) + "'s settings" : "the settings";
     return "is a section header without its \"]\", so " + whose + " below it belong to no game";
+}
+
+// A header with a "[" too many ("[[DATA01]"): its name is no game's, though it was meant as one.
+bool IsDoubledGameHeader(const std::string& name, std::string* game) {
+    size_t i = 0;
+    while (i < name.size() && (name[i] == '[' || name[i] == ' ' || name[i] == '\t')) ++i;
+    if (i == 0 || name[0] != '[') return false;
+    const std::string rest = name.substr(i);
+    if (!IsGameSectionName(rest) && !IsBadGameSectionName(rest)) return false;
+    *game = IsGameSectionName(rest) ? "game " + rest.substr(4) + "'s settings" : "the settings";
+    return true;
 }
 
 std::string LineWhat(const ProfileText::UnreadableLine& l, const std::string& what) {
@@ -120,7 +148,7 @@ bool HasNamedGame(const ProfileText& text) {
 std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
     std::vector<SettingsFault> faults;
     for (const ProfileText::UnreadableLine& l : text.UnreadableLines())
-        faults.push_back({l.line, LineWhat(l, UnreadableWhat(l.text))});
+        faults.push_back({l.line, LineWhat(l, UnreadableWhat(l))});
     std::unordered_map<std::string, int> first;  // lower-case name -> line of its first header
     for (const ProfileText::HeaderLine& h : text.Headers()) {
         const std::string header = "line " + std::to_string(h.line) + " " + Quoted("[" + h.name + "]");
@@ -135,12 +163,16 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
                 {h.line, header + " names no game: game sections are numbered DATA00 to DATA99"});
             continue;
         }
-        for (const std::string& key : text.KeyNames(h.name)) {
-            if (!HasControl(key) || key.find('\0') != std::string::npos) continue;  // NUL: told above
-            faults.push_back({h.line, "section [" + h.name +
-                                          "] has a setting whose name holds control characters (" +
-                                          Quoted(key) + ")"});
-            break;
+        if (std::string whose; IsDoubledGameHeader(h.name, &whose)) {
+            faults.push_back({h.line, header + " is a section header with a \"[\" too many, so " + whose +
+                                          " below it belong to no game"});
+            continue;
+        }
+        for (const ProfileText::SettingLine& key : text.SettingLines(h.name)) {
+            if (!HasControl(key.name) || key.name.find('\0') != std::string::npos)
+                continue;  // NUL: told above
+            faults.push_back({key.line, "line " + std::to_string(key.line) + " " + Quoted(key.text) +
+                                            " is a setting whose name holds control characters"});
         }
     }
     // In a file with games, notes and nameless sections are passed over. A file in which no game

@@ -23,10 +23,14 @@ struct SettingsFault {
 // which could lose or mix up settings if the file were written:
 // - a line no reader can take (ProfileText::UnreadableLines): a header cut off before its "]" (the
 //   settings below it belong to no game up to the next header: the note says whose they seem to
-//   be), the cut end of the file, a setting without a name, a line with NUL bytes;
-// - a setting whose name holds control characters (a key such as "Eco\x01my" is no "Economy");
+//   be), the cut end of the file (within a line, or between the CR and LF of its last line), a
+//   setting without a name, a line with NUL bytes, a UTF-16 line that would not be written back
+//   as it is (half a character at the end of the file);
+// - a setting whose name holds control characters (a key such as "Eco\x01my" is no "Economy"), at
+//   its own line;
 // - a section whose header repeats an earlier one (no reader sees its settings);
-// - a header that looks like a game's but has no number from 00 to 99 ("[DATA100]", "[DATA-1]").
+// - a header that looks like a game's but has no number from 00 to 99 ("[DATA100]", "[DATA-1]"), or
+//   has a "[" too many ("[[DATA01]").
 // In a file in which no game has a name, also (not damage) the lines that are passed over and the
 // game sections that hold settings but no "Name": such a file may be no settings file at all.
 // Elsewhere both are passed over: a game section without a name is no game and blocks no write.

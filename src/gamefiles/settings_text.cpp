@@ -33,4 +33,22 @@ double LeadingNumber(const std::string& text) {
     return negative ? -v : v;
 }
 
+bool IsNumberText(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    const size_t e = text.find_last_not_of(" \t") + 1;
+    if (text[b] == '+' || text[b] == '-') ++b;
+    if (b >= e || !((text[b] >= '0' && text[b] <= '9') || text[b] == '.')) return false;
+    double v = 0.0;
+    const auto r = std::from_chars(text.data() + b, text.data() + e, v, std::chars_format::general);
+    return (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) && r.ptr == text.data() + e;
+}
+
+bool IsCompetitiveQuarter(float q) {
+    for (int y = 0; y <= 5; ++y)
+        for (int k = 1; k <= 4; ++k)
+            if (q == static_cast<float>(y + k / 10.0)) return true;
+    return false;
+}
+
 }  // namespace tlx

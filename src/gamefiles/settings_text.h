@@ -14,4 +14,12 @@ std::string TwoDigits(int n);
 // Too large a number gives an infinity of its sign.
 double LeadingNumber(const std::string& text);
 
+// True when the whole text (blanks around it allowed) is one decimal number as LeadingNumber
+// reads it: "3", " -2 ", "2.4", "1e3"; not "", "abc", "3 banks".
+bool IsNumberText(const std::string& text);
+
+// True for the quarters a game can start competing in: years 0 to 5, quarters 1 to 4, compared in
+// single precision (2.4f).
+bool IsCompetitiveQuarter(float q);
+
 }  // namespace tlx

@@ -65,6 +65,14 @@ bool KeyLine(std::string_view line, std::string* key, std::string* value) {
     return true;
 }
 
+// A value enclosed in a pair of matching quotes is read without them, as the profile functions of
+// the platform these files come from read it ('Name="Fin 301"' is the game Fin 301).
+std::string_view Unquoted(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
 // Cuts UTF-8 text to at most n characters, never inside a character.
 std::string CutChars(const std::string& s, int n) {
     int chars = 0;
@@ -107,6 +115,7 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
     const std::string_view t = Trim(seen);
     std::string name;
     bool unreadable = seen.find('\0') != std::string_view::npos;  // binary bytes, whatever the line is
+    Flaw flaw = Flaw::Nul;
     if (HeaderName(seen, &name)) {
         Section& s = sections_.emplace_back();
         s.headed = true;
@@ -119,22 +128,24 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
         s.headed = true;
         s.line = number;
         cutHeaders_.insert(LowerName(Trim(t.substr(1))));
+        if (!unreadable) flaw = Flaw::CutHeader;
         unreadable = true;
     } else {
-        if (sections_.empty()) sections_.emplace_back();
+        if (sections_.empty()) sections_.emplace_back().line = number;
         const bool key = KeyLine(seen, &name, nullptr);
         if (key && !name.empty()) {
             Section& s = sections_.back();
             s.keys.try_emplace(LowerName(name), static_cast<int>(s.lines.size()));
         } else if (key) {
-            unreadable = true;  // "=value": a setting without a name
+            if (!unreadable) flaw = Flaw::NamelessSetting;  // "=value": a setting without a name
+            unreadable = true;
         } else if (!Ignorable(seen) && !unreadable) {
             // Neither a setting nor a header: passed over, as the private-profile functions always
             // did with notes such as "REM ..." or "// ...".
             passedOver_.push_back({number, ToUtf8(std::string(seen))});
         }
     }
-    if (unreadable) unreadable_.push_back({number, ToUtf8(std::string(seen))});
+    if (unreadable) unreadable_.push_back({number, ToUtf8(std::string(seen)), flaw});
     sections_.back().lines.push_back({std::move(text), std::move(end)});
 }
 
@@ -167,7 +178,7 @@ ProfileText::ProfileText(const std::string& raw) {
         last && last->end.empty() && !passedOver_.empty() && passedOver_.back().line == number) {
         const std::string_view t = Trim(passedOver_.back().text);
         if (t.find_first_of(" \t") == std::string_view::npos) {
-            unreadable_.push_back(passedOver_.back());
+            unreadable_.push_back({passedOver_.back().line, passedOver_.back().text, Flaw::CutName});
             passedOver_.pop_back();
         }
     }
@@ -188,8 +199,44 @@ ProfileText::ProfileText(const std::string& raw) {
             if (ends[k] > ends[kind]) kind = k;
         newline_ = kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
     }
+    // A lone CR at the end of a text of CR LF lines is one cut off before its LF: the file was cut
+    // there, and what followed that line is lost.
+    if (const Line* last = LastLine(); last && last->end == "\r" && newline_ == "\r\n" &&
+                                       (unreadable_.empty() || unreadable_.back().line != number)) {
+        unreadable_.push_back(
+            {number, ToUtf8(std::string(Visible(last->text, number == 1))), Flaw::CutBeforeLf});
+    }
     // Written back only when the text comes back as the very bytes it was read from.
-    if (le || be) writable_ = Bytes() == raw;
+    if (le || be) {
+        writable_ = Bytes() == raw;
+        if (!writable_) FindUtf16Flaw(raw);
+    }
+    windows1252_ = !(le || be) && !ValidUtf8(raw);
+}
+
+void ProfileText::FindUtf16Flaw(const std::string& raw) {
+    // The first line whose bytes do not come back is the one the flaw is in; an odd last byte
+    // belongs to the last line.
+    const bool big = encoding_ == Encoding::Utf16Be;
+    size_t at = 2;
+    int number = 0;
+    for (const Section& s : sections_)
+        for (const Line& l : s.lines) {
+            ++number;
+            const std::string bytes = Utf8ToUtf16(ToUtf8(l.text) + l.end, big).substr(2);
+            if (raw.compare(at, bytes.size(), bytes) != 0) {
+                unreadable_.push_back({number, ToUtf8(l.text), Flaw::LoneSurrogate});
+                return;
+            }
+            at += bytes.size();
+        }
+    // What is left over is the odd last byte, half of a character: the file was cut there.
+    if (!unreadable_.empty() && unreadable_.back().line == number) {
+        unreadable_.back().flaw = Flaw::HalfUtf16Char;
+        return;
+    }
+    const Line* last = LastLine();
+    unreadable_.push_back({number, last ? ToUtf8(last->text) : "", Flaw::HalfUtf16Char});
 }
 
 std::string ProfileText::Bytes() const {
@@ -228,8 +275,20 @@ bool ProfileText::Find(const std::string& section, const std::string& key, std::
     if (k < 0) return false;
     std::string name, v;
     KeyLine(s.lines[static_cast<size_t>(k)].text, &name, &v);
-    if (value) *value = ToUtf8(v);
+    if (value) *value = ToUtf8(std::string(Unquoted(v)));
     return true;
+}
+
+std::vector<ProfileText::SettingLine> ProfileText::SettingLines(const std::string& section) const {
+    std::vector<SettingLine> found;
+    const int h = FindSection(section);
+    if (h < 0) return found;
+    const Section& s = sections_[static_cast<size_t>(h)];
+    std::string name;
+    for (size_t i = 1; i < s.lines.size(); ++i)
+        if (KeyLine(s.lines[i].text, &name, nullptr) && !name.empty())
+            found.push_back({s.line + static_cast<int>(i), ToUtf8(name), ToUtf8(s.lines[i].text)});
+    return found;
 }
 
 std::vector<std::string> ProfileText::KeyNames(const std::string& section) const {
@@ -275,11 +334,39 @@ ProfileText::Line* ProfileText::LastLine() {
     return nullptr;
 }
 
-bool ProfileText::Set(const std::string& section, const std::string& key, const std::string& value) {
-    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return false;
-    if (Trim(section).empty() || Trim(key).empty()) return false;
-    if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
-    if (IsCommentStart(Trim(key)[0]) || Trim(key)[0] == '[') return false;
+bool ProfileText::Encode(const std::string& utf8, std::string* out) {
+    // Text that is no UTF-8 is taken as bytes already in the file's code page.
+    if (!windows1252_ || !ValidUtf8(utf8)) {
+        *out = utf8;
+        return true;
+    }
+    // A file saved in Latin-1 stays so: text in two encodings shows one of them garbled in any
+    // editor. Text it cannot hold is refused rather than written in another encoding or lost.
+    std::string missing;
+    if (!ToWindows1252(utf8, out, &missing)) {
+        refusal_ = "the file is in Latin-1 (Windows-1252), which has no \"" + missing + "\" for \"" + utf8 +
+                   "\"; type it without that character, or save the file as UTF-8 in a text editor";
+        return false;
+    }
+    // Reread on its own, a value whose Latin-1 bytes happen to be valid UTF-8 ("\xC3\xA9" for "Ã©")
+    // would come back as other letters.
+    if (ToUtf8(*out) != utf8) {
+        refusal_ = "the file is in Latin-1 (Windows-1252), in which \"" + utf8 +
+                   "\" would read back as other letters; save the file as UTF-8 in a text editor";
+        return false;
+    }
+    return true;
+}
+
+bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, const std::string& rawValue) {
+    refusal_.clear();
+    if (HasLineBreakOrNul(rawSection) || HasLineBreakOrNul(rawKey) || HasLineBreakOrNul(rawValue))
+        return false;
+    if (Trim(rawSection).empty() || Trim(rawKey).empty()) return false;
+    if (rawSection.find(']') != std::string::npos || rawKey.find('=') != std::string::npos) return false;
+    if (IsCommentStart(Trim(rawKey)[0]) || Trim(rawKey)[0] == '[') return false;
+    std::string section, key, value;
+    if (!Encode(rawSection, &section) || !Encode(rawKey, &key) || !Encode(rawValue, &value)) return false;
 
     const int h = FindSection(section);
     if (h < 0) {
@@ -307,11 +394,12 @@ bool ProfileText::Set(const std::string& section, const std::string& key, const 
         line.text = line.text.substr(0, start) + value;
         return true;
     }
-    // A new key follows the last line of its section that holds text; only blank lines come
-    // after it, so no key of the section moves.
+    // A new key follows the last setting of its section (or its header): the blank lines and
+    // comments after it lead into the next section ("; ---- game 2 ----") and stay with it.
     size_t last = 0;
+    std::string name;
     for (size_t i = 1; i < s.lines.size(); ++i)
-        if (!Trim(s.lines[i].text).empty()) last = i;
+        if (KeyLine(s.lines[i].text, &name, nullptr) && !name.empty()) last = i;
     if (&s.lines[last] == LastLine()) EndLastLine(s.lines[last]);
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                    Line{key + "=" + value, newline_});
@@ -406,7 +494,10 @@ bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
         return false;
     }
     if (!edit(text)) {
-        if (error) *error = "a name or value holds a line break or a character the file format cannot hold";
+        if (error)
+            *error = !text.Refusal().empty()
+                         ? text.Refusal()
+                         : "a name or value holds a line break or a character the file format cannot hold";
         return false;
     }
     const std::string out = text.Bytes();

@@ -18,8 +18,9 @@ namespace tlx {
 // A value is read into a 512-character buffer, so a longer one is cut to this many characters.
 constexpr int kProfileValueChars = 511;
 
-// The key's value (blanks around it trimmed), or def when the file, the section or the key is
-// missing; cut to 511 characters. Section and key names match without regard to case.
+// The key's value (blanks around it trimmed, and then a pair of matching double or single quotes
+// that encloses it), or def when the file, the section or the key is missing; cut to 511
+// characters. Section and key names match without regard to case.
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& def, const std::string& file);
 
@@ -62,7 +63,10 @@ bool EditPrivateProfile(const std::string& file, const std::function<bool(Profil
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.
 // Text that starts with a UTF-16 byte-order mark (as some editors save "Unicode" text) is read as
-// UTF-16 and given back by Bytes() in the same encoding and byte order.
+// UTF-16 and given back by Bytes() in the same encoding and byte order. Other text is UTF-8 unless
+// it holds bytes that are no UTF-8, as a file saved in Latin-1 (Windows-1252) does: a value read
+// from it is decoded on its own (UTF-8 when it is valid UTF-8, else Windows-1252), and the text
+// Set adds is written in the file's own encoding.
 // The text is read once into its sections, each with an index of its keys, so that reading it and
 // answering any number of keys takes time in proportion to its size.
 class ProfileText {
@@ -70,7 +74,8 @@ class ProfileText {
     ProfileText() = default;
     explicit ProfileText(const std::string& bytes);
 
-    // True and the value (trimmed, decoded to UTF-8, not cut) when the key exists.
+    // True and the value (trimmed, without a pair of matching quotes around it, decoded to UTF-8,
+    // not cut) when the key exists.
     bool Find(const std::string& section, const std::string& key, std::string* value) const;
     // True when the text has a header of the section (names match without regard to case).
     bool HasSection(const std::string& section) const { return FindSection(section) >= 0; }
@@ -86,9 +91,21 @@ class ProfileText {
         std::string name;
     };
     std::vector<HeaderLine> Headers() const;
-    // Sets the value, as WritePrivateProfileString does; false when a name or the value is refused.
-    // A line it adds ends as most lines of the text do (CR LF in text without line ends).
+    // The setting lines of the section as read, every one (a repeated name each time), in file
+    // order; empty when the section is missing.
+    struct SettingLine {
+        int line = 0;
+        std::string name;  // decoded to UTF-8
+        std::string text;  // the whole line, decoded to UTF-8
+    };
+    std::vector<SettingLine> SettingLines(const std::string& section) const;
+    // Sets the value (names and value in UTF-8), as WritePrivateProfileString does; false when a
+    // name or the value is refused, and Refusal() then says why when it is not a line break or a
+    // name the format cannot hold: a character the file's encoding has not. A new key goes after
+    // the last setting of its section, before the blank lines and comments that lead into the
+    // next one. A line it adds ends as most lines of the text do (CR LF in text without line ends).
     bool Set(const std::string& section, const std::string& key, const std::string& value);
+    const std::string& Refusal() const { return refusal_; }
     std::string Bytes() const;
     // False for UTF-16 text that would not come back byte for byte (an odd byte count, a lone
     // surrogate): such a file is read but must not be written.
@@ -100,9 +117,14 @@ class ProfileText {
     // that is no setting, header or comment, without a line break after it ("Econ"). The lines
     // after a header cut off before its "]" belong to no section, up to the next whole header: no
     // key of theirs is found under any name. line counts from 1.
+    // Also the last line of a text of CR LF lines that ends in a lone CR (the text was cut between
+    // the two), and the line of a UTF-16 text that would not come back byte for byte (half a
+    // character at its end, or half of a surrogate pair).
+    enum class Flaw { Nul, CutHeader, NamelessSetting, CutName, CutBeforeLf, HalfUtf16Char, LoneSurrogate };
     struct UnreadableLine {
         int line = 0;
         std::string text;  // decoded to UTF-8
+        Flaw flaw = Flaw::CutName;
     };
     const std::vector<UnreadableLine>& UnreadableLines() const { return unreadable_; }
     // The other lines that are neither blank, a comment (";" or "#", indented or not), a header
@@ -119,7 +141,7 @@ class ProfileText {
     // header, if any, and has no name.
     struct Section {
         bool headed = false;
-        int line = 0;                               // of the header, counted from 1
+        int line = 0;                               // of its first line as read, counted from 1
         std::vector<Line> lines;                    // lines[0] is the header of a headed section
         std::unordered_map<std::string, int> keys;  // lower-case name -> line of its first spelling
     };
@@ -135,8 +157,14 @@ class ProfileText {
     std::vector<UnreadableLine> unreadable_;
     std::vector<UnreadableLine> passedOver_;
     std::string newline_ = "\r\n";  // the line end of the lines Set adds: the file's own
+    // Encodes text given in UTF-8 as the lines of this text hold it; false, with refusal_ set, when
+    // the file's encoding cannot hold it.
+    bool Encode(const std::string& utf8, std::string* out);
+    void FindUtf16Flaw(const std::string& raw);
     enum class Encoding { Bytes, Utf16Le, Utf16Be } encoding_ = Encoding::Bytes;
+    bool windows1252_ = false;  // byte text that is no UTF-8: new text is written in Windows-1252
     bool writable_ = true;
+    std::string refusal_;
 };
 
 // A stored value read as an integer the way GetPrivateProfileInt reads it: an optional sign and the

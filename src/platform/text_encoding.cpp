@@ -142,6 +142,27 @@ char32_t Windows1252CodePoint(unsigned char byte) {
     return (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : byte;
 }
 
+bool ToWindows1252(const std::string& utf8, std::string* out, std::string* missing) {
+    out->clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        int byte = cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) ? static_cast<int>(cp) : -1;
+        for (int b = 0x80; b <= 0x9F && byte < 0; ++b)
+            if (kCp1252High[b - 0x80] == cp) byte = b;
+        if (byte < 0) {
+            if (missing) *missing = utf8.substr(i, static_cast<size_t>(extra) + 1);
+            return false;
+        }
+        *out += static_cast<char>(byte);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
 std::string ToUtf8(const std::string& s) {
     if (ValidUtf8(s)) return s;
     std::string out;

@@ -80,6 +80,13 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
          {"line 9 \"Na\" is neither a setting nor a section header",
           "section [DATA01] holds settings but no game name"},
          nullptr},
+        {"the only game's header with a \"[\" too many",
+         "[DATA]\r\nPattern=01\r\n\r\n[[DATA01]\r\nName=Fall Term\r\nCurrentCycle=10\r\nEconomy=4\r\n",
+         true,
+         false,
+         {"line 4 \"[[DATA01]\" is a section header with a \"[\" too many, so game 01's settings below it "
+          "belong to no game"},
+         nullptr},
         {"another program's file with a [Data] section",
          "[Data]\r\nLastFile=C:\\work\\a.txt\r\nColour=blue\r\n\r\n[Window]\r\nWidth=800\r\n",
          false,
@@ -296,6 +303,13 @@ TEST(DamagedSettingsTest, ACutFileStaysByteForByteThroughEveryCommandAndEachSays
     }
 }
 
+// Plain text as UTF-16 little endian with its byte-order mark.
+std::string Utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string(1, c) + '\0';
+    return out;
+}
+
 // Each kind of damage is named on the start-up note, with the line where it starts.
 TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
     using namespace std::string_literals;
@@ -315,8 +329,15 @@ TEST(DamagedSettingsTest, EachKindOfDamageIsNamedAtStartUp) {
         {"a negative game number", game + "[DATA-1]\r\nName=Winter\r\n",
          "line 4 \"[DATA-1]\" names no game: game sections are numbered DATA00 to DATA99"},
         {"NUL bytes in a setting's name", game + "Eco\0\0my=1\r\n"s, "line 4 \"Eco??my=1\" holds NUL bytes"},
-        {"a control character in a setting's name", game + "Eco\x01my=1\r\n",
-         "section [DATA01] has a setting whose name holds control characters (\"Eco?my\")"},
+        {"a control character in a setting's name", game + "Eco\x01nomy=1\r\nPosition=2\r\n",
+         "line 4 \"Eco?nomy=1\" is a setting whose name holds control characters"},
+        {"a CR LF file cut between the CR and LF of its last line", game + "Economy=3\r",
+         "line 4 \"Economy=3\" ends in a lone CR where the file's lines end in CR LF, so the file was cut "
+         "off "
+         "after it"},
+        {"a UTF-16 file of an odd number of bytes", Utf16(game + "Economy=3") + std::string(1, '\0'),
+         "line 4 \"Economy=3\" ends in half a character: the UTF-16 file has an odd number of bytes, so it "
+         "was cut off there"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "gamefiles/new_game.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/text_encoding.h"
 #include "platform/write_failure.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
@@ -36,12 +37,13 @@ class EditingHost : public test::QuietWindow {
         if (!edit) return;
         OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
         OptionsForm form = session.shown;
-        form.Prof = "Someone New";
+        form.Prof = instructor;
         form.economy = 4;
         saved =
             SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
     }
     bool edit = true;
+    std::string instructor = "Someone New";
     int dialogs = 0;
     bool saved = false;
     std::string message;
@@ -101,7 +103,8 @@ std::string Visible(std::string s) {
 // The file changed from before to after in the settings given and nothing else: a line that held
 // one of them now holds the new value after its own spelling and blanks, with its own line end; a
 // setting the file lacked is a new line "key=value" with the file's line end. The last line of a
-// file without a final line break may gain one. Each setting reads back from the game's section.
+// file without a final line break may gain one. Each setting (given as the file's bytes) reads back
+// from the game's section.
 void ExpectOnlySettingsChanged(const std::string& before, const std::string& after, const std::string& le,
                                const std::string& section,
                                const std::vector<std::pair<std::string, std::string>>& settings,
@@ -139,7 +142,7 @@ void ExpectOnlySettingsChanged(const std::string& before, const std::string& aft
     }
     for (const std::string& line : added) ADD_FAILURE() << "a line was added: " << Visible(line);
     for (const auto& [key, value] : settings)
-        EXPECT_EQ(GetPrivateProfileString(section, key, "", file), value) << key;
+        EXPECT_EQ(GetPrivateProfileString(section, key, "", file), ToUtf8(value)) << key;
 }
 
 // The lines of a file, each ended by le; the last one without it when finalBreak is false.
@@ -196,11 +199,20 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
     const std::string credit =
         "Cr\xC3\xA9"
         "dit Coop\xC3\xA9ratif";
+    const std::string mueller =
+        "M\xC3\xBC"
+        "ller";
     const struct {
         const char* name;
         std::string bytes;
         std::string le;  // the file's line end
         Outcome out;
+        // When set: the whole file after start-up, byte for byte.
+        std::string started = "";
+        // The instructor typed in the options (UTF-8) and as the file then holds it; with a typed
+        // one, the whole file after the save is compared byte for byte.
+        std::string instructor = "";
+        std::string instructorBytes = "";
     } cases[] = {
         {"CR LF", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\r\n"), "\r\n", plain},
         {"LF only", Join(Text{"[DATA]", "Pattern=01", ""} + FallTerm(), "\n"), "\n", plain},
@@ -259,18 +271,38 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
          Join(FallTerm({{"Course=Fin 430", "Course=" + longCourse}}, {"Remarks=" + std::string(2000, 'r')}),
               "\r\n"),
          "\r\n", plain},
-        {"a UTF-8 bank name",
+        {"a UTF-8 bank name, and an instructor typed with an umlaut",
          Join(FallTerm({{"Bank2=Second Street",
                          "Bank2=Cr\xC3\xA9"
                          "dit Coop\xC3\xA9ratif"}}),
               "\r\n"),
-         "\r\n", bank2(credit)},
+         "\r\n", bank2(credit), "", mueller, mueller},
         {"a Latin-1 bank name",
          Join(FallTerm({{"Bank2=Second Street",
                          "Bank2=Cr\xE9"
                          "dit Coop\xE9ratif"}}),
               "\n"),
          "\n", bank2(credit)},
+        // The options save an instructor with an umlaut into a file whose course is in Latin-1: the
+        // file stays Latin-1, so that no editor shows one of the two garbled.
+        {"a Latin-1 course, and an instructor typed with an umlaut",
+         Join(FallTerm({{"Course=Fin 430",
+                         "Course=\xC9"
+                         "conomie"}}),
+              "\n"),
+         "\n", plain, "", mueller,
+         "M\xFC"
+         "ller"},
+        // The settings start-up adds go after the game's last setting, not between the comment
+        // that leads into the next game and its header.
+        {"a comment that leads into the next game",
+         Join(FallTerm() +
+                  Text{"", "; ---- game 2 (Thursday) ----", "[DATA02]", "Name=Thursday", "CurrentCycle=6"},
+              "\n"),
+         "\n", Outcome{{"Fall Term", "Thursday"}, "Second Street", "", "Data03"},
+         Join(FallTerm() + Text{"printdate=Y", "PrintCover=N", "", "; ---- game 2 (Thursday) ----",
+                                "[DATA02]", "Name=Thursday", "CurrentCycle=6"},
+              "\n")},
         {"\"=\" inside a value",
          Join(FallTerm({{"Assistant=B. Oyelaran", "Assistant=B. Oyelaran = TA, room=B12"},
                         {"Bank2=Second Street", "Bank2=Second=Street"}}),
@@ -334,6 +366,9 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
         const std::string started = ReadAll(ini);
         ExpectOnlySettingsChanged(c.bytes, started, c.le, "DATA01", {{"printdate", "Y"}, {"PrintCover", "N"}},
                                   ini);
+        if (!c.started.empty()) {
+            EXPECT_EQ(Visible(started), Visible(c.started));
+        }
 
         // The Run saves the next quarter and the highest quarter run.
         commands.RunButton();
@@ -345,11 +380,22 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
                                   ini);
 
         // The options dialog saves a new instructor and another economy.
+        if (!c.instructor.empty()) host.instructor = c.instructor;
         commands.SetOptions();
         EXPECT_TRUE(host.saved) << host.message;
         const std::string optioned = ReadAll(ini);
+        const std::string instructor = c.instructor.empty() ? host.instructor : c.instructorBytes;
         ExpectOnlySettingsChanged(run, optioned, c.le, "DATA01",
-                                  {{"Instructor", "Someone New"}, {"Economy", "4"}}, ini);
+                                  {{"Instructor", instructor}, {"Economy", "4"}}, ini);
+        if (!c.instructor.empty()) {
+            std::string expected = run;
+            const std::string from = "Instructor=Dr. Ames" + c.le, economy = "Economy=3" + c.le;
+            ASSERT_NE(expected.find(from), std::string::npos);
+            expected.replace(expected.find(from), from.size(), "Instructor=" + c.instructorBytes + c.le);
+            expected.replace(expected.find(economy), economy.size(), "Economy=4" + c.le);
+            EXPECT_EQ(Visible(optioned), Visible(expected));
+            EXPECT_EQ(gs->settings.ginstructor, c.instructor);
+        }
 
         // New Game adds its section at the end of the file, in the file's line ends, under a number
         // no section holds; selecting it adds the one setting a new game's section lacks.
@@ -369,6 +415,158 @@ TEST(HandEditedSettingsTest, EachCommandWritesOnlyTheLinesItChanges) {
         expected += "BreakUpByBank=Y" + c.le;
         EXPECT_EQ(Visible(ReadAll(ini)), Visible(expected));
         EXPECT_TRUE(fs::exists(game.Folder() / ("DECIS" + nn + ".TLX")));
+        SetProgramFolderForTesting("");
+    }
+}
+
+// Values as teachers type them by hand. A value in quotes is read without them; a value the game
+// cannot use as written is named on the start-up note with the value used in its place, again when
+// the game is chosen and after a Run, and nothing is written back for it. Either way the game runs
+// as the file with the value it uses, written plainly, runs: bit for bit.
+TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        Lines typed;  // the fixture's lines and what the teacher typed in their place
+        Lines plain;  // the fixture's lines and the values the game uses, written plainly
+        std::string note;
+        std::string listed = "Fixture typed";
+        std::string period = "2.3";
+        std::string run = "Finished Running Cycle 2.3";  // the start of the Run's status
+    } cases[] = {
+        {"an economy in double quotes", {{"Economy=3", "Economy=\"3\""}}, {}, ""},
+        {"a position in single quotes", {{"Position=1", "Position='1'"}}, {}, ""},
+        {"a quarter in double quotes", {{"CurrentCycle=7", "CurrentCycle=\"7\""}}, {}, ""},
+        {"a name in double quotes, and a game whose quoted name is empty",
+         {{"Name=Fixture typed", "Name=\"Fin 301 Tue\""},
+          {"BreakUpByBank=Y\r\n", "BreakUpByBank=Y\r\n\r\n[DATA02]\r\nName=\"\"\r\nCurrentCycle=9\r\n"}},
+         {},
+         "Section [DATA02] of the settings file <ini> has no game name, so it is not in the game list",
+         "Fin 301 Tue"},
+        {"an economy above 8",
+         {{"Economy=3", "Economy=9"}},
+         {{"Economy=3", "Economy=1"}},
+         "Setting Economy=9 of game 01 is out of range; using 1"},
+        {"an economy that is no number",
+         {{"Economy=3", "Economy=abc"}},
+         {{"Economy=3", "Economy=1"}},
+         "Setting Economy=abc of game 01 is not a number; using 1"},
+        {"economy 0",
+         {{"Economy=3", "Economy=0"}},
+         {{"Economy=3", "Economy=1"}},
+         "Setting Economy=0 of game 01 is out of range; using 1"},
+        {"an economy with a fraction",
+         {{"Economy=3", "Economy=2.5"}},
+         {{"Economy=3", "Economy=2"}},
+         "Setting Economy=2.5 of game 01 is not a whole number; using 2"},
+        {"a third position",
+         {{"Position=1", "Position=3"}},
+         {{"Position=1", "Position=2"}},
+         "Setting Position=3 of game 01 is out of range; using 2"},
+        {"a position that is no number",
+         {{"Position=1", "Position=first"}},
+         {{"Position=1", "Position=2"}},
+         "Setting Position=first of game 01 is not a number; using 2"},
+        {"banks that are no number",
+         {{"Numberofbanks=2", "Numberofbanks=two"}},
+         {{"Numberofbanks=2", "Numberofbanks=1"}},
+         "Setting Numberofbanks=two of game 01 is not a number; using 1"},
+        {"banks with a fraction",
+         {{"Numberofbanks=2", "Numberofbanks=2.5"}},
+         {{"Numberofbanks=2", "Numberofbanks=2"}},
+         "Setting Numberofbanks=2.5 of game 01 is not a whole number; using 2"},
+        {"a quarter with a fraction",
+         {{"CurrentCycle=7", "CurrentCycle=7.6"}},
+         {},
+         "Setting CurrentCycle=7.6 of game 01 is not a whole number; using 7 (Quarter 2.3)"},
+        {"a quarter that is no number",
+         {{"CurrentCycle=7", "CurrentCycle=abc"}},
+         {{"CurrentCycle=7", "CurrentCycle=0"}},
+         "Setting CurrentCycle=abc of game 01 is not a number; using 0 (Quarter 0.4)",
+         "Fixture typed",
+         "0.4",
+         "Cannot run Quarter 0.4"},
+        {"a competitive quarter that is no number",
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=soon"}},
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=0"}},
+         "Setting CompQuarter=soon of game 01 is not a number; using 0.0"},
+        {"a competitive quarter that is no quarter",
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=1.5"}},
+         // Competition starts with the first quarter from 1.5 on: 2.1.
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=2.1"}},
+         "Setting CompQuarter=1.5 of game 01 is not a quarter from 0.1 to 5.4; using 1.5"},
+    };
+    // The fixture's settings with lines replaced; every "from" must be there.
+    auto rewrite = [](const test::FixtureGame& game, const Lines& lines) {
+        std::string bytes = ReadAll(game.SettingsFile());
+        for (const auto& [from, to] : lines) {
+            const size_t at = bytes.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) bytes.replace(at, from.size(), to);
+        }
+        WriteAll(game.SettingsFile(), bytes);
+        return bytes;
+    };
+    const test::FixtureOptions options{.banks = 2, .currentCycle = 7, .economy = 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The game with the value the game uses, written plainly: what the teacher's file must run as.
+        test::FixtureGame plain("plain", options);
+        Lines plainLines = c.plain;
+        plainLines.emplace_back("Name=Fixture plain", "Name=Fixture typed");
+        rewrite(plain, plainLines);
+        SetProgramFolderForTesting(plain.Folder().string());
+        auto reference = MakeGameState();
+        test::QuietWindow referenceHost;
+        MainCommands referenceCommands(*reference, referenceHost);
+        referenceCommands.Startup();
+        referenceCommands.RunButton();
+
+        test::FixtureGame game("typed", options);
+        const std::string ini = game.SettingsFile();
+        const std::string typed = rewrite(game, c.typed);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        test::QuietWindow host;
+        MainCommands commands(*gs, host);
+        commands.Startup();
+        std::string note = c.note;
+        if (const size_t at = note.find("<ini>"); at != std::string::npos) note.replace(at, 5, ini);
+        const std::string status = commands.View().status;
+        EXPECT_EQ(commands.View().games, std::vector<std::string>{c.listed}) << status;
+        EXPECT_EQ(commands.View().period, c.period);
+        if (note.empty()) {
+            EXPECT_EQ(status.find("Setting "), std::string::npos) << status;
+        } else {
+            EXPECT_NE(status.find(note), std::string::npos) << status;
+        }
+        EXPECT_EQ(ReadAll(ini), typed) << "nothing is written back for a value the game cannot use";
+
+        // The note comes again when the game is chosen.
+        commands.ChooseGame(0);
+        if (!note.empty()) {
+            EXPECT_NE(commands.View().status.find(note), std::string::npos) << commands.View().status;
+        }
+
+        commands.RunButton();
+        const std::string run = commands.View().status;
+        EXPECT_EQ(run.rfind(c.run, 0), 0u) << run;
+        EXPECT_EQ(referenceCommands.View().status.rfind(c.run, 0), 0u) << referenceCommands.View().status;
+        if (!gs->run.Holds()) {
+            EXPECT_FALSE(reference->run.Holds());
+            SetProgramFolderForTesting("");
+            continue;
+        }
+        ASSERT_TRUE(reference->run.Holds());
+        EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*gs->run.model),
+                                          test::CaptureBankVectors(*reference->run.model)));
+        EXPECT_EQ(gs->run.banks, reference->run.banks);
+        // (A Run reads back the quarter it saved, so a quarter's note does not come again.)
+        if (c.note.rfind("Setting ", 0) == 0 && c.note.find("CurrentCycle") == std::string::npos) {
+            EXPECT_NE(run.find(note), std::string::npos) << "the Run reads the settings back: " << run;
+        }
+        // What the Run writes, it writes plainly.
+        EXPECT_NE(ReadAll(ini).find("\r\nCurrentCycle=8\r\n"), std::string::npos) << ReadAll(ini);
         SetProgramFolderForTesting("");
     }
 }

@@ -191,8 +191,12 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
         {"CurrentCycle=99\r\n", 17, 1, 0, 0, 5,
          "Setting CurrentCycle=99 of game 03 is out of range; using 17"},
         {"CurrentCycle=-5\r\n", -1, 1, 0, 0, 5, "CurrentCycle=-5 of game 03 is out of range; using -1"},
-        {"CurrentCycle=6.7\r\n", 6, 1, 0, 0, 5, ""},
-        {"CurrentCycle=abc\r\n", 0, 1, 0, 0, 5, ""},
+        {"CurrentCycle=6.7\r\n", 6, 1, 0, 0, 5,
+         "Setting CurrentCycle=6.7 of game 03 is not a whole number; using 6 (Quarter 2.2)"},
+        {"CurrentCycle=abc\r\n", 0, 1, 0, 0, 5,
+         "Setting CurrentCycle=abc of game 03 is not a number; using 0 (Quarter 0.4)"},
+        {"CurrentCycle=\"9\"\r\n", 9, 1, 0, 0, 5, ""},
+        {"CurrentCycle=\r\n", 6, 1, 0, 0, 5, ""},
         {"CurrentCycle=7\r\nNumberofbanks=12\r\n", 7, 8, 0, 0, 5,
          "Numberofbanks=12 of game 03 is out of range; using 8"},
         // No bank at all would run an empty game: 0 or less counts as one bank.
@@ -203,7 +207,14 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
         {"CurrentCycle=7\r\nNumberofbanks=1\r\n", 7, 1, 0, 0, 5, ""},
         {"Bank1Players=70000\r\n", 6, 1, 32767, 0, 5,
          "Bank1Players=70000 of game 03 is out of range; using 32767"},
-        {"Economy=-1e9\r\n", 6, 1, 0, -32768, 5, "using -32768"},
+        // The run loads economy 1 for any economy but 2 to 8: the note names the one it runs.
+        {"Economy=-1e9\r\n", 6, 1, 0, -32768, 5, "Setting Economy=-1e9 of game 03 is out of range; using 1"},
+        {"Economy=9\r\n", 6, 1, 0, 9, 5, "Setting Economy=9 of game 03 is out of range; using 1"},
+        {"Economy='7'\r\n", 6, 1, 0, 7, 5, ""},
+        {"Economy=1\r\n", 6, 1, 0, 1, 5, ""},
+        {"Economy=\r\n", 6, 1, 0, 0, 5, ""},
+        {"Economy=4 (rising rates)\r\n", 6, 1, 0, 4, 5,
+         "Setting Economy=4 (rising rates) of game 03 holds more than a number; using 4"},
         {"HighCycle=99999\r\n", 6, 1, 0, 0, 32767, "HighCycle=99999"},
     };
     for (const auto& c : cases) {

@@ -165,6 +165,39 @@ TEST_F(OptionsSettingsTest, AFailedSaveWritesNothingAndSaysWhy) {
     EXPECT_EQ(o.now.Raw(OptionSetting::Assistant), std::nullopt);
 }
 
+// A file whose names are in Latin-1 gets its new names in Latin-1; a name with a letter Latin-1
+// has not is refused whole, naming that letter, and nothing of the save is written.
+TEST_F(OptionsSettingsTest, ASaveWritesInTheFilesOwnEncodingOrNothing) {
+    const std::string latin1 =
+        "[DATA01]\r\nName=Fall\r\nCourse=\xC9"
+        "conomie\r\nInstructor=Smith\r\n";
+    WriteAll(files_.ginifile, latin1);
+    StoredOptions shown = ReadStoredOptions(files_);
+    OptionsSaveOutcome o = SaveOptionChanges(
+        files_, shown, {{OptionSetting::Instructor, 0, "M\xC3\xBCller"}, {OptionSetting::Economy, 0, "3"}});
+    ASSERT_TRUE(o.saved) << o.error;
+    EXPECT_EQ(ReadAll(files_.ginifile),
+              "[DATA01]\r\nName=Fall\r\nCourse=\xC9"
+              "conomie\r\nInstructor=M\xFC"
+              "ller\r\nEconomy=3\r\n");
+    EXPECT_EQ(o.now.Raw(OptionSetting::Instructor), "M\xC3\xBCller");
+    EXPECT_EQ(o.now.Raw(OptionSetting::Course),
+              "\xC3\x89"
+              "conomie");
+
+    const std::string before = ReadAll(files_.ginifile);
+    shown = ReadStoredOptions(files_);
+    o = SaveOptionChanges(
+        files_, shown,
+        {{OptionSetting::Assistant, 0, "Jones"}, {OptionSetting::Instructor, 0, "\xC5\x81ukasz"}});
+    EXPECT_FALSE(o.saved);
+    EXPECT_EQ(
+        o.error,
+        "the file is in Latin-1 (Windows-1252), which has no \"\xC5\x81\" for \"\xC5\x81ukasz\"; type it "
+        "without that character, or save the file as UTF-8 in a text editor");
+    EXPECT_EQ(ReadAll(files_.ginifile), before);
+}
+
 // Copy A reached 11; copy B, still at an older quarter, runs up to 10 in a process of its own:
 // the file keeps 11. A run past it raises it.
 TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {

@@ -126,6 +126,16 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
         {"new key after the last line of its section, before blank lines",
          "[DATA01]\nName=Fall\n\n\n[DATA02]\nName=Spring\n", "DATA01", "CurrentCycle", "7",
          "[DATA01]\nName=Fall\nCurrentCycle=7\n\n\n[DATA02]\nName=Spring\n"},
+        {"new key after the last setting, before the comments that lead into the next section",
+         "[DATA01]\nName=Fall\n; bank 2 joins in week 3\nBank2=Bank Two\n\n; ---- game 2 (Thursday) ----\n"
+         "# kept since 2019\n[DATA02]\nName=Thursday\n",
+         "DATA01", "printdate", "Y",
+         "[DATA01]\nName=Fall\n; bank 2 joins in week 3\nBank2=Bank Two\nprintdate=Y\n\n; ---- game 2 "
+         "(Thursday) ----\n# kept since 2019\n[DATA02]\nName=Thursday\n"},
+        {"new key right under the header of a section without settings",
+         "[DATA01]\r\n; to be named\r\n[DATA02]\r\n", "DATA01", "Name", "Fall",
+         "[DATA01]\r\nName=Fall\r\n; to be named\r\n[DATA02]\r\n"},
+        {"a quoted value is written plain", "[A]\r\nK=\"1\"\r\n", "A", "K", "2", "[A]\r\nK=2\r\n"},
         {"new key in a section at the end of a file without a final line end", "[DATA01]\r\nName=Fall",
          "DATA01", "HighCycle", "6", "[DATA01]\r\nName=Fall\r\nHighCycle=6\r\n"},
         {"new section at the end of the file", "[DATA]\r\nPattern=01\r\n", "Data02", "Name", "New Game 02",
@@ -483,6 +493,65 @@ TEST(ProfileFileTest, Utf16FileIsReadAndWrittenBackAsUtf16) {
     EXPECT_EQ(ReadAll(odd), oddBytes);
 }
 
+// New text goes into a file in the encoding the file already uses: a Latin-1 (Windows-1252) file
+// stays Latin-1, a UTF-8 or plain ASCII file gets UTF-8. Text Latin-1 cannot hold is refused with
+// the character named, and the file stays as it was.
+TEST(ProfileFileTest, NewTextIsWrittenInTheFilesOwnEncoding) {
+    const std::string latin1 =
+        "[DATA01]\nCourse=\xC9"
+        "conomie\nName=Fall\n";
+    const std::string utf8 =
+        "[DATA01]\nCourse=\xC3\x89"
+        "conomie\nName=Fall\n";
+    const std::string ascii = "[DATA01]\nCourse=Economics\nName=Fall\n";
+    const struct {
+        const char* name;
+        std::string before;
+        std::string key, value;  // the value in UTF-8
+        std::string after;       // empty: refused, and the file stays
+        std::string refusal;     // part of the reason
+    } cases[] = {
+        {"Latin-1 file, a letter of Latin-1", latin1, "Instructor", "M\xC3\xBCller",
+         latin1 + "Instructor=M\xFCller\n", ""},
+        {"Latin-1 file, a letter only Windows-1252 has", latin1, "Instructor", "\xC5\xA0imek",
+         latin1 + "Instructor=\x8Aimek\n", ""},
+        {"Latin-1 file, the euro sign of Windows-1252", latin1, "Assistant", "Ana \xE2\x82\xAC",
+         latin1 + "Assistant=Ana \x80\n", ""},
+        {"Latin-1 file, a value rewritten in place", latin1, "Course",
+         "\xC3\x89"
+         "conomie II",
+         "[DATA01]\nCourse=\xC9"
+         "conomie II\nName=Fall\n",
+         ""},
+        {"UTF-8 file", utf8, "Instructor", "M\xC3\xBCller", utf8 + "Instructor=M\xC3\xBCller\n", ""},
+        {"ASCII file", ascii, "Instructor", "M\xC3\xBCller", ascii + "Instructor=M\xC3\xBCller\n", ""},
+        {"Latin-1 file, a letter it has not", latin1, "Instructor", "\xC5\x81ukasz", "",
+         "the file is in Latin-1 (Windows-1252), which has no \"\xC5\x81\" for \"\xC5\x81ukasz\""},
+        {"Latin-1 file, a character outside the first plane", latin1, "Name", "Fall \xF0\x9F\x8F\xA6", "",
+         "which has no \"\xF0\x9F\x8F\xA6\""},
+        {"Latin-1 file, letters that would read back as others", latin1, "Instructor", "\xC3\x83\xC2\xA9", "",
+         "would read back as other letters"},
+    };
+    const auto dir = test::ScratchDir("profile_encoding");
+    const auto file = (dir / "GAMEINI.TLX").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(file, c.before);
+        std::string error;
+        const bool written = WritePrivateProfileString("DATA01", c.key, c.value, file, &error);
+        if (c.after.empty()) {
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_EQ(ReadAll(file), c.before);
+            continue;
+        }
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(ReadAll(file), c.after);
+        EXPECT_EQ(GetPrivateProfileString("DATA01", c.key, "", file), c.value) << "reads back as typed";
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file), "Fall");
+    }
+}
+
 // The temporary files of saves that were killed are removed when their process is gone; a live
 // writer's, a foreign name and anything not shaped like ours are left alone.
 TEST(ProfileFileTest, RemovesOnlyTheStaleTemporaryFilesOfOurFiles) {
@@ -532,6 +601,106 @@ TEST(ProfileTextTest, ALoneCarriageReturnEndsALine) {
     EXPECT_EQ(text.Bytes(), "[DATA01]\rName=Winter\rCurrentCycle=9\r\r[DATA02]\r\nName=Spring\nX=a\rb");
 }
 
+// A value enclosed in a matching pair of quotes is read without them, by every read; any other
+// quote stays part of the value.
+TEST(ProfileTextTest, AValueInMatchingQuotesIsReadWithoutThem) {
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"Name=\"Fin 301 Tue\"", "Fin 301 Tue"},
+        {"Name='Fin 301'", "Fin 301"},
+        {"Name = \"Fin 301\"  ", "Fin 301"},
+        {"Name=\" Fin 301 \"", " Fin 301 "},
+        {"Name=\"\"", ""},
+        {"Name=''", ""},
+        {"Name=\"", "\""},
+        {"Name=\"Fin 301'", "\"Fin 301'"},
+        {"Name=\"Fin\" 301", "\"Fin\" 301"},
+        {"Name=Fin \"301\"", "Fin \"301\""},
+        {"Name=\"O\"Neil\"", "O\"Neil"},
+        {"Name='O'Neil'", "O'Neil"},
+    };
+    const auto dir = test::ScratchDir("profile_quotes");
+    const auto file = (dir / "GAMEINI.TLX").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string bytes =
+            std::string("[DATA01]\r\n") + c.line + "\r\nEconomy=\"3\"\r\nPosition='2'\r\n";
+        std::string v;
+        ASSERT_TRUE(ProfileText(bytes).Find("data01", "NAME", &v));
+        EXPECT_EQ(v, c.value);
+        WriteAll(file, bytes);
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "x", file), c.value);
+        EXPECT_EQ(GetPrivateProfileInt("DATA01", "Economy", 0, file), 3);
+        EXPECT_EQ(ProfileSnapshot(file).GetInt("DATA01", "Position", 0), 2);
+    }
+}
+
+// A file of CR LF lines whose last line ends in a lone CR was cut between the two: what followed
+// is lost, so the line is told. A file of lone CRs, and one whose last line is whole, are not cut.
+TEST(ProfileTextTest, ACrLfTextCutBeforeItsLastLfIsTold) {
+    const struct {
+        const char* bytes;
+        int cut;  // the line told, 0 for none
+    } cases[] = {
+        {"[DATA01]\r\nName=Fall\r\nCurrentCycle=8\r", 3},
+        {"CurrentCycle=8\r", 0},
+        {"[DATA01]\r\nName=Fall\r\nCurrentCycle=8\r\n", 0},
+        {"[DATA01]\rName=Fall\rCurrentCycle=8\r", 0},
+        {"[DATA01]\r\nName=Fall\r\n\r", 3},
+        {"[DATA01]\nName=Fall\nCurrentCycle=8\r", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const ProfileText text(c.bytes);
+        std::vector<int> lines;
+        for (const auto& l : text.UnreadableLines()) {
+            lines.push_back(l.line);
+            EXPECT_EQ(l.flaw, ProfileText::Flaw::CutBeforeLf);
+        }
+        EXPECT_EQ(lines, c.cut ? std::vector<int>{c.cut} : std::vector<int>{});
+        std::string v;
+        if (c.cut == 3 && text.Find("DATA01", "CurrentCycle", &v)) {
+            EXPECT_EQ(v, "8") << "still read";
+        }
+    }
+}
+
+// UTF-16 text that would not be written back byte for byte names the line where it breaks: half a
+// character at the end (a file of an odd number of bytes), or half of a surrogate pair.
+TEST(ProfileTextTest, Utf16TextThatWouldNotComeBackNamesItsLine) {
+    const std::string whole = Utf16("[DATA01]\r\nName=Fall\r\nEconomy=3\r\n", false);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int line;
+        ProfileText::Flaw flaw;
+    } cases[] = {
+        {"an odd byte after the last line end", whole + "\x43", 3, ProfileText::Flaw::HalfUtf16Char},
+        {"cut in the middle of the last line", whole.substr(0, whole.size() - 7), 3,
+         ProfileText::Flaw::HalfUtf16Char},
+        {"cut in the middle of the last CR LF", whole.substr(0, whole.size() - 1), 3,
+         ProfileText::Flaw::HalfUtf16Char},
+        {"big endian, cut in the middle of a character",
+         Utf16("[DATA01]\r\nName=Fall\r\nEcon", true) + std::string(1, '\0'), 3,
+         ProfileText::Flaw::HalfUtf16Char},
+        {"a lone surrogate",
+         Utf16("[DATA01]\r\nName=", false) + std::string("\x00\xD8", 2) +
+             Utf16("\r\nEconomy=3\r\n", false).substr(2),
+         2, ProfileText::Flaw::LoneSurrogate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProfileText text(c.bytes);
+        EXPECT_FALSE(text.Writable());
+        ASSERT_EQ(text.UnreadableLines().size(), 1u);
+        EXPECT_EQ(text.UnreadableLines()[0].line, c.line);
+        EXPECT_EQ(text.UnreadableLines()[0].flaw, c.flaw);
+    }
+    EXPECT_TRUE(ProfileText(whole).UnreadableLines().empty());
+}
+
 TEST(ProfileTextTest, ListsTheKeyNamesOfASection) {
     const ProfileText text(
         "[PrinterPorts]\r\nLaser=a\r\n;comment\r\nPDF File=b\r\nlaser=c\r\n[windows]\r\ndevice=x\r\n");
@@ -570,8 +739,9 @@ TEST(ProfileTextTest, TellsTheLinesItCannotReadAndTheSectionsACutHeaderNames) {
     // A key written into the section above the cut header goes above it, and every byte stays.
     ProfileText edited = text;
     EXPECT_TRUE(edited.Set("DATA", "Printer", "PDF File"));
-    EXPECT_NE(edited.Bytes().find("; a comment\r\nPrinter=PDF File\r\n\r\n[DATA01\r\nName=Fall"),
-              std::string::npos);
+    EXPECT_NE(
+        edited.Bytes().find("Pattern=01\r\nPrinter=PDF File\r\n; a comment\r\n\r\n[DATA01\r\nName=Fall"),
+        std::string::npos);
 }
 
 // Comments start with ";" or "#", indented or not; any other line that is neither a header nor a
