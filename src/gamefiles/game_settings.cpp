@@ -20,11 +20,6 @@ namespace tlx {
 
 namespace {
 
-// The current cycle indexes the period tables four cycles ahead (up to 25), and no writer ever
-// goes past 17 (5.1, after the run of 4.4).
-constexpr int kLowestCycle = -1;
-constexpr int kHighestCycle = 17;
-
 class SettingsReader {
   public:
     // The file is read once for all the keys, by the command that shares the read: a run reads the
@@ -180,17 +175,6 @@ std::string DataFolderFromSetting(const std::string& setting) {
     return dir;
 }
 
-bool WriteSettingsKey(const GameSettings& settings, FileNotes& notes, const std::string& section,
-                      const std::string& key, const std::string& value) {
-    std::string error;
-    if (EditSettingsFile(
-            settings.ginifile, [&](ProfileText& text) { return text.Set(section, key, value); }, &error))
-        return true;
-    if (notes.gsettingswriteerror.empty())
-        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
-    return false;
-}
-
 std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes) {
     if (notes.gsettingswriteerror.empty()) return "";
     return "could not write the settings file " + settings.ginifile + " (" + notes.gsettingswriteerror + ")";
@@ -226,8 +210,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
-    const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
-                                : r.Whole("CurrentCycle", 6, kLowestCycle, kHighestCycle);
+    const int cc = currentCycle ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
+                                : r.Whole("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle);
     // The quarter as this copy found it in the file: a run saves its next quarter only while the
     // file still holds this one, so that a copy opened long ago never moves the game back.
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
