@@ -473,8 +473,9 @@ void MainCommands::FullCycle() {
 
     host_.SetBusy(false);
     running_ = false;
-    // A missing or short decision file leaves the run with zeros in place of decisions: the
-    // status line says so after the outcome, whether the run failed on them or got through.
+    // A decision file that is missing, unreadable, short or long is named after the outcome, whether
+    // the run failed on it or got through: a missing one leaves the decisions empty but for the
+    // history presets, and what a short one lacks reads as a new decision file holds it.
     if (!gs_.run.Holds()) {
         const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
                                         ? std::string()
