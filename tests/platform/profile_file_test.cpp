@@ -623,6 +623,19 @@ TEST(ProfileTextTest, PassesOverNotesButNotTheCutEndOfTheText) {
     EXPECT_FALSE(text.Set("A", " ;K", "1"));
 }
 
+// A comment is one by its first character after the indent, whatever it holds: "   # Banks=4"
+// sets no key, and a write of the key adds a line of its own, leaving the comment as it was.
+TEST(ProfileTextTest, AnIndentedCommentHoldingAnEqualsSignAddsNoKey) {
+    ProfileText text("[DATA01]\r\n   # Banks=4\r\n\t; Name=Old\r\nName=Fall\r\n");
+    std::string v;
+    for (const char* key : {"Banks", "# Banks", "; Name"}) EXPECT_FALSE(text.Find("DATA01", key, &v)) << key;
+    ASSERT_TRUE(text.Find("DATA01", "Name", &v));
+    EXPECT_EQ(v, "Fall");
+    EXPECT_EQ(text.KeyNames("DATA01"), std::vector<std::string>{"Name"});
+    ASSERT_TRUE(text.Set("DATA01", "Banks", "2"));
+    EXPECT_EQ(text.Bytes(), "[DATA01]\r\n   # Banks=4\r\n\t; Name=Old\r\nName=Fall\r\nBanks=2\r\n");
+}
+
 // Reading answers every key of a large file in time that grows with its size alone (the
 // benchmark measures it); here the answers of a file of many sections are checked.
 TEST(ProfileTextTest, ManySectionsAnswerEachKeyFromTheirOwnLines) {
