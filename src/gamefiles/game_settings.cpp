@@ -244,7 +244,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gparms.Option1 = print.gonecopyperplayer == "Y";
 
     // 14. Highest cycle run.
-    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", 5, INT16_MIN, INT16_MAX));
+    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX));
 
     // 15, 16. Banks, players, economy and starting position.
     for (int k = 1; k <= kMaxBanks; ++k) {

@@ -18,6 +18,10 @@ namespace tlx {
 // Name of the settings file in the program folder.
 inline const std::string kSettingsFileName = "GAMEINI.TLX";
 
+// The highest cycle run that a game without a readable "HighCycle" is taken to have reached:
+// cycle 5, quarter 2.1.
+constexpr int kHighCycleDefault = 5;
+
 // What the settings reader reads a game's settings into: the game at the catalogue position
 // (ggamenumber), the game's settings and its setup with the names of its banks, the current quarter
 // with all that follows from it (SetCurrentCycle: its year, quarter and labels, and the banks in

@@ -98,7 +98,6 @@ StoredOptions ReadFrom(const ProfileText& text, const std::string& section) {
 }
 
 const std::string kHighCycle = "HighCycle";
-constexpr int kHighCycleDefault = 5;
 
 // "HighCycle" becomes cycle where the file holds less, and never falls: a copy that ran from an
 // older quarter must not lower what another copy reached. reached (when given) receives the
