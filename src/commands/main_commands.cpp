@@ -26,6 +26,7 @@
 #include "platform/developer_sheet.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/text_trim.h"
 #include "printing/pdf_naming.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
@@ -37,10 +38,8 @@ namespace tlx {
 
 namespace {
 
-constexpr int kFirstCycle = -1;
-constexpr int kLastTableCycle = 25;
-constexpr float kHighestPeriod = 5.1f;  // label of cycle 17, after the run of 4.4
-constexpr float kLastRunLabel = 4.4f;
+constexpr float kHighestPeriod = 5.1f;  // the label of kHighestStoredCycle, after the run of 4.4
+constexpr float kLastRunLabel = 4.4f;   // the label of kLastDecidedCycle
 
 // Yields to the window system while the replay runs and starts the idle timer at its end.
 class WindowRunObserver : public RunObserver {
@@ -176,16 +175,6 @@ bool PeriodBoxKeyPress(ModelState& model, char key) {
     return false;
 }
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
 std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     const CycleState& cycles = model;
     // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
@@ -193,15 +182,15 @@ std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     const std::optional<double> typed = ReadTypedNumber(text, &hint);
     const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
     if (!typed) {
-        if (Trimmed(text).empty()) return "";
+        if (TrimBlanksAndTabs(text).empty()) return "";
         return "\"" + text + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
     }
     // A value beyond single precision is no quarter (and must not be narrowed).
     if (!std::isfinite(*typed) || std::fabs(*typed) > 1e30) return "\"" + text + "\" is not a quarter" + kept;
     const float v = static_cast<float>(*typed);
     if (v > kHighestPeriod || v < cycles.glowp.f())
-        return "Quarter " + Trimmed(text) + " lies outside " + QuarterLabelText(cycles.glowp.f()) + " to " +
-               QuarterLabelText(kHighestPeriod) + kept;
+        return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
+               QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(kHighestPeriod) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
             SetCurrentCycle(model, i);
@@ -496,8 +485,9 @@ void MainCommands::FullCycle() {
 
     host_.SetBusy(false);
     running_ = false;
-    // A missing or short decision file leaves the run with zeros in place of decisions: the
-    // status line says so after the outcome, whether the run failed on them or got through.
+    // A decision file that is missing, unreadable, short or long is named after the outcome, whether
+    // the run failed on it or got through: a missing one leaves the decisions empty but for the
+    // history presets, and what a short one lacks reads as a new decision file holds it.
     if (!gs_.run.Holds()) {
         const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
                                         ? std::string()

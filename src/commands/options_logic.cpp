@@ -11,6 +11,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/number_format.h"
+#include "platform/text_trim.h"
 #include "state/economy.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"

@@ -54,8 +54,9 @@ class HighestQuarterSaver : public RunObserver {
 };
 
 // Reads the current game's decision file into the image (what went wrong is left in gdecstatus;
-// the run then goes on with the values the file had), stores the history presets into it and
-// replays the game up to gcurrentcycle from that image.
+// the run then goes on with the values the file had, and where a short file ends with those a new
+// decision file holds), stores the history presets into it and replays the game up to
+// gcurrentcycle from that image.
 void ReplayGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);

@@ -23,12 +23,14 @@ namespace tlx {
 std::string ReadOpenGame(GameState& gs);
 
 // Reads the current game's decision file into the image (what went wrong is left in gdecstatus; the
-// run then goes on with the values the file had) and stores the history presets into it (which
+// run then goes on with the values the file had, and where a short file ends with those a new
+// decision file holds) and stores the history presets into it (which
 // leaves d(b, 1..120) with bank b's decisions of quarter 2.4, see LoadNewDec), runs the game up to
 // gcurrentcycle from that image (RunCycle) and, when the run succeeded, reads the game's settings
 // back with the quarter the run ended on (the file keeps the quarter of before the run until the
 // Run command saves the next one) and with the highest quarter run even when the file could not be
-// told of it. A failed run leaves the game at the quarter it was given. Writes no settings itself:
+// told of it. A failed run leaves the game at the quarter it was given. Saves no quarter itself
+// (the settings read back adds a missing print or mode flag, as every settings read does):
 // observer hears of every completed quarter.
 void RunGame(GameState& gs, RunObserver* observer = nullptr);
 

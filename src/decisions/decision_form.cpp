@@ -44,7 +44,7 @@ DecisionForm::DecisionForm(DecisionFormModel model, DecisionTable& table, Decisi
 }
 
 int DecisionForm::ShownCycle() const {
-    return std::clamp<int>(model_.cycles.gcurrentcycle, -1, kLastDecidedCycle);
+    return std::clamp<int>(model_.cycles.gcurrentcycle, kFirstCycle, kLastDecidedCycle);
 }
 
 std::string DecisionForm::CycleText(int cycle) const {
@@ -282,7 +282,7 @@ void DecisionForm::SwitchBank(int index) {
 }
 
 void DecisionForm::SwitchQuarter(int cycle) {
-    const int c = std::clamp(cycle, -1, kLastDecidedCycle);
+    const int c = std::clamp(cycle, kFirstCycle, kLastDecidedCycle);
     edit_.gdecyearlock = 1;
     // What was typed for the shown bank goes with it into the image, as on a bank switch; a
     // refused value keeps the quarter.
@@ -319,7 +319,7 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     const double whole = std::nearbyint(double(v));
     const bool accepted = v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() && std::fmod(whole, 10.0) != 0;
     if (accepted) {
-        for (int c = 2; c <= 24; ++c) {
+        for (int c = 2; c <= kLastTableCycle - 1; ++c) {
             if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
                 v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
                 SwitchQuarter(c);
@@ -361,7 +361,7 @@ std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) cons
 }
 
 void DecisionForm::QuarterBoxFocused() {
-    if (model_.cycles.gcyclelabel(ShownCycle()).f() < model_.cycles.glowd.f()) SwitchQuarter(6);
+    if (model_.cycles.gcyclelabel(ShownCycle()).f() < model_.cycles.glowd.f()) SwitchQuarter(kDefaultCycle);
 }
 
 bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {

@@ -5,6 +5,7 @@
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
 #include "platform/number_format.h"
+#include "platform/text_trim.h"
 
 namespace tlx {
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/number_format.h"
+#include "platform/text_trim.h"
 #include "platform/tone.h"
 
 namespace tlx {

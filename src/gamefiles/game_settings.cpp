@@ -21,11 +21,6 @@ namespace tlx {
 
 namespace {
 
-// The current cycle indexes the period tables four cycles ahead (up to 25), and no writer ever
-// goes past 17 (5.1, after the run of 4.4).
-constexpr int kLowestCycle = -1;
-constexpr int kHighestCycle = 17;
-
 class SettingsReader {
   public:
     // The file is read once for all the keys, by the command that shares the read: a run reads the
@@ -216,17 +211,6 @@ std::string DataFolderFromSetting(const std::string& setting) {
     return dir;
 }
 
-bool WriteSettingsKey(const GameSettings& settings, FileNotes& notes, const std::string& section,
-                      const std::string& key, const std::string& value) {
-    std::string error;
-    if (EditSettingsFile(
-            settings.ginifile, [&](ProfileText& text) { return text.Set(section, key, value); }, &error))
-        return true;
-    if (notes.gsettingswriteerror.empty())
-        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
-    return false;
-}
-
 std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes) {
     if (notes.gsettingswriteerror.empty()) return "";
     return "could not write the settings file " + settings.ginifile + " (" + notes.gsettingswriteerror + ")";
@@ -262,8 +246,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
-    const int cc = currentCycle ? std::clamp(*currentCycle, kLowestCycle, kHighestCycle)
-                                : r.WholeWithin("CurrentCycle", 6, kLowestCycle, kHighestCycle, [&](int c) {
+    const int cc = currentCycle ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
+                                : r.WholeWithin("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
                                       return std::to_string(c) + " (Quarter " +
                                              QuarterLabelText(cycle.gcyclelabel(c)) + ")";
                                   });
@@ -302,7 +286,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gparms.Option1 = print.gonecopyperplayer == "Y";
 
     // 14. Highest cycle run.
-    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", 5, INT16_MIN, INT16_MAX));
+    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX));
 
     // 15, 16. Banks, players, economy and starting position.
     for (int k = 1; k <= kMaxBanks; ++k) {

@@ -1,6 +1,7 @@
 // Reading one game's settings from the settings file into the parts that hold them: print and mode
 // flags with their write-backs, the current quarter and the labels of the quarters after it, bank
-// names and players, the report font, and the options dialog's controls (gparms).
+// names and players, economy and starting position, and the options dialog's controls (gparms);
+// the printers of the program's system profile; the sentence a failed settings write shows.
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ namespace tlx {
 
 // Name of the settings file in the program folder.
 inline const std::string kSettingsFileName = "GAMEINI.TLX";
+
+// The highest cycle run that a game without a readable "HighCycle" is taken to have reached:
+// cycle 5, quarter 2.1.
+constexpr int kHighCycleDefault = 5;
 
 // What the settings reader reads a game's settings into: the game at the catalogue position
 // (ggamenumber), the game's settings and its setup with the names of its banks, the current quarter
@@ -60,10 +65,6 @@ void NameGameBanks(const GameSettings& settings, GameSetup& setup);
 // profile, read each time the game's settings are read; without a profile both are left alone.
 void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer, const SystemPrinterProfile* printers);
 
-// Writes one key of the settings file settings.ginifile. On failure keeps the system's reason in
-// notes.gsettingswriteerror (the first failure of a command stays) and returns false.
-bool WriteSettingsKey(const GameSettings& settings, FileNotes& notes, const std::string& section,
-                      const std::string& key, const std::string& value);
 // The one sentence a command shows when a settings write failed: "could not write the settings
 // file <path> (<reason>)"; empty when none failed.
 std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes);

@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "state/game_limits.h"
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -38,8 +39,8 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
         {"PrintCover", "N"},
         {"OneCopyPerPlayer", "Y"},
         {"NumberofBanks", "1"},
-        {"CurrentCycle", "6"},
-        {"HighCycle", "6"},
+        {"CurrentCycle", std::to_string(kDefaultCycle)},
+        {"HighCycle", std::to_string(kDefaultCycle)},
         {"Bank1", "Bank1"},
         {"Bank1Players", "1"},
         {"Economy", "1"},
@@ -157,7 +158,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     catalogue.ggamenum(p) = static_cast<int16_t>(n);
     catalogue.ggamename(p) = settings.ggamename1;
     game.model.ggamebanks = 1;
-    SetCurrentCycle(game.model, 6);
+    SetCurrentCycle(game.model, kDefaultCycle);
 
     lock.reset();  // never held across the options dialog
     host.AppendAndSelectGame(settings.ggamename1, p);

@@ -98,7 +98,17 @@ StoredOptions ReadFrom(const ProfileText& text, const std::string& section) {
 }
 
 const std::string kHighCycle = "HighCycle";
-constexpr int kHighCycleDefault = 5;
+
+// "HighCycle" becomes cycle where the file holds less, and never falls: a copy that ran from an
+// older quarter must not lower what another copy reached. reached (when given) receives the
+// higher of the two.
+bool RaiseStoredHighCycle(ProfileText& text, const std::string& section, int cycle, int* reached) {
+    const auto value = Find(text, section, kHighCycle);
+    const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
+    if (reached) *reached = std::max(stored, cycle);
+    if (cycle <= stored) return true;
+    return text.Set(section, kHighCycle, std::to_string(cycle));
+}
 
 }  // namespace
 
@@ -193,13 +203,7 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     std::string error;
     const bool ok = EditSettingsFile(
         settings.ginifile,
-        [&](ProfileText& text) {
-            const auto value = Find(text, settings.gsection, kHighCycle);
-            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
-            reached = std::max(stored, cycle);
-            if (cycle <= stored) return true;
-            return text.Set(settings.gsection, kHighCycle, std::to_string(cycle));
-        },
+        [&](ProfileText& text) { return RaiseStoredHighCycle(text, settings.gsection, cycle, &reached); },
         &error);
     if (high) *high = ok ? reached : cycle;
     if (!ok && notes.gsettingswriteerror.empty())
@@ -213,7 +217,8 @@ const std::string kCurrentCycle = "CurrentCycle";
 
 // A stored quarter as the settings reader takes it, held within the period tables' cycles.
 int StoredCycle(const std::optional<std::string>& value) {
-    return std::clamp(value ? ProfileIntOf(*value, 6) : 6, kLowestStoredCycle, kHighestStoredCycle);
+    return std::clamp(value ? ProfileIntOf(*value, kDefaultCycle) : kDefaultCycle, kFirstCycle,
+                      kHighestStoredCycle);
 }
 
 }  // namespace
@@ -229,11 +234,7 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
             // Another copy saved a quarter since this copy read the file: its quarter stays.
             out.moved = found != settings.gfilecurrentcycle;
             if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
-            // As RaiseHighCycle: never lower what another copy reached.
-            const auto value = Find(text, settings.gsection, kHighCycle);
-            const int stored = value ? ProfileIntOf(*value, kHighCycleDefault) : kHighCycleDefault;
-            if (high <= stored) return true;
-            return text.Set(settings.gsection, kHighCycle, std::to_string(high));
+            return RaiseStoredHighCycle(text, settings.gsection, high, nullptr);
         },
         &error);
     if (!out.saved) {

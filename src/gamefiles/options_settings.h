@@ -94,10 +94,6 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 // (the first failure of a command stays there).
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high);
 
-// The cycles a stored "CurrentCycle" is held within: the period tables index four cycles beyond it.
-constexpr int kLowestStoredCycle = -1;
-constexpr int kHighestStoredCycle = 17;
-
 struct RunQuartersSave {
     bool saved = false;  // false: nothing was written (the reason is in gsettingswriteerror)
     bool moved = false;  // another copy had saved another quarter, which the file keeps

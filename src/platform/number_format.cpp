@@ -8,14 +8,9 @@
 #include <system_error>
 #include <type_traits>
 
-namespace tlx {
+#include "platform/text_trim.h"
 
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
+namespace tlx {
 
 namespace {
 

@@ -40,8 +40,6 @@ inline std::string FormatNumber(Single v, std::string_view pattern) {
 // without trailing zeros. Never throws.
 std::string FormatReportNumber(double v, std::string_view pattern);
 std::string FormatReportNumber(float v, std::string_view pattern);
-// s without its leading and trailing blanks.
-std::string TrimBlanks(const std::string& s);
 
 inline std::string FormatReportNumber(Single v, std::string_view pattern) {
     return FormatReportNumber(v.f(), pattern);

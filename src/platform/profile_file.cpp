@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/file_lock.h"
+#include "platform/text_trim.h"
 
 namespace tlx {
 
@@ -18,15 +19,6 @@ constexpr const char* kBom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Views into the line: a settings read looks at every line of the file for every key, so the
-// parser copies only the names and values it returns.
-std::string_view Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
 }
 
 char Lower(char c) {
@@ -41,11 +33,11 @@ std::string_view Visible(std::string_view text, bool first) {
 
 // The section name when the line is a header "[name]".
 bool HeaderName(std::string_view line, std::string* name) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = TrimBlanksAndTabs(line);
     if (t.empty() || t[0] != '[') return false;
     const size_t close = t.find(']');
     if (close == std::string_view::npos) return false;
-    *name = std::string(Trim(t.substr(1, close - 1)));
+    *name = std::string(TrimBlanksAndTabs(t.substr(1, close - 1)));
     return true;
 }
 
@@ -56,12 +48,12 @@ bool IsCommentStart(char c) {
 
 // Key and value when the line is "key=value" (comment lines are not keys).
 bool KeyLine(std::string_view line, std::string* key, std::string* value) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = TrimBlanksAndTabs(line);
     if (t.empty() || IsCommentStart(t[0]) || t[0] == '[') return false;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
-    *key = std::string(Trim(line.substr(0, eq)));
-    if (value) *value = std::string(Trim(line.substr(eq + 1)));
+    *key = std::string(TrimBlanksAndTabs(line.substr(0, eq)));
+    if (value) *value = std::string(TrimBlanksAndTabs(line.substr(eq + 1)));
     return true;
 }
 
@@ -104,7 +96,7 @@ std::string LowerName(std::string_view name) {
 
 // A line that holds nothing for the reader: blank or a comment.
 bool Ignorable(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = TrimBlanksAndTabs(line);
     return t.empty() || IsCommentStart(t[0]);
 }
 
@@ -112,7 +104,7 @@ bool Ignorable(std::string_view line) {
 
 void ProfileText::AddLine(std::string text, std::string end, int number) {
     const std::string_view seen = Visible(text, number == 1);
-    const std::string_view t = Trim(seen);
+    const std::string_view t = TrimBlanksAndTabs(seen);
     std::string name;
     bool unreadable = seen.find('\0') != std::string_view::npos;  // binary bytes, whatever the line is
     Flaw flaw = Flaw::Nul;
@@ -127,7 +119,7 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
         Section& s = sections_.emplace_back();
         s.headed = true;
         s.line = number;
-        cutHeaders_.insert(LowerName(Trim(t.substr(1))));
+        cutHeaders_.insert(LowerName(TrimBlanksAndTabs(t.substr(1))));
         if (!unreadable) flaw = Flaw::CutHeader;
         unreadable = true;
     } else {
@@ -176,7 +168,7 @@ ProfileText::ProfileText(const std::string& raw) {
     // break: that is no note to pass over but a setting lost.
     if (const Line* last = LastLine();
         last && last->end.empty() && !passedOver_.empty() && passedOver_.back().line == number) {
-        const std::string_view t = Trim(passedOver_.back().text);
+        const std::string_view t = TrimBlanksAndTabs(passedOver_.back().text);
         if (t.find_first_of(" \t") == std::string_view::npos) {
             unreadable_.push_back({passedOver_.back().line, passedOver_.back().text, Flaw::CutName});
             passedOver_.pop_back();
@@ -305,12 +297,6 @@ std::vector<std::string> ProfileText::KeyNames(const std::string& section) const
     return names;
 }
 
-std::vector<std::string> ProfileText::SectionNames() const {
-    std::vector<std::string> names;
-    for (const HeaderLine& h : Headers()) names.push_back(h.name);
-    return names;
-}
-
 std::vector<ProfileText::HeaderLine> ProfileText::Headers() const {
     std::vector<HeaderLine> headers;
     std::string name;
@@ -362,9 +348,9 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
     refusal_.clear();
     if (HasLineBreakOrNul(rawSection) || HasLineBreakOrNul(rawKey) || HasLineBreakOrNul(rawValue))
         return false;
-    if (Trim(rawSection).empty() || Trim(rawKey).empty()) return false;
+    if (TrimBlanksAndTabs(rawSection).empty() || TrimBlanksAndTabs(rawKey).empty()) return false;
     if (rawSection.find(']') != std::string::npos || rawKey.find('=') != std::string::npos) return false;
-    if (IsCommentStart(Trim(rawKey)[0]) || Trim(rawKey)[0] == '[') return false;
+    if (IsCommentStart(TrimBlanksAndTabs(rawKey)[0]) || TrimBlanksAndTabs(rawKey)[0] == '[') return false;
     std::string section, key, value;
     if (!Encode(rawSection, &section) || !Encode(rawKey, &key) || !Encode(rawValue, &value)) return false;
 
@@ -374,14 +360,15 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
         if (Line* last = LastLine()) {
             const bool only = sections_.size() == 1 && sections_[0].lines.size() == 1;
             EndLastLine(*last);
-            if (!Trim(Visible(last->text, only)).empty()) sections_.back().lines.push_back({"", newline_});
+            if (!TrimBlanksAndTabs(Visible(last->text, only)).empty())
+                sections_.back().lines.push_back({"", newline_});
         }
         Section& s = sections_.emplace_back();
         s.headed = true;
         s.lines.push_back({"[" + section + "]", newline_});
         s.lines.push_back({key + "=" + value, newline_});
-        s.keys.emplace(LowerName(Trim(key)), 1);
-        index_.emplace(LowerName(Trim(section)), static_cast<int>(sections_.size()) - 1);
+        s.keys.emplace(LowerName(TrimBlanksAndTabs(key)), 1);
+        index_.emplace(LowerName(TrimBlanksAndTabs(section)), static_cast<int>(sections_.size()) - 1);
         return true;
     }
     Section& s = sections_[static_cast<size_t>(h)];
@@ -403,7 +390,7 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
     if (&s.lines[last] == LastLine()) EndLastLine(s.lines[last]);
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                    Line{key + "=" + value, newline_});
-    s.keys.emplace(LowerName(Trim(key)), static_cast<int>(last) + 1);
+    s.keys.emplace(LowerName(TrimBlanksAndTabs(key)), static_cast<int>(last) + 1);
     return true;
 }
 
@@ -529,23 +516,6 @@ bool WritePrivateProfileKeys(const std::string& section,
             if (!text.Set(section, key, value)) return false;
         return true;
     });
-}
-
-bool AddPrivateProfileSection(const std::string& section,
-                              const std::vector<std::pair<std::string, std::string>>& keys,
-                              const std::string& file, std::string* error) {
-    bool exists = false;
-    const bool written = EditProfileFile(file, error, [&](ProfileText& text) {
-        if (text.NamesSection(section)) {
-            exists = true;
-            return false;
-        }
-        for (const auto& [key, value] : keys)
-            if (!text.Set(section, key, value)) return false;
-        return true;
-    });
-    if (exists && error) *error = "the file already has a section [" + section + "]";
-    return written;
 }
 
 }  // namespace tlx

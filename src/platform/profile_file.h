@@ -44,12 +44,6 @@ bool WritePrivateProfileKeys(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& keys,
                              const std::string& file, std::string* error = nullptr);
 
-// As WritePrivateProfileKeys, but only into a section the file does not have yet: false, writing
-// nothing, when a header names it (a whole one or one cut off before its "]").
-bool AddPrivateProfileSection(const std::string& section,
-                              const std::vector<std::pair<std::string, std::string>>& keys,
-                              const std::string& file, std::string* error = nullptr);
-
 class ProfileText;
 
 // A read-decide-write of the file under its lock, for a writer whose values depend on what the
@@ -83,9 +77,8 @@ class ProfileText {
     bool NamesSection(const std::string& section) const;
     // Key names of the section in file order, the first spelling of each; empty when it is missing.
     std::vector<std::string> KeyNames(const std::string& section) const;
-    // Names of the sections in file order, as spelled in their headers (a repeated one each time).
-    std::vector<std::string> SectionNames() const;
-    // The same with the line of each header (counted from 1).
+    // The headers of the sections in file order, each with its name as spelled (a repeated one each
+    // time) and its line (counted from 1).
     struct HeaderLine {
         int line = 0;
         std::string name;

@@ -1,5 +1,6 @@
-// The print's parts of the open game: the game's printer, the print switches and font of its
-// settings, whether the last print run failed, and the reports-reload flag.
+// The print's parts of the open game: the game's printer, the print switches and pattern of its
+// settings, whether the last print run failed, and the reports-reload flag; and the report printer
+// and font the settings name, which a print run is handed as values.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,9 @@ struct PrintSettings {
 // the reset.
 struct PrintOutcome {
     int16_t gprintfailed = 0;
-    int16_t gprinterror = 0;  // print error code shown by the About box; only the reset sets it
+    // The About box shows it as "Print Error"; only the reset sets it (a failed run's reason is
+    // gprintproblem), so it reads 0 there, as it always has.
+    int16_t gprinterror = 0;
     std::string gprintproblem;
     std::vector<std::string> gprintunwritten;  // the files the last run could not write, in run order
 };

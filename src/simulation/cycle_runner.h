@@ -24,8 +24,9 @@ class RunObserver {
 
 // Runs the game of model up to gcurrentcycle, every quarter's decisions from the image of
 // decisions: the game's decision file with the history presets, as the Run command reads it. The
-// runner writes no file: it tells its observer of every completed quarter, and the caller saves
-// what the run reached. On success grunfailed = 0, the state is that of the close of the last
+// runner saves nothing of the game (with a developer switch on, the steps write their developer
+// dumps): it tells its observer of every completed quarter, and the caller saves what the run
+// reached. On success grunfailed = 0, the state is that of the close of the last
 // quarter and gcurrentcycle = the last quarter run (glastruncycle). On failure grunfailed = -1,
 // grunmessage names the failing bank and quarter ("Run Failed, incomplete decisions for Bank 2
 // Quarter 2.3"), and the current quarter is the one the run was given, with all that follows from

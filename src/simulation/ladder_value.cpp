@@ -1,6 +1,7 @@
 // The ladder value carried into the next quarter: market value of every note and municipal slot
 // that survives the next roll-down, recorded after the bank's funding loop has made its sales.
-#include "simulation/quarter_close.h"
+#include "simulation/ladder_value.h"
+
 #include "state/items.h"
 
 namespace tlx {

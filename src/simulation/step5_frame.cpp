@@ -1,7 +1,7 @@
 // Model step 5: values each bank's securities, settles its futures hedge, balances its statements
 // in the funding loop and closes the quarter's figures, bank by bank.
+#include "simulation/ladder_value.h"
 #include "simulation/model_steps.h"
-#include "simulation/quarter_close.h"
 #include "simulation/step5_blocks.h"
 #include "simulation/step5_funding.h"
 #include "state/items.h"

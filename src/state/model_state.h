@@ -90,8 +90,8 @@ struct RunModelState {
 // Period tables and cycle state, kept by the reset. The current quarter and what follows from it
 // change together (SetCurrentCycle); glastruncycle is the quarter the last run ended on.
 struct CycleState {
-    Array1<int16_t, -1, 25> gcycleyear, gcyclequarter;
-    SingleArr<-1, 25> gcyclelabel;
+    Array1<int16_t, kFirstCycle, kLastTableCycle> gcycleyear, gcyclequarter;
+    SingleArr<kFirstCycle, kLastTableCycle> gcyclelabel;
     int16_t gcurrentcycle = 0;
     int16_t gcuryear = 0, gcurquarter = 0;
     int16_t glastruncycle = 0;

@@ -11,17 +11,8 @@
 
 namespace tlx {
 
-namespace {
-
-// The period labels look four cycles ahead of the current one, and the tables end at cycle 25.
-constexpr int kFirstCycle = -1;
-constexpr int kLastCurrentCycle = 21;
-constexpr int kLastCycle = 25;
-
-}  // namespace
-
 void InitPeriodTables(ModelState& model) {
-    for (int c = kFirstCycle; c <= kLastCycle; ++c) {
+    for (int c = kFirstCycle; c <= kLastTableCycle; ++c) {
         const int year = static_cast<int>(std::floor((c + 3) / 4.0));
         const int quarter = ((c - 1) % 4 + 4) % 4 + 1;
         model.gcycleyear(c) = static_cast<int16_t>(year);
@@ -47,7 +38,7 @@ std::string QuarterLabelText(double label) {
 }
 
 std::string CycleLabelText(const CycleState& cycles, int cycle) {
-    if (cycle < kFirstCycle || cycle > kLastCycle) return "";
+    if (cycle < kFirstCycle || cycle > kLastTableCycle) return "";
     return QuarterLabelText(cycles.gcyclelabel(cycle));
 }
 

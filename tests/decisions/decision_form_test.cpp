@@ -127,7 +127,8 @@ TEST_F(DecisionFormTest, RateRemarksOfEconomyOneInQuarterOneOne) {
     EXPECT_EQ(f->decYear, "2.2");
     EXPECT_EQ(parts->model.gcurrentcycle, 6);
     EXPECT_EQ(f->boxes.DecRem(26), "Minimum 5.55, at most 99.99");
-    EXPECT_EQ(f->boxes.DecRem(2), RangeRemark(parts->decisions.gdecrows(2)));
+    // Economy one's market prime rate in 2.2 is 10.4 percent: 1.5 below it to 0.2 above.
+    EXPECT_EQ(f->boxes.DecRem(2), "Range 8.90<->10.60");
 }
 
 TEST_F(DecisionFormTest, EnterStoresAndBankSwitchKeepsIt) {

@@ -135,6 +135,24 @@ TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     EXPECT_EQ(parts.decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
 }
 
+// The new game's section goes only where the file has none of that name (in any case): its keys
+// would be another game's.
+TEST_F(NewGameTest, TheSectionIsWrittenOnlyWhereNoneOfItsNameIs) {
+    GameSettings& settings = parts_->settings;
+    const std::string old = "[DATA]\r\nX=1\r\n[data02]\r\nName=Old\r\nCourse=Old\r\n";
+    WriteAll(settings.ginifile, old);
+    std::string error;
+    EXPECT_FALSE(WriteNewGameIni(settings, 2, &error));
+    EXPECT_EQ(error, "the file already has a section [Data02]");
+    EXPECT_EQ(ReadAll(settings.ginifile), old);
+
+    ASSERT_TRUE(WriteNewGameIni(settings, 3, &error)) << error;
+    const std::string now = ReadAll(settings.ginifile);
+    EXPECT_EQ(now.substr(0, old.size()), old);
+    EXPECT_EQ(GetPrivateProfileString("Data03", "Name", "", settings.ginifile), "New Game 03");
+    EXPECT_EQ(GetPrivateProfileString("Data02", "Name", "", settings.ginifile), "Old");
+}
+
 TEST_F(NewGameTest, TakesTheSmallestNumberNoGameAndNoFileUses) {
     const struct {
         std::vector<int> listed, files;

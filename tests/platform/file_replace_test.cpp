@@ -95,7 +95,6 @@ TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error));
     EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
     EXPECT_FALSE(WritePrivateProfileKeys("DATA01", {{"Course", "Finance"}}, file, &error));
-    EXPECT_FALSE(AddPrivateProfileSection("Data02", {{"Name", "New Game 02"}}, file, &error));
     // A write that changes nothing is no replacement and still succeeds.
     EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Someone's", file, &error)) << error;
     EXPECT_EQ(ReadAll(elsewhere / "GAMEINI.TLX"), precious);

@@ -728,8 +728,9 @@ TEST(ProfileTextTest, TellsTheLinesItCannotReadAndTheSectionsACutHeaderNames) {
     EXPECT_TRUE(text.NamesSection("data01"));
     EXPECT_TRUE(text.NamesSection("Data02"));
     EXPECT_FALSE(text.NamesSection("DATA03"));
-    EXPECT_EQ(text.SectionNames(), (std::vector<std::string>{"DATA", "DATA02"}));
     ASSERT_EQ(text.Headers().size(), 2u);
+    EXPECT_EQ(text.Headers()[0].name, "DATA");
+    EXPECT_EQ(text.Headers()[1].name, "DATA02");
     EXPECT_EQ(text.Headers()[1].line, 8);
     std::string v;
     EXPECT_FALSE(text.Find("DATA", "Name", &v)) << v;
@@ -792,20 +793,17 @@ TEST(ProfileTextTest, PassesOverNotesButNotTheCutEndOfTheText) {
     EXPECT_FALSE(text.Set("A", " ;K", "1"));
 }
 
-// A new game's section is written only where the file has none of that name.
-TEST(ProfileFileTest, ASectionIsAddedOnlyWhereNoneOfItsNameIs) {
-    const auto dir = test::ScratchDir("profile_add_section");
-    const std::string file = (dir / "GAMEINI.TLX").string();
-    const std::string old = "[DATA]\r\nX=1\r\n[DATA01\r\nCourse=Old\r\n[data02]\r\nCourse=Old\r\n";
-    WriteAll(file, old);
-    for (const char* taken : {"Data01", "Data02"}) {
-        std::string error;
-        EXPECT_FALSE(AddPrivateProfileSection(taken, {{"Name", "New"}}, file, &error)) << taken;
-        EXPECT_EQ(error, std::string("the file already has a section [") + taken + "]");
-        EXPECT_EQ(ReadAll(file), old);
-    }
-    ASSERT_TRUE(AddPrivateProfileSection("Data03", {{"Name", "New"}, {"Course", "C"}}, file));
-    EXPECT_EQ(ReadAll(file), old + "\r\n[Data03]\r\nName=New\r\nCourse=C\r\n");
+// A comment is one by its first character after the indent, whatever it holds: "   # Banks=4"
+// sets no key, and a write of the key adds a line of its own, leaving the comment as it was.
+TEST(ProfileTextTest, AnIndentedCommentHoldingAnEqualsSignAddsNoKey) {
+    ProfileText text("[DATA01]\r\n   # Banks=4\r\n\t; Name=Old\r\nName=Fall\r\n");
+    std::string v;
+    for (const char* key : {"Banks", "# Banks", "; Name"}) EXPECT_FALSE(text.Find("DATA01", key, &v)) << key;
+    ASSERT_TRUE(text.Find("DATA01", "Name", &v));
+    EXPECT_EQ(v, "Fall");
+    EXPECT_EQ(text.KeyNames("DATA01"), std::vector<std::string>{"Name"});
+    ASSERT_TRUE(text.Set("DATA01", "Banks", "2"));
+    EXPECT_EQ(text.Bytes(), "[DATA01]\r\n   # Banks=4\r\n\t; Name=Old\r\nName=Fall\r\nBanks=2\r\n");
 }
 
 // Reading answers every key of a large file in time that grows with its size alone (the

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 
 namespace tlx {
@@ -122,8 +123,11 @@ TEST(ProgramInfoTest, DocumentsFolderIsTheDesktops) {
     std::filesystem::remove_all(config);
 }
 
-TEST(ProgramInfoTest, VersionIsTheBuildsVersion) {
-    EXPECT_EQ(ProgramVersion(), TLX_VERSION);
+// The About box writes the version as major, minor and revision, each in decimal without a
+// leading blank or zero, "." between them (the release's own number is checked there).
+TEST(ProgramInfoTest, VersionIsThreeDecimalNumbers) {
+    EXPECT_TRUE(std::regex_match(ProgramVersion(), std::regex("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*)){2}")))
+        << ProgramVersion();
 }
 
 }  // namespace

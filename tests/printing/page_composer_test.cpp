@@ -395,6 +395,41 @@ TEST_F(PageComposerTest, ARowTooCrowdedForTheLimitsScalesTheWholeSheet) {
     EXPECT_LE(t[0].x + t[0].width + 10 * t[2].yScale, t[1].x + 1e-6);  // a blank of the sheet's size apart
 }
 
+// A row of large labels that does not fit even when the sheet is at its smallest size that reads
+// (6.5 points for its 10-point text): the labels are then made smaller than the sheet's size as well
+// as narrowed, rather than left running into each other.
+TEST_F(PageComposerTest, LabelsThatDoNotFitAtTheSmallestSheetPrintSmallerThanTheSheet) {
+    PrintFont big = plain;
+    big.size = 20;
+    composer.SetFont(big);
+    // 500 units from 0, and a label from 220: at the sheet's scale f the first needs to end a
+    // blank (10 f) before 220, which narrowing to the stretch floor (400 f) allows only for
+    // f <= 220 / 410, below the floor of 6.5 / 10.
+    Label(0, 1000, std::string(50, 'W'));
+    Label(220, 1000, "Reserve");
+    composer.SetFont(plain);
+    Label(600, 3000, "Elsewhere");
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    const double sheet = kSmallestPoints / 10;
+    EXPECT_NEAR(t[2].yScale, sheet, 1e-9) << "the sheet at its smallest size";
+    // The long label keeps (220 - 10 f) / 500 f of its width; a fifth of its narrowing (the stretch
+    // floor's share) is made by the face, the rest by a smaller size.
+    const double kept = (220 - 10 * sheet) / (500 * sheet);
+    EXPECT_NEAR(t[0].xScale, sheet * kept, 1e-9);
+    EXPECT_NEAR(t[0].yScale, sheet * kept / kStretchFloor, 1e-9);
+    EXPECT_LT(t[0].yScale, sheet) << "smaller than full height";
+    EXPECT_GE(t[0].yScale, sheet * kSmallestSize - 1e-9);
+    for (size_t i = 0; i < t.size(); ++i)
+        for (size_t j = i + 1; j < t.size(); ++j) {
+            const auto &a = t[i], &b = t[j];
+            const bool apartUpAndDown = a.inkBottom <= b.inkTop || b.inkBottom <= a.inkTop;
+            const bool apartSideways = a.x + a.width <= b.x + 1e-9 || b.x + b.width <= a.x + 1e-9;
+            EXPECT_TRUE(apartUpAndDown || apartSideways) << a.text << " overlaps " << b.text;
+        }
+}
+
 TEST_F(PageComposerTest, AnAbortedJobPrintsNoneOfTheSheetItHeld) {
     Label(50, 100, "Half a page");
     composer.AbortDocument();

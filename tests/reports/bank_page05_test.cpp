@@ -12,7 +12,6 @@
 #include "platform/number_format.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
-#include "reports/bank/gap_analysis.h"
 #include "reports/bank/page05.h"
 #include "reports/bank_page_test_common.h"
 #include "reports/run_page_parts.h"
@@ -227,27 +226,32 @@ TEST_F(Page5Test, GapLinesSpreadEachBalanceOverTheBands) {
     }
 }
 
+// The risk charge is two per cent of the gap of band 1-90 alone, whatever the total gap.
 TEST_F(Page5Test, GapAndRiskChargeUseTheGapPattern) {
     struct Case {
-        float assets, liabilities;
-        std::string printedGap, exportedGap, printedCharge, exportedCharge;
+        float assets, liabilities, demand;
+        std::string printedGap, exportedGap, printedTotal, exportedTotal, printedCharge, exportedCharge;
     } cases[] = {
-        {150, 200, "(50.00)", "-50.000", "1.00", "1.000"},
-        {250, 200, "50.00", "50.000", "1.00", "1.000"},
-        {200, 200, ".00", "0.000", ".00", "0.000"},
+        {150, 200, 0, "(50.00)", "-50.000", "(50.00)", "-50.000", "1.00", "1.000"},
+        {250, 200, 0, "50.00", "50.000", "50.00", "50.000", "1.00", "1.000"},
+        {200, 200, 0, ".00", "0.000", ".00", "0.000", ".00", "0.000"},
+        // A tenth of the demand deposits reprices in band 1-90 (150 - 100 - 10 = 40), a tenth in
+        // 1Yr-3Yrs and the rest beyond: the total gap is 150 - 100 - 100 = -50.
+        {150, 100, 100, "40.00", "40.000", "(50.00)", "-50.000", ".80", "0.800"},
     };
     for (const Case& c : cases) {
         SetUp();
         parts_->model.oo(kBank, FedFundsSold) = c.assets;
         parts_->model.oo(kBank, FedFundsPurchased) = c.liabilities;
+        parts_->model.oo(kBank, DemandDeposits) = c.demand;
         Print();
         const auto gap = Numbers(29);
         ASSERT_EQ(gap.size(), 7u);
         EXPECT_EQ(gap[0], c.printedGap) << c.assets;
-        EXPECT_EQ(gap[6], c.printedGap) << c.assets;
+        EXPECT_EQ(gap[6], c.printedTotal) << c.assets;
         EXPECT_EQ(gap[1], ".00");
         EXPECT_EQ(Value(132), c.exportedGap);
-        EXPECT_EQ(Value(138), c.exportedGap);
+        EXPECT_EQ(Value(138), c.exportedTotal);
         EXPECT_EQ(Label(138), "Total");
         const auto charge = Numbers(30);
         ASSERT_EQ(charge.size(), 1u);
@@ -672,8 +676,6 @@ TEST(Page5RunTest, PageOfARunGameMatchesTheModel) {
         EXPECT_EQ(value(39), FormatReportNumber(Round2(parts->model.oo(b, LoanEndBalance + 3)), "0.00")) << b;
         EXPECT_EQ(value(47), FormatReportNumber(parts->model.oo(b, LoanEndBalance + 4), "0.00")) << b;
         EXPECT_EQ(value(89), FormatReportNumber(Round2(parts->model.oo(b, DemandDeposits)), "0.00")) << b;
-        const StaticGap gap = ComputeStaticGap(parts->model, b);
-        EXPECT_EQ(value(139), FormatReportNumber(IrrCapitalRequirement(gap), "0.000")) << b;
         for (int c = 1; c <= 400; ++c) {
             const std::string& v = value(c);
             EXPECT_EQ(v.find_first_of("NI"), std::string::npos) << "bank " << b << " cell " << c << ": " << v;

@@ -122,8 +122,7 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
             Say(out, "B run");
             if (gs.model.gcurrentcycle > 16) {
                 Say(out, "R0 " + own);
-                if (WriteSettingsKey(gs.settings, gs.fileNotes, own, "CurrentCycle", "6"))
-                    Say(out, "R " + own + " 6");
+                if (WritePrivateProfileString(own, "CurrentCycle", "6", ini)) Say(out, "R " + own + " 6");
                 continue;
             }
             commands.RunButton();

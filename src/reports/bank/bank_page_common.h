@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text_trim.h"
 #include "printing/page_writer.h"
 #include "printing/print_primitives.h"
 #include "state/model_state.h"
@@ -16,15 +17,6 @@ namespace tlx::bankpage {
 // the first of those cells stores the labels from "Reserved <first>" on.
 inline void StoreReservedLabels(PageWriter& pw, int first = 1) {
     for (int i = first; i <= 25; ++i) StoreText(pw, "Reserved " + std::to_string(i), 356 + i);
-}
-
-// The text without leading and trailing blanks (blanks only: a bank name keeps its other
-// characters as typed).
-inline std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
 }
 
 // The bank's name as the pages show it after their first: without leading and trailing blanks.

@@ -1,5 +1,5 @@
-// The end of a bank's quarter: the ladder value carried into the next quarter (recorded by model
-// step 5 after the bank's funding loop). Model step 6 itself, CloseQuarter, is in model_steps.h.
+// The ladder value carried into the next quarter, recorded by model step 5 after the bank's funding
+// loop has made its sales.
 #pragma once
 
 #include "state/model_state.h"
