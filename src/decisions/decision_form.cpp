@@ -13,6 +13,7 @@
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
 #include "platform/number_format.h"
+#include "platform/text_trim.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
 
@@ -25,11 +26,6 @@ std::string BlockText(const DecisionBlock& b) {
            std::to_string(b.quarter);
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 }  // namespace
 
 DecisionForm::DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
@@ -339,7 +335,7 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
 
 std::string DecisionForm::FirstEditedQuarterText() const {
     // The first quarter the quarter box takes: at or after "LowD", and not one of year 0.
-    for (int c = -1; c <= kLastDecidedCycle; ++c) {
+    for (int c = kFirstCycle; c <= kLastDecidedCycle; ++c) {
         const float label = model_.cycles.gcyclelabel(c).f();
         if (label >= model_.cycles.glowd.f() && std::fmod(std::nearbyint(double(label)), 10.0) != 0)
             return CycleText(c);
@@ -351,12 +347,13 @@ std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) cons
     const std::string kept = "; the quarter stays " + CycleText(ShownCycle());
     std::string hint;
     if (!ReadTypedNumber(text, &hint))
-        return "\"" + Trimmed(text) + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
+        return "\"" + std::string(TrimBlanksAndTabs(text)) + "\" is not a quarter" +
+               (hint.empty() ? "" : " (" + hint + ")") + kept;
     const std::string last = CycleText(kLastDecidedCycle);
     if (v.f() > model_.cycles.gcyclelabel(kLastDecidedCycle).f())
-        return "Quarter " + Trimmed(text) + " comes after " + last +
+        return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes after " + last +
                ", the last quarter whose decisions the form edits" + kept;
-    return "Quarter " + Trimmed(text) + " comes before " + FirstEditedQuarterText() +
+    return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " + FirstEditedQuarterText() +
            ", the first quarter whose decisions the form edits" + kept;
 }
 

@@ -246,11 +246,12 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
-    const int cc = currentCycle ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
-                                : r.WholeWithin("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
-                                      return std::to_string(c) + " (Quarter " +
-                                             QuarterLabelText(cycle.gcyclelabel(c)) + ")";
-                                  });
+    const int cc =
+        currentCycle
+            ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
+            : r.WholeWithin("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
+                  return std::to_string(c) + " (Quarter " + QuarterLabelText(cycle.gcyclelabel(c)) + ")";
+              });
     // The quarter as this copy found it in the file: a run saves its next quarter only while the
     // file still holds this one, so that a copy opened long ago never moves the game back.
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
