@@ -35,6 +35,19 @@ class JoinedSets {
     std::vector<size_t> up_;
 };
 
+// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
+// dollar signs of the number formats (a bank's number printed as a label reads as one).
+bool ReadsAsFigure(std::string_view text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
 // The scale at which a text, condensed about its anchor, brings its right end to edge (left:
 // false) or its left end to edge (left: true); a huge value when that side cannot move.
 double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
@@ -47,6 +60,7 @@ double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
 // a figure is only ever narrowed, so that the figures of a table keep one size); true when it
 // changed.
 bool Condense(ComposedText& t, double scale, double smallest) {
+    if (t.smallest > 0) smallest = t.smallest;
     scale = std::max(scale, t.number ? std::max(smallest, kStretchFloor) : smallest);
     if (scale >= t.scale - kEpsilon) return false;
     t.scale = scale;
@@ -80,7 +94,7 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
         const double needed = k.Needed(a, b, gap);
         if (needed > 1e8) continue;  // this side cannot move
         changed |= Condense(*k.t, needed, smallest);
-        if (needed >= smallest) break;
+        if (needed >= (k.t->smallest > 0 ? k.t->smallest : smallest)) break;
     }
     return changed;
 }
@@ -102,7 +116,9 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
     return a.text.ends_with(b.text) || b.text.ends_with(a.text);
 }
 
-double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap, double figureBlanks) {
+    auto figure = [](const ComposedText& t) { return t.number || ReadsAsFigure(t.text); };
+    if (figure(a) && figure(b)) return figureBlanks * gap;
     if (!a.heading || !b.heading) return gap;
     // The blanks a heading carries at its ends count towards the room between the two.
     const ComposedText& l = a.x <= b.x ? a : b;
@@ -121,7 +137,8 @@ double LargestFittingSize(double rowPitch, double inkPerPoint) {
     return inkPerPoint > 0 ? (rowPitch - kRuleRoom) / inkPerPoint : 0;
 }
 
-void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, double smallest) {
+void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, double smallest,
+                double figureBlanks) {
     for (ComposedText& t : row) {
         // The anchor lies on the text and on the sheet, so that condensing about it keeps both.
         t.anchor = std::clamp(t.anchor, t.x, t.x + t.width);
@@ -146,7 +163,7 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
                 if (a->x == b->x && a->width == b->width) continue;  // the same text printed twice
                 if (JoinedOnPurpose(*a, *b)) continue;
                 if (b->Left() < a->Left()) std::swap(a, b);
-                const double between = GapBetween(*a, *b, gap);
+                const double between = GapBetween(*a, *b, gap, figureBlanks);
                 if (a->Right() + between <= b->Left() + kEpsilon) continue;
                 if (b->Right() + between <= a->Left() + kEpsilon) continue;
                 changed |= MakeRoom(*a, *b, between, smallest);
@@ -159,7 +176,7 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
 namespace {
 
 // Whether the composed texts of a row stand gap apart and within the sheet.
-bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap) {
+bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap, double figureBlanks) {
     const double eps = 1e-6 * std::max(1.0, pageWidth);
     for (size_t i = 0; i < row.size(); ++i) {
         const ComposedText& a = row[i];
@@ -170,7 +187,7 @@ bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap)
             if (JoinedOnPurpose(a, b)) continue;
             const ComposedText& l = a.Left() <= b.Left() ? a : b;
             const ComposedText& r = a.Left() <= b.Left() ? b : a;
-            if (l.Right() + GapBetween(l, r, gap) > r.Left() + eps) return false;
+            if (l.Right() + GapBetween(l, r, gap, figureBlanks) > r.Left() + eps) return false;
         }
     }
     return true;
@@ -286,6 +303,57 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
         }
     }
     return std::min(f, 1.0);
+}
+
+void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                                 double sheetScale) {
+    // Two blanks of the sheet's figures, as the figures themselves keep.
+    double figureBlank = 0, anyBlank = 0;
+    for (size_t i : texts) {
+        const Item& it = items_[i];
+        if (it.text.empty()) continue;
+        anyBlank = std::max(anyBlank, sheetScale * it.blank);
+        if (it.placement.number || ReadsAsFigure(it.text))
+            figureBlank = std::max(figureBlank, sheetScale * it.blank);
+    }
+    const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
+    if (room <= 0) return;
+    std::map<double, std::vector<size_t>> rows;
+    for (size_t r : rules) rows[items_[r].y].push_back(r);
+    auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
+    auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
+    for (auto& [y, row] : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+        // How far each rule draws in at both ends (so that it stays centred on what it rules).
+        std::vector<double> in(row.size(), 0);
+        for (size_t k = 0; k + 1 < row.size(); ++k) {
+            const double gap = left(row[k + 1]) - right(row[k]);
+            if (gap < -kEpsilon || gap >= room) continue;  // a rule over another is one rule drawn twice
+            const double need = (room - gap) / 2;
+            in[k] = std::max(in[k], need);
+            in[k + 1] = std::max(in[k + 1], need);
+        }
+        for (size_t k = 0; k < row.size(); ++k) {
+            if (in[k] <= 0) continue;
+            Item& it = items_[row[k]];
+            // A rule keeps at least half its length, and a label just above or below it that it
+            // spans whole it still spans whole.
+            const double l = left(row[k]), r = right(row[k]);
+            double d = std::min(in[k], (r - l) / 4);
+            for (size_t i : texts) {
+                const Item& t = items_[i];
+                if (t.placement.number || t.text.empty()) continue;
+                const double near = (t.bottom - t.top) / 2;
+                if (y < t.top - near || y > t.bottom + near) continue;
+                const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
+                if (tl < l - kEpsilon || tr > r + kEpsilon) continue;
+                d = std::max(0.0, std::min({d, tl - l, r - tr}));
+            }
+            const double sign = it.x <= it.x2 ? 1 : -1;
+            it.x += sign * d;
+            it.x2 -= sign * d;
+        }
+    }
 }
 
 void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
@@ -411,19 +479,6 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
 
 namespace {
 
-// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
-// dollar signs of the number formats (a bank's number printed as a label reads as one).
-bool ReadsAsFigure(std::string_view text) {
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
-            return false;
-    }
-    return digit;
-}
-
 // Gives every text of each group the share of its width that the narrowest of the group keeps.
 void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<double>& kept) {
     for (const std::vector<size_t>& group : groups) {
@@ -546,12 +601,27 @@ void PageComposer::Flush() {
             }
         }
         for (auto& [first, members] : table.Gather(labels)) labelTables.push_back(std::move(members));
-        for (const auto& [y, members] : rows) {
-            std::vector<size_t> headings;
-            for (size_t i : members)
-                if (isHeading(i)) headings.push_back(i);
-            if (headings.size() > 1) labelTables.push_back(std::move(headings));
+        // The headings of one row of columns, and the lines of one heading (centred or ended on one
+        // point, a row below the other), print alike.
+        std::vector<size_t> headings;
+        for (size_t i : texts)
+            if (isHeading(i)) headings.push_back(i);
+        std::stable_sort(headings.begin(), headings.end(),
+                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+        JoinedSets heading(headings.size());
+        for (size_t k = 0; k < headings.size(); ++k) {
+            const Item& a = items_[headings[k]];
+            for (size_t m = k + 1; m < headings.size(); ++m) {
+                const Item& b = items_[headings[m]];
+                if (b.y - a.y > reach) break;
+                const bool sameRow = b.y - a.y <= kEpsilon;
+                const bool nextLine = b.placement.align == a.placement.align &&
+                                      std::abs(b.placement.anchor - a.placement.anchor) <= tolerance;
+                if (sameRow || nextLine) heading.Join(k, m);
+            }
         }
+        for (auto& [first, members] : heading.Gather(headings))
+            if (members.size() > 1) labelTables.push_back(std::move(members));
     }
     // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
     // another (a figure in brackets stands a bracket further right than the others of its column).
@@ -576,6 +646,29 @@ void PageComposer::Flush() {
         }
         return columns;
     };
+    // The tables of figures at the sheet's scale: the columns that share a row, and the columns
+    // those share a row with. Its columns keep one narrowing, so that none looks smaller than its
+    // neighbours.
+    auto figureTables = [&](double scale) {
+        const std::vector<std::vector<size_t>> columns = figureColumns(scale);
+        JoinedSets table(columns.size());
+        std::map<double, size_t> rowColumn;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            for (size_t i : columns[c]) {
+                const auto [at, fresh] = rowColumn.try_emplace(items_[i].y, c);
+                if (!fresh) table.Join(at->second, c);
+            }
+        }
+        std::vector<size_t> ids(columns.size());
+        std::iota(ids.begin(), ids.end(), size_t{0});
+        std::vector<std::vector<size_t>> tables;
+        for (const auto& [first, members] : table.Gather(ids)) {
+            tables.emplace_back();
+            for (size_t c : members)
+                tables.back().insert(tables.back().end(), columns[c].begin(), columns[c].end());
+        }
+        return tables;
+    };
 
     // The share of its width (after the sheet's scale) each text keeps, and of its height: a text
     // is only narrowed, down to the stretch floor, and a row that needs more makes the whole sheet
@@ -584,13 +677,17 @@ void PageComposer::Flush() {
     // label narrowed past the floor smaller as well (lastResort).
     std::vector<double> height(items_.size(), 1);
     std::vector<ComposedText> row;
+    double figureBlanks = kFigureBlanks;
     // Composes the sheet at the scale f: whether its rows fit within the limits.
     auto compose = [&](double f, bool lastResort) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
-        auto smallestAt = [&](const Item& it) {
-            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
-                              : kStretchFloor;
+        // A column's heading may become smaller (and so give way further) before the whole sheet
+        // does: a long heading over a narrow column would otherwise make every text of its sheet
+        // smaller than the report's other sheets.
+        auto smallestAt = [&](const Item& it, bool heading) {
+            return lastResort || heading ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
+                                         : kStretchFloor;
         };
         for (const auto& [y, members] : rows) {
             row.clear();
@@ -598,18 +695,19 @@ void PageComposer::Flush() {
             for (size_t i : members) {
                 const Item& it = items_[i];
                 const double a = it.placement.anchor;
+                const bool heading = isHeading(i);
                 row.push_back({a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text,
-                               isHeading(i)});
+                               heading, heading ? smallestAt(it, true) : 0});
                 gap = std::max(gap, f * it.blank);
-                smallest = std::min(smallest, smallestAt(it));
+                if (!heading) smallest = std::min(smallest, smallestAt(it, false));
             }
-            ComposeRow(row, width, gap, smallest);
-            fits = fits && RowFits(row, width, gap);
+            ComposeRow(row, width, gap, smallest, figureBlanks);
+            fits = fits && RowFits(row, width, gap, figureBlanks);
             for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
         }
-        // A column of figures keeps one narrowing, that of its most narrowed figure, so that its
-        // figures line up as one column does.
-        ShareNarrowest(figureColumns(f), kept);
+        // The figures of a table keep one narrowing, that of its most narrowed figure, so that a
+        // column's figures line up as one column does and no column looks smaller than the next.
+        ShareNarrowest(figureTables(f), kept);
         // A label that a rule beside it (just above or below its glyphs) would run under for part
         // of its width gives way: it ends a blank before the rule begins (or begins a blank after
         // it ends), or, where its alignment lets it, it narrows to lie under the rule whole. The
@@ -650,7 +748,7 @@ void PageComposer::Flush() {
                     else
                         best = std::min(reach(true, start), reach(false, end));
                     best = std::min(best, kept[i]);
-                    const double smallest = smallestAt(it);
+                    const double smallest = smallestAt(it, isHeading(i));
                     if (best < smallest - kEpsilon) fits = false;
                     kept[i] = std::min(kept[i], std::max(best, smallest));
                 }
@@ -675,22 +773,36 @@ void PageComposer::Flush() {
     };
     // The sheet prints at the largest size that fits: what its rows leave room for, or else the
     // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
-    // chosen size never prints the sheet smaller than a smaller one does.
-    if (!compose(sheetScale, false) && sheetScale > floor && points > 0) {
-        const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
-        long lo = std::lround(std::floor(floor * points / kSizeStep));
-        long hi = std::max(lo, std::lround(std::ceil(sheetScale * points / kSizeStep)) - 1);
-        while (lo < hi) {
-            const long mid = lo + (hi - lo + 1) / 2;
-            if (compose(step(mid), false))
-                lo = mid;
-            else
-                hi = mid - 1;
+    // chosen size never prints the sheet smaller than a smaller one does. Leaves the sheet composed
+    // at the size it gives.
+    auto settle = [&](double start) {
+        double scale = start;
+        if (!compose(scale, false) && scale > floor && points > 0) {
+            const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
+            long lo = std::lround(std::floor(floor * points / kSizeStep));
+            long hi = std::max(lo, std::lround(std::ceil(scale * points / kSizeStep)) - 1);
+            while (lo < hi) {
+                const long mid = lo + (hi - lo + 1) / 2;
+                if (compose(step(mid), false))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            scale = step(lo);
+            if (!compose(scale, false) && scale <= floor + kEpsilon) compose(scale, true);
+        } else if (scale <= floor + kEpsilon && !compose(scale, false)) {
+            compose(scale, true);
         }
-        sheetScale = step(lo);
-        if (!compose(sheetScale, false) && sheetScale <= floor + kEpsilon) compose(sheetScale, true);
-    } else if (sheetScale <= floor + kEpsilon && !compose(sheetScale, false)) {
-        compose(sheetScale, true);
+        return scale;
+    };
+    // Neighbouring figures keep two blanks apart, unless that would print the sheet well below the
+    // size its rows leave room for: columns set closer than two blanks by the page then keep one,
+    // rather than the whole sheet reading smaller than the report's others.
+    const double roomy = sheetScale;
+    sheetScale = settle(roomy);
+    if (sheetScale < kFigureRoomShare * roomy - kEpsilon) {
+        figureBlanks = 1;
+        sheetScale = settle(roomy);
     }
     for (size_t r : rules) {
         Item& it = items_[r];
@@ -718,6 +830,7 @@ void PageComposer::Flush() {
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;
     }
+    SeparateRules(rules, texts, sheetScale);
     PlaceRules(texts);
 
     for (const Item& it : items_) {

@@ -41,7 +41,11 @@ inline constexpr double kRuleRoom = 1.0;
 // from top to bottom fit rows rowPitch points apart with a rule between them.
 double LargestFittingSize(double rowPitch, double inkPerPoint);
 // Texts of a row closer than a blank of their font (the widest of the row) are drawn a blank
-// apart: less than that, and two figures read as one.
+// apart, and two figures side by side kFigureBlanks blanks apart: one blank between them reads as
+// one figure. Only where that would print a sheet below kFigureRoomShare of the size its rows leave
+// room for do its figures keep one blank.
+inline constexpr double kFigureBlanks = 2;
+inline constexpr double kFigureRoomShare = 0.9;
 
 // One text of a row as the composer sees it: where the page put it (device units) and how it is
 // aligned; scale is what the composer chose (1: drawn as placed).
@@ -53,6 +57,8 @@ struct ComposedText {
     // A column's heading: two headings side by side keep two blanks apart, as one blank between
     // them would read as the break between two words of one heading.
     bool heading = false;
+    // The narrowest this text may become, when it may go further than the row's others (0: as they).
+    double smallest = 0;
     double Left() const { return anchor - scale * (anchor - x); }
     double Right() const { return anchor + scale * (x + width - anchor); }
 };
@@ -63,15 +69,17 @@ struct ComposedText {
 // a figure never do. Such pairs stay as they are.
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
-// The room kept between two texts of a row whose texts keep gap apart: two headings keep twice it
-// between their glyphs, the blanks at their ends counted in.
-double GapBetween(const ComposedText& a, const ComposedText& b, double gap);
+// The room kept between two texts of a row whose texts keep gap apart: two figures keep
+// figureBlanks times it, and two headings twice it between their glyphs, the blanks at their ends
+// counted in.
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap,
+                  double figureBlanks = kFigureBlanks);
 
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
 // that none runs into another (GapBetween apart) or past either edge. A text keeps its alignment point;
 // labels give way before values; no text is made narrower than smallest.
 void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap,
-                double smallest = kSmallestScale);
+                double smallest = kSmallestScale, double figureBlanks = kFigureBlanks);
 
 class PageComposer : public PrintDevice {
   public:
@@ -116,6 +124,9 @@ class PageComposer : public PrintDevice {
     void Flush();
     // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
     double SheetScale(const std::vector<size_t>& texts) const;
+    // Draws in the ends of rules of one row that would come closer than two blanks of the sheet's
+    // figures, so that they do not read as one rule.
+    void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts, double sheetScale);
     // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
     void PlaceRules(const std::vector<size_t>& texts);
     void SetTargetFont(const PrintFont& font);

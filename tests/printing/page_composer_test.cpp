@@ -42,12 +42,13 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
         {"a label gives way to the number on its left",
          {Number(100, 60, 160), Label(150, 100, 250)},
          {1, -1}},
+        // Two figures side by side keep two blanks apart: one reads as one figure.
         {"of two right-aligned numbers the right one narrows; the left one cannot move its end",
          {Number(300, 80, 380), Number(370, 80, 450)},
-         {1, (450 - 380 - kGap) / 80.0}},
+         {1, (450 - 380 - 2 * kGap) / 80.0}},
         {"two decimal-aligned values share the narrowing",
          {Number(300, 80, 340), Number(370, 80, 410)},
-         {(410 - 340 - kGap) / 80.0, (410 - 340 - kGap) / 80.0}},
+         {(410 - 340 - 2 * kGap) / 80.0, (410 - 340 - 2 * kGap) / 80.0}},
         {"two labels ending at their tabs: the second narrows",
          {Label(100, 60, 160), Label(140, 60, 200)},
          {1, -1}},
@@ -230,20 +231,26 @@ TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
     EXPECT_GT(doc.lines[2].y1, doc.texts[0].inkBottom);
 }
 
-TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsColumnAsOne) {
+// A figure that does not fit narrows its whole table alike (the columns that share its rows, and
+// those sharing rows with them), so that no column looks smaller than its neighbours; a table of
+// its own, on other rows and in another column, stays as it is.
+TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsTableAsOne) {
     RightNumber(395, 1000, "123.45");
-    RightNumber(480, 1000, "98765.43");  // closer than a blank to the value on its left: it narrows
+    RightNumber(480, 1000, "98765.43");  // closer than two blanks to the value on its left: it narrows
     RightNumber(480, 1100, "6.78");      // its column below narrows alike
-    RightNumber(600, 1100, "9.10");      // another column
+    RightNumber(600, 1100, "9.10");      // another column of the table
+    RightNumber(600, 1200, "1.00");
+    RightNumber(150, 3000, "4.56");  // another table
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     EXPECT_LT(t[1].xScale, 1);
     EXPECT_GE(t[1].xScale, kStretchFloor);
     EXPECT_EQ(t[1].yScale, 1);  // narrowed, at the size of the other figures
-    EXPECT_EQ(t[2].xScale, t[1].xScale);
-    EXPECT_EQ(t[2].yScale, 1);
-    EXPECT_EQ(t[0].xScale, 1);
-    EXPECT_EQ(t[3].xScale, 1);
+    for (size_t i : {0, 2, 3, 4}) {
+        EXPECT_EQ(t[i].xScale, t[1].xScale) << t[i].text;
+        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+    }
+    EXPECT_EQ(t[5].xScale, 1);
 }
 
 // The labels of a table (a block of rows, an indented label too) print at one narrowing: the one
