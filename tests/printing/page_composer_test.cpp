@@ -302,6 +302,66 @@ TEST(ComposeRowTest, HeadingsKeepTwoBlanksApart) {
 // Two texts of neighbouring rows that share width only at the chosen size (a long label of one
 // column and the next column's label half a row lower) stand side by side once the sheet is
 // smaller: the sheet prints at the size at which they do, not at the smallest.
+// Rules of one row that would come closer than two blanks of the sheet's figures draw in their
+// ends, each about its middle, so that two columns' rules never read as one; a rule with room
+// beside it stays as the page drew it.
+TEST_F(PageComposerTest, RulesOfARowKeepTwoBlanksApart) {
+    RightNumber(700, 3000, "1.00");  // the sheet's figures: a blank is 10 units
+    composer.DrawLine(100, 1100, 200, 1100);
+    composer.DrawLine(205, 1100, 300, 1100);
+    composer.DrawLine(400, 1100, 500, 1100);
+    composer.EndDocument();
+    const auto& l = rec.documents[0].lines;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_GE(l[1].x1 - l[0].x2, 20 - 1e-9);
+    EXPECT_NEAR(l[0].x1 + l[0].x2, 300, 1e-9);
+    EXPECT_NEAR(l[1].x1 + l[1].x2, 505, 1e-9);
+    EXPECT_EQ(l[2].x1, 400);
+    EXPECT_EQ(l[2].x2, 500);
+}
+
+// The lines of a heading print alike: a line that has room takes the narrowing of the line that
+// has to give way to its neighbour.
+TEST_F(PageComposerTest, TheLinesOfAHeadingNarrowAlike) {
+    auto heading = [&](double centre, double y, const std::string& s) {
+        const double w = composer.TextWidth(s);
+        composer.PlaceText(centre - w / 2, y, s, TextPlacement{centre, w, false, TextAlign::Centre});
+    };
+    heading(200, 1000, "Average for all");  // runs into the heading beside it
+    heading(330, 1000, "Next heading");
+    heading(200, 1100, "TLX");  // the second line of the first heading
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_LT(t[0].xScale, 1);
+    EXPECT_EQ(t[2].xScale, t[0].xScale);
+    EXPECT_EQ(t[2].yScale, t[0].yScale);
+}
+
+// A heading too long for its column becomes smaller (within the limits) before the whole sheet
+// does: the sheet's other texts keep their size.
+TEST_F(PageComposerTest, ALongHeadingBecomesSmallerBeforeItsSheetDoes) {
+    auto heading = [&](double centre, const std::string& s) {
+        const double w = composer.TextWidth(s);
+        composer.PlaceText(centre - w / 2, 1000, s, TextPlacement{centre, w, false, TextAlign::Centre});
+    };
+    // Centres 100 units apart, 120 units wide each, two blanks (20 units) between them: each keeps
+    // two thirds of its width, less than the stretch floor.
+    heading(200, std::string(12, 'W'));
+    heading(300, std::string(12, 'W'));
+    RightNumber(700, 2000, "12.50");
+    Label(0, 2000, "A label");
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_LT(t[0].yScale, 1);
+    EXPECT_EQ(t[1].yScale, t[0].yScale);
+    EXPECT_GE(t[0].xScale, kStretchFloor * t[0].yScale - 1e-9);
+    EXPECT_GE(t[1].x - (t[0].x + t[0].width), 20 - 1e-6);
+    EXPECT_EQ(t[2].yScale, 1);
+    EXPECT_EQ(t[3].yScale, 1);
+}
+
 TEST_F(PageComposerTest, TextsSideBySideAtTheSheetsSizeNeedNoRoomUpAndDown) {
     PrintFont big = plain;
     big.size = 14;
