@@ -60,7 +60,6 @@ double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
 // a figure is only ever narrowed, so that the figures of a table keep one size); true when it
 // changed.
 bool Condense(ComposedText& t, double scale, double smallest) {
-    if (t.smallest > 0) smallest = t.smallest;
     scale = std::max(scale, t.number ? std::max(smallest, kStretchFloor) : smallest);
     if (scale >= t.scale - kEpsilon) return false;
     t.scale = scale;
@@ -94,7 +93,7 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
         const double needed = k.Needed(a, b, gap);
         if (needed > 1e8) continue;  // this side cannot move
         changed |= Condense(*k.t, needed, smallest);
-        if (needed >= (k.t->smallest > 0 ? k.t->smallest : smallest)) break;
+        if (needed >= smallest) break;
     }
     return changed;
 }
@@ -116,13 +115,14 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
     return a.text.ends_with(b.text) || b.text.ends_with(a.text);
 }
 
-double GapBetween(const ComposedText& a, const ComposedText& b, double gap, double figureBlanks) {
-    auto figure = [](const ComposedText& t) { return t.number || ReadsAsFigure(t.text); };
-    if (figure(a) && figure(b)) return figureBlanks * gap;
-    if (!a.heading || !b.heading) return gap;
-    // The blanks a heading carries at its ends count towards the room between the two.
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
+    // A text narrowed past the stretch floor prints smaller: the blank after it is one of its
+    // printed size, so that a larger sheet never leaves it less room.
     const ComposedText& l = a.x <= b.x ? a : b;
     const ComposedText& r = a.x <= b.x ? b : a;
+    if (!a.heading || !b.heading) return gap * std::min(1.0, l.scale / kStretchFloor);
+    // The blanks a heading carries at its ends count towards the room between the two.
+    gap *= std::min(1.0, std::max(l.scale, r.scale) / kStretchFloor);
     const size_t trail = l.text.size() - std::min(l.text.size(), l.text.find_last_not_of(' ') + 1);
     const size_t lead = std::min(r.text.find_first_not_of(' '), r.text.size());
     return std::max(
@@ -137,8 +137,7 @@ double LargestFittingSize(double rowPitch, double inkPerPoint) {
     return inkPerPoint > 0 ? (rowPitch - kRuleRoom) / inkPerPoint : 0;
 }
 
-void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, double smallest,
-                double figureBlanks) {
+void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, double smallest) {
     for (ComposedText& t : row) {
         // The anchor lies on the text and on the sheet, so that condensing about it keeps both.
         t.anchor = std::clamp(t.anchor, t.x, t.x + t.width);
@@ -163,7 +162,7 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
                 if (a->x == b->x && a->width == b->width) continue;  // the same text printed twice
                 if (JoinedOnPurpose(*a, *b)) continue;
                 if (b->Left() < a->Left()) std::swap(a, b);
-                const double between = GapBetween(*a, *b, gap, figureBlanks);
+                const double between = GapBetween(*a, *b, gap);
                 if (a->Right() + between <= b->Left() + kEpsilon) continue;
                 if (b->Right() + between <= a->Left() + kEpsilon) continue;
                 changed |= MakeRoom(*a, *b, between, smallest);
@@ -176,7 +175,7 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
 namespace {
 
 // Whether the composed texts of a row stand gap apart and within the sheet.
-bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap, double figureBlanks) {
+bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap) {
     const double eps = 1e-6 * std::max(1.0, pageWidth);
     for (size_t i = 0; i < row.size(); ++i) {
         const ComposedText& a = row[i];
@@ -187,7 +186,7 @@ bool RowFits(const std::vector<ComposedText>& row, double pageWidth, double gap,
             if (JoinedOnPurpose(a, b)) continue;
             const ComposedText& l = a.Left() <= b.Left() ? a : b;
             const ComposedText& r = a.Left() <= b.Left() ? b : a;
-            if (l.Right() + GapBetween(l, r, gap, figureBlanks) > r.Left() + eps) return false;
+            if (l.Right() + GapBetween(l, r, gap) > r.Left() + eps) return false;
         }
     }
     return true;
@@ -677,17 +676,13 @@ void PageComposer::Flush() {
     // label narrowed past the floor smaller as well (lastResort).
     std::vector<double> height(items_.size(), 1);
     std::vector<ComposedText> row;
-    double figureBlanks = kFigureBlanks;
     // Composes the sheet at the scale f: whether its rows fit within the limits.
     auto compose = [&](double f, bool lastResort) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
-        // A column's heading may become smaller (and so give way further) before the whole sheet
-        // does: a long heading over a narrow column would otherwise make every text of its sheet
-        // smaller than the report's other sheets.
-        auto smallestAt = [&](const Item& it, bool heading) {
-            return lastResort || heading ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
-                                         : kStretchFloor;
+        auto smallestAt = [&](const Item& it) {
+            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
+                              : kStretchFloor;
         };
         for (const auto& [y, members] : rows) {
             row.clear();
@@ -695,14 +690,13 @@ void PageComposer::Flush() {
             for (size_t i : members) {
                 const Item& it = items_[i];
                 const double a = it.placement.anchor;
-                const bool heading = isHeading(i);
                 row.push_back({a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text,
-                               heading, heading ? smallestAt(it, true) : 0});
+                               isHeading(i)});
                 gap = std::max(gap, f * it.blank);
-                if (!heading) smallest = std::min(smallest, smallestAt(it, false));
+                smallest = std::min(smallest, smallestAt(it));
             }
-            ComposeRow(row, width, gap, smallest, figureBlanks);
-            fits = fits && RowFits(row, width, gap, figureBlanks);
+            ComposeRow(row, width, gap, smallest);
+            fits = fits && RowFits(row, width, gap);
             for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
         }
         // The figures of a table keep one narrowing, that of its most narrowed figure, so that a
@@ -740,15 +734,24 @@ void PageComposer::Flush() {
                         const double s = ScaleToReach(t, leftSide, edge);
                         return s > 1e8 ? 0.0 : s;
                     };
+                    // Clear of the rule by a blank, which past the stretch floor is one of the
+                    // label's printed size.
+                    auto clear = [&](bool leftSide, double edge) {
+                        const double s = reach(leftSide, leftSide ? edge + gap : edge - gap);
+                        if (s >= kStretchFloor) return s;
+                        const double side = leftSide ? t.anchor - t.x : t.x + t.width - t.anchor;
+                        const double room = leftSide ? t.anchor - edge : edge - t.anchor;
+                        return side > kEpsilon && room > 0 ? room / (side + gap / kStretchFloor) : 0.0;
+                    };
                     double best = 0;
                     if (overStart && !overEnd)
-                        best = std::max(reach(false, start - gap), reach(true, start));
+                        best = std::max(clear(false, start), reach(true, start));
                     else if (overEnd && !overStart)
-                        best = std::max(reach(true, end + gap), reach(false, end));
+                        best = std::max(clear(true, end), reach(false, end));
                     else
                         best = std::min(reach(true, start), reach(false, end));
                     best = std::min(best, kept[i]);
-                    const double smallest = smallestAt(it, isHeading(i));
+                    const double smallest = smallestAt(it);
                     if (best < smallest - kEpsilon) fits = false;
                     kept[i] = std::min(kept[i], std::max(best, smallest));
                 }
@@ -795,15 +798,7 @@ void PageComposer::Flush() {
         }
         return scale;
     };
-    // Neighbouring figures keep two blanks apart, unless that would print the sheet well below the
-    // size its rows leave room for: columns set closer than two blanks by the page then keep one,
-    // rather than the whole sheet reading smaller than the report's others.
-    const double roomy = sheetScale;
-    sheetScale = settle(roomy);
-    if (sheetScale < kFigureRoomShare * roomy - kEpsilon) {
-        figureBlanks = 1;
-        sheetScale = settle(roomy);
-    }
+    sheetScale = settle(sheetScale);
     for (size_t r : rules) {
         Item& it = items_[r];
         const auto [left, right] = ruleEnds(it, sheetScale);

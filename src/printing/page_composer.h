@@ -41,11 +41,7 @@ inline constexpr double kRuleRoom = 1.0;
 // from top to bottom fit rows rowPitch points apart with a rule between them.
 double LargestFittingSize(double rowPitch, double inkPerPoint);
 // Texts of a row closer than a blank of their font (the widest of the row) are drawn a blank
-// apart, and two figures side by side kFigureBlanks blanks apart: one blank between them reads as
-// one figure. Only where that would print a sheet below kFigureRoomShare of the size its rows leave
-// room for do its figures keep one blank.
-inline constexpr double kFigureBlanks = 2;
-inline constexpr double kFigureRoomShare = 0.9;
+// apart: less than that, and two figures read as one.
 
 // One text of a row as the composer sees it: where the page put it (device units) and how it is
 // aligned; scale is what the composer chose (1: drawn as placed).
@@ -57,8 +53,6 @@ struct ComposedText {
     // A column's heading: two headings side by side keep two blanks apart, as one blank between
     // them would read as the break between two words of one heading.
     bool heading = false;
-    // The narrowest this text may become, when it may go further than the row's others (0: as they).
-    double smallest = 0;
     double Left() const { return anchor - scale * (anchor - x); }
     double Right() const { return anchor + scale * (x + width - anchor); }
 };
@@ -69,17 +63,15 @@ struct ComposedText {
 // a figure never do. Such pairs stay as they are.
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
-// The room kept between two texts of a row whose texts keep gap apart: two figures keep
-// figureBlanks times it, and two headings twice it between their glyphs, the blanks at their ends
-// counted in.
-double GapBetween(const ComposedText& a, const ComposedText& b, double gap,
-                  double figureBlanks = kFigureBlanks);
+// The room kept between two texts of a row whose texts keep gap apart: two headings keep twice it
+// between their glyphs, the blanks at their ends counted in.
+double GapBetween(const ComposedText& a, const ComposedText& b, double gap);
 
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
 // that none runs into another (GapBetween apart) or past either edge. A text keeps its alignment point;
 // labels give way before values; no text is made narrower than smallest.
 void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap,
-                double smallest = kSmallestScale, double figureBlanks = kFigureBlanks);
+                double smallest = kSmallestScale);
 
 class PageComposer : public PrintDevice {
   public:

@@ -42,13 +42,12 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
         {"a label gives way to the number on its left",
          {Number(100, 60, 160), Label(150, 100, 250)},
          {1, -1}},
-        // Two figures side by side keep two blanks apart: one reads as one figure.
         {"of two right-aligned numbers the right one narrows; the left one cannot move its end",
          {Number(300, 80, 380), Number(370, 80, 450)},
-         {1, (450 - 380 - 2 * kGap) / 80.0}},
+         {1, (450 - 380 - kGap) / 80.0}},
         {"two decimal-aligned values share the narrowing",
          {Number(300, 80, 340), Number(370, 80, 410)},
-         {(410 - 340 - 2 * kGap) / 80.0, (410 - 340 - 2 * kGap) / 80.0}},
+         {(410 - 340 - kGap) / 80.0, (410 - 340 - kGap) / 80.0}},
         {"two labels ending at their tabs: the second narrows",
          {Label(100, 60, 160), Label(140, 60, 200)},
          {1, -1}},
@@ -236,7 +235,7 @@ TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
 // its own, on other rows and in another column, stays as it is.
 TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsTableAsOne) {
     RightNumber(395, 1000, "123.45");
-    RightNumber(480, 1000, "98765.43");  // closer than two blanks to the value on its left: it narrows
+    RightNumber(480, 1000, "98765.43");  // closer than a blank to the value on its left: it narrows
     RightNumber(480, 1100, "6.78");      // its column below narrows alike
     RightNumber(600, 1100, "9.10");      // another column of the table
     RightNumber(600, 1200, "1.00");
@@ -336,30 +335,6 @@ TEST_F(PageComposerTest, TheLinesOfAHeadingNarrowAlike) {
     EXPECT_LT(t[0].xScale, 1);
     EXPECT_EQ(t[2].xScale, t[0].xScale);
     EXPECT_EQ(t[2].yScale, t[0].yScale);
-}
-
-// A heading too long for its column becomes smaller (within the limits) before the whole sheet
-// does: the sheet's other texts keep their size.
-TEST_F(PageComposerTest, ALongHeadingBecomesSmallerBeforeItsSheetDoes) {
-    auto heading = [&](double centre, const std::string& s) {
-        const double w = composer.TextWidth(s);
-        composer.PlaceText(centre - w / 2, 1000, s, TextPlacement{centre, w, false, TextAlign::Centre});
-    };
-    // Centres 100 units apart, 120 units wide each, two blanks (20 units) between them: each keeps
-    // two thirds of its width, less than the stretch floor.
-    heading(200, std::string(12, 'W'));
-    heading(300, std::string(12, 'W'));
-    RightNumber(700, 2000, "12.50");
-    Label(0, 2000, "A label");
-    composer.EndDocument();
-    const auto& t = rec.documents[0].texts;
-    ASSERT_EQ(t.size(), 4u);
-    EXPECT_LT(t[0].yScale, 1);
-    EXPECT_EQ(t[1].yScale, t[0].yScale);
-    EXPECT_GE(t[0].xScale, kStretchFloor * t[0].yScale - 1e-9);
-    EXPECT_GE(t[1].x - (t[0].x + t[0].width), 20 - 1e-6);
-    EXPECT_EQ(t[2].yScale, 1);
-    EXPECT_EQ(t[3].yScale, 1);
 }
 
 TEST_F(PageComposerTest, TextsSideBySideAtTheSheetsSizeNeedNoRoomUpAndDown) {

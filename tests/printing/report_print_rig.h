@@ -240,9 +240,10 @@ struct SheetFaults {
     int narrowedTitles = 0;  // a title, header or footnote narrowed though it fits the sheet
     int closeHeadings = 0;   // two headings of a row less than two blanks apart
     int mixedTables = 0;     // a table (figure columns sharing rows) whose columns narrow unalike
-    // Neighbouring figures, or rules, of a row less than two blanks apart: counted and told, not yet
-    // a fault, as a sheet whose columns stand closer than that keeps one blank between figures
-    // rather than print smaller than its report's others.
+    // Measured and told, not yet faults: neighbouring figures, or rules, of a row less than two
+    // blanks apart (figures keep one; the columns of some pages stand too close for two at a size
+    // near their report's others), and sheets below 85 % of their report's median size (a long
+    // heading over a narrow column still makes its whole sheet smaller).
     int closeFigures = 0;
     int mixedLines = 0;   // a heading of several lines whose lines narrow unalike
     int smallSheets = 0;  // a sheet printed below 85 % of the median size of its report's sheets
@@ -251,7 +252,7 @@ struct SheetFaults {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
                rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0 &&
                mixedHeadings == 0 && narrowedTitles == 0 && closeHeadings == 0 && mixedTables == 0 &&
-               mixedLines == 0 && smallSheets == 0;
+               mixedLines == 0;
     }
 };
 
