@@ -35,6 +35,19 @@ class JoinedSets {
     std::vector<size_t> up_;
 };
 
+// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
+// dollar signs of the number formats (a bank's number printed as a label reads as one).
+bool ReadsAsFigure(std::string_view text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
 // The scale at which a text, condensed about its anchor, brings its right end to edge (left:
 // false) or its left end to edge (left: true); a huge value when that side cannot move.
 double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
@@ -103,10 +116,13 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
 }
 
 double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
-    if (!a.heading || !b.heading) return gap;
-    // The blanks a heading carries at its ends count towards the room between the two.
+    // A text narrowed past the stretch floor prints smaller: the blank after it is one of its
+    // printed size, so that a larger sheet never leaves it less room.
     const ComposedText& l = a.x <= b.x ? a : b;
     const ComposedText& r = a.x <= b.x ? b : a;
+    if (!a.heading || !b.heading) return gap * std::min(1.0, l.scale / kStretchFloor);
+    // The blanks a heading carries at its ends count towards the room between the two.
+    gap *= std::min(1.0, std::max(l.scale, r.scale) / kStretchFloor);
     const size_t trail = l.text.size() - std::min(l.text.size(), l.text.find_last_not_of(' ') + 1);
     const size_t lead = std::min(r.text.find_first_not_of(' '), r.text.size());
     return std::max(
@@ -288,6 +304,57 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
     return std::min(f, 1.0);
 }
 
+void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                                 double sheetScale) {
+    // Two blanks of the sheet's figures, as the figures themselves keep.
+    double figureBlank = 0, anyBlank = 0;
+    for (size_t i : texts) {
+        const Item& it = items_[i];
+        if (it.text.empty()) continue;
+        anyBlank = std::max(anyBlank, sheetScale * it.blank);
+        if (it.placement.number || ReadsAsFigure(it.text))
+            figureBlank = std::max(figureBlank, sheetScale * it.blank);
+    }
+    const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
+    if (room <= 0) return;
+    std::map<double, std::vector<size_t>> rows;
+    for (size_t r : rules) rows[items_[r].y].push_back(r);
+    auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
+    auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
+    for (auto& [y, row] : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+        // How far each rule draws in at both ends (so that it stays centred on what it rules).
+        std::vector<double> in(row.size(), 0);
+        for (size_t k = 0; k + 1 < row.size(); ++k) {
+            const double gap = left(row[k + 1]) - right(row[k]);
+            if (gap < -kEpsilon || gap >= room) continue;  // a rule over another is one rule drawn twice
+            const double need = (room - gap) / 2;
+            in[k] = std::max(in[k], need);
+            in[k + 1] = std::max(in[k + 1], need);
+        }
+        for (size_t k = 0; k < row.size(); ++k) {
+            if (in[k] <= 0) continue;
+            Item& it = items_[row[k]];
+            // A rule keeps at least half its length, and a label just above or below it that it
+            // spans whole it still spans whole.
+            const double l = left(row[k]), r = right(row[k]);
+            double d = std::min(in[k], (r - l) / 4);
+            for (size_t i : texts) {
+                const Item& t = items_[i];
+                if (t.placement.number || t.text.empty()) continue;
+                const double near = (t.bottom - t.top) / 2;
+                if (y < t.top - near || y > t.bottom + near) continue;
+                const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
+                if (tl < l - kEpsilon || tr > r + kEpsilon) continue;
+                d = std::max(0.0, std::min({d, tl - l, r - tr}));
+            }
+            const double sign = it.x <= it.x2 ? 1 : -1;
+            it.x += sign * d;
+            it.x2 -= sign * d;
+        }
+    }
+}
+
 void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
     std::vector<size_t> byTop = texts;
     std::stable_sort(byTop.begin(), byTop.end(),
@@ -411,19 +478,6 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
 
 namespace {
 
-// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
-// dollar signs of the number formats (a bank's number printed as a label reads as one).
-bool ReadsAsFigure(std::string_view text) {
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
-            return false;
-    }
-    return digit;
-}
-
 // Gives every text of each group the share of its width that the narrowest of the group keeps.
 void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<double>& kept) {
     for (const std::vector<size_t>& group : groups) {
@@ -546,12 +600,27 @@ void PageComposer::Flush() {
             }
         }
         for (auto& [first, members] : table.Gather(labels)) labelTables.push_back(std::move(members));
-        for (const auto& [y, members] : rows) {
-            std::vector<size_t> headings;
-            for (size_t i : members)
-                if (isHeading(i)) headings.push_back(i);
-            if (headings.size() > 1) labelTables.push_back(std::move(headings));
+        // The headings of one row of columns, and the lines of one heading (centred or ended on one
+        // point, a row below the other), print alike.
+        std::vector<size_t> headings;
+        for (size_t i : texts)
+            if (isHeading(i)) headings.push_back(i);
+        std::stable_sort(headings.begin(), headings.end(),
+                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+        JoinedSets heading(headings.size());
+        for (size_t k = 0; k < headings.size(); ++k) {
+            const Item& a = items_[headings[k]];
+            for (size_t m = k + 1; m < headings.size(); ++m) {
+                const Item& b = items_[headings[m]];
+                if (b.y - a.y > reach) break;
+                const bool sameRow = b.y - a.y <= kEpsilon;
+                const bool nextLine = b.placement.align == a.placement.align &&
+                                      std::abs(b.placement.anchor - a.placement.anchor) <= tolerance;
+                if (sameRow || nextLine) heading.Join(k, m);
+            }
         }
+        for (auto& [first, members] : heading.Gather(headings))
+            if (members.size() > 1) labelTables.push_back(std::move(members));
     }
     // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
     // another (a figure in brackets stands a bracket further right than the others of its column).
@@ -575,6 +644,29 @@ void PageComposer::Flush() {
             columns.back().push_back(i);
         }
         return columns;
+    };
+    // The tables of figures at the sheet's scale: the columns that share a row, and the columns
+    // those share a row with. Its columns keep one narrowing, so that none looks smaller than its
+    // neighbours.
+    auto figureTables = [&](double scale) {
+        const std::vector<std::vector<size_t>> columns = figureColumns(scale);
+        JoinedSets table(columns.size());
+        std::map<double, size_t> rowColumn;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            for (size_t i : columns[c]) {
+                const auto [at, fresh] = rowColumn.try_emplace(items_[i].y, c);
+                if (!fresh) table.Join(at->second, c);
+            }
+        }
+        std::vector<size_t> ids(columns.size());
+        std::iota(ids.begin(), ids.end(), size_t{0});
+        std::vector<std::vector<size_t>> tables;
+        for (const auto& [first, members] : table.Gather(ids)) {
+            tables.emplace_back();
+            for (size_t c : members)
+                tables.back().insert(tables.back().end(), columns[c].begin(), columns[c].end());
+        }
+        return tables;
     };
 
     // The share of its width (after the sheet's scale) each text keeps, and of its height: a text
@@ -607,9 +699,9 @@ void PageComposer::Flush() {
             fits = fits && RowFits(row, width, gap);
             for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
         }
-        // A column of figures keeps one narrowing, that of its most narrowed figure, so that its
-        // figures line up as one column does.
-        ShareNarrowest(figureColumns(f), kept);
+        // The figures of a table keep one narrowing, that of its most narrowed figure, so that a
+        // column's figures line up as one column does and no column looks smaller than the next.
+        ShareNarrowest(figureTables(f), kept);
         // A label that a rule beside it (just above or below its glyphs) would run under for part
         // of its width gives way: it ends a blank before the rule begins (or begins a blank after
         // it ends), or, where its alignment lets it, it narrows to lie under the rule whole. The
@@ -642,11 +734,20 @@ void PageComposer::Flush() {
                         const double s = ScaleToReach(t, leftSide, edge);
                         return s > 1e8 ? 0.0 : s;
                     };
+                    // Clear of the rule by a blank, which past the stretch floor is one of the
+                    // label's printed size.
+                    auto clear = [&](bool leftSide, double edge) {
+                        const double s = reach(leftSide, leftSide ? edge + gap : edge - gap);
+                        if (s >= kStretchFloor) return s;
+                        const double side = leftSide ? t.anchor - t.x : t.x + t.width - t.anchor;
+                        const double room = leftSide ? t.anchor - edge : edge - t.anchor;
+                        return side > kEpsilon && room > 0 ? room / (side + gap / kStretchFloor) : 0.0;
+                    };
                     double best = 0;
                     if (overStart && !overEnd)
-                        best = std::max(reach(false, start - gap), reach(true, start));
+                        best = std::max(clear(false, start), reach(true, start));
                     else if (overEnd && !overStart)
-                        best = std::max(reach(true, end + gap), reach(false, end));
+                        best = std::max(clear(true, end), reach(false, end));
                     else
                         best = std::min(reach(true, start), reach(false, end));
                     best = std::min(best, kept[i]);
@@ -675,23 +776,29 @@ void PageComposer::Flush() {
     };
     // The sheet prints at the largest size that fits: what its rows leave room for, or else the
     // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
-    // chosen size never prints the sheet smaller than a smaller one does.
-    if (!compose(sheetScale, false) && sheetScale > floor && points > 0) {
-        const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
-        long lo = std::lround(std::floor(floor * points / kSizeStep));
-        long hi = std::max(lo, std::lround(std::ceil(sheetScale * points / kSizeStep)) - 1);
-        while (lo < hi) {
-            const long mid = lo + (hi - lo + 1) / 2;
-            if (compose(step(mid), false))
-                lo = mid;
-            else
-                hi = mid - 1;
+    // chosen size never prints the sheet smaller than a smaller one does. Leaves the sheet composed
+    // at the size it gives.
+    auto settle = [&](double start) {
+        double scale = start;
+        if (!compose(scale, false) && scale > floor && points > 0) {
+            const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
+            long lo = std::lround(std::floor(floor * points / kSizeStep));
+            long hi = std::max(lo, std::lround(std::ceil(scale * points / kSizeStep)) - 1);
+            while (lo < hi) {
+                const long mid = lo + (hi - lo + 1) / 2;
+                if (compose(step(mid), false))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            scale = step(lo);
+            if (!compose(scale, false) && scale <= floor + kEpsilon) compose(scale, true);
+        } else if (scale <= floor + kEpsilon && !compose(scale, false)) {
+            compose(scale, true);
         }
-        sheetScale = step(lo);
-        if (!compose(sheetScale, false) && sheetScale <= floor + kEpsilon) compose(sheetScale, true);
-    } else if (sheetScale <= floor + kEpsilon && !compose(sheetScale, false)) {
-        compose(sheetScale, true);
-    }
+        return scale;
+    };
+    sheetScale = settle(sheetScale);
     for (size_t r : rules) {
         Item& it = items_[r];
         const auto [left, right] = ruleEnds(it, sheetScale);
@@ -718,6 +825,7 @@ void PageComposer::Flush() {
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;
     }
+    SeparateRules(rules, texts, sheetScale);
     PlaceRules(texts);
 
     for (const Item& it : items_) {

@@ -116,6 +116,9 @@ class PageComposer : public PrintDevice {
     void Flush();
     // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
     double SheetScale(const std::vector<size_t>& texts) const;
+    // Draws in the ends of rules of one row that would come closer than two blanks of the sheet's
+    // figures, so that they do not read as one rule.
+    void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts, double sheetScale);
     // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
     void PlaceRules(const std::vector<size_t>& texts);
     void SetTargetFont(const PrintFont& font);

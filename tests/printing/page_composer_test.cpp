@@ -230,20 +230,26 @@ TEST_F(PageComposerTest, RulesMoveOffTheGlyphsTheyWouldStrike) {
     EXPECT_GT(doc.lines[2].y1, doc.texts[0].inkBottom);
 }
 
-TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsColumnAsOne) {
+// A figure that does not fit narrows its whole table alike (the columns that share its rows, and
+// those sharing rows with them), so that no column looks smaller than its neighbours; a table of
+// its own, on other rows and in another column, stays as it is.
+TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsTableAsOne) {
     RightNumber(395, 1000, "123.45");
     RightNumber(480, 1000, "98765.43");  // closer than a blank to the value on its left: it narrows
     RightNumber(480, 1100, "6.78");      // its column below narrows alike
-    RightNumber(600, 1100, "9.10");      // another column
+    RightNumber(600, 1100, "9.10");      // another column of the table
+    RightNumber(600, 1200, "1.00");
+    RightNumber(150, 3000, "4.56");  // another table
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     EXPECT_LT(t[1].xScale, 1);
     EXPECT_GE(t[1].xScale, kStretchFloor);
     EXPECT_EQ(t[1].yScale, 1);  // narrowed, at the size of the other figures
-    EXPECT_EQ(t[2].xScale, t[1].xScale);
-    EXPECT_EQ(t[2].yScale, 1);
-    EXPECT_EQ(t[0].xScale, 1);
-    EXPECT_EQ(t[3].xScale, 1);
+    for (size_t i : {0, 2, 3, 4}) {
+        EXPECT_EQ(t[i].xScale, t[1].xScale) << t[i].text;
+        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+    }
+    EXPECT_EQ(t[5].xScale, 1);
 }
 
 // The labels of a table (a block of rows, an indented label too) print at one narrowing: the one
@@ -295,6 +301,42 @@ TEST(ComposeRowTest, HeadingsKeepTwoBlanksApart) {
 // Two texts of neighbouring rows that share width only at the chosen size (a long label of one
 // column and the next column's label half a row lower) stand side by side once the sheet is
 // smaller: the sheet prints at the size at which they do, not at the smallest.
+// Rules of one row that would come closer than two blanks of the sheet's figures draw in their
+// ends, each about its middle, so that two columns' rules never read as one; a rule with room
+// beside it stays as the page drew it.
+TEST_F(PageComposerTest, RulesOfARowKeepTwoBlanksApart) {
+    RightNumber(700, 3000, "1.00");  // the sheet's figures: a blank is 10 units
+    composer.DrawLine(100, 1100, 200, 1100);
+    composer.DrawLine(205, 1100, 300, 1100);
+    composer.DrawLine(400, 1100, 500, 1100);
+    composer.EndDocument();
+    const auto& l = rec.documents[0].lines;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_GE(l[1].x1 - l[0].x2, 20 - 1e-9);
+    EXPECT_NEAR(l[0].x1 + l[0].x2, 300, 1e-9);
+    EXPECT_NEAR(l[1].x1 + l[1].x2, 505, 1e-9);
+    EXPECT_EQ(l[2].x1, 400);
+    EXPECT_EQ(l[2].x2, 500);
+}
+
+// The lines of a heading print alike: a line that has room takes the narrowing of the line that
+// has to give way to its neighbour.
+TEST_F(PageComposerTest, TheLinesOfAHeadingNarrowAlike) {
+    auto heading = [&](double centre, double y, const std::string& s) {
+        const double w = composer.TextWidth(s);
+        composer.PlaceText(centre - w / 2, y, s, TextPlacement{centre, w, false, TextAlign::Centre});
+    };
+    heading(200, 1000, "Average for all");  // runs into the heading beside it
+    heading(330, 1000, "Next heading");
+    heading(200, 1100, "TLX");  // the second line of the first heading
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_LT(t[0].xScale, 1);
+    EXPECT_EQ(t[2].xScale, t[0].xScale);
+    EXPECT_EQ(t[2].yScale, t[0].yScale);
+}
+
 TEST_F(PageComposerTest, TextsSideBySideAtTheSheetsSizeNeedNoRoomUpAndDown) {
     PrintFont big = plain;
     big.size = 14;

@@ -213,6 +213,17 @@ inline std::string LayoutFaults(const std::vector<SheetText>& texts, double page
     return out.str();
 }
 
+// The size each sheet prints at (its largest text, points), by document and sheet.
+using SheetSizes = std::map<std::pair<int, int>, double>;
+inline SheetSizes PrintedSheetSizes(const std::vector<SheetText>& texts) {
+    SheetSizes sizes;
+    for (const SheetText& t : texts) {
+        double& size = sizes[{t.document, t.sheet}];
+        size = std::max(size, t.yScale * t.points);
+    }
+    return sizes;
+}
+
 // What a reader sees wrong on the sheets beyond one row, each kind counted and listed (the first
 // few of each kind).
 struct SheetFaults {
@@ -228,11 +239,20 @@ struct SheetFaults {
     int mixedHeadings = 0;   // the headings of a row of columns unalike in size or narrowing
     int narrowedTitles = 0;  // a title, header or footnote narrowed though it fits the sheet
     int closeHeadings = 0;   // two headings of a row less than two blanks apart
+    int mixedTables = 0;     // a table (figure columns sharing rows) whose columns narrow unalike
+    // Measured and told, not yet faults: neighbouring figures, or rules, of a row less than two
+    // blanks apart (figures keep one; the columns of some pages stand too close for two at a size
+    // near their report's others), and sheets below 85 % of their report's median size (a long
+    // heading over a narrow column still makes its whole sheet smaller).
+    int closeFigures = 0;
+    int mixedLines = 0;   // a heading of several lines whose lines narrow unalike
+    int smallSheets = 0;  // a sheet printed below 85 % of the median size of its report's sheets
     std::string list;
     bool Clean() const {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
                rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0 &&
-               mixedHeadings == 0 && narrowedTitles == 0 && closeHeadings == 0;
+               mixedHeadings == 0 && narrowedTitles == 0 && closeHeadings == 0 && mixedTables == 0 &&
+               mixedLines == 0;
     }
 };
 
@@ -480,6 +500,79 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                 }
             }
         }
+        // The lines of one heading: worded texts that are not labels, centred or ended on one
+        // point, a row apart. They share one size and one narrowing.
+        {
+            std::vector<const SheetText*> heads;
+            for (size_t k = 0; k < words.size(); ++k)
+                if (!label[k] && !words[k]->placement.standalone) heads.push_back(words[k]);
+            std::vector<size_t> lineUp(heads.size());
+            for (size_t k = 0; k < lineUp.size(); ++k) lineUp[k] = k;
+            auto lineTop = [&](size_t k) {
+                while (lineUp[k] != k) k = lineUp[k] = lineUp[lineUp[k]];
+                return k;
+            };
+            for (size_t k = 0; k < heads.size(); ++k)
+                for (size_t m = k + 1; m < heads.size() && heads[m]->y - heads[k]->y <= rowPitch + eps; ++m)
+                    if (heads[m]->y - heads[k]->y > eps &&
+                        heads[m]->placement.align == heads[k]->placement.align &&
+                        std::abs(heads[m]->placement.anchor - heads[k]->placement.anchor) <= eps)
+                        lineUp[lineTop(m)] = lineTop(k);
+            std::map<size_t, std::vector<const SheetText*>> multi;
+            for (size_t k = 0; k < heads.size(); ++k) multi[lineTop(k)].push_back(heads[k]);
+            for (const auto& [first, heading] : multi)
+                if (heading.size() > 1) alike(heading, f.mixedLines, "the lines of a heading");
+        }
+        // Neighbouring figures of a row, and the rules of a row, keep two blanks (of the sheet's
+        // figures) apart: one blank reads as one figure, and rules that meet read as one.
+        {
+            std::map<double, std::vector<const SheetText*>> byRow;
+            double figureBlank = 0, anyBlank = 0;
+            for (const SheetText* t : list) {
+                if (t->text.empty()) continue;
+                byRow[t->y].push_back(t);
+                const double b = (t->blank > 0 ? t->blank : blank) * t->yScale;
+                anyBlank = std::max(anyBlank, b);
+                if (IsFigure(t->text)) figureBlank = std::max(figureBlank, b);
+            }
+            if (figureBlank == 0) figureBlank = anyBlank;
+            for (auto& [y, row] : byRow) {
+                std::sort(row.begin(), row.end(),
+                          [](const SheetText* a, const SheetText* b) { return a->x < b->x; });
+                for (size_t k = 0; k + 1 < row.size(); ++k) {
+                    const SheetText& l = *row[k];
+                    const SheetText& r = *row[k + 1];
+                    if (!IsFigure(l.text) || !IsFigure(r.text)) continue;
+                    if (l.x == r.x && l.text == r.text) continue;
+                    const double room = 2 * (l.blank > 0 ? l.blank : blank) * std::max(l.yScale, r.yScale);
+                    if (r.x - (l.x + l.width) < room - 1e-3 * pointUnits) {
+                        ++f.closeFigures;
+                        note(f.closeFigures, where + ": figure \"" + l.text + "\" ends " +
+                                                 std::to_string((r.x - l.x - l.width) / pointUnits) +
+                                                 " points before \"" + r.text + "\"");
+                    }
+                }
+            }
+            std::vector<const SheetLine*> byHeight = rules;
+            std::sort(byHeight.begin(), byHeight.end(), [](const SheetLine* a, const SheetLine* b) {
+                return a->y != b->y ? a->y < b->y : std::min(a->x1, a->x2) < std::min(b->x1, b->x2);
+            });
+            for (size_t k = 0; k + 1 < byHeight.size(); ++k) {
+                const SheetLine& a = *byHeight[k];
+                const SheetLine& b = *byHeight[k + 1];
+                if (std::abs(a.y - b.y) > eps) continue;
+                const double gap = std::min(b.x1, b.x2) - std::max(a.x1, a.x2);
+                if (gap < -eps) continue;  // one rule over another: a double stroke, or drawn twice
+                if (gap < 2 * figureBlank - 1e-3 * pointUnits) {
+                    ++f.closeFigures;
+                    note(f.closeFigures, where + ": rules at " + std::to_string(a.y) + " end " +
+                                             std::to_string(gap / pointUnits) + " points apart");
+                }
+            }
+        }
+        // Tables of figures: the columns (figures whose widths overlap) joined by the rows they
+        // share. Their columns keep one narrowing, so that no column looks smaller than the next.
+        std::vector<std::pair<const SheetText*, size_t>> columnOf;
         std::sort(figures.begin(), figures.end(),
                   [](const SheetText* a, const SheetText* b) { return a->x < b->x; });
         for (size_t i = 0; i < figures.size();) {
@@ -509,22 +602,57 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
                                          std::to_string(least) + " in a column with \"" + wide->text +
                                          "\" at " + std::to_string(most));
             }
+            for (size_t k = i; k < j; ++k) columnOf.push_back({figures[k], i});
             i = j;
+        }
+        {
+            std::map<size_t, size_t> tableUp;
+            auto tableTop = [&](size_t k) {
+                while (tableUp.at(k) != k) k = tableUp[k] = tableUp[tableUp[k]];
+                return k;
+            };
+            for (const auto& [t, column] : columnOf) tableUp[column] = column;
+            std::map<double, size_t> rowColumn;
+            for (const auto& [t, column] : columnOf) {
+                const auto [at, fresh] = rowColumn.try_emplace(t->y, column);
+                if (!fresh) tableUp[tableTop(column)] = tableTop(at->second);
+            }
+            std::map<size_t, std::vector<const SheetText*>> figureTables;
+            for (const auto& [t, column] : columnOf) figureTables[tableTop(column)].push_back(t);
+            for (const auto& [first, table] : figureTables) {
+                const auto [narrow, wide] = std::minmax_element(
+                    table.begin(), table.end(), [](const SheetText* a, const SheetText* b) {
+                        return a->xScale / a->yScale < b->xScale / b->yScale;
+                    });
+                if ((*wide)->xScale / (*wide)->yScale - (*narrow)->xScale / (*narrow)->yScale > 1e-6) {
+                    ++f.mixedTables;
+                    note(f.mixedTables, where + ": \"" + (*narrow)->text + "\" narrowed to " +
+                                            std::to_string((*narrow)->xScale / (*narrow)->yScale) +
+                                            " in a table with \"" + (*wide)->text + "\" at " +
+                                            std::to_string((*wide)->xScale / (*wide)->yScale));
+                }
+            }
+        }
+    }
+    // A sheet well below the size of its report's other sheets reads as from another report.
+    {
+        const SheetSizes sizes = PrintedSheetSizes(texts);
+        std::map<int, std::vector<double>> byDocument;
+        for (const auto& [sheet, size] : sizes) byDocument[sheet.first].push_back(size);
+        for (auto& [document, list] : byDocument) std::sort(list.begin(), list.end());
+        for (const auto& [sheet, size] : sizes) {
+            const std::vector<double>& all = byDocument[sheet.first];
+            const size_t n = all.size();
+            const double median = n % 2 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
+            if (size < 0.85 * median * (1 - 1e-9)) {
+                ++f.smallSheets;
+                note(f.smallSheets, Where(sheet.first, sheet.second) + " prints at " + std::to_string(size) +
+                                        " points, its report's median " + std::to_string(median));
+            }
         }
     }
     f.list = out.str();
     return f;
-}
-
-// The size each sheet prints at (its largest text, points), by document and sheet.
-using SheetSizes = std::map<std::pair<int, int>, double>;
-inline SheetSizes PrintedSheetSizes(const std::vector<SheetText>& texts) {
-    SheetSizes sizes;
-    for (const SheetText& t : texts) {
-        double& size = sizes[{t.document, t.sheet}];
-        size = std::max(size, t.yScale * t.points);
-    }
-    return sizes;
 }
 
 // The sheets that print smaller at a larger chosen size than at a smaller one, by the sheets'
@@ -616,7 +744,11 @@ inline std::string Describe(const SheetFaults& f) {
            " columns of figures narrowed unalike, " + std::to_string(f.mixedHeadings) +
            " rows of headings of several sizes or narrowings, " + std::to_string(f.narrowedTitles) +
            " titles, headers or footnotes narrowed, " + std::to_string(f.closeHeadings) +
-           " headings less than two blanks from the next\n" + f.list;
+           " headings less than two blanks from the next, " + std::to_string(f.mixedTables) +
+           " tables whose figure columns narrow unalike, " + std::to_string(f.closeFigures) +
+           " neighbouring figures or rules less than two blanks apart, " + std::to_string(f.mixedLines) +
+           " headings whose lines narrow unalike, " + std::to_string(f.smallSheets) +
+           " sheets below 85 % of their report's median size\n" + f.list;
 }
 
 }  // namespace tlx::test
