@@ -60,14 +60,6 @@ bool PlayersOf(const std::string& text, double* v) {
     return WholeTextNumber(text, v);
 }
 
-// The quarters a game can start competing in: years 0 to 5, quarters 1 to 4.
-bool IsQuarterLabel(float q) {
-    for (int y = 0; y <= 5; ++y)
-        for (int k = 1; k <= 4; ++k)
-            if (q == static_cast<float>(y + k / 10.0)) return true;
-    return false;
-}
-
 // A stored number as the settings reader takes it into 16 bits: rounded half to even, held within
 // the range.
 int16_t Number16(const std::string& text) {
@@ -328,7 +320,7 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
     for (OptionValue& c : plan.changes) {
         if (c.setting != OptionSetting::CompQuarter) continue;
         float q = 0;
-        if (!AsSingle(c.value, &q) || !IsQuarterLabel(q)) {
+        if (!AsSingle(c.value, &q) || !IsCompetitiveQuarter(q)) {
             plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
             plan.changes.clear();
             return plan;

@@ -43,12 +43,12 @@ struct GameSettingsTarget {
 // current quarter or competitive quarter that is no number, not a whole one or not one the game can
 // use takes what the game uses in its place (economy 1, the second position, ...); each is
 // described in notes.gsettingsnote with the value used ("Setting Economy=9 of game 01 is out of
-// range; using 1"), which is empty when there is none. Nothing is written back for them. The missing print and mode flags are written
-// back in one replacement of the file; write-backs that could not be written are said there in
-// one sentence, unless the command has already met a failed write (gsettingswriteerror), which it
-// then reports once itself. A file with text the program cannot read gets no write-back: the note
-// then names the settings the game lacks and what is used in their place. The file's
-// "CurrentCycle" is kept as settings.gfilecurrentcycle.
+// range; using 1"), which is empty when there is none. Nothing is written back for them. The missing print
+// and mode flags are written back in one replacement of the file; write-backs that could not be written are
+// said there in one sentence, unless the command has already met a failed write (gsettingswriteerror), which
+// it then reports once itself. A file with text the program cannot read gets no write-back: the note then
+// names the settings the game lacks and what is used in their place. The file's "CurrentCycle" is kept as
+// settings.gfilecurrentcycle.
 void ReadGameSettings(GameSettingsTarget to, int index);
 // The same from a read of the file that the command shares among its readers.
 void ReadGameSettings(GameSettingsTarget to, int index, const ProfileSnapshot& file);

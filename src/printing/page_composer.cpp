@@ -584,42 +584,38 @@ void PageComposer::Flush() {
         double point = 0;
         for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
         const double indent = kLabelIndent * point + tolerance;
-        std::vector<size_t> labels;
-        for (size_t i : texts)
-            if (isLabel(i)) labels.push_back(i);
-        std::stable_sort(labels.begin(), labels.end(),
-                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-        JoinedSets table(labels.size());
-        for (size_t k = 0; k < labels.size(); ++k) {
-            const Item& a = items_[labels[k]];
-            for (size_t m = k + 1; m < labels.size(); ++m) {
-                const Item& b = items_[labels[m]];
-                if (b.y - a.y > reach) break;
-                if (b.y - a.y <= kEpsilon || std::abs(b.x - a.x) > indent) continue;
-                table.Join(k, m);
+        // The texts that pass keep, joined where joins says two of them, a row or so apart, go
+        // together; one set of members per group.
+        auto groupNear = [&](auto keep, auto joins) {
+            std::vector<size_t> picked;
+            for (size_t i : texts)
+                if (keep(i)) picked.push_back(i);
+            std::stable_sort(picked.begin(), picked.end(),
+                             [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+            JoinedSets sets(picked.size());
+            for (size_t k = 0; k < picked.size(); ++k) {
+                const Item& a = items_[picked[k]];
+                for (size_t m = k + 1; m < picked.size(); ++m) {
+                    const Item& b = items_[picked[m]];
+                    if (b.y - a.y > reach) break;
+                    if (joins(a, b)) sets.Join(k, m);
+                }
             }
-        }
-        for (auto& [first, members] : table.Gather(labels)) labelTables.push_back(std::move(members));
+            return sets.Gather(picked);
+        };
+        auto labelGroups = groupNear(isLabel, [&](const Item& a, const Item& b) {
+            return b.y - a.y > kEpsilon && std::abs(b.x - a.x) <= indent;
+        });
+        for (auto& [first, members] : labelGroups) labelTables.push_back(std::move(members));
         // The headings of one row of columns, and the lines of one heading (centred or ended on one
         // point, a row below the other), print alike.
-        std::vector<size_t> headings;
-        for (size_t i : texts)
-            if (isHeading(i)) headings.push_back(i);
-        std::stable_sort(headings.begin(), headings.end(),
-                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-        JoinedSets heading(headings.size());
-        for (size_t k = 0; k < headings.size(); ++k) {
-            const Item& a = items_[headings[k]];
-            for (size_t m = k + 1; m < headings.size(); ++m) {
-                const Item& b = items_[headings[m]];
-                if (b.y - a.y > reach) break;
-                const bool sameRow = b.y - a.y <= kEpsilon;
-                const bool nextLine = b.placement.align == a.placement.align &&
-                                      std::abs(b.placement.anchor - a.placement.anchor) <= tolerance;
-                if (sameRow || nextLine) heading.Join(k, m);
-            }
-        }
-        for (auto& [first, members] : heading.Gather(headings))
+        auto headingGroups = groupNear(isHeading, [&](const Item& a, const Item& b) {
+            const bool sameRow = b.y - a.y <= kEpsilon;
+            const bool nextLine = b.placement.align == a.placement.align &&
+                                  std::abs(b.placement.anchor - a.placement.anchor) <= tolerance;
+            return sameRow || nextLine;
+        });
+        for (auto& [first, members] : headingGroups)
             if (members.size() > 1) labelTables.push_back(std::move(members));
     }
     // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
