@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <numeric>
 
@@ -108,6 +109,8 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     };
     if (a.number != b.number && worded(a.number ? b.text : a.text)) return false;
+    // Nor do two figures: touching, they read as one number.
+    if (ReadsAsFigure(a.text) && ReadsAsFigure(b.text)) return false;
     const double aEnd = a.x + a.width, bEnd = b.x + b.width;
     const double eps = kEpsilon * std::max({1.0, std::abs(aEnd), std::abs(bEnd)});
     if (std::abs(b.x - aEnd) < eps || std::abs(a.x - bEnd) < eps) return true;
@@ -120,6 +123,8 @@ double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
     // printed size, so that a larger sheet never leaves it less room.
     const ComposedText& l = a.x <= b.x ? a : b;
     const ComposedText& r = a.x <= b.x ? b : a;
+    auto figure = [](const ComposedText& t) { return t.number || ReadsAsFigure(t.text); };
+    if (figure(a) && figure(b)) return 2 * gap;
     if (!a.heading || !b.heading) return gap * std::min(1.0, l.scale / kStretchFloor);
     // The blanks a heading carries at its ends count towards the room between the two.
     gap *= std::min(1.0, std::max(l.scale, r.scale) / kStretchFloor);
@@ -317,40 +322,93 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
     }
     const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
     if (room <= 0) return;
-    std::map<double, std::vector<size_t>> rows;
-    for (size_t r : rules) rows[items_[r].y].push_back(r);
     auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
     auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
+    double point = 0;
+    for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    // The strokes of a double rule (one span a few points apart) draw in alike, or they would read
+    // as two rules.
+    std::vector<size_t> byHeight = rules;
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
+    JoinedSets strokes(byHeight.size());
+    for (size_t k = 0; k < byHeight.size(); ++k) {
+        for (size_t m = k + 1; m < byHeight.size(); ++m) {
+            if (items_[byHeight[m]].y - items_[byHeight[k]].y > 3 * point) break;
+            if (std::abs(left(byHeight[m]) - left(byHeight[k])) <= kEpsilon &&
+                std::abs(right(byHeight[m]) - right(byHeight[k])) <= kEpsilon)
+                strokes.Join(k, m);
+        }
+    }
+    // How far each end of a rule may draw in: a rule keeps at least half its length, and a label
+    // just above or below it that it spans whole it still spans whole, unless the label is centred
+    // on it (a heading over its rule stays centred over it).
+    std::vector<size_t> group(items_.size());
+    std::map<size_t, std::pair<double, double>> may, in;
+    for (size_t k = 0; k < byHeight.size(); ++k) {
+        const size_t r = byHeight[k];
+        group[r] = byHeight[strokes.Root(k)];
+        const double l = left(r), rr = right(r), y = items_[r].y;
+        double mayLeft = (rr - l) / 4, mayRight = mayLeft;
+        for (size_t i : texts) {
+            const Item& t = items_[i];
+            if (t.placement.number || t.text.empty()) continue;
+            const double near = (t.bottom - t.top) / 2;
+            if (y < t.top - near || y > t.bottom + near) continue;
+            const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
+            if (tl < l - kEpsilon || tr > rr + kEpsilon) continue;
+            if (std::abs((tl + tr) - (l + rr)) <= point) continue;
+            mayLeft = std::max(0.0, std::min(mayLeft, tl - l));
+            mayRight = std::max(0.0, std::min(mayRight, rr - tr));
+        }
+        const auto [at, fresh] = may.try_emplace(group[r], mayLeft, mayRight);
+        if (!fresh) at->second = {std::min(at->second.first, mayLeft), std::min(at->second.second, mayRight)};
+        in[group[r]] = {0, 0};
+    }
+    // Neighbouring rules of a row closer than the room: the two ends that face each other draw in,
+    // each half of what is missing, or more where the other cannot.
+    struct Facing {
+        size_t left, right;
+        double gap;
+    };
+    std::vector<Facing> facing;
+    std::map<double, std::vector<size_t>> rows;
+    for (size_t r : rules) rows[items_[r].y].push_back(r);
     for (auto& [y, row] : rows) {
         std::stable_sort(row.begin(), row.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
-        // How far each rule draws in at both ends (so that it stays centred on what it rules).
-        std::vector<double> in(row.size(), 0);
         for (size_t k = 0; k + 1 < row.size(); ++k) {
             const double gap = left(row[k + 1]) - right(row[k]);
             if (gap < -kEpsilon || gap >= room) continue;  // a rule over another is one rule drawn twice
-            const double need = (room - gap) / 2;
-            in[k] = std::max(in[k], need);
-            in[k + 1] = std::max(in[k + 1], need);
+            facing.push_back({group[row[k]], group[row[k + 1]], gap});
         }
-        for (size_t k = 0; k < row.size(); ++k) {
-            if (in[k] <= 0) continue;
-            Item& it = items_[row[k]];
-            // A rule keeps at least half its length, and a label just above or below it that it
-            // spans whole it still spans whole.
-            const double l = left(row[k]), r = right(row[k]);
-            double d = std::min(in[k], (r - l) / 4);
-            for (size_t i : texts) {
-                const Item& t = items_[i];
-                if (t.placement.number || t.text.empty()) continue;
-                const double near = (t.bottom - t.top) / 2;
-                if (y < t.top - near || y > t.bottom + near) continue;
-                const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
-                if (tl < l - kEpsilon || tr > r + kEpsilon) continue;
-                d = std::max(0.0, std::min({d, tl - l, r - tr}));
-            }
-            const double sign = it.x <= it.x2 ? 1 : -1;
-            it.x += sign * d;
-            it.x2 -= sign * d;
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        bool changed = false;
+        for (const Facing& p : facing) {
+            double& a = in[p.left].second;
+            double& b = in[p.right].first;
+            const double missing = room - (p.gap + a + b);
+            if (missing <= kEpsilon) continue;
+            const double aRoom = may[p.left].second - a, bRoom = may[p.right].first - b;
+            double da = std::min(missing / 2, aRoom), db = std::min(missing / 2, bRoom);
+            da += std::min(missing - da - db, aRoom - da);
+            db += std::min(missing - da - db, bRoom - db);
+            if (da + db <= kEpsilon) continue;
+            a += da;
+            b += db;
+            changed = true;
+        }
+        if (!changed) break;
+    }
+    for (size_t r : rules) {
+        const auto [l, rr] = in[group[r]];
+        Item& it = items_[r];
+        if (it.x <= it.x2) {
+            it.x += l;
+            it.x2 -= rr;
+        } else {
+            it.x -= rr;
+            it.x2 += l;
         }
     }
 }
@@ -519,18 +577,48 @@ void PageComposer::Flush() {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) rules.push_back(i);
     std::vector<double> kept(items_.size(), 1);
+    // How far (device units) each text moves sideways at the scale being tried: a column of
+    // figures moves as one into free room beside it.
+    std::vector<double> shift(items_.size(), 0);
+    // The row of each rule: its own, or for the lower stroke of a double rule (one span a few points
+    // below another) the upper stroke's, so that the strokes find the same ends.
+    std::vector<double> ruleRow(items_.size(), 0);
+    {
+        double point = 0;
+        for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+        std::vector<size_t> byY = rules;
+        std::stable_sort(byY.begin(), byY.end(),
+                         [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
+        for (size_t k = 0; k < byY.size(); ++k) {
+            const Item& rule = items_[byY[k]];
+            ruleRow[byY[k]] = rule.y;
+            for (size_t m = k; m-- > 0;) {
+                const Item& above = items_[byY[m]];
+                if (rule.y - above.y > 3 * point) break;
+                if (rule.y - above.y <= kEpsilon) continue;
+                if (std::abs(std::min(rule.x, rule.x2) - std::min(above.x, above.x2)) <= tolerance &&
+                    std::abs(std::max(rule.x, rule.x2) - std::max(above.x, above.x2)) <= tolerance) {
+                    ruleRow[byY[k]] = ruleRow[byY[m]];
+                    break;
+                }
+            }
+        }
+    }
     // A heading's rule: a label centred on a point of the rule, on the row just above it (an
     // underline may stop short of its heading's column). Its ends stay where the page put them,
-    // whatever figures of the table above share an edge with it.
-    auto headingRule = [&](const Item& rule) {
+    // whatever figures of the table above share an edge with it. Rows are judged by the depth of
+    // their texts as printed at the scale being tried, so that one printed size reads one way
+    // whatever size was chosen.
+    auto headingRule = [&](const Item& rule, double scale) {
         const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
         for (size_t i : texts) {
             const Item& it = items_[i];
             const double a = it.placement.anchor;
             if (it.placement.number || a < left || a > right) continue;
             if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance) continue;  // not centred
-            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-            if (rule.y >= it.y + depth / 2 && rule.y <= it.y + depth * 1.5) return true;
+            const double depth = scale * (it.fontInk.ascent + it.fontInk.inkBelow);
+            const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
+            if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
         }
         return false;
     };
@@ -538,20 +626,21 @@ void PageComposer::Flush() {
         const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
         double newLeft = left, newRight = right;
         bool movedLeft = false, movedRight = false;
-        if (headingRule(rule)) return std::pair<double, double>{left, right};
+        if (headingRule(rule, scale)) return std::pair<double, double>{left, right};
+        const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
         for (size_t i : texts) {
             const Item& it = items_[i];
             // The figures of the rule's group stand in the rows above it (or on its own row).
-            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-            if (!it.placement.number || it.y > rule.y + depth || it.y < rule.y - 20 * depth) continue;
+            const double depth = scale * (it.fontInk.ascent + it.fontInk.inkBelow);
+            if (!it.placement.number || it.y > y + depth || it.y < y - 20 * depth) continue;
             const double a = it.placement.anchor, s = scale * kept[i];
             if (std::abs(it.x - left) <= tolerance) {
-                const double l = a - s * (a - it.x);
+                const double l = a - s * (a - it.x) + shift[i];
                 newLeft = movedLeft ? std::min(newLeft, l) : l;
                 movedLeft = true;
             }
             if (std::abs(it.x + it.placement.width - right) <= tolerance) {
-                const double r = a + s * (it.x + it.placement.width - a);
+                const double r = a + s * (it.x + it.placement.width - a) + shift[i];
                 newRight = movedRight ? std::max(newRight, r) : r;
                 movedRight = true;
             }
@@ -665,6 +754,128 @@ void PageComposer::Flush() {
         return tables;
     };
 
+    // A column of figures with free room beside it moves into it, as one column, until its figures
+    // stand two blanks from the neighbouring figures of their rows; what free room cannot give is
+    // left to narrowing. Columns of one row push one another along as far as the room allows. The
+    // room is what the nearest other text of each of the column's rows (a blank from it) and the
+    // sheet's edges leave; a column with a figure that makes one with a text beside it stays. Sets
+    // shift for the scale f.
+    auto spreadColumns = [&](double f) {
+        std::fill(shift.begin(), shift.end(), 0.0);
+        // A column here: each figure with the nearest figure above it whose width it shares, so
+        // long as no row then holds two figures of one column (two tables one above the other
+        // that share some width do not make their columns one).
+        std::vector<size_t> byY = figures;
+        std::sort(byY.begin(), byY.end(), [&](size_t i, size_t j) {
+            return items_[i].y != items_[j].y ? items_[i].y < items_[j].y : i < j;
+        });
+        JoinedSets stacked(byY.size());
+        std::vector<std::vector<double>> heights(byY.size());
+        for (size_t k = 0; k < byY.size(); ++k) heights[k] = {items_[byY[k]].y};
+        for (size_t k = 0; k < byY.size(); ++k) {
+            const auto [l, r] = span(byY[k], f);
+            const double y = items_[byY[k]].y;
+            // The figure above that shares most of its width, on the nearest row that has one.
+            size_t best = k;
+            double most = 0, row = 0;
+            for (size_t m = k; m-- > 0;) {
+                const double above = items_[byY[m]].y;
+                if (above >= y - kEpsilon) continue;
+                if (best != k && above < row - kEpsilon) break;
+                const auto [al, ar] = span(byY[m], f);
+                const double shared = std::min(r, ar) - std::max(l, al);
+                if (shared <= kEpsilon || shared <= most) continue;
+                best = m;
+                most = shared;
+                row = above;
+            }
+            if (best == k || stacked.Root(k) == stacked.Root(best)) continue;
+            std::vector<double>& mine = heights[stacked.Root(k)];
+            std::vector<double>& theirs = heights[stacked.Root(best)];
+            std::vector<double> both;
+            std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(both));
+            if (std::adjacent_find(both.begin(), both.end()) != both.end()) continue;
+            stacked.Join(best, k);
+            heights[stacked.Root(k)] = std::move(both);
+        }
+        std::vector<std::vector<size_t>> columns;
+        for (auto& [first, members] : stacked.Gather(byY)) columns.push_back(std::move(members));
+        constexpr size_t kNone = static_cast<size_t>(-1);
+        std::vector<size_t> columnOf(items_.size(), kNone);
+        for (size_t c = 0; c < columns.size(); ++c)
+            for (size_t i : columns[c]) columnOf[i] = c;
+        auto composed = [&](size_t i) {
+            const Item& it = items_[i];
+            const auto [l, r] = span(i, f);
+            return ComposedText{l, r - l, it.placement.anchor, it.placement.number, 1, it.text, isHeading(i)};
+        };
+        // How far each column may move left (least) and right (most), and the least distance each
+        // pair of neighbouring figures in two columns must move apart (negative: may come closer).
+        std::vector<double> least(columns.size(), -1e300), most(columns.size(), 1e300);
+        struct Apart {
+            size_t left, right;
+            double by;
+        };
+        std::vector<Apart> apart;
+        for (const auto& [y, members] : rows) {
+            std::vector<size_t> line = members;
+            std::stable_sort(line.begin(), line.end(),
+                             [&](size_t i, size_t j) { return span(i, f).first < span(j, f).first; });
+            double gap = 0;
+            for (size_t i : line) gap = std::max(gap, f * items_[i].blank);
+            for (size_t k = 0; k < line.size(); ++k) {
+                const size_t c = columnOf[line[k]];
+                if (c == kNone) continue;
+                const ComposedText t = composed(line[k]);
+                least[c] = std::max(least[c], -t.Left());
+                most[c] = std::min(most[c], width - t.Right());
+                for (size_t m = 0; m < line.size(); ++m) {
+                    if (m == k || columnOf[line[m]] == c) continue;
+                    const ComposedText n = composed(line[m]);
+                    if (JoinedOnPurpose(t, n)) {
+                        least[c] = most[c] = 0;
+                        continue;
+                    }
+                    if (columnOf[line[m]] != kNone) {
+                        if (m == k + 1)
+                            apart.push_back(
+                                {c, columnOf[line[m]], t.Right() + GapBetween(t, n, gap) - n.Left()});
+                        continue;
+                    }
+                    if (m > k)
+                        most[c] = std::min(most[c], n.Left() - t.Right() - GapBetween(t, n, gap));
+                    else
+                        least[c] = std::max(least[c], n.Right() + GapBetween(n, t, gap) - t.Left());
+                }
+            }
+        }
+        // A column already short of room stays where it is.
+        for (size_t c = 0; c < columns.size(); ++c) {
+            least[c] = std::min(least[c], 0.0);
+            most[c] = std::max(most[c], 0.0);
+        }
+        std::vector<double> at(columns.size(), 0);
+        for (int pass = 0; pass < 64; ++pass) {
+            bool moved = false;
+            for (const Apart& p : apart) {
+                double need = p.by - (at[p.right] - at[p.left]);
+                if (need <= tolerance) continue;
+                // Each side gives half, and the other what one cannot.
+                const double right = most[p.right] - at[p.right], left = at[p.left] - least[p.left];
+                double r = std::min(need / 2, right), l = std::min(need / 2, left);
+                r += std::min(need - r - l, right - r);
+                l += std::min(need - r - l, left - l);
+                if (r + l <= tolerance) continue;
+                at[p.right] += r;
+                at[p.left] -= l;
+                moved = true;
+            }
+            if (!moved) break;
+        }
+        for (size_t c = 0; c < columns.size(); ++c)
+            for (size_t i : columns[c]) shift[i] = at[c];
+    };
+
     // The share of its width (after the sheet's scale) each text keeps, and of its height: a text
     // is only narrowed, down to the stretch floor, and a row that needs more makes the whole sheet
     // smaller, so that no text prints smaller at a larger chosen size and the figures of a sheet
@@ -672,8 +883,9 @@ void PageComposer::Flush() {
     // label narrowed past the floor smaller as well (lastResort).
     std::vector<double> height(items_.size(), 1);
     std::vector<ComposedText> row;
-    // Composes the sheet at the scale f: whether its rows fit within the limits.
-    auto compose = [&](double f, bool lastResort) {
+    // Composes the sheet at the scale f with the columns moved as shift says: whether its rows fit
+    // within the limits.
+    auto composeAt = [&](double f, bool lastResort) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
         auto smallestAt = [&](const Item& it) {
@@ -686,8 +898,8 @@ void PageComposer::Flush() {
             for (size_t i : members) {
                 const Item& it = items_[i];
                 const double a = it.placement.anchor;
-                row.push_back({a - f * (a - it.x), f * it.placement.width, a, it.placement.number, 1, it.text,
-                               isHeading(i)});
+                row.push_back({a - f * (a - it.x) + shift[i], f * it.placement.width, a + shift[i],
+                               it.placement.number, 1, it.text, isHeading(i)});
                 gap = std::max(gap, f * it.blank);
                 smallest = std::min(smallest, smallestAt(it));
             }
@@ -770,6 +982,14 @@ void PageComposer::Flush() {
         }
         return fits;
     };
+    // Composes the sheet at the scale f, the columns where the page put them, or, where narrowing
+    // alone cannot keep the figures apart, moved into the free room beside them.
+    auto compose = [&](double f, bool lastResort) {
+        std::fill(shift.begin(), shift.end(), 0.0);
+        if (composeAt(f, lastResort)) return true;
+        spreadColumns(f);
+        return composeAt(f, lastResort);
+    };
     // The sheet prints at the largest size that fits: what its rows leave room for, or else the
     // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
     // chosen size never prints the sheet smaller than a smaller one does. Leaves the sheet composed
@@ -811,7 +1031,7 @@ void PageComposer::Flush() {
         const double s = kept[i];
         const double a = it.placement.anchor;
         const double xs = sheetScale * s;
-        it.x = a - xs * (a - it.x);
+        it.x = a - xs * (a - it.x) + shift[i];
         it.xScale = xs;
         it.yScale = sheetScale * height[i];
         // The sheet's scale moves the baseline up with the size, so that a row keeps its place in
@@ -821,8 +1041,10 @@ void PageComposer::Flush() {
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;
     }
-    SeparateRules(rules, texts, sheetScale);
+    // Rules are kept apart where they finally lie: moving a row of rules off the glyphs can bring
+    // it beside another.
     PlaceRules(texts);
+    SeparateRules(rules, texts, sheetScale);
 
     for (const Item& it : items_) {
         if (it.line) {

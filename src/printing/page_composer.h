@@ -2,9 +2,11 @@
 // until the sheet is complete, then prints the sheet at the largest size its rows leave room for,
 // condenses any text that would run into its neighbour on the row or past the printable edge (a
 // figure is only narrowed, so the figures of the sheet keep one size, and a column of figures
-// keeps one narrowing; the labels of a table keep one size; a text that cannot be condensed
-// enough makes the whole sheet smaller), lets a label give way to a rule beside it that is not its
-// own, moves the rules of a row together off the glyphs they would strike, and draws the sheet.
+// keeps one narrowing; the labels of a table keep one size; a column of figures that narrowing
+// alone cannot keep two blanks from its neighbour moves into free room beside it; a text that
+// cannot be condensed enough makes the whole sheet smaller), lets a label give way to a rule beside
+// it that is not its own, moves the rules of a row together off the glyphs they would strike, keeps
+// neighbouring rules apart, and draws the sheet.
 #pragma once
 
 #include <string>
@@ -60,11 +62,13 @@ struct ComposedText {
 // Whether two texts of a row, as the page placed them, make one on purpose: one starts exactly
 // where the other ends (a closing bracket hung on an amount), or one ends exactly where the other
 // ends with the same last characters (a bracket printed over an amount's own). A worded label and
-// a figure never do. Such pairs stay as they are.
+// a figure never do, nor two figures (touching, they read as one number). Such pairs stay as they
+// are.
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b);
 
-// The room kept between two texts of a row whose texts keep gap apart: two headings keep twice it
-// between their glyphs, the blanks at their ends counted in.
+// The room kept between two texts of a row whose texts keep gap apart: two figures keep twice it
+// (one blank reads as the break inside a number), and two headings keep twice it between their
+// glyphs, the blanks at their ends counted in.
 double GapBetween(const ComposedText& a, const ComposedText& b, double gap);
 
 // Condenses the texts of one row, all of them lying on one line of a sheet pageWidth wide, so
@@ -116,8 +120,8 @@ class PageComposer : public PrintDevice {
     void Flush();
     // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
     double SheetScale(const std::vector<size_t>& texts) const;
-    // Draws in the ends of rules of one row that would come closer than two blanks of the sheet's
-    // figures, so that they do not read as one rule.
+    // Draws in the facing ends of rules of one row that would come closer than two blanks of the
+    // sheet's figures, so that they do not read as one rule; the strokes of a double rule alike.
     void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts, double sheetScale);
     // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
     void PlaceRules(const std::vector<size_t>& texts);

@@ -42,12 +42,15 @@ TEST(ComposeRowTest, CondensesOnlyWhatCollidesAndKeepsAlignmentPoints) {
         {"a label gives way to the number on its left",
          {Number(100, 60, 160), Label(150, 100, 250)},
          {1, -1}},
-        {"of two right-aligned numbers the right one narrows; the left one cannot move its end",
+        {"of two right-aligned numbers the right one narrows to two blanks; the left one cannot move its end",
          {Number(300, 80, 380), Number(370, 80, 450)},
-         {1, (450 - 380 - kGap) / 80.0}},
+         {1, (450 - 380 - 2 * kGap) / 80.0}},
         {"two decimal-aligned values share the narrowing",
          {Number(300, 80, 340), Number(370, 80, 410)},
-         {(410 - 340 - kGap) / 80.0, (410 - 340 - kGap) / 80.0}},
+         {(410 - 340 - 2 * kGap) / 80.0, (410 - 340 - 2 * kGap) / 80.0}},
+        {"two figures that touch read as one number: drawn two blanks apart",
+         {Number(300, 80, 380), Number(380, 80, 460)},
+         {1, (460 - 380 - 2 * kGap) / 80.0}},
         {"two labels ending at their tabs: the second narrows",
          {Label(100, 60, 160), Label(140, 60, 200)},
          {1, -1}},
@@ -301,9 +304,9 @@ TEST(ComposeRowTest, HeadingsKeepTwoBlanksApart) {
 // Two texts of neighbouring rows that share width only at the chosen size (a long label of one
 // column and the next column's label half a row lower) stand side by side once the sheet is
 // smaller: the sheet prints at the size at which they do, not at the smallest.
-// Rules of one row that would come closer than two blanks of the sheet's figures draw in their
-// ends, each about its middle, so that two columns' rules never read as one; a rule with room
-// beside it stays as the page drew it.
+// Rules of one row that would come closer than two blanks of the sheet's figures draw in the ends
+// that face each other, so that two columns' rules never read as one; a rule with room beside it
+// stays as the page drew it.
 TEST_F(PageComposerTest, RulesOfARowKeepTwoBlanksApart) {
     RightNumber(700, 3000, "1.00");  // the sheet's figures: a blank is 10 units
     composer.DrawLine(100, 1100, 200, 1100);
@@ -312,11 +315,29 @@ TEST_F(PageComposerTest, RulesOfARowKeepTwoBlanksApart) {
     composer.EndDocument();
     const auto& l = rec.documents[0].lines;
     ASSERT_EQ(l.size(), 3u);
-    EXPECT_GE(l[1].x1 - l[0].x2, 20 - 1e-9);
-    EXPECT_NEAR(l[0].x1 + l[0].x2, 300, 1e-9);
-    EXPECT_NEAR(l[1].x1 + l[1].x2, 505, 1e-9);
+    EXPECT_NEAR(l[1].x1 - l[0].x2, 20, 1e-9);
+    // The ends that face each other draw in, each by half of what is missing.
+    EXPECT_EQ(l[0].x1, 100);
+    EXPECT_EQ(l[1].x2, 300);
+    EXPECT_NEAR(l[0].x2, 192.5, 1e-9);
     EXPECT_EQ(l[2].x1, 400);
     EXPECT_EQ(l[2].x2, 500);
+}
+
+// The two strokes of a double rule draw in alike when only one of them comes close to a neighbour's
+// rule: otherwise they would read as two rules.
+TEST_F(PageComposerTest, TheStrokesOfADoubleRuleDrawInAlike) {
+    RightNumber(700, 3000, "1.00");
+    composer.DrawLine(100, 1100, 200, 1100);
+    composer.DrawLine(100, 1115, 200, 1115);
+    composer.DrawLine(205, 1115, 300, 1115);
+    composer.EndDocument();
+    const auto& l = rec.documents[0].lines;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_LT(l[0].x2, 200);
+    EXPECT_EQ(l[0].x1, l[1].x1);
+    EXPECT_EQ(l[0].x2, l[1].x2);
+    EXPECT_GE(l[2].x1 - l[1].x2, 20 - 1e-9);
 }
 
 // The lines of a heading print alike: a line that has room takes the narrowing of the line that
@@ -379,18 +400,42 @@ TEST_F(PageComposerTest, ALargerChosenSizeNeverPrintsTheSheetSmaller) {
 
 TEST_F(PageComposerTest, AFigureTooWideForTheLimitsStepsTheWholeSheetDown) {
     RightNumber(400, 1000, "123.45");
-    RightNumber(460, 1000, "-13954.35%");  // 100 units where 58 are free: more than narrowing gives
+    RightNumber(460, 1000, "-13954.35%");  // 100 units where 40 are free: more than narrowing gives
     RightNumber(400, 1100, "6.78");
     RightNumber(460, 1100, "9.10");
+    // Labels on either side leave the columns no free room to move into.
+    Label(20, 1000, std::string(32, 'x'));
+    Label(470, 1000, "x");
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     const double size = t[0].yScale;
     EXPECT_LT(size, 1);
-    for (const auto& x : t) {
-        EXPECT_EQ(x.yScale, size) << x.text << ": the figures keep one size";
-        EXPECT_GE(x.xScale, kStretchFloor * x.yScale - 1e-9) << x.text;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(t[i].yScale, size) << t[i].text << ": the figures keep one size";
+        EXPECT_GE(t[i].xScale, kStretchFloor * t[i].yScale - 1e-9) << t[i].text;
     }
-    EXPECT_LE(t[0].x + t[0].width + 10 * size, t[1].x + 1e-6);
+    EXPECT_LE(t[0].x + t[0].width + 2 * 10 * size, t[1].x + 1e-6);
+}
+
+// A column of figures with free room beside it moves into it as one column, rather than the whole
+// sheet printing smaller: the figures keep two blanks and their size.
+TEST_F(PageComposerTest, AColumnMovesIntoFreeRoomBeforeTheSheetShrinks) {
+    RightNumber(400, 1000, "123.45");
+    RightNumber(460, 1000, "-13954.35%");
+    RightNumber(400, 1100, "6.78");
+    RightNumber(460, 1100, "9.10");
+    Label(20, 1000, std::string(32, 'x'));  // the first column cannot move left
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+        EXPECT_GE(t[i].xScale, kStretchFloor - 1e-9) << t[i].text;
+    }
+    // The second column moved right as one: its figures still end on one edge.
+    EXPECT_GT(t[1].x + t[1].width, 460);
+    EXPECT_NEAR(t[1].x + t[1].width, t[3].x + t[3].width, 1e-9);
+    EXPECT_LE(t[0].x + t[0].width + 20, t[1].x + 1e-6);
+    EXPECT_EQ(t[0].x + t[0].width, 400);
 }
 
 // The rules of one row move together, and a rule from the widest figure of its group keeps to
