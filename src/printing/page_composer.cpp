@@ -849,10 +849,13 @@ void PageComposer::Flush() {
                 }
             }
         }
-        // A column already short of room stays where it is.
+        // A column already short of room stays where it is, and none moves further than two of its
+        // blanks, so that it stays under its heading.
         for (size_t c = 0; c < columns.size(); ++c) {
-            least[c] = std::min(least[c], 0.0);
-            most[c] = std::max(most[c], 0.0);
+            double blank = 0;
+            for (size_t i : columns[c]) blank = std::max(blank, f * items_[i].blank);
+            least[c] = std::min(std::max(least[c], -2 * blank), 0.0);
+            most[c] = std::max(std::min(most[c], 2 * blank), 0.0);
         }
         std::vector<double> at(columns.size(), 0);
         for (int pass = 0; pass < 64; ++pass) {

@@ -421,7 +421,7 @@ TEST_F(PageComposerTest, AFigureTooWideForTheLimitsStepsTheWholeSheetDown) {
 // sheet printing smaller: the figures keep two blanks and their size.
 TEST_F(PageComposerTest, AColumnMovesIntoFreeRoomBeforeTheSheetShrinks) {
     RightNumber(400, 1000, "123.45");
-    RightNumber(460, 1000, "-13954.35%");
+    RightNumber(460, 1000, "-139.54");  // 70 units where 40 are free: fits once moved two blanks
     RightNumber(400, 1100, "6.78");
     RightNumber(460, 1100, "9.10");
     Label(20, 1000, std::string(32, 'x'));  // the first column cannot move left
