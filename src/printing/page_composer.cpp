@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace tlx {
 
@@ -340,11 +341,12 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
                 strokes.Join(k, m);
         }
     }
-    // How far each end of a rule may draw in: a rule keeps at least half its length, and a label
-    // just above or below it that it spans whole it still spans whole, unless the label is centred
-    // on it (a heading over its rule stays centred over it).
+    // How far each end of a rule may draw in: a rule keeps at least half its length, a label just
+    // above or below it that it spans whole it still spans whole, and one that reaches past it stays
+    // about centred on it.
     std::vector<size_t> group(items_.size());
     std::map<size_t, std::pair<double, double>> may, in;
+    std::set<size_t> centred;
     for (size_t k = 0; k < byHeight.size(); ++k) {
         const size_t r = byHeight[k];
         group[r] = byHeight[strokes.Root(k)];
@@ -356,8 +358,13 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
             const double near = (t.bottom - t.top) / 2;
             if (y < t.top - near || y > t.bottom + near) continue;
             const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
-            if (tl < l - kEpsilon || tr > rr + kEpsilon) continue;
-            if (std::abs((tl + tr) - (l + rr)) <= point) continue;
+            if (tr <= l + kEpsilon || tl >= rr - kEpsilon) continue;
+            if (tl < l - kEpsilon || tr > rr + kEpsilon) {
+                // A label wider than the rule (a heading over its underline) stays centred on it:
+                // the rule draws in alike at both ends.
+                centred.insert(byHeight[strokes.Root(k)]);
+                continue;
+            }
             mayLeft = std::max(0.0, std::min(mayLeft, tl - l));
             mayRight = std::max(0.0, std::min(mayRight, rr - tr));
         }
@@ -389,7 +396,14 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
             double& b = in[p.right].first;
             const double missing = room - (p.gap + a + b);
             if (missing <= kEpsilon) continue;
-            const double aRoom = may[p.left].second - a, bRoom = may[p.right].first - b;
+            // How far an end may still draw in; a centred rule's ends draw in alike.
+            auto roomAt = [&](size_t g, bool rightEnd) {
+                const auto [mayLeft, mayRight] = may[g];
+                const auto [inLeft, inRight] = in[g];
+                if (centred.count(g)) return std::min(mayLeft, mayRight) - std::max(inLeft, inRight);
+                return rightEnd ? mayRight - inRight : mayLeft - inLeft;
+            };
+            const double aRoom = roomAt(p.left, true), bRoom = roomAt(p.right, false);
             double da = std::min(missing / 2, aRoom), db = std::min(missing / 2, bRoom);
             da += std::min(missing - da - db, aRoom - da);
             db += std::min(missing - da - db, bRoom - db);
@@ -399,6 +413,10 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
             changed = true;
         }
         if (!changed) break;
+    }
+    for (size_t g : centred) {
+        auto& [l, rr] = in[g];
+        l = rr = std::max(l, rr);
     }
     for (size_t r : rules) {
         const auto [l, rr] = in[group[r]];
@@ -606,17 +624,15 @@ void PageComposer::Flush() {
     }
     // A heading's rule: a label centred on a point of the rule, on the row just above it (an
     // underline may stop short of its heading's column). Its ends stay where the page put them,
-    // whatever figures of the table above share an edge with it. Rows are judged by the depth of
-    // their texts as printed at the scale being tried, so that one printed size reads one way
-    // whatever size was chosen.
-    auto headingRule = [&](const Item& rule, double scale) {
+    // whatever figures of the table above share an edge with it.
+    auto headingRule = [&](const Item& rule) {
         const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
         for (size_t i : texts) {
             const Item& it = items_[i];
             const double a = it.placement.anchor;
             if (it.placement.number || a < left || a > right) continue;
             if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance) continue;  // not centred
-            const double depth = scale * (it.fontInk.ascent + it.fontInk.inkBelow);
+            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
             const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
             if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
         }
@@ -626,12 +642,12 @@ void PageComposer::Flush() {
         const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
         double newLeft = left, newRight = right;
         bool movedLeft = false, movedRight = false;
-        if (headingRule(rule, scale)) return std::pair<double, double>{left, right};
+        if (headingRule(rule)) return std::pair<double, double>{left, right};
         const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
         for (size_t i : texts) {
             const Item& it = items_[i];
             // The figures of the rule's group stand in the rows above it (or on its own row).
-            const double depth = scale * (it.fontInk.ascent + it.fontInk.inkBelow);
+            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
             if (!it.placement.number || it.y > y + depth || it.y < y - 20 * depth) continue;
             const double a = it.placement.anchor, s = scale * kept[i];
             if (std::abs(it.x - left) <= tolerance) {

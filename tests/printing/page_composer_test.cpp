@@ -340,6 +340,21 @@ TEST_F(PageComposerTest, TheStrokesOfADoubleRuleDrawInAlike) {
     EXPECT_GE(l[2].x1 - l[1].x2, 20 - 1e-9);
 }
 
+// A rule under a heading wider than itself draws in alike at both ends, so that the heading stays
+// centred over it.
+TEST_F(PageComposerTest, ARuleUnderAWiderHeadingDrawsInAtBothEnds) {
+    RightNumber(700, 3000, "1.00");
+    const double w = composer.TextWidth("Heading");  // 70 units, centred on 250: 215 .. 285
+    composer.PlaceText(250 - w / 2, 1000, "Heading", TextPlacement{250, w, false, TextAlign::Centre});
+    composer.DrawLine(100, 1100, 200, 1100);
+    composer.DrawLine(220, 1100, 280, 1100);  // the heading's underline, 5 units short at each end
+    composer.EndDocument();
+    const auto& l = rec.documents[0].lines;
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_GE(l[1].x1 - l[0].x2, 20 - 1e-9);
+    EXPECT_NEAR(l[1].x1 + l[1].x2, 500, 1e-9);
+}
+
 // The lines of a heading print alike: a line that has room takes the narrowing of the line that
 // has to give way to its neighbour.
 TEST_F(PageComposerTest, TheLinesOfAHeadingNarrowAlike) {
