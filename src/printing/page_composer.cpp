@@ -71,13 +71,17 @@ bool Condense(ComposedText& t, double scale, double smallest) {
 // Makes room between a (the left text) and b (the right one): labels give way before values;
 // two of a kind that can both give way share the narrowing.
 bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
+    // Two headings side by side may print smaller than the row's other texts before the sheet
+    // does: their room is fixed, whatever the size, as both shrink about their own points.
+    const bool headings = a.heading && b.heading;
+    auto floorOf = [&](const ComposedText& t) { return headings && t.least > 0 ? t.least : smallest; };
     const double aReach = a.x + a.width - a.anchor, bReach = b.anchor - b.x;
     if (a.number == b.number && aReach > kEpsilon && bReach > kEpsilon) {
         const double shared = (b.anchor - a.anchor - gap) / (aReach + bReach);
-        if (a.scale <= shared) return Condense(b, ScaleToReach(b, true, a.Right() + gap), smallest);
-        if (b.scale <= shared) return Condense(a, ScaleToReach(a, false, b.Left() - gap), smallest);
-        const bool changed = Condense(a, shared, smallest);
-        return Condense(b, shared, smallest) || changed;
+        if (a.scale <= shared) return Condense(b, ScaleToReach(b, true, a.Right() + gap), floorOf(b));
+        if (b.scale <= shared) return Condense(a, ScaleToReach(a, false, b.Left() - gap), floorOf(a));
+        const bool changed = Condense(a, shared, floorOf(a));
+        return Condense(b, shared, floorOf(b)) || changed;
     }
     struct Candidate {
         ComposedText* t;
@@ -94,8 +98,8 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
     for (const Candidate& k : c) {
         const double needed = k.Needed(a, b, gap);
         if (needed > 1e8) continue;  // this side cannot move
-        changed |= Condense(*k.t, needed, smallest);
-        if (needed >= smallest) break;
+        changed |= Condense(*k.t, needed, floorOf(*k.t));
+        if (needed >= floorOf(*k.t)) break;
     }
     return changed;
 }
@@ -128,11 +132,12 @@ double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
     if (figure(a) && figure(b)) return 2 * gap;
     if (!a.heading || !b.heading) return gap * std::min(1.0, l.scale / kStretchFloor);
     // The blanks a heading carries at its ends count towards the room between the two.
+    const double blank = gap;  // as the texts' own blanks print, before their narrowing
     gap *= std::min(1.0, std::max(l.scale, r.scale) / kStretchFloor);
     const size_t trail = l.text.size() - std::min(l.text.size(), l.text.find_last_not_of(' ') + 1);
     const size_t lead = std::min(r.text.find_first_not_of(' '), r.text.size());
     return std::max(
-        gap, 2 * gap - gap * (static_cast<double>(trail) * l.scale + static_cast<double>(lead) * r.scale));
+        gap, 2 * gap - blank * (static_cast<double>(trail) * l.scale + static_cast<double>(lead) * r.scale));
 }
 
 double SmallestSizeShare(double points) {
@@ -168,9 +173,19 @@ void ComposeRow(std::vector<ComposedText>& row, double pageWidth, double gap, do
                 if (a->x == b->x && a->width == b->width) continue;  // the same text printed twice
                 if (JoinedOnPurpose(*a, *b)) continue;
                 if (b->Left() < a->Left()) std::swap(a, b);
-                const double between = GapBetween(*a, *b, gap);
+                double between = GapBetween(*a, *b, gap);
                 if (a->Right() + between <= b->Left() + kEpsilon) continue;
                 if (b->Right() + between <= a->Left() + kEpsilon) continue;
+                // The room two headings keep shrinks with them: settle it for the narrowing they
+                // would share, so that one printed size always leaves them the same room.
+                const double reaches = (a->x + a->width - a->anchor) + (b->anchor - b->x);
+                if (a->heading && b->heading && reaches > kEpsilon) {
+                    ComposedText l = *a, r = *b;
+                    for (int step = 0; step < 16; ++step) {
+                        l.scale = r.scale = std::clamp((b->anchor - a->anchor - between) / reaches, 0.0, 1.0);
+                        between = GapBetween(l, r, gap);
+                    }
+                }
                 changed |= MakeRoom(*a, *b, between, smallest);
             }
         }
@@ -907,9 +922,17 @@ void PageComposer::Flush() {
     auto composeAt = [&](double f, bool lastResort) {
         bool fits = true;
         std::fill(kept.begin(), kept.end(), 1.0);
-        auto smallestAt = [&](const Item& it) {
-            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * it.font.size))
+        // The narrowest a text may become: the stretch floor, past which only a sheet at the
+        // smallest size that reads makes its texts smaller.
+        auto smallestAt = [&](size_t i) {
+            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * items_[i].font.size))
                               : kStretchFloor;
+        };
+        // A column's heading that does not fit beside the next heading, or over the next heading's
+        // rule, at the stretch floor prints smaller before the whole sheet does, down to the
+        // smallest size that reads beside the sheet's other texts.
+        auto headingLeast = [&](size_t i) {
+            return std::min(smallestAt(i), kStretchFloor * SmallestSizeShare(f * items_[i].font.size));
         };
         for (const auto& [y, members] : rows) {
             row.clear();
@@ -918,9 +941,10 @@ void PageComposer::Flush() {
                 const Item& it = items_[i];
                 const double a = it.placement.anchor;
                 row.push_back({a - f * (a - it.x) + shift[i], f * it.placement.width, a + shift[i],
-                               it.placement.number, 1, it.text, isHeading(i)});
+                               it.placement.number, 1, it.text, isHeading(i),
+                               isHeading(i) ? headingLeast(i) : 0.0});
                 gap = std::max(gap, f * it.blank);
-                smallest = std::min(smallest, smallestAt(it));
+                smallest = std::min(smallest, smallestAt(i));
             }
             ComposeRow(row, width, gap, smallest);
             fits = fits && RowFits(row, width, gap);
@@ -977,8 +1001,19 @@ void PageComposer::Flush() {
                         best = std::max(clear(true, end), reach(false, end));
                     else
                         best = std::min(reach(true, start), reach(false, end));
+                    // A heading need shrink no further than to where it no longer reaches over the
+                    // rule's end (as at a smaller size, where it stood clear of it), nor to where
+                    // its glyphs have drawn away from a rule below it.
+                    if (isHeading(i)) {
+                        if (overStart && !overEnd) best = std::max(best, reach(false, start) * (1 - 1e-9));
+                        if (overEnd && !overStart) best = std::max(best, reach(true, end) * (1 - 1e-9));
+                        if (rule.y > it.y)
+                            best =
+                                std::max(best, kStretchFloor * (rule.y - it.y) / (1.5 * depth) * (1 - 1e-9));
+                    }
                     best = std::min(best, kept[i]);
-                    const double smallest = smallestAt(it);
+                    const double smallest =
+                        isHeading(i) && headingRule(rule) ? headingLeast(i) : smallestAt(i);
                     if (best < smallest - kEpsilon) fits = false;
                     kept[i] = std::min(kept[i], std::max(best, smallest));
                 }

@@ -3,8 +3,9 @@
 // condenses any text that would run into its neighbour on the row or past the printable edge (a
 // figure is only narrowed, so the figures of the sheet keep one size, and a column of figures
 // keeps one narrowing; the labels of a table keep one size; a column of figures that narrowing
-// alone cannot keep two blanks from its neighbour moves into free room beside it; a text that
-// cannot be condensed enough makes the whole sheet smaller), lets a label give way to a rule beside
+// alone cannot keep two blanks from its neighbour moves into free room beside it; the headings of
+// columns too narrow for them print smaller alone; a text that cannot be condensed enough makes
+// the whole sheet smaller), lets a label give way to a rule beside
 // it that is not its own, moves the rules of a row together off the glyphs they would strike, keeps
 // neighbouring rules apart, and draws the sheet.
 #pragma once
@@ -55,6 +56,8 @@ struct ComposedText {
     // A column's heading: two headings side by side keep two blanks apart, as one blank between
     // them would read as the break between two words of one heading.
     bool heading = false;
+    // The narrowest a heading may become beside another heading (0: the row's smallest).
+    double least = 0;
     double Left() const { return anchor - scale * (anchor - x); }
     double Right() const { return anchor + scale * (x + width - anchor); }
 };

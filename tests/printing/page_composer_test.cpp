@@ -355,6 +355,29 @@ TEST_F(PageComposerTest, ARuleUnderAWiderHeadingDrawsInAtBothEnds) {
     EXPECT_NEAR(l[1].x1 + l[1].x2, 500, 1e-9);
 }
 
+// Two headings too wide for their columns even at the stretch floor print smaller alone, two of
+// their own blanks apart, before the whole sheet does: the sheet's figures keep their size.
+TEST_F(PageComposerTest, HeadingsThatDoNotFitPrintSmallerBeforeTheSheetDoes) {
+    auto heading = [&](double centre, double y, const std::string& s) {
+        const double w = composer.TextWidth(s);
+        composer.PlaceText(centre - w / 2, y, s, TextPlacement{centre, w, false, TextAlign::Centre});
+    };
+    heading(200, 1000, "Average for all");  // 150 units about 200, 100 from the next heading
+    heading(300, 1000, "Next heading");
+    RightNumber(600, 1100, "123.45");
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_LT(t[0].yScale, 1);
+    EXPECT_EQ(t[1].yScale, t[0].yScale);
+    EXPECT_EQ(t[1].xScale, t[0].xScale);
+    EXPECT_GE(t[0].xScale, kStretchFloor * t[0].yScale - 1e-9);
+    EXPECT_GE(t[0].yScale, kSmallestSize - 1e-9);
+    EXPECT_GE(t[1].x - (t[0].x + t[0].width), 2 * 10 * t[0].yScale - 1e-6);
+    EXPECT_EQ(t[2].yScale, 1) << "the figures keep the sheet's size";
+    EXPECT_EQ(t[2].xScale, 1);
+}
+
 // The lines of a heading print alike: a line that has room takes the narrowing of the line that
 // has to give way to its neighbour.
 TEST_F(PageComposerTest, TheLinesOfAHeadingNarrowAlike) {

@@ -67,8 +67,9 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     const test::SheetFaults faults =
         test::FindSheetFaults(run.texts, run.lines, 0.36 * point, point, 7000 / 70.0, run.charWidth, 800);
     EXPECT_TRUE(faults.Clean()) << test::CaseName(c) << ": " << test::Describe(faults);
-    // How small a sheet prints beside the others is the Qt layout test's to check: here every
-    // character is as wide as the widest of a face, so the sizes tell nothing of a real face.
+    // How small the smallest text of a sheet prints beside the others' is the Qt layout test's to
+    // check: here every character is as wide as the widest of a face, so the sizes tell little of a
+    // real face.
     if (c.fontSize >= 12) {
         EXPECT_GT(run.condensed, 0) << "large sizes print smaller or condensed";
     }

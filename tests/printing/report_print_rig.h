@@ -5,8 +5,9 @@
 // rule strikes a glyph, no text is narrowed or made smaller past the limits, the figures of a
 // sheet share one size, a label stands a blank from the next text on its line, the rules of one
 // row lie at one height, no rule runs under a label it does not belong to, the labels of a table
-// share one size and the figures of a column one narrowing; and the sizes sheets print at from
-// one chosen size to the next.
+// share one size and the figures of a column one narrowing, neighbouring figures and rules of a
+// row stand two blanks apart, no sheet prints below 85 % of its report's median size; and the
+// sizes sheets print at from one chosen size to the next.
 #pragma once
 
 #include <unistd.h>
@@ -240,19 +241,15 @@ struct SheetFaults {
     int narrowedTitles = 0;  // a title, header or footnote narrowed though it fits the sheet
     int closeHeadings = 0;   // two headings of a row less than two blanks apart
     int mixedTables = 0;     // a table (figure columns sharing rows) whose columns narrow unalike
-    // Measured and told, not yet faults: neighbouring figures, or rules, of a row less than two
-    // blanks apart (figures keep one; the columns of some pages stand too close for two at a size
-    // near their report's others), and sheets below 85 % of their report's median size (a long
-    // heading over a narrow column still makes its whole sheet smaller).
-    int closeFigures = 0;
-    int mixedLines = 0;   // a heading of several lines whose lines narrow unalike
-    int smallSheets = 0;  // a sheet printed below 85 % of the median size of its report's sheets
+    int closeFigures = 0;    // neighbouring figures, or rules, of a row less than two blanks apart
+    int mixedLines = 0;      // a heading of several lines whose lines narrow unalike
+    int smallSheets = 0;     // a sheet printed below 85 % of the median size of its report's sheets
     std::string list;
     bool Clean() const {
         return overlaps == 0 && struck == 0 && small == 0 && mixedFigures == 0 && closeLabels == 0 &&
                rowRules == 0 && foreignRules == 0 && mixedLabels == 0 && mixedColumns == 0 &&
                mixedHeadings == 0 && narrowedTitles == 0 && closeHeadings == 0 && mixedTables == 0 &&
-               mixedLines == 0;
+               closeFigures == 0 && mixedLines == 0 && smallSheets == 0;
     }
 };
 
