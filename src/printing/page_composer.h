@@ -5,9 +5,9 @@
 // keeps one narrowing; the labels of a table keep one size; a column of figures that narrowing
 // alone cannot keep two blanks from its neighbour moves into free room beside it; the headings of
 // columns too narrow for them print smaller alone; a text that cannot be condensed enough makes
-// the whole sheet smaller), lets a label give way to a rule beside
-// it that is not its own, moves the rules of a row together off the glyphs they would strike, keeps
-// neighbouring rules apart, and draws the sheet.
+// the whole sheet smaller), lets a label give way to a rule beside it that is not its own, moves
+// the rules of a row together off the glyphs they would strike, keeps neighbouring rules apart,
+// and draws the sheet.
 #pragma once
 
 #include <string>
