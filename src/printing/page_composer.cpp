@@ -369,10 +369,8 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
         double mayLeft = (rr - l) / 4, mayRight = mayLeft;
         for (size_t i : texts) {
             const Item& t = items_[i];
-            if (t.placement.number || t.text.empty()) continue;
-            const double near = (t.bottom - t.top) / 2;
-            if (y < t.top - near || y > t.bottom + near) continue;
-            const double tl = t.x, tr = t.x + t.placement.width * t.xScale;
+            if (!t.LabelBeside(y)) continue;
+            const double tl = t.x, tr = t.Right();
             if (tr <= l + kEpsilon || tl >= rr - kEpsilon) continue;
             if (tl < l - kEpsilon || tr > rr + kEpsilon) {
                 // A label wider than the rule (a heading over its underline) stays centred on it:
@@ -467,7 +465,7 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
         for (; it != byTop.end() && items_[*it].top < y + margin; ++it) {
             const Item& t = items_[*it];
             if (t.bottom + margin <= y) continue;
-            const double l = t.x, r = t.x + t.placement.width * t.xScale;
+            const double l = t.x, r = t.Right();
             if (r <= std::min(x1, x2) + kEpsilon || l >= std::max(x1, x2) - kEpsilon) continue;
             any = true;
             if (hits) hits->push_back(&t);
@@ -534,10 +532,8 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
                 const double x1 = std::min(rule.x, rule.x2), x2 = std::max(rule.x, rule.x2);
                 for (size_t i : texts) {
                     const Item& t = items_[i];
-                    if (t.placement.number || t.text.empty()) continue;
-                    const double near = (t.bottom - t.top) / 2;
-                    if (y < t.top - near || y > t.bottom + near) continue;
-                    const double l = t.x, rr = t.x + t.placement.width * t.xScale;
+                    if (!t.LabelBeside(y)) continue;
+                    const double l = t.x, rr = t.Right();
                     if ((l < x1 - kEpsilon && rr > x1 + kEpsilon) ||
                         (l < x2 - kEpsilon && rr > x2 + kEpsilon))
                         return true;
@@ -785,12 +781,12 @@ void PageComposer::Flush() {
         return tables;
     };
 
-    // A column of figures with free room beside it moves into it, as one column, until its figures
-    // stand two blanks from the neighbouring figures of their rows; what free room cannot give is
-    // left to narrowing. Columns of one row push one another along as far as the room allows. The
-    // room is what the nearest other text of each of the column's rows (a blank from it) and the
-    // sheet's edges leave; a column with a figure that makes one with a text beside it stays. Sets
-    // shift for the scale f.
+    // A column of figures with free room beside it moves into it, as one column and by at most two
+    // of its blanks, until its figures stand two blanks from the neighbouring figures of their rows;
+    // what free room cannot give is left to narrowing. Columns of one row push one another along
+    // as far as the room allows. The room is what the nearest other text of each of the column's
+    // rows (a blank from it) and the sheet's edges leave; a column with a figure that makes one
+    // with a text beside it stays. Sets shift for the scale f.
     auto spreadColumns = [&](double f) {
         std::fill(shift.begin(), shift.end(), 0.0);
         // A column here: each figure with the nearest figure above it whose width it shares, so
@@ -1036,8 +1032,8 @@ void PageComposer::Flush() {
         }
         return fits;
     };
-    // Composes the sheet at the scale f, the columns where the page put them, or, where narrowing
-    // alone cannot keep the figures apart, moved into the free room beside them.
+    // Composes the sheet at the scale f with the columns where the page put them, or, when the sheet
+    // does not fit so, with its columns moved into the free room beside them.
     auto compose = [&](double f, bool lastResort) {
         std::fill(shift.begin(), shift.end(), 0.0);
         if (composeAt(f, lastResort)) return true;

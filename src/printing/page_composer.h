@@ -116,6 +116,15 @@ class PageComposer : public PrintDevice {
         double xScale = 1, yScale = 1;
         double top = 0, bottom = 0;  // ink as drawn
         bool fixed = false;          // drawn as given, not composed
+        // The right end of the text as drawn.
+        double Right() const { return x + placement.width * xScale; }
+        // Whether this is a label (a text not placed as a figure) whose glyphs, as drawn, come
+        // within half their height of a rule at ruleY.
+        bool LabelBeside(double ruleY) const {
+            if (placement.number || text.empty()) return false;
+            const double near = (bottom - top) / 2;
+            return ruleY >= top - near && ruleY <= bottom + near;
+        }
     };
     // Holds a text of the sheet in the current font, to be composed with its row.
     Item& HoldText(double x, double y, const std::string& text);

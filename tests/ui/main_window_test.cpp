@@ -35,13 +35,6 @@ constexpr const char* kNoRunYet =
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    static StartupOptions Quick() {
-        StartupOptions o;
-        o.splashMilliseconds = 0;
-        o.showSplash = false;
-        return o;
-    }
-
     // Clicks a button as a user does: the button takes the focus first.
     static void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
@@ -61,7 +54,7 @@ class MainWindowTest : public QObject {
             }
             return int(QDialog::Rejected);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         QCOMPARE(dialogs, 1);
         QCOMPARE(tab, QString("Game Options"));
         QVERIFY(!mainVisible);
@@ -85,7 +78,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         QCOMPARE(w.periodBox()->text(), QString("2.3"));
         QSignalSpy spy(&w, &TlxMain::statusShown);
         bool disabledDuringRun = false;
@@ -162,7 +155,7 @@ class MainWindowTest : public QObject {
                 form->logic().SwitchQuarter(moveTo);
             return int(QDialog::Rejected);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.runButton());
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         moveTo = 9;  // 3.1
@@ -194,7 +187,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         QSignalSpy spy(&w, &TlxMain::statusShown);
         QString typed = "Fall Term";
         for (int i = 0; i < 40; ++i) typed += " Section Two, Tuesday and Thursday";
@@ -249,7 +242,7 @@ class MainWindowTest : public QObject {
                 });
                 ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
             });
-            w.main(Quick());
+            w.main(test::QuickStart());
             Click(w.runButton());
             QSignalSpy spy(&w, &TlxMain::statusShown);
             Click(w.printButton());
@@ -285,7 +278,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
         const auto handler = ::signal(SIGXFSZ, SIG_IGN);
@@ -314,7 +307,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 0);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2"));
         QVERIFY(!w.printButton()->isEnabled());
@@ -332,7 +325,7 @@ class MainWindowTest : public QObject {
             p.Folder() + "/Fall Term Section Two, Tuesday and Thursday Mornings/Bank Game Data/";
         WritePrivateProfileString("Data01", "DataDirectory", data, p.Ini());
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.fullCycleAction()->trigger();
         const QString status = w.statusLine()->text();
         QVERIFY2(status.startsWith("Finished Running Cycle 1.4; DECIS01.TLX not found in "),
@@ -348,7 +341,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 8, 0);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         PeriodBox* box = w.periodBox();
@@ -409,7 +402,7 @@ class MainWindowTest : public QObject {
             test::UiProgram p;
             test::WriteGame(p, 8, 8);
             TlxMain w(*p.gs, &p.profile);
-            w.main(Quick());
+            w.main(test::QuickStart());
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             PeriodBox* box = w.periodBox();
@@ -470,7 +463,7 @@ class MainWindowTest : public QObject {
             return int(QDialog::Rejected);
         });
         w.setReportOpener([&](GameState&, QWidget*) { ++reports; });
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         PeriodBox* box = w.periodBox();
@@ -534,7 +527,7 @@ class MainWindowTest : public QObject {
             }
             return int(QDialog::Rejected);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.decisionButton());
         QVERIFY(sawForm);
         QVERIFY(hidden);
@@ -549,7 +542,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         bool closed = false;
         QTimer::singleShot(200, [&] {
             if (auto* form = qobject_cast<DecForm*>(QApplication::activeModalWidget())) {
@@ -577,7 +570,7 @@ class MainWindowTest : public QObject {
             }
             return int(QDialog::Rejected);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.optionsButton());
         QCOMPARE(opened, 1);
         QCOMPARE(w.profLabel()->text(), QString("Dr Who"));
@@ -606,7 +599,7 @@ class MainWindowTest : public QObject {
             }
             return int(QDialog::Rejected);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         QCOMPARE(w.gameList()->count(), 2);
         QCOMPARE(w.gameList()->currentRow(), 0);
         const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
@@ -631,7 +624,7 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
         TlxMain w(*p.gs, &p.profile);
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.decisionButton());
         QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
         const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
@@ -647,7 +640,7 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         QCOMPARE(w.closeAction()->text(), QString("&Close"));
         QCOMPARE(w.helpContentsAction()->text(), QString("&Contents"));
         QCOMPARE(w.helpSearchAction()->text(), QString("&Search for Help on..."));
@@ -688,7 +681,7 @@ class MainWindowTest : public QObject {
             });
             ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.runButton());
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         Click(w.printButton());
@@ -710,7 +703,7 @@ class MainWindowTest : public QObject {
         std::vector<std::string> messages;
         w.setMessageShow(
             [&](const std::string& t, const std::string& m) { messages.push_back(t + "|" + m); });
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.utilityAction("Import")->trigger();
         QCOMPARE(messages.size(), size_t(1));
         QCOMPARE(QString::fromStdString(messages[0]),
@@ -746,7 +739,7 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         int exits = 0;
         w.setExitHandler([&] { ++exits; });
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.exitButton());
         QCOMPARE(exits, 1);
     }
@@ -758,7 +751,7 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("Data01", "Instructor", "<b>Dr</b> & <i>Co</i>", p.Ini());
         WritePrivateProfileString("Data01", "Course", "\"A\" & <B>", p.Ini());
         TlxMain w(*p.gs, &p.profile);
-        w.main(Quick());
+        w.main(test::QuickStart());
         QCOMPARE(w.profLabel()->text(), QString("<b>Dr</b> & <i>Co</i>"));
         QCOMPARE(w.courseLabel()->text(), QString("\"A\" & <B>"));
         for (QLabel* l : {w.profLabel(), w.asstLabel(), w.courseLabel(), w.sectLabel(), w.statusLine()})
@@ -794,7 +787,7 @@ class MainWindowTest : public QObject {
         fonts.grab().save(dir + "/font_chooser.png");
         PrinterChooser printers({"Laser", "Ink", "PDF File"}, "Ink");
         printers.grab().save(dir + "/printer_chooser.png");
-        w.main(Quick());
+        w.main(test::QuickStart());
         Click(w.runButton());
         w.grab().save(dir + "/main.png");
         for (QAction* menu : w.menuBar()->actions()) {

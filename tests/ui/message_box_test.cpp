@@ -81,13 +81,6 @@ struct SeenBox {
 class MessageBoxTest : public QObject {
     Q_OBJECT
 
-    static StartupOptions Quick() {
-        StartupOptions o;
-        o.splashMilliseconds = 0;
-        o.showSplash = false;
-        return o;
-    }
-
     // The box fits the screen, with its details shown too, and its text fits its label; the text
     // begins as the whole does, the folder shortened within, and the whole text with the whole
     // folder is under the details.
@@ -122,7 +115,7 @@ class MessageBoxTest : public QObject {
             }
             return d.result();
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         QTest::mouseClick(w.optionsButton(), Qt::LeftButton);
         CheckShortened(seen, "Could not write the settings file " + p.dir.path() + "/Finance301_");
         QCOMPARE(seen.details, "Could not write the settings file " + QString::fromStdString(p.Ini()) + " (" +
@@ -152,7 +145,7 @@ class MessageBoxTest : public QObject {
             });
             ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
         });
-        w.main(Quick());
+        w.main(test::QuickStart());
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         SeenBox seen("message_files_not_written.png");

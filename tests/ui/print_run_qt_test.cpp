@@ -141,9 +141,7 @@ class PrintRunQtTest : public QObject {
         test::WriteGame(p, 7, 7);
         WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, p.Ini());
         ui::TlxMain w(*p.gs, &p.profile);
-        ui::StartupOptions quick;
-        quick.splashMilliseconds = 0;
-        quick.showSplash = false;
+        const auto quick = test::QuickStart();
         w.main(quick);
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));

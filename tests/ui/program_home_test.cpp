@@ -60,9 +60,7 @@ class ProgramHomeTest : public QObject {
         auto gs = MakeGameState();
         TlxMain w(*gs, nullptr);
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-        StartupOptions quick;
-        quick.splashMilliseconds = 0;
-        quick.showSplash = false;
+        const auto quick = test::QuickStart();
         w.main(quick);
         QVERIFY(QFileInfo::exists(folder + "/GAMEINI.TLX"));
         QVERIFY(QFileInfo::exists(folder + "/DECIS01.TLX"));

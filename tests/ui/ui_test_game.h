@@ -15,8 +15,17 @@
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
 #include "state/period_tables.h"
+#include "ui/main_window.h"
 
 namespace tlx::test {
+
+// Start-up as the window tests want it: no splash to wait for.
+inline ui::StartupOptions QuickStart() {
+    ui::StartupOptions o;
+    o.splashMilliseconds = 0;
+    o.showSplash = false;
+    return o;
+}
 
 // A scratch program folder with its printers, whose profile the windows are given; with a
 // subfolder named, the program folder is that subfolder of the scratch folder (a long path).
