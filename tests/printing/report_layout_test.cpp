@@ -24,6 +24,7 @@ class ReportLayoutTest : public ::testing::TestWithParam<test::PrintGameCase> {}
 double CharShare(const std::string& font) {
     if (font == "DejaVu Sans") return 0.6;
     if (font == "C059") return 0.55;
+    if (font == "DejaVu Sans Mono") return 0.6;
     return 0.5;
 }
 

@@ -66,9 +66,9 @@ inline std::string CaseTag(const PrintGameCase& c) {
 // read, and the usual ones.
 inline constexpr int kLayoutSizes[] = {8, 9, 10, 11, 12, 13, 14};
 
-// The faces the layout is checked in: the program's own, and the widest faces the font dialog
-// offers on a stock desktop.
-inline const std::vector<std::string> kLayoutFonts = {"", "DejaVu Sans", "C059"};
+// The faces the layout is checked in: the program's own, the widest faces the font dialog offers
+// on a stock desktop, and a monospace one, where every character takes the widest one's room.
+inline const std::vector<std::string> kLayoutFonts = {"", "DejaVu Sans", "C059", "DejaVu Sans Mono"};
 
 // The games the layout is checked on in every face, at no size (fontSize 0): the first and last
 // quarters of two economies, and long bank names.
@@ -670,10 +670,10 @@ inline std::string SmallerAtLarger(const std::map<int, SheetSizes>& byChosen) {
     return out.str();
 }
 
-// The sheets whose smallest text prints below 90 % of the median of the smallest texts of the
+// The sheets whose smallest text prints below `share` of the median of the smallest texts of the
 // other sheets of their document, one line each: a sheet that reads much smaller than its
 // neighbours.
-inline std::string SmallSheets(const std::vector<SheetText>& texts) {
+inline std::string SmallSheets(const std::vector<SheetText>& texts, double share) {
     std::map<std::pair<int, int>, double> smallest;
     for (const SheetText& t : texts) {
         if (t.text.find_first_not_of(' ') == std::string::npos || t.points <= 0) continue;
@@ -689,7 +689,7 @@ inline std::string SmallSheets(const std::vector<SheetText>& texts) {
         std::sort(others.begin(), others.end());
         const size_t n = others.size();
         const double median = n % 2 ? others[n / 2] : (others[n / 2 - 1] + others[n / 2]) / 2;
-        if (size < 0.9 * median * (1 - 1e-9))
+        if (size < share * median * (1 - 1e-9))
             out << Where(sheet.first, sheet.second) << ": smallest text at " << size
                 << " points, the others' median " << median << "\n";
     }

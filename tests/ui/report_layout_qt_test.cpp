@@ -5,6 +5,7 @@
 // one narrowing, at the report font sizes; a face measures in proportion to its size; and a larger
 // chosen size never prints a sheet, nor any text of it, smaller; no sheet reads much smaller than
 // the others of its report.
+#include <QFontInfo>
 #include <QtTest/QtTest>
 #include <map>
 #include <utility>
@@ -116,7 +117,11 @@ class ReportLayoutQtTest : public QObject {
             test::FindSheetFaults(device.texts, device.lines, 0.36 * device.point, device.point, height / 70,
                                   device.smallestBlank, width);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
-        const std::string small = test::SmallSheets(device.texts);
+        // In a monospace face every character takes the widest one's room, so the sheets whose rows
+        // run edge to edge (bank pages 5 and 9) reach the narrowing floor at a size well below the
+        // sparser sheets': there a sheet is held to 85 % of the others, as every sheet's size is.
+        const bool monospace = !font.isEmpty() && QFontInfo(QFont(font)).fixedPitch();
+        const std::string small = test::SmallSheets(device.texts, monospace ? 0.85 : 0.9);
         QVERIFY2(small.empty(), small.c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
     }
