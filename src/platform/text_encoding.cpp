@@ -2,6 +2,8 @@
 // its byte-order mark.
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 namespace tlx {
 
 namespace {
@@ -34,6 +36,34 @@ void AppendUtf8Full(std::string& out, unsigned cp) {
     out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// The code point of the UTF-8 sequence at s[i], with i moved past it. A byte that starts no whole
+// sequence of the shortest form (a stray continuation byte, a sequence cut short or over-long)
+// is no character: kNoCodePoint, with i moved past that byte alone.
+constexpr unsigned kNoCodePoint = 0xFFFFFFFF;
+unsigned NextCodePoint(const std::string& s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80             ? 0
+                      : (c & 0xE0) == 0xC0 ? 1
+                      : (c & 0xF0) == 0xE0 ? 2
+                      : (c & 0xF8) == 0xF0 ? 3
+                                           : -1;
+    unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        ok = (cc & 0xC0) == 0x80;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
+        ok = false;
+    if (!ok) {
+        ++i;
+        return kNoCodePoint;
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
 }
 
 }  // namespace
@@ -108,26 +138,9 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
         out += bigEndian ? lo : hi;
     };
     put(0xFEFF);
-    const std::string& s = text;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        unsigned cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if (c < 0xE0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if (c < 0xF0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else {
-            cp = c & 0x07;
-            extra = 3;
-        }
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        i += extra + 1;
+    for (size_t i = 0; i < text.size();) {
+        unsigned cp = NextCodePoint(text, i);
+        if (cp == kNoCodePoint) cp = 0xFFFD;
         if (cp >= 0x10000) {
             put(0xD800 + ((cp - 0x10000) >> 10));
             put(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -144,23 +157,28 @@ char32_t Windows1252CodePoint(unsigned char byte) {
 
 bool ToWindows1252(const std::string& utf8, std::string* out, std::string* missing) {
     out->clear();
+    out->reserve(utf8.size());
+    bool whole = true;
     for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const size_t start = i;
+        const unsigned cp = NextCodePoint(utf8, i);
         int byte = cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) ? static_cast<int>(cp) : -1;
-        for (int b = 0x80; b <= 0x9F && byte < 0; ++b)
+        for (int b = 0x80; b <= 0x9F && byte < 0 && cp > 0xFF && cp != kNoCodePoint; ++b)
             if (kCp1252High[b - 0x80] == cp) byte = b;
         if (byte < 0) {
-            if (missing) *missing = utf8.substr(i, static_cast<size_t>(extra) + 1);
-            return false;
+            if (whole && missing) *missing = utf8.substr(start, i - start);
+            whole = false;
+            byte = '?';
         }
         *out += static_cast<char>(byte);
-        i += static_cast<size_t>(extra) + 1;
     }
-    return true;
+    return whole;
+}
+
+std::string ToWindows1252(const std::string& utf8) {
+    std::string out;
+    ToWindows1252(utf8, &out, nullptr);
+    return out;
 }
 
 std::string ToUtf8(const std::string& s) {

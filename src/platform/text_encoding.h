@@ -14,9 +14,11 @@ char32_t Windows1252CodePoint(unsigned char byte);
 // encoding of settings files written on the original platform.
 std::string ToUtf8(const std::string& s);
 
-// Valid UTF-8 text in Windows-1252; false, with the first character the code page has not in
-// missing (as UTF-8), when it cannot hold the text.
+// UTF-8 text in Windows-1252, one byte per character; a character the code page lacks (or a byte
+// that is not UTF-8) becomes "?". False when there was one, with the first in missing (its bytes)
+// when given.
 bool ToWindows1252(const std::string& utf8, std::string* out, std::string* missing);
+std::string ToWindows1252(const std::string& utf8);
 
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool ValidUtf8(const std::string& s);

@@ -2,55 +2,10 @@
 #include "printing/csv_export.h"
 
 #include "platform/profile_file.h"
+#include "platform/text_encoding.h"
 #include "printing/pdf_naming.h"
 
 namespace tlx {
-
-namespace {
-
-// The Windows-1252 byte of a code point, '?' where the code page has none (the five unassigned
-// bytes stand for no character).
-char ByteOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    if (cp > 0xFF)
-        for (unsigned b = 0x80; b <= 0x9F; ++b)
-            if (Windows1252CodePoint(static_cast<unsigned char>(b)) == cp) return static_cast<char>(b);
-    return '?';
-}
-
-}  // namespace
-
-std::string ToWindows1252(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((cc & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
-            ok = false;  // an over-long form is no character
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += ByteOf(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
 
 namespace {
 

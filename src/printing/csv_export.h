@@ -17,8 +17,4 @@ std::string BankExportText(const ExportGrids& grids, int b);
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
                          std::string* error = nullptr);
 
-// UTF-8 text in Windows-1252, one byte per character; a character the code page lacks (or a byte
-// that is not UTF-8) becomes "?".
-std::string ToWindows1252(const std::string& utf8);
-
 }  // namespace tlx

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/program_info.h"
+#include "platform/text_encoding.h"
 #include "support/test_paths.h"
 
 namespace tlx {
