@@ -312,9 +312,7 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     if (edit_.gdecyearlock) return;
     if (text.size() < 3) return;
     const Single v = ReadLeadingNumber(text);
-    const double whole = std::nearbyint(double(v));
-    const bool accepted = v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() && std::fmod(whole, 10.0) != 0;
-    if (accepted) {
+    if (TakesQuarter(v)) {
         for (int c = 2; c <= kLastTableCycle - 1; ++c) {
             if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
                 v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
@@ -333,13 +331,14 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     edit_.gdecyearlock = 0;
 }
 
+bool DecisionForm::TakesQuarter(Single v) const {
+    return v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() &&
+           std::fmod(std::nearbyint(double(v)), 10.0) != 0;
+}
+
 std::string DecisionForm::FirstEditedQuarterText() const {
-    // The first quarter the quarter box takes: at or after "LowD", and not one of year 0.
-    for (int c = kFirstCycle; c <= kLastDecidedCycle; ++c) {
-        const float label = model_.cycles.gcyclelabel(c).f();
-        if (label >= model_.cycles.glowd.f() && std::fmod(std::nearbyint(double(label)), 10.0) != 0)
-            return CycleText(c);
-    }
+    for (int c = kFirstCycle; c <= kLastDecidedCycle; ++c)
+        if (TakesQuarter(model_.cycles.gcyclelabel(c))) return CycleText(c);
     return QuarterLabelText(model_.cycles.glowd);
 }
 
