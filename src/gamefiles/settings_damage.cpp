@@ -81,6 +81,12 @@ bool HasControl(const std::string& s) {
     });
 }
 
+// Whose settings follow a header of this name: "game 01's settings", or "the settings" when the
+// name is no game's.
+std::string WhoseSettings(const std::string& name) {
+    return IsGameSectionName(name) ? "game " + name.substr(4) + "'s settings" : "the settings";
+}
+
 // What a line the profile could not take is.
 std::string UnreadableWhat(const ProfileText::UnreadableLine& l) {
     using Flaw = ProfileText::Flaw;
@@ -106,9 +112,7 @@ std::string UnreadableWhat(const ProfileText::UnreadableLine& l) {
     const size_t first = text.find_first_not_of(" \t");
     std::string name = first == std::string::npos ? "" : text.substr(first + 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    const std::string whose =
-        IsGameSectionName(name) ? "game " + name.substr(4) + "'s settings" : "the settings";
-    return "is a section header without its \"]\", so " + whose + " below it belong to no game";
+    return "is a section header without its \"]\", so " + WhoseSettings(name) + " below it belong to no game";
 }
 
 // A header with a "[" too many ("[[DATA01]"): its name is no game's, though it was meant as one.
@@ -118,7 +122,7 @@ bool IsDoubledGameHeader(const std::string& name, std::string* game) {
     if (i == 0 || name[0] != '[') return false;
     const std::string rest = name.substr(i);
     if (!IsGameSectionName(rest) && !IsBadGameSectionName(rest)) return false;
-    *game = IsGameSectionName(rest) ? "game " + rest.substr(4) + "'s settings" : "the settings";
+    *game = WhoseSettings(rest);
     return true;
 }
 
