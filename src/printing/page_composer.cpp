@@ -264,6 +264,10 @@ void PageComposer::PlaceText(double x, double y, const std::string& text, const 
     it.ink = target_.TextInk(text);
 }
 
+bool PageComposer::Item::Figure() const {
+    return placement.number || ReadsAsFigure(text);
+}
+
 PageComposer::Item& PageComposer::HoldText(double x, double y, const std::string& text) {
     Item& it = items_.emplace_back();
     it.x = x;
@@ -333,8 +337,7 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
         const Item& it = items_[i];
         if (it.text.empty()) continue;
         anyBlank = std::max(anyBlank, sheetScale * it.blank);
-        if (it.placement.number || ReadsAsFigure(it.text))
-            figureBlank = std::max(figureBlank, sheetScale * it.blank);
+        if (it.Figure()) figureBlank = std::max(figureBlank, sheetScale * it.blank);
     }
     const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
     if (room <= 0) return;
@@ -682,7 +685,7 @@ void PageComposer::Flush() {
     // the labels it happens to line up with.
     auto worded = [&](size_t i) {
         const Item& it = items_[i];
-        return !it.placement.number && !it.placement.standalone && !ReadsAsFigure(it.text);
+        return !it.Figure() && !it.placement.standalone;
     };
     auto isLabel = [&](size_t i) { return worded(i) && items_[i].placement.align == TextAlign::Left; };
     auto isHeading = [&](size_t i) { return worded(i) && items_[i].placement.align != TextAlign::Left; };
@@ -738,7 +741,7 @@ void PageComposer::Flush() {
     // another (a figure in brackets stands a bracket further right than the others of its column).
     std::vector<size_t> figures;
     for (size_t i : texts)
-        if (items_[i].placement.number || ReadsAsFigure(items_[i].text)) figures.push_back(i);
+        if (items_[i].Figure()) figures.push_back(i);
     auto span = [&](size_t i, double scale) {
         const Item& it = items_[i];
         const double a = it.placement.anchor;

@@ -118,6 +118,8 @@ class PageComposer : public PrintDevice {
         bool fixed = false;          // drawn as given, not composed
         // The right end of the text as drawn.
         double Right() const { return x + placement.width * xScale; }
+        // Whether the text is a figure: placed as one, or reading as one ("(12.5)", "4.5%").
+        bool Figure() const;
         // Whether this is a label (a text not placed as a figure) whose glyphs, as drawn, come
         // within half their height of a rule at ruleY.
         bool LabelBeside(double ruleY) const {
