@@ -214,6 +214,14 @@ inline std::string LayoutFaults(const std::vector<SheetText>& texts, double page
     return out.str();
 }
 
+// The median of the values (none of them: 0).
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The size each sheet prints at (its largest text, points), by document and sheet.
 using SheetSizes = std::map<std::pair<int, int>, double>;
 inline SheetSizes PrintedSheetSizes(const std::vector<SheetText>& texts) {
@@ -636,11 +644,10 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
         const SheetSizes sizes = PrintedSheetSizes(texts);
         std::map<int, std::vector<double>> byDocument;
         for (const auto& [sheet, size] : sizes) byDocument[sheet.first].push_back(size);
-        for (auto& [document, list] : byDocument) std::sort(list.begin(), list.end());
+        std::map<int, double> medians;
+        for (const auto& [document, list] : byDocument) medians[document] = Median(list);
         for (const auto& [sheet, size] : sizes) {
-            const std::vector<double>& all = byDocument[sheet.first];
-            const size_t n = all.size();
-            const double median = n % 2 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
+            const double median = medians[sheet.first];
             if (size < 0.85 * median * (1 - 1e-9)) {
                 ++f.smallSheets;
                 note(f.smallSheets, Where(sheet.first, sheet.second) + " prints at " + std::to_string(size) +
@@ -686,9 +693,7 @@ inline std::string SmallSheets(const std::vector<SheetText>& texts, double share
         for (const auto& [other, otherSize] : smallest)
             if (other.first == sheet.first && other != sheet) others.push_back(otherSize);
         if (others.empty()) continue;
-        std::sort(others.begin(), others.end());
-        const size_t n = others.size();
-        const double median = n % 2 ? others[n / 2] : (others[n / 2 - 1] + others[n / 2]) / 2;
+        const double median = Median(others);
         if (size < share * median * (1 - 1e-9))
             out << Where(sheet.first, sheet.second) << ": smallest text at " << size
                 << " points, the others' median " << median << "\n";
