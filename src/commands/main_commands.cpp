@@ -509,8 +509,8 @@ void MainCommands::FullCycle() {
         status = "The game's quarter was not saved: " + SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                  "; the game stays at Quarter " + held + ", which the next Run replays; " + finished;
     else if (saved.moved)
-        status = finished + "; another copy of the program moved the game to Quarter " + held +
-                 " meanwhile: the settings file keeps that quarter, and the next Run replays to it";
+        status = finished + "; another copy of the program has moved the game on to Quarter " + held +
+                 ": the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
     view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
     // Print Reports stays off after a run that another copy overtook (a quarter moved, banks

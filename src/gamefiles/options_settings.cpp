@@ -231,8 +231,11 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
         settings.ginifile,
         [&](ProfileText& text) {
             found = Find(text, settings.gsection, kCurrentCycle);
-            // Another copy saved a quarter since this copy read the file: its quarter stays.
-            out.moved = found != settings.gfilecurrentcycle;
+            // Another copy saved a quarter since this copy read the file: its quarter stays when it
+            // is later than this run's next one, so that a copy opened long ago never moves the
+            // game back. An earlier one (or the very quarter this run ran) gives way, as it would
+            // to the same run in that copy.
+            out.moved = found != settings.gfilecurrentcycle && StoredCycle(found) > next;
             if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
             return RaiseStoredHighCycle(text, settings.gsection, high, nullptr);
         },

@@ -96,15 +96,17 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
 
 struct RunQuartersSave {
     bool saved = false;  // false: nothing was written (the reason is in gsettingswriteerror)
-    bool moved = false;  // another copy had saved another quarter, which the file keeps
+    bool moved = false;  // another copy had saved a later quarter, which the file keeps
     int current = 0;     // the game's quarter as the file holds it afterwards
 };
 
 // The end of a successful run, in one replacement of the file under its lock: "HighCycle" becomes
 // high where the file holds less, and "CurrentCycle" becomes next, unless the file's quarter is
-// no longer the one this copy last read or wrote (settings.gfilecurrentcycle): another copy has
-// run or moved the game since, and its quarter stays. A copy that re-runs an earlier quarter of its
-// own still moves the game back. settings.gfilecurrentcycle follows what the file then holds. A
+// no longer the one this copy last read or wrote (settings.gfilecurrentcycle) and is later than
+// next: another copy has run or moved the game on since, and its quarter stays. A copy that
+// re-runs an earlier quarter of its own still moves the game back, and one that runs the quarter
+// another copy moved the game to moves it on. settings.gfilecurrentcycle follows what the file
+// then holds. A
 // failed write returns saved false with its reason in notes.gsettingswriteerror (the first failure
 // of a command stays there) and current the quarter the file still holds.
 RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next);

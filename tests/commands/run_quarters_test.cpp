@@ -1,7 +1,8 @@
 // What a Run saves of the game's quarter: the last quarter's highest quarter and the next quarter
-// in one replacement of the settings file; another copy's newer quarter kept and said, while a
-// copy that re-runs an earlier quarter of its own still moves the game back; and a quarter that
-// could not be saved said first, with the period box on the quarter the file holds.
+// in one replacement of the settings file; another copy's later quarter kept and said, while a
+// copy that re-runs an earlier quarter of its own still moves the game back and one that runs the
+// file's own quarter moves it on; and a quarter that could not be saved said first, with the
+// period box on the quarter the file holds.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -33,9 +34,9 @@ struct Copy {
     std::string Period() const { return commands.View().period; }
 };
 
-// Copy B is opened at 2.2; copy A runs four times, to 3.2; B's run keeps A's quarter in the file
-// and says so, and B's period box shows it. A then re-runs 2.3, a quarter of its own before the
-// file's: the game moves back, as a teacher who re-runs a quarter wants.
+// Copy B is opened at 2.2; copy A runs four times, to 3.2; B's run of 2.2 keeps A's later quarter
+// in the file and says so, and B's period box shows it. A then re-runs 2.3, a quarter of its own
+// before the file's: the game moves back, as a teacher who re-runs a quarter wants.
 TEST(RunQuartersTest, ACopyOpenedLongAgoNeverMovesTheGameBack) {
     test::FixtureGame game("two_copies", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
     SetProgramFolderForTesting(game.Folder().string());
@@ -50,10 +51,9 @@ TEST(RunQuartersTest, ACopyOpenedLongAgoNeverMovesTheGameBack) {
     ASSERT_EQ(game.Setting("HighCycle"), "9");
 
     b.commands.RunButton();
-    EXPECT_EQ(
-        b.Status(),
-        "Finished Running Cycle 2.2; another copy of the program moved the game to Quarter 3.2 meanwhile: "
-        "the settings file keeps that quarter, and the next Run replays to it");
+    EXPECT_EQ(b.Status(),
+              "Finished Running Cycle 2.2; another copy of the program has moved the game on to Quarter 3.2: "
+              "the settings file keeps that quarter, and the next Run replays to it");
     EXPECT_EQ(game.Setting("CurrentCycle"), "10");
     EXPECT_EQ(game.Setting("HighCycle"), "9");
     EXPECT_EQ(b.Period(), "3.2");
@@ -68,11 +68,63 @@ TEST(RunQuartersTest, ACopyOpenedLongAgoNeverMovesTheGameBack) {
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
     EXPECT_EQ(game.Setting("HighCycle"), "9");
     EXPECT_EQ(a.Period(), "2.4");
-    // B, which took the file's 3.2, now finds 2.4 there: A moved it, and B keeps A's quarter.
+    // B, which took the file's 3.2, runs it: A's 2.4 is earlier, so B's run moves the game on to
+    // 3.3, as the same run in A would.
     b.commands.RunButton();
-    EXPECT_EQ(game.Setting("CurrentCycle"), "8");
-    EXPECT_EQ(b.Period(), "2.4");
+    EXPECT_EQ(b.Status(), "Finished Running Cycle 3.2");
+    EXPECT_EQ(game.Setting("CurrentCycle"), "11");
+    EXPECT_EQ(game.Setting("HighCycle"), "10");
+    EXPECT_EQ(b.Period(), "3.3");
     SetProgramFolderForTesting("");
+}
+
+// Which quarter a Run leaves in the settings file when two copies share the folder: another copy's
+// quarter stays only when it is later than the one this Run saves; otherwise the Run saves its next
+// quarter, as a copy alone does, which moves the game back when an earlier quarter is re-run.
+TEST(RunQuartersTest, ARunKeepsAnotherCopysQuarterOnlyWhenItIsLater) {
+    const struct {
+        const char* name;
+        int runsOfA;          // A opens with B, at 2.2, and runs this many times first
+        bool bRuns;           // else A runs once more itself
+        const char* typed;    // the quarter typed into the runner's period box first ("": none)
+        const char* ran;      // the quarter the runner's Run reports
+        const char* current;  // "CurrentCycle" afterwards
+        const char* period;   // the runner's period box afterwards
+        const char* high;     // "HighCycle" afterwards: the highest quarter run never falls
+        const char* after;    // what the runner's status line says after "Finished Running Cycle <ran>"
+    } cases[] = {
+        // B types the quarter the file now holds: its Run moves the game on, as A's would.
+        {"the file's own quarter", 1, true, "2.3", "2.3", "8", "2.4", "7", ""},
+        {"a later quarter than the file's", 1, true, "2.4", "2.4", "9", "3.1", "8", ""},
+        // B runs the quarter it read, earlier than A's: A's quarter stays, and B is told.
+        {"an earlier quarter than another copy's", 4, true, "", "2.2", "10", "3.2", "9",
+         "; another copy of the program has moved the game on to Quarter 3.2: the settings file keeps "
+         "that quarter, and the next Run replays to it"},
+        // A alone re-runs 2.3 to mend it: the game moves back to 2.4.
+        {"an earlier quarter of its own", 3, false, "2.3", "2.3", "8", "2.4", "8", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("two_copies_rule", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+        SetProgramFolderForTesting(game.Folder().string());
+        {
+            Copy b;
+            ASSERT_EQ(b.Period(), "2.2");
+            Copy a;
+            for (int run = 0; run < c.runsOfA; ++run) a.commands.RunButton();
+            Copy& runner = c.bRuns ? b : a;
+            if (*c.typed) {
+                ASSERT_TRUE(runner.commands.PeriodLeave(c.typed)) << runner.Status();
+            }
+            runner.commands.RunButton();
+            EXPECT_EQ(runner.Status(), std::string("Finished Running Cycle ") + c.ran + c.after);
+            EXPECT_EQ(game.Setting("CurrentCycle"), c.current);
+            EXPECT_EQ(runner.Period(), c.period);
+            EXPECT_TRUE(runner.commands.PrintEnabled()) << "the run of " << c.ran << " can be printed";
+            EXPECT_EQ(game.Setting("HighCycle"), c.high);
+        }
+        SetProgramFolderForTesting("");
+    }
 }
 
 // Counts the replacements of the settings file from the end of the replay on.
