@@ -570,9 +570,8 @@ std::string MainCommands::OptionsChangedSinceRun() const {
     auto economy = [](int e) { return e >= 2 && e <= kEconomyCount ? e : 1; };
     if (economy(is.geconomy) != economy(was.geconomy)) changed.push_back("the economy");
     if ((is.gposition == 1) != (was.gposition == 1)) changed.push_back("the starting position");
-    auto competitive = [](const std::string& c) { return c == "Y" || c == "y"; };
-    if (competitive(is.gcompetitive) != competitive(was.gcompetitive) ||
-        (competitive(is.gcompetitive) && is.gcompquarter.f() != was.gcompquarter.f()))
+    if (CompetitiveOn(is.gcompetitive) != CompetitiveOn(was.gcompetitive) ||
+        (CompetitiveOn(is.gcompetitive) && is.gcompquarter.f() != was.gcompquarter.f()))
         changed.push_back("competitive mode");
     std::string list;
     for (const std::string& c : changed) list += (list.empty() ? "" : ", ") + c;

@@ -23,14 +23,6 @@ namespace {
 // Players of one bank that a game can hold; more is a typing error.
 constexpr int kMaxPlayers = 99;
 
-// The typed number as a single, or false when it does not fit one.
-bool AsSingle(const std::string& text, float* v) {
-    const double d = LeadingNumber(text);
-    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
-    *v = static_cast<float>(d);
-    return true;
-}
-
 // A text that is a number as a whole: blanks around it, a sign, digits with one decimal point.
 // An empty text is no number.
 bool WholeTextNumber(const std::string& text, double* v) {
@@ -58,6 +50,22 @@ bool PlayersOf(const std::string& text, double* v) {
         return true;
     }
     return WholeTextNumber(text, v);
+}
+
+// Whether a players box takes the text: none, or a whole number of players a bank can have.
+bool PlayersTaken(const std::string& text) {
+    double players = 0;
+    return PlayersOf(text, &players) && players >= 0 && players <= kMaxPlayers &&
+           players == std::floor(players);
+}
+
+// The quarter a competitive-quarter box holds, when the whole text is one a game can start
+// competing in.
+bool QuarterTaken(const std::string& text, float* q) {
+    double v = 0;
+    if (!WholeTextNumber(text, &v) || !(std::fabs(v) <= 3.0e38)) return false;
+    *q = static_cast<float>(v);
+    return IsCompetitiveQuarter(*q);
 }
 
 // A stored number as the settings reader takes it into 16 bits: rounded half to even, held within
@@ -152,17 +160,44 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
     f.course = s.Value(OptionSetting::Course);
     f.sect = s.Value(OptionSetting::Section);
     f.Gamename = s.Value(OptionSetting::Name);
+    // A stored value its box does not take shows as the file holds it, which is what a save keeps
+    // while the box is left alone, and the dialog says so when it opens.
+    std::vector<std::string> untaken;
+    auto untakenNote = [&](const std::string& label, const std::string& stored, const std::string& takes,
+                           const std::string& used) {
+        untaken.push_back(label + " is \"" + stored + "\" in the settings file, not " + takes +
+                          "; the game uses " + used + ", and it stays so until you type another");
+    };
     for (int k = 1; k <= kMaxBanks; ++k) {
         f.Banks[k] = s.Value(OptionSetting::BankName, k);
-        f.Players[k] = std::to_string(Number16(s.Value(OptionSetting::BankPlayers, k)));
+        const std::string stored = TrimBlanks(s.Value(OptionSetting::BankPlayers, k));
+        const int16_t used = Number16(stored);
+        if (NumberTextFault(stored, NumberRead::Whole).empty() && used >= 0 && used <= kMaxPlayers) {
+            f.Players[k] = std::to_string(used);
+        } else {
+            f.Players[k] = stored;
+            untakenNote(OptionLabel(OptionSetting::BankPlayers, k), stored,
+                        "a whole number from 0 to " + std::to_string(kMaxPlayers), std::to_string(used));
+        }
     }
     const int economy = Number16(s.Value(OptionSetting::Economy));
     f.economy = economy >= 1 && economy <= 8 ? economy : 1;
     f.position = Number16(s.Value(OptionSetting::Position)) == 1 ? 1 : 2;
-    f.Gcompflagx = s.Value(OptionSetting::Competitive) == "Y" ? 1 : 0;
-    f.storedCompQuarter =
-        QuarterLabelText(static_cast<float>(LeadingNumber(s.Value(OptionSetting::CompQuarter))));
-    if (f.Gcompflagx != 0) f.CompQtr = f.storedCompQuarter;
+    f.Gcompflagx = CompetitiveOn(s.Value(OptionSetting::Competitive)) ? 1 : 0;
+    const std::string storedQuarter = TrimBlanks(s.Value(OptionSetting::CompQuarter));
+    const std::string usedQuarter = QuarterLabelText(static_cast<float>(LeadingNumber(storedQuarter)));
+    const bool quarterTaken = NumberTextFault(storedQuarter, NumberRead::Any).empty() &&
+                              !storedQuarter.empty() &&
+                              IsCompetitiveQuarter(static_cast<float>(LeadingNumber(storedQuarter)));
+    f.storedCompQuarter = quarterTaken ? usedQuarter : storedQuarter;
+    if (f.Gcompflagx != 0) {
+        f.CompQtr = f.storedCompQuarter;
+        if (!quarterTaken)
+            untakenNote(OptionLabel(OptionSetting::CompQuarter, 0), storedQuarter,
+                        "a quarter from 0.1 to 5.4", usedQuarter);
+    }
+    for (const std::string& n : untaken) f.loadNote += (f.loadNote.empty() ? "" : ". ") + n;
+    if (!f.loadNote.empty()) f.loadNote += ".";
     f.Check1 = s.Value(OptionSetting::PrintDate) == "Y" ? 1 : 0;
     f.Check2 = s.Value(OptionSetting::PrintCover) == "Y" ? 1 : 0;
     f.Option1 = s.Value(OptionSetting::OneCopyPerPlayer) == "Y";
@@ -201,12 +236,25 @@ void CompetitiveClick(OptionsForm& form) {
         return;
     }
     form.compCaption = "Competitive Mode starting in Quarter Number " + form.storedCompQuarter;
+    // The box shows the quarter a save keeps: an empty one would keep none.
+    if (TrimBlanks(form.CompQtr).empty()) form.CompQtr = form.storedCompQuarter;
 }
 
 void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen) {
     const auto listed = std::find(form.PrnCombo.begin(), form.PrnCombo.end(), chosen);
     if (listed == form.PrnCombo.end()) return;
     PrnComboClick(form, static_cast<int>(listed - form.PrnCombo.begin()));
+}
+
+bool FontSizeTaken(const std::string& text, double* size) {
+    double v = 0;
+    if (!WholeTextNumber(text, &v) || !(v >= kMinFontSize && v <= kMaxFontSize)) return false;
+    *size = v;
+    return true;
+}
+
+std::string FontSizeRefusal() {
+    return "Font Size must be a number from 4 to 14, such as 10 or 10.5.";
 }
 
 std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::string>& printerFonts) {
@@ -246,9 +294,12 @@ std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsF
         c.push_back({OptionSetting::Position, 0, std::to_string(f.position == 1 ? 1 : 2)});
     if (f.Gcompflagx != shown.Gcompflagx)
         c.push_back({OptionSetting::Competitive, 0, YesNo(f.Gcompflagx != 0)});
-    if (f.Gcompflagx != 0 && TrimBlanks(f.CompQtr) != TrimBlanks(shown.CompQtr) &&
-        !TrimBlanks(f.CompQtr).empty())
-        c.push_back({OptionSetting::CompQuarter, 0, TrimBlanks(f.CompQtr)});
+    // With the mode on, the quarter typed, or emptied, or an empty box as the mode is turned on: the
+    // save checks it, since that is the quarter the game would compete from.
+    const std::string quarter = TrimBlanks(f.CompQtr);
+    if (f.Gcompflagx != 0 &&
+        (quarter != TrimBlanks(shown.CompQtr) || (shown.Gcompflagx == 0 && quarter.empty())))
+        c.push_back({OptionSetting::CompQuarter, 0, quarter});
     if (f.Option1 != shown.Option1) c.push_back({OptionSetting::OneCopyPerPlayer, 0, YesNo(f.Option1)});
     if ((f.Check1 != 0) != (shown.Check1 != 0))
         c.push_back({OptionSetting::PrintDate, 0, YesNo(f.Check1 != 0)});
@@ -308,24 +359,24 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
         plan.refusal = "Please enter a name for the game: a game without a name is not listed.";
         return plan;
     }
-    for (int k = 1; k <= kMaxBanks; ++k) {
-        double players = 0;
-        if (!PlayersOf(f.Players[k], &players) || !(players >= 0 && players <= kMaxPlayers)) {
-            plan.refusal = "Players of Bank " + std::to_string(k) + " must be a number from 0 to " +
-                           std::to_string(kMaxPlayers) + ".";
-            return plan;
-        }
-    }
+    // Only what the teacher changed is checked: a stored value a box does not take stays in the
+    // file, said when the dialog opened, and blocks no other change.
     plan.changes = ChangedOptions(shown, f);
     for (OptionValue& c : plan.changes) {
-        if (c.setting != OptionSetting::CompQuarter) continue;
-        float q = 0;
-        if (!AsSingle(c.value, &q) || !IsCompetitiveQuarter(q)) {
-            plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
+        if (c.setting == OptionSetting::BankPlayers && !PlayersTaken(c.value)) {
+            plan.refusal = "Players of Bank " + std::to_string(c.bank) +
+                           " must be a whole number from 0 to " + std::to_string(kMaxPlayers) + ".";
+        } else if (c.setting == OptionSetting::CompQuarter) {
+            float q = 0;
+            if (QuarterTaken(c.value, &q))
+                c.value = QuarterLabelText(q);
+            else
+                plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
+        }
+        if (!plan.refusal.empty()) {
             plan.changes.clear();
             return plan;
         }
-        c.value = QuarterLabelText(q);
     }
     return plan;
 }
@@ -379,7 +430,8 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     model.geconomy = Number16(now.Value(OptionSetting::Economy));
     model.gposition = Number16(now.Value(OptionSetting::Position));
     model.gcompetitive = now.Value(OptionSetting::Competitive);
-    if (model.gcompetitive == "Y") model.gcompquarter = LeadingNumber(now.Value(OptionSetting::CompQuarter));
+    if (CompetitiveOn(model.gcompetitive))
+        model.gcompquarter = LeadingNumber(now.Value(OptionSetting::CompQuarter));
     print.gonecopyperplayer = now.Value(OptionSetting::OneCopyPerPlayer);
     print.gprintdate = now.Value(OptionSetting::PrintDate);
     print.gprintcover = now.Value(OptionSetting::PrintCover);

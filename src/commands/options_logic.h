@@ -33,6 +33,9 @@ struct OptionsForm {
     int prnIndex = -1;  // selected combo entry; -1 when the game's printer is not listed
     std::string DefaultPrinter, DefaultFont, Defaultfontsize;
     std::string printerNote;  // says when the game's printer is not installed on this machine
+    // Names the stored values that their boxes do not take (players, the competitive quarter),
+    // shown as the file holds them; empty when there are none.
+    std::string loadNote;
 };
 
 // The tab the dialog shows whenever it opens (0-based): "Game Options".
@@ -56,12 +59,21 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
 // A printer picked in the combo: shown in the printer label as the game's printer (saved with the form).
 void PrnComboClick(OptionsForm& form, int index);
 
-// The competitive box ticked or cleared: its caption (ticked: the quarter the file holds).
+// The competitive box ticked or cleared: its caption (ticked: the quarter the file holds), and a
+// ticked box's empty quarter box shows that quarter, which the save then keeps.
 void CompetitiveClick(OptionsForm& form);
 
 // The Print Setup choice confirmed: the chosen printer becomes the form's printer, as a pick in
 // the combo does.
 void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen);
+
+// The report font sizes the font chooser offers and takes, in points.
+constexpr double kMinFontSize = 4, kMaxFontSize = 14;
+// The size a font chooser's size box holds: true when its whole text (blanks around it allowed) is
+// a number from 4 to 14, such as 10 or 10.5.
+bool FontSizeTaken(const std::string& text, double* size);
+// What the font chooser says when it cannot take the text of its size box.
+std::string FontSizeRefusal();
 
 // The face the font dialog starts on: the form's font when the printer has it, else empty.
 std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::string>& printerFonts);
@@ -83,8 +95,9 @@ struct OptionsSavePlan {
 };
 
 // Checks the form and lists what "Save and Return" writes, without changing anything: a game
-// without a name, players that are not a whole text number from 0 to 99, and a competitive quarter
-// that is not one of 0.1 .. 5.4 are refused.
+// without a name is refused, and so are changed players that are not wholly a whole number from 0
+// to 99, and, with the mode on, a changed or emptied competitive quarter that is not wholly one of
+// 0.1 .. 5.4. A stored value that is left alone is never refused.
 OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& form);
 
 // "Save and Return": refuses an invalid form; otherwise writes the teacher's changes onto the file

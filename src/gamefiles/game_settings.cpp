@@ -115,65 +115,53 @@ class SettingsReader {
                  "; nothing is written into the settings file until it is repaired");
     }
 
-    // A whole number kept within lo..hi; a correction is noted.
-    int Whole(const std::string& key, int def, int lo, int hi) {
-        const int v = file_.GetInt(sec_, key, def);
-        if (v >= lo && v <= hi) return v;
-        const int used = std::clamp(v, lo, hi);
-        OutOfRange(key, used);
+    // The key's integer read (its sign and leading digits; def when it is missing or empty) held
+    // within lo..hi: the number the game uses is the one checked. Text beyond those digits ("1e1",
+    // "6.7", "8 banks") or a number outside the range is noted with the value used in its place.
+    int Integer(const std::string& key, int def, int lo, int hi,
+                const std::function<std::string(int)>& usedText) {
+        const int read = file_.GetInt(sec_, key, def);
+        const int used = std::clamp(read, lo, hi);
+        const std::string v = Text(key);
+        std::string what = NumberTextFault(v, NumberRead::Integer);
+        if (what.empty() && used != read) what = "is out of range";
+        if (!what.empty()) NoteUnusable(key, what, usedText(used));
         return used;
     }
 
-    // The integer read of the key held within lo..hi, the default when it is missing or empty; a
-    // value the game cannot use as written is noted with what is used in its place.
-    int WholeWithin(const std::string& key, int def, int lo, int hi,
-                    const std::function<std::string(int)>& usedText) {
-        const int used = std::clamp(file_.GetInt(sec_, key, def), lo, hi);
-        Usable(
-            key, true, [&](double v) { return v >= lo && v <= hi; }, "is out of range", usedText(used));
-        return used;
-    }
-
-    // A number rounded half to even into 16 bits; one that does not fit is clamped and, unless the
-    // caller tells what the game uses in its place, noted.
-    int16_t Number16(const std::string& key, bool note = true) {
+    // The key's leading number rounded half to even into 16 bits, held within the range; the
+    // caller tells what does not fit.
+    int16_t Number16(const std::string& key) {
         const double v = LeadingNumber(Text(key));
         try {
             return ToInt16(v);
         } catch (const OverflowError&) {
-            const int16_t used = v < 0 ? INT16_MIN : INT16_MAX;
-            if (note) OutOfRange(key, used);
-            return used;
+            return v < 0 ? INT16_MIN : INT16_MAX;
         }
     }
 
     // Says so when the key holds what the game cannot use as written: no number, a fraction where
     // a whole number belongs, or a number that does not fit (the out-of-range words say how). A
-    // missing or empty key takes its default without a word. used is what the game takes in its
-    // place; nothing is written back for it.
+    // missing key, or an empty one where blank takes the default, goes without a word. used is
+    // what the game takes in its place; nothing is written back for it.
     void Usable(const std::string& key, bool whole, const std::function<bool(double)>& fits,
-                const std::string& outside, const std::string& used) {
-        const std::string v = Text(key);
-        if (v.find_first_not_of(" \t") == std::string::npos) return;
-        const double n = LeadingNumber(v);
+                const std::string& outside, const std::string& used, bool blankIsDefault = true) {
+        const std::optional<std::string> raw = Raw(key);
+        if (!raw) return;
+        const std::string& v = *raw;
         std::string what;
-        const size_t b = v.find_first_not_of(" \t+-");
-        const bool digitFirst = b != std::string::npos &&
-                                ((v[b] >= '0' && v[b] <= '9') ||
-                                 (v[b] == '.' && b + 1 < v.size() && v[b + 1] >= '0' && v[b + 1] <= '9'));
-        if (!IsNumberText(v))
-            what = digitFirst ? "holds more than a number" : "is not a number";
-        else if (whole && n != std::floor(n))
-            what = "is not a whole number";
-        else if (!fits(n))
-            what = outside;
-        if (!what.empty())
-            Note("Setting " + key + "=" + v + " of game " + Game() + " " + what + "; using " + used);
+        if (v.find_first_not_of(" \t") == std::string::npos) {
+            if (blankIsDefault) return;
+            what = "is empty";
+        } else {
+            what = NumberTextFault(v, whole ? NumberRead::Whole : NumberRead::Any);
+        }
+        if (what.empty() && !fits(LeadingNumber(v))) what = outside;
+        if (!what.empty()) NoteUnusable(key, what, used);
     }
 
-    void OutOfRange(const std::string& key, int used) {
-        Note("Setting " + key + "=" + Text(key) + " of game " + Game() + " is out of range; using " +
-             std::to_string(used));
+    void NoteUnusable(const std::string& key, const std::string& what, const std::string& used) {
+        Note("Setting " + key + "=" + Text(key) + " of game " + Game() + " " + what + "; using " + used);
     }
 
     void Note(const std::string& text) { corrections_.push_back(text); }
@@ -249,7 +237,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     const int cc =
         currentCycle
             ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
-            : r.WholeWithin("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
+            : r.Integer("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
                   return std::to_string(c) + " (Quarter " + QuarterLabelText(cycle.gcyclelabel(c)) + ")";
               });
     // The quarter as this copy found it in the file: a run saves its next quarter only while the
@@ -269,7 +257,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     print.gprintheader = r.Flag("PrintHeader", "printHeader", "Y");
 
     setup.gcompetitive = r.Flag("Competitive", "Competitive", "Y");
-    if (setup.gcompetitive != "Y") {
+    if (!CompetitiveOn(setup.gcompetitive)) {
         settings.gparms.Gcompflagx = 0;
         settings.gparms.CompQtr.clear();
     } else {
@@ -278,7 +266,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         settings.gparms.CompQtr = QuarterLabelText(setup.gcompquarter);
         r.Usable(
             "CompQuarter", false, [](double q) { return IsCompetitiveQuarter(static_cast<float>(q)); },
-            "is not a quarter from 0.1 to 5.4", settings.gparms.CompQtr);
+            "is not a quarter from 0.1 to 5.4", settings.gparms.CompQtr, false);
     }
 
     print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
@@ -287,20 +275,25 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gparms.Option1 = print.gonecopyperplayer == "Y";
 
     // 14. Highest cycle run.
-    setup.ghighcycle = static_cast<int16_t>(r.Whole("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX));
+    setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,
+                                                      [](int h) { return std::to_string(h); }));
 
     // 15, 16. Banks, players, economy and starting position.
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
-        setup.gplayers(k) = r.Number16("Bank" + std::to_string(k) + "Players");
+        const std::string players = "Bank" + std::to_string(k) + "Players";
+        setup.gplayers(k) = r.Number16(players);
+        r.Usable(
+            players, true, [](double p) { return p >= INT16_MIN && p <= INT16_MAX; }, "is out of range",
+            std::to_string(setup.gplayers(k)));
     }
     // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second
     // starting position for anything but 1: a value that names neither is told with the one used.
-    setup.geconomy = r.Number16("Economy", false);
+    setup.geconomy = r.Number16("Economy");
     r.Usable(
         "Economy", true, [](double e) { return e >= 1 && e <= kEconomyCount; }, "is out of range",
         std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1));
-    setup.gposition = r.Number16("Position", false);
+    setup.gposition = r.Number16("Position");
     r.Usable(
         "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
         setup.gposition == 1 ? "1" : "2");
@@ -311,8 +304,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
     // a success, so 0 or less counts as one, as more than eight counts as eight.
-    const int banks =
-        r.WholeWithin("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
+    const int banks = r.Integer("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
     setup.ggamebanks = static_cast<int16_t>(banks);
     NameGameBanks(settings, setup);
 
@@ -329,7 +321,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         {"Position", std::to_string(setup.gposition == 1 ? 1 : 2)},
         {"Competitive", setup.gcompetitive},
     };
-    if (setup.gcompetitive == "Y") used.emplace_back("CompQuarter", QuarterLabelText(setup.gcompquarter));
+    if (CompetitiveOn(setup.gcompetitive))
+        used.emplace_back("CompQuarter", QuarterLabelText(setup.gcompquarter));
     for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const std::string&>>{
              {"Printdate", print.gprintdate},
              {"PrintHeader", print.gprintheader},

@@ -2,6 +2,7 @@
 #include "gamefiles/settings_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace tlx {
@@ -42,6 +43,29 @@ bool IsNumberText(const std::string& text) {
     double v = 0.0;
     const auto r = std::from_chars(text.data() + b, text.data() + e, v, std::chars_format::general);
     return (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) && r.ptr == text.data() + e;
+}
+
+std::string NumberTextFault(const std::string& text, NumberRead read) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    size_t b = first;
+    if (text[b] == '+' || text[b] == '-') ++b;
+    auto digit = [&](size_t i) { return i < end && text[i] >= '0' && text[i] <= '9'; };
+    const bool digitFirst = digit(b) || (b < end && text[b] == '.' && digit(b + 1));
+    if (!digitFirst) return "is not a number";
+    if (read == NumberRead::Integer) {
+        size_t i = b;
+        while (digit(i)) ++i;
+        if (i == end && digit(b)) return "";
+        const double n = LeadingNumber(text);
+        return IsNumberText(text) && n != std::floor(n) ? "is not a whole number"
+                                                        : "holds more than a whole number";
+    }
+    if (!IsNumberText(text)) return "holds more than a number";
+    const double n = LeadingNumber(text);
+    if (read == NumberRead::Whole && n != std::floor(n)) return "is not a whole number";
+    return "";
 }
 
 bool IsCompetitiveQuarter(float q) {

@@ -18,6 +18,20 @@ double LeadingNumber(const std::string& text);
 // reads it: "3", " -2 ", "2.4", "1e3"; not "", "abc", "3 banks".
 bool IsNumberText(const std::string& text);
 
+// How a setting's text is taken as a number.
+enum class NumberRead {
+    Integer,  // the profile's integer read: a sign and the leading digits, nothing after them
+    Whole,    // the leading number, which must be a whole one
+    Any,      // the leading number as it is
+};
+
+// What keeps the text from being used as written, in the words of the settings notes: "is not a
+// number" ("abc"), "holds more than a number" ("8 banks"), "is not a whole number" ("6.7" where
+// a whole one belongs), "holds more than a whole number" (an integer read of "1e1", "6.0" or
+// "8 banks", which takes the digits before the rest). Empty when the text reads as written, or
+// is blank (its default stands in for it); the caller checks the range of what it reads.
+std::string NumberTextFault(const std::string& text, NumberRead read);
+
 // True for the quarters a game can start competing in: years 0 to 5, quarters 1 to 4, compared in
 // single precision (2.4f).
 bool IsCompetitiveQuarter(float q);

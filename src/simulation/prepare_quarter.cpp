@@ -2,7 +2,6 @@
 #include "simulation/prepare_quarter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "decisions/bank_decisions.h"
@@ -28,12 +27,6 @@ constexpr float kNotRun = -998;  // marks competitor ratios and stock factors th
 constexpr int kPersistentItems = 168;
 constexpr int kQuarterItems = 150;  // items 1..150: the quarter's quantities, kept at 601..750 a quarter
 
-bool IsCompetitive(const std::string& setting) {
-    std::string upper = setting;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return upper == "Y";
-}
-
 void SetRunSwitches(ModelState& model, int c, int n) {
     model.gintparm.fill(0);
     model.gintparm(SwitchBanks) = 1;
@@ -46,7 +39,7 @@ void SetRunSwitches(ModelState& model, int c, int n) {
             for (int m = 1; m <= 10; ++m) model.gstockfactor(k, m) = kNotRun;
     }
 
-    if (model.gcyclelabel(c).f() >= model.gcompquarter.f() && IsCompetitive(model.gcompetitive)) {
+    if (model.gcyclelabel(c).f() >= model.gcompquarter.f() && CompetitiveOn(model.gcompetitive)) {
         model.gintparm(SwitchCompetitive) = 1;
         model.gintparm(SwitchGroupSize) = static_cast<int16_t>(n);
     }

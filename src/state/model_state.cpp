@@ -1,4 +1,4 @@
-// The reset of the model state.
+// The reset of the model state, and how the game's competitive setting is read.
 #include "state/model_state.h"
 
 #include "state/part_reset.h"
@@ -10,6 +10,10 @@ void ResetModelState(ModelState& model) {
     ResetFromFresh<RunModelState>(model);
     ResetFromFresh<ModelDataTables>(model);
     ResetByValue<RunOutcome>(model);
+}
+
+bool CompetitiveOn(const std::string& competitive) {
+    return competitive == "Y" || competitive == "y";
 }
 
 }  // namespace tlx

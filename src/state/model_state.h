@@ -119,6 +119,11 @@ struct GameSetup {
     Array1<std::string, 0, kMaxBanks> gbankname;
 };
 
+// Whether a "Competitive" setting turns competitive mode on: "Y" in either case, as the run has
+// always read it; every reader of the setting asks this, so the options, the reader of
+// "CompQuarter" and the run agree.
+bool CompetitiveOn(const std::string& competitive);
+
 // The developer switches of the command line, kept by the reset.
 struct DeveloperSwitches {
     int16_t gdevflag1 = 0, gdevflag2 = 0, gdevflag3 = 0, gdevflag4 = 0, gdevflag5 = 0;

@@ -65,6 +65,10 @@ constexpr int kTabHeight = 452;
 constexpr int kTabStrip = 24;
 // The two lines under the printer list that say the game's printer is not installed here.
 constexpr int kPrinterNoteHeight = 36;
+// Beside the buttons, below the tabs: the stored values that their boxes do not take, whichever
+// tab shows.
+constexpr int kLoadNoteTop = kMenuHeight + kTabHeight + 2;
+constexpr int kLoadNoteHeight = kWindowHeight - kLoadNoteTop - 2;
 
 // A choice shown as its current value that opens its chooser on a click, or from the keyboard:
 // Tab reaches it and Enter or Space opens it, as for a button.
@@ -221,6 +225,11 @@ void Parms::Build() {
     }
     tabs_->addTab(print, "Print Options");
 
+    loadNote_ = new QLabel(this);
+    loadNote_->setGeometry(8, kLoadNoteTop, 512, kLoadNoteHeight);
+    loadNote_->setWordWrap(true);
+    loadNote_->setTextFormat(Qt::PlainText);  // the values as the file holds them
+
     command1_ = new QPushButton("&Cancel", this);
     command1_->setGeometry(528, kMenuHeight + kTabHeight + 8, 57, 33);
     command2_ = new QPushButton("&Save and Return", this);
@@ -232,8 +241,10 @@ void Parms::Build() {
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {
         form_.Gcompflagx = ticked ? 1 : 0;
+        form_.CompQtr = S(compQtr_->text());
         CompetitiveClick(form_);
         gcompflagx_->setText(Q(form_.compCaption));
+        compQtr_->setText(Q(form_.CompQtr));
     });
     connect(prnCombo_, &QComboBox::activated, this, [this](int index) {
         PrnComboClick(form_, index);
@@ -268,6 +279,7 @@ void Parms::ShowForm() {
     SetFittedText(defaultFont_, Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
     fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
+    ShowStatusText(loadNote_, Q(form_.loadNote), kLoadNoteHeight, kLoadNoteHeight);
 }
 
 void Parms::CollectForm() {
@@ -383,13 +395,13 @@ void Parms::ChooseFont() {
     if (fontPick_) {
         ok = fontPick_(fonts, preset, &face, &size);
     } else {
-        FontChooser chooser(fonts, preset, this);
+        FontChooser chooser(fonts, preset, form_.Defaultfontsize, this);
         ok = chooser.exec() == QDialog::Accepted;
         face = chooser.face();
         size = chooser.size();
     }
     if (!ok) return;
-    if (size < FontChooser::kMinSize || size > FontChooser::kMaxSize) return;
+    if (size < kMinFontSize || size > kMaxFontSize) return;
     if (ApplyFontChoice(form_, fonts, face, size)) {
         SetFittedText(defaultFont_, Q(form_.DefaultFont));
         defaultFontSize_->setText(Q(form_.Defaultfontsize));

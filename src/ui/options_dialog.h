@@ -78,6 +78,8 @@ class Parms : public QDialog {
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
     // Tells when the font size is larger than the bank pages can print.
     QLabel* fontSizeNote() const { return fontSizeNote_; }
+    // Names the stored values that their boxes do not take, from the moment the dialog opens.
+    QLabel* loadNote() const { return loadNote_; }
     QPushButton* saveButton() const { return command2_; }
     QPushButton* cancelButton() const { return command1_; }
     int helpContext() const { return helpContext_; }
@@ -118,6 +120,7 @@ class Parms : public QDialog {
     QLabel *defaultPrinter_ = nullptr, *defaultFont_ = nullptr, *defaultFontSize_ = nullptr;
     QLabel* fontSizeNote_ = nullptr;
     QLabel* printerNote_ = nullptr;
+    QLabel* loadNote_ = nullptr;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

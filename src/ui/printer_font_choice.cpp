@@ -2,13 +2,15 @@
 #include "ui/printer_font_choice.h"
 
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "commands/options_logic.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {
@@ -47,8 +49,12 @@ std::string PrinterChooser::chosen() const {
     return list_->currentItem() ? S(list_->currentItem()->text()) : "";
 }
 
-FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::string& preset, QWidget* parent)
-    : QDialog(parent), list_(new QListWidget(this)), size_(new QDoubleSpinBox(this)) {
+FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::string& preset,
+                         const std::string& presetSize, QWidget* parent)
+    : QDialog(parent),
+      list_(new QListWidget(this)),
+      sizes_(new QListWidget(this)),
+      size_(new QLineEdit(this)) {
     setWindowTitle("Font");
     setFont(WindowFont());
     setModal(true);
@@ -63,12 +69,20 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
     left->addWidget(list_);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Size", this));
-    size_->setRange(kMinSize, kMaxSize);
-    size_->setDecimals(1);
-    size_->setSingleStep(0.5);
-    size_->setValue(10);
+    // The stored size as the settings file holds it, so that OK keeps it or says why it cannot.
+    size_->setText(presetSize.empty() ? QString("10") : Q(presetSize));
     right->addWidget(size_);
-    right->addStretch();
+    for (int points = static_cast<int>(kMinFontSize); points <= static_cast<int>(kMaxFontSize); ++points) {
+        sizes_->addItem(QString::number(points));
+        if (sizes_->item(sizes_->count() - 1)->text() == size_->text().trimmed())
+            sizes_->setCurrentRow(sizes_->count() - 1);
+    }
+    sizes_->setFixedWidth(80);
+    right->addWidget(sizes_);
+    connect(sizes_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) size_->setText(text);
+    });
+    connect(sizes_, &QListWidget::itemDoubleClicked, this, &FontChooser::accept);
     row->addLayout(left, 1);
     row->addLayout(right);
     layout->addLayout(row);
@@ -81,7 +95,25 @@ std::string FontChooser::face() const {
 }
 
 double FontChooser::size() const {
-    return size_->value();
+    double size = 0;
+    return FontSizeTaken(S(size_->text()), &size) ? size : 0;
+}
+
+void FontChooser::accept() {
+    double size = 0;
+    if (FontSizeTaken(S(size_->text()), &size)) {
+        QDialog::accept();
+        return;
+    }
+    if (messageShow_) {
+        messageShow_(FontSizeRefusal());
+    } else {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+        SetMessageText(box, Q(FontSizeRefusal()));
+        box.exec();
+    }
+    size_->setFocus();
+    size_->selectAll();
 }
 
 std::vector<std::string> PrinterFonts() {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
-class QDoubleSpinBox;
+class QLineEdit;
 class QListWidget;
 
 namespace tlx::ui {
@@ -23,21 +24,30 @@ class PrinterChooser : public QDialog {
     QListWidget* list_;
 };
 
+// Opens at the stored face and size (10 points when none is stored). Its size box takes a typed
+// size or one picked from the list of sizes; OK with a size it cannot take is refused with a
+// message and the chooser stays open, the text as typed.
 class FontChooser : public QDialog {
     Q_OBJECT
   public:
-    static constexpr double kMinSize = 4;
-    static constexpr double kMaxSize = 14;
-
-    FontChooser(const std::vector<std::string>& fonts, const std::string& preset, QWidget* parent = nullptr);
+    FontChooser(const std::vector<std::string>& fonts, const std::string& preset,
+                const std::string& presetSize, QWidget* parent = nullptr);
     std::string face() const;
+    // The size taken at OK; before it, the size box's when it holds one, else 0.
     double size() const;
     QListWidget* list() const { return list_; }
-    QDoubleSpinBox* sizeBox() const { return size_; }
+    QLineEdit* sizeBox() const { return size_; }
+    QListWidget* sizeList() const { return sizes_; }
+    // Test hook: the refusal is given to it instead of a message box.
+    void setMessageShow(std::function<void(const std::string&)> f) { messageShow_ = std::move(f); }
+
+    void accept() override;
 
   private:
     QListWidget* list_;
-    QDoubleSpinBox* size_;
+    QListWidget* sizes_;
+    QLineEdit* size_;
+    std::function<void(const std::string&)> messageShow_;
 };
 
 // The fonts the report printer offers.

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -567,6 +570,229 @@ TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
         }
         // What the Run writes, it writes plainly.
         EXPECT_NE(ReadAll(ini).find("\r\nCurrentCycle=8\r\n"), std::string::npos) << ReadAll(ini);
+        SetProgramFolderForTesting("");
+    }
+}
+
+// The options dialog as the table below uses it: what it shows when it opens, the teacher's
+// change (a new instructor, and the row's own), and the save.
+class FormHost : public test::QuietWindow {
+  public:
+    void ShowGameOptions(GameState& gs) override {
+        session = LoadOptionsForm(gs.settings, nullptr);
+        OptionsForm form = session.shown;
+        shown = form;
+        form.Prof = "Someone New";
+        if (edit) edit(form);
+        before = ReadAll(gs.settings.ginifile);
+        saved =
+            SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
+    }
+    std::function<void(OptionsForm&)> edit;
+    OptionsSession session;
+    OptionsForm shown;
+    std::string before, message;
+    bool saved = false;
+};
+
+// Every number the game reads from the settings file, or takes from a box of the options dialog,
+// is read one way where it is checked and where it is used. Each row is a game as a teacher left
+// it, started, chosen again, its options opened, changed and saved, and run: the status line
+// names a value the game cannot use as written with the value it uses; the dialog says which
+// stored values its boxes do not take, and refuses only what the teacher typed and it cannot take;
+// and where the figures depend on it, the run equals, bit for bit, a run of the file with the
+// value the game uses written plainly.
+TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const std::string quarterRefused = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
+    const struct {
+        const char* name;
+        Lines typed;                 // the fixture's lines and what the teacher typed in their place
+        std::optional<Lines> plain;  // the file the game runs as; none: the figures are not compared
+        std::string note;            // the settings note at start-up and when the game is chosen
+        std::string loadNote = "";   // what the options dialog says when it opens
+        std::function<void(const OptionsForm&)> shows = nullptr;  // what else it shows
+        std::function<void(OptionsForm&)> edit = nullptr;  // the teacher's change beside the instructor
+        std::string refusal = "";                          // the save's refusal, exact
+        std::string period = "2.3";
+        std::string run = "Finished Running Cycle 2.3";
+    } cases[] = {
+        // The quarter is the integer read, 1, and the note says so; the run is quarter 1.1's.
+        {"a quarter in exponent form",
+         {{"CurrentCycle=7", "CurrentCycle=1e1"}},
+         Lines{{"CurrentCycle=7", "CurrentCycle=1"}},
+         "Setting CurrentCycle=1e1 of game 01 holds more than a whole number; using 1 (Quarter 1.1)",
+         "",
+         nullptr,
+         nullptr,
+         "",
+         "1.1",
+         "Finished Running Cycle 1.1"},
+        {"banks in exponent form",
+         {{"Numberofbanks=2", "Numberofbanks=1e1"}},
+         Lines{{"Numberofbanks=2", "Numberofbanks=1"}},
+         "Setting Numberofbanks=1e1 of game 01 holds more than a whole number; using 1"},
+        {"banks with a word after them",
+         {{"Numberofbanks=2", "Numberofbanks=2 banks"}},
+         Lines{},
+         "Setting Numberofbanks=2 banks of game 01 holds more than a whole number; using 2"},
+        // Competitive mode in lower case is on for every reader: the dialog ticks it, and the run
+        // competes from the file's quarter, not from the first.
+        {"competitive mode in lower case",
+         {{"Competitive=N", "Competitive=y"}, {"CompQuarter=2.4", "CompQuarter=2.3"}},
+         Lines{{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=2.3"}},
+         "",
+         "",
+         [](const OptionsForm& f) {
+             EXPECT_EQ(f.Gcompflagx, 1);
+             EXPECT_EQ(f.CompQtr, "2.3");
+         }},
+        {"a highest quarter that is no number",
+         {{"HighCycle=5", "HighCycle=abc"}},
+         std::nullopt,
+         "Setting HighCycle=abc of game 01 is not a number; using 0"},
+        {"a highest quarter with a fraction",
+         {{"HighCycle=5", "HighCycle=5.5"}},
+         std::nullopt,
+         "Setting HighCycle=5.5 of game 01 is not a whole number; using 5"},
+        // Players the box does not take show as the file holds them, are said when the dialog
+        // opens, and block no other change.
+        {"players that are no number",
+         {{"Bank1=Bank1\r\n", "Bank1=Bank1\r\nBank1Players=abc\r\n"}},
+         Lines{},
+         "Setting Bank1Players=abc of game 01 is not a number; using 0",
+         "Players of Bank 1 is \"abc\" in the settings file, not a whole number from 0 to 99; the game uses "
+         "0, and it stays so until you type another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.Players[1], "abc"); }},
+        {"more players than a box takes",
+         {{"Bank1=Bank1\r\n", "Bank1=Bank1\r\nBank1Players=99999\r\n"}},
+         std::nullopt,
+         "Setting Bank1Players=99999 of game 01 is out of range; using 32767",
+         "Players of Bank 1 is \"99999\" in the settings file, not a whole number from 0 to 99; the game "
+         "uses 32767, and it stays so until you type another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.Players[1], "99999"); }},
+        // The boxes take their whole text or refuse it.
+        {"a competitive quarter typed with two points",
+         {{"Competitive=N", "Competitive=Y"}},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.CompQtr = "2.4.1"; },
+         quarterRefused},
+        {"a competitive quarter typed with a letter after it",
+         {{"Competitive=N", "Competitive=Y"}},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.CompQtr = "3.1x"; },
+         quarterRefused},
+        {"a competitive quarter pasted with a line break",
+         {{"Competitive=N", "Competitive=Y"}},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.CompQtr = "2.4\n3.1"; },
+         quarterRefused},
+        {"players that are not whole",
+         {},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.Players[2] = "2.5"; },
+         "Players of Bank 2 must be a whole number from 0 to 99."},
+        // The quarter box shows the quarter a save keeps whenever the mode is ticked, and an empty
+        // one is refused.
+        {"competitive mode ticked",
+         {{"CompQuarter=2.4", "CompQuarter=3.1"}},
+         std::nullopt,
+         "",
+         "",
+         [](const OptionsForm& f) { EXPECT_EQ(f.CompQtr, ""); },
+         [](OptionsForm& f) {
+             f.Gcompflagx = 1;
+             CompetitiveClick(f);
+             EXPECT_EQ(f.compCaption, "Competitive Mode starting in Quarter Number 3.1");
+             EXPECT_EQ(f.CompQtr, "3.1");
+         }},
+        {"the competitive quarter emptied",
+         {{"Competitive=N", "Competitive=Y"}},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.CompQtr = ""; },
+         quarterRefused},
+    };
+    auto rewrite = [](const test::FixtureGame& game, const Lines& lines) {
+        std::string bytes = ReadAll(game.SettingsFile());
+        for (const auto& [from, to] : lines) {
+            const size_t at = bytes.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) bytes.replace(at, from.size(), to);
+        }
+        WriteAll(game.SettingsFile(), bytes);
+        return bytes;
+    };
+    const test::FixtureOptions options{.banks = 2, .currentCycle = 7, .economy = 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<test::FixtureGame> plain;
+        std::unique_ptr<GameState> reference;
+        test::QuietWindow referenceHost;
+        if (c.plain) {
+            plain = std::make_unique<test::FixtureGame>("plain", options);
+            Lines lines = *c.plain;
+            lines.emplace_back("Name=Fixture plain", "Name=Fixture typed");
+            rewrite(*plain, lines);
+            SetProgramFolderForTesting(plain->Folder().string());
+            reference = MakeGameState();
+            MainCommands referenceCommands(*reference, referenceHost);
+            referenceCommands.Startup();
+            referenceCommands.RunButton();
+            ASSERT_EQ(referenceCommands.View().status.rfind(c.run, 0), 0u) << referenceCommands.View().status;
+        }
+
+        test::FixtureGame game("typed", options);
+        const std::string ini = game.SettingsFile();
+        rewrite(game, c.typed);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        FormHost host;
+        host.edit = c.edit;
+        MainCommands commands(*gs, host);
+        const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter " +
+                                  c.period + ", no run was made since the program started";
+        const std::string status = c.note.empty() ? waits : c.note + "; " + waits;
+        commands.Startup();
+        EXPECT_EQ(commands.View().status, status);
+        EXPECT_EQ(commands.View().period, c.period);
+        commands.ChooseGame(0);
+        EXPECT_EQ(commands.View().status, status) << "choosing the game again";
+
+        commands.SetOptions();
+        EXPECT_EQ(host.shown.loadNote, c.loadNote);
+        if (c.shows) c.shows(host.shown);
+        EXPECT_EQ(host.message, c.refusal);
+        EXPECT_EQ(host.saved, c.refusal.empty());
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(ReadAll(ini), host.before) << "a refused save writes nothing";
+        } else {
+            EXPECT_EQ(GetPrivateProfileString("DATA01", "Instructor", "", ini), "Someone New");
+        }
+
+        commands.RunButton();
+        EXPECT_EQ(commands.View().status.rfind(c.run, 0), 0u) << commands.View().status;
+        ASSERT_TRUE(gs->run.Holds());
+        if (reference) {
+            ASSERT_TRUE(reference->run.Holds());
+            EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*gs->run.model),
+                                              test::CaptureBankVectors(*reference->run.model)));
+            EXPECT_EQ(gs->run.banks, reference->run.banks);
+        }
         SetProgramFolderForTesting("");
     }
 }

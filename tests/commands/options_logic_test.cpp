@@ -147,7 +147,7 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     form.Prof = "Dr Smith ";
     form.Gamename = "  Fall Game";
     form.Banks[2] = " Second ";
-    form.Players[2] = "2.5";
+    form.Players[2] = " 2 ";
     form.economy = 4;
     form.position = 1;
     form.Option1 = false;
@@ -157,7 +157,7 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     EXPECT_EQ(PlanOptionsSave(s.shown, form).refusal, "");
     EXPECT_EQ(OptionsFixture::Changes(s, form),
               (std::vector<std::string>{"Professor=Dr Smith", "Game=Fall Game", "Name of Bank 2=Second",
-                                        "Players of Bank 2=2.5", "Choose an Economy=4",
+                                        "Players of Bank 2=2", "Choose an Economy=4",
                                         "Choose a Starting Position=1", "Competitive Quarter=3.1",
                                         "Number of Copies=N", "Print Date and Time on Reports=Y"}));
     std::string msg;
@@ -175,7 +175,7 @@ TEST(OptionsLogicTest, ChangedValuesAreWrittenTrimmedAndKeptUntrimmed) {
     EXPECT_EQ(f.gs.print.gprintdate, "Y");
     EXPECT_EQ(f.Key("Instructor"), "Dr Smith");
     EXPECT_EQ(f.Key("Name"), "Fall Game");
-    EXPECT_EQ(f.Key("Bank2Players"), "2.5");
+    EXPECT_EQ(f.Key("Bank2Players"), "2");
     EXPECT_EQ(f.Key("NumberofBanks"), "2");
     EXPECT_EQ(f.Key("OneCopyPerPlayer"), "N");
     EXPECT_EQ(f.Key("Onecopyperbank"), "Y");
@@ -235,7 +235,8 @@ TEST(OptionsLogicTest, BankNamesInUseFollowTheBoxes) {
 }
 
 TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
-    const std::string players3 = "Players of Bank 3 must be a number from 0 to 99.";
+    const std::string players3 = "Players of Bank 3 must be a whole number from 0 to 99.";
+    const std::string quarter = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
     struct Case {
         const char* what;
         std::function<void(OptionsForm&)> edit;
@@ -247,11 +248,17 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
         {"players after a number", [](OptionsForm& f) { f.Players[3] = "2abc"; }, players3},
         {"players with a comma", [](OptionsForm& f) { f.Players[3] = "2,5"; }, players3},
         {"players with two points", [](OptionsForm& f) { f.Players[3] = "1.2.3"; }, players3},
+        {"players not whole", [](OptionsForm& f) { f.Players[3] = "2.5"; }, players3},
+        {"players in exponent form", [](OptionsForm& f) { f.Players[3] = "1e1"; }, players3},
         {"too many players", [](OptionsForm& f) { f.Players[8] = "100"; }, "Players of Bank 8"},
         {"huge players", [](OptionsForm& f) { f.Players[1] = "1e40"; }, "Players of Bank 1"},
         {"no such quarter", [](OptionsForm& f) { f.CompQtr = "2.5"; }, "Competitive Quarter"},
         {"quarter out of range", [](OptionsForm& f) { f.CompQtr = "1e39"; }, "Competitive Quarter"},
         {"year six", [](OptionsForm& f) { f.CompQtr = "6.1"; }, "Competitive Quarter"},
+        {"a quarter with two points", [](OptionsForm& f) { f.CompQtr = "2.4.1"; }, quarter},
+        {"a quarter with a letter", [](OptionsForm& f) { f.CompQtr = "3.1x"; }, quarter},
+        {"a quarter and a line break", [](OptionsForm& f) { f.CompQtr = "2.4\n3.1"; }, quarter},
+        {"a quarter emptied", [](OptionsForm& f) { f.CompQtr = " "; }, quarter},
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
@@ -305,21 +312,39 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     form.Gcompflagx = 0;
     CompetitiveClick(form);
     EXPECT_EQ(form.compCaption, "Competitive Mode ");
-    // An empty quarter box keeps the quarter.
-    form.Gcompflagx = 1;
+    // Ticking the box shows that quarter in an empty box, which the save keeps; an emptied box
+    // with the mode on is refused.
     form.CompQtr = "";
-    ASSERT_TRUE(f.Save(s, form, &msg));
+    form.Gcompflagx = 1;
+    CompetitiveClick(form);
+    EXPECT_EQ(form.CompQtr, "3.2");
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
     EXPECT_EQ(f.Key("Competitive"), "Y");
+    EXPECT_EQ(f.Key("CompQuarter"), "3.2");
+    form.CompQtr = "";
+    EXPECT_FALSE(f.Save(s, form, &msg));
+    EXPECT_EQ(msg, "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.");
     EXPECT_EQ(f.Key("CompQuarter"), "3.2");
 }
 
 TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
     OptionsFixture f("opt_comp_default");
     WritePrivateProfileString("DATA01", "Competitive", "N", f.ini);
-    OptionsForm form = f.Open().shown;
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
+    ASSERT_EQ(form.CompQtr, "");
+    // The mode turned on with the quarter box left empty would start competing at no quarter.
     form.Gcompflagx = 1;
+    std::string msg;
+    EXPECT_FALSE(f.Save(s, form, &msg));
+    EXPECT_EQ(msg, "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.");
+    EXPECT_EQ(f.Key("Competitive"), "N");
     CompetitiveClick(form);
     EXPECT_EQ(form.compCaption, "Competitive Mode starting in Quarter Number 2.4");
+    EXPECT_EQ(form.CompQtr, "2.4");
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("Competitive"), "Y");
+    EXPECT_EQ(f.Key("CompQuarter"), "2.4");
 }
 
 // Printer and font chosen in the dialog wait on the form: nothing is written before the save, and

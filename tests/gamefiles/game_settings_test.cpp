@@ -93,7 +93,9 @@ TEST_F(GameSettingsTest, ReadsAHandWrittenFileWithOtherSpellingsAndWritesNothing
     EXPECT_EQ(parts.settings.gparms.Gcompflagx, 1);
     EXPECT_EQ(parts.settings.gparms.CompQtr, "3.1");
     EXPECT_FALSE(parts.settings.gparms.Option1);
-    EXPECT_EQ(parts.fileNotes.gsettingsnote, "");
+    // Players are whole: the rounded number is told, and the file keeps what the teacher wrote.
+    EXPECT_EQ(parts.fileNotes.gsettingsnote,
+              "Setting Bank3Players=2.5 of game 03 is not a whole number; using 2");
     EXPECT_EQ(ReadAll(Ini()), fixture) << "a complete section must not be written to";
 }
 
@@ -256,7 +258,8 @@ TEST_F(GameSettingsTest, BanksInPlayCountAsOneBeforeQuarter22) {
     EXPECT_EQ(parts.model.gbankname(4), "Bank4");
 }
 
-TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
+// "y" is competitive mode for the run, so it is for the dialog and the quarter too.
+TEST_F(GameSettingsTest, CompetitiveModeInEitherCaseSetsTheDialogAndTheQuarter) {
     const struct {
         const char* lines;
         int flag;
@@ -264,7 +267,7 @@ TEST_F(GameSettingsTest, CompetitiveModeSetsTheDialogOnlyWhenExactlyY) {
         float quarter;
     } cases[] = {
         {"Competitive=N\r\nCompQuarter=3.1\r\n", 0, "", 9.9f},
-        {"Competitive=y\r\nCompQuarter=3.1\r\n", 0, "", 9.9f},
+        {"Competitive=y\r\nCompQuarter=3.1\r\n", 1, "3.1", 3.1f},
         {"Competitive=Y\r\nCompQuarter=3.1\r\n", 1, "3.1", 3.1f},
         {"CompQuarter=4\r\n", 1, "4.0", 4.0f},
         {"", 1, "2.4", 2.4f},

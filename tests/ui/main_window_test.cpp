@@ -783,7 +783,7 @@ class MainWindowTest : public QObject {
         });
         SplashWindow splash;
         splash.grab().save(dir + "/splash.png");
-        FontChooser fonts(PrinterFonts(), "Liberation Serif");
+        FontChooser fonts(PrinterFonts(), "Liberation Serif", "10.5");
         fonts.grab().save(dir + "/font_chooser.png");
         PrinterChooser printers({"Laser", "Ink", "PDF File"}, "Ink");
         printers.grab().save(dir + "/printer_chooser.png");

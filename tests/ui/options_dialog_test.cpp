@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -441,7 +440,7 @@ class OptionsDialogTest : public QObject {
         }
     }
 
-    // A players box that holds no number is refused as a negative number is.
+    // A players box that holds no number, or no whole one, is refused as a negative number is.
     void playersThatAreNoNumberAreRefused() {
         test::UiProgram p;
         Open(p);
@@ -450,11 +449,11 @@ class OptionsDialogTest : public QObject {
         std::string message;
         d.setMessageShow([&](const std::string& m) { message = m; });
         d.show();
-        for (const char* typed : {"-3", "abc"}) {
+        for (const char* typed : {"-3", "abc", "2.5"}) {
             d.playersBox(2)->setText(typed);
             QTest::mouseClick(d.saveButton(), Qt::LeftButton);
             QVERIFY(d.isVisible());
-            QCOMPARE(message, std::string("Players of Bank 2 must be a number from 0 to 99."));
+            QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
             QCOMPARE(FileText(p.Ini()), before);
         }
         // The question's Save is refused the same way, and the dialog stays open.
@@ -464,7 +463,7 @@ class OptionsDialogTest : public QObject {
         d.close();
         QCOMPARE(answer.asked, 1);
         QVERIFY(d.isVisible());
-        QCOMPARE(message, std::string("Players of Bank 2 must be a number from 0 to 99."));
+        QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
         QCOMPARE(FileText(p.Ini()), before);
         answer.Next(QMessageBox::Discard);
         d.close();
@@ -530,7 +529,7 @@ class OptionsDialogTest : public QObject {
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
     // their Cancel.
     void choosersTakeThePickOnEnter() {
-        FontChooser font({"A", "B"}, "A");
+        FontChooser font({"A", "B"}, "A", "");
         font.show();
         QVERIFY(QTest::qWaitForWindowActive(&font));
         font.sizeBox()->setFocus();
@@ -549,13 +548,75 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(printer.chosen(), std::string("Laser"));
     }
 
-    void fontChooserOffersSizesFourToFourteen() {
-        FontChooser c({"A", "B"}, "B");
-        QCOMPARE(c.face(), std::string("B"));
-        c.sizeBox()->setValue(2);
-        QCOMPARE(c.size(), 4.0);
-        c.sizeBox()->setValue(20);
-        QCOMPARE(c.size(), 14.0);
+    // The font chooser opens at the stored face and size, and OK keeps them. A size it cannot take
+    // (typed below its range, or stored above it) is refused with a message and the chooser stays
+    // open with the text as it was: nothing replaces it silently.
+    void fontChooserOpensAtTheStoredSizeAndRefusesOthers() {
+        const struct {
+            const char* stored;
+            const char* typed;  // typed before OK; nullptr: OK at once
+            const char* kept;   // the size the form holds after the chooser, "" when it was refused
+        } cases[] = {
+            {"12", nullptr, "12"}, {"10.5", "13.5", "13.5"}, {"12", "3", ""},
+            {"12", "12abc", ""},   {"20", nullptr, ""},
+        };
+        for (const auto& c : cases) {
+            const QString trace = QString("stored %1, typed %2").arg(c.stored, c.typed ? c.typed : "nothing");
+            test::UiProgram p;
+            Open(p);
+            WritePrivateProfileString("DATA", "FONT", "B", p.Ini());
+            WritePrivateProfileString("DATA", "FONTSIZE", c.stored, p.Ini());
+            Parms d(*p.gs, &p.profile);
+            d.setPrinterFonts({"A", "B"});
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            test::MessageBoxAnswer refusal("font_size_refused.png");
+            refusal.Next(QMessageBox::Ok);
+            QString opensAt, face, afterRefusal;
+            bool stillOpen = false;
+            QTimer::singleShot(0, [&] {
+                auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+                if (!chooser) return;
+                face = QString::fromStdString(chooser->face());
+                opensAt = chooser->sizeBox()->text();
+                if (c.typed) {
+                    chooser->sizeBox()->setFocus();
+                    chooser->sizeBox()->selectAll();
+                    QTest::keyClicks(chooser->sizeBox(), c.typed);
+                }
+                QTest::keyClick(chooser->sizeBox(), Qt::Key_Return);
+                stillOpen = chooser->isVisible();
+                afterRefusal = chooser->sizeBox()->text();
+                if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty() && stillOpen)
+                    chooser->grab().save(QString::fromLocal8Bit(grab) + "/font_chooser_refused.png");
+                if (stillOpen) chooser->reject();
+            });
+            d.ChooseFont();
+            QVERIFY2(face == "B", qPrintable(trace));
+            QVERIFY2(opensAt == c.stored, qPrintable(trace + ": opened at " + opensAt));
+            const bool refused = std::string(c.kept).empty();
+            QVERIFY2(stillOpen == refused, qPrintable(trace));
+            QVERIFY2(refusal.asked == (refused ? 1 : 0), qPrintable(trace));
+            if (refused) {
+                QCOMPARE(refusal.text,
+                         QString("Font Size must be a number from 4 to 14, such as 10 or 10.5."));
+                QVERIFY2(afterRefusal == (c.typed ? c.typed : c.stored), qPrintable(trace));
+                // Cancelled after the refusal: the stored size stands.
+                QCOMPARE(d.form().Defaultfontsize, std::string(c.stored));
+            } else {
+                QCOMPARE(d.form().Defaultfontsize, std::string(c.kept));
+                QCOMPARE(d.fontSizeLabel()->text(), QString(c.kept));
+            }
+        }
+        // The sizes offered run from 4 to 14, and picking one puts it in the box.
+        FontChooser chooser({"A", "B"}, "B", "");
+        QCOMPARE(chooser.sizeBox()->text(), QString("10"));
+        QCOMPARE(chooser.sizeList()->count(), 11);
+        QCOMPARE(chooser.sizeList()->item(0)->text(), QString("4"));
+        QCOMPARE(chooser.sizeList()->item(10)->text(), QString("14"));
+        chooser.sizeList()->setCurrentRow(4);
+        QCOMPARE(chooser.sizeBox()->text(), QString("8"));
+        QCOMPARE(chooser.size(), 8.0);
         PrinterChooser pc({"Laser", "Ink"}, "Ink");
         QCOMPARE(pc.chosen(), std::string("Ink"));
     }
