@@ -77,6 +77,7 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
         if (sizes_->item(sizes_->count() - 1)->text() == size_->text().trimmed())
             sizes_->setCurrentRow(sizes_->count() - 1);
     }
+    size_->setFixedWidth(80);
     sizes_->setFixedWidth(80);
     right->addWidget(sizes_);
     connect(sizes_, &QListWidget::currentTextChanged, this, [this](const QString& text) {

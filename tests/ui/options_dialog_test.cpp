@@ -150,6 +150,53 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(FileText(p.Ini()), saved);
     }
 
+    // Stored players the box does not take show as the file holds them and are named below the
+    // tabs when the dialog opens; a change elsewhere saves and leaves them as they are.
+    void storedValuesTheBoxesDoNotTakeAreSaidAndBlockNothing() {
+        test::UiProgram p;
+        Open(p);
+        WritePrivateProfileString("Data01", "Bank1Players", "99999", p.Ini());
+        WritePrivateProfileString("Data01", "CompQuarter", "soon", p.Ini());
+        const std::string before = FileText(p.Ini());
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.playersBox(1)->text(), QString("99999"));
+        QCOMPARE(d.compQtrBox()->text(), QString("soon"));
+        const QString note = d.loadNote()->text();
+        QCOMPARE(note,
+                 QString("Players of Bank 1 is \"99999\" in the settings file, not a whole number from 0 "
+                         "to 99; the game uses 32767, and it stays so until you type another. "
+                         "Competitive Quarter is \"soon\" in the settings file, not a quarter from 0.1 "
+                         "to 5.4; the game uses 0.0, and it stays so until you type another."));
+        QVERIFY(d.loadNote()->isVisible());
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_load_note.png"));
+        d.profBox()->setText("Dr Jones");
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(Changed(before, FileText(p.Ini())),
+                 (QStringList{"Instructor=Dr Jones", "-Instructor=Instructor"}));
+    }
+
+    // Ticking competitive mode shows the stored quarter in the empty box beside the caption.
+    void tickingCompetitiveModeShowsTheQuarterTheSaveKeeps() {
+        test::UiProgram p;
+        Open(p);
+        WritePrivateProfileString("Data01", "Competitive", "N", p.Ini());
+        WritePrivateProfileString("Data01", "CompQuarter", "3.1", p.Ini());
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.compQtrBox()->text(), QString());
+        d.competitiveBox()->click();
+        QVERIFY(d.competitiveBox()->isChecked());
+        QCOMPARE(d.competitiveBox()->text(), QString("Competitive Mode starting in Quarter Number 3.1"));
+        QCOMPARE(d.compQtrBox()->text(), QString("3.1"));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_competitive_ticked.png"));
+    }
+
     // Enter in a text box moves on and Escape does nothing: only "&Cancel", the close box and
     // "&Save and Return" end the dialog, so a typed name is never thrown away by a key.
     void enterAndEscapeKeepWhatWasTyped() {
