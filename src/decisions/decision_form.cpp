@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "decisions/bank_decisions.h"
@@ -311,8 +312,10 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     decYear = text;
     if (edit_.gdecyearlock) return;
     if (text.size() < 3) return;
-    const Single v = ReadLeadingNumber(text);
-    if (TakesQuarter(v)) {
+    // Only a text that is wholly a number names a quarter: "2.4x" is not 2.4.
+    const std::optional<double> typed = ReadTypedNumber(text);
+    const Single v = typed.value_or(ReadLeadingNumber(text));
+    if (typed && TakesQuarter(v)) {
         for (int c = 2; c <= kLastTableCycle - 1; ++c) {
             if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
                 v.f() < model_.cycles.gcyclelabel(c + 1).f()) {

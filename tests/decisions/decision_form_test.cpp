@@ -1080,6 +1080,8 @@ TEST_F(DecisionFormTest, TheQuarterBoxSaysWhyItRefusesAQuarter) {
         {0.3f, "0.4", "Quarter 0.4 comes before 1.1, the first quarter whose decisions the form edits"},
         {2.2f, "2,3", "\"2,3\" is not a quarter (use a point for decimals)"},
         {2.2f, "abc", "\"abc\" is not a quarter"},
+        {2.2f, "2.4x", "\"2.4x\" is not a quarter"},
+        {2.2f, "2.4.1", "\"2.4.1\" is not a quarter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
