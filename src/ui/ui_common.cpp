@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -38,10 +40,13 @@ void NoDefaultButtons(QDialog* dialog) {
     }
 }
 
-bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
+bool HandleDialogKey(QDialog* dialog, QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
+            // As the close box: the dialog's own close rules apply (a question when something
+            // changed, nothing while a run holds it).
             event->accept();
+            dialog->close();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
@@ -66,6 +71,105 @@ bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event) {
         default:
             return false;
     }
+}
+
+namespace {
+
+// The keys of one exclusive group of radio buttons.
+class ExclusiveGroupKeys : public QObject {
+  public:
+    ExclusiveGroupKeys(const QList<QRadioButton*>& buttons, QObject* parent)
+        : QObject(parent), buttons_(buttons.begin(), buttons.end()) {
+        for (QRadioButton* b : buttons) {
+            b->installEventFilter(this);
+            connect(b, &QAbstractButton::toggled, this, [this] { TabStop(); });
+        }
+        TabStop();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+        int step = 0;
+        switch (key->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step = 1;
+                break;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step = -1;
+                break;
+            default:
+                return false;
+        }
+        const int from = static_cast<int>(buttons_.indexOf(qobject_cast<QRadioButton*>(watched)));
+        if (from < 0) return false;
+        const int n = static_cast<int>(buttons_.size());
+        for (int i = 1; i < n; ++i) {
+            QRadioButton* b = buttons_[((from + step * i) % n + n) % n];
+            if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) continue;
+            b->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (!b->isChecked()) b->click();
+            break;
+        }
+        return true;  // a group of one: the arrow stays on it
+    }
+
+  private:
+    // Only the chosen button (the first when none is) is a stop of Tab; a click still focuses any.
+    void TabStop() {
+        QRadioButton* stop = nullptr;
+        for (QRadioButton* b : buttons_)
+            if (b && b->isChecked()) stop = b;
+        if (!stop)
+            for (QRadioButton* b : buttons_)
+                if (b && b->isEnabled()) {
+                    stop = b;
+                    break;
+                }
+        for (QRadioButton* b : buttons_)
+            if (b) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QList<QPointer<QRadioButton>> buttons_;
+};
+
+// Swallows a key pressed with Alt (not AltGr, which types) that no command took.
+class AltTypesNothing : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !key->text().isEmpty() &&
+               key->text().at(0).isPrint();
+    }
+};
+
+}  // namespace
+
+void ExclusiveGroup(const QList<QRadioButton*>& buttons) {
+    if (buttons.isEmpty()) return;
+    new ExclusiveGroupKeys(buttons, buttons.front());
+}
+
+void NoAltTyping(QWidget* window) {
+    auto* filter = new AltTypesNothing(window);
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) box->installEventFilter(filter);
+}
+
+KeepFocus::KeepFocus(QWidget* window) : widget_(window->window()->focusWidget()) {}
+
+KeepFocus::~KeepFocus() {
+    if (!widget_ || widget_->hasFocus() || !widget_->isEnabled() || widget_->isHidden()) return;
+    // A window the command closed or hid keeps its focus child for when it is shown again.
+    widget_->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

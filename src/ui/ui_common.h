@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 class QKeyEvent;
 class QMessageBox;
 class QMouseEvent;
+class QRadioButton;
 class QWidget;
 
 namespace tlx::ui {
@@ -36,11 +39,36 @@ void CentreOnScreen(QWidget* w);
 // A dialog that holds typed work has no default button, so no key can close it by surprise.
 void NoDefaultButtons(QDialog* dialog);
 
-// The keys of such a dialog, from its keyPressEvent: Escape does nothing; Enter clicks the push
-// button that has the focus and otherwise moves the focus on to the next control that is not a
-// push button, as Tab does.
+// The keys of such a dialog, from its keyPressEvent: Escape does what the close box does (a
+// dialog holding changes asks first); Enter clicks the push button that has the focus and
+// otherwise moves the focus on to the next control that is not a push button, as Tab does.
 // Returns true when the key was one of these and was handled.
-bool KeepOpenOnKey(QDialog* dialog, QKeyEvent* event);
+bool HandleDialogKey(QDialog* dialog, QKeyEvent* event);
+
+// Radio buttons that are one exclusive choice, as desktop programs have them: Tab enters the
+// group at the chosen button (at the first when none is) and the next Tab leaves it; the arrow
+// keys move through the group in the order given and choose as they go, round from the last to
+// the first.
+void ExclusiveGroup(const QList<QRadioButton*>& buttons);
+
+// An Alt+letter with no command behind it types nothing into the window's text boxes (those it
+// has now): a key that was meant for a command never edits a value.
+void NoAltTyping(QWidget* window);
+
+// Held while a command runs: the keyboard focus ends where it was when the command started,
+// however the command disabled, hid or showed controls on its way, so the next key goes where
+// the user left it (a Space after a run never lands on Exit).
+class KeepFocus {
+  public:
+    // The focus in the given window (its focus child, even while a menu holds the keyboard).
+    explicit KeepFocus(QWidget* window);
+    ~KeepFocus();
+    KeepFocus(const KeepFocus&) = delete;
+    KeepFocus& operator=(const KeepFocus&) = delete;
+
+  private:
+    QPointer<QWidget> widget_;
+};
 
 // A plain text (a name) as a tooltip shows it: as typed, even with "<" or "&" in it.
 QString PlainToolTip(const QString& text);

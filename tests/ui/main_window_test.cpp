@@ -744,6 +744,64 @@ class MainWindowTest : public QObject {
         QCOMPARE(exits, 1);
     }
 
+    // Tab follows the layout: the game list, the period box, then the buttons left to right.
+    void tabFollowsTheLayout() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+        Click(w.runButton());  // Print Reports takes part once a run was made
+        w.gameList()->setFocus();
+        const QList<QWidget*> order = {w.periodBox(),   w.newGameButton(),  w.optionsButton(),
+                                       w.printButton(), w.decisionButton(), w.runButton(),
+                                       w.exitButton(),  w.gameList()};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // A command started by a key leaves the focus where it was: a run by Alt+C from the period
+    // box, by the Run menu, or by Space on the Run button; a Space typed next never reaches Exit.
+    void aKeyboardRunLeavesTheFocusWhereItWas() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 9);
+        TlxMain w(*p.gs, &p.profile);
+        int exits = 0;
+        w.setExitHandler([&] { ++exits; });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const struct {
+            const char* route;
+            QWidget* from;
+            std::function<void()> run;
+        } routes[] = {
+            {"Alt+C", w.periodBox(), [&] { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }},
+            {"Run menu", w.periodBox(),
+             [&] {
+                 QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+                 QTRY_VERIFY(QApplication::activePopupWidget());
+                 QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F);
+             }},
+            {"Space on Run", w.runButton(), [&] { QTest::keyClick(w.runButton(), Qt::Key_Space); }},
+        };
+        QString shown = w.periodBox()->text();
+        for (const auto& r : routes) {
+            r.from->setFocus(Qt::TabFocusReason);
+            r.run();
+            QTRY_VERIFY2(w.statusLine()->text().startsWith("Finished Running Cycle " + shown), r.route);
+            QVERIFY2(w.periodBox()->text() != shown, r.route);
+            shown = w.periodBox()->text();
+            // The window's focus (the offscreen platform gives the window back its activation
+            // after a menu only with the next event).
+            QCOMPARE(w.focusWidget(), r.from);
+            QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+            QCOMPARE(exits, 0);
+        }
+    }
+
     // A name with "<" or "&" shows as typed, never read as markup.
     void namesShowAsTyped() {
         test::UiProgram p;
