@@ -106,10 +106,9 @@ void Parms::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
 }
 
-// Neither Enter nor Escape closes the dialog: what was typed is kept until "&Cancel", the
-// window's close box or "&Save and Return" decides.
+// Enter never closes the dialog; Escape is the close box, which asks before changes are lost.
 void Parms::keyPressEvent(QKeyEvent* event) {
-    if (KeepOpenOnKey(this, event)) return;
+    if (HandleDialogKey(this, event)) return;
     QDialog::keyPressEvent(event);
 }
 
@@ -236,6 +235,10 @@ void Parms::Build() {
     command2_->setGeometry(640, kMenuHeight + kTabHeight + 8, 113, 33);
 
     NoDefaultButtons(this);
+    ExclusiveGroup(QList<QRadioButton*>(economy_.begin() + 1, economy_.end()));
+    ExclusiveGroup({position1_, position2_});
+    ExclusiveGroup({option0_, option1_});
+    NoAltTyping(this);
 
     connect(command1_, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });

@@ -197,9 +197,9 @@ class OptionsDialogTest : public QObject {
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_competitive_ticked.png"));
     }
 
-    // Enter in a text box moves on and Escape does nothing: only "&Cancel", the close box and
-    // "&Save and Return" end the dialog, so a typed name is never thrown away by a key.
-    void enterAndEscapeKeepWhatWasTyped() {
+    // Enter in a text box moves on: only "&Cancel", the close box (or Escape, which asks first)
+    // and "&Save and Return" end the dialog, so a typed name is never thrown away by a key.
+    void enterKeepsWhatWasTyped() {
         test::UiProgram p;
         Open(p);
         Parms d(*p.gs, &p.profile);
@@ -215,20 +215,18 @@ class OptionsDialogTest : public QObject {
         QTest::keyClick(d.profBox(), Qt::Key_Return);
         QVERIFY(d.isVisible());
         QCOMPARE(QApplication::focusWidget(), d.asstBox());
-        QTest::keyClick(d.asstBox(), Qt::Key_Escape);
-        QVERIFY(d.isVisible());
         QCOMPARE(d.profBox()->text(), QString("Dr Ada Lovelace"));
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_dialog.png"));
 
-        // Every kind of control on every tab: Enter and Escape leave the dialog open.
+        // Every kind of control on every tab: Enter leaves the dialog open.
         const std::pair<int, QWidget*> controls[] = {
             {0, d.gameNameBox()},        {1, d.bankBox(8)},         {1, d.playersBox(8)},
             {2, d.economyButton(3)},     {2, d.competitiveBox()},   {2, d.compQtrBox()},
             {3, d.onePerPlayerButton()}, {3, d.onePerBankButton()}, {3, d.printerCombo()},
         };
         for (const auto& [tab, w] : controls) {
-            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
                 d.tabs()->setCurrentIndex(tab);
                 w->setFocus();
                 QTest::keyClick(w, key);
@@ -514,6 +512,107 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(FileText(p.Ini()), before);
         answer.Next(QMessageBox::Discard);
         d.close();
+    }
+
+    // Escape is the close box: nothing changed, the dialog closes at once; with a change it asks
+    // Save / Discard / Cancel, and each answer does what it says.
+    void escapeIsTheCloseBox() {
+        test::UiProgram p;
+        Open(p);
+        const std::string before = FileText(p.Ini());
+        {
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        }
+        struct Case {
+            QMessageBox::StandardButton answer;
+            bool stays;
+            const char* instructor;  // in the file afterwards
+        };
+        const Case cases[] = {
+            {QMessageBox::Cancel, true, "(same)"},
+            {QMessageBox::Discard, false, "(same)"},
+            {QMessageBox::Save, false, "Dr Escape"},
+        };
+        for (const Case& c : cases) {
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.tabs()->setCurrentIndex(0);
+            d.profBox()->setFocus();
+            d.profBox()->selectAll();
+            QTest::keyClicks(d.profBox(), "Dr Escape");
+            test::MessageBoxAnswer answer;
+            answer.Next(c.answer);
+            QTest::keyClick(d.profBox(), Qt::Key_Escape);
+            QCOMPARE(answer.asked, 1);
+            QVERIFY2(answer.text.startsWith("Changes not saved: Professor"), qPrintable(answer.text));
+            QCOMPARE(d.isVisible(), c.stays);
+            QCOMPARE(d.profBox()->text(), QString("Dr Escape"));
+            if (std::string(c.instructor) == "(same)")
+                QCOMPARE(FileText(p.Ini()), before);
+            else
+                QCOMPARE(p.Key("DATA01", "Instructor"), std::string(c.instructor));
+        }
+    }
+
+    // Each exclusive group is one stop of Tab, entered at its chosen button; the arrows move and
+    // choose, round the group; Tab leaves it. With Economy 3 saved, Tab, Right and Alt+S save
+    // Economy 4.
+    void radioGroupsByKeyboard() {
+        test::UiProgram p;
+        Open(p);
+        {
+            Parms d(*p.gs, &p.profile);
+            d.economyButton(3)->setChecked(true);
+            d.positionButton(2)->setChecked(true);
+            d.onePerPlayerButton()->setChecked(true);
+            d.SaveAndReturn();
+        }
+        QCOMPARE(p.Key("DATA01", "Economy"), std::string("3"));
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(d.tabs()->currentIndex(), 2);  // Game Options
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.economyButton(3)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.economyButton(4)));
+        QVERIFY(d.economyButton(4)->isChecked());
+        QVERIFY(!d.economyButton(3)->isChecked());
+        // Tab leaves the group for the starting position, entered at the chosen one.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.positionButton(2)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // round to the first
+        QVERIFY(d.positionButton(1)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.economyButton(4)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(d.economyButton(2)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(d.economyButton(4)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Space keeps the choice
+        QVERIFY(d.economyButton(4)->isChecked());
+        // The copies on the print tab: entered at "One per Player".
+        d.tabs()->setCurrentIndex(3);
+        d.printerCombo()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.onePerPlayerButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(d.onePerBankButton()->isChecked());
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_copies_group.png"));
+        d.tabs()->setCurrentIndex(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!d.isVisible());
+        QCOMPARE(p.Key("DATA01", "Economy"), std::string("4"));
+        QCOMPARE(p.Key("DATA01", "Position"), std::string("1"));
     }
 
     // The printer and font choices are reached with Tab and opened with Space or Enter.
