@@ -45,6 +45,21 @@ QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
+// The keys a value box acts on as they come up: they move the focus between rows.
+bool RowKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
     auto* e = new QLineEdit(parent);
     e->setGeometry(left, top, width, kRowHeight);
@@ -219,6 +234,8 @@ void DecForm::BuildControls() {
         setTabOrder(last, box_[r]);
         last = box_[r];
     }
+    // An Alt+letter that no command takes types nothing into the quarter or a value box.
+    NoAltTyping(this);
 }
 
 void DecForm::Sync() {
@@ -388,6 +405,10 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::KeyPress:
+            // A row key acts as it comes up, and only when it also went down in this box: the
+            // Return that answered a question over the form is none of the box's.
+            if (BoxRow(w) > 0 && RowKey(static_cast<QKeyEvent*>(event)->key()))
+                pressedIn_ = {w, static_cast<QKeyEvent*>(event)->key()};
             if (w == decYear_) {
                 const QString t = static_cast<QKeyEvent*>(event)->text();
                 if (t == "+" || t == "-") {
@@ -401,7 +422,9 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) break;
             const int row = BoxRow(w);
-            if (row == 0) break;
+            if (row == 0 || !RowKey(k->key())) break;
+            if (pressedIn_ != std::pair<QObject*, int>(w, k->key())) return true;
+            pressedIn_ = {};
             std::optional<FormKey> code;
             switch (k->key()) {
                 case Qt::Key_Return:
@@ -436,7 +459,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DecForm::reject() {
-    // The frame's close box and Alt+F4 come here; Escape does not close the form.
+    // The frame's close box, Alt+F4 and Escape come here.
     if (!logic_->HasUnsavedChanges()) {
         QDialog::reject();
         return;
@@ -464,8 +487,13 @@ bool DecForm::focusNextPrevChild(bool next) {
 }
 
 void DecForm::keyPressEvent(QKeyEvent* event) {
-    // Neither Escape nor Enter closes the form: only its buttons and its frame do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Escape is the close box, which asks before unsaved changes go; Enter closes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -90,7 +91,8 @@ class DecForm : public QDialog {
     bool syncing_ = false;
     bool windowFiltered_ = false;
     bool yearEntered_ = false;
-    QWidget* selectOnRelease_ = nullptr;  // value box given the focus by the click being made
+    QWidget* selectOnRelease_ = nullptr;    // value box given the focus by the click being made
+    std::pair<QObject*, int> pressedIn_{};  // the value box and key last pressed in it
 };
 
 }  // namespace tlx::ui

@@ -450,6 +450,58 @@ class DecFormTest : public QObject {
         QCOMPARE(FileValue(2, 2, 1, 7), Stored(Max(3)));
     }
 
+    // An Alt+letter with no command behind it types nothing, in a value box or the quarter box;
+    // one with a command does that alone.
+    void altLettersTypeNothing() {
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(7), "9.85");
+        for (Qt::Key key : {Qt::Key_P, Qt::Key_Q, Qt::Key_S})
+            QTest::keyClick(f.valueBox(7), key, Qt::AltModifier);
+        QCOMPARE(f.valueBox(7)->text(), QString("9.85"));
+        QTRY_VERIFY2(f.statusLabel()->text().startsWith("Decisions saved to "),
+                     qPrintable(f.statusLabel()->text() + "|" + f.saveButton()->text()));
+        f.quarterBox()->setFocus();
+        const QString quarter = f.quarterBox()->text();
+        QTest::keyClick(f.quarterBox(), Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(f.quarterBox()->text(), quarter);
+    }
+
+    // The Return that answers the form's question is the question's alone: as it comes up over
+    // the form it moves no focus. Escape asks the same question as the close box.
+    void returnThatAnsweredAQuestionMovesNothing() {
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(7), "9.85");
+        int asked = 0;
+        QString text;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            ++asked;
+            text = box->text();
+            QAbstractButton* cancel = box->button(QMessageBox::Cancel);
+            cancel->setFocus();
+            QTest::keyPress(cancel, Qt::Key_Return);  // the key goes down on the question
+        });
+        for (const char* route : {"close box", "Escape"}) {
+            poll.start();
+            if (std::string(route) == "Escape")
+                QTest::keyClick(f.valueBox(7), Qt::Key_Escape);
+            else
+                f.close();
+            QCOMPARE(asked, std::string(route) == "Escape" ? 2 : 1);
+            QVERIFY2(text.startsWith("Changes not saved: Bank 1 in 2.2"), qPrintable(text));
+            QVERIFY(f.isVisible());
+            QTest::keyRelease(f.valueBox(7), Qt::Key_Return);  // and comes up over the form
+            QCOMPARE(f.focusWidget(), f.valueBox(7));
+            QCOMPARE(f.valueBox(7)->text(), QString("9.85"));
+        }
+    }
+
     // Revert to Saved is the way out of a refused value.
     void revertWorksWithARefusedValue() {
         ui::DecForm f(*gs);
