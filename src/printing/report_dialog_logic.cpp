@@ -102,6 +102,29 @@ void RptClick(ReportDialogModel& m, int index) {
     CountSelectedPages(m);
 }
 
+bool TypeCopies(ReportDialogModel& m, int index, const std::string& text, std::string* why) {
+    if (index < 0 || index >= static_cast<int>(m.vis.size())) return false;
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string number = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    const bool digits = !number.empty() && number.size() <= 6 &&
+                        std::all_of(number.begin(), number.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (!digits || std::stoi(number) > kMaxCellCopies) {
+        if (why)
+            *why = "Copies must be a whole number from 0 to " + std::to_string(kMaxCellCopies) + ": \"" +
+                   text + "\" was not taken.";
+        return false;
+    }
+    SetCell(m, index, number);
+    CountSelectedPages(m);
+    return true;
+}
+
+std::string ResetButtonCaption(const ReportDialogModel& m) {
+    return m.resetCaption == "Zero" ? "Ze&ro" : "&Reset";
+}
+
 void MenuResetClick(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m) {
     if (m.resetCaption != "Reset") {
         for (size_t i = 0; i < m.vis.size(); ++i) SetCell(m, static_cast<int>(i), "0");

@@ -71,8 +71,17 @@ void VisClick(ReportDialogModel& m, int index);
 void BankClick(ReportDialogModel& m, int index);
 // The cell of page index + 1 of every bank, the same way.
 void RptClick(ReportDialogModel& m, int index);
+// The most copies of one page a cell takes.
+constexpr int kMaxCellCopies = 99;
+// A number typed into cell index: the whole text must be a whole number from 0 to
+// kMaxCellCopies (blanks around it aside). Taken, it is the cell's copies and the total is
+// recounted; refused, nothing changes and why says so.
+bool TypeCopies(ReportDialogModel& m, int index, const std::string& text, std::string* why);
 // Reset alternates between clearing every cell and restoring the default copies.
 void MenuResetClick(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m);
+// The Reset button's caption for the state resetCaption holds, with R as its access key in
+// every state: "&Reset" or "Ze&ro".
+std::string ResetButtonCaption(const ReportDialogModel& m);
 // The instructor boxes recount the total.
 void PrintInstrClick(const ReportsReload& reload, ReportDialogModel& m);
 // Close, File > Exit or the close box: the next load builds the cells anew.

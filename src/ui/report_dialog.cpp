@@ -12,12 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -32,8 +34,174 @@ namespace {
 
 const char* const kCellStyle = "QLabel { background: white; color: black; border: 1px solid gray; }";
 const char* const kCountedStyle = "QLabel { border: 1px solid gray; }";
+const char* const kCursorStyle = "QLabel { border: 2px solid palette(highlight); background: transparent; }";
+const char* const kTypingStyle =
+    "QLabel { border: 2px solid palette(highlight); background: rgb(255,255,224); color: black; }";
 
 }  // namespace
+
+CopyGrid::CopyGrid(QWidget* parent) : QWidget(parent) {
+    setObjectName("CopyGrid");
+    setFocusPolicy(Qt::StrongFocus);
+    cursor_ = new QLabel(this);
+    cursor_->setObjectName("CopyCursor");
+    cursor_->setAlignment(Qt::AlignCenter);
+    cursor_->setTextFormat(Qt::PlainText);
+    cursor_->setStyleSheet(kCursorStyle);
+    // Clicks go through to the cell under it.
+    cursor_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cursor_->hide();
+}
+
+void CopyGrid::MoveTo(int row, int column) {
+    if (row < 0 || row >= rows || column < 0 || column >= columns || (row == 0 && column == 0)) return;
+    CancelEdit();
+    row_ = row;
+    column_ = column;
+    ShowCursor();
+}
+
+void CopyGrid::Step(int dRow, int dColumn) {
+    const int row = std::clamp(row_ + dRow, 0, rows - 1),
+              column = std::clamp(column_ + dColumn, 0, columns - 1);
+    if (row == 0 && column == 0) return;  // the corner holds nothing
+    row_ = row;
+    column_ = column;
+    ShowCursor();
+}
+
+void CopyGrid::ShowCursor() {
+    QLabel* at = labelAt ? labelAt(row_, column_) : nullptr;
+    if (!at || !hasFocus()) {
+        // Typing goes on while a message over the dialog holds the focus.
+        if (!editing_) cursor_->hide();
+        return;
+    }
+    cursor_->setGeometry(at->geometry());
+    cursor_->setText(editing_ ? typed_ + "|" : QString());
+    cursor_->setFont(at->font());
+    cursor_->raise();
+    cursor_->show();
+}
+
+bool CopyGrid::Commit() {
+    if (!editing_) return true;
+    if (typed_.trimmed().isEmpty()) {
+        CancelEdit();  // nothing typed: the cell keeps its copies
+        return true;
+    }
+    QString why;
+    if (type && type(row_, column_, typed_, &why)) {
+        editing_ = false;
+        typed_.clear();
+        cursor_->setStyleSheet(kCursorStyle);
+        ShowCursor();
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, window()->windowTitle(), QString(), QMessageBox::Ok, this);
+    SetMessageText(box, why);
+    box.exec();
+    window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    ShowCursor();
+    return false;
+}
+
+void CopyGrid::CancelEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    typed_.clear();
+    cursor_->setStyleSheet(kCursorStyle);
+    ShowCursor();
+}
+
+void CopyGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool onCell = row_ > 0 && column_ > 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            event->accept();
+            if (!Commit()) return;
+            if (event->key() == Qt::Key_Left) Step(0, -1);
+            if (event->key() == Qt::Key_Right) Step(0, 1);
+            if (event->key() == Qt::Key_Up) Step(-1, 0);
+            if (event->key() == Qt::Key_Down) Step(1, 0);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!editing_) break;  // as elsewhere in the dialog
+            event->accept();
+            Commit();
+            return;
+        case Qt::Key_Escape:
+            if (!editing_) break;  // the dialog's close box
+            event->accept();
+            CancelEdit();
+            return;
+        case Qt::Key_Backspace:
+            event->accept();
+            if (editing_) {
+                typed_.chop(1);
+                ShowCursor();
+            }
+            return;
+        case Qt::Key_Space:
+            if (editing_) break;
+            event->accept();
+            if (activate) activate(row_, column_);
+            ShowCursor();
+            return;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (onCell && !text.isEmpty() && text.at(0).isPrint()) {
+        // Whatever is typed is kept as typed and checked whole when it is taken.
+        event->accept();
+        if (!editing_) {
+            editing_ = true;
+            typed_.clear();
+            cursor_->setStyleSheet(kTypingStyle);
+        }
+        if (typed_.size() < 12) typed_ += text;
+        ShowCursor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CopyGrid::focusNextPrevChild(bool next) {
+    if (!Commit()) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+void CopyGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ShowCursor();
+}
+
+void CopyGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (editing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // Leaving the grid takes the number, once the click that moved the focus is done.
+        QTimer::singleShot(0, this, [this] {
+            if (editing_) Commit();
+        });
+    }
+    ShowCursor();
+}
+
+void CopyGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowCursor();
+}
 
 // The run's link to the windows: shows the model and lets pending events (no user input) run.
 class ReportDialog::Host : public PrintRunHost {
@@ -102,10 +270,12 @@ void ReportDialog::Build() {
     quarter_->setAlignment(Qt::AlignCenter);
     outer->addWidget(quarter_);
 
-    auto* grid = new QGridLayout;
+    grid_ = new CopyGrid(this);
+    auto* grid = new QGridLayout(grid_);
+    grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(4);
     for (int p = 0; p < kBankPages; ++p) {
-        auto* l = new QLabel(this);
+        auto* l = new QLabel(grid_);
         l->setObjectName(QString("Rpt_%1").arg(p));
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
@@ -114,7 +284,7 @@ void ReportDialog::Build() {
         pageLabels_.push_back(l);
     }
     for (int b = 0; b < model_.banks; ++b) {
-        auto* l = new QLabel(this);
+        auto* l = new QLabel(grid_);
         l->setObjectName(QString("Bank_%1").arg(b));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
@@ -123,7 +293,7 @@ void ReportDialog::Build() {
         grid->addWidget(l, b + 1, 0);
         bankLabels_.push_back(l);
         for (int p = 0; p < kBankPages; ++p) {
-            auto* c = new QLabel(this);
+            auto* c = new QLabel(grid_);
             c->setObjectName(QString("vis_%1").arg(b * kBankPages + p));
             c->setAlignment(Qt::AlignCenter);
             c->setMinimumHeight(26);
@@ -133,8 +303,33 @@ void ReportDialog::Build() {
             cells_.push_back(c);
         }
     }
-    outer->addLayout(grid);
+    outer->addWidget(grid_);
     outer->addStretch(1);
+    grid_->rows = model_.banks + 1;
+    grid_->columns = kBankPages + 1;
+    grid_->labelAt = [this](int row, int column) -> QLabel* {
+        if (row == 0) return column > 0 ? pageLabels_[column - 1] : nullptr;
+        if (column == 0) return bankLabels_[row - 1];
+        return cells_[(row - 1) * kBankPages + column - 1];
+    };
+    grid_->activate = [this](int row, int column) {
+        if (running_) return;
+        if (row == 0)
+            RptClick(model_, column - 1);
+        else if (column == 0)
+            BankClick(model_, row - 1);
+        else
+            VisClick(model_, (row - 1) * kBankPages + column - 1);
+        Refresh();
+    };
+    grid_->type = [this](int row, int column, const QString& text, QString* why) {
+        std::string reason;
+        const bool taken =
+            !running_ && TypeCopies(model_, (row - 1) * kBankPages + column - 1, S(text), &reason);
+        *why = Q(reason);
+        Refresh();
+        return taken;
+    };
 
     auto* lower = new QHBoxLayout;
     auto* boxes = new QVBoxLayout;
@@ -230,7 +425,8 @@ void ReportDialog::Refresh() {
     printInstr2_->setChecked(model_.printInstr2);
     createSpreadsheets_->setChecked(model_.createSpreadsheets);
     preview_->setChecked(model_.preview);
-    buttons_[1]->setText(Q(model_.resetCaption));
+    // The caption says what the next Reset does; its access key stays R.
+    buttons_[1]->setText(Q(ResetButtonCaption(model_)));
     // Setup has no action: it stays disabled, as do the menu's Print Setup and the Preview box.
     for (int i = 0; i < 3; ++i) buttons_[i]->setEnabled(model_.buttonsEnabled);
     // The menu's commands are held back with the buttons while a run is under way.
@@ -254,24 +450,25 @@ void ReportDialog::RunProgress() {
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !running_) {
+        // The place clicked, as the grid's cursor names it.
+        int row = -1, column = -1;
         for (size_t i = 0; i < cells_.size(); ++i)
             if (watched == cells_[i]) {
-                VisClick(model_, static_cast<int>(i));
-                Refresh();
-                return true;
+                row = static_cast<int>(i) / kBankPages + 1;
+                column = static_cast<int>(i) % kBankPages + 1;
             }
         for (size_t b = 0; b < bankLabels_.size(); ++b)
-            if (watched == bankLabels_[b]) {
-                BankClick(model_, static_cast<int>(b));
-                Refresh();
-                return true;
-            }
+            if (watched == bankLabels_[b]) row = static_cast<int>(b) + 1, column = 0;
         for (size_t p = 0; p < pageLabels_.size(); ++p)
-            if (watched == pageLabels_[p]) {
-                RptClick(model_, static_cast<int>(p));
-                Refresh();
-                return true;
-            }
+            if (watched == pageLabels_[p]) row = 0, column = static_cast<int>(p) + 1;
+        if (row >= 0) {
+            // A number still being typed is taken first; a refused one holds the click back.
+            if (!grid_->Commit()) return true;
+            grid_->MoveTo(row, column);
+            grid_->setFocus(Qt::MouseFocusReason);
+            grid_->activate(row, column);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -295,6 +492,9 @@ void ReportDialog::Command(int index) {
 
 void ReportDialog::Print() {
     if (running_) return;
+    // The run disables the buttons on its way; the focus comes back where the command left it.
+    const KeepFocus keep(this);
+    if (!grid_->Commit()) return;
     running_ = true;
     PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
     ReportDialogPrint(gs_, model_, ctx);
@@ -304,6 +504,7 @@ void ReportDialog::Print() {
 
 void ReportDialog::Reset() {
     if (running_) return;
+    grid_->CancelEdit();  // every cell is set anew
     ReportDialogReset(gs_, model_);
     Refresh();
 }
@@ -329,10 +530,10 @@ void ReportDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-// The chosen copies stay until Close, File > Exit or the close box: Escape does not throw them
-// away, and Enter only clicks the button that has the focus.
+// Escape is the close box (the grid takes it first to drop a number being typed); Enter only
+// clicks the button that has the focus.
 void ReportDialog::keyPressEvent(QKeyEvent* event) {
-    if (KeepOpenOnKey(this, event)) return;
+    if (HandleDialogKey(this, event)) return;
     QDialog::keyPressEvent(event);
 }
 

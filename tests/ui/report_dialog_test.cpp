@@ -16,6 +16,7 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "message_box_answer.h"
 #include "platform/program_info.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
@@ -126,10 +127,10 @@ class ReportDialogTest : public QObject {
         auto* reset = d.findChild<QPushButton*>("Command1_1");
         reset->click();
         QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n7"));
-        QCOMPARE(reset->text(), QString("Reset"));
+        QCOMPARE(reset->text(), QString("&Reset"));
         reset->click();
         QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n51"));
-        QCOMPARE(reset->text(), QString("Zero"));
+        QCOMPARE(reset->text(), QString("Ze&ro"));
     }
 
     void printRun() {
@@ -227,20 +228,17 @@ class ReportDialogTest : public QObject {
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_after_run.png"));
     }
 
-    // The chosen copies are not thrown away by a key: Escape and Enter leave the dialog open,
-    // and only Close, File > Exit or the close box end it.
-    void keysKeepTheChosenCopies() {
+    // Enter never closes the dialog: it clicks only the button that has the focus.
+    void enterClicksOnlyTheFocusedButton() {
         ui::ReportDialog d(*gs, device, registry, pages);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);
         for (const char* name : {"PrintInstr", "CreateSpreadsheets"}) {
             auto* box = d.findChild<QCheckBox*>(name);
-            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-                box->setFocus();
-                QTest::keyClick(box, key);
-                QVERIFY2(d.isVisible(), name);
-            }
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY2(d.isVisible(), name);
         }
         QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
         QVERIFY(gs->reportsReload.greportsreload == 0);
@@ -248,6 +246,147 @@ class ReportDialogTest : public QObject {
         close->setFocus();
         QTest::keyClick(close, Qt::Key_Return);
         QVERIFY(!d.isVisible());
+    }
+
+    // Escape is the close box, from any control; in the grid it first drops a number being typed.
+    void escapeIsTheCloseBox() {
+        for (const char* name : {"CopyGrid", "PrintInstr", "Command1_0"}) {
+            gs->reportsReload.greportsreload = 0;
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* w = d.findChild<QWidget*>(name);
+            QVERIFY2(w, name);
+            w->setFocus();
+            if (qstrcmp(name, "CopyGrid") == 0) {
+                QTest::keyClicks(w, "7");
+                QTest::keyClick(w, Qt::Key_Escape);
+                QVERIFY(d.isVisible());
+                QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY2(!d.isVisible(), name);
+            QVERIFY2(gs->reportsReload.greportsreload != 0, name);
+        }
+    }
+
+    // The grid by keys alone: it takes the focus first, the arrows move the cursor over cells and
+    // headers, a typed number sets a cell's copies, Space acts as a click. The pages printed are
+    // those of the same choice made with the mouse.
+    void copyGridByKeyboard() {
+        std::vector<std::pair<std::string, int>> byMouse, byKeys;  // (title, sheets) of each document
+        {
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::mouseClick(Label(d, "Bank_1"), Qt::LeftButton);  // bank 2: 1s -> 0s
+            QTest::mouseClick(Label(d, "Rpt_0"), Qt::LeftButton);   // page 1: 2, 0, 1 -> 0, 1, 0
+            QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);   // bank 1, page 1: 0 -> 1
+            d.findChild<QPushButton*>("Command1_0")->click();
+            for (const auto& doc : device.documents) byMouse.emplace_back(doc.title, doc.sheets);
+        }
+        device = RecordingDevice();
+        gs->reportsReload.greportsreload = -1;
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QWidget* grid = d.findChild<QWidget*>("CopyGrid");
+        QVERIFY(grid);
+        QLabel* cursor = Label(d, "CopyCursor");
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(cursor->isVisible());
+        QCOMPARE(cursor->geometry(), Label(d, "vis_0")->geometry());
+        QTest::keyClick(grid, Qt::Key_Left);  // bank 1's header
+        QCOMPARE(cursor->geometry(), Label(d, "Bank_0")->geometry());
+        QTest::keyClick(grid, Qt::Key_Up);  // the corner holds nothing: the cursor stays
+        QCOMPARE(cursor->geometry(), Label(d, "Bank_0")->geometry());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);  // bank 2: 1s -> 0s
+        QCOMPARE(Label(d, "vis_12")->text(), QString("0"));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Up);  // page 1's header
+        QCOMPARE(cursor->geometry(), Label(d, "Rpt_0")->geometry());
+        QTest::keyClick(grid, Qt::Key_Space);  // page 1: 2, 0, 1 -> 0, 1, 0
+        QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
+        QCOMPARE(Label(d, "vis_11")->text(), QString("1"));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClicks(grid, "1");
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_typing.png"));
+        QCOMPARE(Label(d, "vis_0")->text(), QString("0"));  // not taken until it is left
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(Label(d, "vis_0")->text(), QString("1"));
+        QCOMPARE(cursor->geometry(), Label(d, "vis_11")->geometry());
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_cursor.png"));
+        QTest::keyClick(grid, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(int(device.documents.size()), int(byMouse.size()));
+        for (const auto& doc : device.documents) byKeys.emplace_back(doc.title, doc.sheets);
+        QCOMPARE(byKeys, byMouse);
+        QCOMPARE(int(byKeys.size()), 3);
+        QCOMPARE(byKeys[0].second, 1);
+        QCOMPARE(byKeys[1].second, 1);
+        QCOMPARE(byKeys[2].second, 0);  // bank 3's page 1: none
+        // The print left the focus on the grid, where the keys were typed.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    }
+
+    // A typed number is taken whole or refused with a message, the cell keeping its copies and
+    // the typing kept to be mended; Tab takes it as it leaves the grid.
+    void typedCopiesAreCheckedWhole() {
+        struct Case {
+            const char* typed;
+            bool taken;
+            const char* shown;
+        };
+        const Case cases[] = {
+            {"12", true, "12"},  {"0", true, "0"},   {"99", true, "99"}, {"100", false, "2"},
+            {"2.5", false, "2"}, {"1x", false, "2"}, {"-1", false, "2"},
+        };
+        for (const Case& c : cases) {
+            gs->reportsReload.greportsreload = -1;
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QWidget* grid = d.findChild<QWidget*>("CopyGrid");
+            QVERIFY(grid);
+            grid->setFocus();
+            QTest::keyClicks(grid, c.typed);
+            test::MessageBoxAnswer answer("report_dialog_refused.png");
+            answer.Next(QMessageBox::Ok);
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(answer.asked, c.taken ? 0 : 1);
+            QCOMPARE(Label(d, "vis_0")->text(), QString(c.shown));
+            if (c.taken) {
+                QVERIFY(!grid->hasFocus());
+                continue;
+            }
+            answer.poll.stop();
+            QVERIFY2(answer.text.startsWith("Copies must be a whole number from 0 to 99"),
+                     qPrintable(answer.text));
+            QTRY_VERIFY2(grid->hasFocus(), c.typed);
+            QCOMPARE(Label(d, "CopyCursor")->text(), QString(c.typed) + "|");  // kept to be mended
+            // Mended, it is taken.
+            for (int i = 0; i < 4; ++i) QTest::keyClick(grid, Qt::Key_Backspace);
+            QTest::keyClicks(grid, "5");
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(Label(d, "vis_0")->text(), QString("5"));
+            QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n47"));
+        }
+    }
+
+    // Reset keeps its access key: Alt+R clears the cells, Alt+R again gives the copies back.
+    void resetByAltRTwice() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n44"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n0"));
     }
 
     // The rows name banks by number; a bank's name, however long, is on the row's tooltip.
