@@ -283,6 +283,40 @@ TEST_F(GameSettingsTest, CompetitiveModeInEitherCaseSetsTheDialogAndTheQuarter) 
     EXPECT_EQ(GetPrivateProfileString("DATA03", "Competitive", "", Ini()), "Y");
 }
 
+// A value is checked as it is read: the integer reads (quarter, banks, highest quarter) by their
+// leading digits, the number reads (players, the competitive quarter) by their leading number; a
+// text that says more than what is read, or a value outside what the game uses, is named with the
+// value used.
+TEST_F(GameSettingsTest, EachValueIsNotedAsItIsRead) {
+    const struct {
+        const char* lines;
+        const char* note;
+    } cases[] = {
+        {"CurrentCycle=+7\r\n", ""},
+        {"CurrentCycle=6.0\r\n",
+         "Setting CurrentCycle=6.0 of game 03 holds more than a whole number; using 6 (Quarter 2.2)"},
+        {"CurrentCycle=.5\r\n",
+         "Setting CurrentCycle=.5 of game 03 is not a whole number; using 0 (Quarter 0.4)"},
+        {"CurrentCycle=30\r\n", "Setting CurrentCycle=30 of game 03 is out of range; using 17 (Quarter 5.1)"},
+        {"Numberofbanks=9\r\n", "Setting Numberofbanks=9 of game 03 is out of range; using 8"},
+        {"Numberofbanks=-2\r\n", "Setting Numberofbanks=-2 of game 03 is out of range; using 1"},
+        {"Numberofbanks=three\r\n", "Setting Numberofbanks=three of game 03 is not a number; using 1"},
+        {"HighCycle=99999\r\n", "Setting HighCycle=99999 of game 03 is out of range; using 32767"},
+        {"HighCycle=7 \r\n", ""},
+        {"Bank2Players=1e1\r\n", ""},
+        {"Bank2Players=3 players\r\n",
+         "Setting Bank2Players=3 players of game 03 holds more than a number; using 3"},
+        {"Bank2Players=-40000\r\n", "Setting Bank2Players=-40000 of game 03 is out of range; using -32768"},
+        {"Competitive=Y\r\nCompQuarter=\r\n", "Setting CompQuarter= of game 03 is empty; using 0.0"},
+        {"Competitive=N\r\nCompQuarter=\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        OneGame(c.lines);
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->fileNotes.gsettingsnote, c.note) << c.lines;
+    }
+}
+
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     test::GameFilesParts& parts = *parts_;
     OneGame("");
