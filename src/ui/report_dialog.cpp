@@ -86,12 +86,16 @@ void CopyGrid::ShowCursor() {
 
 bool CopyGrid::Commit() {
     if (!editing_) return true;
+    if (!type) {
+        CancelEdit();
+        return true;
+    }
     if (typed_.trimmed().isEmpty()) {
         CancelEdit();  // nothing typed: the cell keeps its copies
         return true;
     }
     QString why;
-    if (type && type(row_, column_, typed_, &why)) {
+    if (type(row_, column_, typed_, &why)) {
         editing_ = false;
         typed_.clear();
         cursor_->setStyleSheet(kCursorStyle);
@@ -240,6 +244,11 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
 }
 
 ReportDialog::~ReportDialog() {
+    // The grid outlives the cells it names while the dialog is taken down (it may still see its
+    // focus go): it asks the dialog nothing more.
+    grid_->labelAt = nullptr;
+    grid_->activate = nullptr;
+    grid_->type = nullptr;
     if (cursorSet_) QApplication::restoreOverrideCursor();
 }
 
