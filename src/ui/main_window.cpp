@@ -168,15 +168,15 @@ void TlxMain::Build() {
     // A status with a warning after it (a long folder name) wraps onto further lines below.
     tlxMessage_->setWordWrap(true);
 
-    // The keyboard order follows the layout: the game list, the period box, then the buttons
-    // from left to right. New Game still holds the focus when the window opens (see main()).
-    QWidget::setTabOrder(gameList_, tlxmainYear_);
-    QWidget::setTabOrder(tlxmainYear_, newGame_);
-    QWidget::setTabOrder(newGame_, tlxSetUp_);
-    QWidget::setTabOrder(tlxSetUp_, tlxPrint_);
-    QWidget::setTabOrder(tlxPrint_, tlxDecision_);
-    QWidget::setTabOrder(tlxDecision_, tlxmainRun_);
-    QWidget::setTabOrder(tlxmainRun_, tlxmainExit_);
+    // The keyboard order is the program's own: New Game first, so it holds the focus when the
+    // window opens, then the period box and the game list, then the commands.
+    QWidget::setTabOrder(newGame_, tlxmainYear_);
+    QWidget::setTabOrder(tlxmainYear_, gameList_);
+    QWidget::setTabOrder(gameList_, tlxmainRun_);
+    QWidget::setTabOrder(tlxmainRun_, tlxPrint_);
+    QWidget::setTabOrder(tlxPrint_, tlxmainExit_);
+    QWidget::setTabOrder(tlxmainExit_, tlxSetUp_);
+    QWidget::setTabOrder(tlxSetUp_, tlxDecision_);
     // Alt with a letter no command has types nothing into the period box.
     NoAltTyping(central);
 

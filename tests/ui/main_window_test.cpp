@@ -744,8 +744,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(exits, 1);
     }
 
-    // Tab follows the layout: the game list, the period box, then the buttons left to right.
-    void tabFollowsTheLayout() {
+    // Tab goes in the program's own order: New Game, the period box, the game list, Run, Print,
+    // Exit, Set Options, Decisions, and round again.
+    void tabFollowsTheProgramsOrder() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
@@ -753,10 +754,10 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
         Click(w.runButton());  // Print Reports takes part once a run was made
-        w.gameList()->setFocus();
-        const QList<QWidget*> order = {w.periodBox(),   w.newGameButton(),  w.optionsButton(),
-                                       w.printButton(), w.decisionButton(), w.runButton(),
-                                       w.exitButton(),  w.gameList()};
+        w.newGameButton()->setFocus();
+        const QList<QWidget*> order = {w.periodBox(),      w.gameList(),     w.runButton(),
+                                       w.printButton(),    w.exitButton(),   w.optionsButton(),
+                                       w.decisionButton(), w.newGameButton()};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
