@@ -39,8 +39,10 @@ void AppendUtf8Full(std::string& out, unsigned cp) {
 }
 
 // The code point of the UTF-8 sequence at s[i], with i moved past it. A byte that starts no whole
-// sequence of the shortest form (a stray continuation byte, a sequence cut short or over-long)
-// is no character: kNoCodePoint, with i moved past that byte alone.
+// sequence of the shortest form that names a character (a stray continuation byte, a sequence cut
+// short or over-long, a surrogate, a lead byte F5..FF or anything above U+10FFFF) is no
+// character: kNoCodePoint, with i moved past that byte alone. Every reader of UTF-8 here goes
+// through it, so that text one of them takes is never text another refuses.
 constexpr unsigned kNoCodePoint = 0xFFFFFFFF;
 unsigned NextCodePoint(const std::string& s, size_t& i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -56,7 +58,8 @@ unsigned NextCodePoint(const std::string& s, size_t& i) {
         ok = (cc & 0xC0) == 0x80;
         cp = (cp << 6) | (cc & 0x3F);
     }
-    if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
+    if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+               (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
         ok = false;
     if (!ok) {
         ++i;
@@ -66,41 +69,17 @@ unsigned NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// The code point of a Windows-1252 byte; the five bytes the code page leaves unassigned keep their
+// C1 code points.
+char32_t Windows1252CodePoint(unsigned char byte) {
+    return (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : byte;
+}
+
 }  // namespace
 
 bool ValidUtf8(const std::string& s) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        unsigned cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
+    for (size_t i = 0; i < s.size();)
+        if (NextCodePoint(s, i) == kNoCodePoint) return false;
     return true;
 }
 
@@ -149,10 +128,6 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
         }
     }
     return out;
-}
-
-char32_t Windows1252CodePoint(unsigned char byte) {
-    return (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : byte;
 }
 
 bool ToWindows1252(const std::string& utf8, std::string* out, std::string* missing) {

@@ -6,10 +6,6 @@
 
 namespace tlx {
 
-// The code point of a Windows-1252 byte; the five bytes the code page leaves unassigned keep their
-// C1 code points.
-char32_t Windows1252CodePoint(unsigned char byte);
-
 // The text as UTF-8: itself when it is valid UTF-8, otherwise decoded from Windows-1252, the
 // encoding of settings files written on the original platform.
 std::string ToUtf8(const std::string& s);
@@ -21,6 +17,7 @@ bool ToWindows1252(const std::string& utf8, std::string* out, std::string* missi
 std::string ToWindows1252(const std::string& utf8);
 
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+// ToUtf8, ToWindows1252 and Utf8ToUtf16 read UTF-8 by this one rule.
 bool ValidUtf8(const std::string& s);
 
 // UTF-16 text that starts with its 2-byte byte-order mark, as UTF-8. A lone surrogate becomes
