@@ -390,6 +390,7 @@ TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
         std::vector<std::pair<std::string, std::string>> saved;  // by another copy
         std::string renamedHere;                                 // the game's name, saved in this copy
         std::string changed;                                     // what the message names
+        std::string competitive = "N";                           // the game's mode at the run
     } cases[] = {
         {"unchanged", {}, "", ""},
         {"bank_added", {{"Numberofbanks", "4"}}, "", "the banks in play"},
@@ -401,13 +402,20 @@ TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
          "",
          "the economy, the starting position"},
         {"competitive", {{"Competitive", "Y"}, {"CompQuarter", "2.2"}}, "", "competitive mode"},
+        // The quarter competition starts in changes what a competitive game simulates, and nothing
+        // while the game is not competitive.
+        {"competitive_quarter", {{"CompQuarter", "2.3"}}, "", "competitive mode", "Y"},
+        {"quarter_of_a_game_not_competitive", {{"CompQuarter", "2.3"}}, "", ""},
         {"players", {{"Bank1Players", "7"}}, "", ""},
     };
     const std::string note = "; the options changed since the run: a Run brings the reports up to date";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FixtureGame game(std::string("run_result_options_") + c.name,
-                               {.banks = 3, .currentCycle = 7, .decidedThrough = 8});
+        test::FixtureGame game(std::string("run_result_options_") + c.name, {.banks = 3,
+                                                                             .currentCycle = 7,
+                                                                             .decidedThrough = 8,
+                                                                             .competitive = c.competitive,
+                                                                             .compQuarter = "2.2"});
         Program p(game);
         p.commands.RunButton();
         ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
