@@ -39,7 +39,6 @@ namespace tlx {
 namespace {
 
 constexpr float kHighestPeriod = 5.1f;  // the label of kHighestStoredCycle, after the run of 4.4
-constexpr float kLastRunLabel = 4.4f;   // the label of kLastDecidedCycle
 
 // Yields to the window system while the replay runs and starts the idle timer at its end.
 class WindowRunObserver : public RunObserver {
@@ -257,8 +256,8 @@ std::string MainCommands::PrintOffReason() const {
     if (running_ || !HasGame() || PrintEnabled()) return "";
     // A game past the last quarter that can be run is not run as it stands: the box must go back.
     const std::string next =
-        gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > kLastRunLabel
-            ? "Quarter " + QuarterLabelText(kLastRunLabel) +
+        gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()
+            ? "Quarter " + QuarterLabelText(LastDecidedLabel(gs_.model)) +
                   " is the last that can be run, so the period box must go back to it first"
             : "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     // The reports print a run of this sitting: a game run before the program started has none.
@@ -463,16 +462,16 @@ void MainCommands::RunButton() {
 void MainCommands::FullCycle() {
     if (!GameCommandsEnabled()) return;
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
-    if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > kLastRunLabel) {
+    if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()) {
         view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       QuarterLabelText(kLastRunLabel) + " is the last quarter that can be run";
+                       QuarterLabelText(LastDecidedLabel(gs_.model)) + " is the last quarter that can be run";
         return;
     }
     // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
     // on a quarter and offer reports of an empty state.
     if (gs_.model.gcurrentcycle < 1) {
         view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       QuarterLabelText(gs_.model.gcyclelabel(1)) + " is the first quarter that can be run";
+                       QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run";
         return;
     }
     running_ = true;
@@ -567,8 +566,7 @@ std::string MainCommands::OptionsChangedSinceRun() const {
         changed.push_back("the game's name");
     // As the run reads them: an economy other than 2..8 is the first, a position other than 1 the
     // second, and competitive mode is "Y" in either case, from its quarter on.
-    auto economy = [](int e) { return e >= 2 && e <= kEconomyCount ? e : 1; };
-    if (economy(is.geconomy) != economy(was.geconomy)) changed.push_back("the economy");
+    if (EconomyInUse(is.geconomy) != EconomyInUse(was.geconomy)) changed.push_back("the economy");
     if ((is.gposition == 1) != (was.gposition == 1)) changed.push_back("the starting position");
     if (CompetitiveOn(is.gcompetitive) != CompetitiveOn(was.gcompetitive) ||
         (CompetitiveOn(is.gcompetitive) && is.gcompquarter.f() != was.gcompquarter.f()))

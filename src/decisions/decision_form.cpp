@@ -335,8 +335,9 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
 }
 
 bool DecisionForm::TakesQuarter(Single v) const {
-    return v.f() <= 4.4f && v.f() >= model_.cycles.glowd.f() &&
-           std::fmod(std::nearbyint(double(v)), 10.0) != 0;
+    // Within the quarters the decision file holds, and not before the first the teacher opened.
+    return v.f() >= FirstRunLabel(model_.cycles).f() && v.f() <= LastDecidedLabel(model_.cycles).f() &&
+           v.f() >= model_.cycles.glowd.f();
 }
 
 std::string DecisionForm::FirstEditedQuarterText() const {
@@ -352,7 +353,7 @@ std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) cons
         return "\"" + std::string(TrimBlanksAndTabs(text)) + "\" is not a quarter" +
                (hint.empty() ? "" : " (" + hint + ")") + kept;
     const std::string last = CycleText(kLastDecidedCycle);
-    if (v.f() > model_.cycles.gcyclelabel(kLastDecidedCycle).f())
+    if (v.f() > LastDecidedLabel(model_.cycles).f())
         return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes after " + last +
                ", the last quarter whose decisions the form edits" + kept;
     return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " + FirstEditedQuarterText() +
@@ -367,7 +368,8 @@ bool DecisionForm::QuarterBoxKeyPress(int& keyAscii) {
     const int shown = ShownCycle();
     if (keyAscii == '+') {
         keyAscii = 0;
-        SwitchQuarter(model_.cycles.gcyclelabel(shown).f() < 4.4f ? shown + 1 : shown);
+        SwitchQuarter(model_.cycles.gcyclelabel(shown).f() < LastDecidedLabel(model_.cycles).f() ? shown + 1
+                                                                                                 : shown);
         return true;
     }
     if (keyAscii == '-') {

@@ -188,8 +188,8 @@ class DecisionForm {
     void ShowFileStatus(const std::string& text);
     void ShowInfo(const std::string& text, bool note);
     std::string CycleText(int cycle) const;
-    // Whether the quarter box takes a quarter that reads as v: from "LowD" to 4.4, and none of
-    // year 0.
+    // Whether the quarter box takes a quarter that reads as v: from "LowD" to 4.4, and none before
+    // 1.1, the first the decision file holds.
     bool TakesQuarter(Single v) const;
     // The first quarter the quarter box takes, as it shows it.
     std::string FirstEditedQuarterText() const;

@@ -78,6 +78,19 @@ std::string Quoted(const std::string& t) {
     return "\"" + TrimBlanks(q) + "\"";
 }
 
+// Where the integer digits from first on end, read with the commas that group them as the form
+// shows amounts ("1,500", "12,345.500"): a first group of one to three digits not led by 0, then
+// groups of exactly three. A comma in any other use is not read.
+size_t GroupedDigitsEnd(std::string_view s, size_t first) {
+    size_t i = first;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i - first < 1 || i - first > 3 || s[first] == '0') return i;
+    while (i + 3 < s.size() && s[i] == ',' && IsDigit(s[i + 1]) && IsDigit(s[i + 2]) && IsDigit(s[i + 3]) &&
+           !(i + 4 < s.size() && IsDigit(s[i + 4])))
+        i += 4;
+    return i;
+}
+
 // A quarter as the maturity rows take it, in tenths: 23 for 2.3.
 int QuarterTenths(double v) {
     return static_cast<int>(std::lround(v * 10));
@@ -127,25 +140,18 @@ double ReadLeadingNumber(std::string_view t) {
         if (t[i] == '-') num += '-';
         ++i;
     }
-    bool digits = false;
-    while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;
-    // Grouping commas as the form shows amounts ("1,500", "12,345.500"): a first group of one to
-    // three digits not starting with 0, then groups of exactly three. Anything else ends the
-    // number at the comma, so "7,5" still reads 7 and "1500,000" reads 1500.
-    const size_t sign = num.empty() || num[0] != '-' ? 0 : 1;
-    const size_t lead = num.size() - sign;
-    if (lead >= 1 && lead <= 3 && num[sign] != '0') {
-        while (i + 3 < t.size() && t[i] == ',' && IsDigit(t[i + 1]) && IsDigit(t[i + 2]) &&
-               IsDigit(t[i + 3]) && !(i + 4 < t.size() && IsDigit(t[i + 4]))) {
-            num.append(t.substr(i + 1, 3));
-            i += 4;
-        }
-    }
+    // Any other use of a comma ends the number there, so "7,5" still reads 7 and "1500,000" 1500.
+    const size_t first = i;
+    i = GroupedDigitsEnd(t, first);
+    const bool digits = i > first;
+    for (size_t j = first; j < i; ++j)
+        if (t[j] != ',') num += t[j];
+    bool decimals = false;
     if (i < t.size() && t[i] == '.') {
         num += t[i++];
-        while (i < t.size() && IsDigit(t[i])) num += t[i++], digits = true;
+        while (i < t.size() && IsDigit(t[i])) num += t[i++], decimals = true;
     }
-    if (!digits) return 0.0;
+    if (!digits && !decimals) return 0.0;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         size_t j = i + 1;
         std::string exp = "e";
@@ -172,19 +178,12 @@ namespace {
 // one to three digits not led by 0, then groups of exactly three, and no comma after the point.
 // The number without its commas; nullopt for any other use of a comma.
 std::optional<std::string> Ungrouped(std::string_view s) {
-    size_t k = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
+    const size_t k = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
     const size_t point = std::min(s.find('.'), s.size());
     if (s.find(',', point) != std::string_view::npos) return std::nullopt;
-    size_t lead = 0;
-    while (k + lead < point && IsDigit(s[k + lead])) ++lead;
-    if (lead < 1 || lead > 3 || s[k] == '0') return std::nullopt;
-    k += lead;
-    if (k == point) return std::nullopt;  // no group at all
-    while (k < point) {
-        if (k + 4 > point || s[k] != ',' || !IsDigit(s[k + 1]) || !IsDigit(s[k + 2]) || !IsDigit(s[k + 3]))
-            return std::nullopt;
-        k += 4;
-    }
+    // Grouped up to the point, with one group at least.
+    const size_t end = GroupedDigitsEnd(s, k);
+    if (end != point || s.substr(k, end - k).find(',') == std::string_view::npos) return std::nullopt;
     std::string plain(s);
     std::erase(plain, ',');
     return plain;

@@ -12,6 +12,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/text_trim.h"
 #include "state/economy.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
@@ -150,7 +151,7 @@ class SettingsReader {
         if (!raw) return;
         const std::string& v = *raw;
         std::string what;
-        if (v.find_first_not_of(" \t") == std::string::npos) {
+        if (TrimBlanksAndTabs(v).empty()) {
             if (blankIsDefault) return;
             what = "is empty";
         } else {
@@ -186,11 +187,8 @@ class SettingsReader {
     std::vector<std::string> unsaved_;
 };
 
-}  // namespace
-
-static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
-                               const ProfileSnapshot& file);
-
+// The data folder of a game from its "DATADIRECTORY" text: the program folder when empty, a
+// relative path taken from the program folder, always ending in "/".
 std::string DataFolderFromSetting(const std::string& setting) {
     std::string dir = setting;
     if (dir.empty()) dir = ProgramFolder();
@@ -198,6 +196,11 @@ std::string DataFolderFromSetting(const std::string& setting) {
     if (dir.back() != '/') dir += '/';
     return dir;
 }
+
+}  // namespace
+
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
+                               const ProfileSnapshot& file);
 
 std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes) {
     if (notes.gsettingswriteerror.empty()) return "";
@@ -292,7 +295,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     setup.geconomy = r.Number16("Economy");
     r.Usable(
         "Economy", true, [](double e) { return e >= 1 && e <= kEconomyCount; }, "is out of range",
-        std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1));
+        std::to_string(EconomyInUse(setup.geconomy)));
     setup.gposition = r.Number16("Position");
     r.Usable(
         "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
@@ -316,8 +319,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     std::vector<std::pair<std::string, std::string>> used = {
         {"CurrentCycle", "Quarter " + QuarterLabelText(cycle.gcyclelabel(cc))},
         {"Numberofbanks", std::to_string(banks)},
-        {"Economy",
-         std::to_string(setup.geconomy >= 2 && setup.geconomy <= kEconomyCount ? setup.geconomy : 1)},
+        {"Economy", std::to_string(EconomyInUse(setup.geconomy))},
         {"Position", std::to_string(setup.gposition == 1 ? 1 : 2)},
         {"Competitive", setup.gcompetitive},
     };

@@ -69,8 +69,4 @@ void ReadSystemPrinters(GameSettings& settings, PrinterChoice& printer, const Sy
 // file <path> (<reason>)"; empty when none failed.
 std::string SettingsWriteFailure(const GameSettings& settings, const FileNotes& notes);
 
-// The data folder of a game from its "DATADIRECTORY" text: the program folder when empty, a
-// relative path taken from the program folder, always ending in "/".
-std::string DataFolderFromSetting(const std::string& setting);
-
 }  // namespace tlx

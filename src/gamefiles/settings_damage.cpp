@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+
+#include "platform/text_trim.h"
 
 namespace tlx {
 
@@ -108,10 +111,8 @@ std::string UnreadableWhat(const ProfileText::UnreadableLine& l) {
             return "is neither a setting nor a section header";
     }
     // Whose settings went with the header, as far as its start tells.
-    const std::string& text = l.text;
-    const size_t first = text.find_first_not_of(" \t");
-    std::string name = first == std::string::npos ? "" : text.substr(first + 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    const std::string_view header = TrimBlanksAndTabs(l.text);
+    const std::string name(header.empty() ? header : header.substr(1));
     return "is a section header without its \"]\", so " + WhoseSettings(name) + " below it belong to no game";
 }
 

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "platform/text_trim.h"
 
 namespace tlx {
 
@@ -35,14 +38,12 @@ double LeadingNumber(const std::string& text) {
 }
 
 bool IsNumberText(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const size_t e = text.find_last_not_of(" \t") + 1;
-    if (text[b] == '+' || text[b] == '-') ++b;
-    if (b >= e || !((text[b] >= '0' && text[b] <= '9') || text[b] == '.')) return false;
+    std::string_view t = TrimBlanksAndTabs(text);
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+    if (t.empty() || !((t[0] >= '0' && t[0] <= '9') || t[0] == '.')) return false;
     double v = 0.0;
-    const auto r = std::from_chars(text.data() + b, text.data() + e, v, std::chars_format::general);
-    return (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) && r.ptr == text.data() + e;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    return (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) && r.ptr == t.data() + t.size();
 }
 
 std::string NumberTextFault(const std::string& text, NumberRead read) {

@@ -1,7 +1,7 @@
 // Lines of the comma-separated file of a bank, their code page, and the file's atomic write.
 #include "printing/csv_export.h"
 
-#include "platform/profile_file.h"
+#include "platform/file_replace.h"
 #include "platform/text_encoding.h"
 #include "printing/pdf_naming.h"
 

@@ -171,9 +171,8 @@ void DeriveIndicators(ModelState& model, const MortgageRateNotes& notes) {
 void DumpYieldTables(ModelState& model) {
     const int c = model.gcurrentcycle;
     const int r = (c - 1) * 50;
-    // Each economy has its own band of eight columns; a setting outside 1..8 runs economy 1.
-    const int economy = model.geconomy >= 1 && model.geconomy <= 8 ? model.geconomy : 1;
-    const int col = (economy - 1) * 8;
+    // Each economy has its own band of eight columns.
+    const int col = (EconomyInUse(model.geconomy) - 1) * 8;
     DeveloperSheet sheet(DeveloperSheet::DefaultPath());
     sheet.Cell(r + 1, col + 1, model.gcyclelabel(c));
     sheet.Cell(r + 1, col + 2, std::to_string(model.geconomy));

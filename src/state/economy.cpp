@@ -8,8 +8,12 @@
 
 namespace tlx {
 
+int EconomyInUse(int economy) {
+    return economy >= 2 && economy <= kEconomyCount ? economy : 1;
+}
+
 void LoadEconomy(ModelState& model, int economy) {
-    const float* table = kEconomyTable[(economy >= 2 && economy <= kEconomyCount ? economy : 1) - 1];
+    const float* table = kEconomyTable[EconomyInUse(economy) - 1];
     for (int i = 1; i <= kEconomyValues; ++i) model.gecontable(i) = table[i - 1];
     for (int c = -1; c <= 20; ++c) model.geconfactor(c) = kEconomyFactors[c + 1];
 }

@@ -12,8 +12,11 @@ constexpr int kEconomyIndicators = 64;  // indicators 1..64 of every block
 constexpr int kEconomyValues = kEconomyBlocks * kEconomyIndicators;  // 1216
 constexpr int kEconomyFactorCount = 22;                              // factor series, cycles -1..20
 
-// The game's economy setting: 2..8 load that economy, any other value economy 1. Writes indexes
-// 1..1216 of gecontable and -1..20 of geconfactor; nothing else.
+// The economy a game's setting runs: 2..8 name that economy, any other value economy 1.
+int EconomyInUse(int economy);
+
+// Loads the economy the setting runs (EconomyInUse). Writes indexes 1..1216 of gecontable and
+// -1..20 of geconfactor; nothing else.
 void LoadEconomy(ModelState& model, int economy);
 
 // E(k, 1) = block x and E(k, 2) = block x + 1 for k = 1..64; nothing else of E changes.

@@ -42,6 +42,14 @@ std::string CycleLabelText(const CycleState& cycles, int cycle) {
     return QuarterLabelText(cycles.gcyclelabel(cycle));
 }
 
+Single FirstRunLabel(const CycleState& cycles) {
+    return cycles.gcyclelabel(1);
+}
+
+Single LastDecidedLabel(const CycleState& cycles) {
+    return cycles.gcyclelabel(kLastDecidedCycle);
+}
+
 void SetCurrentPeriod(CycleState& cycles, Single& gcurcycle, int cycle) {
     cycles.gcuryear = cycles.gcycleyear(cycle);
     cycles.gcurquarter = cycles.gcyclequarter(cycle);

@@ -17,6 +17,11 @@ std::string QuarterLabelText(double label);
 // The label of cycle as text; empty for a cycle outside the tables (-1..25).
 std::string CycleLabelText(const CycleState& cycles, int cycle);
 
+// The labels of the first quarter a run replays and of the last quarter whose decisions the
+// decision file holds and a run reaches (1.1 and 4.4).
+Single FirstRunLabel(const CycleState& cycles);
+Single LastDecidedLabel(const CycleState& cycles);
+
 // Makes cycle's year, quarter and label those of the quarter in hand (gcuryear, gcurquarter,
 // gcurcycle), with cycle as given (not held to a range): the input stage of a run sets them for
 // each quarter it replays, and SetCurrentCycle for the quarter the game stands at.

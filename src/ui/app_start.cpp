@@ -50,16 +50,17 @@ int RunApplication(QApplication& app) {
 
     QtPrinterCatalog catalog;
     SystemPrinterProfile printers(catalog);
-    std::unique_ptr<GameState> gs = MakeGameState();
+    // The open game's whole state, for as long as the program runs.
+    std::unique_ptr<GameState> store = MakeGameState();
 
     StartupOptions options;
     options.commandLine = QCoreApplication::arguments().mid(1).join(' ').toStdString();
     app.setQuitOnLastWindowClosed(false);
-    TlxMain window(*gs, &printers);
+    TlxMain window(*store, &printers);
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
-    window.setReportOpener([&printers, &registry, &window](GameState& state, QWidget* parent) {
-        ShowReportDialogAndPrint(parent, state, &printers, &registry, &window.windowFlags());
+    window.setReportOpener([&printers, &registry, &window](GameState& gs, QWidget* parent) {
+        ShowReportDialogAndPrint(parent, gs, &printers, &registry, &window.windowFlags());
     });
     window.main(options);
     return app.exec();
