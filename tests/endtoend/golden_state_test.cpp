@@ -47,6 +47,7 @@
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
 #include "support/print_everything.h"
+#include "support/quiet_window.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -605,13 +606,19 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
     GameRun run;
     Fnv whole;
     QuarterRecorder recorder(&run, whole);
-    auto gs = game.Start(endtoend::kLastCycle);
-    recorder.Attach(*gs);
-    RunCommand(*gs, &recorder);
-    ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
-    ASSERT_TRUE(gs->run.Holds()) << name;
-    HashModel(*gs, whole);
-    const std::shared_ptr<const ModelState> firstRun = gs->run.model;
+    // The teacher's path: the program starts on the game's folder and its Run button runs the
+    // quarter the settings file holds, reading and writing the file as every Run does.
+    game.Start(endtoend::kLastCycle);
+    test::WindowProgram program;
+    GameState& gs = program.State();
+    recorder.Attach(gs);
+    program.RunButton(&recorder);
+    ASSERT_EQ(program.Commands().View().status.rfind("Finished Running Cycle 4.4", 0), 0u)
+        << name << ": " << program.Commands().View().status;
+    ASSERT_TRUE(test::RunSucceeded(gs.model)) << name;
+    ASSERT_TRUE(gs.run.Holds()) << name;
+    HashModel(gs, whole);
+    const std::shared_ptr<const ModelState> firstRun = gs.run.model;
 
     const std::filesystem::path file = GoldenDir() / (name + ".txt");
     const std::string text = RecordText(name, run);
@@ -630,19 +637,19 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         }
     }
 
-    // The Run command again on the same state, once the teacher has typed the last quarter into
-    // the period box: the reset leaves nothing of the first run that the second could see, in any
-    // table of the model at the close of any quarter or after the run, nor in the run's result.
+    // The Run button again, once the teacher has typed the last quarter into the period box: the
+    // reset leaves nothing of the first run that the second could see, in any table of the model
+    // at the close of any quarter or after the run, nor in the run's result.
     Fnv again;
     QuarterRecorder againRecorder(nullptr, again);
-    againRecorder.Attach(*gs);
-    ASSERT_EQ(PeriodBoxLostFocus(gs->model, "4.4"), "") << name;
-    RunCommand(*gs, &againRecorder);
-    ASSERT_TRUE(test::RunSucceeded(gs->model)) << name;
-    ASSERT_TRUE(gs->run.Holds()) << name;
-    HashModel(*gs, again);
+    againRecorder.Attach(gs);
+    ASSERT_TRUE(program.Commands().PeriodLeave("4.4")) << name << ": " << program.Commands().View().status;
+    program.RunButton(&againRecorder);
+    ASSERT_TRUE(test::RunSucceeded(gs.model)) << name;
+    ASSERT_TRUE(gs.run.Holds()) << name;
+    HashModel(gs, again);
     EXPECT_EQ(again.value(), whole.value()) << name << ": a second run on the same state";
-    EXPECT_TRUE(test::ModelStatesIdentical(*gs->run.model, *firstRun)) << name << ": the second run's result";
+    EXPECT_TRUE(test::ModelStatesIdentical(*gs.run.model, *firstRun)) << name << ": the second run's result";
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGameTest, testing::ValuesIn(GoldenGames()),
@@ -658,10 +665,11 @@ TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
     GameRun run;
     Fnv whole;
     QuarterRecorder recorder(&run, whole);
-    const auto wholeRun = game.Start(endtoend::kLastCycle);
-    recorder.Attach(*wholeRun);
-    RunGame(*wholeRun, &recorder);
-    ASSERT_TRUE(test::RunSucceeded(wholeRun->model));
+    game.Start(endtoend::kLastCycle);
+    test::WindowProgram program;
+    recorder.Attach(program.State());
+    program.RunButton(&recorder);
+    ASSERT_TRUE(test::RunSucceeded(program.State().model));
     // The first quarter the teams decide, one in the middle and the last.
     for (const auto& [cycle, label] : {std::pair{6, "2.2"}, std::pair{11, "3.3"}, std::pair{16, "4.4"}}) {
         auto gs = game.Run(cycle);
