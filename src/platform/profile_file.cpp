@@ -444,11 +444,6 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     return ProfileSnapshot(file).GetString(section, key, def);
 }
 
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
-                         const std::string& file) {
-    return ProfileSnapshot(file).GetInt(section, key, def);
-}
-
 namespace {
 
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
@@ -506,16 +501,6 @@ bool EditPrivateProfile(const std::string& file, const std::function<bool(Profil
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error) {
     return EditProfileFile(file, error, [&](ProfileText& text) { return text.Set(section, key, value); });
-}
-
-bool WritePrivateProfileKeys(const std::string& section,
-                             const std::vector<std::pair<std::string, std::string>>& keys,
-                             const std::string& file, std::string* error) {
-    return EditProfileFile(file, error, [&](ProfileText& text) {
-        for (const auto& [key, value] : keys)
-            if (!text.Set(section, key, value)) return false;
-        return true;
-    });
 }
 
 }  // namespace tlx

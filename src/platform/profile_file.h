@@ -24,11 +24,6 @@ constexpr int kProfileValueChars = 511;
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& def, const std::string& file);
 
-// The key's value taken as a whole number (optional sign and leading decimal digits; no digits
-// reads 0), or def when the key is missing or empty. Saturates at the range of int.
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
-                         const std::string& file);
-
 // Sets the key's value, creating the file, the section and the key when missing and keeping every
 // other line byte for byte. The file is replaced atomically. Returns false, leaving the file as it
 // was, when the write fails or when the section, key or value holds CR, LF or NUL (or the name
@@ -37,12 +32,6 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 // A file that is there but cannot be read (a link to a missing file among them) is never replaced.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error = nullptr);
-
-// Sets several keys of one section, in the order given, with one replacement of the file: either
-// all of them are written or, on failure, none.
-bool WritePrivateProfileKeys(const std::string& section,
-                             const std::vector<std::pair<std::string, std::string>>& keys,
-                             const std::string& file, std::string* error = nullptr);
 
 class ProfileText;
 
@@ -160,13 +149,13 @@ class ProfileText {
     std::string refusal_;
 };
 
-// A stored value read as an integer the way GetPrivateProfileInt reads it: an optional sign and the
-// leading digits, clamped to int; def when the value is empty.
+// A stored value read as a whole number: an optional sign and the leading digits (no digits read
+// 0), clamped to int; def when the value is empty.
 int ProfileIntOf(const std::string& value, int def);
 
 // A settings file read once, for a reader that asks for many keys in a row: each answer is the
-// one GetPrivateProfileString or GetPrivateProfileInt gives for the file as it was read (a missing
-// or unreadable file answers every key with its default). Reread after writing to the file.
+// one GetPrivateProfileString gives (GetInt: that value read by ProfileIntOf) for the file as it was read (a
+// missing or unreadable file answers every key with its default). Reread after writing to the file.
 class ProfileSnapshot {
   public:
     explicit ProfileSnapshot(const std::string& file);

@@ -46,8 +46,10 @@ TEST(FileLockTest, TwoCopiesSavingAtOnceKeepEverySave) {
     const pid_t games = Child([&] {
         for (int n = 0; n < kWrites; ++n) {
             const std::string section = "Data" + std::to_string(100 + n);
-            if (!WritePrivateProfileKeys(
-                    section, {{"Name", "New Game " + std::to_string(n)}, {"CurrentCycle", "6"}}, file))
+            if (!EditPrivateProfile(file, [&](ProfileText& text) {
+                    return text.Set(section, "Name", "New Game " + std::to_string(n)) &&
+                           text.Set(section, "CurrentCycle", "6");
+                }))
                 return 1;
         }
         return 0;

@@ -94,7 +94,8 @@ TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error));
     EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
-    EXPECT_FALSE(WritePrivateProfileKeys("DATA01", {{"Course", "Finance"}}, file, &error));
+    EXPECT_FALSE(EditPrivateProfile(
+        file, [](ProfileText& text) { return text.Set("DATA01", "Course", "Finance"); }, &error));
     // A write that changes nothing is no replacement and still succeeds.
     EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Someone's", file, &error)) << error;
     EXPECT_EQ(ReadAll(elsewhere / "GAMEINI.TLX"), precious);

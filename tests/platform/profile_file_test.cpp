@@ -102,8 +102,8 @@ TEST(ProfileFileTest, IntegerReadTakesTheLeadingWholeNumber) {
     } cases[] = {{"a", 6},  {"B", -1}, {"C", 6},       {"D", 0},      {"E", 77},
                  {"F", 12}, {"Z", 77}, {"G", INT_MAX}, {"H", INT_MIN}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetPrivateProfileInt("DATA01", c.key, 77, file), c.expected) << c.key;
-    EXPECT_EQ(GetPrivateProfileInt("DATA01", "A", 5, (dir / "missing.tlx").string()), 5);
+        EXPECT_EQ(ProfileSnapshot(file).GetInt("DATA01", c.key, 77), c.expected) << c.key;
+    EXPECT_EQ(ProfileSnapshot((dir / "missing.tlx").string()).GetInt("DATA01", "A", 5), 5);
 }
 
 struct WriteCase {
@@ -236,7 +236,7 @@ TEST(ProfileFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     const auto pipe = dir / "pipe.tlx";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "none", pipe.string()), "none");
-    EXPECT_EQ(GetPrivateProfileInt("DATA01", "CurrentCycle", 6, pipe.string()), 6);
+    EXPECT_EQ(ProfileSnapshot(pipe.string()).GetInt("DATA01", "CurrentCycle", 6), 6);
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", pipe.string()));
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
@@ -318,7 +318,8 @@ TEST(ProfileFileTest, SnapshotAnswersAsTheOneKeyReads) {
     for (const auto& [section, key] : keys) {
         EXPECT_EQ(snapshot.GetString(section, key, "def"), GetPrivateProfileString(section, key, "def", file))
             << section << " " << key;
-        EXPECT_EQ(snapshot.GetInt(section, key, -7), GetPrivateProfileInt(section, key, -7, file))
+        EXPECT_EQ(snapshot.GetInt(section, key, -7),
+                  ProfileIntOf(GetPrivateProfileString(section, key, "", file), -7))
             << section << " " << key;
     }
     EXPECT_EQ(snapshot.GetString("DATA01", "Name", ""), "Fall");
@@ -395,16 +396,25 @@ TEST(ProfileFileTest, KeysOfASectionAreWrittenAllOrNone) {
     WriteAll(file, before);
     const std::vector<std::pair<std::string, std::string>> keys = {
         {"Instructor", std::string(40, 'i')}, {"Name", "New Game 02"}, {"Course", std::string(40, 'c')}};
+    // One edit of the file under its lock, as a new game's section is written.
+    auto writeKeys = [](const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& ks, const std::string& path) {
+        return EditPrivateProfile(path, [&](ProfileText& text) {
+            for (const auto& [key, value] : ks)
+                if (!text.Set(section, key, value)) return false;
+            return true;
+        });
+    };
     {
         // Room for the first key's line but not for all three.
         test::FileSizeLimit limit(before.size() + 70);
-        EXPECT_FALSE(WritePrivateProfileKeys("Data02", keys, file.string()));
+        EXPECT_FALSE(writeKeys("Data02", keys, file.string()));
     }
     EXPECT_EQ(ReadAll(file), before);
-    ASSERT_TRUE(WritePrivateProfileKeys("Data02", keys, file.string()));
+    ASSERT_TRUE(writeKeys("Data02", keys, file.string()));
     EXPECT_EQ(ReadAll(file), before + "\r\n[Data02]\r\nInstructor=" + std::string(40, 'i') +
                                  "\r\nName=New Game 02\r\nCourse=" + std::string(40, 'c') + "\r\n");
-    EXPECT_FALSE(WritePrivateProfileKeys("Data03", {{"Name", "a"}, {"Bad", "x\ny"}}, file.string()));
+    EXPECT_FALSE(writeKeys("Data03", {{"Name", "a"}, {"Bad", "x\ny"}}, file.string()));
     EXPECT_EQ(GetPrivateProfileString("Data03", "Name", "none", file.string()), "none");
 }
 
@@ -460,7 +470,7 @@ TEST(ProfileFileTest, Utf16FileIsReadAndWrittenBackAsUtf16) {
         before += Utf16("\r\nCurrentCycle=7\r\n", be).substr(2);
         WriteAll(file, before);
         EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Fall Caf\xC3\xA9");
-        EXPECT_EQ(GetPrivateProfileInt("DATA01", "CurrentCycle", 0, file.string()), 7);
+        EXPECT_EQ(ProfileSnapshot(file.string()).GetInt("DATA01", "CurrentCycle", 0), 7);
 
         ASSERT_TRUE(WritePrivateProfileString("DATA01", "CurrentCycle", "8", file.string()));
         ASSERT_TRUE(WritePrivateProfileString("DATA02", "Name", "New", file.string()));
@@ -632,7 +642,7 @@ TEST(ProfileTextTest, AValueInMatchingQuotesIsReadWithoutThem) {
         EXPECT_EQ(v, c.value);
         WriteAll(file, bytes);
         EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "x", file), c.value);
-        EXPECT_EQ(GetPrivateProfileInt("DATA01", "Economy", 0, file), 3);
+        EXPECT_EQ(ProfileSnapshot(file).GetInt("DATA01", "Economy", 0), 3);
         EXPECT_EQ(ProfileSnapshot(file).GetInt("DATA01", "Position", 0), 2);
     }
 }

@@ -437,7 +437,11 @@ int Main(int argc, char** argv) {
         ReadFileContents(ini, &bytes);
         for (const std::string& k : ProfileText(bytes).KeyNames("DATA01"))
             keys.emplace_back(k, k == "Name" ? "Fixture kill_loop 2" : s.GetString("DATA01", k, ""));
-        WritePrivateProfileKeys("DATA02", keys, ini);
+        EditPrivateProfile(ini, [&](ProfileText& text) {
+            for (const auto& [key, value] : keys)
+                if (!text.Set("DATA02", key, value)) return false;
+            return true;
+        });
         WritePrivateProfileString("DATA", "Pattern", "", ini);
     }
     std::printf("folder %s, %d kills, seed %u\n", folder.c_str(), kills, seed);
