@@ -78,8 +78,10 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
     for (model.gcurrentcycle = 1; model.gcurrentcycle <= last; ++model.gcurrentcycle) {
         const int c = model.gcurrentcycle;
         if (const int bank = PrepareQuarter(model, decisions); bank != 0) {
+            // The line as teachers know it, then which rates the bank still lacks in that quarter.
             model.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
-                                " Quarter " + CycleLabelText(model, c);
+                                " Quarter " + CycleLabelText(model, c) + ": " +
+                                MissingLoanRatesText(model, bank);
             return false;
         }
         SimulateLoansAndBranches(model);

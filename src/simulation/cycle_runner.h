@@ -28,10 +28,10 @@ class RunObserver {
 // dumps): it tells its observer of every completed quarter, and the caller saves what the run
 // reached. On success grunfailed = 0, the state is that of the close of the last
 // quarter and gcurrentcycle = the last quarter run (glastruncycle). On failure grunfailed = -1,
-// grunmessage names the failing bank and quarter ("Run Failed, incomplete decisions for Bank 2
-// Quarter 2.3"), and the current quarter is the one the run was given, with all that follows from
-// it (SetCurrentCycle), so that the game stays where the teacher and the settings file have it;
-// the observer hears nothing of the failing quarter.
+// grunmessage names the failing bank and quarter and the rates it lacks ("Run Failed, incomplete
+// decisions for Bank 2 Quarter 2.3: the high loan rate is 0"), and the current quarter is the one
+// the run was given, with all that follows from it (SetCurrentCycle), so that the game stays where
+// the teacher and the settings file have it; the observer hears nothing of the failing quarter.
 void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* observer = nullptr);
 
 // The first bank in play (1..gnumberofbanks) whose oo, oolast, dd or d row holds a NaN or an

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "decisions/bank_decisions.h"
 #include "decisions/decision_numbers.h"
@@ -144,6 +145,29 @@ void DumpQuarter(const ModelState& model, int c) {
 }
 
 }  // namespace
+
+std::string MissingLoanRatesText(const ModelState& model, int bank) {
+    // The form lists the four commercial rates, then the real estate rate under its own heading.
+    struct Rate {
+        int decision;
+        const char* name;
+    };
+    static constexpr Rate kRates[] = {{PrimeLoanRate, "prime"},
+                                      {HighLoanRate, "high"},
+                                      {MediumLoanRate, "medium"},
+                                      {ConsumerLoanRate, "consumer"},
+                                      {RealEstateLoanRate, "real estate"}};
+    std::vector<const char*> missing;
+    for (const Rate& r : kRates)
+        if (model.d(bank, r.decision) == 0) missing.push_back(r.name);
+    if (missing.empty()) return "";
+    if (missing.size() == std::size(kRates)) return "the five loan rates are 0";
+    if (missing.size() == 1) return std::string("the ") + missing[0] + " loan rate is 0";
+    std::string list = missing[0];
+    for (size_t i = 1; i < missing.size(); ++i)
+        list += (i + 1 == missing.size() ? " and " : ", ") + std::string(missing[i]);
+    return "the " + list + " loan rates are 0";
+}
 
 int PrepareQuarter(ModelState& model, const DecisionTable& decisions) {
     const int c = model.gcurrentcycle;

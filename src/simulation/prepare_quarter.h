@@ -3,6 +3,8 @@
 // and the fixed decision rules of the history quarters.
 #pragma once
 
+#include <string>
+
 #include "decisions/decision_state.h"
 #include "state/model_state.h"
 #include "state/run_switches.h"
@@ -15,5 +17,10 @@ namespace tlx {
 // then nothing of the carry-over has run. The quarter must have decisions in the image: cycles
 // 1..16 (1.1 .. 4.4).
 int PrepareQuarter(ModelState& model, const DecisionTable& decisions);
+
+// Which of a bank's five loan rates make its decision set incomplete, in the decision form's
+// order ("the prime and consumer loan rates are 0", "the five loan rates are 0"), from d(bank, ·)
+// as the input stage loaded it; empty when none is 0.
+std::string MissingLoanRatesText(const ModelState& model, int bank);
 
 }  // namespace tlx

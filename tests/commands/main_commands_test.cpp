@@ -352,7 +352,8 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
             if (failed) game.SetDecision(2, c.broken, PrimeLoanRate, rate);
             const std::string outcome = i == 0 && c.broken
                                             ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
-                                                  CycleLabelText(open.gs.model, c.broken)
+                                                  CycleLabelText(open.gs.model, c.broken) +
+                                                  ": the prime loan rate is 0"
                                             : "Finished Running Cycle " + label;
             // The fresh start, on the files as they stand before the run, which then get their
             // bytes back.
@@ -547,7 +548,8 @@ TEST(MainCommandsTest, ARunAfterAFailedOneRunsTheQuarterTheBoxShows) {
     p.commands.Startup();
     ASSERT_EQ(p.commands.View().period, "2.4");
     p.commands.RunButton();
-    ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    ASSERT_EQ(p.commands.View().status,
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the prime loan rate is 0");
     EXPECT_FALSE(p.gs.run.Holds());
     // The box, the working state and the file all stand at 2.4.
     EXPECT_EQ(p.commands.View().period, "2.4");
@@ -629,7 +631,8 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     Program p(game.Folder());
     p.commands.Startup();
     p.commands.RunButton();
-    EXPECT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_EQ(p.commands.View().status,
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0");
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
     EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
@@ -655,7 +658,8 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
         {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4", "DECIS01.TLX not found in "},
         {"main_run_short_ok", 4, 400, "Finished Running Cycle 1.4",
          "DECIS01.TLX has 400 bytes, expected 76800"},
-        {"main_run_short_fail", 7, 400, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2",
+        {"main_run_short_fail", 7, 400,
+         "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0",
          "DECIS01.TLX has 400 bytes, expected 76800"},
     };
     for (const Case& c : cases) {

@@ -266,7 +266,8 @@ TEST(RunResultTest, WithoutARunResultNothingIsPrinted) {
     p.commands.RunButton();
     ASSERT_TRUE(p.gs.run.Holds()) << p.commands.View().status;
     p.commands.RunButton();
-    ASSERT_EQ(p.commands.View().status, "Run Failed, incomplete decisions for Bank 1 Quarter 2.4");
+    ASSERT_EQ(p.commands.View().status,
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.4: the five loan rates are 0");
     printWithoutResult("after a failed run");
 }
 

@@ -153,7 +153,9 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     KeyRecorder keys(game);
     auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
-    EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 2 Quarter 2.3");
+    // The line teachers know, byte for byte, then which rates of that bank and quarter are missing.
+    EXPECT_EQ(gs->model.grunmessage,
+              "Run Failed, incomplete decisions for Bank 2 Quarter 2.3: the medium loan rate is 0");
     EXPECT_EQ(gs->model.gcurrentcycle, 9);         // the game stays at the quarter the run was given
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");  // as before the run
     EXPECT_EQ(game.Setting("HighCycle"), "6");
@@ -166,7 +168,8 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     opts.decidedThrough = 5;
     FixtureGame game("runner_undecided", opts);
     auto gs = game.Run();
-    EXPECT_EQ(gs->model.grunmessage, "Run Failed, incomplete decisions for Bank 1 Quarter 2.2");
+    EXPECT_EQ(gs->model.grunmessage,
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0");
     EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 }

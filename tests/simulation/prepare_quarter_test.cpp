@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
@@ -191,6 +192,34 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsStopAtTheFirstBank) {
         EXPECT_EQ(parts_->model.oo(1, 601).f(), 0.0f);
         EXPECT_EQ(parts_->model.gintparm(SwitchCycle), 7);
         EXPECT_EQ(parts_->model.gintparm(SwitchBanks), 1);
+    }
+}
+
+// The failed run names the rates the failing bank still lacks, in the decision form's order,
+// from the decisions the stage loaded; a negative rate is given.
+TEST_F(PrepareQuarterTest, IncompleteDecisionsNameTheMissingRates) {
+    struct Case {
+        std::vector<int> zero;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{HighLoanRate}, "the high loan rate is 0"},
+        {{RealEstateLoanRate}, "the real estate loan rate is 0"},
+        {{ConsumerLoanRate, PrimeLoanRate}, "the prime and consumer loan rates are 0"},
+        {{RealEstateLoanRate, MediumLoanRate, HighLoanRate},
+         "the high, medium and real estate loan rates are 0"},
+        {{PrimeLoanRate, HighLoanRate, MediumLoanRate, ConsumerLoanRate},
+         "the prime, high, medium and consumer loan rates are 0"},
+        {{PrimeLoanRate, HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate},
+         "the five loan rates are 0"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int k : c.zero) SetDecision(2, 7, k, 0);
+        SetDecision(1, 7, HighLoanRate, -0.01f);
+        ASSERT_EQ(Prepare(7), 2) << c.text;
+        EXPECT_EQ(MissingLoanRatesText(parts_->model, 2), c.text);
+        EXPECT_EQ(MissingLoanRatesText(parts_->model, 1), "");  // negative, but given
     }
 }
 

@@ -309,7 +309,9 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
         w.fullCycleAction()->trigger();
-        QCOMPARE(w.statusLine()->text(), QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2"));
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0"));
         QVERIFY(!w.printButton()->isEnabled());
         QVERIFY(!w.reportsAction()->isEnabled());
         QCOMPARE(w.periodBox()->text(), QString("2.3"));
