@@ -604,11 +604,13 @@ void MainCommands::PrintReports() {
     // files that were written are in the program folder, which the status line names.
     // Every file that could not be written is named: a teacher who reprints only the first would
     // hand out the old reports of the others under the same names.
-    const std::string failure = PrintFailureStatus(gs_.printOutcome);
+    const std::string written = WrittenReportFilesNote(run, before);
+    std::string failure = PrintFailureStatus(gs_.printOutcome);
+    // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
+    if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
         host_.ShowMessage(kProgramTitle, files);
-    const std::string written = WrittenReportFilesNote(run, before);
     // A printer named in the settings that this machine lacks: the reports went elsewhere.
     if (!written.empty() || !failure.empty())
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));

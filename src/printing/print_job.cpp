@@ -213,6 +213,16 @@ void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialo
 void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
                     PrintJobContext& ctx) {
     if (!dialog.buttonsEnabled) return;  // a run is under way
+    dialog.notice.clear();
+    // Every page would run silently, and every bank's spreadsheet file would be rewritten from
+    // them: a Print with nothing chosen writes nothing at all and says so.
+    if (NothingChosen(dialog, std::min<int>(input.model.gnumberofbanks, dialog.banks))) {
+        writes.outcome.gprintfailed = kTrue;
+        writes.outcome.gprintproblem = kNothingChosen;
+        writes.outcome.gprintunwritten.clear();
+        dialog.notice = kNothingChosen;
+        return;
+    }
     dialog.buttonsEnabled = false;
     dialog.busy = true;
     ctx.host.PumpEvents();

@@ -87,6 +87,8 @@ std::string PrintFailureStatus(const PrintOutcome& outcome);
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.
+// With nothing chosen (NothingChosen) it prints nothing and writes no file: the outcome and the
+// dialog's notice say so (kNothingChosen).
 void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
                     PrintJobContext& ctx);
 

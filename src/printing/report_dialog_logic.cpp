@@ -80,6 +80,14 @@ int16_t CountSelectedPages(ReportDialogModel& m, int banks) {
     return m.gtotalpages;
 }
 
+bool NothingChosen(const ReportDialogModel& m, int banks) {
+    if (m.printInstr || m.printInstr2) return false;
+    for (int b = 1; b <= std::min(banks, m.banks); ++b)
+        for (int p = 1; p <= kBankPages; ++p)
+            if (CaptionNumber(m.vis[static_cast<size_t>(m.CellIndex(b, p))]) > 0) return false;
+    return true;
+}
+
 void ReportsFormLoad(const ReportDialogInput& game, ReportsReload& reload, ReportDialogModel& m) {
     SetupReportsForm(game, reload, m);
     CountSelectedPages(m);

@@ -32,6 +32,7 @@ struct ReportDialogModel {
     bool timerEnabled = true;
     bool closed = false;
     int16_t gtotalpages = 0;  // the cells' copies plus the ticked instructor pages
+    std::string notice;       // what a command that did nothing tells the teacher; shown once, then cleared
 
     int CellIndex(int bank, int page) const { return (bank - 1) * kBankPages + (page - 1); }
 };
@@ -64,6 +65,16 @@ void CountSelectedPages(ReportDialogModel& m);
 // The same for the cells of banks 1 to banks only (a print run prints no bank beyond the game's);
 // returns the total as gtotalpages keeps it.
 int16_t CountSelectedPages(ReportDialogModel& m, int banks);
+
+// What Print says when nothing is chosen: it prints nothing and writes no file, not even the
+// spreadsheet files.
+inline const std::string kNothingChosen =
+    "Nothing was printed and no file was written: no copies are chosen and no instructor report is "
+    "ticked. Choose copies by clicking a page's box, a bank or a page heading, or with Reset, or tick "
+    "an instructor report.";
+// Whether Print has nothing to print: no cell of banks 1 to banks holds a copy and neither
+// instructor box is ticked.
+bool NothingChosen(const ReportDialogModel& m, int banks);
 
 // A cell showing anything but 0 becomes 0, a cell showing 0 becomes 1.
 void VisClick(ReportDialogModel& m, int index);

@@ -509,6 +509,13 @@ void ReportDialog::Print() {
     ReportDialogPrint(gs_, model_, ctx);
     running_ = false;
     Refresh();
+    // A Print that did nothing says why at once, while the teacher can still choose copies.
+    if (!model_.notice.empty()) {
+        QMessageBox box(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
+        SetMessageText(box, Q(model_.notice));
+        model_.notice.clear();
+        box.exec();
+    }
 }
 
 void ReportDialog::Reset() {

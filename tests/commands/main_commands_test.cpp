@@ -30,8 +30,10 @@
 #include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
+#include "printing/recording_device.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "support/print_everything.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -923,6 +925,43 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         p.commands.PrintReports();
         const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
         EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
+    }
+}
+
+// A Print with nothing chosen writes nothing, and the status line after the dialog says so; when an
+// earlier Print of the same dialog wrote the reports, the line tells of that print instead.
+TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
+    for (const bool printedFirst : {false, true}) {
+        SCOPED_TRACE(printedFirst ? "printed first" : "nothing chosen only");
+        test::FixtureGame game(std::string("main_print_nothing_") + (printedFirst ? "after" : "only"),
+                               {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        const std::string csv = BankCsvFileName(ReportFileNamingOf(p.gs.run), 1);
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState& gs) {
+            RecordingDevice device;
+            RegistryStore registry;
+            test::QuietPrintHost host;
+            const ReportPages pages{};
+            PrintJobContext ctx{device, registry, pages, host};
+            ReportDialogModel dialog;
+            ReportDialogLoad(gs, dialog);
+            if (printedFirst) ReportDialogPrint(gs, dialog, ctx);  // every copy, counted down to 0
+            for (auto& v : dialog.vis) v = "0";
+            ReportDialogPrint(gs, dialog, ctx);
+            EXPECT_EQ(dialog.notice, kNothingChosen);
+        };
+        p.commands.PrintReports();
+        if (printedFirst) {
+            EXPECT_EQ(p.commands.View().status,
+                      "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string());
+        } else {
+            EXPECT_EQ(p.commands.View().status, kNothingChosen);
+            EXPECT_FALSE(std::filesystem::exists(csv));
+        }
     }
 }
 

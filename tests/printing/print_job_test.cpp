@@ -438,6 +438,59 @@ TEST_F(PrintJobTest, ACommandIsHeldBackWhileARunIsUnderWay) {
     EXPECT_FALSE(dialog_.busy);
 }
 
+// Print with nothing chosen prints nothing and writes no file, not even the spreadsheet files
+// that the silent pages would fill; the outcome and the dialog's notice say so. Anything chosen
+// (a copy of a bank the run prints, an instructor report) prints as before.
+TEST_F(PrintJobTest, PrintWithNothingChosenWritesNothingAndSaysSo) {
+    struct Case {
+        const char* name;
+        int cell;  // the cell given a copy, -1: none
+        bool instr1, instr2;
+        int modelBanks;  // the run's banks; the dialog has rows for two
+        bool prints;
+    };
+    const Case cases[] = {
+        {"every cell at 0", -1, false, false, 2, false},
+        {"a copy only in a bank the run does not hold", 11, false, false, 1, false},
+        {"one copy", 11, false, false, 2, true},
+        {"the first instructor report", -1, true, false, 2, true},
+        {"the second instructor report", -1, false, true, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        calls.clear();
+        RecordingDevice device;
+        Dialog(2);
+        parts_->model.gnumberofbanks = static_cast<int16_t>(c.modelBanks);
+        if (c.cell >= 0) dialog_.vis[static_cast<size_t>(c.cell)] = "1";
+        dialog_.printInstr = c.instr1;
+        dialog_.printInstr2 = c.instr2;
+        ASSERT_TRUE(dialog_.createSpreadsheets);
+        parts_->printOutcome.gprintunwritten = {"an earlier print's file"};
+        PrintJobContext ctx{device, registry_, pages_, host_};
+        MenuPrintClick(Input(), Writes(), dialog_, ctx);
+        const bool anyFile = !std::filesystem::is_empty(dir_);
+        if (c.prints) {
+            EXPECT_FALSE(calls.empty());
+            EXPECT_TRUE(anyFile);
+            EXPECT_EQ(parts_->printOutcome.gprintfailed, 0) << parts_->printOutcome.gprintproblem;
+            EXPECT_EQ(dialog_.notice, "");
+            continue;
+        }
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(device.documents.empty());
+        EXPECT_FALSE(anyFile) << "no PDF and no spreadsheet file";
+        EXPECT_EQ(parts_->printOutcome.gprintfailed, -1);
+        EXPECT_EQ(PrintFailureStatus(parts_->printOutcome), kNothingChosen);
+        EXPECT_TRUE(parts_->printOutcome.gprintunwritten.empty());
+        EXPECT_EQ(dialog_.notice, kNothingChosen);
+        EXPECT_TRUE(dialog_.buttonsEnabled);
+        EXPECT_FALSE(dialog_.busy);
+    }
+}
+
 TEST_F(PrintJobTest, UnwrittenPagesPrintNothing) {
     pages_ = ReportPages{};
     Dialog(1);

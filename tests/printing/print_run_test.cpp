@@ -37,6 +37,9 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
         ReportDialogModel dialog;
         ReportDialogLoad(*gs, dialog);
         for (auto& c : dialog.vis) c = "0";
+        // Bank 2 runs silently while a page of bank 1 is printed (a Print with nothing chosen at
+        // all writes no file).
+        if (!printBank2) dialog.vis[dialog.CellIndex(1, 1)] = "1";
         if (printBank2) {
             for (int p = 1; p <= kBankPages; ++p) dialog.vis[dialog.CellIndex(2, p)] = "1";
             dialog.printInstr = dialog.printInstr2 = true;

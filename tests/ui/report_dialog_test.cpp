@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -146,6 +149,34 @@ class ReportDialogTest : public QObject {
         QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
         QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
         QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
+    }
+
+    // Once every copy is printed the cells stand at 0: a second Print, with nothing chosen, writes
+    // no file (the spreadsheet files keep the first print's bytes) and says so at once.
+    void printWithNothingChosenSaysSo() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* print = d.findChild<QPushButton*>("Command1_0");
+        print->click();
+        QCOMPARE(int(device.documents.size()), 3);
+        const QString csv = dir.path() + "/Game Bank 1 Quarter 2-3.csv";
+        const QDateTime written = QFileInfo(csv).lastModified();
+        QFile(csv).setFileTime(written.addSecs(-60), QFileDevice::FileModificationTime);
+        const QDateTime before = QFileInfo(csv).lastModified();
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        test::MessageBoxAnswer answer("report_nothing_chosen.png");
+        answer.Next(QMessageBox::Ok);
+        print->click();
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
+        QCOMPARE(int(device.documents.size()), 3);
+        QCOMPARE(QFileInfo(csv).lastModified(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+        QCOMPARE(QString::fromStdString(PrintFailureStatus(gs->printOutcome)),
+                 QString::fromStdString(kNothingChosen));
+        QVERIFY(d.Model().notice.empty());  // told once
+        QVERIFY(print->isEnabled());
     }
 
     // A refresh touches only what changed: a cell's style is set when the cell is counted down
