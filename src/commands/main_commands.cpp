@@ -135,6 +135,15 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
 }
 
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart) {
+    const std::string made =
+        firstStart ? "The settings file lists no game yet, so a new game, " + gameName + ", was made."
+                   : "A new game, " + gameName + ", was made.";
+    return made +
+           " Set its name (Course Identification), its banks and their players (Bank Names) and its "
+           "options, then Save and Return.";
+}
+
 std::string GeneralNumber(double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.7g", value);
@@ -336,8 +345,10 @@ void MainCommands::Startup() {
     // No game: a first one is made, and its options dialog opens at once.
     if (gs_.catalogue.ggamecount < 1) {
         gs_.decisionStatus.gdecstatus.clear();
-        if (!CreateNewGame(NewGamePartsOf(gs_), *this))
-            note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+        newGameBy_ = NewGameBy::FirstStart;
+        const bool made = CreateNewGame(NewGamePartsOf(gs_), *this);
+        newGameBy_ = NewGameBy::None;
+        if (!made) note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
         file.Reread();  // it holds the new game now
     }
 
@@ -379,7 +390,12 @@ void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
 
 void MainCommands::ShowGameOptions() {
     if (!HasGame()) return;
-    host_.ShowGameOptions(gs_);
+    // A game just made has only the new-game values: its dialog says what to set.
+    if (newGameBy_ != NewGameBy::None)
+        host_.ShowNewGameOptions(gs_, NewGameOptionsNote(gs_.catalogue.ggamename(gs_.catalogue.ggameindex),
+                                                         newGameBy_ == NewGameBy::FirstStart));
+    else
+        host_.ShowGameOptions(gs_);
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
     // game's name and its quarter are shown as they now stand.
     ShowHeader();
@@ -424,8 +440,10 @@ void MainCommands::NewGame() {
     gs_.fileNotes.gsettingsnote.clear();
     gs_.decisionStatus.gdecstatus.clear();
     gs_.fileNotes.gsettingswriteerror.clear();
-    if (!CreateNewGame(NewGamePartsOf(gs_), *this))
-        view_.status = WithNote("", gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+    newGameBy_ = NewGameBy::Teacher;
+    const bool made = CreateNewGame(NewGamePartsOf(gs_), *this);
+    newGameBy_ = NewGameBy::None;
+    if (!made) view_.status = WithNote("", gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
 }
 
 void MainCommands::EnterDecisions() {

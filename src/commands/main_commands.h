@@ -25,6 +25,11 @@ inline const std::string kProgramTitle = "Tellerix Bank Game XII";
 // The status line's text before any command wrote to it: ten blanks.
 inline const std::string kEmptyStatus = "          ";
 
+// What the options dialog says when it opens for a game New Game has just made: that it is new,
+// and what to set before Save and Return. firstStart: the settings file listed no game, so the
+// program made this one itself at start-up.
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart);
+
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
@@ -89,6 +94,11 @@ class MainWindowHost {
     // The modal windows, shown with the main window hidden; each returns when it is closed.
     virtual void ShowDecisionForm(GameState& gs) = 0;
     virtual void ShowGameOptions(GameState& gs) = 0;
+    // The options dialog for a game New Game has just made, saying so (NewGameOptionsNote).
+    virtual void ShowNewGameOptions(GameState& gs, const std::string& note) {
+        (void)note;
+        ShowGameOptions(gs);
+    }
     // Returns false when there is no report dialog to show.
     virtual bool ShowReportDialog(GameState& gs) = 0;
     // The About box, not modal; it only reads the store.
@@ -173,6 +183,8 @@ class MainCommands : private NewGameHost {
     const SystemPrinterProfile* printers_;
     MainView view_;
     bool running_ = false;
+    // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
+    enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
 };
 

@@ -391,10 +391,15 @@ void TlxMain::ShowDecisionForm(GameState& gs) {
 }
 
 void TlxMain::ShowGameOptions(GameState& gs) {
+    ShowNewGameOptions(gs, "");
+}
+
+void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note) {
     Sync();
     hide();
     {
         Parms parms(gs, printers_, this);
+        if (!note.empty()) parms.ShowNewGameNote(Q(note));
         RunDialog(dialogRunner_, parms);
     }
     show();

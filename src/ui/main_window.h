@@ -122,6 +122,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void Refresh() override;
     void ShowDecisionForm(GameState& gs) override;
     void ShowGameOptions(GameState& gs) override;
+    void ShowNewGameOptions(GameState& gs, const std::string& note) override;
     bool ShowReportDialog(GameState& gs) override;
     void ShowAbout(const GameState& gs) override;
     void ShowMessage(const std::string& title, const std::string& text) override;

@@ -258,6 +258,17 @@ void Parms::Build() {
     });
 }
 
+void Parms::ShowNewGameNote(const QString& note) {
+    newGameNote_ = note;
+    ShowLoadNote();
+}
+
+void Parms::ShowLoadNote() {
+    QString text = newGameNote_;
+    if (!form_.loadNote.empty()) text += (text.isEmpty() ? "" : "\n") + Q(form_.loadNote);
+    ShowStatusText(loadNote_, text, kLoadNoteHeight, kLoadNoteHeight);
+}
+
 void Parms::ShowForm() {
     prof_->setText(Q(form_.Prof));
     asst_->setText(Q(form_.asst));
@@ -282,7 +293,7 @@ void Parms::ShowForm() {
     SetFittedText(defaultFont_, Q(form_.DefaultFont));
     defaultFontSize_->setText(Q(form_.Defaultfontsize));
     fontSizeNote_->setText(FontSizeNote(form_.DefaultFont, form_.Defaultfontsize));
-    ShowStatusText(loadNote_, Q(form_.loadNote), kLoadNoteHeight, kLoadNoteHeight);
+    ShowLoadNote();
 }
 
 void Parms::CollectForm() {

@@ -54,6 +54,10 @@ class Parms : public QDialog {
     void ChooseDefaultPrinter();
     void ChooseFont();
 
+    // For a game New Game has just made: the note beside the buttons says first that it is new
+    // and what to set (NewGameOptionsNote).
+    void ShowNewGameNote(const QString& note);
+
     QTabWidget* tabs() const { return tabs_; }
     QLineEdit* profBox() const { return prof_; }
     QLineEdit* asstBox() const { return asst_; }
@@ -92,6 +96,9 @@ class Parms : public QDialog {
     void Build();
     void ShowForm();
     void ShowPrinter();
+    // The note beside the buttons: what a new game needs, then the stored values the boxes do
+    // not take.
+    void ShowLoadNote();
     void CollectForm();
     // Saves; true when the dialog may close, else the reason was shown.
     bool Save();
@@ -121,6 +128,7 @@ class Parms : public QDialog {
     QLabel* fontSizeNote_ = nullptr;
     QLabel* printerNote_ = nullptr;
     QLabel* loadNote_ = nullptr;
+    QString newGameNote_;  // for a game New Game has just made
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

@@ -52,7 +52,12 @@ class FakeHost : public MainWindowHost {
     }
     void ShowGameOptions(GameState& gs) override {
         ++optionDialogs;
+        optionNotes.push_back("");
         if (onOptions) onOptions(gs);
+    }
+    void ShowNewGameOptions(GameState& gs, const std::string& note) override {
+        ShowGameOptions(gs);
+        optionNotes.back() = note;
     }
     bool ShowReportDialog(GameState& gs) override {
         ++reportDialogs;
@@ -70,6 +75,7 @@ class FakeHost : public MainWindowHost {
 
     MainCommands* commands = nullptr;
     std::vector<std::string> shown, messages;
+    std::vector<std::string> optionNotes;  // what each options dialog said it was for ("": nothing)
     std::vector<bool> busy;
     int decisionForms = 0, optionDialogs = 0, reportDialogs = 0, aboutBoxes = 0, pumps = 0, timers = 0,
         exits = 0;
@@ -112,6 +118,25 @@ TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) 
               "Print Reports waits for a run: the next Run replays to Quarter 2.2, no run was made since the "
               "program started");
     EXPECT_EQ(p.gs.settings.ginifile, (folder / "GAMEINI.TLX").string());
+}
+
+// The options dialog of a game just made says that it is new and what to set: at the first start,
+// that the program made it because the settings file listed none; after New Game, that it was
+// made. Set Options on a game that was there says nothing of the kind.
+TEST(MainCommandsTest, TheOptionsOfAGameJustMadeSayItIsNew) {
+    const auto folder = test::ScratchDir("main_first_start_note");
+    Program p(folder);
+    p.commands.Startup();
+    p.commands.SetOptions();
+    p.commands.NewGame();
+    EXPECT_EQ(p.host.optionNotes,
+              (std::vector<std::string>{
+                  "The settings file lists no game yet, so a new game, New Game 01, was made. Set its name "
+                  "(Course Identification), its banks and their players (Bank Names) and its options, then "
+                  "Save and Return.",
+                  "",
+                  "A new game, New Game 02, was made. Set its name (Course Identification), its banks and "
+                  "their players (Bank Names) and its options, then Save and Return."}));
 }
 
 TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {

@@ -43,20 +43,35 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         TlxMain w(*p.gs, &p.profile);
         int dialogs = 0;
-        QString tab;
-        bool mainVisible = true;
+        QString tab, note;
+        bool mainVisible = true, noteShown = false;
         w.setDialogRunner([&](QDialog& d) {
             auto* parms = qobject_cast<Parms*>(&d);
             if (parms) {
                 ++dialogs;
                 tab = parms->tabs()->tabText(parms->tabs()->currentIndex());
                 mainVisible = w.isVisible();
+                // The dialog says what it opened for: a new game to set up.
+                parms->show();
+                (void)QTest::qWaitForWindowExposed(parms);
+                if (QLabel* line = parms->loadNote()) {
+                    note = line->text();
+                    noteShown =
+                        line->isVisible() && !line->geometry().intersects(parms->cancelButton()->geometry());
+                }
+                if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                    parms->grab().save(dir + "/first_start_options.png");
             }
             return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
         QCOMPARE(dialogs, 1);
         QCOMPARE(tab, QString("Game Options"));
+        QCOMPARE(note,
+                 QString("The settings file lists no game yet, so a new game, New Game 01, was made. Set "
+                         "its name (Course Identification), its banks and their players (Bank Names) and "
+                         "its options, then Save and Return."));
+        QVERIFY(noteShown);
         QVERIFY(!mainVisible);
         QVERIFY(w.isVisible());
         QCOMPARE(w.size(), QSize(760, 560));
