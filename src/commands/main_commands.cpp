@@ -633,6 +633,7 @@ void MainCommands::PrintReports() {
     if (!written.empty() || !failure.empty())
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
     view_.status = WithNote(view_.status, written);
+    view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
     if (!changed.empty())
         view_.status = WithNote(view_.status,
                                 "the decisions changed since the run: a Run brings the reports up to date");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -15,6 +16,8 @@ namespace {
 
 // Device units below which two edges count as touching (far below a printer's dot).
 constexpr double kEpsilon = 1e-6;
+// What ClearOfRule answers for a text that need not give way to a rule.
+constexpr double kNotBeside = 2;
 
 // Indices 0..n-1 joined into sets pair by pair, each set named by one of its members: the rules
 // of one row, or the labels of one table.
@@ -37,19 +40,6 @@ class JoinedSets {
     std::vector<size_t> up_;
 };
 
-// Whether a text reads as a figure: digits with the points, commas, signs, brackets, percent and
-// dollar signs of the number formats (a bank's number printed as a label reads as one).
-bool ReadsAsFigure(std::string_view text) {
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
-            return false;
-    }
-    return digit;
-}
-
 // The scale at which a text, condensed about its anchor, brings its right end to edge (left:
 // false) or its left end to edge (left: true); a huge value when that side cannot move.
 double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
@@ -62,7 +52,7 @@ double ScaleToReach(const ComposedText& t, bool leftSide, double edge) {
 // a figure is only ever narrowed, so that the figures of a table keep one size); true when it
 // changed.
 bool Condense(ComposedText& t, double scale, double smallest) {
-    scale = std::max(scale, t.number ? std::max(smallest, kStretchFloor) : smallest);
+    scale = std::max(scale, t.Figure() ? std::max(smallest, kStretchFloor) : smallest);
     if (scale >= t.scale - kEpsilon) return false;
     t.scale = scale;
     return true;
@@ -76,7 +66,7 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
     const bool headings = a.heading && b.heading;
     auto floorOf = [&](const ComposedText& t) { return headings && t.least > 0 ? t.least : smallest; };
     const double aReach = a.x + a.width - a.anchor, bReach = b.anchor - b.x;
-    if (a.number == b.number && aReach > kEpsilon && bReach > kEpsilon) {
+    if (a.Figure() == b.Figure() && aReach > kEpsilon && bReach > kEpsilon) {
         const double shared = (b.anchor - a.anchor - gap) / (aReach + bReach);
         if (a.scale <= shared) return Condense(b, ScaleToReach(b, true, a.Right() + gap), floorOf(b));
         if (b.scale <= shared) return Condense(a, ScaleToReach(a, false, b.Left() - gap), floorOf(a));
@@ -92,7 +82,7 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
     };
     Candidate c[2] = {{&a, false}, {&b, true}};
     const double na = c[0].Needed(a, b, gap), nb = c[1].Needed(a, b, gap);
-    const bool bFirst = a.number != b.number ? a.number : nb > na;
+    const bool bFirst = a.Figure() != b.Figure() ? a.Figure() : nb > na;
     if (bFirst) std::swap(c[0], c[1]);
     bool changed = false;
     for (const Candidate& k : c) {
@@ -106,6 +96,18 @@ bool MakeRoom(ComposedText& a, ComposedText& b, double gap, double smallest) {
 
 }  // namespace
 
+bool IsFigure(bool placedAsValue, std::string_view text) {
+    if (placedAsValue) return true;
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
 bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
     // A label that touches a figure makes one with it only when it is a bracket or a sign: a
     // worded label that ends where a figure begins is crowded, not joined.
@@ -113,9 +115,9 @@ bool JoinedOnPurpose(const ComposedText& a, const ComposedText& b) {
         return std::any_of(text.begin(), text.end(),
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     };
-    if (a.number != b.number && worded(a.number ? b.text : a.text)) return false;
+    if (a.Figure() != b.Figure() && worded(a.Figure() ? b.text : a.text)) return false;
     // Nor do two figures: touching, they read as one number.
-    if (ReadsAsFigure(a.text) && ReadsAsFigure(b.text)) return false;
+    if (a.Figure() && b.Figure()) return false;
     const double aEnd = a.x + a.width, bEnd = b.x + b.width;
     const double eps = kEpsilon * std::max({1.0, std::abs(aEnd), std::abs(bEnd)});
     if (std::abs(b.x - aEnd) < eps || std::abs(a.x - bEnd) < eps) return true;
@@ -128,8 +130,7 @@ double GapBetween(const ComposedText& a, const ComposedText& b, double gap) {
     // printed size, so that a larger sheet never leaves it less room.
     const ComposedText& l = a.x <= b.x ? a : b;
     const ComposedText& r = a.x <= b.x ? b : a;
-    auto figure = [](const ComposedText& t) { return t.number || ReadsAsFigure(t.text); };
-    if (figure(a) && figure(b)) return 2 * gap;
+    if (a.Figure() && b.Figure()) return 2 * gap;
     if (!a.heading || !b.heading) return gap * std::min(1.0, l.scale / kStretchFloor);
     // The blanks a heading carries at its ends count towards the room between the two.
     const double blank = gap;  // as the texts' own blanks print, before their narrowing
@@ -264,10 +265,6 @@ void PageComposer::PlaceText(double x, double y, const std::string& text, const 
     it.ink = target_.TextInk(text);
 }
 
-bool PageComposer::Item::Figure() const {
-    return placement.number || ReadsAsFigure(text);
-}
-
 PageComposer::Item& PageComposer::HoldText(double x, double y, const std::string& text) {
     Item& it = items_.emplace_back();
     it.x = x;
@@ -329,18 +326,12 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
     return std::min(f, 1.0);
 }
 
-void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
-                                 double sheetScale) {
-    // Two blanks of the sheet's figures, as the figures themselves keep.
-    double figureBlank = 0, anyBlank = 0;
-    for (size_t i : texts) {
-        const Item& it = items_[i];
-        if (it.text.empty()) continue;
-        anyBlank = std::max(anyBlank, sheetScale * it.blank);
-        if (it.Figure()) figureBlank = std::max(figureBlank, sheetScale * it.blank);
-    }
-    const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
-    if (room <= 0) return;
+// How far each end of a rule may draw in, by the group of its strokes (a double rule draws in as
+// one): a rule keeps at least half its length, a label just above or below it that it spans whole
+// it still spans whole, and one that reaches past it stays about centred on it.
+PageComposer::RuleLimits PageComposer::DrawInLimits(const std::vector<size_t>& rules,
+                                                    const std::vector<size_t>& texts) const {
+    RuleLimits limits;
     auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
     auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
     double point = 0;
@@ -359,15 +350,10 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
                 strokes.Join(k, m);
         }
     }
-    // How far each end of a rule may draw in: a rule keeps at least half its length, a label just
-    // above or below it that it spans whole it still spans whole, and one that reaches past it stays
-    // about centred on it.
-    std::vector<size_t> group(items_.size());
-    std::map<size_t, std::pair<double, double>> may, in;
-    std::set<size_t> centred;
+    limits.group.assign(items_.size(), 0);
     for (size_t k = 0; k < byHeight.size(); ++k) {
         const size_t r = byHeight[k];
-        group[r] = byHeight[strokes.Root(k)];
+        limits.group[r] = byHeight[strokes.Root(k)];
         const double l = left(r), rr = right(r), y = items_[r].y;
         double mayLeft = (rr - l) / 4, mayRight = mayLeft;
         for (size_t i : texts) {
@@ -378,16 +364,35 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
             if (tl < l - kEpsilon || tr > rr + kEpsilon) {
                 // A label wider than the rule (a heading over its underline) stays centred on it:
                 // the rule draws in alike at both ends.
-                centred.insert(byHeight[strokes.Root(k)]);
+                limits.centred.insert(limits.group[r]);
                 continue;
             }
             mayLeft = std::max(0.0, std::min(mayLeft, tl - l));
             mayRight = std::max(0.0, std::min(mayRight, rr - tr));
         }
-        const auto [at, fresh] = may.try_emplace(group[r], mayLeft, mayRight);
+        const auto [at, fresh] = limits.may.try_emplace(limits.group[r], mayLeft, mayRight);
         if (!fresh) at->second = {std::min(at->second.first, mayLeft), std::min(at->second.second, mayRight)};
-        in[group[r]] = {0, 0};
     }
+    return limits;
+}
+
+void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                                 double sheetScale) {
+    // Two blanks of the sheet's figures, as the figures themselves keep.
+    double figureBlank = 0, anyBlank = 0;
+    for (size_t i : texts) {
+        const Item& it = items_[i];
+        if (it.text.empty()) continue;
+        anyBlank = std::max(anyBlank, sheetScale * it.blank);
+        if (it.Figure()) figureBlank = std::max(figureBlank, sheetScale * it.blank);
+    }
+    const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
+    if (room <= 0) return;
+    auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
+    auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
+    const RuleLimits limits = DrawInLimits(rules, texts);
+    std::map<size_t, std::pair<double, double>> in;
+    for (size_t r : rules) in[limits.group[r]] = {0, 0};
     // Neighbouring rules of a row closer than the room: the two ends that face each other draw in,
     // each half of what is missing, or more where the other cannot.
     struct Facing {
@@ -402,7 +407,7 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
         for (size_t k = 0; k + 1 < row.size(); ++k) {
             const double gap = left(row[k + 1]) - right(row[k]);
             if (gap < -kEpsilon || gap >= room) continue;  // a rule over another is one rule drawn twice
-            facing.push_back({group[row[k]], group[row[k + 1]], gap});
+            facing.push_back({limits.group[row[k]], limits.group[row[k + 1]], gap});
         }
     }
     for (int pass = 0; pass < 8; ++pass) {
@@ -414,9 +419,9 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
             if (missing <= kEpsilon) continue;
             // How far an end may still draw in; a centred rule's ends draw in alike.
             auto roomAt = [&](size_t g, bool rightEnd) {
-                const auto [mayLeft, mayRight] = may[g];
+                const auto [mayLeft, mayRight] = limits.may.at(g);
                 const auto [inLeft, inRight] = in[g];
-                if (centred.count(g)) return std::min(mayLeft, mayRight) - std::max(inLeft, inRight);
+                if (limits.centred.count(g)) return std::min(mayLeft, mayRight) - std::max(inLeft, inRight);
                 return rightEnd ? mayRight - inRight : mayLeft - inLeft;
             };
             const double aRoom = roomAt(p.left, true), bRoom = roomAt(p.right, false);
@@ -430,12 +435,12 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
         }
         if (!changed) break;
     }
-    for (size_t g : centred) {
+    for (size_t g : limits.centred) {
         auto& [l, rr] = in[g];
         l = rr = std::max(l, rr);
     }
     for (size_t r : rules) {
-        const auto [l, rr] = in[group[r]];
+        const auto [l, rr] = in[limits.group[r]];
         Item& it = items_[r];
         if (it.x <= it.x2) {
             it.x += l;
@@ -447,35 +452,110 @@ void PageComposer::SeparateRules(const std::vector<size_t>& rules, const std::ve
     }
 }
 
-void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
-    std::vector<size_t> byTop = texts;
-    std::stable_sort(byTop.begin(), byTop.end(),
-                     [&](size_t i, size_t j) { return items_[i].top < items_[j].top; });
-    double tallest = 0, point = 0;
-    for (size_t i : texts) {
-        tallest = std::max(tallest, items_[i].bottom - items_[i].top);
-        point = std::max(point, items_[i].fontInk.unitsPerPoint);
+// The glyphs of a composed sheet as its rules see them: which a rule at a height would strike or
+// run under for part of their width.
+class PageComposer::Glyphs {
+  public:
+    Glyphs(const std::vector<Item>& items, const std::vector<size_t>& texts)
+        : items_(items), texts_(texts), byTop_(texts) {
+        std::stable_sort(byTop_.begin(), byTop_.end(),
+                         [&](size_t i, size_t j) { return items_[i].top < items_[j].top; });
+        for (size_t i : texts) {
+            tallest_ = std::max(tallest_, items_[i].bottom - items_[i].top);
+            point_ = std::max(point_, items_[i].fontInk.unitsPerPoint);
+        }
+        margin_ = kRuleRoom * point_ / 2;
     }
-    if (point <= 0) return;
-    const double margin = kRuleRoom * point / 2;
-
+    double Point() const { return point_; }
+    double Margin() const { return margin_; }
     // The texts that share some width with [x1, x2] and whose ink comes within a margin of y.
-    auto struck = [&](double x1, double x2, double y, std::vector<const Item*>* hits) {
-        const double lo = y - tallest - margin;
-        auto it = std::lower_bound(byTop.begin(), byTop.end(), lo,
+    bool Struck(double x1, double x2, double y, std::vector<const Item*>* hits) const {
+        const double lo = y - tallest_ - margin_;
+        auto it = std::lower_bound(byTop_.begin(), byTop_.end(), lo,
                                    [&](size_t i, double v) { return items_[i].top < v; });
         bool any = false;
-        for (; it != byTop.end() && items_[*it].top < y + margin; ++it) {
+        for (; it != byTop_.end() && items_[*it].top < y + margin_; ++it) {
             const Item& t = items_[*it];
-            if (t.bottom + margin <= y) continue;
+            if (t.bottom + margin_ <= y) continue;
             const double l = t.x, r = t.Right();
             if (r <= std::min(x1, x2) + kEpsilon || l >= std::max(x1, x2) - kEpsilon) continue;
             any = true;
             if (hits) hits->push_back(&t);
         }
         return any;
-    };
+    }
+    // Whether a rule, moved by shift, would come to lie near a label of which it runs under a part.
+    bool Beside(const std::vector<size_t>& rules, double shift) const {
+        for (size_t r : rules) {
+            const Item& rule = items_[r];
+            const double y = rule.y + shift;
+            const double x1 = std::min(rule.x, rule.x2), x2 = std::max(rule.x, rule.x2);
+            for (size_t i : texts_) {
+                const Item& t = items_[i];
+                if (!t.LabelBeside(y)) continue;
+                const double l = t.x, rr = t.Right();
+                if ((l < x1 - kEpsilon && rr > x1 + kEpsilon) || (l < x2 - kEpsilon && rr > x2 + kEpsilon))
+                    return true;
+            }
+        }
+        return false;
+    }
 
+  private:
+    const std::vector<Item>& items_;
+    const std::vector<size_t>& texts_;
+    std::vector<size_t> byTop_;
+    double tallest_ = 0, point_ = 0, margin_ = 0;
+};
+
+bool PageComposer::PlaceRuleRow(const std::vector<size_t>& rules, const Glyphs& glyphs) {
+    auto clear = [&](double shift) {
+        for (size_t i : rules)
+            if (glyphs.Struck(items_[i].x, items_[i].x2, items_[i].y + shift, nullptr)) return false;
+        return true;
+    };
+    if (clear(0)) return true;
+    // The nearest shift that puts the rules just below or just above a glyph they would strike.
+    const double margin = glyphs.Margin();
+    std::vector<double> shifts;
+    for (size_t i : rules) {
+        std::vector<const Item*> hits;
+        const Item& l = items_[i];
+        glyphs.Struck(l.x, l.x2, l.y, &hits);
+        for (int round = 0; round < 2; ++round) {
+            for (const Item* t : hits) {
+                shifts.push_back(t->bottom + margin * 1.01 - l.y);
+                shifts.push_back(t->top - margin * 1.01 - l.y);
+            }
+            // A text beside the first ones may stand in the way of the new place.
+            if (round == 0) {
+                std::vector<const Item*> more;
+                for (double s : shifts) glyphs.Struck(l.x, l.x2, l.y + s, &more);
+                hits = std::move(more);
+            }
+        }
+    }
+    std::sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    // A rule moved off glyphs rather does not come to lie near a label of which it would run under
+    // a part (a rule spans a label whole or stays clear of it); where every place that clears the
+    // glyphs does, the nearest of them serves.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double s : shifts) {
+            if (!clear(s) || (pass == 0 && glyphs.Beside(rules, s))) continue;
+            for (size_t i : rules) {
+                items_[i].y += s;
+                items_[i].y2 += s;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
+    const Glyphs glyphs(items_, texts);
+    const double point = glyphs.Point();
+    if (point <= 0) return;
     // The rules of one row move as one: every rule the page drew at one height, with the second
     // strokes of its double rules (the same span a few points lower). Rules of a row that lay at
     // different heights would read as a smudge where they meet.
@@ -495,74 +575,13 @@ void PageComposer::PlaceRules(const std::vector<size_t>& texts) {
             if (sameRow || stroke) group.Join(k, m);
         }
     }
-    const std::map<size_t, std::vector<size_t>> rows = group.Gather(lines);
-
-    // Moves the rules to the nearest place where none strikes a glyph; false when there is none.
-    auto place = [&](const std::vector<size_t>& rules) {
-        auto clear = [&](double shift) {
-            for (size_t i : rules)
-                if (struck(items_[i].x, items_[i].x2, items_[i].y + shift, nullptr)) return false;
-            return true;
-        };
-        if (clear(0)) return true;
-        // The nearest shift that puts the rules just below or just above a glyph they would strike.
-        std::vector<double> shifts;
-        for (size_t i : rules) {
-            std::vector<const Item*> hits;
-            const Item& l = items_[i];
-            struck(l.x, l.x2, l.y, &hits);
-            for (int round = 0; round < 2; ++round) {
-                for (const Item* t : hits) {
-                    shifts.push_back(t->bottom + margin * 1.01 - l.y);
-                    shifts.push_back(t->top - margin * 1.01 - l.y);
-                }
-                // A text beside the first ones may stand in the way of the new place.
-                if (round == 0) {
-                    std::vector<const Item*> more;
-                    for (double s : shifts) struck(l.x, l.x2, l.y + s, &more);
-                    hits = std::move(more);
-                }
-            }
-        }
-        std::sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
-        // A rule moved off glyphs rather does not come to lie near a label of which it would run
-        // under a part (a rule spans a label whole or stays clear of it); where every place that
-        // clears the glyphs does, the nearest of them serves.
-        auto beside = [&](double shift) {
-            for (size_t r : rules) {
-                const Item& rule = items_[r];
-                const double y = rule.y + shift;
-                const double x1 = std::min(rule.x, rule.x2), x2 = std::max(rule.x, rule.x2);
-                for (size_t i : texts) {
-                    const Item& t = items_[i];
-                    if (!t.LabelBeside(y)) continue;
-                    const double l = t.x, rr = t.Right();
-                    if ((l < x1 - kEpsilon && rr > x1 + kEpsilon) ||
-                        (l < x2 - kEpsilon && rr > x2 + kEpsilon))
-                        return true;
-                }
-            }
-            return false;
-        };
-        for (int pass = 0; pass < 2; ++pass) {
-            for (double s : shifts) {
-                if (!clear(s) || (pass == 0 && beside(s))) continue;
-                for (size_t i : rules) {
-                    items_[i].y += s;
-                    items_[i].y2 += s;
-                }
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const auto& [first, row] : rows) {
-        if (place(row)) continue;
+    for (const auto& [first, row] : group.Gather(lines)) {
+        if (PlaceRuleRow(row, glyphs)) continue;
         // No one place suits the whole row: each rule (a double rule as one) finds its own, which
         // is better than a rule through a figure.
         std::map<std::pair<double, double>, std::vector<size_t>> strokes;
         for (size_t i : row) strokes[{items_[i].x, items_[i].x2}].push_back(i);
-        for (const auto& [span, stroke] : strokes) place(stroke);
+        for (const auto& [span, stroke] : strokes) PlaceRuleRow(stroke, glyphs);
     }
 }
 
@@ -579,498 +598,583 @@ void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<
 
 }  // namespace
 
-void PageComposer::Flush() {
-    if (items_.empty()) return;
-    const double width = target_.PageWidth();
-
-    std::vector<size_t> texts;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i].line && !items_[i].fixed) texts.push_back(i);
-    // The sheet's scale: what its rows leave room for, and smaller still while a row cannot be
-    // condensed within the limits at that size (the whole sheet then scales as one).
-    double sheetScale = SheetScale(texts);
-    // Never below the smallest size that reads.
-    double floor = 0, points = 0;
-    for (size_t i : texts) {
-        if (items_[i].font.size > 0) floor = std::max(floor, kSmallestPoints / items_[i].font.size);
-        points = std::max(points, items_[i].font.size);
+double ChooseSheetScale(double top, double floor, double points, const std::function<bool(double)>& fits) {
+    if (top <= floor || points <= 0 || fits(top)) return std::max(top, floor);
+    // Below the top, sizes are tried on one grid of printed sizes whatever the chosen size, so
+    // that a larger chosen size never prints the sheet smaller than a smaller one does.
+    auto scaleAt = [&](long k) { return std::max(floor, static_cast<double>(k) * kSizeStep / points); };
+    long lo = std::lround(std::floor(floor * points / kSizeStep));
+    long hi = std::max(lo, std::lround(std::ceil(top * points / kSizeStep)) - 1);
+    while (lo < hi) {
+        const long mid = lo + (hi - lo + 1) / 2;
+        if (fits(scaleAt(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
-    floor = std::min(floor, 1.0);
-    sheetScale = std::max(sheetScale, floor);
+    return scaleAt(lo);
+}
 
-    std::map<double, std::vector<size_t>> rows;
-    for (size_t i : texts) rows[items_[i].y].push_back(i);
+// One sheet being composed: its texts, rows and rules, and what the stages decide for each text
+// at the scale tried (its share of the chosen size): how far it is narrowed, how much smaller it
+// prints, how far its column moves.
+class PageComposer::Sheet {
+  public:
+    Sheet(std::vector<Item>& items, double width);
+    const std::vector<size_t>& Texts() const { return texts_; }
+    const std::vector<size_t>& Rules() const { return rules_; }
+    // The smallest scale that reads, and the chosen size in points (the largest of the sheet).
+    double Floor() const { return floor_; }
+    double Points() const { return points_; }
+    // Composes the sheet at the scale f: whether its rows fit within the limits.
+    bool Compose(double f, bool lastResort);
+    // Places the texts and rules where the sheet composed at the scale f puts them.
+    void Apply(double f);
 
-    // The horizontal rules, and where their ends go: an end the page put at the edge of a text (a
-    // total's rule from the widest figure of its group) stays at that text's edge as it is drawn.
-    // The pages compute such an end in single precision, hence the tolerance.
-    const double tolerance = 1e-6 * std::max(1.0, width);
-    std::vector<size_t> rules;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kEpsilon) rules.push_back(i);
-    std::vector<double> kept(items_.size(), 1);
-    // How far (device units) each text moves sideways at the scale being tried: a column of
-    // figures moves as one into free room beside it.
-    std::vector<double> shift(items_.size(), 0);
-    // The row of each rule: its own, or for the lower stroke of a double rule (one span a few points
-    // below another) the upper stroke's, so that the strokes find the same ends.
-    std::vector<double> ruleRow(items_.size(), 0);
-    {
-        double point = 0;
-        for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
-        std::vector<size_t> byY = rules;
-        std::stable_sort(byY.begin(), byY.end(),
-                         [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
-        for (size_t k = 0; k < byY.size(); ++k) {
-            const Item& rule = items_[byY[k]];
-            ruleRow[byY[k]] = rule.y;
-            for (size_t m = k; m-- > 0;) {
-                const Item& above = items_[byY[m]];
-                if (rule.y - above.y > 3 * point) break;
-                if (rule.y - above.y <= kEpsilon) continue;
-                if (std::abs(std::min(rule.x, rule.x2) - std::min(above.x, above.x2)) <= tolerance &&
-                    std::abs(std::max(rule.x, rule.x2) - std::max(above.x, above.x2)) <= tolerance) {
-                    ruleRow[byY[k]] = ruleRow[byY[m]];
-                    break;
-                }
-            }
-        }
-    }
-    // A heading's rule: a label centred on a point of the rule, on the row just above it (an
-    // underline may stop short of its heading's column). Its ends stay where the page put them,
-    // whatever figures of the table above share an edge with it.
-    auto headingRule = [&](const Item& rule) {
-        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
-        for (size_t i : texts) {
-            const Item& it = items_[i];
-            const double a = it.placement.anchor;
-            if (it.placement.number || a < left || a > right) continue;
-            if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance) continue;  // not centred
-            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-            const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
-            if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
-        }
-        return false;
-    };
-    auto ruleEnds = [&](const Item& rule, double scale) {
-        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
-        double newLeft = left, newRight = right;
-        bool movedLeft = false, movedRight = false;
-        if (headingRule(rule)) return std::pair<double, double>{left, right};
-        const double y = ruleRow[static_cast<size_t>(&rule - items_.data())];
-        for (size_t i : texts) {
-            const Item& it = items_[i];
-            // The figures of the rule's group stand in the rows above it (or on its own row).
-            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-            if (!it.placement.number || it.y > y + depth || it.y < y - 20 * depth) continue;
-            const double a = it.placement.anchor, s = scale * kept[i];
-            if (std::abs(it.x - left) <= tolerance) {
-                const double l = a - s * (a - it.x) + shift[i];
-                newLeft = movedLeft ? std::min(newLeft, l) : l;
-                movedLeft = true;
-            }
-            if (std::abs(it.x + it.placement.width - right) <= tolerance) {
-                const double r = a + s * (it.x + it.placement.width - a) + shift[i];
-                newRight = movedRight ? std::max(newRight, r) : r;
-                movedRight = true;
-            }
-        }
-        return std::pair<double, double>{newLeft, newRight};
-    };
+  private:
+    bool IsWorded(size_t i) const;
+    bool IsLabel(size_t i) const;
+    bool IsHeading(size_t i) const;
+    bool IsTitle(size_t i) const;
+    // The lower stroke of a double rule takes the row of the upper one.
+    void FindRuleRows();
+    // The worded texts that share their size and narrowing.
+    void GroupLabels();
+    bool HeadingRule(const Item& rule) const;
+    std::pair<double, double> RuleEnds(const Item& rule, double scale) const;
+    std::pair<double, double> Span(size_t i, double scale) const;
+    std::vector<std::vector<size_t>> FigureColumns(double scale);
+    std::vector<std::vector<size_t>> FigureTables(double scale);
+    std::vector<std::vector<size_t>> StackColumns(double f) const;
+    void SpreadColumns(double f);
+    double SmallestAt(size_t i, double f, bool lastResort) const;
+    double HeadingLeast(size_t i, double f, bool lastResort) const;
+    bool ComposeRows(double f, bool lastResort);
+    double ClearOfRule(size_t i, const Item& rule, std::pair<double, double> ends, double f) const;
+    bool GiveWayToRules(double f, bool lastResort);
+    void ShareLabelSizes();
+    bool ComposeAt(double f, bool lastResort);
 
-    // The worded texts that share their narrowing: the labels of a table, those that begin a row of
-    // a block of rows (an indented label too, and a label of the row above or below that begins
-    // within an indent of it), and the headings of one row of columns, centred or ended on their
-    // columns. The page's header and title stand on their own, and a centred text is never one of
-    // the labels it happens to line up with.
-    auto worded = [&](size_t i) {
+    std::vector<Item>& items_;
+    double width_, tolerance_;
+    double floor_ = 0, points_ = 0;
+    std::vector<size_t> texts_, rules_, figures_;
+    std::map<double, std::vector<size_t>> rows_;
+    std::vector<std::vector<size_t>> labelTables_;
+    std::vector<bool> inTable_;  // of each text: one of several that share their narrowing
+    std::vector<double> ruleRow_, kept_, shift_, height_;
+};
+
+// Gathers the sheet's texts (those the composer may condense), its rows and its horizontal rules.
+PageComposer::Sheet::Sheet(std::vector<Item>& items, double width)
+    : items_(items),
+      width_(width),
+      // The pages compute an end of a rule at a text's edge in single precision.
+      tolerance_(1e-6 * std::max(1.0, width)),
+      ruleRow_(items.size(), 0),
+      kept_(items.size(), 1),
+      shift_(items.size(), 0),
+      height_(items.size(), 1) {
+    for (size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
-        return !it.Figure() && !it.placement.standalone;
-    };
-    auto isLabel = [&](size_t i) { return worded(i) && items_[i].placement.align == TextAlign::Left; };
-    auto isHeading = [&](size_t i) { return worded(i) && items_[i].placement.align != TextAlign::Left; };
-    std::vector<std::vector<size_t>> labelTables;
-    {
-        // The sheet's row pitch: the most usual step from one row of texts to the next.
-        std::map<long long, int> steps;
-        for (auto at = rows.begin(); at != rows.end() && std::next(at) != rows.end(); ++at)
-            ++steps[std::llround((std::next(at)->first - at->first) / tolerance)];
-        long long pitch = 0;
-        int seen = 0;
-        for (const auto& [step, count] : steps)
-            if (count > seen) pitch = step, seen = count;
-        const double reach = 1.5 * static_cast<double>(pitch) * tolerance + tolerance;
-        double point = 0;
-        for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
-        const double indent = kLabelIndent * point + tolerance;
-        // The texts that pass keep, joined where joins says two of them, a row or so apart, go
-        // together; one set of members per group.
-        auto groupNear = [&](auto keep, auto joins) {
-            std::vector<size_t> picked;
-            for (size_t i : texts)
-                if (keep(i)) picked.push_back(i);
-            std::stable_sort(picked.begin(), picked.end(),
-                             [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-            JoinedSets sets(picked.size());
-            for (size_t k = 0; k < picked.size(); ++k) {
-                const Item& a = items_[picked[k]];
-                for (size_t m = k + 1; m < picked.size(); ++m) {
-                    const Item& b = items_[picked[m]];
-                    if (b.y - a.y > reach) break;
-                    if (joins(a, b)) sets.Join(k, m);
-                }
-            }
-            return sets.Gather(picked);
-        };
-        auto labelGroups = groupNear(isLabel, [&](const Item& a, const Item& b) {
-            return b.y - a.y > kEpsilon && std::abs(b.x - a.x) <= indent;
-        });
-        for (auto& [first, members] : labelGroups) labelTables.push_back(std::move(members));
-        // The headings of one row of columns, and the lines of one heading (centred or ended on one
-        // point, a row below the other), print alike.
-        auto headingGroups = groupNear(isHeading, [&](const Item& a, const Item& b) {
-            const bool sameRow = b.y - a.y <= kEpsilon;
-            const bool nextLine = b.placement.align == a.placement.align &&
-                                  std::abs(b.placement.anchor - a.placement.anchor) <= tolerance;
-            return sameRow || nextLine;
-        });
-        for (auto& [first, members] : headingGroups)
-            if (members.size() > 1) labelTables.push_back(std::move(members));
+        if (it.line && std::abs(it.y - it.y2) <= kEpsilon) rules_.push_back(i);
+        if (it.line || it.fixed) continue;
+        texts_.push_back(i);
+        rows_[it.y].push_back(i);
+        if (it.Figure()) figures_.push_back(i);
+        // Never below the smallest size that reads.
+        if (it.font.size > 0) floor_ = std::max(floor_, kSmallestPoints / it.font.size);
+        points_ = std::max(points_, it.font.size);
     }
-    // The columns of figures at the sheet's scale: the figures whose widths overlap, one above
-    // another (a figure in brackets stands a bracket further right than the others of its column).
-    std::vector<size_t> figures;
-    for (size_t i : texts)
-        if (items_[i].Figure()) figures.push_back(i);
-    auto span = [&](size_t i, double scale) {
+    floor_ = std::min(floor_, 1.0);
+    FindRuleRows();
+    GroupLabels();
+}
+
+// A worded text shares its narrowing with the texts of its table; the page's header and title stand
+// on their own.
+bool PageComposer::Sheet::IsWorded(size_t i) const {
+    return !items_[i].Figure() && !items_[i].placement.standalone;
+}
+
+bool PageComposer::Sheet::IsLabel(size_t i) const {
+    return IsWorded(i) && items_[i].placement.align == TextAlign::Left;
+}
+
+bool PageComposer::Sheet::IsHeading(size_t i) const {
+    return IsWorded(i) && items_[i].placement.align != TextAlign::Left;
+}
+
+// A title: the page's header or title, or a worded text centred or ended on a point alone on its
+// row and not a line of a heading. It keeps its shape: where it must give way it prints smaller,
+// never narrower.
+bool PageComposer::Sheet::IsTitle(size_t i) const {
+    const Item& it = items_[i];
+    if (it.placement.standalone) return true;
+    if (it.Figure() || it.placement.align == TextAlign::Left || inTable_[i]) return false;
+    const std::vector<size_t>& row = rows_.at(it.y);
+    return std::count_if(row.begin(), row.end(), [&](size_t k) { return !items_[k].text.empty(); }) == 1;
+}
+
+void PageComposer::Sheet::FindRuleRows() {
+    double point = 0;
+    for (size_t i : texts_) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    std::vector<size_t> byY = rules_;
+    std::stable_sort(byY.begin(), byY.end(), [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
+    for (size_t k = 0; k < byY.size(); ++k) {
+        const Item& rule = items_[byY[k]];
+        ruleRow_[byY[k]] = rule.y;
+        for (size_t m = k; m-- > 0;) {
+            const Item& above = items_[byY[m]];
+            if (rule.y - above.y > 3 * point) break;
+            if (rule.y - above.y <= kEpsilon) continue;
+            if (std::abs(std::min(rule.x, rule.x2) - std::min(above.x, above.x2)) <= tolerance_ &&
+                std::abs(std::max(rule.x, rule.x2) - std::max(above.x, above.x2)) <= tolerance_) {
+                ruleRow_[byY[k]] = ruleRow_[byY[m]];
+                break;
+            }
+        }
+    }
+}
+
+// The labels of a table: those that begin a row of a block of rows (an indented label too, and a
+// label of the row above or below that begins within an indent of it); and the headings of one row
+// of columns and the lines of one heading, centred or ended on one point. A centred text is never
+// one of the labels it happens to line up with.
+void PageComposer::Sheet::GroupLabels() {
+    // The sheet's row pitch: the most usual step from one row of texts to the next.
+    std::map<long long, int> steps;
+    for (auto at = rows_.begin(); at != rows_.end() && std::next(at) != rows_.end(); ++at)
+        ++steps[std::llround((std::next(at)->first - at->first) / tolerance_)];
+    long long pitch = 0;
+    int seen = 0;
+    for (const auto& [step, count] : steps)
+        if (count > seen) pitch = step, seen = count;
+    const double reach = 1.5 * static_cast<double>(pitch) * tolerance_ + tolerance_;
+    double point = 0;
+    for (size_t i : texts_) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    const double indent = kLabelIndent * point + tolerance_;
+    // The texts that pass keep, joined where joins says two of them, a row or so apart, go
+    // together; one set of members per group.
+    auto groupNear = [&](auto keep, auto joins) {
+        std::vector<size_t> picked;
+        for (size_t i : texts_)
+            if (keep(i)) picked.push_back(i);
+        std::stable_sort(picked.begin(), picked.end(),
+                         [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
+        JoinedSets sets(picked.size());
+        for (size_t k = 0; k < picked.size(); ++k) {
+            const Item& a = items_[picked[k]];
+            for (size_t m = k + 1; m < picked.size(); ++m) {
+                const Item& b = items_[picked[m]];
+                if (b.y - a.y > reach) break;
+                if (joins(a, b)) sets.Join(k, m);
+            }
+        }
+        return sets.Gather(picked);
+    };
+    auto labelGroups = groupNear(
+        [&](size_t i) { return IsLabel(i); },
+        [&](const Item& a, const Item& b) { return b.y - a.y > kEpsilon && std::abs(b.x - a.x) <= indent; });
+    for (auto& [first, members] : labelGroups) labelTables_.push_back(std::move(members));
+    auto headingGroups = groupNear([&](size_t i) { return IsHeading(i); },
+                                   [&](const Item& a, const Item& b) {
+                                       const bool sameRow = b.y - a.y <= kEpsilon;
+                                       const bool nextLine =
+                                           b.placement.align == a.placement.align &&
+                                           std::abs(b.placement.anchor - a.placement.anchor) <= tolerance_;
+                                       return sameRow || nextLine;
+                                   });
+    for (auto& [first, members] : headingGroups)
+        if (members.size() > 1) labelTables_.push_back(std::move(members));
+    inTable_.assign(items_.size(), false);
+    for (const std::vector<size_t>& table : labelTables_)
+        if (table.size() > 1)
+            for (size_t i : table) inTable_[i] = true;
+}
+
+// A heading's rule: a label centred on a point of the rule, on the row just above it (an underline
+// may stop short of its heading's column). Its ends stay where the page put them, whatever figures
+// of the table above share an edge with it.
+bool PageComposer::Sheet::HeadingRule(const Item& rule) const {
+    const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+    for (size_t i : texts_) {
         const Item& it = items_[i];
         const double a = it.placement.anchor;
-        return std::pair<double, double>{a - scale * (a - it.x), a + scale * (it.x + it.placement.width - a)};
-    };
-    auto figureColumns = [&](double scale) {
-        std::stable_sort(figures.begin(), figures.end(),
-                         [&](size_t i, size_t j) { return span(i, scale).first < span(j, scale).first; });
-        std::vector<std::vector<size_t>> columns;
-        double right = 0;
-        for (size_t i : figures) {
-            const auto [l, r] = span(i, scale);
-            if (columns.empty() || l >= right - kEpsilon) columns.emplace_back();
-            right = columns.back().empty() ? r : std::max(right, r);
-            columns.back().push_back(i);
-        }
-        return columns;
-    };
-    // The tables of figures at the sheet's scale: the columns that share a row, and the columns
-    // those share a row with. Its columns keep one narrowing, so that none looks smaller than its
-    // neighbours.
-    auto figureTables = [&](double scale) {
-        const std::vector<std::vector<size_t>> columns = figureColumns(scale);
-        JoinedSets table(columns.size());
-        std::map<double, size_t> rowColumn;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            for (size_t i : columns[c]) {
-                const auto [at, fresh] = rowColumn.try_emplace(items_[i].y, c);
-                if (!fresh) table.Join(at->second, c);
-            }
-        }
-        std::vector<size_t> ids(columns.size());
-        std::iota(ids.begin(), ids.end(), size_t{0});
-        std::vector<std::vector<size_t>> tables;
-        for (const auto& [first, members] : table.Gather(ids)) {
-            tables.emplace_back();
-            for (size_t c : members)
-                tables.back().insert(tables.back().end(), columns[c].begin(), columns[c].end());
-        }
-        return tables;
-    };
+        if (it.Figure() || a < left || a > right) continue;
+        if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance_) continue;  // not centred
+        const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
+        const double y = ruleRow_[static_cast<size_t>(&rule - items_.data())];
+        if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
+    }
+    return false;
+}
 
-    // A column of figures with free room beside it moves into it, as one column and by at most two
-    // of its blanks, until its figures stand two blanks from the neighbouring figures of their rows;
-    // what free room cannot give is left to narrowing. Columns of one row push one another along
-    // as far as the room allows. The room is what the nearest other text of each of the column's
-    // rows (a blank from it) and the sheet's edges leave; a column with a figure that makes one
-    // with a text beside it stays. Sets shift for the scale f.
-    auto spreadColumns = [&](double f) {
-        std::fill(shift.begin(), shift.end(), 0.0);
-        // A column here: each figure with the nearest figure above it whose width it shares, so
-        // long as no row then holds two figures of one column (two tables one above the other
-        // that share some width do not make their columns one).
-        std::vector<size_t> byY = figures;
-        std::sort(byY.begin(), byY.end(), [&](size_t i, size_t j) {
-            return items_[i].y != items_[j].y ? items_[i].y < items_[j].y : i < j;
-        });
-        JoinedSets stacked(byY.size());
-        std::vector<std::vector<double>> heights(byY.size());
-        for (size_t k = 0; k < byY.size(); ++k) heights[k] = {items_[byY[k]].y};
-        for (size_t k = 0; k < byY.size(); ++k) {
-            const auto [l, r] = span(byY[k], f);
-            const double y = items_[byY[k]].y;
-            // The figure above that shares most of its width, on the nearest row that has one.
-            size_t best = k;
-            double most = 0, row = 0;
-            for (size_t m = k; m-- > 0;) {
-                const double above = items_[byY[m]].y;
-                if (above >= y - kEpsilon) continue;
-                if (best != k && above < row - kEpsilon) break;
-                const auto [al, ar] = span(byY[m], f);
-                const double shared = std::min(r, ar) - std::max(l, al);
-                if (shared <= kEpsilon || shared <= most) continue;
-                best = m;
-                most = shared;
-                row = above;
-            }
-            if (best == k || stacked.Root(k) == stacked.Root(best)) continue;
-            std::vector<double>& mine = heights[stacked.Root(k)];
-            std::vector<double>& theirs = heights[stacked.Root(best)];
-            std::vector<double> both;
-            std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(both));
-            if (std::adjacent_find(both.begin(), both.end()) != both.end()) continue;
-            stacked.Join(best, k);
-            heights[stacked.Root(k)] = std::move(both);
+// Where the ends of a rule go at the scale: an end the page put at the edge of a figure (a total's
+// rule from the widest figure of its group) stays at that figure's edge as it is drawn.
+std::pair<double, double> PageComposer::Sheet::RuleEnds(const Item& rule, double scale) const {
+    const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+    double newLeft = left, newRight = right;
+    bool movedLeft = false, movedRight = false;
+    if (HeadingRule(rule)) return {left, right};
+    const double y = ruleRow_[static_cast<size_t>(&rule - items_.data())];
+    for (size_t i : texts_) {
+        const Item& it = items_[i];
+        // The figures of the rule's group stand in the rows above it (or on its own row).
+        const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
+        if (!it.Figure() || it.y > y + depth || it.y < y - 20 * depth) continue;
+        const double a = it.placement.anchor, s = scale * kept_[i];
+        if (std::abs(it.x - left) <= tolerance_) {
+            const double l = a - s * (a - it.x) + shift_[i];
+            newLeft = movedLeft ? std::min(newLeft, l) : l;
+            movedLeft = true;
         }
-        std::vector<std::vector<size_t>> columns;
-        for (auto& [first, members] : stacked.Gather(byY)) columns.push_back(std::move(members));
-        constexpr size_t kNone = static_cast<size_t>(-1);
-        std::vector<size_t> columnOf(items_.size(), kNone);
-        for (size_t c = 0; c < columns.size(); ++c)
-            for (size_t i : columns[c]) columnOf[i] = c;
-        auto composed = [&](size_t i) {
-            const Item& it = items_[i];
-            const auto [l, r] = span(i, f);
-            return ComposedText{l, r - l, it.placement.anchor, it.placement.number, 1, it.text, isHeading(i)};
-        };
-        // How far each column may move left (least) and right (most), and the least distance each
-        // pair of neighbouring figures in two columns must move apart (negative: may come closer).
-        std::vector<double> least(columns.size(), -1e300), most(columns.size(), 1e300);
-        struct Apart {
-            size_t left, right;
-            double by;
-        };
-        std::vector<Apart> apart;
-        for (const auto& [y, members] : rows) {
-            std::vector<size_t> line = members;
-            std::stable_sort(line.begin(), line.end(),
-                             [&](size_t i, size_t j) { return span(i, f).first < span(j, f).first; });
-            double gap = 0;
-            for (size_t i : line) gap = std::max(gap, f * items_[i].blank);
-            for (size_t k = 0; k < line.size(); ++k) {
-                const size_t c = columnOf[line[k]];
-                if (c == kNone) continue;
-                const ComposedText t = composed(line[k]);
-                least[c] = std::max(least[c], -t.Left());
-                most[c] = std::min(most[c], width - t.Right());
-                for (size_t m = 0; m < line.size(); ++m) {
-                    if (m == k || columnOf[line[m]] == c) continue;
-                    const ComposedText n = composed(line[m]);
-                    if (JoinedOnPurpose(t, n)) {
-                        least[c] = most[c] = 0;
-                        continue;
-                    }
-                    if (columnOf[line[m]] != kNone) {
-                        if (m == k + 1)
-                            apart.push_back(
-                                {c, columnOf[line[m]], t.Right() + GapBetween(t, n, gap) - n.Left()});
-                        continue;
-                    }
-                    if (m > k)
-                        most[c] = std::min(most[c], n.Left() - t.Right() - GapBetween(t, n, gap));
-                    else
-                        least[c] = std::max(least[c], n.Right() + GapBetween(n, t, gap) - t.Left());
-                }
-            }
+        if (std::abs(it.x + it.placement.width - right) <= tolerance_) {
+            const double r = a + s * (it.x + it.placement.width - a) + shift_[i];
+            newRight = movedRight ? std::max(newRight, r) : r;
+            movedRight = true;
         }
-        // A column already short of room stays where it is, and none moves further than two of its
-        // blanks, so that it stays under its heading.
-        for (size_t c = 0; c < columns.size(); ++c) {
-            double blank = 0;
-            for (size_t i : columns[c]) blank = std::max(blank, f * items_[i].blank);
-            least[c] = std::min(std::max(least[c], -2 * blank), 0.0);
-            most[c] = std::max(std::min(most[c], 2 * blank), 0.0);
-        }
-        std::vector<double> at(columns.size(), 0);
-        for (int pass = 0; pass < 64; ++pass) {
-            bool moved = false;
-            for (const Apart& p : apart) {
-                double need = p.by - (at[p.right] - at[p.left]);
-                if (need <= tolerance) continue;
-                // Each side gives half, and the other what one cannot.
-                const double right = most[p.right] - at[p.right], left = at[p.left] - least[p.left];
-                double r = std::min(need / 2, right), l = std::min(need / 2, left);
-                r += std::min(need - r - l, right - r);
-                l += std::min(need - r - l, left - l);
-                if (r + l <= tolerance) continue;
-                at[p.right] += r;
-                at[p.left] -= l;
-                moved = true;
-            }
-            if (!moved) break;
-        }
-        for (size_t c = 0; c < columns.size(); ++c)
-            for (size_t i : columns[c]) shift[i] = at[c];
-    };
+    }
+    return {newLeft, newRight};
+}
 
-    // The share of its width (after the sheet's scale) each text keeps, and of its height: a text
-    // is only narrowed, down to the stretch floor, and a row that needs more makes the whole sheet
-    // smaller, so that no text prints smaller at a larger chosen size and the figures of a sheet
-    // grow no further than its labels can. Only a sheet at the smallest size that reads makes a
-    // label narrowed past the floor smaller as well (lastResort).
-    std::vector<double> height(items_.size(), 1);
-    std::vector<ComposedText> row;
-    // Composes the sheet at the scale f with the columns moved as shift says: whether its rows fit
-    // within the limits.
-    auto composeAt = [&](double f, bool lastResort) {
-        bool fits = true;
-        std::fill(kept.begin(), kept.end(), 1.0);
-        // The narrowest a text may become: the stretch floor, past which only a sheet at the
-        // smallest size that reads makes its texts smaller.
-        auto smallestAt = [&](size_t i) {
-            return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * items_[i].font.size))
-                              : kStretchFloor;
-        };
-        // A column's heading that does not fit beside the next heading, or over the next heading's
-        // rule, at the stretch floor prints smaller before the whole sheet does, down to the
-        // smallest size that reads beside the sheet's other texts.
-        auto headingLeast = [&](size_t i) {
-            return std::min(smallestAt(i), kStretchFloor * SmallestSizeShare(f * items_[i].font.size));
-        };
-        for (const auto& [y, members] : rows) {
-            row.clear();
-            double gap = 0, smallest = 1;
-            for (size_t i : members) {
-                const Item& it = items_[i];
-                const double a = it.placement.anchor;
-                row.push_back({a - f * (a - it.x) + shift[i], f * it.placement.width, a + shift[i],
-                               it.placement.number, 1, it.text, isHeading(i),
-                               isHeading(i) ? headingLeast(i) : 0.0});
-                gap = std::max(gap, f * it.blank);
-                smallest = std::min(smallest, smallestAt(i));
-            }
-            ComposeRow(row, width, gap, smallest);
-            fits = fits && RowFits(row, width, gap);
-            for (size_t k = 0; k < members.size(); ++k) kept[members[k]] = row[k].scale;
+// A text's left and right ends at the scale, shrunk about its anchor.
+std::pair<double, double> PageComposer::Sheet::Span(size_t i, double scale) const {
+    const Item& it = items_[i];
+    const double a = it.placement.anchor;
+    return {a - scale * (a - it.x), a + scale * (it.x + it.placement.width - a)};
+}
+
+// The columns of figures at the scale: the figures whose widths overlap, one above another (a
+// figure in brackets stands a bracket further right than the others of its column).
+std::vector<std::vector<size_t>> PageComposer::Sheet::FigureColumns(double scale) {
+    std::stable_sort(figures_.begin(), figures_.end(),
+                     [&](size_t i, size_t j) { return Span(i, scale).first < Span(j, scale).first; });
+    std::vector<std::vector<size_t>> columns;
+    double right = 0;
+    for (size_t i : figures_) {
+        const auto [l, r] = Span(i, scale);
+        if (columns.empty() || l >= right - kEpsilon) columns.emplace_back();
+        right = columns.back().empty() ? r : std::max(right, r);
+        columns.back().push_back(i);
+    }
+    return columns;
+}
+
+// The tables of figures at the scale: the columns that share a row, and the columns those share a
+// row with. Its columns keep one narrowing, so that none looks smaller than its neighbours.
+std::vector<std::vector<size_t>> PageComposer::Sheet::FigureTables(double scale) {
+    const std::vector<std::vector<size_t>> columns = FigureColumns(scale);
+    JoinedSets table(columns.size());
+    std::map<double, size_t> rowColumn;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        for (size_t i : columns[c]) {
+            const auto [at, fresh] = rowColumn.try_emplace(items_[i].y, c);
+            if (!fresh) table.Join(at->second, c);
         }
-        // The figures of a table keep one narrowing, that of its most narrowed figure, so that a
-        // column's figures line up as one column does and no column looks smaller than the next.
-        ShareNarrowest(figureTables(f), kept);
-        // A label that a rule beside it (just above or below its glyphs) would run under for part
-        // of its width gives way: it ends a blank before the rule begins (or begins a blank after
-        // it ends), or, where its alignment lets it, it narrows to lie under the rule whole. The
-        // rule belongs to the figures; a heading centred over its own rule is that rule's.
-        for (size_t r : rules) {
-            const Item& rule = items_[r];
-            const auto [start, end] = ruleEnds(rule, f);
-            const double centre = (rule.x + rule.x2) / 2;
-            for (const auto& [y, members] : rows) {
-                for (size_t i : members) {
-                    const Item& it = items_[i];
-                    if (it.placement.number) continue;
-                    const double depth = f * (it.fontInk.ascent + it.fontInk.inkBelow);
-                    if (rule.y < it.y - depth / 2 || rule.y > it.y + depth * 1.5) continue;
-                    if (std::abs(it.placement.anchor - centre) <= tolerance) continue;
-                    const double a = it.placement.anchor;
-                    const ComposedText t{
-                        a - f * (a - it.x), f * it.placement.width, a, false, kept[i], it.text};
-                    // A heading centred over the rule as drawn (within a point) is the rule's too:
-                    // a column's underline may stop a column unit short of its heading's end.
-                    if (std::abs(t.Left() + t.Right() - (start + end)) <= 1.8 * it.fontInk.unitsPerPoint)
-                        continue;
-                    const double gap = f * it.blank;
-                    const bool overStart = t.Left() < start - tolerance && t.Right() > start + tolerance;
-                    const bool overEnd = t.Left() < end - tolerance && t.Right() > end + tolerance;
-                    if (!overStart && !overEnd) continue;
-                    // The scales that clear the label of the rule's ends (0: that side of the label
-                    // cannot move), the least narrowing first.
-                    auto reach = [&](bool leftSide, double edge) {
-                        const double s = ScaleToReach(t, leftSide, edge);
-                        return s > 1e8 ? 0.0 : s;
-                    };
-                    // Clear of the rule by a blank, which past the stretch floor is one of the
-                    // label's printed size.
-                    auto clear = [&](bool leftSide, double edge) {
-                        const double s = reach(leftSide, leftSide ? edge + gap : edge - gap);
-                        if (s >= kStretchFloor) return s;
-                        const double side = leftSide ? t.anchor - t.x : t.x + t.width - t.anchor;
-                        const double room = leftSide ? t.anchor - edge : edge - t.anchor;
-                        return side > kEpsilon && room > 0 ? room / (side + gap / kStretchFloor) : 0.0;
-                    };
-                    double best = 0;
-                    if (overStart && !overEnd)
-                        best = std::max(clear(false, start), reach(true, start));
-                    else if (overEnd && !overStart)
-                        best = std::max(clear(true, end), reach(false, end));
-                    else
-                        best = std::min(reach(true, start), reach(false, end));
-                    // A heading need shrink no further than to where it no longer reaches over the
-                    // rule's end (as at a smaller size, where it stood clear of it), nor to where
-                    // its glyphs have drawn away from a rule below it.
-                    if (isHeading(i)) {
-                        if (overStart && !overEnd) best = std::max(best, reach(false, start) * (1 - 1e-9));
-                        if (overEnd && !overStart) best = std::max(best, reach(true, end) * (1 - 1e-9));
-                        if (rule.y > it.y)
-                            best =
-                                std::max(best, kStretchFloor * (rule.y - it.y) / (1.5 * depth) * (1 - 1e-9));
-                    }
-                    best = std::min(best, kept[i]);
-                    const double smallest =
-                        isHeading(i) && headingRule(rule) ? headingLeast(i) : smallestAt(i);
-                    if (best < smallest - kEpsilon) fits = false;
-                    kept[i] = std::min(kept[i], std::max(best, smallest));
+    }
+    std::vector<size_t> ids(columns.size());
+    std::iota(ids.begin(), ids.end(), size_t{0});
+    std::vector<std::vector<size_t>> tables;
+    for (const auto& [first, members] : table.Gather(ids)) {
+        tables.emplace_back();
+        for (size_t c : members)
+            tables.back().insert(tables.back().end(), columns[c].begin(), columns[c].end());
+    }
+    return tables;
+}
+
+// The columns that move as one at the scale f: each figure with the nearest figure above it whose
+// width it shares, so long as no row then holds two figures of one column (two tables one above
+// the other that share some width do not make their columns one).
+std::vector<std::vector<size_t>> PageComposer::Sheet::StackColumns(double f) const {
+    std::vector<size_t> byY = figures_;
+    std::sort(byY.begin(), byY.end(), [&](size_t i, size_t j) {
+        return items_[i].y != items_[j].y ? items_[i].y < items_[j].y : i < j;
+    });
+    JoinedSets stacked(byY.size());
+    std::vector<std::vector<double>> heights(byY.size());
+    for (size_t k = 0; k < byY.size(); ++k) heights[k] = {items_[byY[k]].y};
+    for (size_t k = 0; k < byY.size(); ++k) {
+        const auto [l, r] = Span(byY[k], f);
+        const double y = items_[byY[k]].y;
+        // The figure above that shares most of its width, on the nearest row that has one.
+        size_t best = k;
+        double most = 0, row = 0;
+        for (size_t m = k; m-- > 0;) {
+            const double above = items_[byY[m]].y;
+            if (above >= y - kEpsilon) continue;
+            if (best != k && above < row - kEpsilon) break;
+            const auto [al, ar] = Span(byY[m], f);
+            const double shared = std::min(r, ar) - std::max(l, al);
+            if (shared <= kEpsilon || shared <= most) continue;
+            best = m;
+            most = shared;
+            row = above;
+        }
+        if (best == k || stacked.Root(k) == stacked.Root(best)) continue;
+        std::vector<double>& mine = heights[stacked.Root(k)];
+        std::vector<double>& theirs = heights[stacked.Root(best)];
+        std::vector<double> both;
+        std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(both));
+        if (std::adjacent_find(both.begin(), both.end()) != both.end()) continue;
+        stacked.Join(best, k);
+        heights[stacked.Root(k)] = std::move(both);
+    }
+    std::vector<std::vector<size_t>> columns;
+    for (auto& [first, members] : stacked.Gather(byY)) columns.push_back(std::move(members));
+    return columns;
+}
+
+// A column of figures with free room beside it moves into it, as one column and by at most two of
+// its blanks, until its figures stand two blanks from the neighbouring figures of their rows; what
+// free room cannot give is left to narrowing. Columns of one row push one another along as far as
+// the room allows. The room is what the nearest other text of each of the column's rows (a blank
+// from it) and the sheet's edges leave; a column with a figure that makes one with a text beside
+// it stays. Sets the shifts for the scale f.
+void PageComposer::Sheet::SpreadColumns(double f) {
+    std::fill(shift_.begin(), shift_.end(), 0.0);
+    const std::vector<std::vector<size_t>> columns = StackColumns(f);
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> columnOf(items_.size(), kNone);
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t i : columns[c]) columnOf[i] = c;
+    auto composed = [&](size_t i) {
+        const auto [l, r] = Span(i, f);
+        return ComposedText{
+            l,           r - l, items_[i].placement.anchor, items_[i].placement.number, 1, items_[i].text,
+            IsHeading(i)};
+    };
+    // How far each column may move left (least) and right (most), and the least distance each pair
+    // of neighbouring figures in two columns must move apart (negative: may come closer).
+    std::vector<double> least(columns.size(), -1e300), most(columns.size(), 1e300);
+    struct Apart {
+        size_t left, right;
+        double by;
+    };
+    std::vector<Apart> apart;
+    for (const auto& [y, members] : rows_) {
+        std::vector<size_t> line = members;
+        std::stable_sort(line.begin(), line.end(),
+                         [&](size_t i, size_t j) { return Span(i, f).first < Span(j, f).first; });
+        double gap = 0;
+        for (size_t i : line) gap = std::max(gap, f * items_[i].blank);
+        for (size_t k = 0; k < line.size(); ++k) {
+            const size_t c = columnOf[line[k]];
+            if (c == kNone) continue;
+            const ComposedText t = composed(line[k]);
+            least[c] = std::max(least[c], -t.Left());
+            most[c] = std::min(most[c], width_ - t.Right());
+            for (size_t m = 0; m < line.size(); ++m) {
+                if (m == k || columnOf[line[m]] == c) continue;
+                const ComposedText n = composed(line[m]);
+                if (JoinedOnPurpose(t, n)) {
+                    least[c] = most[c] = 0;
+                    continue;
                 }
-            }
-        }
-        // The labels of a table, and the headings of a row of columns, keep one size and one
-        // narrowing: those the one that needs most needs, so that none reads smaller than its
-        // neighbours.
-        for (size_t i : texts) height[i] = std::min(1.0, kept[i] / kStretchFloor);
-        for (const std::vector<size_t>& table : labelTables) {
-            double least = 1, narrowest = 1;
-            for (size_t i : table) {
-                least = std::min(least, height[i]);
-                narrowest = std::min(narrowest, kept[i]);
-            }
-            for (size_t i : table) {
-                height[i] = least;
-                kept[i] = narrowest;
-            }
-        }
-        return fits;
-    };
-    // Composes the sheet at the scale f with the columns where the page put them, or, when the sheet
-    // does not fit so, with its columns moved into the free room beside them.
-    auto compose = [&](double f, bool lastResort) {
-        std::fill(shift.begin(), shift.end(), 0.0);
-        if (composeAt(f, lastResort)) return true;
-        spreadColumns(f);
-        return composeAt(f, lastResort);
-    };
-    // The sheet prints at the largest size that fits: what its rows leave room for, or else the
-    // largest below it, on a grid of sizes the same whatever the chosen size, so that a larger
-    // chosen size never prints the sheet smaller than a smaller one does. Leaves the sheet composed
-    // at the size it gives.
-    auto settle = [&](double start) {
-        double scale = start;
-        if (!compose(scale, false) && scale > floor && points > 0) {
-            const auto step = [&](long k) { return std::max(floor, k * kSizeStep / points); };
-            long lo = std::lround(std::floor(floor * points / kSizeStep));
-            long hi = std::max(lo, std::lround(std::ceil(scale * points / kSizeStep)) - 1);
-            while (lo < hi) {
-                const long mid = lo + (hi - lo + 1) / 2;
-                if (compose(step(mid), false))
-                    lo = mid;
+                if (columnOf[line[m]] != kNone) {
+                    if (m == k + 1)
+                        apart.push_back({c, columnOf[line[m]], t.Right() + GapBetween(t, n, gap) - n.Left()});
+                    continue;
+                }
+                if (m > k)
+                    most[c] = std::min(most[c], n.Left() - t.Right() - GapBetween(t, n, gap));
                 else
-                    hi = mid - 1;
+                    least[c] = std::max(least[c], n.Right() + GapBetween(n, t, gap) - t.Left());
             }
-            scale = step(lo);
-            if (!compose(scale, false) && scale <= floor + kEpsilon) compose(scale, true);
-        } else if (scale <= floor + kEpsilon && !compose(scale, false)) {
-            compose(scale, true);
         }
-        return scale;
+    }
+    // A column already short of room stays where it is, and none moves further than two of its
+    // blanks, so that it stays under its heading.
+    for (size_t c = 0; c < columns.size(); ++c) {
+        double blank = 0;
+        for (size_t i : columns[c]) blank = std::max(blank, f * items_[i].blank);
+        least[c] = std::min(std::max(least[c], -2 * blank), 0.0);
+        most[c] = std::max(std::min(most[c], 2 * blank), 0.0);
+    }
+    std::vector<double> at(columns.size(), 0);
+    for (int pass = 0; pass < 64; ++pass) {
+        bool moved = false;
+        for (const Apart& p : apart) {
+            double need = p.by - (at[p.right] - at[p.left]);
+            if (need <= tolerance_) continue;
+            // Each side gives half, and the other what one cannot.
+            const double right = most[p.right] - at[p.right], left = at[p.left] - least[p.left];
+            double r = std::min(need / 2, right), l = std::min(need / 2, left);
+            r += std::min(need - r - l, right - r);
+            l += std::min(need - r - l, left - l);
+            if (r + l <= tolerance_) continue;
+            at[p.right] += r;
+            at[p.left] -= l;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t i : columns[c]) shift_[i] = at[c];
+}
+
+// The narrowest a text may become: the stretch floor, past which only a sheet at the smallest size
+// that reads makes its texts smaller.
+double PageComposer::Sheet::SmallestAt(size_t i, double f, bool lastResort) const {
+    return lastResort ? std::min(1.0, kStretchFloor * SmallestSizeShare(f * items_[i].font.size))
+                      : kStretchFloor;
+}
+
+// A column's heading that does not fit beside the next heading, or over the next heading's rule,
+// at the stretch floor prints smaller before the whole sheet does, down to the smallest size that
+// reads beside the sheet's other texts.
+double PageComposer::Sheet::HeadingLeast(size_t i, double f, bool lastResort) const {
+    return std::min(SmallestAt(i, f, lastResort), kStretchFloor * SmallestSizeShare(f * items_[i].font.size));
+}
+
+// Condenses each row at the scale f so that no text runs into its neighbour or past the edges; the
+// figures of a table keep one narrowing, that of its most narrowed figure, so that a column's
+// figures line up as one column does and no column looks smaller than the next. Whether every row
+// fits within the limits.
+bool PageComposer::Sheet::ComposeRows(double f, bool lastResort) {
+    bool fits = true;
+    std::vector<ComposedText> row;
+    for (const auto& [y, members] : rows_) {
+        row.clear();
+        double gap = 0, smallest = 1;
+        for (size_t i : members) {
+            const Item& it = items_[i];
+            const double a = it.placement.anchor;
+            row.push_back({a - f * (a - it.x) + shift_[i], f * it.placement.width, a + shift_[i],
+                           it.placement.number, 1, it.text, IsHeading(i),
+                           IsHeading(i) ? HeadingLeast(i, f, lastResort) : 0.0});
+            gap = std::max(gap, f * it.blank);
+            smallest = std::min(smallest, SmallestAt(i, f, lastResort));
+        }
+        ComposeRow(row, width_, gap, smallest);
+        fits = fits && RowFits(row, width_, gap);
+        for (size_t k = 0; k < members.size(); ++k) kept_[members[k]] = row[k].scale;
+    }
+    ShareNarrowest(FigureTables(f), kept_);
+    return fits;
+}
+
+// The narrowing (share of its width at the scale f) at which label i, beside the rule, gives way
+// to it: it ends a blank before the rule begins (or begins a blank after it ends), or, where its
+// alignment lets it, it narrows to lie under the rule whole; kNotBeside when the rule is the
+// label's own or does not run under it. The rule belongs to the figures; a heading centred over its own rule
+// is that rule's.
+double PageComposer::Sheet::ClearOfRule(size_t i, const Item& rule, std::pair<double, double> ends,
+                                        double f) const {
+    const Item& it = items_[i];
+    const auto [start, end] = ends;
+    const double depth = f * (it.fontInk.ascent + it.fontInk.inkBelow);
+    if (it.Figure() || rule.y < it.y - depth / 2 || rule.y > it.y + depth * 1.5) return kNotBeside;
+    if (std::abs(it.placement.anchor - (rule.x + rule.x2) / 2) <= tolerance_) return kNotBeside;
+    const double a = it.placement.anchor;
+    const ComposedText t{a - f * (a - it.x), f * it.placement.width, a, false, kept_[i], it.text};
+    // A heading centred over the rule as drawn (within a point) is the rule's too: a column's
+    // underline may stop a column unit short of its heading's end.
+    if (std::abs(t.Left() + t.Right() - (start + end)) <= 1.8 * it.fontInk.unitsPerPoint) return kNotBeside;
+    const double gap = f * it.blank;
+    const bool overStart = t.Left() < start - tolerance_ && t.Right() > start + tolerance_;
+    const bool overEnd = t.Left() < end - tolerance_ && t.Right() > end + tolerance_;
+    if (!overStart && !overEnd) return kNotBeside;
+    // The scales that clear the label of the rule's ends (0: that side of the label cannot move),
+    // the least narrowing first.
+    auto reach = [&](bool leftSide, double edge) {
+        const double s = ScaleToReach(t, leftSide, edge);
+        return s > 1e8 ? 0.0 : s;
     };
-    sheetScale = settle(sheetScale);
-    for (size_t r : rules) {
+    // Clear of the rule by a blank, which past the stretch floor is one of the label's printed size.
+    auto clear = [&](bool leftSide, double edge) {
+        const double s = reach(leftSide, leftSide ? edge + gap : edge - gap);
+        if (s >= kStretchFloor) return s;
+        const double side = leftSide ? t.anchor - t.x : t.x + t.width - t.anchor;
+        const double room = leftSide ? t.anchor - edge : edge - t.anchor;
+        return side > kEpsilon && room > 0 ? room / (side + gap / kStretchFloor) : 0.0;
+    };
+    double best = 0;
+    if (overStart && !overEnd)
+        best = std::max(clear(false, start), reach(true, start));
+    else if (overEnd && !overStart)
+        best = std::max(clear(true, end), reach(false, end));
+    else
+        best = std::min(reach(true, start), reach(false, end));
+    // A heading need shrink no further than to where it no longer reaches over the rule's end (as
+    // at a smaller size, where it stood clear of it), nor to where its glyphs have drawn away from a
+    // rule below it.
+    if (IsHeading(i)) {
+        if (overStart && !overEnd) best = std::max(best, reach(false, start) * (1 - 1e-9));
+        if (overEnd && !overStart) best = std::max(best, reach(true, end) * (1 - 1e-9));
+        if (rule.y > it.y)
+            best = std::max(best, kStretchFloor * (rule.y - it.y) / (1.5 * depth) * (1 - 1e-9));
+    }
+    return best;
+}
+
+// Every label that a rule beside it (just above or below its glyphs) would run under for part of
+// its width gives way to the rule. Whether each could within the limits.
+bool PageComposer::Sheet::GiveWayToRules(double f, bool lastResort) {
+    bool fits = true;
+    for (size_t r : rules_) {
+        const Item& rule = items_[r];
+        const std::pair<double, double> ends = RuleEnds(rule, f);
+        int headingRule = -1;  // not yet asked
+        for (size_t i : texts_) {
+            const double clear = ClearOfRule(i, rule, ends, f);
+            if (clear == kNotBeside) continue;
+            const double best = std::min(clear, kept_[i]);
+            if (IsHeading(i) && headingRule < 0) headingRule = HeadingRule(rule);
+            const double smallest = IsHeading(i) && headingRule > 0 ? HeadingLeast(i, f, lastResort)
+                                                                    : SmallestAt(i, f, lastResort);
+            if (best < smallest - kEpsilon) fits = false;
+            kept_[i] = std::min(kept_[i], std::max(best, smallest));
+        }
+    }
+    return fits;
+}
+
+// How much smaller each text prints: a text narrowed past the stretch floor prints smaller as well,
+// and a title prints smaller rather than narrower. The labels of a table, and the headings of a
+// row of columns, keep one size and one narrowing: those the one that needs most needs, so that
+// none reads smaller than its neighbours.
+void PageComposer::Sheet::ShareLabelSizes() {
+    for (size_t i : texts_) height_[i] = std::min(1.0, kept_[i] / kStretchFloor);
+    for (const std::vector<size_t>& table : labelTables_) {
+        double least = 1, narrowest = 1;
+        for (size_t i : table) {
+            least = std::min(least, height_[i]);
+            narrowest = std::min(narrowest, kept_[i]);
+        }
+        for (size_t i : table) {
+            height_[i] = least;
+            kept_[i] = narrowest;
+        }
+    }
+    for (size_t i : texts_)
+        if (IsTitle(i)) height_[i] = kept_[i] = std::min(kept_[i], height_[i]);
+}
+
+// Composes the sheet at the scale f with the columns moved as the shifts say: whether its rows fit
+// within the limits.
+bool PageComposer::Sheet::ComposeAt(double f, bool lastResort) {
+    std::fill(kept_.begin(), kept_.end(), 1.0);
+    bool fits = ComposeRows(f, lastResort);
+    fits = GiveWayToRules(f, lastResort) && fits;
+    ShareLabelSizes();
+    return fits;
+}
+
+// Composes the sheet at the scale f with the columns where the page put them, or, when the sheet
+// does not fit so, with its columns moved into the free room beside them.
+bool PageComposer::Sheet::Compose(double f, bool lastResort) {
+    std::fill(shift_.begin(), shift_.end(), 0.0);
+    if (ComposeAt(f, lastResort)) return true;
+    SpreadColumns(f);
+    return ComposeAt(f, lastResort);
+}
+
+void PageComposer::Sheet::Apply(double f) {
+    for (size_t r : rules_) {
         Item& it = items_[r];
-        const auto [left, right] = ruleEnds(it, sheetScale);
+        const auto [left, right] = RuleEnds(it, f);
         if (it.x <= it.x2) {
             it.x = left;
             it.x2 = right;
@@ -1079,26 +1183,47 @@ void PageComposer::Flush() {
             it.x2 = left;
         }
     }
-    for (size_t i : texts) {
+    for (size_t i : texts_) {
         Item& it = items_[i];
-        const double s = kept[i];
         const double a = it.placement.anchor;
-        const double xs = sheetScale * s;
-        it.x = a - xs * (a - it.x) + shift[i];
+        const double xs = f * kept_[i];
+        it.x = a - xs * (a - it.x) + shift_[i];
         it.xScale = xs;
-        it.yScale = sheetScale * height[i];
+        it.yScale = f * height_[i];
         // The sheet's scale moves the baseline up with the size, so that a row keeps its place in
         // the grid; a text condensed further keeps the baseline of its row.
-        const double baseline = it.y + sheetScale * it.fontInk.ascent;
+        const double baseline = it.y + f * it.fontInk.ascent;
         it.y = baseline - it.fontInk.ascent;
         it.top = baseline - it.yScale * it.ink.inkAbove;
         it.bottom = baseline + it.yScale * it.ink.inkBelow;
     }
+}
+
+// The sheet's scale: the largest share of the chosen size at which its rows leave room for its
+// texts and the size search takes it; at the smallest size that reads when none fits, composed as
+// a last resort (labels narrowed past the floor made smaller too). Leaves the sheet composed at it.
+double PageComposer::SettleSheet(Sheet& sheet) const {
+    const double floor = sheet.Floor();
+    const double top = std::max(SheetScale(sheet.Texts()), floor);
+    const double scale =
+        ChooseSheetScale(top, floor, sheet.Points(), [&](double f) { return sheet.Compose(f, false); });
+    if (!sheet.Compose(scale, false) && scale <= floor + kEpsilon) sheet.Compose(scale, true);
+    return scale;
+}
+
+void PageComposer::Flush() {
+    if (items_.empty()) return;
+    Sheet sheet(items_, target_.PageWidth());
+    const double scale = SettleSheet(sheet);
+    sheet.Apply(scale);
     // Rules are kept apart where they finally lie: moving a row of rules off the glyphs can bring
     // it beside another.
-    PlaceRules(texts);
-    SeparateRules(rules, texts, sheetScale);
+    PlaceRules(sheet.Texts());
+    SeparateRules(sheet.Rules(), sheet.Texts(), scale);
+    WriteSheet();
+}
 
+void PageComposer::WriteSheet() {
     for (const Item& it : items_) {
         if (it.line) {
             target_.DrawLine(it.x, it.y, it.x2, it.y2);

@@ -10,6 +10,9 @@
 // and draws the sheet.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +46,18 @@ inline constexpr double kRuleRoom = 1.0;
 // The largest size (points) at which texts of a face whose glyphs reach inkPerPoint of the size
 // from top to bottom fit rows rowPitch points apart with a rule between them.
 double LargestFittingSize(double rowPitch, double inkPerPoint);
-// Texts of a row closer than a blank of their font (the widest of the row) are drawn a blank
-// apart: less than that, and two figures read as one.
+
+// The size search: the scale (share of the chosen size, points) a sheet prints at when the largest
+// its rows leave room for is top: top when the sheet fits there (fits composes it at a scale and
+// tells whether its rows fit within the limits), else the largest scale below it that fits on a
+// grid of printed sizes kSizeStep apart, the same whatever the chosen size, so that a larger
+// chosen size never prints the sheet smaller; floor when none does.
+double ChooseSheetScale(double top, double floor, double points, const std::function<bool(double)>& fits);
+
+// Whether a text is a figure: placed as a value, or reading as one: digits with the points,
+// commas, signs, brackets, percent and dollar signs of the number formats ("(12.5)", "4.5%", a
+// bank's number printed as a label).
+bool IsFigure(bool placedAsValue, std::string_view text);
 
 // One text of a row as the composer sees it: where the page put it (device units) and how it is
 // aligned; scale is what the composer chose (1: drawn as placed).
@@ -60,6 +73,7 @@ struct ComposedText {
     double least = 0;
     double Left() const { return anchor - scale * (anchor - x); }
     double Right() const { return anchor + scale * (x + width - anchor); }
+    bool Figure() const { return IsFigure(number, text); }
 };
 
 // Whether two texts of a row, as the page placed them, make one on purpose: one starts exactly
@@ -118,27 +132,43 @@ class PageComposer : public PrintDevice {
         bool fixed = false;          // drawn as given, not composed
         // The right end of the text as drawn.
         double Right() const { return x + placement.width * xScale; }
-        // Whether the text is a figure: placed as one, or reading as one ("(12.5)", "4.5%").
-        bool Figure() const;
+        bool Figure() const { return IsFigure(placement.number, text); }
         // Whether this is a label (a text not placed as a figure) whose glyphs, as drawn, come
         // within half their height of a rule at ruleY.
         bool LabelBeside(double ruleY) const {
-            if (placement.number || text.empty()) return false;
+            if (Figure() || text.empty()) return false;
             const double near = (bottom - top) / 2;
             return ruleY >= top - near && ruleY <= bottom + near;
         }
     };
+    class Sheet;
     // Holds a text of the sheet in the current font, to be composed with its row.
     Item& HoldText(double x, double y, const std::string& text);
-    // Composes the sheet held so far and draws it on the target.
+    // Composes the sheet held so far and draws it on the target: gathers its texts, chooses its
+    // size, narrows and moves what collides, places its rules and writes it.
     void Flush();
+    // Chooses the sheet's scale (its share of the chosen size) and leaves it composed at it.
+    double SettleSheet(Sheet& sheet) const;
+    // Draws the composed sheet on the target and lets it go.
+    void WriteSheet();
     // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
     double SheetScale(const std::vector<size_t>& texts) const;
+    // How far each end of each group of rule strokes may draw in.
+    struct RuleLimits {
+        std::vector<size_t> group;  // of each rule: the first stroke of its double rule, or itself
+        std::map<size_t, std::pair<double, double>> may;  // by group: left and right end
+        std::set<size_t> centred;  // groups under a wider label, whose ends draw in alike
+    };
+    RuleLimits DrawInLimits(const std::vector<size_t>& rules, const std::vector<size_t>& texts) const;
     // Draws in the facing ends of rules of one row that would come closer than two blanks of the
     // sheet's figures, so that they do not read as one rule; the strokes of a double rule alike.
     void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts, double sheetScale);
+    class Glyphs;
     // Moves each rule (a double rule as one) to the nearest place where it strikes no glyph.
     void PlaceRules(const std::vector<size_t>& texts);
+    // Moves the rules of one row together to the nearest place where none strikes a glyph; false
+    // when there is none.
+    bool PlaceRuleRow(const std::vector<size_t>& rules, const Glyphs& glyphs);
     void SetTargetFont(const PrintFont& font);
 
     PrintDevice& target_;

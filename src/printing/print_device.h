@@ -103,6 +103,9 @@ class PrintDevice {
     // What went wrong in the last job (a file that could not be written, a printer that refused
     // it); empty when nothing did.
     virtual std::string Error() const { return {}; }
+    // A font asked for that the device does not have, and the face it draws instead; empty when it
+    // has every font it was asked for.
+    virtual std::string FontNote() const { return {}; }
 
   private:
     std::vector<std::string> ended_;

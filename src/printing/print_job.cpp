@@ -72,6 +72,7 @@ class PrintRun {
         outcome.gprintfailed = 0;
         outcome.gprintproblem.clear();
         outcome.gprintunwritten.clear();
+        outcome.gprintfontnote = ctx_.device.FontNote();
         for (const Outcome& o : outcomes_) {
             const size_t job = static_cast<size_t>(o.job);
             const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;

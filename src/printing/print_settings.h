@@ -40,6 +40,9 @@ struct PrintOutcome {
     int16_t gprinterror = 0;
     std::string gprintproblem;
     std::vector<std::string> gprintunwritten;  // the files the last run could not write, in run order
+    // The report font the printer does not have, and the face it printed in instead; empty when
+    // the reports printed in the font named.
+    std::string gprintfontnote;
 };
 
 // The reports-reload flag, kept by the reset.

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,7 +32,7 @@ namespace {
 
 // What the teacher is told when the report size is larger than a bank page's rows (10.8 points
 // apart on the Letter layout) leave room for in the face: the size such pages print at instead.
-QString FontSizeNote(const std::string& face, const std::string& sizeText) {
+QString SizeNote(const std::string& face, const std::string& sizeText) {
     const double size = std::atof(sizeText.c_str());
     if (size <= 0) return {};
     double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
@@ -53,6 +54,16 @@ QString FontSizeNote(const std::string& face, const std::string& sizeText) {
     return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
         .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
         .arg(QString::fromStdString(sizeText));
+}
+
+// The size note, after a note naming the font when this machine lacks it, and the face the reports
+// print in instead.
+QString FontSizeNote(const std::string& face, const std::string& sizeText) {
+    std::string missing = MissingFaceNote(face);
+    if (missing.empty()) return SizeNote(face, sizeText);
+    missing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(missing[0])));
+    const QString size = SizeNote(face, sizeText);
+    return QString::fromStdString(missing + ".") + (size.isEmpty() ? QString() : " " + size);
 }
 
 }  // namespace

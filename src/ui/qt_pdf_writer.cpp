@@ -2,12 +2,17 @@
 #include "ui/qt_pdf_writer.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <QTransform>
+#include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/file_replace.h"
 #include "ui/qt_print_workers.h"
@@ -33,10 +38,35 @@ QString ReportFace(const std::string& name) {
     return n;
 }
 
+std::string MissingFaceNote(const std::string& name) {
+    if (name.empty()) return {};
+    const QString wanted = ReportFace(name);
+    const QString used = QFontInfo(QFont(wanted)).family();
+    if (used.compare(wanted, Qt::CaseInsensitive) == 0) return {};
+    return "the font " + name + " is not installed: the reports print in " + used.toStdString();
+}
+
+int BoldWeight(const QString& family) {
+    static std::mutex m;
+    static std::map<QString, int> known;
+    std::lock_guard<std::mutex> lock(m);
+    const auto [at, fresh] = known.try_emplace(family.toLower(), QFont::Bold);
+    if (!fresh) return at->second;
+    int heaviest = QFont::Normal;
+    for (const QString& style : QFontDatabase::styles(family))
+        heaviest = std::max(heaviest, QFontDatabase::weight(family, style));
+    // A family whose heaviest face is lighter than bold (a demi-bold) prints its bold texts in that
+    // face: asked for bold, the toolkit would draw the face twice side by side to fake it. A family
+    // of one weight has no bold of its own, and gets the toolkit's.
+    if (heaviest > QFont::Normal && heaviest < QFont::Bold) at->second = heaviest;
+    return at->second;
+}
+
 QFont ReportQFont(const PrintFont& font) {
     QFont f(ReportFace(font.name));
     f.setPointSizeF(font.size > 0 ? font.size : 10);
     f.setBold(font.bold);
+    if (font.bold) f.setWeight(static_cast<QFont::Weight>(BoldWeight(f.family())));
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     return f;

@@ -266,6 +266,7 @@ double QtPrintDevice::PageHeight() const {
 void QtPrintDevice::SetFont(const PrintFont& font) {
     if (fontSet_ && font == font_) return;
     fontSet_ = true;
+    if (fontNote_.empty() && font.name != font_.name) fontNote_ = MissingFaceNote(font.name);
     font_ = font;
     qfont_ = ReportQFont(font);
     current_ = nullptr;

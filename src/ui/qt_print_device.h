@@ -80,6 +80,8 @@ class QtPrintDevice : public PrintDevice {
     void PumpEvents() override;
     // What went wrong in the last job ended with EndDocument.
     std::string Error() const override { return error_; }
+    // The first report font of the device's jobs that is not installed, and the face used instead.
+    std::string FontNote() const override { return fontNote_; }
 
   private:
     // A face in one style at the reference size, with the widths of the texts measured in it: a
@@ -134,7 +136,7 @@ class QtPrintDevice : public PrintDevice {
     std::map<FontKey, SizedFont> fonts_;
     SizedFont* current_ = nullptr;
     QElapsedTimer sincePump_;
-    std::string printerName_, error_;
+    std::string printerName_, error_, fontNote_;
     // The Letter layout in the printer's pixels, and where and at what scale it lies within the
     // printer's printable area.
     QSizeF layout_;

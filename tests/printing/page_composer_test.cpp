@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "printing/recording_device.h"
 
 namespace tlx {
@@ -105,6 +107,68 @@ TEST(ComposeRowTest, NumbersNarrowOnlyWhenTheLabelsCannotMakeRoom) {
     ComposeRow(row, 300, kGap);
     EXPECT_NEAR(row[1].scale, kStretchFloor, 1e-12);
     EXPECT_GT(row[0].Right() + kGap, row[1].Left());
+}
+
+// The size search: a sheet prints at the largest scale it fits at, on one grid of printed sizes
+// whatever the chosen size, so that from 8 to 14 points a larger chosen size never prints it
+// smaller; at the smallest that reads when it fits nowhere.
+TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetSmaller) {
+    const struct {
+        const char* what;
+        double fitsTo;   // the largest printed size (points) at which the sheet fits
+        double largest;  // the largest size it prints at, whatever the chosen size
+    } cases[] = {
+        {"room at every size", 99, 14},
+        {"rows that fit up to 11.63 points", 11.63, 11.6},
+        {"rows that fit up to 9 points", 9, 9},
+        {"rows that fit at no size", 0, 6.5},
+    };
+    for (const auto& c : cases) {
+        double last = 0;
+        for (double chosen = 8; chosen <= 14 + 1e-9; chosen += 0.5) {
+            const double floor = kSmallestPoints / chosen;
+            int tried = 0;
+            const double scale = ChooseSheetScale(1, floor, chosen, [&](double f) {
+                ++tried;
+                return f * chosen <= c.fitsTo + 1e-9;
+            });
+            const double printed = scale * chosen;
+            EXPECT_LE(scale, 1) << c.what << " at " << chosen;
+            EXPECT_GE(scale, floor - 1e-12) << c.what << " at " << chosen;
+            EXPECT_GE(printed, last - 1e-9) << c.what << " at " << chosen;
+            if (c.fitsTo >= chosen) {
+                EXPECT_EQ(scale, 1) << c.what << " at " << chosen;
+            }
+            if (c.fitsTo > kSmallestPoints && c.fitsTo < chosen) {
+                EXPECT_GT(printed, c.fitsTo - kSizeStep) << c.what << " at " << chosen;
+            }
+            EXPECT_LE(tried, 10) << c.what << ": a search, not a walk";
+            last = printed;
+        }
+        EXPECT_NEAR(last, c.largest, 1e-9) << c.what;
+    }
+}
+
+// One question, one answer: a text placed as a value is a figure, and so is one that reads as a
+// number in the system's formats.
+TEST(IsFigureTest, PlacedAsAValueOrReadingAsANumber) {
+    const struct {
+        bool placed;
+        const char* text;
+        bool figure;
+    } cases[] = {
+        {true, "n/a", true},      {false, "(12.5)", true}, {false, "4.5%", true},
+        {false, "$1,234", true},  {false, "-", false},     {false, ")", false},
+        {false, "Bank 3", false}, {false, "", false},      {false, " 7 ", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFigure(c.placed, c.text), c.figure) << c.text;
+        EXPECT_EQ((ComposedText{0, 10, 0, c.placed, 1, c.text}).Figure(), c.figure) << c.text;
+    }
+    // Two texts that read as figures keep two blanks apart whether or not the page placed them as
+    // values; a figure and a label one.
+    EXPECT_EQ(GapBetween({0, 10, 0, false, 1, "12"}, {20, 10, 20, false, 1, "(3)"}, kGap), 2 * kGap);
+    EXPECT_EQ(GapBetween({0, 10, 0, false, 1, "12"}, {20, 10, 20, false, 1, "Loans"}, kGap), kGap);
 }
 
 class PageComposerTest : public ::testing::Test {
@@ -562,6 +626,49 @@ TEST_F(PageComposerTest, AnAbortedJobPrintsNoneOfTheSheetItHeld) {
     EXPECT_TRUE(rec.documents[0].aborted);
     EXPECT_TRUE(rec.documents[0].texts.empty());
     EXPECT_EQ(rec.documents[0].sheets, 0);
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A column that narrowing alone cannot keep two blanks from its neighbour moves into free room, no
+// further than two of its blanks, and narrows for the rest.
+TEST_F(PageComposerTest, AColumnMovesTwoBlanksAtMostAndNarrowsForTheRest) {
+    // 70 units where 60 are free once the column moves two blanks (20 units): it moves no further
+    // and narrows to the 60 units; moved four blanks, it would stand under the next column's heading.
+    RightNumber(400, 1000, "123.45");
+    RightNumber(460, 1000, "-139.54");
+    RightNumber(400, 1100, "6.78");
+    RightNumber(460, 1100, "9.10");
+    Label(20, 1000, std::string(32, 'x'));  // the first column cannot move left
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[1].yScale, 1);
+    EXPECT_NEAR(t[1].x + t[1].width, 480, 1e-9) << "moved two blanks";
+    EXPECT_NEAR(t[3].x + t[3].width, 480, 1e-9) << "as one column";
+    EXPECT_NEAR(t[1].xScale, 60 / 70.0, 1e-9) << "narrowed for the rest";
+    EXPECT_NEAR(t[1].x - (t[0].x + t[0].width), 20, 1e-9) << "two blanks from its neighbour";
+}
+
+// A page's header that runs into its neighbour prints smaller, never narrower.
+TEST_F(PageComposerTest, ATitleThatMustGiveWayPrintsSmallerNotNarrower) {
+    const std::string left(40, 'T'), right(40, 'P');
+    composer.PlaceText(0, 100, left,
+                       TextPlacement{0, composer.TextWidth(left), false, TextAlign::Left, true});
+    composer.PlaceText(790 - 400, 100, right,
+                       TextPlacement{790, composer.TextWidth(right), false, TextAlign::Right, true});
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 2u);
+    for (const auto& text : t) {
+        EXPECT_LT(text.xScale, 1);
+        EXPECT_DOUBLE_EQ(text.xScale, text.yScale) << "a title keeps its shape";
+    }
+    EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class ReportLayoutTest : public ::testing::TestWithParam<test::PrintGameCase> {}
 double CharShare(const std::string& font) {
     if (font == "DejaVu Sans") return 0.6;
     if (font == "C059") return 0.55;
-    if (font == "DejaVu Sans Mono") return 0.6;
+    if (font == "DejaVu Sans Mono" || font == "Nimbus Mono PS") return 0.6;
+    if (font == "URW Bookman") return 0.6;
     return 0.5;
 }
 
@@ -76,14 +77,14 @@ TEST_P(ReportLayoutTest, NoTextRunsIntoAnotherOrOffTheSheet) {
     }
 }
 
-// A larger chosen size never prints a sheet, nor any text of it, smaller than a smaller chosen size
-// does.
+// A larger chosen size never prints a sheet, nor any text of it, smaller or narrower than a
+// smaller chosen size does; no title is narrowed and no text drawn twice at any size.
 class ReportSizeOrderTest : public ::testing::TestWithParam<test::PrintGameCase> {};
 
 TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
-    std::map<int, test::SheetSizes> sizes;
-    std::map<int, std::vector<test::SheetText>> texts;
-    for (int size : test::kLayoutSizes) {
+    std::map<double, test::SheetSizes> sizes;
+    std::map<double, std::vector<test::SheetText>> texts;
+    for (double size : test::kSizeOrderSizes) {
         test::PrintGameCase c = GetParam();
         c.fontSize = size;
         texts[size] = Record(c).texts;
@@ -92,6 +93,8 @@ TEST_P(ReportSizeOrderTest, LargerSizeNeverPrintsSmaller) {
     EXPECT_EQ(test::SmallerAtLarger(sizes), "") << test::CaseName(GetParam());
     // Nor any text of a sheet.
     EXPECT_EQ(test::TextsSmallerAtLarger(texts), "") << test::CaseName(GetParam());
+    const test::SizeOrderCounts counts = test::CountSizeOrder(texts, 7000 / 756.0);
+    EXPECT_TRUE(counts.Clean()) << test::CaseName(GetParam()) << ": " << counts.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureGames, ReportSizeOrderTest, ::testing::ValuesIn(test::SizeOrderCases()),

@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -41,14 +43,21 @@ struct PrintGameCase {
     int economy;
     int cycle;  // 6 = 2.2, 11 = 3.3, 16 = 4.4
     bool longNames;
-    int fontSize;
+    double fontSize;
     std::string font = {};  // the report font; empty: the program's own choice
 };
+
+// A report font size as the settings file holds it: "12", "9.5".
+inline std::string SizeText(double size) {
+    std::ostringstream out;
+    out << size;
+    return out.str();
+}
 
 inline std::string CaseName(const PrintGameCase& c) {
     return "economy " + std::to_string(c.economy) + ", cycle " + std::to_string(c.cycle) +
            (c.longNames ? ", long bank names" : "") +
-           (c.fontSize > 0 ? ", " + std::to_string(c.fontSize) + " points" : std::string()) +
+           (c.fontSize > 0 ? ", " + SizeText(c.fontSize) + " points" : std::string()) +
            (c.font.empty() ? "" : " " + c.font);
 }
 
@@ -57,14 +66,15 @@ inline std::string CaseTag(const PrintGameCase& c) {
     std::string font;
     for (char ch : c.font)
         if (std::isalnum(static_cast<unsigned char>(ch))) font += ch;
+    std::string size = SizeText(c.fontSize);
+    std::replace(size.begin(), size.end(), '.', 'p');
     return "Economy" + std::to_string(c.economy) + "Cycle" + std::to_string(c.cycle) +
-           (c.longNames ? "LongNames" : "") + (c.fontSize > 0 ? "Size" + std::to_string(c.fontSize) : "") +
-           font;
+           (c.longNames ? "LongNames" : "") + (c.fontSize > 0 ? "Size" + size : "") + font;
 }
 
 // The report font sizes the layout is checked at: those a teacher picks to make pages easier to
 // read, and the usual ones.
-inline constexpr int kLayoutSizes[] = {8, 9, 10, 11, 12, 13, 14};
+inline constexpr double kLayoutSizes[] = {8, 9, 10, 11, 12, 13, 14};
 
 // The faces the layout is checked in: the program's own, the widest faces the font dialog offers
 // on a stock desktop, and a monospace one, where every character takes the widest one's room.
@@ -86,7 +96,7 @@ inline std::vector<PrintGameCase> LayoutGames() {
 // face at every size.
 inline std::vector<PrintGameCase> LayoutCases() {
     std::vector<PrintGameCase> cases;
-    for (int size : kLayoutSizes) {
+    for (double size : kLayoutSizes) {
         for (PrintGameCase c : LayoutGames()) {
             c.fontSize = size;
             cases.push_back(c);
@@ -97,9 +107,24 @@ inline std::vector<PrintGameCase> LayoutCases() {
     return cases;
 }
 
-// The games whose sheets are compared from size to size.
+// The sizes sheets are compared at from one to the next: the layout sizes and the half points a
+// teacher may type between them, where a sheet's rows begin to run out of room.
+inline constexpr double kSizeOrderSizes[] = {8, 9, 9.5, 10, 11, 11.5, 12, 13, 14};
+
+// The faces sheets are compared in from size to size: the layout faces and the other faces of a
+// stock desktop, among them a family whose heaviest face is a demi-bold.
+inline const std::vector<std::string> kSizeOrderFonts = {
+    "", "DejaVu Sans", "C059", "DejaVu Sans Mono", "Nimbus Mono PS", "URW Bookman"};
+
+// The games whose sheets are compared from size to size, in every face of kSizeOrderFonts.
 inline std::vector<PrintGameCase> SizeOrderCases() {
-    return LayoutGames();
+    std::vector<PrintGameCase> games;
+    for (const std::string& font : kSizeOrderFonts) {
+        games.push_back({1, 16, false, 0, font});
+        games.push_back({3, 11, false, 0, font});
+        games.push_back({3, 16, true, 0, font});
+    }
+    return games;
 }
 
 // A 40-character bank name, different for every bank.
@@ -110,8 +135,9 @@ inline std::string LongBankName(int b) {
 }
 
 // Runs the case's game and prints all its reports on device. The game's folder is the program
-// folder while the run prints.
-inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, RegistryStore& registry) {
+// folder while the run prints; eachPdf, when given, is shown every PDF file the run wrote.
+inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, RegistryStore& registry,
+                             const std::function<void(const std::filesystem::path&)>& eachPdf = {}) {
     endtoend::FixtureVariant setup;
     setup.economy = c.economy;
     const std::filesystem::path folder =
@@ -121,7 +147,7 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
         for (int b = 1; b <= endtoend::kTeams; ++b)
             WritePrivateProfileString(game.Section(), "Bank" + std::to_string(b), LongBankName(b),
                                       game.SettingsFile());
-    WritePrivateProfileString("DATA", "fontsize", std::to_string(c.fontSize), game.SettingsFile());
+    WritePrivateProfileString("DATA", "fontsize", SizeText(c.fontSize), game.SettingsFile());
     if (!c.font.empty()) WritePrivateProfileString("DATA", "FONT", c.font, game.SettingsFile());
     auto gs = game.Run(c.cycle);
     if (gs->model.grunfailed) throw std::runtime_error(gs->model.grunmessage);
@@ -134,6 +160,9 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
 
     PrintEveryReport(*gs, device, registry, false);
     SetProgramFolderForTesting("");
+    if (eachPdf)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.path().extension() == ".pdf") eachPdf(e.path());
     // TLX_GRAB_DIR keeps the PDF files there, to be looked at.
     if (const char* keep = std::getenv("TLX_GRAB_DIR"); keep && *keep)
         for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
@@ -662,7 +691,7 @@ inline SheetFaults FindSheetFaults(const std::vector<SheetText>& texts, const st
 // The sheets that print smaller at a larger chosen size than at a smaller one, by the sheets'
 // sizes at each chosen size, one line each. A sheet's size is worked out as a share of the chosen
 // size, so the same printed size comes out of two chosen sizes a billionth apart at most.
-inline std::string SmallerAtLarger(const std::map<int, SheetSizes>& byChosen) {
+inline std::string SmallerAtLarger(const std::map<double, SheetSizes>& byChosen) {
     std::ostringstream out;
     for (auto lo = byChosen.begin(); lo != byChosen.end(); ++lo) {
         for (auto hi = std::next(lo); hi != byChosen.end(); ++hi) {
@@ -703,7 +732,7 @@ inline std::string SmallSheets(const std::vector<SheetText>& texts, double share
 
 // The texts that print smaller at a larger chosen size than at a smaller one, by the texts each
 // chosen size printed (the same texts in the same order on every sheet), one line each.
-inline std::string TextsSmallerAtLarger(const std::map<int, std::vector<SheetText>>& byChosen) {
+inline std::string TextsSmallerAtLarger(const std::map<double, std::vector<SheetText>>& byChosen) {
     using Key = std::tuple<int, int, size_t>;
     auto index = [](const std::vector<SheetText>& texts) {
         std::map<Key, const SheetText*> at;
@@ -711,7 +740,7 @@ inline std::string TextsSmallerAtLarger(const std::map<int, std::vector<SheetTex
         for (const SheetText& t : texts) at[{t.document, t.sheet, next[{t.document, t.sheet}]++}] = &t;
         return at;
     };
-    std::map<int, std::map<Key, const SheetText*>> indexed;
+    std::map<double, std::map<Key, const SheetText*>> indexed;
     for (const auto& [chosen, texts] : byChosen) indexed[chosen] = index(texts);
     std::ostringstream out;
     for (auto lo = indexed.begin(); lo != indexed.end(); ++lo) {
@@ -733,6 +762,114 @@ inline std::string TextsSmallerAtLarger(const std::map<int, std::vector<SheetTex
         }
     }
     return out.str();
+}
+
+// What a teacher who picks a larger size sees go wrong, over the sheets of one game printed at
+// every chosen size: sheets on which a figure or a label prints lower (its printed size), or a
+// figure more than 2 % narrower (its size times its narrowing), than at a smaller chosen size (a
+// label gives way to the texts beside it at every size), one for each
+// sheet and larger size; titles (a page's header and title, a heading alone on its row) narrowed;
+// texts drawn twice a hair apart, as a faked bold face is. Each kind is listed, the first few.
+struct SizeOrderCounts {
+    int lowerOrNarrower = 0;
+    int narrowedTitles = 0;
+    int drawnTwice = 0;
+    std::string list;
+    // No title narrowed and no text drawn twice. (How many sheets print lower or narrower is
+    // counted and told, not yet held to 0: see SmallerAtLarger for the sheets' sizes.)
+    bool Clean() const { return narrowedTitles == 0 && drawnTwice == 0; }
+    std::string Describe() const {
+        return std::to_string(lowerOrNarrower) + " sheets lower or narrower at a larger size, " +
+               std::to_string(narrowedTitles) + " titles narrowed, " + std::to_string(drawnTwice) +
+               " texts drawn twice\n" + list;
+    }
+};
+
+// A title: the page's header or title, or a worded text centred or ended on a point alone on its
+// row.
+inline bool IsTitle(const SheetText& t, const std::map<std::tuple<int, int, double>, int>& rowTexts) {
+    if (t.placement.standalone) return true;
+    const bool worded = std::any_of(t.text.begin(), t.text.end(),
+                                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    return worded && !t.placement.number && t.placement.align != TextAlign::Left &&
+           rowTexts.at({t.document, t.sheet, t.y}) == 1;
+}
+
+// The counts for the texts each chosen size printed (the same texts in the same order on every
+// sheet); pointUnits: device units in a point.
+inline SizeOrderCounts CountSizeOrder(const std::map<double, std::vector<SheetText>>& byChosen,
+                                      double pointUnits) {
+    SizeOrderCounts counts;
+    std::ostringstream out;
+    auto note = [&](int count, const std::string& what) {
+        if (count <= 5) out << what << "\n";
+    };
+    using Key = std::tuple<int, int, size_t>;
+    std::map<double, std::map<Key, const SheetText*>> indexed;
+    for (const auto& [chosen, texts] : byChosen) {
+        std::map<std::pair<int, int>, size_t> next;
+        for (const SheetText& t : texts)
+            indexed[chosen][{t.document, t.sheet, next[{t.document, t.sheet}]++}] = &t;
+    }
+    // Lower or narrower: each text against the same text at every smaller chosen size.
+    for (auto hi = indexed.begin(); hi != indexed.end(); ++hi) {
+        std::set<std::pair<int, int>> sheets;
+        for (const auto& [key, t] : hi->second) {
+            if (t->text.find_first_not_of(' ') == std::string::npos || t->points <= 0) continue;
+            const std::pair<int, int> sheet{std::get<0>(key), std::get<1>(key)};
+            if (sheets.count(sheet)) continue;
+            for (auto lo = indexed.begin(); lo != hi; ++lo) {
+                const auto at = lo->second.find(key);
+                if (at == lo->second.end() || at->second->text != t->text) continue;
+                const SheetText& small = *at->second;
+                const bool lower = t->yScale * t->points < small.yScale * small.points * (1 - 1e-9);
+                const bool narrower = (IsFigure(t->text) || t->placement.number) &&
+                                      t->xScale * t->points < 0.98 * small.xScale * small.points;
+                if (!lower && !narrower) continue;
+                sheets.insert(sheet);
+                ++counts.lowerOrNarrower;
+                note(counts.lowerOrNarrower,
+                     Where(sheet.first, sheet.second) + ": \"" + t->text + "\" " +
+                         std::to_string(t->yScale * t->points) + " points high, " +
+                         std::to_string(t->xScale * t->points) + " wide at " + SizeText(hi->first) +
+                         " points chosen; " + std::to_string(small.yScale * small.points) + " high, " +
+                         std::to_string(small.xScale * small.points) + " wide at " + SizeText(lo->first));
+                break;
+            }
+        }
+    }
+    for (const auto& [chosen, texts] : byChosen) {
+        std::map<std::tuple<int, int, double>, int> rowTexts;
+        for (const SheetText& t : texts)
+            if (!t.text.empty()) ++rowTexts[{t.document, t.sheet, t.y}];
+        // Sorted by sheet, row and left edge, so that a text drawn twice lies beside its twin.
+        std::vector<const SheetText*> sorted;
+        for (const SheetText& t : texts) {
+            if (t.text.empty()) continue;
+            sorted.push_back(&t);
+            if (IsTitle(t, rowTexts) && t.xScale < t.yScale * (1 - 1e-9)) {
+                ++counts.narrowedTitles;
+                note(counts.narrowedTitles, Where(t.document, t.sheet) + ": title \"" + t.text +
+                                                "\" narrowed to " + std::to_string(t.xScale / t.yScale) +
+                                                " at " + SizeText(chosen) + " points");
+            }
+        }
+        std::sort(sorted.begin(), sorted.end(), [](const SheetText* a, const SheetText* b) {
+            return std::tie(a->document, a->sheet, a->y, a->x) < std::tie(b->document, b->sheet, b->y, b->x);
+        });
+        for (size_t k = 0; k + 1 < sorted.size(); ++k) {
+            const SheetText& a = *sorted[k];
+            const SheetText& b = *sorted[k + 1];
+            if (a.document != b.document || a.sheet != b.sheet || std::abs(a.y - b.y) > pointUnits ||
+                a.text != b.text || std::abs(b.x - a.x) > pointUnits)
+                continue;
+            ++counts.drawnTwice;
+            note(counts.drawnTwice, Where(a.document, a.sheet) + ": \"" + a.text + "\" drawn twice at " +
+                                        SizeText(chosen) + " points");
+        }
+    }
+    counts.list = out.str();
+    return counts;
 }
 
 inline std::string Describe(const SheetFaults& f) {

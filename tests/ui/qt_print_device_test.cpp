@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -362,6 +364,47 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(ui::ReportFace("arial"), QString("Liberation Sans"));
         QCOMPARE(ui::ReportFace("Courier New"), QString("Liberation Mono"));
         QCOMPARE(ui::ReportFace("DejaVu Sans"), QString("DejaVu Sans"));
+    }
+
+    // A family whose heaviest face is a demi-bold prints its bold texts in that face, with no bold
+    // faked over it; a family with a bold face prints in that.
+    void boldTakesTheFamilysHeaviestFace() {
+        const struct {
+            const char* family;
+            int weight;
+        } cases[] = {{"URW Bookman", QFont::DemiBold},
+                     {"DejaVu Sans", QFont::Bold},
+                     {"Liberation Serif", QFont::Bold}};
+        for (const auto& c : cases) {
+            if (!QFontDatabase::families().contains(c.family)) continue;
+            QCOMPARE(ui::BoldWeight(c.family), c.weight);
+            PrintFont f;
+            f.name = c.family;
+            f.bold = true;
+            QCOMPARE(static_cast<int>(ui::ReportQFont(f).weight()), c.weight);
+            f.bold = false;
+            QCOMPARE(static_cast<int>(ui::ReportQFont(f).weight()), static_cast<int>(QFont::Normal));
+        }
+    }
+
+    // A report font this machine lacks is named, with the face the reports print in instead; the
+    // device tells the first such font of its jobs, for the print's status line.
+    void aMissingFontIsNamed() {
+        const QString used = QFontInfo(QFont("Nonexistent Face")).family();
+        const std::string note = ui::MissingFaceNote("Nonexistent Face");
+        QCOMPARE(QString::fromStdString(note),
+                 "the font Nonexistent Face is not installed: the reports print in " + used);
+        QCOMPARE(QString::fromStdString(ui::MissingFaceNote("Times New Roman")), QString());
+        QCOMPARE(QString::fromStdString(ui::MissingFaceNote("")), QString());
+        RegistryStore registry;
+        ui::QtPrintDevice device(nullptr, registry);
+        QCOMPARE(QString::fromStdString(device.FontNote()), QString());
+        PrintFont f;
+        f.name = "Nonexistent Face";
+        device.SetFont(f);
+        f.name = "DejaVu Sans";
+        device.SetFont(f);
+        QCOMPARE(QString::fromStdString(device.FontNote()), QString::fromStdString(note));
     }
 };
 

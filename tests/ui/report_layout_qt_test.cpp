@@ -5,8 +5,11 @@
 // one narrowing, at the report font sizes; a face measures in proportion to its size; and a larger
 // chosen size never prints a sheet, nor any text of it, smaller; no sheet reads much smaller than
 // the others of its report.
+#include <QFile>
 #include <QFontInfo>
 #include <QtTest/QtTest>
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -73,6 +76,38 @@ class MeasuringDevice : public PrintDevice {
     int document_ = 0, sheet_ = 0;
 };
 
+// The runs of text the PDF file draws a second time a hair to the right to fake a bold face the
+// family lacks: the toolkit marks each such second drawing as a span with no text of its own.
+int FakedBoldRuns(const std::filesystem::path& pdf) {
+    QFile file(QString::fromStdString(pdf.string()));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray bytes = file.readAll();
+    int runs = 0;
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at)) {
+        qsizetype begin = at + 6;
+        if (bytes.mid(begin, 2) == "\r\n")
+            begin += 2;
+        else if (bytes.mid(begin, 1) == "\n")
+            begin += 1;
+        const qsizetype end = bytes.indexOf("endstream", begin);
+        if (end < 0) break;
+        // A packed stream starts with zlib's header byte; the others are read as they are.
+        if (bytes.at(begin) != 0x78) {
+            runs += static_cast<int>(bytes.mid(begin, end - begin).count("/ActualText <>"));
+            at = end + 9;
+            continue;
+        }
+        // A zlib stream, as qUncompress takes it: behind the length it is expected to unpack to.
+        QByteArray packed(4, '\0');
+        const quint32 room = static_cast<quint32>(std::min<qsizetype>(64 * (end - begin) + 1024, 1 << 28));
+        for (int k = 0; k < 4; ++k) packed[k] = static_cast<char>((room >> (24 - 8 * k)) & 0xff);
+        packed += bytes.mid(begin, end - begin);
+        runs += static_cast<int>(qUncompress(packed).count("/ActualText <>"));
+        at = end + 9;
+    }
+    return runs;
+}
+
 }  // namespace
 
 class ReportLayoutQtTest : public QObject {
@@ -83,7 +118,7 @@ class ReportLayoutQtTest : public QObject {
         QTest::addColumn<int>("economy");
         QTest::addColumn<int>("cycle");
         QTest::addColumn<bool>("longNames");
-        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("size");
         QTest::addColumn<QString>("font");
         for (const test::PrintGameCase& c : test::LayoutCases())
             QTest::newRow(test::CaseTag(c).c_str())
@@ -94,7 +129,7 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(int, economy);
         QFETCH(int, cycle);
         QFETCH(bool, longNames);
-        QFETCH(int, size);
+        QFETCH(double, size);
         QFETCH(QString, font);
         RegistryStore registry;
         ui::QtPrintDevice qt(nullptr, registry);  // the built-in PDF printer
@@ -193,20 +228,29 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(int, cycle);
         QFETCH(bool, longNames);
         QFETCH(QString, font);
-        std::map<int, test::SheetSizes> sizes;
-        std::map<int, std::vector<test::SheetText>> texts;
-        for (int size : test::kLayoutSizes) {
+        std::map<double, test::SheetSizes> sizes;
+        std::map<double, std::vector<test::SheetText>> texts;
+        int fakedBold = 0;
+        double point = 0;
+        for (double size : test::kSizeOrderSizes) {
             RegistryStore registry;
             ui::QtPrintDevice qt(nullptr, registry);
             MeasuringDevice device(qt);
-            test::PrintGameReports({economy, cycle, longNames, size, font.toStdString()}, device, registry);
+            test::PrintGameReports(
+                {economy, cycle, longNames, size, font.toStdString()}, device, registry,
+                [&](const std::filesystem::path& pdf) { fakedBold += FakedBoldRuns(pdf); });
             sizes[size] = test::PrintedSheetSizes(device.texts);
             texts[size] = std::move(device.texts);
+            point = device.point;
         }
         const std::string smaller = test::SmallerAtLarger(sizes);
         QVERIFY2(smaller.empty(), smaller.c_str());
         const std::string smallerTexts = test::TextsSmallerAtLarger(texts);
         QVERIFY2(smallerTexts.empty(), smallerTexts.c_str());
+        test::SizeOrderCounts counts = test::CountSizeOrder(texts, point);
+        counts.drawnTwice += fakedBold;
+        if (fakedBold > 0) counts.list += std::to_string(fakedBold) + " runs drawn again as a faked bold\n";
+        QVERIFY2(counts.Clean(), counts.Describe().c_str());
     }
 };
 
