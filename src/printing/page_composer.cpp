@@ -1047,8 +1047,19 @@ bool PageComposer::Sheet::ComposeRows(double f, bool lastResort) {
             gap = std::max(gap, f * it.blank);
             smallest = std::min(smallest, SmallestAt(i, f, lastResort));
         }
-        ComposeRow(row, width_, gap, smallest);
-        fits = fits && RowFits(row, width_, gap);
+        // Titles keep their shape: the blank between two of them is one of their printed size,
+        // so that the size they print at does not hang on the chosen size.
+        const bool titles = std::all_of(members.begin(), members.end(),
+                                        [&](size_t i) { return items_[i].text.empty() || IsTitle(i); });
+        double between = gap;
+        for (int pass = 0; pass < (titles ? 16 : 1); ++pass) {
+            ComposeRow(row, width_, between, smallest);
+            double least = 1;
+            for (const ComposedText& t : row) least = std::min(least, t.scale);
+            if (!titles || std::abs(gap * least - between) <= 1e-13 * gap) break;
+            between = gap * least;
+        }
+        fits = fits && RowFits(row, width_, between);
         for (size_t k = 0; k < members.size(); ++k) kept_[members[k]] = row[k].scale;
     }
     ShareNarrowest(FigureTables(f), kept_);
