@@ -203,6 +203,29 @@ QString FitLongWords(const QString& text, const QFontMetrics& metrics, int room)
     return fitted;
 }
 
+// The text with every piece that names a file or folder (a run of non-blanks with a "/" in it)
+// that is wider than width pixels shortened within to that width, keeping its start and its end,
+// as FitLongWords shortens a piece wider than the line.
+QString ShortenPaths(const QString& text, const QFontMetrics& metrics, int width) {
+    QString shortened;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = from;
+        while (to < text.size() && !text.at(to).isSpace()) ++to;
+        const QString word = text.mid(from, to - from);
+        if (word.contains('/') && metrics.horizontalAdvance(word) > width) {
+            QString elided = metrics.elidedText(word, Qt::ElideMiddle, width);
+            elided.replace(QChar(0x2026), QString(QChar(0x2026)) + QChar(0x2060));
+            shortened += elided;
+        } else {
+            shortened += word;
+        }
+        while (to < text.size() && text.at(to).isSpace()) shortened += text.at(to++);
+        from = to;
+    }
+    return shortened;
+}
+
 }  // namespace
 
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight) {
@@ -216,8 +239,28 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
     // past the label's edge, so it is shortened within first. A little is kept spare, as the laid-out
     // line may measure a pixel wider than the word alone.
     const int room = label->contentsRect().width() - 2 * label->margin() - 4;
-    const QString fitted = FitLongWords(text, QFontMetrics(label->font()), std::max(room, 1));
+    const QFontMetrics metrics(label->font());
+    QString fitted = FitLongWords(text, metrics, std::max(room, 1));
     bool whole = fitted == text;
+    if (needs(fitted) > maxHeight) {
+        // A long folder name gives way before the words after it: what went wrong and what to do
+        // about it stay whole, the folder keeps its start and its end. The widest it may stay is
+        // found by halves; a path shortened to a few words' width that still leaves too much
+        // text is not shortened, and the text is cut at its end as any other.
+        const int narrowest = metrics.horizontalAdvance(QString(24, 'x'));
+        auto shortenedTo = [&](int width) {
+            return FitLongWords(ShortenPaths(text, metrics, width), metrics, std::max(room, 1));
+        };
+        if (const QString narrow = shortenedTo(narrowest); narrow != fitted && needs(narrow) <= maxHeight) {
+            int fits = narrowest, tooWide = std::max(room, narrowest) * 4;
+            while (tooWide - fits > 1) {
+                const int mid = (fits + tooWide) / 2;
+                (needs(shortenedTo(mid)) <= maxHeight ? fits : tooWide) = mid;
+            }
+            fitted = shortenedTo(fits);
+            whole = false;
+        }
+    }
     if (needs(fitted) > maxHeight) {
         whole = false;
         // The longest start of the text, cut at a blank, that fits with the ellipsis after it.

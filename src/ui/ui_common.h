@@ -79,10 +79,12 @@ QString PlainToolTip(const QString& text);
 void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
 
 // Shows a text on a word-wrapped status line at its place: the label grows down from its top to
-// the lines the text needs, from minHeight up to maxHeight; a text that needs more is cut after
-// the last word that fits, with an ellipsis. A piece wider than the line (a long folder name) is shortened
-// within, keeping its start and its end. Whenever anything is cut, the tooltip holds the whole
-// text. The status line never shows part of a line. Returns true when the text is shown whole.
+// the lines the text needs, from minHeight up to maxHeight; a text that needs more gives way in
+// the file and folder names it holds first (each keeps its start and its end, so the words after
+// it stay), and is cut after the last word that fits, with an ellipsis, only when that is not enough. A piece
+// wider than the line (a long folder name) is shortened within, keeping its start and its end. Whenever
+// anything is cut, the tooltip holds the whole text. The status line never shows part of a line. Returns true
+// when the text is shown whole.
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight);
 
 // Sets the text of a message box, which may name a file or a folder, so that the box fits the

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -1175,6 +1176,39 @@ class DecFormTest : public QObject {
         QVERIFY(f.statusLabel()->text().contains("could not be saved"));
         // The typed value stays, shown as it is stored.
         QCOMPARE(f.valueBox(2)->text(), QString("9.50"));
+    }
+
+    // A save that failed in a folder of 200 characters keeps what to do about it on the line: the
+    // folder gives way within, keeping its start and its end, and the whole text is under the
+    // pointer.
+    void aFailedSaveInALongFolderKeepsItsAdvice() {
+        QString folder = dir.path();
+        for (int part = 1; folder.size() < 200; ++part)
+            folder += QString("/Finance301_Fall_Section_%1_Tuesday_Thursday").arg(part);
+        folder = folder.left(200);
+        QCOMPARE(folder.size(), 200);
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), "9.5");
+        gs->settings.gdatadir = folder.toStdString() + "/";
+        Click(f, f.saveButton());
+        const QString advice = "check that the folder exists, can be written and has room on its disk";
+        QLabel* status = f.statusLabel();
+        // The reason names the lock file in the folder too: a second long path.
+        const QString whole = status->toolTip();
+        QVERIFY2(whole.startsWith("DECIS03.TLX could not be saved in " + folder + " (" +
+                                  QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(whole));
+        QVERIFY2(whole.endsWith("); " + advice), qPrintable(whole));
+        QVERIFY2(status->text().endsWith(advice), qPrintable(status->text()));
+        QVERIFY2(status->text().startsWith("DECIS03.TLX could not be saved in " + folder.left(20)),
+                 qPrintable(status->text()));
+        QVERIFY2(status->text().contains(QChar(0x2026)), qPrintable(status->text()));
+        // The folder's end, where its own name is, stays.
+        QVERIFY2(status->text().contains(folder.right(10) + " ("), qPrintable(status->text()));
+        QVERIFY2(test::TextFitsLabel(status), qPrintable(status->text()));
+        QVERIFY(status->geometry().bottom() < f.height());
+        Grab(f, "dec_form_failed_save_long_folder.png");
     }
 };
 
