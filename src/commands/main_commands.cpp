@@ -432,11 +432,83 @@ void MainCommands::SelectGame(int listIndex) {
 void MainCommands::ChooseGame(int listIndex) {
     if (running_) return;
     gs_.fileNotes.gsettingswriteerror.clear();
-    SelectGame(listIndex);
+    if (listIndex < 0 || listIndex >= std::min<int>(view_.games.size(), gs_.catalogue.ggamecount)) return;
+    // The entry stands for the game it showed, wherever the file now lists it: another copy may
+    // have made a game before it, or the teacher removed it by hand.
+    const int number = gs_.catalogue.ggamenum(listIndex + 1);
+    const std::string name = view_.games[listIndex];
+    if (!ReadGameList(HasGame() ? gs_.catalogue.ggamenumber : -1)) {
+        SelectGame(listIndex);
+        return;
+    }
+    for (int p = 1; p <= gs_.catalogue.ggamecount; ++p)
+        if (gs_.catalogue.ggamenum(p) == number) {
+            SelectGame(p - 1);
+            return;
+        }
+    view_.status = GameGoneText(number, name);
+    if (!HasGame()) ShowNoGame();
+}
+
+bool MainCommands::ReadGameList(int keep) {
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (gs_.settings.ginifile.empty() || !file.Read()) return false;
+    // The list as start-up makes it; the "Pattern" and notes that start-up takes with it are not
+    // this list's business.
+    GameCatalogue now;
+    PrintSettings print;
+    FileNotes notes;
+    ScanGames(now, file, print, notes);
+    int chosen = 0;
+    for (int p = 1; p <= now.ggamecount && chosen == 0; ++p)
+        if (now.ggamenum(p) == keep) chosen = p;
+    gs_.catalogue.ggamename = now.ggamename;
+    gs_.catalogue.ggamenum = now.ggamenum;
+    gs_.catalogue.ggamecount = now.ggamecount;
+    gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
+    view_.games.clear();
+    for (int p = 1; p <= now.ggamecount; ++p) view_.games.push_back(GetGameName(now, p));
+    view_.selected = chosen - 1;
+    return true;
+}
+
+bool MainCommands::RefreshGames() {
+    if (running_) return true;
+    if (!HasGame()) {
+        ReadGameList(-1);
+        return true;
+    }
+    const int number = gs_.catalogue.ggamenumber;
+    const std::string name = view_.games[gs_.catalogue.ggameindex - 1];
+    if (!ReadGameList(number) || HasGame()) return true;
+    view_.status = GameGoneText(number, name);
+    ShowNoGame();
+    return false;
+}
+
+std::string MainCommands::GameGoneText(int number, const std::string& name) const {
+    const std::string text = "Game " + TwoDigits(number) + " (" + name +
+                             ") is no longer listed: the settings file " + gs_.settings.ginifile +
+                             " no longer names it; the list shows the games the file holds now";
+    // A game whose header the program cannot read is not listed, as at start-up: the note says why.
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    std::string note = SettingsFileNote(file, gs_.catalogue.ggamecount);
+    if (!note.empty() && note[0] >= 'A' && note[0] <= 'Z') note[0] = static_cast<char>(note[0] - 'A' + 'a');
+    return WithNote(text, note);
+}
+
+void MainCommands::ShowNoGame() {
+    // Nothing on the window belongs to a game that is no longer listed.
+    view_.prof.clear();
+    view_.asst.clear();
+    view_.course.clear();
+    view_.sect.clear();
+    reasonShown_.clear();
 }
 
 void MainCommands::NewGame() {
     if (running_) return;
+    RefreshGames();
     gs_.fileNotes.gsettingsnote.clear();
     gs_.decisionStatus.gdecstatus.clear();
     gs_.fileNotes.gsettingswriteerror.clear();
@@ -447,7 +519,7 @@ void MainCommands::NewGame() {
 }
 
 void MainCommands::EnterDecisions() {
-    if (!GameCommandsEnabled()) return;
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
     view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
     gs_.decisionStatus.gdecstatus.clear();
@@ -478,7 +550,7 @@ void MainCommands::RunButton() {
 }
 
 void MainCommands::FullCycle() {
-    if (!GameCommandsEnabled()) return;
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
     if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()) {
         view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
@@ -595,7 +667,7 @@ std::string MainCommands::OptionsChangedSinceRun() const {
 }
 
 void MainCommands::PrintReports() {
-    if (!PrintEnabled()) return;
+    if (!PrintEnabled() || !RefreshGames()) return;
     const RunResult& run = gs_.run;
     const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
@@ -619,16 +691,13 @@ void MainCommands::PrintReports() {
         return;
     }
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
-    // files that were written are in the program folder, which the status line names.
-    // Every file that could not be written is named: a teacher who reprints only the first would
-    // hand out the old reports of the others under the same names.
+    // files that were written are in the program folder, which the status line names. The report
+    // dialog named every file that could not be written as its print ended.
     const std::string written = WrittenReportFilesNote(run, before);
     std::string failure = PrintFailureStatus(gs_.printOutcome);
     // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
     if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
-    if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty())
-        host_.ShowMessage(kProgramTitle, files);
     // A printer named in the settings that this machine lacks: the reports went elsewhere.
     if (!written.empty() || !failure.empty())
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
@@ -648,7 +717,7 @@ void MainCommands::PrintReports() {
 }
 
 void MainCommands::SetOptions() {
-    if (!GameCommandsEnabled()) return;
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
     gs_.fileNotes.gsettingswriteerror.clear();
     ShowGameOptions();
 }

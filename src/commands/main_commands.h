@@ -99,7 +99,8 @@ class MainWindowHost {
         (void)note;
         ShowGameOptions(gs);
     }
-    // Returns false when there is no report dialog to show.
+    // Returns false when there is no report dialog to show. The dialog tells a print that failed
+    // as it ends, naming every file that could not be written.
     virtual bool ShowReportDialog(GameState& gs) = 0;
     // The About box, not modal; it only reads the store.
     virtual void ShowAbout(const GameState& gs) = 0;
@@ -134,8 +135,15 @@ class MainCommands : private NewGameHost {
     void SetOptions();
     void About();
     void Exit();
-    // A list entry chosen by the user (list index from 0).
+    // A list entry chosen by the user (list index from 0 of the list as shown). The list is read
+    // again first: the game chosen is the one the entry showed, wherever it now stands.
     void ChooseGame(int listIndex);
+    // The game list as the settings file holds it now, in the order start-up lists it: another
+    // copy of the program may have made a game, or a game may have been removed by hand. The game
+    // chosen stays chosen; when it is no longer listed no game is chosen and the status line says
+    // so, and false is returned. A file that cannot be read now leaves the list as it was. The
+    // window calls it whenever it is activated; the commands that use the list call it first.
+    bool RefreshGames();
     // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
     void Utility(const std::string& item);
     void PeriodKey(char key, bool* swallowed);
@@ -159,6 +167,14 @@ class MainCommands : private NewGameHost {
     void AppendAndSelectGame(const std::string& name, int position) override;
     void ShowGameOptions() override;
     void SelectGame(int listIndex);
+    // Reads the game list from the settings file into the catalogue and the view, keeping
+    // ggameindex on the game numbered keep (0 when it is not listed). False when the file cannot
+    // be read: nothing changes then.
+    bool ReadGameList(int keep);
+    // What the status line says of game number, listed as name, that the file no longer lists.
+    std::string GameGoneText(int number, const std::string& name) const;
+    // The window once no game is chosen: no header, and no reason Print Reports is off.
+    void ShowNoGame();
     void ShowHeader();
     // The header and the game's entry in the list, as the game's files were last read.
     void ShowOpenGame();

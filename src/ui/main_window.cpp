@@ -299,7 +299,10 @@ void TlxMain::Do(const std::function<void()>& command) {
     // A run disables the controls, so the focus would else fall to the next one left enabled
     // (Exit), where a Space ends the program.
     const KeepFocus keep(this);
+    const bool outer = !inCommand_;
+    inCommand_ = true;
     if (TakeTypedPeriod()) command();
+    if (outer) inCommand_ = false;
     Sync();
 }
 
@@ -474,6 +477,17 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
         windowFlags_.gmousemoved = -1;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TlxMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Another copy of the program may have made a game, or the teacher removed one by hand, while
+    // another window was in front. Not while a command runs: it reads the list itself.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing_ && !commands_.Running() &&
+        !inCommand_) {
+        commands_.RefreshGames();
+        Sync();
+    }
 }
 
 void TlxMain::closeEvent(QCloseEvent* event) {

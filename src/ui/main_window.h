@@ -116,6 +116,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Activated, the window lists the games as the settings file holds them now.
+    void changeEvent(QEvent* event) override;
 
   private:
     // MainWindowHost
@@ -156,6 +158,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     std::string statusShown_ = kEmptyStatus;  // the status text the line shows, whole or cut
     int pressRow_ = -1;
     bool syncing_ = false;
+    bool inCommand_ = false;  // a command started from the window has not returned yet
 
     QLabel *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr;
     QListWidget* gameList_ = nullptr;

@@ -23,6 +23,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "printing/print_job.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
 #include "ui/qt_print_device.h"
@@ -339,6 +340,17 @@ void ReportDialog::Build() {
         Refresh();
         return taken;
     };
+    // Room for three lines, kept whether a print failed or not, so that nothing moves when it does.
+    failureRoom_ = new QWidget(this);
+    failureRoom_->setFixedHeight(3 * fontMetrics().lineSpacing() + 6);
+    failure_ = new QLabel(failureRoom_);
+    failure_->setObjectName("printFailure");
+    failure_->setTextFormat(Qt::PlainText);
+    failure_->setWordWrap(true);
+    failure_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    failure_->setStyleSheet("QLabel { color: rgb(192,0,0); }");
+    failure_->hide();
+    outer->addWidget(failureRoom_);
 
     auto* lower = new QHBoxLayout;
     auto* boxes = new QVBoxLayout;
@@ -505,10 +517,15 @@ void ReportDialog::Print() {
     const KeepFocus keep(this);
     if (!grid_->Commit()) return;
     running_ = true;
+    ShowFailure({});
     PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
     ReportDialogPrint(gs_, model_, ctx);
     running_ = false;
     Refresh();
+    // A print that failed says so at once, while the teacher can still print again: the line
+    // names the first file or page that failed and why, the box every file not written (a file of
+    // an earlier print under the same name is still the old report).
+    ShowFailure(Q(PrintFailureStatus(gs_.printOutcome)));
     // A Print that did nothing says why at once, while the teacher can still choose copies.
     if (!model_.notice.empty()) {
         QMessageBox box(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
@@ -516,6 +533,20 @@ void ReportDialog::Print() {
         model_.notice.clear();
         box.exec();
     }
+    if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+        SetMessageText(box, Q(files));
+        box.exec();
+    }
+}
+
+void ReportDialog::ShowFailure(const QString& text) {
+    failure_->setVisible(!text.isEmpty());
+    if (text.isEmpty()) return;
+    layout()->activate();  // the line's room has its width once the dialog is laid out
+    const int line = failure_->fontMetrics().lineSpacing() + 2;
+    failure_->setGeometry(0, 0, failureRoom_->width(), line);
+    ShowStatusText(failure_, text, line, failureRoom_->height());
 }
 
 void ReportDialog::Reset() {

@@ -100,6 +100,8 @@ class ReportDialog : public QDialog {
     void Command(int index);
     // A print run's pump: shows the model and lets pending events run, at the pace of the pacer.
     void RunProgress();
+    // Shows text (none: nothing) on the failure line.
+    void ShowFailure(const QString& text);
 
     GameState& gs_;
     WindowFlags ownFlags_;
@@ -136,6 +138,9 @@ class ReportDialog : public QDialog {
     QAction* setupAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QTimer* timer_ = nullptr;
+    // Below the grid: what went wrong with the last print of this dialog, in the error colour.
+    QWidget* failureRoom_ = nullptr;
+    QLabel* failure_ = nullptr;
 };
 
 // The main window's Print Reports command: shows the report dialog modally for the current game,

@@ -492,7 +492,8 @@ TEST(MainCommandsTest, ARunSimulatesTheOptionsTheFileHoldsWhenItStarts) {
 
 // A Run reads the game from its settings file: a file that is gone or cannot be read, or that no
 // longer names the game, runs nothing (the readers' defaults are no game of the teacher's), says
-// why, writes nothing, and leaves the game where it was.
+// why, writes nothing, and leaves the game where it was. A game the file no longer names leaves
+// the list before the Run starts, and no game is chosen.
 TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
     using Game = test::FixtureGame;
     const struct Case {
@@ -507,7 +508,7 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
              std::filesystem::create_directory(g.SettingsFile());
          },
          " cannot be read (Is a directory)"},
-        {"name removed", [](const Game& g) { g.SetSetting("Name", ""); }, " no longer names game 01"},
+        {"name removed", [](const Game& g) { g.SetSetting("Name", ""); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,8 +523,19 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
                                        : std::string();
 
         p.commands.RunButton();
-        EXPECT_EQ(p.commands.View().status, "Run Failed, the settings file " + game.SettingsFile() + c.why);
-        EXPECT_FALSE(p.gs.run.Holds());
+        if (*c.why) {
+            EXPECT_EQ(p.commands.View().status,
+                      "Run Failed, the settings file " + game.SettingsFile() + c.why);
+            EXPECT_FALSE(p.gs.run.Holds());
+        } else {
+            const std::string gone =
+                "Game 01 (Fixture main_run_no_game_name removed) is no longer listed: the "
+                "settings file " +
+                game.SettingsFile() + " no longer names it; ";
+            EXPECT_EQ(p.commands.View().status.rfind(gone, 0), 0u) << p.commands.View().status;
+            EXPECT_TRUE(p.commands.View().games.empty());
+            EXPECT_FALSE(p.commands.HasGame());
+        }
         EXPECT_FALSE(p.commands.PrintEnabled());
         EXPECT_EQ(p.commands.View().period, "2.4");
         EXPECT_EQ(p.gs.model.gcurrentcycle, 8);

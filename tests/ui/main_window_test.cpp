@@ -14,9 +14,12 @@
 #include <QTabWidget>
 #include <QtTest/QtTest>
 #include <csignal>
+#include <fstream>
 
 #include "commands/game_state.h"
+#include "commands/main_commands.h"
 #include "label_fit.h"
+#include "support/quiet_window.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
 #include "ui/options_dialog.h"
@@ -649,6 +652,104 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.gameList()->currentRow(), 1);
         // The other game's line says only why Print Reports is off for it.
         QCOMPARE(w.statusLine()->text(), QString(kNoRunYet).arg("2.2"));
+    }
+
+    // The game list follows the settings file, as another copy of the program or the teacher's
+    // text editor changes it: an entry chosen from a list another copy has since added to is the
+    // game it showed; the window, activated, lists what the file holds, in number order, keeping
+    // the game chosen; and a command lists the games again before it acts. The chosen game removed
+    // by hand leaves no game chosen, and the line says so.
+    void theGameListFollowsTheSettingsFile() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        WritePrivateProfileString("DATA03", "Name", "Spring Section", p.Ini());
+        WritePrivateProfileString("DATA03", "Instructor", "Dr Spring", p.Ini());
+        TlxMain w(*p.gs, &p.profile);
+        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto listed = [&] {
+            QStringList names;
+            for (int i = 0; i < w.gameList()->count(); ++i) names << w.gameList()->item(i)->text();
+            return names;
+        };
+        auto activate = [&] {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        };
+        auto removeSection = [&](const std::string& section) {
+            std::ifstream in(p.Ini(), std::ios::binary);
+            std::string text, line;
+            bool inside = false;
+            while (std::getline(in, line)) {
+                // Section names are matched without regard to case, as the program matches them.
+                if (!line.empty() && line[0] == '[')
+                    inside = QString::fromStdString(line).startsWith(
+                        QString::fromStdString("[" + section + "]"), Qt::CaseInsensitive);
+                if (!inside) text += line + "\n";
+            }
+            in.close();
+            std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << text;
+        };
+        QCOMPARE(listed(), (QStringList{"New Game 01", "Spring Section"}));
+        QCOMPARE(w.gameList()->currentRow(), 0);
+
+        // Another copy makes game 02 while this one still lists 01 and 03.
+        auto other = MakeGameState();
+        test::QuietWindow otherHost;
+        MainCommands b(*other, otherHost);
+        b.Startup();
+        b.NewGame();
+        QCOMPARE(p.Key("DATA02", "Name"), std::string("New Game 02"));
+        QCOMPARE(listed(), (QStringList{"New Game 01", "Spring Section"}));
+        // The entry clicked is the game it showed, now third.
+        const QRect spring = w.gameList()->visualItemRect(w.gameList()->item(1));
+        QTest::mouseClick(w.gameList()->viewport(), Qt::LeftButton, {}, spring.center());
+        QCOMPARE(listed(), (QStringList{"New Game 01", "New Game 02", "Spring Section"}));
+        QCOMPARE(w.gameList()->currentRow(), 2);
+        QCOMPARE(w.profLabel()->text(), QString("Dr Spring"));
+
+        // Game 01 removed by hand: the window, activated, no longer lists it; Spring stays chosen.
+        removeSection("DATA01");
+        activate();
+        QCOMPARE(listed(), (QStringList{"New Game 02", "Spring Section"}));
+        QCOMPARE(w.gameList()->currentRow(), 1);
+        QCOMPARE(w.profLabel()->text(), QString("Dr Spring"));
+        QVERIFY(w.runButton()->isEnabled());
+
+        // Another copy's game 04 and game 02 removed: Enter Decisions lists the games first.
+        WritePrivateProfileString("DATA04", "Name", "Summer Section", p.Ini());
+        removeSection("DATA02");
+        Click(w.decisionButton());
+        QCOMPARE(listed(), (QStringList{"Spring Section", "Summer Section"}));
+        QCOMPARE(w.gameList()->currentRow(), 0);
+        QVERIFY2(w.statusLine()->text().startsWith("Finished Entering Decisions 2.2"),
+                 qPrintable(w.statusLine()->text()));
+
+        // The chosen game removed: Run finds it gone before it runs anything.
+        removeSection("DATA03");
+        Click(w.runButton());
+        QCOMPARE(listed(), QStringList{"Summer Section"});
+        QCOMPARE(w.gameList()->currentRow(), -1);
+        QCOMPARE(w.statusLine()->text(),
+                 "Game 03 (Spring Section) is no longer listed: the settings file " +
+                     QString::fromStdString(p.Ini()) +
+                     " no longer names it; the list shows the games the file holds now");
+        QCOMPARE(w.profLabel()->text(), QString());
+        QVERIFY(!w.runButton()->isEnabled() && !w.decisionButton()->isEnabled());
+        QVERIFY(!w.periodBox()->isEnabled());
+        QCOMPARE(p.Key("DATA03", "CurrentCycle"), std::string("(missing)"));
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_chosen_game_removed.png");
+        // Another game can be chosen.
+        QTest::mouseClick(w.gameList()->viewport(), Qt::LeftButton, {},
+                          w.gameList()->visualItemRect(w.gameList()->item(0)).center());
+        QCOMPARE(w.gameList()->currentRow(), 0);
+        QVERIFY(w.runButton()->isEnabled());
     }
 
     // Menu items with nothing behind them are shown with their captions but cannot be chosen;

@@ -173,12 +173,13 @@ class PrintRunQtTest : public QObject {
         std::vector<std::string> messages;
         w.setMessageShow([&](const std::string&, const std::string& text) { messages.push_back(text); });
         w.reportsAction()->trigger();
-        // The first reason stays on the status line; every file that could not be written is named.
+        // The first reason stays on the status line; every file that could not be written is named
+        // (the report dialog shows that list as its print ends: the main window does not repeat it).
         QCOMPARE(w.statusLine()->text(), "Could not write " + bank1 + ": " +
                                              QString::fromLocal8Bit(std::strerror(EFBIG)) +
                                              "; 3 files could not be written");
-        QCOMPARE(messages.size(), size_t(1));
-        const QString listed = QString::fromStdString(messages[0]);
+        QCOMPARE(messages.size(), size_t(0));
+        const QString listed = QString::fromStdString(UnwrittenFilesMessage(p.gs->printOutcome));
         QVERIFY2(listed.startsWith("3 files could not be written:"), qPrintable(listed));
         for (const QString name :
              {"New Game 01 Bank 1 Quarter 2-3.pdf", "New Game 01 Instructor pp1-3  Quarter 2-3.pdf",

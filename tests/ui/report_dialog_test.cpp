@@ -16,11 +16,15 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "label_fit.h"
 #include "message_box_answer.h"
 #include "platform/program_info.h"
+#include "printing/print_job.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 
@@ -439,6 +443,58 @@ class ReportDialogTest : public QObject {
             QVERIFY(screen->grabWindow(0, at.x(), at.y(), at.width(), at.height())
                         .save(QString::fromLocal8Bit(grab) + "/report_dialog.png"));
         }
+    }
+
+    // A print whose files cannot be written says so in the dialog as it ends, not only once the
+    // dialog is closed: the line names the first file and why, in the error colour, and a box names
+    // every file not written. The next print that succeeds clears the line.
+    void aFailedWriteIsToldAtOnce() {
+        QFile blocker(dir.path() + "/not a folder");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = dir.path() + "/not a folder/reports";
+        SetProgramFolderForTesting(folder.toStdString());
+        // Every bank a game can have, so that the line is seen below the fullest grid.
+        gs->model.gnumberofbanks = 8;
+        for (int b = 4; b <= 8; ++b) gs->model.gplayers(b) = 1;
+        KeepRunResult(*gs);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QLabel* line = Label(d, "printFailure");
+        QVERIFY(line && !line->isVisible());
+        test::MessageBoxAnswer answer("report_dialog_failed_write_box.png");
+        answer.Next(QMessageBox::Ok);
+        d.findChild<QPushButton*>("Command1_0")->click();
+        QCOMPARE(answer.asked, 1);
+        const QString why = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QStringList files;
+        for (int b = 1; b <= 8; ++b) files << folder + QString("/Game Bank %1 Quarter 2-3.csv").arg(b);
+        QVERIFY2(answer.text.startsWith("8 files could not be written:"), qPrintable(answer.text));
+        // The box gives up lines from the middle of a list taller than the screen allows (the whole
+        // list is under its details); the first file and the reason stay in view.
+        QVERIFY2(answer.text.contains(files[0]) && answer.text.contains(why), qPrintable(answer.text));
+        QCOMPARE(QString::fromStdString(UnwrittenFilesMessage(gs->printOutcome)).split('\n').mid(2, 8),
+                 files);
+        QVERIFY(line->isVisible());
+        const QString said = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+        QCOMPARE(said, QString::fromStdString(PrintFailureStatus(gs->printOutcome)));
+        QVERIFY2(said.startsWith("Could not write " + files[0]) && said.contains(why) &&
+                     said.endsWith("; 8 files could not be written"),
+                 qPrintable(said));
+        QVERIFY(line->styleSheet().contains("192,0,0"));
+        QVERIFY(test::TextFitsLabel(line));
+        QCOMPARE(Label(d, "numpages_1")->text(), QString("To Go\n0"));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_failed_write.png"));
+
+        // Written where it can be, the next print says nothing of the one before.
+        SetProgramFolderForTesting(dir.path().toStdString());
+        d.findChild<QPushButton*>("Command1_1")->click();  // Reset: the copies again
+        d.findChild<QPushButton*>("Command1_0")->click();
+        QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(answer.asked, 1);
     }
 
     void closing() {
