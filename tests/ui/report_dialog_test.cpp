@@ -490,7 +490,12 @@ class ReportDialogTest : public QObject {
 
         // Written where it can be, the next print says nothing of the one before.
         SetProgramFolderForTesting(dir.path().toStdString());
-        d.findChild<QPushButton*>("Command1_1")->click();  // Reset: the copies again
+        // Reset gives the copies again: a press that zeroes them (the button then offers Reset)
+        // is followed by one that sets them.
+        QPushButton* reset = d.findChild<QPushButton*>("Command1_1");
+        reset->click();
+        if (reset->text() == "&Reset") reset->click();
+        QCOMPARE(reset->text(), QString("Ze&ro"));
         d.findChild<QPushButton*>("Command1_0")->click();
         QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
         QVERIFY(!line->isVisible());
