@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
@@ -247,9 +248,9 @@ void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen) {
 }
 
 bool FontSizeTaken(const std::string& text, double* size) {
-    double v = 0;
-    if (!WholeTextNumber(text, &v) || !(v >= kMinFontSize && v <= kMaxFontSize)) return false;
-    *size = v;
+    const std::optional<float> taken = FontSizeOfText(text);
+    if (!taken) return false;
+    *size = *taken;
     return true;
 }
 

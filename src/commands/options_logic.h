@@ -11,6 +11,7 @@
 #include "gamefiles/open_game.h"
 #include "gamefiles/options_settings.h"
 #include "platform/system_printer_profile.h"
+#include "printing/print_primitives.h"
 #include "printing/print_settings.h"
 #include "state/game_limits.h"
 #include "state/model_state.h"
@@ -67,10 +68,9 @@ void CompetitiveClick(OptionsForm& form);
 // the combo does.
 void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen);
 
-// The report font sizes the font chooser offers and takes, in points.
-constexpr double kMinFontSize = 4, kMaxFontSize = 14;
 // The size a font chooser's size box holds: true when its whole text (blanks around it allowed) is
-// a number from 4 to 14, such as 10 or 10.5.
+// a number from 4 to 14, such as 10 or 10.5, read as the print and the settings reader read the
+// stored size (FontSizeOfText).
 bool FontSizeTaken(const std::string& text, double* size);
 // What the font chooser says when it cannot take the text of its size box.
 std::string FontSizeRefusal();

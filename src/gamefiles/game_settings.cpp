@@ -3,6 +3,7 @@
 #include "gamefiles/game_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/text_trim.h"
+#include "printing/print_primitives.h"
 #include "state/economy.h"
 #include "state/game_limits.h"
 #include "state/numeric.h"
@@ -300,6 +302,12 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     r.Usable(
         "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
         setup.gposition == 1 ? "1" : "2");
+
+    // The report size of every game: one the reports cannot print in is told with the size used.
+    if (std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty()) {
+        size[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(size[0])));
+        r.Note(size);
+    }
 
     // 17. The decision form starts at bank 1 in the current year.
     to.edit.gdecbank = 1;

@@ -8,6 +8,7 @@
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
+#include "printing/print_primitives.h"
 #include "state/game_limits.h"
 
 namespace tlx {
@@ -271,7 +272,9 @@ ReportPrinterChoice ReadPrintChoice(const GameSettings& settings) {
     const ProfileSnapshot file(settings.ginifile);
     choice.printer = file.GetString(kCommon, "PRINTER", "");
     choice.font = file.GetString(kCommon, "FONT", "");
-    choice.fontSize = LeadingNumber(file.GetString(kCommon, "fontsize", ""));
+    const std::string size = file.GetString(kCommon, "fontsize", "");
+    choice.fontSize = ReportFontSizeOf(size);
+    choice.fontSizeNote = FontSizeSettingNote(size);
     return choice;
 }
 

@@ -72,7 +72,10 @@ class PrintRun {
         outcome.gprintfailed = 0;
         outcome.gprintproblem.clear();
         outcome.gprintunwritten.clear();
-        outcome.gprintfontnote = ctx_.device.FontNote();
+        // A size the reports cannot print in, then a face this machine lacks.
+        outcome.gprintfontnote = input_.choice.fontSizeNote;
+        if (const std::string face = ctx_.device.FontNote(); !face.empty())
+            outcome.gprintfontnote += (outcome.gprintfontnote.empty() ? "" : "; ") + face;
         for (const Outcome& o : outcomes_) {
             const size_t job = static_cast<size_t>(o.job);
             const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;

@@ -2,6 +2,7 @@
 #include "printing/print_primitives.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -113,6 +114,65 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
         SetDefaultPrinterWinNT(printers, printer.gdefaultprinter);
 }
 
+namespace {
+
+// The number a whole text is: blanks and tabs around it, an optional sign, digits with at most one
+// point and at least one digit; nothing else (no exponent, no comma, no other digits).
+std::optional<double> WholeDecimal(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int digits = 0, points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && points == 0)
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) return std::nullopt;
+    return negative ? -v : v;
+}
+
+// Whether a size is one the reports print in, compared as the single the print uses: 14.00000001
+// is 14 points. A number far outside is never made a single.
+bool WithinFontSizes(double size) {
+    if (!(size > kMinFontSize - 1 && size < kMaxFontSize + 1)) return false;
+    const float single = static_cast<float>(size);
+    return single >= static_cast<float>(kMinFontSize) && single <= static_cast<float>(kMaxFontSize);
+}
+
+}  // namespace
+
+std::optional<float> FontSizeOfText(std::string_view text) {
+    const std::optional<double> v = WholeDecimal(text);
+    if (!v || !WithinFontSizes(*v)) return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+float ReportFontSizeOf(std::string_view text) {
+    return FontSizeOfText(text).value_or(kDefaultFontSize);
+}
+
+std::string FontSizeSettingNote(std::string_view text) {
+    if (FontSizeOfText(text)) return "";
+    const std::optional<double> v = WholeDecimal(text);
+    if (text.find_first_not_of(" \t") == std::string_view::npos || (v && *v == 0)) return "";
+    auto whole = [](double points) { return std::to_string(static_cast<int>(points)); };
+    return "the settings file's FONTSIZE=" + std::string(text) + " is not a font size from " +
+           whole(kMinFontSize) + " to " + whole(kMaxFontSize) + ": the reports print in " +
+           whole(kDefaultFontSize) + " points";
+}
+
 void InitPrinter(PageWriter& pw, const ReportPrinterChoice& choice) {
     pw.gproductline = kProductLine;
     pw.gpagetitle.clear();
@@ -124,19 +184,20 @@ void InitPrinter(PageWriter& pw, const ReportPrinterChoice& choice) {
     pw.gfstyle32 = 32;
     pw.gdecalign = 64;
     for (int i = 0; i <= 100; ++i) pw.gtab(i) = i * 8.0 / 100.0;
-    // The size is taken as a single: 14.00000001 is 14 points, not a size too large.
+    // The size is taken as a single: 14.00000001 is 14 points, not a size too large. A size the
+    // font chooser would not take prints in the size of a file that names none, as the settings
+    // reader and the options dialog tell.
     const std::string fontName = choice.font.empty() ? "Times New Roman" : choice.font;
-    Single fontSize = choice.fontSize;
-    if (fontSize < 0 || fontSize > 14) fontSize = 8;
+    const Single fontSize =
+        WithinFontSizes(choice.fontSize) ? static_cast<float>(choice.fontSize) : kDefaultFontSize;
     pw.gfirstpage = kTrue;
     PrintDevice& dev = pw.device;
     dev.BeginDocument();
     pw.gcolunit = dev.PageWidth() / kGridColumns;
     pw.glineheight = dev.PageHeight() / kGridRows;
     PrintFont f = dev.Font();
-    f.size = 10;
     f.name = fontName;
-    if (fontSize != 0) f.size = fontSize;
+    f.size = fontSize;
     dev.SetFont(f);
 }
 

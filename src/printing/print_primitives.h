@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,27 @@ inline const std::string kEmDash = "\xE2\x80\x94";
 inline constexpr std::string_view kAmountPattern = "#####.000;(#####.000)";
 inline constexpr std::string_view kAmountExportPattern = "0.000";
 
+// The report font sizes the reports print in and the font chooser takes, in points, and the size of
+// a settings file that names none.
+constexpr double kMinFontSize = 4, kMaxFontSize = 14;
+constexpr float kDefaultFontSize = 10;
+
+// The one reading of a font size, for the settings file's "FONTSIZE", the font chooser's size box,
+// the options dialog's notes and the print alike: the size when the whole text (blanks around it
+// aside) is a decimal number ("10", "10.5", "+9.5") from 4 to 14 as a single holds it; nullopt for
+// anything else ("10abc", "1e1", "2,5", "3", "99", "", a number in other digits).
+std::optional<float> FontSizeOfText(std::string_view text);
+// The size the reports print in for a "FONTSIZE" text: the size it names, else 10 points.
+float ReportFontSizeOf(std::string_view text);
+// Why the reports do not print in the size a "FONTSIZE" text names, for the teacher: "the settings
+// file's FONTSIZE=99 is not a font size from 4 to 14: the reports print in 10 points". Empty when the
+// text names a size, and when it is blank or 0, the way a settings file says it names no size.
+std::string FontSizeSettingNote(std::string_view text);
+
 // Sets up the print state and the printer for a new job: product line, style constants, tab
 // stops, the report font that the settings name (choice: Times New Roman when none is named; the
-// size as a single, 10 points when 0, 8 points outside 0..14), the grid units of the printer's page,
-// first-page flag.
+// size as a single, 10 points when it is no size from 4 to 14, 0 among them), the grid units of
+// the printer's page, first-page flag.
 void InitPrinter(PageWriter& pw, const ReportPrinterChoice& choice);
 // Takes the printer that the settings name (choice) for a print run; when no printer is named, the
 // default printer. The game's printer becomes the program's default printer for the run, in the

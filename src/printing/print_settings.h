@@ -20,7 +20,9 @@ struct PrinterChoice {
 // values (the print never reads the settings file itself).
 struct ReportPrinterChoice {
     std::string printer, font;
-    double fontSize = 0;
+    double fontSize = 0;  // in points; 0, or any size the reports do not print in, prints in 10
+    // Why the reports print in another size than the settings name; empty when they print in it.
+    std::string fontSizeNote;
 };
 
 // The print switches and pattern of the settings, started over by the reset (the settings

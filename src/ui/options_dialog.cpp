@@ -33,8 +33,7 @@ namespace {
 // What the teacher is told when the report size is larger than a bank page's rows (10.8 points
 // apart on the Letter layout) leave room for in the face: the size such pages print at instead.
 QString SizeNote(const std::string& face, const std::string& sizeText) {
-    const double size = std::atof(sizeText.c_str());
-    if (size <= 0) return {};
+    const double size = ReportFontSizeOf(sizeText);
     double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
     for (bool bold : {false, true}) {
         QFont f(ReportFace(face.empty() ? "Times New Roman" : face));
@@ -53,17 +52,20 @@ QString SizeNote(const std::string& face, const std::string& sizeText) {
     if (largest <= 0 || size <= largest + 0.05) return {};
     return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
         .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
-        .arg(QString::fromStdString(sizeText));
+        .arg(FontSizeOfText(sizeText) ? QString::fromStdString(sizeText) : QString::number(size));
 }
 
-// The size note, after a note naming the font when this machine lacks it, and the face the reports
-// print in instead.
+// The size note, after a note naming the stored size when the reports cannot print in it and one
+// naming the font when this machine lacks it, each with what the reports print in instead.
 QString FontSizeNote(const std::string& face, const std::string& sizeText) {
-    std::string missing = MissingFaceNote(face);
-    if (missing.empty()) return SizeNote(face, sizeText);
-    missing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(missing[0])));
+    QString note;
+    for (std::string part : {FontSizeSettingNote(sizeText), MissingFaceNote(face)}) {
+        if (part.empty()) continue;
+        part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+        note += (note.isEmpty() ? "" : " ") + QString::fromStdString(part + ".");
+    }
     const QString size = SizeNote(face, sizeText);
-    return QString::fromStdString(missing + ".") + (size.isEmpty() ? QString() : " " + size);
+    return note + (note.isEmpty() || size.isEmpty() ? "" : " ") + size;
 }
 
 }  // namespace

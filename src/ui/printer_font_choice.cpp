@@ -69,8 +69,10 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
     left->addWidget(list_);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Size", this));
-    // The stored size as the settings file holds it, so that OK keeps it or says why it cannot.
-    size_->setText(presetSize.empty() ? QString("10") : Q(presetSize));
+    // The stored size as the settings file holds it, so that OK keeps it or says why it cannot;
+    // a file that names no size (blank, or 0) prints in the default size, which the box offers.
+    const bool noSize = !FontSizeOfText(presetSize) && FontSizeSettingNote(presetSize).empty();
+    size_->setText(noSize ? QString::number(kDefaultFontSize) : Q(presetSize));
     right->addWidget(size_);
     for (int points = static_cast<int>(kMinFontSize); points <= static_cast<int>(kMaxFontSize); ++points) {
         sizes_->addItem(QString::number(points));

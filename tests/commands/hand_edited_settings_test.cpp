@@ -19,8 +19,13 @@
 #include "gamefiles/new_game.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
 #include "platform/text_encoding.h"
 #include "platform/write_failure.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
+#include "reports/report_pages.h"
+#include "support/print_everything.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -570,6 +575,63 @@ TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
         }
         // What the Run writes, it writes plainly.
         EXPECT_NE(ReadAll(ini).find("\r\nCurrentCycle=8\r\n"), std::string::npos) << ReadAll(ini);
+        SetProgramFolderForTesting("");
+    }
+}
+
+// The report size a teacher typed into the settings file is read as the font chooser reads a size:
+// one the reports cannot print in is told at start-up, in the options dialog and on the status
+// line after the print, which prints in 10 points; a size they print in goes without a word.
+class PrintingWindow : public test::QuietWindow {
+  public:
+    bool ShowReportDialog(GameState& gs) override {
+        RegistryStore registry;
+        test::QuietPrintHost host;
+        const ReportPages pages{};
+        PrintJobContext ctx{device, registry, pages, host};
+        ReportDialogModel dialog;
+        ReportDialogLoad(gs, dialog);
+        dialog.createSpreadsheets = false;
+        ReportDialogPrint(gs, dialog, ctx);
+        return true;
+    }
+    RecordingDevice device;
+};
+
+TEST(HandEditedSettingsTest, AReportSizeIsReadAsTheFontChooserReadsIt) {
+    const std::string told = " is not a font size from 4 to 14: the reports print in 10 points";
+    const struct {
+        const char* stored;
+        double prints;
+        bool noted;
+    } cases[] = {
+        {"10abc", 10, true}, {"1e1", 10, true}, {"3", 10, true},     {"99", 10, true}, {"", 10, false},
+        {"2,5", 10, true},   {"12", 12, false}, {"9.5", 9.5, false}, {"0", 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::FixtureGame game("font_size", {.banks = 1, .currentCycle = 7});
+        std::string bytes = ReadAll(game.SettingsFile());
+        bytes.replace(0, 8, "[DATA]\r\nFONT=Liberation Serif\r\nFONTSIZE=" + std::string(c.stored) + "\r\n");
+        WriteAll(game.SettingsFile(), bytes);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        PrintingWindow window;
+        MainCommands commands(*gs, window);
+        commands.Startup();
+        const std::string note =
+            c.noted ? "The settings file's FONTSIZE=" + std::string(c.stored) + told : "";
+        EXPECT_EQ(commands.View().status.rfind(note + (c.noted ? "; " : "") + "Print Reports waits", 0), 0u)
+            << commands.View().status;
+        commands.RunButton();
+        commands.PrintReports();
+        EXPECT_EQ(window.device.Font().size, c.prints);
+        const std::string status = commands.View().status;
+        EXPECT_EQ(status.rfind("Finished Running Reports 2.3", 0), 0u) << status;
+        EXPECT_EQ(status.find("FONTSIZE=" + std::string(c.stored) + told) != std::string::npos, c.noted)
+            << status;
+        // The file keeps what the teacher wrote.
+        EXPECT_EQ(GetPrivateProfileString("DATA", "FONTSIZE", "(none)", game.SettingsFile()), c.stored);
         SetProgramFolderForTesting("");
     }
 }

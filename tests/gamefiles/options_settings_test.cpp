@@ -12,6 +12,7 @@
 
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
+#include "printing/print_primitives.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -245,10 +246,20 @@ TEST_F(OptionsSettingsTest, APrintChoiceIsReadWithoutWritingTheFile) {
     EXPECT_EQ(c.font, "Liberation Sans");
     EXPECT_EQ(c.fontSize, 9.5);
     EXPECT_EQ(ReadAll(files_.ginifile), before);
-    // The size is the number the text begins with.
-    for (const auto& [text, size] : {std::pair{"9.5pt", 9.5}, {"big", 0.0}, {"", 0.0}, {"-1", -1.0}}) {
-        WritePrivateProfileString("DATA", "FONTSIZE", text, files_.ginifile);
-        EXPECT_EQ(ReadPrintChoice(files_).fontSize, size) << text;
+    // The size is the whole text's, as the font chooser takes it; any other prints in 10 points and
+    // says so, unless the text names no size.
+    const struct {
+        const char* text;
+        double size;
+        bool noted;
+    } sizes[] = {{"9.5pt", 10, true}, {"big", 10, true}, {"", 10, false}, {"-1", 10, true},
+                 {" 12 ", 12, false}, {"0", 10, false},  {"99", 10, true}};
+    for (const auto& row : sizes) {
+        WritePrivateProfileString("DATA", "FONTSIZE", row.text, files_.ginifile);
+        const ReportPrinterChoice read = ReadPrintChoice(files_);
+        EXPECT_EQ(read.fontSize, row.size) << row.text;
+        EXPECT_EQ(read.fontSizeNote, FontSizeSettingNote(row.text)) << row.text;
+        EXPECT_EQ(read.fontSizeNote.empty(), !row.noted) << row.text;
     }
 }
 

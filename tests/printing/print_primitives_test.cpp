@@ -46,20 +46,72 @@ TEST_F(PrimitivesTest, InitPrinterSetsGridAndStyles) {
 }
 
 TEST_F(PrimitivesTest, FontSettings) {
+    // A size the reports do not print in (0, the way a file says it names none, among them) prints
+    // in 10 points, the size the settings reader and the options dialog name for it.
     struct Case {
         const char* font;
         double size;
         const char* name;
         double points;
     } cases[] = {
-        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 8},    {"Arial", 14, "Arial", 14},
-        {"Arial", -1, "Arial", 8},      {"Arial", 9.5, "Arial", 9.5}, {"Arial", 14.00000001, "Arial", 14},
-        {"", 9, "Times New Roman", 9},
+        {"", 0, "Times New Roman", 10}, {"Arial", 15, "Arial", 10},   {"Arial", 14, "Arial", 14},
+        {"Arial", -1, "Arial", 10},     {"Arial", 9.5, "Arial", 9.5}, {"Arial", 14.00000001, "Arial", 14},
+        {"", 9, "Times New Roman", 9},  {"Arial", 3, "Arial", 10},    {"Arial", 4, "Arial", 4},
+        {"Arial", 99, "Arial", 10},
     };
     for (const Case& c : cases) {
-        InitPrinter(pw_, ReportPrinterChoice{"", c.font, c.size});
+        InitPrinter(pw_, ReportPrinterChoice{"", c.font, c.size, ""});
         EXPECT_EQ(dev_.Font().name, c.name) << c.font << " " << c.size;
         EXPECT_DOUBLE_EQ(dev_.Font().size, c.points) << c.font << " " << c.size;
+    }
+}
+
+// The settings file's size, the font chooser's box, the options dialog's note and the print read a
+// size one way: the whole text is a size from 4 to 14, or the reports print in 10 points and the
+// teacher is told, unless the text names no size at all.
+TEST_F(PrimitivesTest, AFontSizeIsReadOneWayEverywhere) {
+    const std::string told = " is not a font size from 4 to 14: the reports print in 10 points";
+    const struct {
+        const char* text;
+        std::optional<float> size;  // what the chooser takes
+        float prints;               // what the print uses
+        bool noted;                 // told, with the text as the file holds it
+    } cases[] = {
+        {"10", 10.0f, 10, false},
+        {"10.5", 10.5f, 10.5f, false},
+        {" 12 ", 12.0f, 12, false},
+        {"+9", 9.0f, 9, false},
+        {"4", 4.0f, 4, false},
+        {"14", 14.0f, 14, false},
+        {"14.00000001", 14.0f, 14, false},  // a single holds it as 14
+        {"11.", 11.0f, 11, false},
+        {".5e1", std::nullopt, 10, true},
+        {"", std::nullopt, 10, false},  // no size named: the default, nothing to tell
+        {"0", std::nullopt, 10, false},
+        {"-0", std::nullopt, 10, false},
+        {"0.0", std::nullopt, 10, false},
+        {"10abc", std::nullopt, 10, true},
+        {"1e1", std::nullopt, 10, true},
+        {"3", std::nullopt, 10, true},
+        {"3.99", std::nullopt, 10, true},
+        {"14.5", std::nullopt, 10, true},
+        {"99", std::nullopt, 10, true},
+        {"-5", std::nullopt, 10, true},
+        {"0x10", std::nullopt, 10, true},
+        {"2,5", std::nullopt, 10, true},
+        {"10.5.1", std::nullopt, 10, true},
+        {"\xD9\xA1\xD9\xA0", std::nullopt, 10, true},  // 10 in Arabic-Indic digits
+        {"abc", std::nullopt, 10, true},
+        {"1000000000000000000000000000000000000000000000000", std::nullopt, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FontSizeOfText(c.text), c.size);
+        EXPECT_EQ(ReportFontSizeOf(c.text), c.prints);
+        EXPECT_EQ(FontSizeSettingNote(c.text),
+                  c.noted ? "the settings file's FONTSIZE=" + std::string(c.text) + told : "");
+        InitPrinter(pw_, ReportPrinterChoice{"", "Arial", ReportFontSizeOf(c.text), ""});
+        EXPECT_EQ(dev_.Font().size, c.prints);
     }
 }
 
@@ -73,7 +125,7 @@ TEST_F(PrimitivesTest, PrinterSettingsSwitchTheProgramDefaultAndBack) {
     EXPECT_EQ(printer_.gprintername, "Laser");
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");
 
-    LoadPrinterSettings(printer_, ReportPrinterChoice{kPdfPrinterName, "", 0}, &profile);
+    LoadPrinterSettings(printer_, ReportPrinterChoice{kPdfPrinterName, "", 0, ""}, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), kPdfPrinterName);
     RestoreDefaultPrinter(printer_, &profile);
     EXPECT_EQ(GetSystemDefaultPrinter(profile), "Laser");

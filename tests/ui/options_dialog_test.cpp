@@ -672,6 +672,50 @@ class OptionsDialogTest : public QObject {
         }
     }
 
+    // A stored size the reports cannot print in is named under the size, with the 10 points they
+    // print in instead, as the start-up note and the print's status line name it; a size they print
+    // in, or none, goes without a word, and a file that names none opens the chooser at 10.
+    void storedFontSizeNote() {
+        const QString told = " is not a font size from 4 to 14: the reports print in 10 points.";
+        const struct {
+            const char* stored;
+            bool noted;
+            const char* opensAt;
+        } cases[] = {
+            {"10abc", true, "10abc"}, {"1e1", true, "1e1"}, {"3", true, "3"},    {"99", true, "99"},
+            {"", false, "10"},        {"0", false, "10"},   {"12", false, "12"},
+        };
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            Open(p);
+            WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
+            WritePrivateProfileString("DATA", "FONTSIZE", c.stored, p.Ini());
+            Parms d(*p.gs, &p.profile);
+            d.setPrinterFonts({"Liberation Serif"});
+            const QString note = d.fontSizeNote()->text();
+            const QString expected = QString("The settings file's FONTSIZE=") + c.stored + told;
+            QVERIFY2(note.startsWith(expected) == c.noted, qPrintable(QString(c.stored) + ": " + note));
+            if (!c.noted) QVERIFY2(!note.contains("FONTSIZE"), qPrintable(note));
+            QCOMPARE(d.fontSizeLabel()->text(), QString(c.stored));
+            QString opensAt;
+            QTimer::singleShot(0, [&] {
+                auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+                if (!chooser) return;
+                opensAt = chooser->sizeBox()->text();
+                chooser->reject();
+            });
+            d.ChooseFont();
+            QCOMPARE(opensAt, QString(c.opensAt));
+            if (std::string(c.stored) == "99") {
+                d.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                d.tabs()->setCurrentIndex(3);
+                if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                    QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_font_size_note.png"));
+            }
+        }
+    }
+
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
     // their Cancel.
     void choosersTakeThePickOnEnter() {
