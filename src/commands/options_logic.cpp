@@ -69,13 +69,9 @@ bool QuarterTaken(const std::string& text, float* q) {
     return IsCompetitiveQuarter(*q);
 }
 
-// A stored number as the settings reader takes it into 16 bits: rounded half to even, held within
-// the range.
+// A stored number as the settings reader takes it into 16 bits.
 int16_t Number16(const std::string& text) {
-    const double v = LeadingNumber(text);
-    if (!(v > INT16_MIN)) return INT16_MIN;
-    if (!(v < INT16_MAX)) return INT16_MAX;
-    return ToInt16(v);
+    return StoredNumber16(text);
 }
 
 void AddUnique(std::vector<std::string>& list, const std::string& name) {
@@ -165,9 +161,9 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
     // while the box is left alone, and the dialog says so when it opens.
     std::vector<std::string> untaken;
     auto untakenNote = [&](const std::string& label, const std::string& stored, const std::string& takes,
-                           const std::string& used) {
+                           const std::string& used, const std::string& change = "type") {
         untaken.push_back(label + " is \"" + stored + "\" in the settings file, not " + takes +
-                          "; the game uses " + used + ", and it stays so until you type another");
+                          "; the game uses " + used + ", and it stays so until you " + change + " another");
     };
     for (int k = 1; k <= kMaxBanks; ++k) {
         f.Banks[k] = s.Value(OptionSetting::BankName, k);
@@ -181,9 +177,20 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
                         "a whole number from 0 to " + std::to_string(kMaxPlayers), std::to_string(used));
         }
     }
-    const int economy = Number16(s.Value(OptionSetting::Economy));
-    f.economy = economy >= 1 && economy <= 8 ? economy : 1;
-    f.position = Number16(s.Value(OptionSetting::Position)) == 1 ? 1 : 2;
+    // The economy and starting position the game uses are chosen; a stored value that names
+    // neither as written is said, as the settings reader says it (a blank one is the default).
+    const std::string storedEconomy = TrimBlanks(s.Value(OptionSetting::Economy));
+    const int economy = Number16(storedEconomy);
+    f.economy = EconomyInUse(economy);
+    if (!storedEconomy.empty() &&
+        (!NumberTextFault(storedEconomy, NumberRead::Whole).empty() || economy != f.economy))
+        untakenNote("Economy", storedEconomy, "an economy from 1 to 8", std::to_string(f.economy), "choose");
+    const std::string storedPosition = TrimBlanks(s.Value(OptionSetting::Position));
+    const int position = Number16(storedPosition);
+    f.position = position == 1 ? 1 : 2;
+    if (!storedPosition.empty() &&
+        (!NumberTextFault(storedPosition, NumberRead::Whole).empty() || position != f.position))
+        untakenNote("Starting Position", storedPosition, "1 or 2", std::to_string(f.position), "choose");
     f.Gcompflagx = CompetitiveOn(s.Value(OptionSetting::Competitive)) ? 1 : 0;
     const std::string storedQuarter = TrimBlanks(s.Value(OptionSetting::CompQuarter));
     const std::string usedQuarter = QuarterLabelText(static_cast<float>(LeadingNumber(storedQuarter)));
@@ -421,7 +428,7 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = now.Value(OptionSetting::BankName, k);
         model.gplayers(k) = Number16(now.Value(OptionSetting::BankPlayers, k));
-        if (LeadingNumber(now.Value(OptionSetting::BankPlayers, k)) > 0) highest = k;
+        if (model.gplayers(k) > 0) highest = k;
     }
     // A game with no players anywhere keeps its banks rather than drop to none. The banks in play
     // follow from the game's number and the current quarter, as when the settings are read.

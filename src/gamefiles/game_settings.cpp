@@ -134,14 +134,7 @@ class SettingsReader {
 
     // The key's leading number rounded half to even into 16 bits, held within the range; the
     // caller tells what does not fit.
-    int16_t Number16(const std::string& key) {
-        const double v = LeadingNumber(Text(key));
-        try {
-            return ToInt16(v);
-        } catch (const OverflowError&) {
-            return v < 0 ? INT16_MIN : INT16_MAX;
-        }
-    }
+    int16_t Number16(const std::string& key) { return StoredNumber16(Text(key)); }
 
     // Says so when the key holds what the game cannot use as written: no number, a fraction where
     // a whole number belongs, or a number that does not fit (the out-of-range words say how). A
@@ -149,9 +142,9 @@ class SettingsReader {
     // what the game takes in its place; nothing is written back for it.
     void Usable(const std::string& key, bool whole, const std::function<bool(double)>& fits,
                 const std::string& outside, const std::string& used, bool blankIsDefault = true) {
-        const std::optional<std::string> raw = Raw(key);
-        if (!raw) return;
-        const std::string& v = *raw;
+        if (!Raw(key)) return;
+        // As the game reads it: a value longer than the read takes is checked as far as it is read.
+        const std::string v = Text(key);
         std::string what;
         if (TrimBlanksAndTabs(v).empty()) {
             if (blankIsDefault) return;

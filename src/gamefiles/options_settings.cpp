@@ -119,9 +119,35 @@ std::optional<std::string> StoredOptions::Raw(OptionSetting setting, int bank) c
     return it->second;
 }
 
+namespace {
+
+// A number's text as far as the game reads it: a value is read into a buffer of kProfileValueChars
+// characters, so the dialog shows and counts what the game uses, even past that length.
+std::string AsRead(OptionSetting setting, const std::string& v) {
+    switch (setting) {
+        case OptionSetting::BankPlayers:
+        case OptionSetting::Economy:
+        case OptionSetting::Position:
+        case OptionSetting::CompQuarter:
+        case OptionSetting::FontSize:
+            break;
+        default:
+            return v;
+    }
+    int chars = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if ((static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) continue;
+        if (chars == kProfileValueChars) return v.substr(0, i);
+        ++chars;
+    }
+    return v;
+}
+
+}  // namespace
+
 std::string StoredOptions::Value(OptionSetting setting, int bank) const {
     const std::optional<std::string> raw = Raw(setting, bank);
-    const std::string v = raw.value_or("");
+    const std::string v = AsRead(setting, raw.value_or(""));
     switch (setting) {
         case OptionSetting::PrintDate:
         case OptionSetting::Competitive:
@@ -179,8 +205,9 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
             // Banks in play: up to the highest bank with players, among the players of both copies.
             int highest = 0;
             for (int k = 1; k <= kMaxBanks; ++k)
-                if (LeadingNumber(Find(text, game, PlaceOf(OptionSetting::BankPlayers, k).key).value_or("")) >
-                    0)
+                if (StoredNumber16(AsRead(
+                        OptionSetting::BankPlayers,
+                        Find(text, game, PlaceOf(OptionSetting::BankPlayers, k).key).value_or(""))) > 0)
                     highest = k;
             if (highest > 0 && Find(text, game, "Numberofbanks") != std::to_string(highest) &&
                 !text.Set(game, "NUMBEROFBANKS", std::to_string(highest)))

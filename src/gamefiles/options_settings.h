@@ -51,7 +51,8 @@ class StoredOptions {
     // The value as the file holds it (blanks around it trimmed); nullopt when the key is missing.
     std::optional<std::string> Raw(OptionSetting setting, int bank = 0) const;
     // The value as the settings reader takes it: a missing or empty print or mode flag reads as
-    // its default ("Y", or "N" for the cover sheet), a missing competitive quarter as "2.4".
+    // its default ("Y", or "N" for the cover sheet), a missing competitive quarter as "2.4", a
+    // number as far as the read takes it (kProfileValueChars characters).
     std::string Value(OptionSetting setting, int bank = 0) const;
     void Put(OptionSetting setting, int bank, std::optional<std::string> value);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/text_trim.h"
+#include "state/numeric.h"
 
 namespace tlx {
 
@@ -35,6 +36,13 @@ double LeadingNumber(const std::string& text) {
         v = 0.0;
     }
     return negative ? -v : v;
+}
+
+int16_t StoredNumber16(const std::string& text) {
+    const double v = LeadingNumber(text);
+    if (!(v > INT16_MIN)) return INT16_MIN;
+    if (!(v < INT16_MAX)) return INT16_MAX;
+    return ToInt16(v);
 }
 
 bool IsNumberText(const std::string& text) {

@@ -2,6 +2,7 @@
 // value, locale-free. (A quarter label's text is the period tables' QuarterLabelText.)
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tlx {
@@ -13,6 +14,11 @@ std::string TwoDigits(int n);
 // sign, digits with an optional point and exponent); 0 when the text does not begin with one.
 // Too large a number gives an infinity of its sign.
 double LeadingNumber(const std::string& text);
+
+// A stored number as the game takes it into 16 bits (players, economy, position): the leading
+// number rounded half to even, held within -32768..32767. The settings reader, the options dialog
+// and its save read it so, so that what one shows or counts is what the other uses.
+int16_t StoredNumber16(const std::string& text);
 
 // True when the whole text (blanks around it allowed) is one decimal number as LeadingNumber
 // reads it: "3", " -2 ", "2.4", "1e3"; not "", "abc", "3 banks".

@@ -14,9 +14,10 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
+// One copy per player, as many as a cell takes.
 std::string DefaultCopies(const ReportDialogInput& game, int bank) {
     if (game.settings.gonecopyperplayer == "Y" && game.model.gplayers(bank) >= 1)
-        return std::to_string(game.model.gplayers(bank));
+        return std::to_string(std::min<int>(game.model.gplayers(bank), kMaxCellCopies));
     return "1";
 }
 
@@ -56,8 +57,15 @@ void SetupReportsForm(const ReportDialogInput& game, ReportsReload& reload, Repo
     if (reload.greportsreload) reload.greportsreload = 0;
     m.vis.assign(static_cast<size_t>(m.banks * kBankPages), "0");
     m.visCountedDown.assign(m.vis.size(), false);
-    for (int b = 1; b <= m.banks; ++b)
+    m.copiesNote.clear();
+    for (int b = 1; b <= m.banks; ++b) {
         for (int p = 1; p <= kBankPages; ++p) SetCell(m, m.CellIndex(b, p), DefaultCopies(game, b));
+        if (game.settings.gonecopyperplayer == "Y" && game.model.gplayers(b) > kMaxCellCopies)
+            m.copiesNote += (m.copiesNote.empty() ? "" : " ") + std::string("Bank ") + std::to_string(b) +
+                            " has " + std::to_string(game.model.gplayers(b)) +
+                            " players, more than a box takes: " + "its pages start at " +
+                            std::to_string(kMaxCellCopies) + " copies.";
+    }
     m.bankLabels.clear();
     for (int b = 1; b <= m.banks; ++b) m.bankLabels.push_back("Bank " + std::to_string(b));
     m.pageLabels.clear();

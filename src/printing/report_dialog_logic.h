@@ -33,6 +33,9 @@ struct ReportDialogModel {
     bool closed = false;
     int16_t gtotalpages = 0;  // the cells' copies plus the ticked instructor pages
     std::string notice;       // what a command that did nothing tells the teacher; shown once, then cleared
+    // Banks whose players are more copies than a cell takes, which start at the most it takes;
+    // empty when there are none.
+    std::string copiesNote;
 
     int CellIndex(int bank, int page) const { return (bank - 1) * kBankPages + (page - 1); }
 };

@@ -242,6 +242,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
     Build();
     clock_.start();
     Refresh();
+    ShowFailure(Q(model_.copiesNote));
 }
 
 ReportDialog::~ReportDialog() {

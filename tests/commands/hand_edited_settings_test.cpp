@@ -733,6 +733,60 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
          "Players of Bank 1 is \"99999\" in the settings file, not a whole number from 0 to 99; the game "
          "uses 32767, and it stays so until you type another.",
          [](const OptionsForm& f) { EXPECT_EQ(f.Players[1], "99999"); }},
+        // An economy or starting position the game cannot use as written is said in the dialog
+        // too, which chooses the one the game uses; the run is that one's.
+        {"an economy out of range",
+         {{"Economy=3", "Economy=9"}},
+         Lines{{"Economy=3", "Economy=1"}},
+         "Setting Economy=9 of game 01 is out of range; using 1",
+         "Economy is \"9\" in the settings file, not an economy from 1 to 8; the game uses 1, and it stays "
+         "so "
+         "until you choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.economy, 1); }},
+        {"an economy that is not whole",
+         {{"Economy=3", "Economy=2.5"}},
+         Lines{{"Economy=3", "Economy=2"}},
+         "Setting Economy=2.5 of game 01 is not a whole number; using 2",
+         "Economy is \"2.5\" in the settings file, not an economy from 1 to 8; the game uses 2, and it stays "
+         "so until you choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.economy, 2); }},
+        {"a starting position with a word after it",
+         {{"Position=1", "Position=1st"}},
+         Lines{},
+         "Setting Position=1st of game 01 holds more than a number; using 1",
+         "Starting Position is \"1st\" in the settings file, not 1 or 2; the game uses 1, and it stays so "
+         "until you choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.position, 1); }},
+        {"a starting position out of range",
+         {{"Position=1", "Position=0"}},
+         Lines{{"Position=1", "Position=2"}},
+         "Setting Position=0 of game 01 is out of range; using 2",
+         "Starting Position is \"0\" in the settings file, not 1 or 2; the game uses 2, and it stays so "
+         "until you choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.position, 2); }},
+        // A value longer than the read takes is checked, shown and used as far as it is read: here
+        // only zeros, so economy 1, though the digit after them names 3.
+        {"an economy longer than the read takes",
+         {{"Economy=3", "Economy=" + std::string(600, '0') + "3"}},
+         Lines{{"Economy=3", "Economy=1"}},
+         "Setting Economy=" + std::string(511, '0') + " of game 01 is out of range; using 1",
+         "Economy is \"" + std::string(511, '0') +
+             "\" in the settings file, not an economy from 1 to 8; the game uses 1, and it stays so until "
+             "you "
+             "choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.economy, 1); }},
+        // Players that round to none leave their bank out of the banks in play when the players
+        // are saved, as the game counts them.
+        {"players that round to none",
+         {{"Numberofbanks=2", "Numberofbanks=1"},
+          {"Bank2=Bank2\r\n", "Bank2=Bank2\r\nBank1Players=3\r\nBank2Players=0.5\r\n"}},
+         std::nullopt,
+         "Setting Bank2Players=0.5 of game 01 is not a whole number; using 0",
+         "Players of Bank 2 is \"0.5\" in the settings file, not a whole number from 0 to 99; the game uses "
+         "0, "
+         "and it stays so until you type another.",
+         nullptr,
+         [](OptionsForm& f) { f.Players[1] = "4"; }},
         // The boxes take their whole text or refuse it.
         {"a competitive quarter typed with two points",
          {{"Competitive=N", "Competitive=Y"}},
@@ -844,6 +898,10 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
             EXPECT_EQ(ReadAll(ini), host.before) << "a refused save writes nothing";
         } else {
             EXPECT_EQ(GetPrivateProfileString("DATA01", "Instructor", "", ini), "Someone New");
+            // Players saved count the banks in play as the game reads the players.
+            if (GetPrivateProfileString("DATA01", "Bank2Players", "", ini) == "0.5") {
+                EXPECT_EQ(GetPrivateProfileString("DATA01", "Numberofbanks", "", ini), "1");
+            }
         }
 
         commands.RunButton();

@@ -50,6 +50,34 @@ TEST_F(ReportDialogLogicTest, DefaultCopiesPerPlayer) {
     EXPECT_EQ(m_.total, "Total\n33");
 }
 
+// Players beyond what a cell takes start their bank's pages at the most it takes, and the dialog
+// says so; with one copy per bank, or players a cell takes, nothing is said.
+TEST_F(ReportDialogLogicTest, MorePlayersThanACellTakesStartAtItsMost) {
+    const struct {
+        int16_t players;
+        const char* perPlayer;
+        const char* cell;
+        std::string note;
+    } cases[] = {
+        {32767, "Y", "99", "Bank 1 has 32767 players, more than a box takes: its pages start at 99 copies."},
+        {100, "Y", "99", "Bank 1 has 100 players, more than a box takes: its pages start at 99 copies."},
+        {99, "Y", "99", ""},
+        {32767, "N", "1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players);
+        parts_->model.gplayers(1) = c.players;
+        parts_->print.gonecopyperplayer = c.perPlayer;
+        ReportsFormLoad(Input(), parts_->reportsReload, m_);
+        EXPECT_EQ(BankCells(1), std::vector<std::string>(11, c.cell));
+        EXPECT_EQ(m_.copiesNote, c.note);
+        // Reset puts the same start back.
+        MenuResetClick(Input(), parts_->reportsReload, m_);
+        MenuResetClick(Input(), parts_->reportsReload, m_);
+        EXPECT_EQ(BankCells(1), std::vector<std::string>(11, c.cell));
+    }
+}
+
 TEST_F(ReportDialogLogicTest, InstructorBoxesAddTheirPages) {
     m_.printInstr = true;
     PrintInstrClick(parts_->reportsReload, m_);

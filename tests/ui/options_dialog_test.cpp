@@ -157,18 +157,23 @@ class OptionsDialogTest : public QObject {
         Open(p);
         WritePrivateProfileString("Data01", "Bank1Players", "99999", p.Ini());
         WritePrivateProfileString("Data01", "CompQuarter", "soon", p.Ini());
+        WritePrivateProfileString("Data01", "Economy", "9", p.Ini());
         const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.playersBox(1)->text(), QString("99999"));
         QCOMPARE(d.compQtrBox()->text(), QString("soon"));
+        QCOMPARE(d.form().economy, 1);  // the economy the game runs
         const QString note = d.loadNote()->text();
         QCOMPARE(note,
                  QString("Players of Bank 1 is \"99999\" in the settings file, not a whole number from 0 "
                          "to 99; the game uses 32767, and it stays so until you type another. "
+                         "Economy is \"9\" in the settings file, not an economy from 1 to 8; the game uses "
+                         "1, and it stays so until you choose another. "
                          "Competitive Quarter is \"soon\" in the settings file, not a quarter from 0.1 "
                          "to 5.4; the game uses 0.0, and it stays so until you type another."));
+        QVERIFY(test::TextFitsLabel(d.loadNote()));
         QVERIFY(d.loadNote()->isVisible());
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_load_note.png"));

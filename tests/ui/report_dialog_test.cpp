@@ -502,6 +502,26 @@ class ReportDialogTest : public QObject {
         QCOMPARE(answer.asked, 1);
     }
 
+    // A bank with more players than a cell takes starts at the most it takes, said below the grid
+    // when the dialog opens.
+    void morePlayersThanACellTakes() {
+        gs->model.gplayers(1) = 32767;
+        KeepRunResult(*gs);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(Label(d, "vis_0")->text(), QString("99"));
+        QCOMPARE(Label(d, "vis_10")->text(), QString("99"));
+        QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n1111"));
+        QLabel* line = Label(d, "printFailure");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(),
+                 QString("Bank 1 has 32767 players, more than a box takes: its pages start at 99 copies."));
+        QVERIFY(test::TextFitsLabel(line));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_players_note.png"));
+    }
+
     void closing() {
         gs->reportsReload.greportsreload = 0;
         {
