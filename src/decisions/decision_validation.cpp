@@ -408,7 +408,8 @@ void DecBox_validate(DecisionTable& table, const DecisionEditState& edit, Decisi
         if (refusal) *refusal = why;
         return;
     }
-    const double v = *typed;
+    // A zero typed with a sign ("-0") is the 0 the box shows: the file must not hold -0's bits.
+    const double v = *typed == 0 ? 0.0 : *typed;
     cancel = false;
 
     // Futures are either bought or sold: a whole number of contracts in one clears the other on

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -290,6 +292,25 @@ TEST_F(DecisionValidationTest, TypedRealEstateRateIsStoredAsItsSingle) {
     EXPECT_EQ(bytes[1], 0xBA);
     EXPECT_EQ(bytes[2], 0xC9);
     EXPECT_EQ(bytes[3], 0x3D);
+}
+
+// A zero typed with a sign, or pasted with its line break, is the 0 the box shows: the decision
+// file holds the bits of 0, never those of -0, which the form would show as 0 but store otherwise.
+TEST_F(DecisionValidationTest, AZeroIsStoredAsTheZeroTheBoxShows) {
+    // New CDs (row 22) and futures sold (53) take 0; the value before is 5.
+    for (const char* text : {"-0", "-0.00", "+0", "-.0", "0\r\n", " -0 "}) {
+        for (int row : {22, 53}) {
+            SCOPED_TRACE(std::string(text) + " in row " + std::to_string(row));
+            const int k = parts->decisions.gdecrows(row).DecisionNumber;
+            ASSERT_FALSE(Type(row, "5"));
+            ASSERT_FALSE(Type(row, text));
+            const float stored = parts->model.d(1, k).f();
+            uint32_t bits = 1;
+            std::memcpy(&bits, &stored, 4);
+            EXPECT_EQ(bits, 0u);
+            EXPECT_FALSE(std::signbit(double(parts->decisions.gdecrows(row).Value)));
+        }
+    }
 }
 
 TEST_F(DecisionValidationTest, HeadingBoxWritesNothing) {
