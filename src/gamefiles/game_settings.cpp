@@ -156,6 +156,25 @@ class SettingsReader {
         if (!what.empty()) NoteUnusable(key, what, used);
     }
 
+    // The same for a quarter of the common section that only a hand edit sets ("LowP", "LowD"),
+    // read as its leading number: text that is no number, or more than one, is said with the
+    // quarter the game takes. A missing key takes its default without a word.
+    Single CommonQuarter(const std::string& key, const std::string& def) {
+        std::string raw;
+        if (!file_.Read() || !file_.Text().Find("Data", key, &raw)) return LeadingNumber(def);
+        const std::string v = Text("Data", key, def);
+        const double read = LeadingNumber(v);
+        // No quarter lies beyond year 99: such a number (1e99 among them) takes the default.
+        const bool inRange = read >= 0 && read < 100;
+        const Single used = inRange ? read : LeadingNumber(def);
+        std::string what = TrimBlanksAndTabs(v).empty() ? "is empty" : NumberTextFault(v, NumberRead::Any);
+        if (what.empty() && !inRange) what = "is out of range";
+        if (!what.empty())
+            Note("Setting " + key + "=" + v + " of the settings file " + what + "; using " +
+                 QuarterLabelText(used));
+        return used;
+    }
+
     void NoteUnusable(const std::string& key, const std::string& what, const std::string& used) {
         Note("Setting " + key + "=" + Text(key) + " of game " + Game() + " " + what + "; using " + used);
     }
@@ -243,8 +262,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
 
     // 6. Earliest quarters of the period box and the decision form, from the common section.
-    cycle.glowp = LeadingNumber(r.Text("Data", "LowP", "1.4"));
-    cycle.glowd = LeadingNumber(r.Text("Data", "LowD", "2.2"));
+    cycle.glowp = r.CommonQuarter("LowP", "1.4");
+    cycle.glowd = r.CommonQuarter("LowD", "2.2");
 
     // 7..13. Print and mode flags, written back when missing.
     print.gprintdate = r.Flag("Printdate", "printdate", "Y");

@@ -317,6 +317,78 @@ TEST_F(GameSettingsTest, EachValueIsNotedAsItIsRead) {
     }
 }
 
+// The value forms a teacher may type by hand, on every number the reader takes: each is used as
+// the note says, and one the game takes as written goes without a word. A key spelled in another
+// case, or with blanks before its "=", is the same key; of a key given twice the first counts.
+TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
+    const struct {
+        const char* lines;
+        int economy, position, players;
+        const char* note;
+    } cases[] = {
+        {"Economy=+5\r\n", 5, 2, 0, ""},
+        {"Economy= 4 \r\n", 4, 2, 0, ""},
+        {"Economy=-0\r\n", 0, 2, 0, "Setting Economy=-0 of game 03 is out of range; using 1"},
+        {"Economy=1e1\r\n", 10, 2, 0, "Setting Economy=1e1 of game 03 is out of range; using 1"},
+        {"Economy=4abc\r\n", 4, 2, 0, "Setting Economy=4abc of game 03 holds more than a number; using 4"},
+        {"Economy=0x10\r\n", 0, 2, 0, "Setting Economy=0x10 of game 03 holds more than a number; using 1"},
+        {"Economy=2,5\r\n", 2, 2, 0, "Setting Economy=2,5 of game 03 holds more than a number; using 2"},
+        {"Economy=\xD9\xA3\r\n", 0, 2, 0, "Setting Economy=\xD9\xA3 of game 03 is not a number; using 1"},
+        {"Economy=\r\n", 0, 2, 0, ""},
+        {"ECONOMY=6\r\n", 6, 2, 0, ""},
+        {"Economy  =6\r\n", 6, 2, 0, ""},
+        {"Economy=6\r\neconomy=7\r\n", 6, 2, 0, ""},
+        {"Position=1.0\r\n", 0, 1, 0, ""},
+        {"Position=1,0\r\n", 0, 1, 0, "Setting Position=1,0 of game 03 holds more than a number; using 1"},
+        {"Bank1Players=0x10\r\n", 0, 2, 0,
+         "Setting Bank1Players=0x10 of game 03 holds more than a number; using 0"},
+        {"Bank1Players=-0\r\n", 0, 2, 0, ""},
+        {"Bank1Players= +3 \r\n", 0, 2, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        OneGame(c.lines);
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->fileNotes.gsettingsnote, c.note);
+        EXPECT_EQ(parts_->model.geconomy, c.economy);
+        EXPECT_EQ(parts_->model.gposition == 1 ? 1 : 2, c.position);
+        EXPECT_EQ(parts_->model.gplayers(1), c.players);
+    }
+}
+
+// The earliest quarters of the period box and the decision form, which only a hand edit sets, are
+// read as their leading number; text that says more or other than a quarter is named with the
+// quarter used, and a number no quarter can be takes the default.
+TEST_F(GameSettingsTest, TheEarliestQuartersAreUsedAsTheNoteSays) {
+    const struct {
+        const char* lines;
+        float lowp, lowd;
+        const char* note;
+    } cases[] = {
+        {"", 1.4f, 2.2f, ""},
+        {"LowP=1.2\r\nLowD=2.3\r\n", 1.2f, 2.3f, ""},
+        {"LowD= 2.4 \r\n", 1.4f, 2.4f, ""},
+        {"LowD=2,3\r\n", 1.4f, 2.0f,
+         "Setting LowD=2,3 of the settings file holds more than a number; using 2.0"},
+        {"LowD=2.3x\r\n", 1.4f, 2.3f,
+         "Setting LowD=2.3x of the settings file holds more than a number; using 2.3"},
+        {"LowP=abc\r\n", 0.0f, 2.2f, "Setting LowP=abc of the settings file is not a number; using 0.0"},
+        {"LowP=\r\n", 0.0f, 2.2f, "Setting LowP= of the settings file is empty; using 0.0"},
+        {"LowD=1e99\r\n", 1.4f, 2.2f, "Setting LowD=1e99 of the settings file is out of range; using 2.2"},
+        {"LowD=-1\r\n", 1.4f, 2.2f, "Setting LowD=-1 of the settings file is out of range; using 2.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        WriteAll(Ini(), std::string("[DATA]\r\n") + c.lines + "[DATA03]\r\nName=Fall\r\n");
+        parts_->catalogue.ggamenum(1) = 3;
+        parts_->catalogue.ggamecount = 1;
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->fileNotes.gsettingsnote, c.note);
+        EXPECT_EQ(parts_->model.glowp.f(), c.lowp);
+        EXPECT_EQ(parts_->model.glowd.f(), c.lowd);
+    }
+}
+
 TEST_F(GameSettingsTest, PrinterListAndDefaultComeFromTheSystemProfile) {
     test::GameFilesParts& parts = *parts_;
     OneGame("");
