@@ -297,8 +297,12 @@ QAction* TlxMain::utilityAction(const QString& item) const {
 
 void TlxMain::Do(const std::function<void()>& command) {
     // A run disables the controls, so the focus would else fall to the next one left enabled
-    // (Exit), where a Space ends the program.
-    const KeepFocus keep(this);
+    // (Exit), where a Space ends the program. A control the command leaves off (Print Reports
+    // after a failed run, the game's commands once its game is gone) hands the focus to the
+    // period box, or to New Game while no game is chosen.
+    const KeepFocus keep(this, [this]() -> QWidget* {
+        return tlxmainYear_->isEnabled() ? static_cast<QWidget*>(tlxmainYear_) : newGame_;
+    });
     const bool outer = !inCommand_;
     inCommand_ = true;
     if (TakeTypedPeriod()) command();

@@ -164,12 +164,19 @@ void NoAltTyping(QWidget* window) {
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) box->installEventFilter(filter);
 }
 
-KeepFocus::KeepFocus(QWidget* window) : widget_(window->window()->focusWidget()) {}
+KeepFocus::KeepFocus(QWidget* window, std::function<QWidget*()> safe)
+    : widget_(window->window()->focusWidget()), safe_(std::move(safe)) {}
 
 KeepFocus::~KeepFocus() {
-    if (!widget_ || widget_->hasFocus() || !widget_->isEnabled() || widget_->isHidden()) return;
+    if (!widget_ || widget_->hasFocus()) return;
+    QWidget* to = widget_;
+    if (!widget_->isEnabled() || widget_->isHidden()) {
+        // Turned off on the way: the window moved the focus on to the next control that is on.
+        to = safe_ ? safe_() : nullptr;
+        if (!to || !to->isEnabled() || to->isHidden()) return;
+    }
     // A window the command closed or hid keeps its focus child for when it is shown again.
-    widget_->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -57,17 +57,20 @@ void NoAltTyping(QWidget* window);
 
 // Held while a command runs: the keyboard focus ends where it was when the command started,
 // however the command disabled, hid or showed controls on its way, so the next key goes where
-// the user left it (a Space after a run never lands on Exit).
+// the user left it (a Space after a run never lands on Exit). When the command left that control
+// off (a failed run turns Print Reports off), the focus goes to the control safe returns (none:
+// wherever the window put it), not to the next control still on, which may end the program.
 class KeepFocus {
   public:
     // The focus in the given window (its focus child, even while a menu holds the keyboard).
-    explicit KeepFocus(QWidget* window);
+    explicit KeepFocus(QWidget* window, std::function<QWidget*()> safe = {});
     ~KeepFocus();
     KeepFocus(const KeepFocus&) = delete;
     KeepFocus& operator=(const KeepFocus&) = delete;
 
   private:
     QPointer<QWidget> widget_;
+    std::function<QWidget*()> safe_;
 };
 
 // A plain text (a name) as a tooltip shows it: as typed, even with "<" or "&" in it.

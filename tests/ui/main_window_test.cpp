@@ -921,6 +921,60 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // A command that turns off the control holding the focus leaves the focus on the period box
+    // (on New Game when no game is chosen), never on the next control that is still on: after
+    // Print Reports that is Exit, where a Space ends the program.
+    void aCommandThatTurnsItsOwnControlOffLeavesTheFocusSafe() {
+        const struct {
+            const char* what;
+            // Sets the scene, puts the focus on a control and returns it; run then starts a
+            // command by key that turns that control off.
+            std::function<QPushButton*(test::UiProgram&, TlxMain&)> focus;
+            std::function<void(TlxMain&)> run;
+            bool periodBoxOn;
+        } cases[] = {
+            {"a failed Run with the focus on Print Reports",
+             [](test::UiProgram&, TlxMain& w) {
+                 QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);  // 2.3 runs, 2.4 has no decisions
+                 [&] { QTRY_VERIFY(w.printButton()->isEnabled()); }();
+                 return w.printButton();
+             },
+             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }, true},
+            {"a Run of a game removed by hand",
+             [](test::UiProgram& p, TlxMain& w) {
+                 std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << "[Data02]\nName=Other\n";
+                 return w.runButton();
+             },
+             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }, false},
+            {"Set Options of a game removed by hand",
+             [](test::UiProgram& p, TlxMain& w) {
+                 std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << "[Data02]\nName=Other\n";
+                 return w.optionsButton();
+             },
+             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier); }, false},
+        };
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            test::WriteGame(p, 7, 7);
+            TlxMain w(*p.gs, &p.profile);
+            int exits = 0;
+            w.setExitHandler([&] { ++exits; });
+            w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            w.main(test::QuickStart());
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QPushButton* from = c.focus(p, w);
+            from->setFocus(Qt::TabFocusReason);
+            c.run(w);
+            QTRY_VERIFY2(!from->isEnabled(), c.what);
+            QWidget* safe = c.periodBoxOn ? static_cast<QWidget*>(w.periodBox()) : w.newGameButton();
+            auto* button = qobject_cast<QPushButton*>(w.focusWidget());
+            QVERIFY2(w.focusWidget() == safe, qPrintable(QString(c.what) + ": the focus is on " +
+                                                         (button ? button->text() : "another control")));
+            QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+            QCOMPARE(exits, 0);
+        }
+    }
+
     // A name with "<" or "&" shows as typed, never read as markup.
     void namesShowAsTyped() {
         test::UiProgram p;
