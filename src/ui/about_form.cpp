@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -72,7 +71,10 @@ AboutForm::AboutForm(const GameState& gs, const SystemPrinterProfile* printers, 
       gs_(gs),
       printers_(printers),
       abouttext_(new AboutText(this)),
-      picture3_(new QLabel(this)),
+      // The icon prints the diagnostic block on a click, and from the keyboard too: Tab reaches
+      // it after OK, and Space or Return acts as the click.
+      picture3_(new ClickLabel(
+          "", this, [this] { ShowDiagnostics(); }, ClickLabel::Focus::Keyboard)),
       command1_(new QPushButton("OK", this)) {
     setWindowTitle("The Tellerix Bank Game XII");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -86,24 +88,23 @@ AboutForm::AboutForm(const GameState& gs, const SystemPrinterProfile* printers, 
     tf.setBold(true);
     abouttext_->setFont(tf);
     picture3_->setPixmap(ProgramIcon());
-    picture3_->setGeometry(24, 496, 32, 32);
-    picture3_->setCursor(Qt::PointingHandCursor);
-    picture3_->installEventFilter(this);
+    // The icon's 32 by 32 at its place, inside a frame that shows when the keyboard is on it.
+    picture3_->setGeometry(22, 494, 36, 36);
+    picture3_->setAlignment(Qt::AlignCenter);
+    picture3_->setStyleSheet(
+        "QLabel { border: 2px solid transparent; }"
+        "QLabel:focus { border: 2px solid palette(highlight); }");
+    picture3_->setToolTip("Shows the program's folders and files");
     command1_->setGeometry(kWindowWidth - 112, 496, 96, 32);
     connect(command1_, &QPushButton::clicked, this, &QDialog::close);
+    // OK has the focus as the box opens, so that Return closes it.
+    setTabOrder(command1_, picture3_);
+    command1_->setFocus();
 
     CentreOnScreen(this);
     show();
     abouttext_->Cls();
     abouttext_->Print(AboutTitleLines());
-}
-
-bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picture3_ && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ShowDiagnostics();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void AboutForm::ShowDiagnostics() {

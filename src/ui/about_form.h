@@ -42,9 +42,6 @@ class AboutForm : public QDialog {
     QLabel* icon() const { return picture3_; }
     QPushButton* okButton() const { return command1_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     const GameState& gs_;
     const SystemPrinterProfile* printers_;

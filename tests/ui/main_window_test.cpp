@@ -851,6 +851,38 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(!w.aboutForm());
     }
 
+    // The About box by keyboard alone: Tab reaches the icon, whose Space or Return prints the
+    // diagnostic block as its click does; Return on OK and Escape close the box.
+    void aboutByKeyboard() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 0);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            w.aboutAction()->trigger();
+            QPointer<AboutForm> about = w.aboutForm();
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            QTRY_COMPARE(about->focusWidget(), about->okButton());
+            QTest::keyClick(about->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(about->focusWidget(), static_cast<QWidget*>(about->icon()));
+            QTest::keyClick(about->focusWidget(), key);
+            QCOMPARE(about->aboutText()->lines().size(), size_t(27));
+            QVERIFY(
+                QString::fromStdString(about->aboutText()->lines()[24]).endsWith("Current Quarter='2.3'"));
+            QTest::keyClick(about->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(about->focusWidget(), about->okButton());
+        }
+        // Return on OK closes the box; so does Escape.
+        QTest::keyClick(w.aboutForm()->focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!w.aboutForm());
+        w.aboutAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(w.aboutForm()));
+        QTRY_VERIFY(w.aboutForm()->focusWidget());
+        QTest::keyClick(w.aboutForm()->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.aboutForm());
+    }
+
     void exitEndsTheProgram() {
         test::UiProgram p;
         test::WriteGame(p, 7, 0);
