@@ -175,6 +175,26 @@ class SettingsReader {
         return used;
     }
 
+    // A setting given twice in a section, in any spelling: every reader and writer takes the first,
+    // so a later line the teacher may have meant is said, naming the line that counts.
+    void NoteRepeated(const std::string& section, const std::string& whose) {
+        if (!file_.Read()) return;
+        std::vector<std::pair<std::string, int>> seen;  // lower-case name, line
+        for (const ProfileText::SettingLine& l : file_.Text().SettingLines(section)) {
+            std::string lower = l.name;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const auto first =
+                std::find_if(seen.begin(), seen.end(), [&](const auto& n) { return n.first == lower; });
+            if (first == seen.end()) {
+                seen.emplace_back(lower, l.line);
+                continue;
+            }
+            Note("Setting " + std::string(TrimBlanksAndTabs(l.text)) + " (line " + std::to_string(l.line) +
+                 ") of " + whose + " is not read: line " + std::to_string(first->second) +
+                 " gives the same setting");
+        }
+    }
+
     void NoteUnusable(const std::string& key, const std::string& what, const std::string& used) {
         Note("Setting " + key + "=" + Text(key) + " of game " + Game() + " " + what + "; using " + used);
     }
@@ -333,6 +353,9 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
     SetCurrentCycle(to.model, cc);
+
+    r.NoteRepeated("Data", "the settings file");
+    r.NoteRepeated(settings.gsection, "game " + TwoDigits(to.catalogue.ggamenumber));
 
     r.WriteBack();
     r.NoteUnsaved(failedBefore);

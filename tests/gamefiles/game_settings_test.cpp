@@ -337,7 +337,9 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
         {"Economy=\r\n", 0, 2, 0, ""},
         {"ECONOMY=6\r\n", 6, 2, 0, ""},
         {"Economy  =6\r\n", 6, 2, 0, ""},
-        {"Economy=6\r\neconomy=7\r\n", 6, 2, 0, ""},
+        {"Economy=6\r\neconomy=7\r\n", 6, 2, 0,
+         "Setting economy=7 (line 4) of game 03 is not read: line 3 gives the same setting"},
+        {"Position=1\r\n; Position=2\r\n", 0, 1, 0, ""},
         {"Position=1.0\r\n", 0, 1, 0, ""},
         {"Position=1,0\r\n", 0, 1, 0, "Setting Position=1,0 of game 03 holds more than a number; using 1"},
         {"Bank1Players=0x10\r\n", 0, 2, 0,
@@ -376,6 +378,8 @@ TEST_F(GameSettingsTest, TheEarliestQuartersAreUsedAsTheNoteSays) {
         {"LowP=\r\n", 0.0f, 2.2f, "Setting LowP= of the settings file is empty; using 0.0"},
         {"LowD=1e99\r\n", 1.4f, 2.2f, "Setting LowD=1e99 of the settings file is out of range; using 2.2"},
         {"LowD=-1\r\n", 1.4f, 2.2f, "Setting LowD=-1 of the settings file is out of range; using 2.2"},
+        {"LowD=2.3\r\nlowd=2.4\r\n", 1.4f, 2.3f,
+         "Setting lowd=2.4 (line 3) of the settings file is not read: line 2 gives the same setting"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
