@@ -24,10 +24,18 @@ namespace {
 // Players of one bank that a game can hold; more is a typing error.
 constexpr int kMaxPlayers = 99;
 
+// A box's text without the blanks, tabs and line breaks around it: a number pasted from a
+// spreadsheet brings its line break along, as the decision form's boxes know.
+std::string AroundTrimmed(const std::string& text) {
+    const size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
+}
+
 // A text that is a number as a whole: blanks around it, a sign, digits with one decimal point.
 // An empty text is no number.
 bool WholeTextNumber(const std::string& text, double* v) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = AroundTrimmed(text);
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     int digits = 0, points = 0;
@@ -46,7 +54,7 @@ bool WholeTextNumber(const std::string& text, double* v) {
 
 // The players a box holds: an empty box holds none; false for a text that is not a number.
 bool PlayersOf(const std::string& text, double* v) {
-    if (TrimBlanks(text).empty()) {
+    if (AroundTrimmed(text).empty()) {
         *v = 0;
         return true;
     }
@@ -295,7 +303,8 @@ std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsF
         double was = 0, now = 0;
         const bool wasNumber = PlayersOf(shown.Players[k], &was), isNumber = PlayersOf(f.Players[k], &now);
         if (wasNumber && isNumber ? now != was : TrimBlanks(f.Players[k]) != TrimBlanks(shown.Players[k]))
-            c.push_back({OptionSetting::BankPlayers, k, TrimBlanks(f.Players[k])});
+            c.push_back({OptionSetting::BankPlayers, k,
+                         isNumber ? AroundTrimmed(f.Players[k]) : TrimBlanks(f.Players[k])});
     }
     if (f.economy != shown.economy) c.push_back({OptionSetting::Economy, 0, std::to_string(f.economy)});
     if (f.position != shown.position)

@@ -116,12 +116,13 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
 
 namespace {
 
-// The number a whole text is: blanks and tabs around it, an optional sign, digits with at most one
-// point and at least one digit; nothing else (no exponent, no comma, no other digits).
+// The number a whole text is: blanks, tabs and line breaks around it (a size pasted with its line
+// break), an optional sign, digits with at most one point and at least one digit; nothing else
+// (no exponent, no comma, no other digits).
 std::optional<double> WholeDecimal(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     bool negative = false;
     if (text[0] == '+' || text[0] == '-') {
         negative = text[0] == '-';
@@ -166,7 +167,7 @@ float ReportFontSizeOf(std::string_view text) {
 std::string FontSizeSettingNote(std::string_view text) {
     if (FontSizeOfText(text)) return "";
     const std::optional<double> v = WholeDecimal(text);
-    if (text.find_first_not_of(" \t") == std::string_view::npos || (v && *v == 0)) return "";
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos || (v && *v == 0)) return "";
     auto whole = [](double points) { return std::to_string(static_cast<int>(points)); };
     return "the settings file's FONTSIZE=" + std::string(text) + " is not a font size from " +
            whole(kMinFontSize) + " to " + whole(kMaxFontSize) + ": the reports print in " +

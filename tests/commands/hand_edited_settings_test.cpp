@@ -812,6 +812,21 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
          nullptr,
          [](OptionsForm& f) { f.CompQtr = "2.4\n3.1"; },
          quarterRefused},
+        // A number pasted with its line break is the number: saved plainly.
+        {"players pasted with a line break",
+         {},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.Players[2] = "\t4\r\n"; }},
+        {"a competitive quarter pasted with its line break",
+         {{"Competitive=N", "Competitive=Y"}},
+         std::nullopt,
+         "",
+         "",
+         nullptr,
+         [](OptionsForm& f) { f.CompQtr = "2.4\r\n"; }},
         {"players that are not whole",
          {},
          std::nullopt,
@@ -899,6 +914,9 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
         } else {
             EXPECT_EQ(GetPrivateProfileString("DATA01", "Instructor", "", ini), "Someone New");
             // Players saved count the banks in play as the game reads the players.
+            if (std::string(c.name) == "players pasted with a line break") {
+                EXPECT_NE(ReadAll(ini).find("\r\nBank2Players=4\r\n"), std::string::npos) << ReadAll(ini);
+            }
             if (GetPrivateProfileString("DATA01", "Bank2Players", "", ini) == "0.5") {
                 EXPECT_EQ(GetPrivateProfileString("DATA01", "Numberofbanks", "", ini), "1");
             }

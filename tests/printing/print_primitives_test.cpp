@@ -85,6 +85,7 @@ TEST_F(PrimitivesTest, AFontSizeIsReadOneWayEverywhere) {
         {"14", 14.0f, 14, false},
         {"14.00000001", 14.0f, 14, false},  // a single holds it as 14
         {"11.", 11.0f, 11, false},
+        {"12\r\n", 12.0f, 12, false},  // pasted with its line break into the chooser's box
         {".5e1", std::nullopt, 10, true},
         {"", std::nullopt, 10, false},  // no size named: the default, nothing to tell
         {"0", std::nullopt, 10, false},
