@@ -156,6 +156,16 @@ class SettingsReader {
         if (!what.empty()) NoteUnusable(key, what, used);
     }
 
+    // A print or mode flag that the game reads as on only for "Y" (Competitive also "y"): another
+    // text ("Yes", "1", "y" where only "Y" counts) is off, and said so with the value used. A
+    // missing or empty flag has its default written back, without a word.
+    void FlagUsable(const std::string& key, const std::string& value, bool on, bool lowerToo) {
+        if (value == "Y" || value == "N" || (lowerToo && (value == "y" || value == "n"))) return;
+        if (!Raw(key) || TrimBlanksAndTabs(*Raw(key)).empty()) return;
+        Note("Setting " + key + "=" + value + " of game " + Game() + " is neither Y nor N; using " +
+             (on ? "Y" : "N"));
+    }
+
     // The same for a quarter of the common section that only a hand edit sets ("LowP", "LowD"),
     // read as its leading number: text that is no number, or more than one, is said with the
     // quarter the game takes. A missing key takes its default without a word.
@@ -310,6 +320,12 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     print.gprintcover = r.Flag("PrintCover", "PrintCover", "N");
     print.gonecopyperplayer = r.Flag("OneCopyPerPlayer", "OneCopyPerPlayer", "Y");
     settings.gparms.Option1 = print.gonecopyperplayer == "Y";
+    // The flags that the dialog shows or the game uses, each on for "Y" alone (competitive mode
+    // also for "y"): any other text is told with what it reads as.
+    r.FlagUsable("Competitive", setup.gcompetitive, CompetitiveOn(setup.gcompetitive), true);
+    r.FlagUsable("OneCopyPerPlayer", print.gonecopyperplayer, print.gonecopyperplayer == "Y", false);
+    r.FlagUsable("Printdate", print.gprintdate, print.gprintdate == "Y", false);
+    r.FlagUsable("PrintCover", print.gprintcover, print.gprintcover == "Y", false);
 
     // 14. Highest cycle run.
     setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,

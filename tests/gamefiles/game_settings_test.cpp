@@ -346,6 +346,13 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
          "Setting Bank1Players=0x10 of game 03 holds more than a number; using 0"},
         {"Bank1Players=-0\r\n", 0, 2, 0, ""},
         {"Bank1Players= +3 \r\n", 0, 2, 3, ""},
+        // The flags count as on for "Y" (competitive mode also "y"): another text is told.
+        {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 0, 2, 0, ""},
+        {"Competitive=Yes\r\n", 0, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},
+        {"OneCopyPerPlayer=y\r\n", 0, 2, 0,
+         "Setting OneCopyPerPlayer=y of game 03 is neither Y nor N; using N"},
+        {"PrintCover=1\r\n", 0, 2, 0, "Setting PrintCover=1 of game 03 is neither Y nor N; using N"},
+        {"Printdate=\r\n", 0, 2, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
