@@ -210,7 +210,8 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
         f.CompQtr = f.storedCompQuarter;
         if (!quarterTaken)
             untakenNote(OptionLabel(OptionSetting::CompQuarter, 0), storedQuarter,
-                        "a quarter from 0.1 to 5.4", usedQuarter);
+                        "a quarter from 0.1 to 5.4",
+                        CompetitiveQuarterInUse(static_cast<float>(LeadingNumber(storedQuarter))));
     }
     for (const std::string& n : untaken) f.loadNote += (f.loadNote.empty() ? "" : ". ") + n;
     if (!f.loadNote.empty()) f.loadNote += ".";

@@ -313,7 +313,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         settings.gparms.CompQtr = QuarterLabelText(setup.gcompquarter);
         r.Usable(
             "CompQuarter", false, [](double q) { return IsCompetitiveQuarter(static_cast<float>(q)); },
-            "is not a quarter from 0.1 to 5.4", settings.gparms.CompQtr, false);
+            "is not a quarter from 0.1 to 5.4", CompetitiveQuarterInUse(setup.gcompquarter), false);
     }
 
     print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");

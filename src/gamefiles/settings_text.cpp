@@ -6,8 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "state/numeric.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -82,6 +84,21 @@ bool IsCompetitiveQuarter(float q) {
         for (int k = 1; k <= 4; ++k)
             if (q == static_cast<float>(y + k / 10.0)) return true;
     return false;
+}
+
+std::string CompetitiveQuarterInUse(float q) {
+    if (IsCompetitiveQuarter(q)) return QuarterLabelText(q);
+    // The number as a quarter is written where that is the number ("1.5", "0.0"), else in full
+    // ("2.35", which a quarter's one decimal would show as another quarter).
+    const bool label = std::isfinite(q) && static_cast<float>(std::round(q * 10.0) / 10.0) == q;
+    const std::string number = label ? QuarterLabelText(q) : FormatReportNumber(q, "");
+    // A run competes in every quarter whose label is not below the number; it replays from 1.1.
+    for (int y = 1; y <= 5; ++y)
+        for (int k = 1; k <= 4; ++k)
+            if (static_cast<float>(y + k / 10.0) >= q)
+                return number + ", competing from Quarter " +
+                       QuarterLabelText(static_cast<float>(y + k / 10.0));
+    return number + ", never competing";
 }
 
 }  // namespace tlx

@@ -38,6 +38,12 @@ enum class NumberRead {
 // is blank (its default stands in for it); the caller checks the range of what it reads.
 std::string NumberTextFault(const std::string& text, NumberRead read);
 
+// What the game makes of a stored competitive quarter q, for the notes: the quarter itself when it
+// is one ("2.4"); else the number the run compares the quarters with and the first quarter it
+// competes in ("2.35, competing from Quarter 2.4"), or that it never competes ("10.0, never
+// competing").
+std::string CompetitiveQuarterInUse(float q);
+
 // True for the quarters a game can start competing in: years 0 to 5, quarters 1 to 4, compared in
 // single precision (2.4f).
 bool IsCompetitiveQuarter(float q);

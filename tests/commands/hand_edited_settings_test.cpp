@@ -497,12 +497,24 @@ TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
         {"a competitive quarter that is no number",
          {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=soon"}},
          {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=0"}},
-         "Setting CompQuarter=soon of game 01 is not a number; using 0.0"},
+         "Setting CompQuarter=soon of game 01 is not a number; using 0.0, competing from Quarter 1.1"},
         {"a competitive quarter that is no quarter",
          {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=1.5"}},
          // Competition starts with the first quarter from 1.5 on: 2.1.
          {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=2.1"}},
-         "Setting CompQuarter=1.5 of game 01 is not a quarter from 0.1 to 5.4; using 1.5"},
+         "Setting CompQuarter=1.5 of game 01 is not a quarter from 0.1 to 5.4; using 1.5, competing from "
+         "Quarter 2.1"},
+        // A number between two quarters is named as it is, not as the quarter one decimal would
+        // show (2.3): the run competes from 2.4.
+        {"a competitive quarter between two quarters",
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=2.35"}},
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=2.4"}},
+         "Setting CompQuarter=2.35 of game 01 is not a quarter from 0.1 to 5.4; using 2.35, competing from "
+         "Quarter 2.4"},
+        {"a competitive quarter after every quarter",
+         {{"Competitive=N", "Competitive=Y"}, {"CompQuarter=2.4", "CompQuarter=9.1"}},
+         {{"Competitive=N", "Competitive=N"}},
+         "Setting CompQuarter=9.1 of game 01 is not a quarter from 0.1 to 5.4; using 9.1, never competing"},
     };
     // The fixture's settings with lines replaced; every "from" must be there.
     auto rewrite = [](const test::FixtureGame& game, const Lines& lines) {

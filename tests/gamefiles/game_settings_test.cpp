@@ -307,7 +307,8 @@ TEST_F(GameSettingsTest, EachValueIsNotedAsItIsRead) {
         {"Bank2Players=3 players\r\n",
          "Setting Bank2Players=3 players of game 03 holds more than a number; using 3"},
         {"Bank2Players=-40000\r\n", "Setting Bank2Players=-40000 of game 03 is out of range; using -32768"},
-        {"Competitive=Y\r\nCompQuarter=\r\n", "Setting CompQuarter= of game 03 is empty; using 0.0"},
+        {"Competitive=Y\r\nCompQuarter=\r\n",
+         "Setting CompQuarter= of game 03 is empty; using 0.0, competing from Quarter 1.1"},
         {"Competitive=N\r\nCompQuarter=\r\n", ""},
     };
     for (const auto& c : cases) {

@@ -172,7 +172,8 @@ class OptionsDialogTest : public QObject {
                          "Economy is \"9\" in the settings file, not an economy from 1 to 8; the game uses "
                          "1, and it stays so until you choose another. "
                          "Competitive Quarter is \"soon\" in the settings file, not a quarter from 0.1 "
-                         "to 5.4; the game uses 0.0, and it stays so until you type another."));
+                         "to 5.4; the game uses 0.0, competing from Quarter 1.1, and it stays so until you "
+                         "type another."));
         QVERIFY(test::TextFitsLabel(d.loadNote()));
         QVERIFY(d.loadNote()->isVisible());
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
