@@ -390,6 +390,11 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
                 c.value = QuarterLabelText(q);
             else
                 plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
+        } else if (c.value.find_first_of("\r\n") != std::string::npos) {
+            // A pasted name may bring a line break, which no setting can hold: said as what was
+            // typed, not as a settings file that could not be written.
+            plan.refusal = OptionLabel(c.setting, c.bank) +
+                           " holds a line break, which a setting cannot hold: type it on one line.";
         }
         if (!plan.refusal.empty()) {
             plan.changes.clear();
