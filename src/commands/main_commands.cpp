@@ -486,6 +486,33 @@ bool MainCommands::RefreshGames() {
     return false;
 }
 
+bool MainCommands::FollowFileQuarter() {
+    if (running_ || !HasGame() || gs_.settings.ginifile.empty()) return false;
+    // A stored quarter as the settings reader and the Run take it.
+    auto stored = [](const std::optional<std::string>& value) {
+        return std::clamp(value ? ProfileIntOf(*value, kDefaultCycle) : kDefaultCycle, kFirstCycle,
+                          kHighestStoredCycle);
+    };
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (!file.Read()) return false;
+    std::string value;
+    std::optional<std::string> now;
+    if (file.Text().Find(gs_.settings.gsection, "CurrentCycle", &value)) now = value;
+    // Unchanged since this copy read or wrote it, or left behind on purpose here.
+    if (now == gs_.settings.gfilecurrentcycle ||
+        gs_.model.gcurrentcycle != stored(gs_.settings.gfilecurrentcycle))
+        return false;
+    gs_.settings.gfilecurrentcycle = now;
+    const int cycle = stored(now);
+    if (cycle == gs_.model.gcurrentcycle) return false;
+    SetCurrentCycle(gs_.model, cycle);
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = "Another copy of the program moved the game to Quarter " + view_.period +
+                   ", which the period box now shows";
+    ShowPrintOffReason(false);
+    return true;
+}
+
 std::string MainCommands::GameGoneText(int number, const std::string& name) const {
     const std::string text = "Game " + TwoDigits(number) + " (" + name +
                              ") is no longer listed: the settings file " + gs_.settings.ginifile +

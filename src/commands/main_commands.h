@@ -144,6 +144,13 @@ class MainCommands : private NewGameHost {
     // so, and false is returned. A file that cannot be read now leaves the list as it was. The
     // window calls it whenever it is activated; the commands that use the list call it first.
     bool RefreshGames();
+    // The chosen game's quarter as the settings file holds it now, when another copy of the
+    // program has run or moved the game since this copy last read or wrote that quarter and this
+    // copy still stands where it then was: the period box follows, and the status line says so,
+    // so that what is entered next goes to the quarter the game stands at. A quarter the teacher
+    // chose here (typed into the box, or the one the decision form showed last) stays. Returns
+    // true when the quarter followed. The window calls it whenever it is activated.
+    bool FollowFileQuarter();
     // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
     void Utility(const std::string& item);
     void PeriodKey(char key, bool* swallowed);

@@ -485,11 +485,13 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TlxMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // Another copy of the program may have made a game, or the teacher removed one by hand, while
-    // another window was in front. Not while a command runs: it reads the list itself.
+    // Another copy of the program may have made a game or run one, or the teacher removed one by
+    // hand, while another window was in front. Not while a command runs: it reads the list itself.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing_ && !commands_.Running() &&
         !inCommand_) {
-        commands_.RefreshGames();
+        // The quarter too, when another copy ran the game on; a label still being typed into the
+        // period box is the teacher's and stays.
+        if (commands_.RefreshGames() && !tlxmainYear_->isModified()) commands_.FollowFileQuarter();
         Sync();
     }
 }

@@ -752,6 +752,60 @@ class MainWindowTest : public QObject {
         QVERIFY(w.runButton()->isEnabled());
     }
 
+    // Another copy runs the game on while this one stands where both read it: activated, this
+    // window's period box follows the file, and says so, so that decisions typed next go to the
+    // quarter the game stands at, not into one already run. A quarter the teacher chose here (typed
+    // into the box, or left by the decision form) stays.
+    void thePeriodBoxFollowsAnotherCopysRun() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 9);
+        TlxMain w(*p.gs, &p.profile);
+        int formsAt = 0;
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* form = qobject_cast<DecForm*>(&d)) formsAt = form->logic().ShownCycle();
+            return int(QDialog::Rejected);
+        });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto activate = [&] {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        };
+        auto otherCopyRuns = [&] {
+            auto gs = MakeGameState();
+            test::QuietWindow host;
+            MainCommands other(*gs, host);
+            other.Startup();
+            other.RunButton();
+            QVERIFY(other.View().status.starts_with("Finished Running Cycle"));
+        };
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        otherCopyRuns();  // 2.3, so the file holds 2.4
+        activate();
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(w.statusLine()->text(),
+                 QString("Another copy of the program moved the game to Quarter 2.4, which "
+                         "the period box now shows; ") +
+                     QString(kNoRunYet).arg("2.4"));
+        Click(w.decisionButton());
+        QCOMPARE(formsAt, 8);
+
+        // The teacher typed 2.2 here to run it again: another copy's run leaves it.
+        w.periodBox()->setFocus(Qt::TabFocusReason);
+        w.periodBox()->selectAll();
+        QTest::keyClicks(w.periodBox(), "2.2");
+        QTest::keyClick(w.periodBox(), Qt::Key_Return);
+        QCOMPARE(w.periodBox()->text(), QString("2.2"));
+        otherCopyRuns();  // 2.4, so the file holds 3.1
+        activate();
+        QCOMPARE(w.periodBox()->text(), QString("2.2"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("9"));
+    }
+
     // Menu items with nothing behind them are shown with their captions but cannot be chosen;
     // the Utilities items keep their message.
     void itemsWithoutAnActionAreDisabled() {
