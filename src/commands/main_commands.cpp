@@ -505,6 +505,9 @@ bool MainCommands::FollowFileQuarter() {
     gs_.settings.gfilecurrentcycle = now;
     const int cycle = stored(now);
     if (cycle == gs_.model.gcurrentcycle) return false;
+    // A run made here that could be printed still can: the game moved on from where it left it,
+    // as when another copy's quarter was kept at the end of the run.
+    if (PrintEnabled()) gs_.run.standsAt = static_cast<int16_t>(cycle);
     SetCurrentCycle(gs_.model, cycle);
     view_.period = PeriodBoxText(gs_.model);
     view_.status = "Another copy of the program moved the game to Quarter " + view_.period +

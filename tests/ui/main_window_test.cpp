@@ -804,6 +804,20 @@ class MainWindowTest : public QObject {
         activate();
         QCOMPARE(w.periodBox()->text(), QString("2.2"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("9"));
+
+        // The run of 2.2 here keeps the other copy's 3.1; the other copy runs that on to 3.2, and
+        // the run made here can still be printed once the box follows.
+        Click(w.runButton());
+        QCOMPARE(w.periodBox()->text(), QString("3.1"));
+        QVERIFY(w.printButton()->isEnabled());
+        otherCopyRuns();
+        activate();
+        QCOMPARE(w.periodBox()->text(), QString("3.2"));
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString(
+                "Another copy of the program moved the game to Quarter 3.2, which the period box now shows"));
+        QVERIFY(w.printButton()->isEnabled());
     }
 
     // Menu items with nothing behind them are shown with their captions but cannot be chosen;
