@@ -550,6 +550,9 @@ void MainCommands::NewGame() {
 
 void MainCommands::EnterDecisions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
+    // Decisions go to the quarter the game stands at: where another copy ran it on to, unless the
+    // teacher chose a quarter here.
+    const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
     view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
     gs_.decisionStatus.gdecstatus.clear();
@@ -568,6 +571,9 @@ void MainCommands::EnterDecisions() {
     reasonShown_ = PrintOffReason();
     std::string finished =
         "Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    if (!followedTo.empty())
+        finished =
+            WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
     for (const std::string* note : {&gs_.decisionStatus.gdecstatus, &gs_.fileNotes.gsettingsnote, &unread})
         finished = WithNote(finished, *note);
     view_.status = WithNote(finished, reasonShown_);

@@ -149,7 +149,8 @@ class MainCommands : private NewGameHost {
     // copy still stands where it then was: the period box follows, and the status line says so,
     // so that what is entered next goes to the quarter the game stands at. A quarter the teacher
     // chose here (typed into the box, or the one the decision form showed last) stays. Returns
-    // true when the quarter followed. The window calls it whenever it is activated.
+    // true when the quarter followed. The window calls it whenever it is activated, and Enter
+    // Decisions before it opens the form.
     bool FollowFileQuarter();
     // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
     void Utility(const std::string& item);

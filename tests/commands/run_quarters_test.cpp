@@ -221,5 +221,42 @@ TEST(RunQuartersTest, AQuarterThatWasNotSavedLeadsTheStatusLine) {
     }
 }
 
+// Copy B stands at 2.2 as it read the file; copy A runs 2.2. B's Enter Decisions opens the form
+// at 2.3, where the game now stands, and says why, so that B's decisions do not go into the quarter
+// A already ran. A quarter the teacher typed into B's box stays.
+TEST(RunQuartersTest, EnterDecisionsOpensAtTheQuarterAnotherCopyRanTheGameOnTo) {
+    test::FixtureGame game("decide_after_other_run", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+    SetProgramFolderForTesting(game.Folder().string());
+    struct FormWindow : test::QuietWindow {
+        int formAt = 0;
+        void ShowDecisionForm(GameState& gs) override { formAt = gs.model.gcurrentcycle; }
+    };
+    auto bgs = MakeGameState();
+    FormWindow bhost;
+    MainCommands b(*bgs, bhost);
+    b.Startup();
+    ASSERT_EQ(b.View().period, "2.2");
+    Copy a;
+    a.commands.RunButton();
+    ASSERT_EQ(game.Setting("CurrentCycle"), "7");
+
+    b.EnterDecisions();
+    EXPECT_EQ(bhost.formAt, 7);
+    EXPECT_EQ(b.View().period, "2.3");
+    EXPECT_TRUE(b.View().status.starts_with(
+        "Finished Entering Decisions 2.3; another copy of the program had moved the game to Quarter 2.3"))
+        << b.View().status;
+
+    // The teacher types 2.2 into B's box to look at it again; A runs on to 2.4 meanwhile.
+    ASSERT_TRUE(b.PeriodLeave("2.2"));
+    a.commands.RunButton();
+    ASSERT_EQ(game.Setting("CurrentCycle"), "8");
+    b.EnterDecisions();
+    EXPECT_EQ(bhost.formAt, 6);
+    EXPECT_EQ(b.View().period, "2.2");
+    EXPECT_EQ(b.View().status.find("another copy"), std::string::npos) << b.View().status;
+    SetProgramFolderForTesting("");
+}
+
 }  // namespace
 }  // namespace tlx
