@@ -417,6 +417,7 @@ void MainCommands::SelectGame(int listIndex) {
     if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
     view_.selected = listIndex;
     gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
+    quarterFromForm_ = false;  // the game's quarter is read afresh
     const ProfileSnapshot file(gs_.settings.ginifile);
     ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
     ShowHeader();
@@ -487,7 +488,7 @@ bool MainCommands::RefreshGames() {
 }
 
 bool MainCommands::FollowFileQuarter() {
-    if (running_ || !HasGame() || gs_.settings.ginifile.empty()) return false;
+    if (running_ || !HasGame() || gs_.settings.ginifile.empty() || quarterFromForm_) return false;
     // A stored quarter as the settings reader and the Run take it.
     auto stored = [](const std::optional<std::string>& value) {
         return std::clamp(value ? ProfileIntOf(*value, kDefaultCycle) : kDefaultCycle, kFirstCycle,
@@ -566,6 +567,7 @@ void MainCommands::EnterDecisions() {
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowOpenGame();
     host_.ShowDecisionForm(gs_);
+    quarterFromForm_ = true;
     // The quarter the form showed last is the one the next Run replays to: the period box says so.
     view_.period = PeriodBoxText(gs_.model);
     reasonShown_ = PrintOffReason();
@@ -624,6 +626,7 @@ void MainCommands::FullCycle() {
     // The run read the game's header and settings; the printers come with them.
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     ShowOpenGame();
+    quarterFromForm_ = false;  // the game stands where the Run saved it, or where the file keeps it
     // The period box shows the quarter the settings file holds, which the next Run replays to.
     const std::string finished =
         "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);

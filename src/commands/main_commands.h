@@ -210,6 +210,9 @@ class MainCommands : private NewGameHost {
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
+    // The decision form left the quarter here since this copy last read or saved the game's
+    // quarter: another copy's run does not move it (FollowFileQuarter).
+    bool quarterFromForm_ = false;
 };
 
 }  // namespace tlx

@@ -247,10 +247,17 @@ TEST(RunQuartersTest, EnterDecisionsOpensAtTheQuarterAnotherCopyRanTheGameOnTo) 
         "Finished Entering Decisions 2.3; another copy of the program had moved the game to Quarter 2.3"))
         << b.View().status;
 
-    // The teacher types 2.2 into B's box to look at it again; A runs on to 2.4 meanwhile.
-    ASSERT_TRUE(b.PeriodLeave("2.2"));
+    // The quarter the form showed last is the one the teacher works on here: A's run of 2.3 while
+    // the form was open leaves B at 2.3, where a Run replays the decisions just entered.
     a.commands.RunButton();
     ASSERT_EQ(game.Setting("CurrentCycle"), "8");
+    EXPECT_FALSE(b.FollowFileQuarter());
+    EXPECT_EQ(b.View().period, "2.3");
+
+    // The teacher types 2.2 into B's box to look at it again; A runs on to 3.1 meanwhile.
+    ASSERT_TRUE(b.PeriodLeave("2.2"));
+    a.commands.RunButton();
+    ASSERT_EQ(game.Setting("CurrentCycle"), "9");
     b.EnterDecisions();
     EXPECT_EQ(bhost.formAt, 6);
     EXPECT_EQ(b.View().period, "2.2");
