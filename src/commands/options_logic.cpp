@@ -21,8 +21,7 @@ namespace tlx {
 
 namespace {
 
-// Players of one bank that a game can hold; more is a typing error.
-constexpr int kMaxPlayers = 99;
+constexpr int kMaxPlayers = kMaxBankPlayers;
 
 // A box's text without the blanks, tabs and line breaks around it: a number pasted from a
 // spreadsheet brings its line break along, as the decision form's boxes know.

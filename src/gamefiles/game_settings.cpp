@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "gamefiles/options_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
@@ -336,8 +337,10 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
         settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
         const std::string players = "Bank" + std::to_string(k) + "Players";
         setup.gplayers(k) = r.Number16(players);
+        // Told as the options dialog tells it: players its box would not take, though the game
+        // uses them as read (the report dialog starts their pages at its most copies).
         r.Usable(
-            players, true, [](double p) { return p >= INT16_MIN && p <= INT16_MAX; }, "is out of range",
+            players, true, [](double p) { return p >= 0 && p <= kMaxBankPlayers; }, "is out of range",
             std::to_string(setup.gplayers(k)));
     }
     // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second

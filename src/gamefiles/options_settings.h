@@ -15,6 +15,10 @@
 
 namespace tlx {
 
+// Players of one bank that a game can hold: more is a typing error, which the options dialog's box
+// refuses and the settings reader tells.
+constexpr int kMaxBankPlayers = 99;
+
 // One setting of the options dialog. BankName and BankPlayers belong to a bank (1..8); Printer,
 // Font and FontSize are common to every game; the others belong to the game's section.
 enum class OptionSetting {

@@ -347,6 +347,10 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
          "Setting Bank1Players=0x10 of game 03 holds more than a number; using 0"},
         {"Bank1Players=-0\r\n", 0, 2, 0, ""},
         {"Bank1Players= +3 \r\n", 0, 2, 3, ""},
+        // Players the options dialog's box would not take are told as it tells them.
+        {"Bank1Players=-3\r\n", 0, 2, -3, "Setting Bank1Players=-3 of game 03 is out of range; using -3"},
+        {"Bank1Players=150\r\n", 0, 2, 150, "Setting Bank1Players=150 of game 03 is out of range; using 150"},
+        {"Bank1Players=99\r\n", 0, 2, 99, ""},
         // The flags count as on for "Y" (competitive mode also "y"): another text is told.
         {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 0, 2, 0, ""},
         {"Competitive=Yes\r\n", 0, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},
