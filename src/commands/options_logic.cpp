@@ -281,8 +281,11 @@ std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::str
 
 bool ApplyFontChoice(OptionsForm& form, const std::vector<std::string>& printerFonts, const std::string& face,
                      double size) {
-    if (std::find(printerFonts.begin(), printerFonts.end(), face) == printerFonts.end()) return false;
-    form.DefaultFont = face;
+    // No face chosen in the list (the game stores none, or one this machine lacks): the size the
+    // teacher chose is taken with the face as it is, not dropped without a word.
+    if (!face.empty() && std::find(printerFonts.begin(), printerFonts.end(), face) == printerFonts.end())
+        return false;
+    if (!face.empty()) form.DefaultFont = face;
     form.Defaultfontsize = GeneralNumber(static_cast<float>(size));
     return true;
 }

@@ -78,7 +78,8 @@ std::string FontSizeRefusal();
 // The face the font dialog starts on: the form's font when the printer has it, else empty.
 std::string FontDialogPreset(const OptionsForm& form, const std::vector<std::string>& printerFonts);
 // The font dialog confirmed: a face among the printer's fonts becomes the form's font with its
-// size (saved with the form); another face changes nothing. Returns whether the choice was taken.
+// size (saved with the form); with no face chosen (empty) the size alone is taken; another face
+// changes nothing. Returns whether the choice was taken.
 bool ApplyFontChoice(OptionsForm& form, const std::vector<std::string>& printerFonts, const std::string& face,
                      double size);
 

@@ -94,7 +94,10 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
 }
 
 std::string FontChooser::face() const {
-    return list_->currentItem() ? S(list_->currentItem()->text()) : "";
+    // The face chosen, not the entry the keyboard passed: a list given the focus with none chosen
+    // puts its cursor on the first entry without choosing it.
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    return chosen.isEmpty() ? "" : S(chosen.front()->text());
 }
 
 double FontChooser::size() const {

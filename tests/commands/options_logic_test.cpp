@@ -380,6 +380,34 @@ TEST(OptionsLogicTest, PrinterAndFontChoicesWaitForTheSave) {
     EXPECT_EQ(form.Defaultfontsize, "10");
 }
 
+// The font chooser confirmed with a size and no face chosen in its list (a new game stores no
+// font, and a font this machine lacks has no entry): the size is taken and the face stays as it
+// was, rather than the choice being dropped without a word. A face the printer lacks still
+// changes nothing.
+TEST(OptionsLogicTest, ASizeChosenWithoutAFaceIsTaken) {
+    OptionsFixture f("opt_size_alone");
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
+    const std::vector<std::string> fonts = {"Liberation Serif", "Liberation Sans"};
+    ASSERT_EQ(form.DefaultFont, "");
+    ASSERT_EQ(FontDialogPreset(form, fonts), "");
+    ASSERT_TRUE(ApplyFontChoice(form, fonts, "", 12));
+    EXPECT_EQ(form.DefaultFont, "");
+    EXPECT_EQ(form.Defaultfontsize, "12");
+    std::string msg;
+    ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
+    EXPECT_EQ(f.Key("FONTSIZE", "DATA"), "12");
+    EXPECT_EQ(f.Key("FONT", "DATA"), "(missing)");  // nothing written for the face
+
+    form.DefaultFont = "Nonexistent Face";
+    ASSERT_TRUE(ApplyFontChoice(form, fonts, "", 9.5));
+    EXPECT_EQ(form.DefaultFont, "Nonexistent Face");
+    EXPECT_EQ(form.Defaultfontsize, "9.5");
+    EXPECT_FALSE(ApplyFontChoice(form, fonts, "Other Face", 11));
+    EXPECT_EQ(form.DefaultFont, "Nonexistent Face");
+    EXPECT_EQ(form.Defaultfontsize, "9.5");
+}
+
 // A settings file that cannot be written (a full disk here): the save writes nothing, says why,
 // and the dialog keeps what was typed.
 TEST(OptionsLogicTest, AFailedSaveSaysWhyAndWritesNothing) {

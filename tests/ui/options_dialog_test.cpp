@@ -816,6 +816,42 @@ class OptionsDialogTest : public QObject {
         PrinterChooser pc({"Laser", "Ink"}, "Ink");
         QCOMPARE(pc.chosen(), std::string("Ink"));
     }
+
+    // A game that stores no report font (every new game): the chooser opens with no face chosen,
+    // and the keyboard passing through the list chooses none. A size picked and confirmed is
+    // taken, and the reports keep printing in the face they did, not in the list's first font.
+    void aSizeAloneKeepsTheFace() {
+        test::UiProgram p;
+        Open(p);
+        WritePrivateProfileString("DATA", "FONTSIZE", "10", p.Ini());
+        Parms d(*p.gs, &p.profile);
+        d.setPrinterFonts({"A", "B"});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QString face = "(not asked)";
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+            if (!chooser || !chooser->isVisible()) return;
+            poll.stop();
+            // The list takes the focus first; Tab goes on to the sizes, Down picks 11, Return is OK.
+            chooser->list()->setFocus(Qt::TabFocusReason);
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(chooser->list(), &in);
+            QTest::keyClick(chooser->list(), Qt::Key_Tab);
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Down);
+            face = QString::fromStdString(chooser->face());
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
+            if (chooser->isVisible()) chooser->reject();
+        });
+        poll.start();
+        d.ChooseFont();
+        QCOMPARE(face, QString());
+        QCOMPARE(d.form().DefaultFont, std::string());
+        QCOMPARE(d.form().Defaultfontsize, std::string("11"));
+        QCOMPARE(d.fontSizeLabel()->text(), QString("11"));
+    }
 };
 
 QTEST_MAIN(OptionsDialogTest)
