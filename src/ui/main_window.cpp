@@ -232,8 +232,14 @@ void TlxMain::Build() {
     Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }); });
     Bind(tlxmainExit_, tlxExit_);
 
-    connect(gameList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (syncing_ || row < 0) return;
+    // A game is chosen when its entry is: by a click, an arrow key or Space. The list's cursor alone
+    // chooses nothing, so that Tab into a list with no game chosen (which puts the cursor on the
+    // first entry) only brings the keyboard there.
+    connect(gameList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = gameList_->selectedItems();
+        if (syncing_ || chosen.isEmpty()) return;
+        const int row = gameList_->row(chosen.front());
+        if (row == commands_.View().selected) return;
         Do([this, row] { commands_.ChooseGame(row); });
     });
     connect(gameList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

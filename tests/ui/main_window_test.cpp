@@ -1075,6 +1075,39 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // With no game chosen (the chosen one was removed), Tab into the game list only brings the
+    // keyboard there: the list's cursor goes to its first entry but chooses nothing, so merely
+    // passing through reads no game and writes nothing. Space or an arrow chooses, as a click does.
+    void tabIntoTheGameListChoosesNothing() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const std::string others = "[Data02]\nName=Other\nInstructor=Dr Other\n[Data03]\nName=Third\n";
+        std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << others;
+        QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!w.runButton()->isEnabled());
+        QCOMPARE(w.gameList()->count(), 2);
+        const QString status = w.statusLine()->text();
+        w.newGameButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.newGameButton(), Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.gameList()));
+        QVERIFY(!w.runButton()->isEnabled());
+        QCOMPARE(w.profLabel()->text(), QString());
+        QCOMPARE(w.statusLine()->text(), status);
+        QCOMPARE(p.Key("DATA02", "Printdate"),
+                 std::string("(missing)"));  // choosing writes the flags it lacks
+        QTest::keyClick(w.gameList(), Qt::Key_Space);
+        QVERIFY(w.runButton()->isEnabled());
+        QCOMPARE(w.profLabel()->text(), QString("Dr Other"));
+        QTest::keyClick(w.gameList(), Qt::Key_Down);
+        QCOMPARE(w.gameList()->currentRow(), 1);
+        QCOMPARE(w.commands().View().selected, 1);
+        QCOMPARE(w.profLabel()->text(), QString());  // Third names no instructor
+    }
+
     // A name with "<" or "&" shows as typed, never read as markup.
     void namesShowAsTyped() {
         test::UiProgram p;
