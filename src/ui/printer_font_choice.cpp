@@ -82,8 +82,11 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
     size_->setFixedWidth(80);
     sizes_->setFixedWidth(80);
     right->addWidget(sizes_);
-    connect(sizes_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
-        if (!text.isEmpty()) size_->setText(text);
+    // A size chosen in the list goes into the box; the list's cursor alone (the keyboard passing
+    // through a list that holds no entry for the stored size) changes nothing.
+    connect(sizes_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = sizes_->selectedItems();
+        if (!chosen.isEmpty()) size_->setText(chosen.front()->text());
     });
     connect(sizes_, &QListWidget::itemDoubleClicked, this, &FontChooser::accept);
     row->addLayout(left, 1);

@@ -852,6 +852,40 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.form().Defaultfontsize, std::string("11"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("11"));
     }
+
+    // A stored size the list of sizes does not hold (10.5): the keyboard passing through that
+    // list leaves the size box as it is, and OK keeps 10.5, not the list's first size.
+    void passingThroughTheSizesKeepsTheSize() {
+        test::UiProgram p;
+        Open(p);
+        WritePrivateProfileString("DATA", "FONT", "B", p.Ini());
+        WritePrivateProfileString("DATA", "FONTSIZE", "10.5", p.Ini());
+        Parms d(*p.gs, &p.profile);
+        d.setPrinterFonts({"A", "B"});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QString box = "(not asked)";
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+            if (!chooser || !chooser->isVisible()) return;
+            poll.stop();
+            chooser->list()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(chooser->list(), Qt::Key_Tab);  // into the sizes
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(chooser->focusWidget(), &in);
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);  // on to the size box
+            box = chooser->sizeBox()->text();
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
+            if (chooser->isVisible()) chooser->reject();
+        });
+        poll.start();
+        d.ChooseFont();
+        QCOMPARE(box, QString("10.5"));
+        QCOMPARE(d.form().DefaultFont, std::string("B"));
+        QCOMPARE(d.form().Defaultfontsize, std::string("10.5"));
+    }
 };
 
 QTEST_MAIN(OptionsDialogTest)
