@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
@@ -100,10 +101,31 @@ bool IsFigure(bool placedAsValue, std::string_view text) {
     if (placedAsValue) return true;
     bool digit = false;
     for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (std::string_view(".,%$()- ").find(c) == std::string_view::npos)
-            return false;
+        switch (c) {
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                digit = true;
+                break;
+            case '.':
+            case ',':
+            case '%':
+            case '$':
+            case '(':
+            case ')':
+            case '-':
+            case ' ':
+                break;
+            default:
+                return false;
+        }
     }
     return digit;
 }
@@ -260,6 +282,7 @@ void PageComposer::DrawScaledText(double x, double y, const std::string& text, d
 void PageComposer::PlaceText(double x, double y, const std::string& text, const TextPlacement& placement) {
     Item& it = HoldText(x, y, text);
     it.placement = placement;
+    it.figure = IsFigure(placement.number, text);
     it.blank = target_.TextWidth(" ");
     it.fontInk = target_.Extents();
     it.ink = target_.TextInk(text);
@@ -270,6 +293,7 @@ PageComposer::Item& PageComposer::HoldText(double x, double y, const std::string
     it.x = x;
     it.y = y;
     it.text = text;
+    it.figure = IsFigure(false, text);
     it.font = font_;
     return it;
 }
@@ -288,7 +312,7 @@ void PageComposer::SetTargetFont(const PrintFont& font) {
     if (!(target_.Font() == font)) target_.SetFont(font);
 }
 
-double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
+double PageComposer::SheetScale(const std::vector<size_t>& texts, double ceiling) const {
     // Two texts of different rows that share some width must not reach into each other: the ink
     // of the upper one ends, and that of the lower one begins, a rule's room apart. The baseline
     // of a text at the share f of its size lies f x ascent below its top.
@@ -297,7 +321,7 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
                      [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
     double deepest = 0;  // the most any text reaches below its top, so pairs further apart fit
     for (size_t i : byTop) deepest = std::max(deepest, items_[i].fontInk.ascent + items_[i].fontInk.inkBelow);
-    double f = 1;
+    double f = ceiling;
     for (size_t k = 0; k < byTop.size(); ++k) {
         const Item& a = items_[byTop[k]];
         if (a.fontInk.unitsPerPoint <= 0) continue;
@@ -319,11 +343,11 @@ double PageComposer::SheetScale(const std::vector<size_t>& texts) const {
             const double rAnchor = std::clamp(r.placement.anchor, r.x, r.x + r.placement.width);
             const double reaches = (l.x + l.placement.width - lAnchor) + (rAnchor - r.x);
             const double apart = reaches > kEpsilon ? (rAnchor - lAnchor) / reaches : 1e9;
-            if (apart >= 1 - kEpsilon) continue;  // side by side at the chosen size
+            if (apart >= ceiling - kEpsilon) continue;  // side by side at the ceiling
             f = std::min(f, std::max(rows, apart));
         }
     }
-    return std::min(f, 1.0);
+    return std::min(f, ceiling);
 }
 
 // How far each end of a rule may draw in, by the group of its strokes (a double rule draws in as
@@ -598,21 +622,167 @@ void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<
 
 }  // namespace
 
-double ChooseSheetScale(double top, double floor, double points, const std::function<bool(double)>& fits) {
-    if (top <= floor || points <= 0 || fits(top)) return std::max(top, floor);
-    // Below the top, sizes are tried on one grid of printed sizes whatever the chosen size, so
-    // that a larger chosen size never prints the sheet smaller than a smaller one does.
-    auto scaleAt = [&](long k) { return std::max(floor, static_cast<double>(k) * kSizeStep / points); };
-    long lo = std::lround(std::floor(floor * points / kSizeStep));
-    long hi = std::max(lo, std::lround(std::ceil(top * points / kSizeStep)) - 1);
-    while (lo < hi) {
-        const long mid = lo + (hi - lo + 1) / 2;
-        if (fits(scaleAt(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
+bool SheetPrint::Whole(const std::vector<double>* widest) const {
+    const double full = scale * (1 - 1e-12);
+    if (!std::all_of(heights.begin(), heights.end(), [&](double h) { return h >= full; })) return false;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const double held = widest && i < widest->size() ? std::min(scale, (*widest)[i]) : scale;
+        if (widths[i] >= 0 && widths[i] < held * (1 - 1e-12)) return false;
     }
-    return scaleAt(lo);
+    return true;
+}
+
+bool SheetPrint::NoLowerNoNarrower(const SheetPrint& held, double share) const {
+    for (size_t i = 0; i < heights.size(); ++i)
+        if (heights[i] < held.heights[i] * (1 - 1e-12)) return false;
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] >= 0 && widths[i] < share * held.widths[i]) return false;
+    return true;
+}
+
+void SheetPrint::Hold(const SheetPrint& p) {
+    for (size_t i = 0; i < heights.size(); ++i) heights[i] = std::max(heights[i], p.heights[i]);
+    for (size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], p.widths[i]);
+}
+
+namespace {
+
+// One walk of the size search up the sizes it tries (ascending).
+class SizeWalk {
+  public:
+    SizeWalk(const std::vector<double>& sizes, const SheetComposer& compose,
+             const std::vector<double>* widest)
+        : sizes_(sizes), compose_(compose), widest_(widest) {}
+
+    // Starts the walk, among the sizes below end: false when the sheet does not fit at the first.
+    bool Start(size_t end) {
+        held_ = At(0);
+        if (!held_.fits) return false;
+        // Up to where the sheet first prints less than whole, every size is taken (each whole
+        // size is higher and wider than the ones below it): found by halving, as walking is slow.
+        if (held_.Whole(widest_)) {
+            size_t hi = std::min(end, sizes_.size());  // past the sizes known whole
+            while (taken_ + 1 < hi) {
+                const size_t mid = taken_ + (hi - taken_) / 2;
+                const SheetPrint& p = At(mid);
+                if (p.fits && p.Whole(widest_)) {
+                    taken_ = mid;
+                    held_ = p;
+                } else {
+                    hi = mid;
+                }
+            }
+        }
+        next_ = taken_ + 1;
+        return true;
+    }
+    // Starts the walk at size k, known to print whole (each size below it too).
+    void StartAt(size_t k) {
+        taken_ = k;
+        held_ = At(k);
+        next_ = k + 1;
+    }
+    // Whether the walk, where it stands, would take what the sheet prints at size k.
+    bool Takes(size_t k) {
+        const SheetPrint& p = At(k);
+        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare);
+    }
+    // The largest size at which the rows fit (they fit at every size below it; the first size when
+    // they fit at none): the last size, or found by halving.
+    size_t LargestFitting() {
+        size_t lo = 0, hi = sizes_.size() - 1;
+        if (At(hi).fits) return hi;
+        while (lo + 1 < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            (At(mid).fits ? lo : hi) = mid;
+        }
+        return lo;
+    }
+    // The size taken at a chosen size whose rows leave room up to limit: limit itself when the walk
+    // would take it, else the last size taken below it.
+    double TakenAt(double limit) {
+        if (sizes_[taken_] >= limit) {  // among the sizes the walk started with, all whole
+            const SheetPrint p = compose_(limit, widest_);
+            if (p.fits && p.Whole(widest_)) return limit;
+            // Not whole below a whole size: the sizes passed over need not be whole either, and
+            // a walk among the sizes below the limit finds what it takes.
+            size_t end = 0;
+            while (end < sizes_.size() && sizes_[end] < limit) ++end;
+            SizeWalk below(sizes_, compose_, widest_);
+            if (!below.Start(end)) return sizes_[0];
+            return below.TakenAt(limit);
+        }
+        for (; next_ < sizes_.size() && sizes_[next_] <= limit; ++next_) {
+            if (!At(next_).fits) return sizes_[taken_];  // the rows leave no more room
+            if (!Takes(next_)) continue;
+            taken_ = next_;
+            held_.Hold(At(taken_));
+        }
+        const SheetPrint p = compose_(limit, widest_);
+        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare) ? limit : sizes_[taken_];
+    }
+
+    // What the sheet prints at size k, composed once.
+    const SheetPrint& Prints(size_t k) { return At(k); }
+
+  private:
+    const SheetPrint& At(size_t k) {
+        auto [at, fresh] = prints_.try_emplace(k);
+        if (fresh) at->second = compose_(sizes_[k], widest_);
+        return at->second;
+    }
+
+    const std::vector<double>& sizes_;
+    const SheetComposer& compose_;
+    const std::vector<double>* widest_;
+    std::map<size_t, SheetPrint> prints_;
+    SheetPrint held_;  // the highest and widest each text printed at the sizes taken
+    size_t taken_ = 0, next_ = 1;
+};
+
+}  // namespace
+
+double ChooseSheetScale(const SheetSizes& range, double points, const SheetComposer& compose,
+                        std::vector<double>& widest) {
+    widest.clear();
+    const double floor = range.floor, top = std::max(range.top, floor);
+    const double highest = std::max(range.highest, top);
+    if (top <= floor || points <= 0) return top;
+    // The sizes walked: the floor, the grid of printed sizes above it, the highest; the same
+    // printed sizes whatever the chosen size.
+    std::vector<double> sizes{floor};
+    for (long k = std::lround(std::floor(floor * points / kSizeStep)) + 1;; ++k) {
+        const double f = static_cast<double>(k) * kSizeStep / points;
+        if (f >= highest * (1 - 1e-12)) break;
+        if (f > floor * (1 + 1e-12)) sizes.push_back(f);
+    }
+    sizes.push_back(highest);
+    // The first size within kWidthBeforeSize of the one given.
+    auto near = [&](size_t largest) {
+        size_t k = 0;
+        while (k < largest && sizes[k] < kWidthBeforeSize * sizes[largest] * (1 - 1e-12)) ++k;
+        return k;
+    };
+    // Where the sheet comes within kWidthBeforeSize of the largest size at which its rows fit:
+    // when its figures print narrower there than whole, the sheet is crowded, and they print at
+    // every size no wider than there; else as wide as they fit.
+    SizeWalk free(sizes, compose, nullptr);
+    const size_t nearest = near(free.LargestFitting());
+    const SheetPrint& atNear = free.Prints(nearest);
+    if (!atNear.fits) return floor;  // the rows fit at no size
+    if (!atNear.Whole()) widest = atNear.widths;
+    // Whole at the top (as wide as the figures are held to), the sheet is higher and wider there
+    // than at any size below it; else the walk finds where it stops, from where the sheet prints
+    // whole (held so) at the nearest size.
+    const std::vector<double>* held = widest.empty() ? nullptr : &widest;
+    const SheetPrint atTop = compose(top, held);
+    if (atTop.fits && atTop.Whole(held)) return top;
+    SizeWalk walk(sizes, compose, held);
+    if (atNear.Whole(held))
+        walk.StartAt(nearest);
+    else if (!walk.Start(sizes.size()))
+        return floor;
+    return walk.TakenAt(top);
 }
 
 // One sheet being composed: its texts, rows and rules, and what the stages decide for each text
@@ -628,6 +798,10 @@ class PageComposer::Sheet {
     double Points() const { return points_; }
     // Composes the sheet at the scale f: whether its rows fit within the limits.
     bool Compose(double f, bool lastResort);
+    // Composes the sheet at the scale f, its figures no wider than widest (shares of the chosen
+    // size in the order of SheetPrint's texts; none: as wide as they fit), and tells what it
+    // prints there. Later compositions keep to widest too.
+    SheetPrint Print(double f, const std::vector<double>* widest);
     // Places the texts and rules where the sheet composed at the scale f puts them.
     void Apply(double f);
 
@@ -641,6 +815,13 @@ class PageComposer::Sheet {
     // The worded texts that share their size and narrowing.
     void GroupLabels();
     bool HeadingRule(const Item& rule) const;
+    // What the stages ask of each rule at every scale, worked out once: whether it is a heading's
+    // own, the figures whose edges its ends follow, and the texts it may run beside.
+    struct RuleTexts {
+        bool heading = false;
+        std::vector<size_t> left, right, beside;
+    };
+    void FindRuleTexts();
     std::pair<double, double> RuleEnds(const Item& rule, double scale) const;
     std::pair<double, double> Span(size_t i, double scale) const;
     std::vector<std::vector<size_t>> FigureColumns(double scale);
@@ -654,6 +835,9 @@ class PageComposer::Sheet {
     bool GiveWayToRules(double f, bool lastResort);
     void ShareLabelSizes();
     bool ComposeAt(double f, bool lastResort);
+    double NarrowestFigure(double f) const;
+    // The texts a SheetPrint tells of: those with something to print.
+    bool Printed(size_t i) const;
 
     std::vector<Item>& items_;
     double width_, tolerance_;
@@ -663,6 +847,9 @@ class PageComposer::Sheet {
     std::vector<std::vector<size_t>> labelTables_;
     std::vector<bool> inTable_;  // of each text: one of several that share their narrowing
     std::vector<double> ruleRow_, kept_, shift_, height_;
+    std::vector<double> widest_;  // of each text: the widest it may print (share of the chosen size)
+    std::vector<double> keptAsPlaced_, heightAsPlaced_;  // the sheet composed with no column moved
+    std::map<size_t, RuleTexts> ruleTexts_;              // by rule
 };
 
 // Gathers the sheet's texts (those the composer may condense), its rows and its horizontal rules.
@@ -674,7 +861,8 @@ PageComposer::Sheet::Sheet(std::vector<Item>& items, double width)
       ruleRow_(items.size(), 0),
       kept_(items.size(), 1),
       shift_(items.size(), 0),
-      height_(items.size(), 1) {
+      height_(items.size(), 1),
+      widest_(items.size(), std::numeric_limits<double>::infinity()) {
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
         if (it.line && std::abs(it.y - it.y2) <= kEpsilon) rules_.push_back(i);
@@ -689,6 +877,29 @@ PageComposer::Sheet::Sheet(std::vector<Item>& items, double width)
     floor_ = std::min(floor_, 1.0);
     FindRuleRows();
     GroupLabels();
+    FindRuleTexts();
+}
+
+void PageComposer::Sheet::FindRuleTexts() {
+    // No stage tries a scale above the one at which the sheet prints at the largest size.
+    const double most = points_ > 0 ? std::max(1.0, kLargestPoints / points_) : 1.0;
+    for (size_t r : rules_) {
+        const Item& rule = items_[r];
+        RuleTexts& t = ruleTexts_[r];
+        t.heading = HeadingRule(rule);
+        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+        for (size_t i : texts_) {
+            const Item& it = items_[i];
+            const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
+            // As RuleEnds and ClearOfRule ask, at any scale up to the most.
+            if (it.Figure() && it.y <= ruleRow_[r] + depth && it.y >= ruleRow_[r] - 20 * depth) {
+                if (std::abs(it.x - left) <= tolerance_) t.left.push_back(i);
+                if (std::abs(it.x + it.placement.width - right) <= tolerance_) t.right.push_back(i);
+            }
+            if (rule.y >= it.y - most * depth / 2 && rule.y <= it.y + most * depth * 1.5)
+                t.beside.push_back(i);
+        }
+    }
 }
 
 // A worded text shares its narrowing with the texts of its table; the page's header and title stand
@@ -816,24 +1027,22 @@ std::pair<double, double> PageComposer::Sheet::RuleEnds(const Item& rule, double
     const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
     double newLeft = left, newRight = right;
     bool movedLeft = false, movedRight = false;
-    if (HeadingRule(rule)) return {left, right};
-    const double y = ruleRow_[static_cast<size_t>(&rule - items_.data())];
-    for (size_t i : texts_) {
+    const RuleTexts& texts = ruleTexts_.at(static_cast<size_t>(&rule - items_.data()));
+    if (texts.heading) return {left, right};
+    // The figures of the rule's group stand in the rows above it (or on its own row).
+    for (size_t i : texts.left) {
         const Item& it = items_[i];
-        // The figures of the rule's group stand in the rows above it (or on its own row).
-        const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-        if (!it.Figure() || it.y > y + depth || it.y < y - 20 * depth) continue;
         const double a = it.placement.anchor, s = scale * kept_[i];
-        if (std::abs(it.x - left) <= tolerance_) {
-            const double l = a - s * (a - it.x) + shift_[i];
-            newLeft = movedLeft ? std::min(newLeft, l) : l;
-            movedLeft = true;
-        }
-        if (std::abs(it.x + it.placement.width - right) <= tolerance_) {
-            const double r = a + s * (it.x + it.placement.width - a) + shift_[i];
-            newRight = movedRight ? std::max(newRight, r) : r;
-            movedRight = true;
-        }
+        const double l = a - s * (a - it.x) + shift_[i];
+        newLeft = movedLeft ? std::min(newLeft, l) : l;
+        movedLeft = true;
+    }
+    for (size_t i : texts.right) {
+        const Item& it = items_[i];
+        const double a = it.placement.anchor, s = scale * kept_[i];
+        const double r = a + s * (it.x + it.placement.width - a) + shift_[i];
+        newRight = movedRight ? std::max(newRight, r) : r;
+        movedRight = true;
     }
     return {newLeft, newRight};
 }
@@ -1127,14 +1336,13 @@ bool PageComposer::Sheet::GiveWayToRules(double f, bool lastResort) {
     for (size_t r : rules_) {
         const Item& rule = items_[r];
         const std::pair<double, double> ends = RuleEnds(rule, f);
-        int headingRule = -1;  // not yet asked
-        for (size_t i : texts_) {
+        const RuleTexts& texts = ruleTexts_.at(r);
+        for (size_t i : texts.beside) {
             const double clear = ClearOfRule(i, rule, ends, f);
             if (clear == kNotBeside) continue;
             const double best = std::min(clear, kept_[i]);
-            if (IsHeading(i) && headingRule < 0) headingRule = HeadingRule(rule);
-            const double smallest = IsHeading(i) && headingRule > 0 ? HeadingLeast(i, f, lastResort)
-                                                                    : SmallestAt(i, f, lastResort);
+            const double smallest =
+                IsHeading(i) && texts.heading ? HeadingLeast(i, f, lastResort) : SmallestAt(i, f, lastResort);
             if (best < smallest - kEpsilon) fits = false;
             kept_[i] = std::min(kept_[i], std::max(best, smallest));
         }
@@ -1170,16 +1378,62 @@ bool PageComposer::Sheet::ComposeAt(double f, bool lastResort) {
     bool fits = ComposeRows(f, lastResort);
     fits = GiveWayToRules(f, lastResort) && fits;
     ShareLabelSizes();
+    // A figure held to a width narrows to it (only ever narrowed, as the sheet chose).
+    for (size_t i : figures_) {
+        if (widest_[i] >= f * kept_[i] || f <= 0) continue;
+        kept_[i] = widest_[i] / f;
+        height_[i] = std::min(height_[i], std::min(1.0, kept_[i] / kStretchFloor));
+    }
     return fits;
 }
 
-// Composes the sheet at the scale f with the columns where the page put them, or, when the sheet
-// does not fit so, with its columns moved into the free room beside them.
+// Composes the sheet at the scale f with the columns where the page put them, or with its columns
+// moved into the free room beside them when the sheet does not fit so, or fits only with its
+// figures narrower than moving the columns leaves them.
 bool PageComposer::Sheet::Compose(double f, bool lastResort) {
     std::fill(shift_.begin(), shift_.end(), 0.0);
-    if (ComposeAt(f, lastResort)) return true;
+    const bool fits = ComposeAt(f, lastResort);
+    const double narrowest = NarrowestFigure(f);
+    if (fits && narrowest >= 1 - kEpsilon) return true;
+    keptAsPlaced_ = kept_;
+    heightAsPlaced_ = height_;
     SpreadColumns(f);
-    return ComposeAt(f, lastResort);
+    const bool spreadFits = ComposeAt(f, lastResort);
+    if (!fits || (spreadFits && NarrowestFigure(f) > narrowest + kEpsilon)) return spreadFits;
+    std::fill(shift_.begin(), shift_.end(), 0.0);
+    kept_.swap(keptAsPlaced_);
+    height_.swap(heightAsPlaced_);
+    return fits;
+}
+
+// The narrowing of the sheet's most narrowed figure as last composed at the scale f, beside the
+// width it is held to.
+double PageComposer::Sheet::NarrowestFigure(double f) const {
+    double least = 1;
+    for (size_t i : figures_) least = std::min(least, kept_[i] / std::min(1.0, widest_[i] / f));
+    return least;
+}
+
+bool PageComposer::Sheet::Printed(size_t i) const {
+    return items_[i].text.find_first_not_of(' ') != std::string::npos;
+}
+
+SheetPrint PageComposer::Sheet::Print(double f, const std::vector<double>* widest) {
+    std::fill(widest_.begin(), widest_.end(), std::numeric_limits<double>::infinity());
+    if (widest) {
+        size_t k = 0;
+        for (size_t i : texts_)
+            if (Printed(i) && k < widest->size()) widest_[i] = (*widest)[k++];
+    }
+    SheetPrint p;
+    p.scale = f;
+    p.fits = Compose(f, false);
+    for (size_t i : texts_) {
+        if (!Printed(i)) continue;
+        p.heights.push_back(f * height_[i]);
+        p.widths.push_back(items_[i].Figure() ? f * kept_[i] : -1.0);
+    }
+    return p;
 }
 
 void PageComposer::Sheet::Apply(double f) {
@@ -1214,11 +1468,17 @@ void PageComposer::Sheet::Apply(double f) {
 // texts and the size search takes it; at the smallest size that reads when none fits, composed as
 // a last resort (labels narrowed past the floor made smaller too). Leaves the sheet composed at it.
 double PageComposer::SettleSheet(Sheet& sheet) const {
-    const double floor = sheet.Floor();
-    const double top = std::max(SheetScale(sheet.Texts()), floor);
-    const double scale =
-        ChooseSheetScale(top, floor, sheet.Points(), [&](double f) { return sheet.Compose(f, false); });
-    if (!sheet.Compose(scale, false) && scale <= floor + kEpsilon) sheet.Compose(scale, true);
+    SheetSizes sizes;
+    sizes.floor = sheet.Floor();
+    sizes.top = std::max(SheetScale(sheet.Texts(), 1), sizes.floor);
+    if (sheet.Points() > 0)
+        sizes.highest = std::max(SheetScale(sheet.Texts(), kLargestPoints / sheet.Points()), sizes.top);
+    std::vector<double> widest;
+    const double scale = ChooseSheetScale(
+        sizes, sheet.Points(), [&](double f, const std::vector<double>* w) { return sheet.Print(f, w); },
+        widest);
+    if (!sheet.Print(scale, widest.empty() ? nullptr : &widest).fits && scale <= sizes.floor + kEpsilon)
+        sheet.Compose(scale, true);
     return scale;
 }
 

@@ -1,13 +1,14 @@
 // The page composer between the report pages and the printer: it holds a sheet's texts and rules
-// until the sheet is complete, then prints the sheet at the largest size its rows leave room for,
+// until the sheet is complete, then prints the sheet at the largest size its rows leave room for
+// at which no text prints lower, nor any figure narrower, than at a smaller chosen size,
 // condenses any text that would run into its neighbour on the row or past the printable edge (a
 // figure is only narrowed, so the figures of the sheet keep one size, and a column of figures
-// keeps one narrowing; the labels of a table keep one size; a column of figures that narrowing
-// alone cannot keep two blanks from its neighbour moves into free room beside it; the headings of
-// columns too narrow for them print smaller alone; a text that cannot be condensed enough makes
-// the whole sheet smaller), lets a label give way to a rule beside it that is not its own, moves
-// the rules of a row together off the glyphs they would strike, keeps neighbouring rules apart,
-// and draws the sheet.
+// keeps one narrowing; the labels of a table keep one size; a column of figures that fits only
+// narrowed where the page put it moves into free room beside it, when that leaves it wider; the
+// headings of columns too narrow for them print smaller alone; a text that cannot be condensed
+// enough makes the whole sheet smaller), lets a label give way to a rule beside it that is not its
+// own, moves the rules of a row together off the glyphs they would strike, keeps neighbouring rules
+// apart, and draws the sheet.
 #pragma once
 
 #include <functional>
@@ -47,12 +48,59 @@ inline constexpr double kRuleRoom = 1.0;
 // from top to bottom fit rows rowPitch points apart with a rule between them.
 double LargestFittingSize(double rowPitch, double inkPerPoint);
 
-// The size search: the scale (share of the chosen size, points) a sheet prints at when the largest
-// its rows leave room for is top: top when the sheet fits there (fits composes it at a scale and
-// tells whether its rows fit within the limits), else the largest scale below it that fits on a
-// grid of printed sizes kSizeStep apart, the same whatever the chosen size, so that a larger
-// chosen size never prints the sheet smaller; floor when none does.
-double ChooseSheetScale(double top, double floor, double points, const std::function<bool(double)>& fits);
+// The largest size a report can be chosen at (points).
+inline constexpr double kLargestPoints = 14;
+
+// What a sheet composed at one scale (share of the chosen size) prints, as the size search weighs
+// it: whether its rows fit within the limits, and of each of its texts the printed height, and of
+// each figure the printed width (its scale times its narrowing), both as shares of the chosen size.
+// A worded text may narrow to give way at any size, so only its height counts (width: negative).
+struct SheetPrint {
+    double scale = 0;
+    bool fits = false;
+    std::vector<double> heights, widths;
+    // Whether every text prints at the scale's own size and every figure at its full width, or
+    // at the width it is held to (widest: as SheetComposer's) when that is less.
+    bool Whole(const std::vector<double>* widest = nullptr) const;
+    // Whether no text prints lower than in held, and no figure narrower than `share` of it.
+    bool NoLowerNoNarrower(const SheetPrint& held, double share) const;
+    // Takes for each text the larger height and width of this print and p.
+    void Hold(const SheetPrint& p);
+};
+
+// How much narrower than at a smaller size a figure may print at a larger one: a hair, for a
+// chosen size between two sizes of the grid the search walks.
+inline constexpr double kNarrowerShare = 0.99;
+// How near the largest size its rows leave room for the size search looks to tell a crowded sheet
+// (see ChooseSheetScale).
+inline constexpr double kWidthBeforeSize = 0.99;
+
+// The sizes a sheet may print at, as shares of the chosen size: never below floor (the smallest
+// that reads), at most top (what the rows leave room for at the chosen size), and highest: what
+// they leave room for at the largest size a report can be chosen at, the same printed size
+// whatever the chosen size.
+struct SheetSizes {
+    double floor = 0, top = 1, highest = 1;
+};
+
+// Composes a sheet at a scale, its figures printed no wider than the widths given (shares of the
+// chosen size, in the order of SheetPrint's texts; none: as wide as they fit), and tells what it
+// prints.
+using SheetComposer = std::function<SheetPrint(double scale, const std::vector<double>* widest)>;
+
+// The size search: the scale a sheet prints at. The sizes tried are the floor, a grid of printed
+// sizes kSizeStep apart up to highest (the same whatever the chosen size) and top. Walking up them,
+// a size is taken when the rows fit there and no text prints lower, and no figure narrower, than at
+// any size taken below it: so a larger chosen size, which walks the same sizes further, never
+// prints a sheet lower or narrower than a smaller one does, and where the rows leave no more room
+// the sheet prints as at the last size that fitted. A sheet is crowded when, near the largest size
+// its rows leave room for at any chosen size (kWidthBeforeSize of it), its figures print narrower
+// than whole: were they to keep the width they print at below, the sheet would stop well short of
+// that size and read smaller than the report's other sheets. Its figures then print at every size
+// no wider than there, and the walk, so held, takes the sizes as the rows fit. Floor when the sheet
+// fits at no size. Leaves the widest the figures may print in widest (empty: as wide as they fit).
+double ChooseSheetScale(const SheetSizes& sizes, double points, const SheetComposer& compose,
+                        std::vector<double>& widest);
 
 // Whether a text is a figure: placed as a value, or reading as one: digits with the points,
 // commas, signs, brackets, percent and dollar signs of the number formats ("(12.5)", "4.5%", a
@@ -132,7 +180,8 @@ class PageComposer : public PrintDevice {
         bool fixed = false;          // drawn as given, not composed
         // The right end of the text as drawn.
         double Right() const { return x + placement.width * xScale; }
-        bool Figure() const { return IsFigure(placement.number, text); }
+        bool figure = false;  // IsFigure of its placement and text, as held
+        bool Figure() const { return figure; }
         // Whether this is a label (a text not placed as a figure) whose glyphs, as drawn, come
         // within half their height of a rule at ruleY.
         bool LabelBeside(double ruleY) const {
@@ -151,8 +200,9 @@ class PageComposer : public PrintDevice {
     double SettleSheet(Sheet& sheet) const;
     // Draws the composed sheet on the target and lets it go.
     void WriteSheet();
-    // The share of the chosen size at which the sheet's rows leave room for their texts (at most 1).
-    double SheetScale(const std::vector<size_t>& texts) const;
+    // The share of the chosen size at which the sheet's rows leave room for their texts, at most
+    // ceiling.
+    double SheetScale(const std::vector<size_t>& texts, double ceiling) const;
     // How far each end of each group of rule strokes may draw in.
     struct RuleLimits {
         std::vector<size_t> group;  // of each rule: the first stroke of its double rule, or itself

@@ -109,43 +109,129 @@ TEST(ComposeRowTest, NumbersNarrowOnlyWhenTheLabelsCannotMakeRoom) {
     EXPECT_GT(row[0].Right() + kGap, row[1].Left());
 }
 
-// The size search: a sheet prints at the largest scale it fits at, on one grid of printed sizes
-// whatever the chosen size, so that from 8 to 14 points a larger chosen size never prints it
-// smaller; at the smallest that reads when it fits nowhere.
-TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetSmaller) {
+// The size search, over sheets of one figure and one label described by what they print at each
+// printed size: from 8 to 14 points a larger chosen size never prints the figure narrower nor
+// either text lower than a smaller chosen size; where the rows leave no more room the sheet prints
+// as at the last size that fitted; at the smallest that reads when it fits nowhere.
+TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) {
+    struct Printed {
+        bool fits;
+        double figureWidth, labelHeight;  // points
+    };
     const struct {
         const char* what;
-        double fitsTo;   // the largest printed size (points) at which the sheet fits
-        double largest;  // the largest size it prints at, whatever the chosen size
+        std::function<Printed(double)> at;  // what the sheet prints at a printed size
+        double largest;                     // the size it prints at, chosen 14 points
+        double widest;                      // its figure's width then
+        bool walks;                         // whether the search walks sizes one by one
     } cases[] = {
-        {"room at every size", 99, 14},
-        {"rows that fit up to 11.63 points", 11.63, 11.6},
-        {"rows that fit up to 9 points", 9, 9},
-        {"rows that fit at no size", 0, 6.5},
+        {"room at every size",
+         [](double s) {
+             return Printed{true, s, s};
+         },
+         14, 14, false},
+        {"rows that fit up to 11.63 points",
+         [](double s) {
+             return Printed{s <= 11.63, s, s};
+         },
+         11.6, 11.6, false},
+        {"rows that fit up to 9 points",
+         [](double s) {
+             return Printed{s <= 9, s, s};
+         },
+         9, 9, false},
+        {"rows that fit at no size",
+         [](double s) {
+             return Printed{false, s, s};
+         },
+         6.5, 6.5, false},
+        // Above 11.6 points the figures must narrow to 0.83 to fit, up to 11.7: the sheet stays
+        // at 11.6, as near the largest size as matters.
+        {"figures narrowed past 11.6 points",
+         [](double s) {
+             return Printed{s <= 11.7 + 1e-9, s <= 11.6 + 1e-9 ? s : 0.83 * s, s};
+         },
+         11.6, 11.6, true},
+        // Above 11 points the figures must narrow to 0.83 to fit, up to 11.7: stopping at 11 would
+        // leave the sheet smaller than the report's others, so they print at every size no wider
+        // than at 11.6 points, where the sheet comes near the largest size its rows fit.
+        {"figures narrowed past 11 points",
+         [](double s) {
+             return Printed{s <= 11.7 + 1e-9, s <= 11 + 1e-9 ? s : 0.83 * s, s};
+         },
+         11.7, 0.83 * 11.6, true},
+        // Narrowing a little at a time, within a hair of the widest so far, the sheet grows.
+        {"figures narrowing a hair per step",
+         [](double s) {
+             return Printed{s <= 10, s <= 9 ? s : 9 + (s - 9) * 0.9, s};
+         },
+         10, 9.81, true},
+        // Past 9.5 points the figures narrow, until at 11 a column moves into free room and they
+        // print whole again: the sizes between are passed over.
+        {"figures whole again past a narrow stretch",
+         [](double s) {
+             return Printed{s <= 12.2 + 1e-9, s <= 9.5 || s >= 11 ? s : 8.5, s};
+         },
+         12.2, 12.2, true},
+        // Narrow from 8 to 9.5 points only: whole at the size halving tries first, 10.25 points.
+        {"figures whole again past a narrow stretch that halving passes over",
+         [](double s) {
+             return Printed{s <= 13 + 1e-9, s <= 8 || s >= 9.5 ? s : 7.5, s};
+         },
+         13, 13, true},
+        // The figures narrow fast as the sheet grows: they print no wider at any size than at the
+        // largest size the rows leave room for, 10.5 points, rather than the sheet stopping at 9.3.
+        {"a crowded sheet",
+         [](double s) {
+             return Printed{s <= 10.5 + 1e-9, s <= 9 ? s : 9 - (s - 9) * 0.3, s};
+         },
+         10.5, 8.55, true},
+        // Past 10 points a label prints smaller (narrowed past the stretch floor).
+        {"a label smaller past 10 points",
+         [](double s) {
+             return Printed{s <= 13, s, s <= 10 ? s : 9.5};
+         },
+         10, 10, true},
     };
     for (const auto& c : cases) {
-        double last = 0;
+        std::vector<std::pair<double, Printed>> prints;  // chosen size, what it printed
         for (double chosen = 8; chosen <= 14 + 1e-9; chosen += 0.5) {
             const double floor = kSmallestPoints / chosen;
             int tried = 0;
-            const double scale = ChooseSheetScale(1, floor, chosen, [&](double f) {
-                ++tried;
-                return f * chosen <= c.fitsTo + 1e-9;
-            });
+            std::vector<double> widest;
+            auto printAt = [&](double f, const std::vector<double>* held) {
+                const Printed p = c.at(f * chosen);
+                const double width = std::min(p.figureWidth / chosen, held ? (*held)[0] : 1e9);
+                return SheetPrint{f, p.fits, {f, p.labelHeight / chosen}, {width, -1}};
+            };
+            const double scale = ChooseSheetScale(
+                {floor, 1, kLargestPoints / chosen}, chosen,
+                [&](double f, const std::vector<double>* held) {
+                    ++tried;
+                    return printAt(f, held);
+                },
+                widest);
             const double printed = scale * chosen;
             EXPECT_LE(scale, 1) << c.what << " at " << chosen;
             EXPECT_GE(scale, floor - 1e-12) << c.what << " at " << chosen;
-            EXPECT_GE(printed, last - 1e-9) << c.what << " at " << chosen;
-            if (c.fitsTo >= chosen) {
-                EXPECT_EQ(scale, 1) << c.what << " at " << chosen;
+            const SheetPrint sheet = printAt(scale, widest.empty() ? nullptr : &widest);
+            const Printed p{sheet.fits, sheet.widths[0] * chosen, sheet.heights[1] * chosen};
+            EXPECT_TRUE(p.fits || scale == floor) << c.what << " at " << chosen;
+            for (const auto& [smaller, q] : prints) {
+                EXPECT_GE(p.labelHeight, q.labelHeight - 1e-9)
+                    << c.what << ": " << chosen << " after " << smaller;
+                EXPECT_GE(p.figureWidth, kNarrowerShare * q.figureWidth - 1e-9)
+                    << c.what << ": " << chosen << " after " << smaller;
             }
-            if (c.fitsTo > kSmallestPoints && c.fitsTo < chosen) {
-                EXPECT_GT(printed, c.fitsTo - kSizeStep) << c.what << " at " << chosen;
+            if (!c.walks) {
+                EXPECT_LE(tried, 14) << c.what << ": a sheet whole wherever it fits is found by halving";
             }
-            EXPECT_LE(tried, 10) << c.what << ": a search, not a walk";
-            last = printed;
+            prints.push_back({chosen, p});
+            if (chosen == 14) {
+                EXPECT_NEAR(printed, c.largest, 1e-9) << c.what;
+                EXPECT_NEAR(p.figureWidth, c.widest, 1e-9) << c.what;
+            }
         }
-        EXPECT_NEAR(last, c.largest, 1e-9) << c.what;
     }
 }
 
@@ -307,16 +393,18 @@ TEST_F(PageComposerTest, AFigureThatDoesNotFitNarrowsItsTableAsOne) {
     RightNumber(600, 1100, "9.10");      // another column of the table
     RightNumber(600, 1200, "1.00");
     RightNumber(150, 3000, "4.56");  // another table
+    // Labels on either side leave the columns no free room to move into.
+    Label(20, 1000, std::string(30, 'x'));
+    Label(490, 1000, "x");
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
-    EXPECT_LT(t[1].xScale, 1);
-    EXPECT_GE(t[1].xScale, kStretchFloor);
-    EXPECT_EQ(t[1].yScale, 1);  // narrowed, at the size of the other figures
+    EXPECT_LT(t[1].xScale, t[1].yScale);
+    EXPECT_GE(t[1].xScale, kStretchFloor * t[1].yScale);
     for (size_t i : {0, 2, 3, 4}) {
         EXPECT_EQ(t[i].xScale, t[1].xScale) << t[i].text;
-        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+        EXPECT_EQ(t[i].yScale, t[1].yScale) << t[i].text;  // narrowed, at the size of the others
     }
-    EXPECT_EQ(t[5].xScale, 1);
+    EXPECT_EQ(t[5].xScale, t[5].yScale);
 }
 
 // The labels of a table (a block of rows, an indented label too) print at one narrowing: the one
@@ -652,6 +740,25 @@ TEST_F(PageComposerTest, AColumnMovesTwoBlanksAtMostAndNarrowsForTheRest) {
     EXPECT_NEAR(t[3].x + t[3].width, 480, 1e-9) << "as one column";
     EXPECT_NEAR(t[1].xScale, 60 / 70.0, 1e-9) << "narrowed for the rest";
     EXPECT_NEAR(t[1].x - (t[0].x + t[0].width), 20, 1e-9) << "two blanks from its neighbour";
+}
+
+// A column that fits where the page put it only narrowed, but whole once moved into the free room
+// beside it, moves: its figures keep their width, as at a smaller size, where they fit whole.
+TEST_F(PageComposerTest, AColumnMovesRatherThanNarrowsWhenMovingKeepsItWhole) {
+    RightNumber(400, 1000, "123.45");
+    RightNumber(480, 1000, "-139.54");  // 70 units where 60 are free: fits narrowed to 0.86
+    RightNumber(400, 1100, "6.78");
+    RightNumber(480, 1100, "9.10");
+    Label(20, 1000, std::string(32, 'x'));  // the first column cannot move left
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+        EXPECT_EQ(t[i].xScale, 1) << t[i].text;
+    }
+    EXPECT_NEAR(t[1].x - (t[0].x + t[0].width), 20, 1e-9) << "two blanks from its neighbour";
+    EXPECT_NEAR(t[1].x + t[1].width, t[3].x + t[3].width, 1e-9) << "as one column";
 }
 
 // A page's header that runs into its neighbour prints smaller, never narrower.

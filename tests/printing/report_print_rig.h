@@ -775,9 +775,7 @@ struct SizeOrderCounts {
     int narrowedTitles = 0;
     int drawnTwice = 0;
     std::string list;
-    // No title narrowed and no text drawn twice. (How many sheets print lower or narrower is
-    // counted and told, not yet held to 0: see SmallerAtLarger for the sheets' sizes.)
-    bool Clean() const { return narrowedTitles == 0 && drawnTwice == 0; }
+    bool Clean() const { return lowerOrNarrower == 0 && narrowedTitles == 0 && drawnTwice == 0; }
     std::string Describe() const {
         return std::to_string(lowerOrNarrower) + " sheets lower or narrower at a larger size, " +
                std::to_string(narrowedTitles) + " titles narrowed, " + std::to_string(drawnTwice) +
