@@ -402,13 +402,30 @@ void MainCommands::ShowGameOptions() {
     if (HasGame())
         view_.games[gs_.catalogue.ggameindex - 1] = gs_.catalogue.ggamename(gs_.catalogue.ggameindex);
     view_.period = PeriodBoxText(gs_.model);
-    // The dialog's own message already tells a failed write (a printer choice's among them).
-    if (!gs_.fileNotes.gsettingsnote.empty())
-        view_.status = gs_.fileNotes.gsettingsnote;
-    else if (!gs_.fileNotes.gsettingswriteerror.empty())
-        view_.status = WithNote("", SettingsWriteFailure(gs_.settings, gs_.fileNotes));
+    // The line gives the notes of the settings as the file holds them now: a note of a setting
+    // the dialog saved anew goes, and one of a setting another copy saved comes. The dialog's own
+    // message already told a failed write (a printer choice's among them); the line repeats it.
+    gs_.fileNotes.gsettingsnote = SettingsNotesNow();
+    view_.status = WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+                            SettingsWriteFailure(gs_.settings, gs_.fileNotes));
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
+}
+
+std::string MainCommands::SettingsNotesNow() const {
+    // Read as choosing the game reads it, into a store of its own: the quarter this copy shows
+    // and the quarter it last found in the file stay as they are.
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (!file.Read()) return gs_.fileNotes.gsettingsnote;  // nothing new is known of the settings
+    auto now = MakeGameState();
+    InitPeriodTables(now->model);
+    now->settings = gs_.settings;
+    now->catalogue = gs_.catalogue;
+    // A write that failed in this command is told once, by the command.
+    now->fileNotes.gsettingswriteerror = gs_.fileNotes.gsettingswriteerror;
+    ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
+    ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
+    return now->fileNotes.gsettingsnote;
 }
 
 void MainCommands::SelectGame(int listIndex) {

@@ -181,6 +181,10 @@ class MainCommands : private NewGameHost {
     bool ReadGameList(int keep);
     // What the status line says of game number, listed as name, that the file no longer lists.
     std::string GameGoneText(int number, const std::string& name) const;
+    // The notes of the chosen game's settings (FileNotes::gsettingsnote) as choosing the game
+    // would give them from the file as it is now, without changing the game in use; the notes
+    // held already when the file cannot be read.
+    std::string SettingsNotesNow() const;
     // The window once no game is chosen: no header, and no reason Print Reports is off.
     void ShowNoGame();
     void ShowHeader();

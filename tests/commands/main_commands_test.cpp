@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
+#include "commands/options_logic.h"
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
@@ -1165,21 +1166,24 @@ TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
 
     // A bank more in the options than the run simulated leaves printing on (the print is the run's
     // and says that the options changed since): the line gives the settings' own note alone.
-    p.host.onOptions = [](GameState& gs) {
+    p.host.onOptions = [&](GameState& gs) {
         gs.model.ggamebanks = 3;
-        gs.fileNotes.gsettingsnote = "a note of the settings";
+        WritePrivateProfileString("DATA", "FONTSIZE", "99", game.SettingsFile());
     };
     p.commands.SetOptions();
     EXPECT_TRUE(p.commands.PrintEnabled());
-    EXPECT_EQ(status, "a note of the settings");
+    const std::string note =
+        "The settings file's FONTSIZE=99 is not a font size from 4 to 14: the reports "
+        "print in 10 points";
+    EXPECT_EQ(status, note);
     reasonMatchesTheButton("banks changed");
-    p.host.onOptions = [](GameState& gs) {
+    p.host.onOptions = [&](GameState& gs) {
         gs.model.ggamebanks = 2;
-        gs.fileNotes.gsettingsnote.clear();
+        WritePrivateProfileString("DATA", "FONTSIZE", "10", game.SettingsFile());
     };
     p.commands.SetOptions();
     EXPECT_TRUE(p.commands.PrintEnabled());
-    EXPECT_EQ(status, "a note of the settings");
+    EXPECT_EQ(status, kEmptyStatus) << "the note of a setting saved anew goes";
 
     // 3.1 has no decisions: the run fails, and the reason says so from then on.
     p.commands.PeriodLeave("3.1");
@@ -1188,6 +1192,47 @@ TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     reasonMatchesTheButton("failed run");
     p.commands.EnterDecisions();
     EXPECT_EQ(status, "Finished Entering Decisions 3.1; " + waits + "3.1, the last run failed");
+}
+
+// After the options dialog the line gives the notes of the settings as they now stand: the note of
+// a size the teacher then chose properly goes, the note of a setting another copy saved meanwhile
+// comes, and the quarter the teacher chose in the period box stays.
+TEST(MainCommandsTest, TheOptionsLeaveTheNotesOfTheSettingsAsTheyNowStand) {
+    test::FixtureGame game("main_options_notes",
+                           {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
+    const std::string ini = game.SettingsFile();
+    WritePrivateProfileString("DATA", "FONTSIZE", "1e1", ini);
+    Program p(game.Folder());
+    const auto& status = p.commands.View().status;
+    p.commands.Startup();
+    ASSERT_EQ(status.rfind("The settings file's FONTSIZE=1e1 is not a font size from 4 to 14", 0), 0u)
+        << status;
+
+    // The teacher chooses 12 points and saves and returns.
+    p.host.onOptions = [&](GameState& gs) {
+        OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+        OptionsForm form = session.shown;
+        form.Defaultfontsize = "12";
+        std::string message;
+        ASSERT_TRUE(
+            SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message))
+            << message;
+        gs.fileNotes.gsettingsnote.clear();
+    };
+    p.commands.SetOptions();
+    ASSERT_EQ(GetPrivateProfileString("DATA", "FONTSIZE", "", ini), "12");
+    EXPECT_EQ(status.find("FONTSIZE"), std::string::npos) << status;
+    EXPECT_EQ(status,
+              "Print Reports waits for a run: the next Run replays to Quarter 2.4, no run was made "
+              "since the program started");
+
+    // Another copy saves an economy the game cannot use while the dialog is open.
+    p.commands.PeriodLeave("2.3");
+    p.host.onOptions = [&](GameState&) { WritePrivateProfileString("DATA01", "Economy", "9", ini); };
+    p.commands.SetOptions();
+    EXPECT_EQ(status.rfind("Setting Economy=9 of game 01", 0), 0u) << status;
+    EXPECT_EQ(p.commands.View().period, "2.3");
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
 }
 
 // A game that was run through its last quarter stands after it: opened afresh, the reason names
