@@ -777,7 +777,8 @@ double ChooseSheetScale(const SheetSizes& range, double points, const SheetCompo
     const std::vector<double>* held = widest.empty() ? nullptr : &widest;
     const SheetPrint atTop = compose(top, held);
     if (atTop.fits && atTop.Whole(held)) return top;
-    SizeWalk walk(sizes, compose, held);
+    SizeWalk narrowed(sizes, compose, held);
+    SizeWalk& walk = held ? narrowed : free;  // free has composed some of the sizes already
     if (atNear.Whole(held))
         walk.StartAt(nearest);
     else if (!walk.Start(sizes.size()))
