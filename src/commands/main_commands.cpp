@@ -506,22 +506,15 @@ bool MainCommands::RefreshGames() {
 
 bool MainCommands::FollowFileQuarter() {
     if (running_ || !HasGame() || gs_.settings.ginifile.empty() || quarterFromForm_) return false;
-    // A stored quarter as the settings reader and the Run take it.
-    auto stored = [](const std::optional<std::string>& value) {
-        return std::clamp(value ? ProfileIntOf(*value, kDefaultCycle) : kDefaultCycle, kFirstCycle,
-                          kHighestStoredCycle);
-    };
     const ProfileSnapshot file(gs_.settings.ginifile);
     if (!file.Read()) return false;
-    std::string value;
-    std::optional<std::string> now;
-    if (file.Text().Find(gs_.settings.gsection, "CurrentCycle", &value)) now = value;
+    const std::optional<std::string> now = FindCurrentCycle(file.Text(), gs_.settings.gsection);
     // Unchanged since this copy read or wrote it, or left behind on purpose here.
     if (now == gs_.settings.gfilecurrentcycle ||
-        gs_.model.gcurrentcycle != stored(gs_.settings.gfilecurrentcycle))
+        gs_.model.gcurrentcycle != StoredCycle(gs_.settings.gfilecurrentcycle))
         return false;
     gs_.settings.gfilecurrentcycle = now;
-    const int cycle = stored(now);
+    const int cycle = StoredCycle(now);
     if (cycle == gs_.model.gcurrentcycle) return false;
     // A run made here that could be printed still can: the game moved on from where it left it,
     // as when another copy's quarter was kept at the end of the run.

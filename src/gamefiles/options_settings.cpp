@@ -243,13 +243,16 @@ namespace {
 
 const std::string kCurrentCycle = "CurrentCycle";
 
-// A stored quarter as the settings reader takes it, held within the period tables' cycles.
+}  // namespace
+
 int StoredCycle(const std::optional<std::string>& value) {
     return std::clamp(value ? ProfileIntOf(*value, kDefaultCycle) : kDefaultCycle, kFirstCycle,
                       kHighestStoredCycle);
 }
 
-}  // namespace
+std::optional<std::string> FindCurrentCycle(const ProfileText& text, const std::string& section) {
+    return Find(text, section, kCurrentCycle);
+}
 
 RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int high, int next) {
     RunQuartersSave out;
@@ -258,7 +261,7 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
     out.saved = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
-            found = Find(text, settings.gsection, kCurrentCycle);
+            found = FindCurrentCycle(text, settings.gsection);
             // Another copy saved a quarter since this copy read the file: its quarter stays when it
             // is later than this run's next one, so that a copy opened long ago never moves the
             // game back. An earlier one (or the very quarter this run ran) gives way, as it would
@@ -274,13 +277,7 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
             notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
         // The file keeps what it held: the game stands where the file says, as far as it can be read.
         const ProfileSnapshot file(settings.ginifile);
-        std::string now;
-        if (file.Read() && file.Text().Find(settings.gsection, kCurrentCycle, &now))
-            found = now;
-        else if (file.Read())
-            found.reset();
-        else
-            found = settings.gfilecurrentcycle;
+        found = file.Read() ? FindCurrentCycle(file.Text(), settings.gsection) : settings.gfilecurrentcycle;
         out.current = StoredCycle(found);
         return out;
     }

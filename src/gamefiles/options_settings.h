@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamefiles/open_game.h"
+#include "platform/profile_file.h"
 #include "printing/print_settings.h"
 
 namespace tlx {
@@ -98,6 +99,13 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 // when the write failed). A failed write returns false with its reason in notes.gsettingswriteerror
 // (the first failure of a command stays there).
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high);
+
+// The game's quarter as a stored "CurrentCycle" value gives it (nullopt: the key is missing), as
+// the settings reader and the Run take it: held within the period tables' cycles
+// (kFirstCycle..kHighestStoredCycle), kDefaultCycle when missing or no number.
+int StoredCycle(const std::optional<std::string>& value);
+// The "CurrentCycle" value that the game's section holds in the file's text; nullopt when missing.
+std::optional<std::string> FindCurrentCycle(const ProfileText& text, const std::string& section);
 
 struct RunQuartersSave {
     bool saved = false;  // false: nothing was written (the reason is in gsettingswriteerror)

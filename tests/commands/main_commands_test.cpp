@@ -1235,6 +1235,34 @@ TEST(MainCommandsTest, TheOptionsLeaveTheNotesOfTheSettingsAsTheyNowStand) {
     EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
 }
 
+// A stored quarter means one quarter wherever it is read: the game opened at start-up stands where
+// the one reading of a stored quarter (which the Run's save and following another copy use) puts it.
+TEST(MainCommandsTest, AStoredQuarterIsReadAsTheSettingsReaderReadsIt) {
+    const std::optional<std::string> missing;
+    for (const std::optional<std::string>& stored : {std::optional<std::string>("8"),
+                                                     missing,
+                                                     std::optional<std::string>("99"),
+                                                     {"-5"},
+                                                     {"abc"},
+                                                     {"7.9"},
+                                                     {"+9"},
+                                                     {"17x"},
+                                                     {"0"}}) {
+        test::FixtureGame game("main_stored_quarter", {.banks = 2, .currentCycle = 8});
+        const std::string ini = game.SettingsFile();
+        std::string bytes = ReadAll(ini);
+        const size_t at = bytes.find("CurrentCycle=8");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = bytes.find_first_of("\r\n", at);
+        bytes.replace(at, end - at, stored ? "CurrentCycle=" + *stored : "");
+        WriteAll(ini, bytes);
+        ASSERT_EQ(FindCurrentCycle(ProfileText(ReadAll(ini)), "DATA01"), stored);
+        Program p(game.Folder());
+        p.commands.Startup();
+        EXPECT_EQ(p.gs.model.gcurrentcycle, StoredCycle(stored)) << stored.value_or("(missing)");
+    }
+}
+
 // A game that was run through its last quarter stands after it: opened afresh, the reason names
 // the quarter a Run can still replay, not the one the box shows, which Run refuses.
 TEST(MainCommandsTest, AFinishedGameOpenedAfreshSaysWhichQuarterCanBeRun) {
