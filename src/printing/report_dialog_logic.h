@@ -73,8 +73,8 @@ int16_t CountSelectedPages(ReportDialogModel& m, int banks);
 // spreadsheet files.
 inline const std::string kNothingChosen =
     "Nothing was printed and no file was written: no copies are chosen and no instructor report is "
-    "ticked. Choose copies by clicking a page's box, a bank or a page heading, or with Reset, or tick "
-    "an instructor report.";
+    "ticked. Choose copies with a click or Space on a page's box, a bank or a page heading, by typing a "
+    "number in a page's box, or with Reset; or tick an instructor report.";
 // Whether Print has nothing to print: no cell of banks 1 to banks holds a copy and neither
 // instructor box is ticked.
 bool NothingChosen(const ReportDialogModel& m, int banks);

@@ -174,6 +174,11 @@ class ReportDialogTest : public QObject {
         print->click();
         QCOMPARE(answer.asked, 1);
         QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
+        // It names the keyboard's ways to choose copies as well as the mouse's.
+        for (const char* way : {"click", "Space", "typing a number"})
+            QVERIFY2(answer.text.contains(way), way);
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_nothing_chosen.png"));
         QCOMPARE(int(device.documents.size()), 3);
         QCOMPARE(QFileInfo(csv).lastModified(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
