@@ -220,8 +220,9 @@ void TlxMain::Build() {
     connect(editDecisions_, &QAction::triggered, this,
             [this] { Do([this] { commands_.EnterDecisions(); }); });
     connect(tlxParam_, &QAction::triggered, this, [this] { Do([this] { commands_.SetOptions(); }); });
-    connect(tlxFull_, &QAction::triggered, this, [this] { Do([this] { commands_.FullCycle(); }); });
-    connect(tlxReports_, &QAction::triggered, this, [this] { Do([this] { commands_.PrintReports(); }); });
+    connect(tlxFull_, &QAction::triggered, this, [this] { Do([this] { commands_.FullCycle(); }, true); });
+    connect(tlxReports_, &QAction::triggered, this,
+            [this] { Do([this] { commands_.PrintReports(); }, true); });
     connect(tlxAbout_, &QAction::triggered, this, [this] { Do([this] { commands_.About(); }); });
 
     Bind(newGame_, tlxNew_);
@@ -229,7 +230,7 @@ void TlxMain::Build() {
     Bind(tlxPrint_, tlxReports_);
     Bind(tlxDecision_, editDecisions_);
     // The Run button first rewrites the period box with the current quarter (its own rule).
-    Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }); });
+    Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }, true); });
     Bind(tlxmainExit_, tlxExit_);
 
     // A game is chosen when its entry is: by a click, an arrow key or Space. The list's cursor alone
@@ -301,7 +302,7 @@ QAction* TlxMain::utilityAction(const QString& item) const {
     return menuBar()->findChild<QAction*>(item);
 }
 
-void TlxMain::Do(const std::function<void()>& command) {
+void TlxMain::Do(const std::function<void()>& command, bool longWork) {
     // A run disables the controls, so the focus would else fall to the next one left enabled
     // (Exit), where a Space ends the program. A control the command leaves off (Print Reports
     // after a failed run, the game's commands once its game is gone) hands the focus to the
@@ -313,6 +314,8 @@ void TlxMain::Do(const std::function<void()>& command) {
     inCommand_ = true;
     if (TakeTypedPeriod()) command();
     if (outer) inCommand_ = false;
+    // A second Space or Return on Run or Print Reports typed while it worked does not repeat it.
+    if (outer && longWork) DropInputQueuedDuringWork();
     Sync();
 }
 

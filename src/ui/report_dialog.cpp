@@ -523,6 +523,8 @@ void ReportDialog::Print() {
     ReportDialogPrint(gs_, model_, ctx);
     running_ = false;
     Refresh();
+    // A second Space or Return on Print typed during the print does not print again.
+    DropInputQueuedDuringWork();
     // A print that failed says so at once, while the teacher can still print again: the line
     // names the first file or page that failed and why, the box every file not written (a file of
     // an earlier print under the same name is still the old report).

@@ -164,6 +164,39 @@ void NoAltTyping(QWidget* window) {
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) box->installEventFilter(filter);
 }
 
+namespace {
+
+class InputDropper : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+void DropInputQueuedDuringWork() {
+    InputDropper dropper;
+    QCoreApplication::instance()->installEventFilter(&dropper);
+    // What waits now came during the work: the events posted meanwhile and the input the window
+    // system held back.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&dropper);
+}
+
 KeepFocus::KeepFocus(QWidget* window, std::function<QWidget*()> safe)
     : widget_(window->window()->focusWidget()), safe_(std::move(safe)) {}
 

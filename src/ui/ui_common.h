@@ -73,6 +73,11 @@ class KeepFocus {
     std::function<QWidget*()> safe_;
 };
 
+// Drops the keys and mouse clicks that came while a long command (a run, a print) worked. The
+// command lets only repaints through, so that input waits and would else arrive once it ends: two
+// quick Spaces on Print would print twice. Called as the command ends, before it asks anything.
+void DropInputQueuedDuringWork();
+
 // A plain text (a name) as a tooltip shows it: as typed, even with "<" or "&" in it.
 QString PlainToolTip(const QString& text);
 

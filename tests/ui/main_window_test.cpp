@@ -18,6 +18,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "held_input.h"
 #include "label_fit.h"
 #include "support/quiet_window.h"
 #include "ui/about_form.h"
@@ -1019,6 +1020,31 @@ class MainWindowTest : public QObject {
             QTest::keyClick(w.focusWidget(), Qt::Key_Space);
             QCOMPARE(exits, 0);
         }
+    }
+
+    // Keys queued while a run works arrive after it: two quick Spaces on Run run once.
+    void keysQueuedDuringARunDoNotRunAgain() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 9);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The input waits while the run has the controls off.
+        const test::HeldInput held([&] { return !w.newGameButton()->isEnabled(); });
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::postEvent(w.runButton(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+            QCoreApplication::postEvent(w.runButton(),
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+        }
+        QTest::qWait(50);  // whatever waits is delivered
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        // A Space after the run runs again.
+        QTest::keyClick(w.runButton(), Qt::Key_Space);
+        QCOMPARE(w.periodBox()->text(), QString("3.1"));
     }
 
     // A command that turns off the control holding the focus leaves the focus on the period box

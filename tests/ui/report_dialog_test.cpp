@@ -21,6 +21,7 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "held_input.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
 #include "platform/program_info.h"
@@ -153,6 +154,36 @@ class ReportDialogTest : public QObject {
         QVERIFY(d.findChild<QPushButton*>("Command1_0")->isEnabled());
         QVERIFY(QFile::exists(dir.path() + "/Game Bank 3 Quarter 2-3.csv"));
         QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
+    }
+
+    // Keys queued while a print runs arrive after it: two quick Spaces or Returns on Print print
+    // once (a second print would find nothing chosen and say so).
+    void keysQueuedDuringAPrintDoNotPrintAgain() {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            device = RecordingDevice();
+            gs->reportsReload.greportsreload = -1;  // the copies chosen afresh
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            auto* print = d.findChild<QPushButton*>("Command1_0");
+            print->setFocus(Qt::TabFocusReason);
+            test::MessageBoxAnswer answer;
+            answer.Next(QMessageBox::Ok);
+            const test::HeldInput held([&] { return d.Running(); });
+            for (int i = 0; i < 2; ++i) {
+                QCoreApplication::postEvent(print, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+                QCoreApplication::postEvent(print, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            }
+            QTest::qWait(50);  // whatever waits is delivered
+            QCOMPARE(int(device.documents.size()), 3);
+            QCOMPARE(answer.asked, 0);
+            QCOMPARE(gs->printOutcome.gprintproblem, std::string());
+            // A key pressed after the print prints again.
+            answer.Next(QMessageBox::Ok);
+            QTest::keyClick(print, key);
+            QCOMPARE(answer.asked, 1);
+            QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
+        }
     }
 
     // Once every copy is printed the cells stand at 0: a second Print, with nothing chosen, writes
