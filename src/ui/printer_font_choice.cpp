@@ -93,6 +93,9 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
     row->addLayout(right);
     layout->addLayout(row);
     layout->addWidget(OkCancel(this));
+    // Tab goes as the eye does: the faces, then the size box above the list of sizes.
+    QWidget::setTabOrder(list_, size_);
+    QWidget::setTabOrder(size_, sizes_);
     resize(420, 340);
 }
 

@@ -813,6 +813,20 @@ class OptionsDialogTest : public QObject {
         chooser.sizeList()->setCurrentRow(4);
         QCOMPARE(chooser.sizeBox()->text(), QString("8"));
         QCOMPARE(chooser.size(), 8.0);
+        // Tab goes as the eye does: the faces, the size box above the sizes, the sizes, OK.
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        auto* faces = chooser.findChildren<QListWidget*>().front();
+        QVERIFY(faces != chooser.sizeList());
+        faces->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chooser.sizeBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chooser.sizeList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), QString("OK"));
+        chooser.hide();
         PrinterChooser pc({"Laser", "Ink"}, "Ink");
         QCOMPARE(pc.chosen(), std::string("Ink"));
     }
@@ -835,11 +849,13 @@ class OptionsDialogTest : public QObject {
             auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
             if (!chooser || !chooser->isVisible()) return;
             poll.stop();
-            // The list takes the focus first; Tab goes on to the sizes, Down picks 11, Return is OK.
+            // The list takes the focus first; Tab goes on over the size box to the sizes, Down
+            // picks 11, Return is OK.
             chooser->list()->setFocus(Qt::TabFocusReason);
             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
             QApplication::sendEvent(chooser->list(), &in);
             QTest::keyClick(chooser->list(), Qt::Key_Tab);
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);
             QTest::keyClick(chooser->focusWidget(), Qt::Key_Down);
             face = QString::fromStdString(chooser->face());
             QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
@@ -872,10 +888,11 @@ class OptionsDialogTest : public QObject {
             if (!chooser || !chooser->isVisible()) return;
             poll.stop();
             chooser->list()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(chooser->list(), Qt::Key_Tab);  // into the sizes
+            QTest::keyClick(chooser->list(), Qt::Key_Tab);         // the size box
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);  // into the sizes
             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
             QApplication::sendEvent(chooser->focusWidget(), &in);
-            QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);  // on to the size box
+            QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);  // on to OK
             box = chooser->sizeBox()->text();
             QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
             if (chooser->isVisible()) chooser->reject();
