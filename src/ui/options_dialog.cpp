@@ -21,7 +21,7 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
-#include "printing/page_composer.h"
+#include "printing/sheet_limits.h"
 #include "state/game_limits.h"
 #include "ui/printer_font_choice.h"
 #include "ui/qt_print_device.h"

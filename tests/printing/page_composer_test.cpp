@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "printing/recording_device.h"
+#include "printing/row_condensing.h"
+#include "printing/size_search.h"
 
 namespace tlx {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <map>
 
-#include "printing/page_composer.h"
 #include "printing/recording_device.h"
+#include "printing/size_search.h"
 #include "report_print_rig.h"
 
 namespace tlx {

@@ -34,6 +34,8 @@
 #include "printing/page_composer.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
+#include "printing/row_condensing.h"
+#include "printing/size_search.h"
 #include "reports/report_pages.h"
 #include "support/print_everything.h"
 

@@ -1,0 +1,175 @@
+// The size search: walking up a grid of printed sizes, taking each where the sheet prints no lower
+// and no narrower than below it.
+#include "printing/size_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tlx {
+
+bool SheetPrint::Whole(const std::vector<double>* widest) const {
+    const double full = scale * (1 - 1e-12);
+    if (!std::all_of(heights.begin(), heights.end(), [&](double h) { return h >= full; })) return false;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const double held = widest && i < widest->size() ? std::min(scale, (*widest)[i]) : scale;
+        if (widths[i] >= 0 && widths[i] < held * (1 - 1e-12)) return false;
+    }
+    return true;
+}
+
+bool SheetPrint::NoLowerNoNarrower(const SheetPrint& held, double share) const {
+    for (size_t i = 0; i < heights.size(); ++i)
+        if (heights[i] < held.heights[i] * (1 - 1e-12)) return false;
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] >= 0 && widths[i] < share * held.widths[i]) return false;
+    return true;
+}
+
+void SheetPrint::Hold(const SheetPrint& p) {
+    for (size_t i = 0; i < heights.size(); ++i) heights[i] = std::max(heights[i], p.heights[i]);
+    for (size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], p.widths[i]);
+}
+
+namespace {
+
+// One walk of the size search up the sizes it tries (ascending).
+class SizeWalk {
+  public:
+    SizeWalk(const std::vector<double>& sizes, const SheetComposer& compose,
+             const std::vector<double>* widest)
+        : sizes_(sizes), compose_(compose), widest_(widest) {}
+
+    // Starts the walk, among the sizes below end: false when the sheet does not fit at the first.
+    bool Start(size_t end) {
+        held_ = At(0);
+        if (!held_.fits) return false;
+        // Up to where the sheet first prints less than whole, every size is taken (each whole
+        // size is higher and wider than the ones below it): found by halving, as walking is slow.
+        if (held_.Whole(widest_)) {
+            size_t hi = std::min(end, sizes_.size());  // past the sizes known whole
+            while (taken_ + 1 < hi) {
+                const size_t mid = taken_ + (hi - taken_) / 2;
+                const SheetPrint& p = At(mid);
+                if (p.fits && p.Whole(widest_)) {
+                    taken_ = mid;
+                    held_ = p;
+                } else {
+                    hi = mid;
+                }
+            }
+        }
+        next_ = taken_ + 1;
+        return true;
+    }
+    // Starts the walk at size k, known to print whole (each size below it too).
+    void StartAt(size_t k) {
+        taken_ = k;
+        held_ = At(k);
+        next_ = k + 1;
+    }
+    // Whether the walk, where it stands, would take what the sheet prints at size k.
+    bool Takes(size_t k) {
+        const SheetPrint& p = At(k);
+        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare);
+    }
+    // The largest size at which the rows fit (they fit at every size below it; the first size when
+    // they fit at none): the last size, or found by halving.
+    size_t LargestFitting() {
+        size_t lo = 0, hi = sizes_.size() - 1;
+        if (At(hi).fits) return hi;
+        while (lo + 1 < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            (At(mid).fits ? lo : hi) = mid;
+        }
+        return lo;
+    }
+    // The size taken at a chosen size whose rows leave room up to limit: limit itself when the walk
+    // would take it, else the last size taken below it.
+    double TakenAt(double limit) {
+        if (sizes_[taken_] >= limit) {  // among the sizes the walk started with, all whole
+            const SheetPrint p = compose_(limit, widest_);
+            if (p.fits && p.Whole(widest_)) return limit;
+            // Not whole below a whole size: the sizes passed over need not be whole either, and
+            // a walk among the sizes below the limit finds what it takes.
+            size_t end = 0;
+            while (end < sizes_.size() && sizes_[end] < limit) ++end;
+            SizeWalk below(sizes_, compose_, widest_);
+            if (!below.Start(end)) return sizes_[0];
+            return below.TakenAt(limit);
+        }
+        for (; next_ < sizes_.size() && sizes_[next_] <= limit; ++next_) {
+            if (!At(next_).fits) return sizes_[taken_];  // the rows leave no more room
+            if (!Takes(next_)) continue;
+            taken_ = next_;
+            held_.Hold(At(taken_));
+        }
+        const SheetPrint p = compose_(limit, widest_);
+        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare) ? limit : sizes_[taken_];
+    }
+
+    // What the sheet prints at size k, composed once.
+    const SheetPrint& Prints(size_t k) { return At(k); }
+
+  private:
+    const SheetPrint& At(size_t k) {
+        auto [at, fresh] = prints_.try_emplace(k);
+        if (fresh) at->second = compose_(sizes_[k], widest_);
+        return at->second;
+    }
+
+    const std::vector<double>& sizes_;
+    const SheetComposer& compose_;
+    const std::vector<double>* widest_;
+    std::map<size_t, SheetPrint> prints_;
+    SheetPrint held_;  // the highest and widest each text printed at the sizes taken
+    size_t taken_ = 0, next_ = 1;
+};
+
+}  // namespace
+
+double ChooseSheetScale(const SheetSizes& sizes, double points, const SheetComposer& compose,
+                        std::vector<double>& widest) {
+    widest.clear();
+    const double floor = sizes.floor, top = std::max(sizes.top, floor);
+    const double highest = std::max(sizes.highest, top);
+    if (top <= floor || points <= 0) return top;
+    // The sizes walked: the floor, the grid of printed sizes above it, the highest; the same
+    // printed sizes whatever the chosen size.
+    std::vector<double> grid{floor};
+    for (long k = std::lround(std::floor(floor * points / kSizeStep)) + 1;; ++k) {
+        const double f = static_cast<double>(k) * kSizeStep / points;
+        if (f >= highest * (1 - 1e-12)) break;
+        if (f > floor * (1 + 1e-12)) grid.push_back(f);
+    }
+    grid.push_back(highest);
+    // The first size within kWidthBeforeSize of the one given.
+    auto near = [&](size_t largest) {
+        size_t k = 0;
+        while (k < largest && grid[k] < kWidthBeforeSize * grid[largest] * (1 - 1e-12)) ++k;
+        return k;
+    };
+    // Where the sheet comes within kWidthBeforeSize of the largest size at which its rows fit:
+    // when its figures print narrower there than whole, the sheet is crowded, and they print at
+    // every size no wider than there; else as wide as they fit.
+    SizeWalk unheld(grid, compose, nullptr);
+    const size_t nearest = near(unheld.LargestFitting());
+    const SheetPrint& atNear = unheld.Prints(nearest);
+    if (!atNear.fits) return floor;  // the rows fit at no size
+    if (!atNear.Whole()) widest = atNear.widths;
+    // Whole at the top (as wide as the figures are held to), the sheet is higher and wider there
+    // than at any size below it; else the walk finds where it stops, from where the sheet prints
+    // whole (held so) at the nearest size.
+    const std::vector<double>* held = widest.empty() ? nullptr : &widest;
+    const SheetPrint atTop = compose(top, held);
+    if (atTop.fits && atTop.Whole(held)) return top;
+    SizeWalk narrowed(grid, compose, held);
+    SizeWalk& walk = held ? narrowed : unheld;  // unheld has composed some of the sizes already
+    if (atNear.Whole(held))
+        walk.StartAt(nearest);
+    else if (!walk.Start(grid.size()))
+        return floor;
+    return walk.TakenAt(top);
+}
+
+}  // namespace tlx
