@@ -15,6 +15,7 @@
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
+#include "commands/scoped_flag.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
@@ -612,16 +613,15 @@ void MainCommands::FullCycle() {
                        QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run";
         return;
     }
-    running_ = true;
-    host_.SetBusy(true);
-    view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
-    host_.Refresh();
-
-    WindowRunObserver observer(host_);
-    const RunQuartersSave saved = RunCommand(gs_, &observer);
-
-    host_.SetBusy(false);
-    running_ = false;
+    RunQuartersSave saved;
+    {
+        const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
+        host_.SetBusy(true);
+        view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+        host_.Refresh();
+        WindowRunObserver observer(host_);
+        saved = RunCommand(gs_, &observer);
+    }
     // A decision file that is missing, unreadable, short or long is named after the outcome, whether
     // the run failed on it or got through: a missing one leaves the decisions empty but for the
     // history presets, and what a short one lacks reads as a new decision file holds it.

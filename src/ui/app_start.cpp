@@ -41,7 +41,8 @@ int RunApplication(QApplication& app) {
     const QString home = PrepareProgramHome(&problem);
     if (home.isEmpty()) {
         // A folder's name as it is, "<" and "&" included, and a long one shortened to fit.
-        QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), QString());
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), QString(),
+                        QMessageBox::Ok);
         SetMessageText(box, problem);
         box.exec();
         return 1;

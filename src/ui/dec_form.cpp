@@ -301,10 +301,9 @@ void DecForm::SwitchBankFromKeyboard(const std::function<void()>& handler) {
 
 bool DecForm::AskToDiscard(const QString& drops, const std::string& what, const QString& then) {
     if (what.empty()) return true;
-    QMessageBox ask(QMessageBox::Question, windowTitle(),
-                    drops + Q(what) + ".\n\nDiscard them and " + then + "?",
+    QMessageBox ask(QMessageBox::Question, windowTitle(), QString(),
                     QMessageBox::Discard | QMessageBox::Cancel, this);
-    ask.setTextFormat(Qt::PlainText);
+    SetMessageText(ask, drops + Q(what) + ".\n\nDiscard them and " + then + "?");
     ask.setDefaultButton(QMessageBox::Cancel);
     ask.setEscapeButton(QMessageBox::Cancel);
     return ask.exec() == QMessageBox::Discard;
@@ -513,6 +512,7 @@ void DecForm::showEvent(QShowEvent* event) {
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
     decYear_->setFocus(Qt::TabFocusReason);
+    ShowFocusAtOnce(this);
 }
 
 }  // namespace tlx::ui

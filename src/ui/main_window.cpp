@@ -229,8 +229,15 @@ void TlxMain::Build() {
     Bind(tlxSetUp_, tlxParam_);
     Bind(tlxPrint_, tlxReports_);
     Bind(tlxDecision_, editDecisions_);
-    // The Run button first rewrites the period box with the current quarter (its own rule).
-    Bind(tlxmainRun_, tlxFull_, [this] { Do([this] { commands_.RunButton(); }, true); });
+    // The Run button first rewrites the period box with the current quarter (its own rule). A run
+    // started on the button moves the focus on to Print Reports, the next step, once that is on:
+    // a key typed twice on Run (a double tap, the second after the quick run ended) runs one
+    // quarter, as the second press lands on Print Reports. A failed run leaves it on Run.
+    Bind(tlxmainRun_, tlxFull_, [this] {
+        const bool onButton = focusWidget() == tlxmainRun_;
+        Do([this] { commands_.RunButton(); }, true);
+        if (onButton && tlxPrint_->isEnabled()) tlxPrint_->setFocus(Qt::TabFocusReason);
+    });
     Bind(tlxmainExit_, tlxExit_);
 
     // A game is chosen when its entry is: by a click, an arrow key or Space. The list's cursor alone
@@ -390,6 +397,7 @@ void TlxMain::main(const StartupOptions& options) {
     splash.reset();
     show();
     newGame_->setFocus();
+    ShowFocusAtOnce(this);
 }
 
 void TlxMain::Refresh() {

@@ -117,6 +117,7 @@ void Parms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     tabs_->setCurrentIndex(kGameOptionsTab);
     CentreOnScreen(this);
+    ShowFocusAtOnce(this);
 }
 
 // Enter never closes the dialog; Escape is the close box, which asks before changes are lost.

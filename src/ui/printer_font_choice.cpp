@@ -43,6 +43,7 @@ PrinterChooser::PrinterChooser(const std::vector<std::string>& printers, const s
     layout->addWidget(OkCancel(this));
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     resize(360, 280);
+    ShowFocusAtOnce(this);
 }
 
 std::string PrinterChooser::chosen() const {
@@ -97,6 +98,7 @@ FontChooser::FontChooser(const std::vector<std::string>& fonts, const std::strin
     QWidget::setTabOrder(list_, size_);
     QWidget::setTabOrder(size_, sizes_);
     resize(420, 340);
+    ShowFocusAtOnce(this);
 }
 
 std::string FontChooser::face() const {

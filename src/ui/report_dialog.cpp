@@ -23,6 +23,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/scoped_flag.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
@@ -240,6 +241,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
     }
     ReportDialogLoad(gs_, model_);
     Build();
+    ShowFocusAtOnce(this);
     clock_.start();
     Refresh();
     ShowFailure(Q(model_.copiesNote));
@@ -498,9 +500,14 @@ bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
 void ReportDialog::Command(int index) {
     if (!buttons_[2]->isEnabled()) return;  // a run is under way
     switch (index) {
-        case 0:
-            Print();
+        case 0: {
+            // A print started on its button moves the focus on to Close, the next step: a key
+            // typed twice on Print (a double tap, the second after the quick print ended) prints
+            // once, as the second press lands on Close.
+            const bool onButton = focusWidget() == buttons_[0];
+            if (Print() && onButton && buttons_[2]->isEnabled()) buttons_[2]->setFocus(Qt::TabFocusReason);
             break;
+        }
         case 1:
             Reset();
             break;
@@ -512,16 +519,17 @@ void ReportDialog::Command(int index) {
     }
 }
 
-void ReportDialog::Print() {
-    if (running_) return;
+bool ReportDialog::Print() {
+    if (running_) return false;
     // The run disables the buttons on its way; the focus comes back where the command left it.
     const KeepFocus keep(this);
-    if (!grid_->Commit()) return;
-    running_ = true;
-    ShowFailure({});
-    PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
-    ReportDialogPrint(gs_, model_, ctx);
-    running_ = false;
+    if (!grid_->Commit()) return false;
+    {
+        const ScopedFlag running(running_);
+        ShowFailure({});
+        PrintJobContext ctx{device_, registry_, pages_, *host_, printers_};
+        ReportDialogPrint(gs_, model_, ctx);
+    }
     Refresh();
     // A second Space or Return on Print typed during the print does not print again.
     DropInputQueuedDuringWork();
@@ -530,7 +538,8 @@ void ReportDialog::Print() {
     // an earlier print under the same name is still the old report).
     ShowFailure(Q(PrintFailureStatus(gs_.printOutcome)));
     // A Print that did nothing says why at once, while the teacher can still choose copies.
-    if (!model_.notice.empty()) {
+    const bool printed = model_.notice.empty();
+    if (!printed) {
         QMessageBox box(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
         SetMessageText(box, Q(model_.notice));
         model_.notice.clear();
@@ -541,6 +550,7 @@ void ReportDialog::Print() {
         SetMessageText(box, Q(files));
         box.exec();
     }
+    return printed;
 }
 
 void ReportDialog::ShowFailure(const QString& text) {

@@ -84,7 +84,9 @@ class ReportDialog : public QDialog {
     bool Running() const { return running_; }
 
   public slots:
-    void Print();
+    // Returns true when it printed (a number being typed that is refused, or nothing chosen,
+    // prints nothing).
+    bool Print();
     void Reset();
     void Exit();
     void reject() override;

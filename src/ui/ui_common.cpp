@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace tlx::ui {
 
@@ -92,33 +93,75 @@ class ExclusiveGroupKeys : public QObject {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
-        int step = 0;
+        auto* from = qobject_cast<QRadioButton*>(watched);
+        if (!from || buttons_.indexOf(from) < 0) return false;
+        QRadioButton* to = nullptr;
         switch (key->key()) {
             case Qt::Key_Right:
-            case Qt::Key_Down:
-                step = 1;
+                to = InOrder(from, 1);
                 break;
             case Qt::Key_Left:
+                to = InOrder(from, -1);
+                break;
+            case Qt::Key_Down:
+                to = InColumn(from, 1);
+                break;
             case Qt::Key_Up:
-                step = -1;
+                to = InColumn(from, -1);
                 break;
             default:
                 return false;
         }
-        const int from = static_cast<int>(buttons_.indexOf(qobject_cast<QRadioButton*>(watched)));
-        if (from < 0) return false;
-        const int n = static_cast<int>(buttons_.size());
-        for (int i = 1; i < n; ++i) {
-            QRadioButton* b = buttons_[((from + step * i) % n + n) % n];
-            if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) continue;
-            b->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            if (!b->isChecked()) b->click();
-            break;
+        if (to) {
+            const bool back = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up;
+            to->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!to->isChecked()) to->click();
         }
         return true;  // a group of one: the arrow stays on it
     }
 
   private:
+    // The buttons that an arrow can reach now.
+    bool Reachable(const QRadioButton* b) const { return b && b->isEnabled() && b->isVisibleTo(b->window()); }
+    QPoint Centre(const QRadioButton* b) const { return b->mapTo(b->window(), b->rect().center()); }
+
+    // The next reachable button in the group's order (step 1) or the one before (-1), round from
+    // the last to the first; none in a group of one.
+    QRadioButton* InOrder(QRadioButton* from, int step) const {
+        const int at = static_cast<int>(buttons_.indexOf(from)), n = static_cast<int>(buttons_.size());
+        for (int i = 1; i < n; ++i) {
+            QRadioButton* b = buttons_[((at + step * i) % n + n) % n];
+            if (Reachable(b)) return b;
+        }
+        return nullptr;
+    }
+
+    // The button below (step 1) or above (-1) in the layout's columns: in the nearest row that way
+    // the one nearest the column, and past the last row round to the first. A group laid out in
+    // one row goes through its order instead.
+    QRadioButton* InColumn(QRadioButton* from, int step) const {
+        const QPoint at = Centre(from);
+        const int sameRow = std::max(from->height() / 2, 1);
+        QRadioButton* best = nullptr;
+        int bestRank = 0, bestOff = 0;
+        for (QRadioButton* b : buttons_) {
+            if (b == from || !Reachable(b)) continue;
+            const QPoint c = Centre(b);
+            const int way = (c.y() - at.y()) * step;
+            if (std::abs(way) < sameRow) continue;
+            // The rows that way, nearest first; then those the other way, farthest first.
+            const int rank = way > 0 ? way : (1 << 20) + way;
+            const int off = std::abs(c.x() - at.x());
+            if (!best || rank < bestRank - sameRow ||
+                (std::abs(rank - bestRank) < sameRow && off < bestOff)) {
+                best = b;
+                bestRank = rank;
+                bestOff = off;
+            }
+        }
+        return best ? best : InOrder(from, step);
+    }
+
     // Only the chosen button (the first when none is) is a stop of Tab; a click still focuses any.
     void TabStop() {
         QRadioButton* stop = nullptr;
@@ -157,6 +200,12 @@ class AltTypesNothing : public QObject {
 void ExclusiveGroup(const QList<QRadioButton*>& buttons) {
     if (buttons.isEmpty()) return;
     new ExclusiveGroupKeys(buttons, buttons.front());
+}
+
+void ShowFocusAtOnce(QWidget* window) {
+    // The styles draw a focus frame only in a window whose focus the keyboard has moved.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focus = window->focusWidget()) focus->update();
 }
 
 void NoAltTyping(QWidget* window) {
@@ -320,8 +369,29 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
     return whole;
 }
 
+namespace {
+
+// Each answer of a message box with its access key: Alt with the letter, or the letter alone,
+// chooses it, as the window's own buttons are chosen.
+void GiveAccessKeys(QMessageBox& box) {
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* caption;
+    } captions[] = {
+        {QMessageBox::Ok, "&OK"},         {QMessageBox::Save, "&Save"}, {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Cancel, "&Cancel"}, {QMessageBox::Yes, "&Yes"},   {QMessageBox::No, "&No"},
+        {QMessageBox::Close, "C&lose"},
+    };
+    for (const auto& c : captions)
+        if (QAbstractButton* b = box.button(c.button)) b->setText(c.caption);
+}
+
+}  // namespace
+
 void SetMessageText(QMessageBox& box, const QString& text) {
     box.ensurePolished();
+    GiveAccessKeys(box);
+    ShowFocusAtOnce(&box);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     const auto* label = box.findChild<QLabel*>("qt_msgbox_label");

@@ -47,9 +47,15 @@ bool HandleDialogKey(QDialog* dialog, QKeyEvent* event);
 
 // Radio buttons that are one exclusive choice, as desktop programs have them: Tab enters the
 // group at the chosen button (at the first when none is) and the next Tab leaves it; the arrow
-// keys move through the group in the order given and choose as they go, round from the last to
-// the first.
+// keys move and choose as they go: Left and Right through the group in the order given, round
+// from the last to the first, Up and Down along the columns the buttons are laid out in (round
+// from the last row to the first; a group in one row goes through its order).
 void ExclusiveGroup(const QList<QRadioButton*>& buttons);
+
+// The control that holds the focus shows it from the moment the window opens, not only after the
+// first Tab: a teacher on the keyboard sees at once where the next key goes. Called as the window
+// is shown.
+void ShowFocusAtOnce(QWidget* window);
 
 // An Alt+letter with no command behind it types nothing into the window's text boxes (those it
 // has now): a key that was meant for a command never edits a value.
@@ -100,7 +106,8 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
 // long folder name) is shortened within, keeping its start and its end with an ellipsis between,
 // as the status lines do, and a text taller than the screen allows gives up lines from its
 // middle. Whenever anything is shortened, the whole text is under the box's "Show Details...".
-// Every message box of the windows takes its text through here.
+// Each of its answers gets its access key (S, D, C, O...), which chooses it with Alt or alone.
+// Every message box of the windows takes its text through here, after its buttons are given.
 void SetMessageText(QMessageBox& box, const QString& text);
 
 // A label that acts when the left button is released over it, as a link does. One that takes the

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,10 @@ using test::WriteAll;
 
 class FakeHost : public MainWindowHost {
   public:
-    void Refresh() override { shown.push_back(commands->View().status); }
+    void Refresh() override {
+        shown.push_back(commands->View().status);
+        if (onRefresh) onRefresh();
+    }
     void ShowDecisionForm(GameState& gs) override {
         ++decisionForms;
         if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
@@ -84,6 +88,7 @@ class FakeHost : public MainWindowHost {
     bool hasReports = false;
     std::function<void(GameState&)> onReport;   // what the report dialog does
     std::function<void(GameState&)> onOptions;  // what the options dialog does
+    std::function<void()> onRefresh;            // what showing the window does
 };
 
 struct Program {
@@ -343,6 +348,24 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     p.host.hasReports = true;
     p.commands.PrintReports();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+}
+
+// A run that ends by an exception thrown out of a window call is over all the same: the commands
+// are on again and the hourglass is off, and the next Run runs.
+TEST(MainCommandsTest, ARunLeftByAnExceptionLeavesNothingBusy) {
+    test::FixtureGame game("main_run_thrown", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.host.onRefresh = [&] {
+        if (p.commands.View().status.starts_with("Running Cycle")) throw std::runtime_error("window gone");
+    };
+    EXPECT_THROW(p.commands.RunButton(), std::runtime_error);
+    EXPECT_FALSE(p.commands.Running());
+    EXPECT_TRUE(p.commands.GameCommandsEnabled());
+    EXPECT_EQ(p.host.busy, (std::vector<bool>{true, false}));
+    p.host.onRefresh = nullptr;
+    p.commands.RunButton();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 2.3");
 }
 
 // A run's result depends on the game's files and the quarter it runs to alone: runs one after

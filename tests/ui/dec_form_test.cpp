@@ -1148,6 +1148,53 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(64)->text(), QString("0"));
     }
 
+    // The close question and Revert to Saved's question answer by key: each answer's access key,
+    // with Alt or alone, Return the default (Save to close, Cancel to revert), Escape Cancel.
+    void questionsAnswerByKey() {
+        const struct {
+            bool revert;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            QMessageBox::StandardButton answer;
+        } cases[] = {
+            {false, Qt::Key_D, Qt::AltModifier, QMessageBox::Discard},
+            {false, Qt::Key_D, Qt::NoModifier, QMessageBox::Discard},
+            {false, Qt::Key_C, Qt::AltModifier, QMessageBox::Cancel},
+            {false, Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+            {false, Qt::Key_S, Qt::AltModifier, QMessageBox::Save},
+            {false, Qt::Key_Return, Qt::NoModifier, QMessageBox::Save},
+            {true, Qt::Key_D, Qt::AltModifier, QMessageBox::Discard},
+            {true, Qt::Key_D, Qt::NoModifier, QMessageBox::Discard},
+            {true, Qt::Key_C, Qt::AltModifier, QMessageBox::Cancel},
+            {true, Qt::Key_Return, Qt::NoModifier, QMessageBox::Cancel},
+            {true, Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+        };
+        for (const auto& c : cases) {
+            const QString what =
+                QString(c.revert ? "revert " : "close ") + QKeySequence(c.key | c.modifiers).toString();
+            const std::string before = FileBytes();
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(64), "12");
+            QTest::keyClick(f.valueBox(64), Qt::Key_Return);
+            test::MessageBoxAnswer answer;
+            answer.NextKey(c.key, c.modifiers);
+            if (c.revert)
+                Click(f, f.revertButton());
+            else
+                QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+            QCOMPARE(answer.asked, 1);
+            QVERIFY2(answer.chosen == c.answer, qPrintable(what));
+            if (c.revert) {
+                QCOMPARE(f.valueBox(64)->text(), QString(c.answer == QMessageBox::Discard ? "0" : "12"));
+            } else {
+                QVERIFY2(f.isVisible() == (c.answer == QMessageBox::Cancel), qPrintable(what));
+                QVERIFY2((FileBytes() != before) == (c.answer == QMessageBox::Save), qPrintable(what));
+            }
+            QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        }
+    }
+
     // A name with "<" or "&" shows as typed in every label of the form.
     void namesShowAsTyped() {
         gs->settings.ggamename1 = "\"A\" & <B>";

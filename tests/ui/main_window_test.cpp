@@ -984,7 +984,8 @@ class MainWindowTest : public QObject {
     }
 
     // A command started by a key leaves the focus where it was: a run by Alt+C from the period
-    // box, by the Run menu, or by Space on the Run button; a Space typed next never reaches Exit.
+    // box or by the Run menu; a run by Space on the Run button moves it on to Print Reports. A
+    // Space typed next never reaches Exit.
     void aKeyboardRunLeavesTheFocusWhereItWas() {
         test::UiProgram p;
         test::WriteGame(p, 7, 9);
@@ -1007,6 +1008,11 @@ class MainWindowTest : public QObject {
              }},
             {"Space on Run", w.runButton(), [&] { QTest::keyClick(w.runButton(), Qt::Key_Space); }},
         };
+        // A run started on its own button moves the focus on to Print Reports, the next step.
+        auto after = [&](const QWidget* from) -> QWidget* {
+            return from == w.runButton() ? static_cast<QWidget*>(w.printButton())
+                                         : const_cast<QWidget*>(from);
+        };
         QString shown = w.periodBox()->text();
         for (const auto& r : routes) {
             r.from->setFocus(Qt::TabFocusReason);
@@ -1016,7 +1022,7 @@ class MainWindowTest : public QObject {
             shown = w.periodBox()->text();
             // The window's focus (the offscreen platform gives the window back its activation
             // after a menu only with the next event).
-            QCOMPARE(w.focusWidget(), r.from);
+            QCOMPARE(w.focusWidget(), after(r.from));
             QTest::keyClick(w.focusWidget(), Qt::Key_Space);
             QCOMPARE(exits, 0);
         }
@@ -1045,6 +1051,36 @@ class MainWindowTest : public QObject {
         // A Space after the run runs again.
         QTest::keyClick(w.runButton(), Qt::Key_Space);
         QCOMPARE(w.periodBox()->text(), QString("3.1"));
+    }
+
+    // Space typed twice on Run A Cycle, through the window as the window system delivers keys,
+    // the second after the quick run ended, runs one quarter: the run moved the focus on to Print
+    // Reports, where the second Space opens the report dialog. A failed run leaves it on Run.
+    void aDoubleTapOnRunRunsOneQuarter() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 8);  // 2.3 and 2.4 could both run
+        TlxMain w(*p.gs, &p.profile);
+        int opened = 0;
+        w.setReportOpener([&](GameState&, QWidget*) { ++opened; });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space, Qt::NoModifier, 30);
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        QCOMPARE(opened, 1);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.printButton()));
+        // Run again from the button: 2.4 runs; 3.1 has no decisions, so its run fails and the
+        // focus stays on Run, with Print Reports off.
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QCOMPARE(w.periodBox()->text(), QString("3.1"));
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QVERIFY2(w.statusLine()->text().startsWith("Run Failed"), qPrintable(w.statusLine()->text()));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.runButton()));
     }
 
     // A command that turns off the control holding the focus leaves the focus on the period box

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
@@ -566,6 +567,44 @@ class OptionsDialogTest : public QObject {
         }
     }
 
+    // Every answer of the close question has its access key, with Alt or alone; Return is the
+    // default (Save) and Escape is Cancel.
+    void theCloseQuestionAnswersByKey() {
+        test::UiProgram p;
+        Open(p);
+        const struct {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            QMessageBox::StandardButton answer;
+        } cases[] = {
+            {Qt::Key_D, Qt::AltModifier, QMessageBox::Discard},
+            {Qt::Key_D, Qt::NoModifier, QMessageBox::Discard},
+            {Qt::Key_C, Qt::AltModifier, QMessageBox::Cancel},
+            {Qt::Key_C, Qt::NoModifier, QMessageBox::Cancel},
+            {Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+            {Qt::Key_S, Qt::AltModifier, QMessageBox::Save},
+            {Qt::Key_S, Qt::NoModifier, QMessageBox::Save},
+            {Qt::Key_Return, Qt::NoModifier, QMessageBox::Save},
+        };
+        for (const auto& c : cases) {
+            const QString what = QKeySequence(c.key | c.modifiers).toString();
+            WritePrivateProfileString("DATA01", "Instructor", "", p.Ini());
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.profBox()->setText("Dr Keys");
+            test::MessageBoxAnswer answer;
+            answer.NextKey(c.key, c.modifiers);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+            QCOMPARE(answer.asked, 1);
+            QVERIFY2(answer.chosen == c.answer, qPrintable(what));
+            QVERIFY2(d.isVisible() == (c.answer == QMessageBox::Cancel), qPrintable(what));
+            QCOMPARE(p.Key("DATA01", "Instructor"),
+                     std::string(c.answer == QMessageBox::Save ? "Dr Keys" : ""));
+            if (d.isVisible()) d.Cancel();
+        }
+    }
+
     // Each exclusive group is one stop of Tab, entered at its chosen button; the arrows move and
     // choose, round the group; Tab leaves it. With Economy 3 saved, Tab, Right and Alt+S save
     // Economy 4.
@@ -619,6 +658,63 @@ class OptionsDialogTest : public QObject {
         QTRY_VERIFY(!d.isVisible());
         QCOMPARE(p.Key("DATA01", "Economy"), std::string("4"));
         QCOMPARE(p.Key("DATA01", "Position"), std::string("1"));
+    }
+
+    // The control with the focus shows it as the dialog opens, and after Ctrl+Tab or
+    // Ctrl+Shift+Tab turns to another tab, before any Tab: styles draw the focus frame only then.
+    void theFocusShowsAtOnce() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto shown = [&d] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != &d || !focus->isVisible()) return false;
+            QStyleOption o;
+            o.initFrom(focus);
+            return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
+        };
+        QVERIFY(shown());
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_focus_at_open.png"));
+        for (const Qt::KeyboardModifiers m :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            for (int i = 0; i < 4; ++i) {
+                const int was = d.tabs()->currentIndex();
+                QTest::keyClick(d.windowHandle(), Qt::Key_Tab, m);
+                QVERIFY(d.tabs()->currentIndex() != was);
+                QVERIFY2(shown(), qPrintable(d.tabs()->tabText(d.tabs()->currentIndex())));
+            }
+        }
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_focus_after_ctrl_tab.png"));
+    }
+
+    // The economies stand in two rows of four: Up and Down follow the columns, Left and Right the
+    // order of the rows; both go round.
+    void economyArrowsFollowRowsAndColumns() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const struct {
+            int from;
+            Qt::Key key;
+            int to;
+        } cases[] = {
+            {3, Qt::Key_Down, 7}, {7, Qt::Key_Up, 3},    {1, Qt::Key_Down, 5}, {8, Qt::Key_Down, 4},
+            {2, Qt::Key_Up, 6},   {4, Qt::Key_Right, 5}, {5, Qt::Key_Left, 4}, {8, Qt::Key_Right, 1},
+        };
+        for (const auto& c : cases) {
+            d.economyButton(c.from)->click();
+            d.economyButton(c.from)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.windowHandle(), c.key);
+            const QString what = QString("Economy %1, %2").arg(c.from).arg(QKeySequence(c.key).toString());
+            QVERIFY2(d.economyButton(c.to)->isChecked(), qPrintable(what));
+            QVERIFY2(d.economyButton(c.to)->hasFocus(), qPrintable(what));
+        }
     }
 
     // The printer and font choices are reached with Tab and opened with Space or Enter.

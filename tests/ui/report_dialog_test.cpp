@@ -72,6 +72,8 @@ class ReportDialogTest : public QObject {
     RecordingDevice device;
     RegistryStore registry;
     ReportPages pages;
+    // A message box that a test meets without an answer fails it within a second.
+    std::unique_ptr<test::UnansweredBoxes> unanswered;
 
     QLabel* Label(QWidget& d, const QString& name) { return d.findChild<QLabel*>(name); }
 
@@ -94,8 +96,13 @@ class ReportDialogTest : public QObject {
         pages = ReportPages{};
         pages.bank[1] = Page1;
         device = RecordingDevice();
+        unanswered = std::make_unique<test::UnansweredBoxes>();
     }
-    void cleanup() { SetProgramFolderForTesting(""); }
+    void cleanup() {
+        unanswered->Check();
+        unanswered.reset();
+        SetProgramFolderForTesting("");
+    }
 
     void layoutAndDefaults() {
         ui::ReportDialog d(*gs, device, registry, pages);
@@ -156,6 +163,40 @@ class ReportDialogTest : public QObject {
         QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
     }
 
+    // A print left by an exception that nothing below caught is over all the same: the dialog
+    // no longer counts itself printing, and it closes.
+    void aPrintLeftByAnExceptionLeavesTheDialogFree() {
+        pages.bank[1] = [](const ModelState&, PageWriter&, int16_t) { throw 7; };
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        bool thrown = false;
+        try {
+            d.Print();
+        } catch (int) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QVERIFY(!d.Running());
+        d.close();
+        QVERIFY(!d.isVisible());
+    }
+
+    // A print whose message box the test forgot to answer comes back within seconds, the box
+    // closed and its text kept for the failure, not when the test runner's watchdog ends it.
+    void anUnansweredMessageBoxFailsTheTestFast() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* print = d.findChild<QPushButton*>("Command1_0");
+        print->click();  // every copy printed
+        QElapsedTimer waited;
+        waited.start();
+        print->click();  // nothing chosen: a message box says so
+        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(unanswered->Take(), QStringList{QString::fromStdString(kNothingChosen)});
+    }
+
     // Keys queued while a print runs arrive after it: two quick Spaces or Returns on Print print
     // once (a second print would find nothing chosen and say so).
     void keysQueuedDuringAPrintDoNotPrintAgain() {
@@ -178,11 +219,36 @@ class ReportDialogTest : public QObject {
             QCOMPARE(int(device.documents.size()), 3);
             QCOMPARE(answer.asked, 0);
             QCOMPARE(gs->printOutcome.gprintproblem, std::string());
-            // A key pressed after the print prints again.
+            // A key pressed on Print after the print prints again (the print moved the focus on
+            // to Close).
             answer.Next(QMessageBox::Ok);
+            print->setFocus(Qt::TabFocusReason);
             QTest::keyClick(print, key);
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
+        }
+    }
+
+    // Space or Return typed twice on Print, through the window as the window system delivers
+    // keys, the second after the quick print ended, prints once: the print moved the focus on to
+    // Close, which the second key clicks.
+    void aDoubleTapOnPrintPrintsOnce() {
+        pages.instructor[1] = Page1;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            device = RecordingDevice();
+            gs->reportsReload.greportsreload = -1;  // the copies chosen afresh
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.findChild<QCheckBox*>("PrintInstr")->click();  // the instructor pages print each time
+            auto* print = d.findChild<QPushButton*>("Command1_0");
+            print->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.windowHandle(), key);
+            const int documents = int(device.documents.size());
+            QCOMPARE(documents, 4);  // three banks and the instructor pages
+            QTest::keyClick(d.windowHandle(), key, Qt::NoModifier, 30);
+            QCOMPARE(int(device.documents.size()), documents);
+            QTRY_VERIFY(!d.isVisible());  // the second key closed it
         }
     }
 
