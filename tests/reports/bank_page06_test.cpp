@@ -21,6 +21,7 @@
 #include "state/indicators.h"
 #include "state/items.h"
 #include "state/numeric.h"
+#include "support/decimal_comma.h"
 #include "support/page_parts.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -271,6 +272,24 @@ TEST_F(Page6Test, TreasuryBillsAndSecuritiesMaturingNextPeriod) {
         EXPECT_EQ(Label(356 + i), "Reserved " + std::to_string(i));
         EXPECT_EQ(Value(356 + i), "");
     }
+}
+
+// The lines' figures go into the export as the reader reads them, with the point, whatever number
+// locale the C library was left in (the desktop's, say, which writes 12,5).
+TEST_F(Page6Test, FiguresReadBackAlikeUnderADecimalComma) {
+    PageParts& parts = *parts_;
+    parts.model.oo(kBank, TreasuryBills) = 12.5f;
+    parts.model.E(TBillYield, 1) = 0.0567f;
+    parts.model.oo(kBank, OneYearNotePar) = 1;
+    parts.model.oo(kBank, FiveYearNotePar) = 2.25f;
+    test::DecimalCommaNumbers comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
+    Print();
+    EXPECT_EQ(Row(59).at(0).text, "Par value of treasury bills held 12.500 (Yield 5.67)");
+    EXPECT_EQ(Value(321), "12.500");
+    EXPECT_EQ(Value(322), "5.670");
+    EXPECT_EQ(Row(61).at(0).text, "Securities maturing next period 15.750");
+    EXPECT_EQ(Value(323), "15.750");
 }
 
 // The cells of the bank's comma-separated file: one cell per printed value, each with its label.

@@ -4,8 +4,8 @@
 #include "reports/bank/page06.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -179,9 +179,16 @@ void PrintGovernmentTable(const ModelState& model, PageWriter& pw, int b, int n)
     PrintTotal(pw, model.oo(b, FiveYearNotesMarketValue), 57, 319);
 }
 
-// The number a printed figure reads as (the export keeps what the reader sees).
+// The number a printed figure reads as (the export keeps what the reader sees). Read with the
+// point whatever the C library's locale says: under a decimal comma strtod would take "12.500"
+// for 12. "NaN" and "Infinity", as an unprintable value prints, read as themselves.
 Single ReadBack(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    double value = 0;
+    if (std::from_chars(first, last, value).ec != std::errc{}) return 0;
+    return value;
 }
 
 void PrintBillsAndMaturities(const ModelState& model, PageWriter& pw, int b) {
