@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -27,13 +28,18 @@ class PrintRun {
   public:
     PrintRun(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
              PrintJobContext& ctx)
-        : input_(input), writes_(writes), dialog_(dialog), ctx_(ctx), composer_(ctx.device) {}
+        : input_(input),
+          writes_(writes),
+          dialog_(dialog),
+          ctx_(ctx),
+          composer_(ctx.device),
+          chosen_(dialog.vis) {}
 
     void Run() {
         try {
             Passes();
         } catch (const std::exception& e) {
-            Problem("Printing stopped at " + where_ + ": " + e.what());
+            Problem("Printing stopped at " + where_ + ": " + e.what(), {}, bank_);
             // The job is dropped rather than finished: a half-printed bank must not take the place
             // of the file an earlier run left whole.
             if (documentOpen_) {
@@ -49,20 +55,44 @@ class PrintRun {
             Problem(std::string("The default printer could not be restored: ") + e.what());
         }
         ReportFirstProblem(written);
+        KeepCopiesNotPrinted(written);
     }
 
   private:
     // A problem of the run, or the job of that number (counted from 0), whose problem the printer
     // tells once it has written the job out; kept in the order they came about. file: the file
-    // that is not written when it fails (a PDF file of the job, a comma-separated file).
+    // that is not written when it fails (a PDF file of the job, a comma-separated file); bank: the
+    // bank whose reports it concerns, 0 for none.
     struct Outcome {
         int job = -1;
         std::string problem;
         std::string file;
+        int bank = 0;
     };
 
-    void Problem(const std::string& text, const std::string& file = {}) {
-        outcomes_.push_back({-1, text, file});
+    void Problem(const std::string& text, const std::string& file = {}, int bank = 0) {
+        outcomes_.push_back({-1, text, file, bank});
+    }
+
+    // The text of an outcome: its problem, or its job's as the printer told it.
+    const std::string& TextOf(const Outcome& o, const std::vector<std::string>& written) const {
+        const size_t job = static_cast<size_t>(o.job);
+        return o.job >= 0 && job < written.size() ? written[job] : o.problem;
+    }
+
+    // A bank whose job or file failed gets its copies back as they were chosen, so that another
+    // Print prints it again without the teacher choosing them anew; the banks that printed keep
+    // their counted-down cells.
+    void KeepCopiesNotPrinted(const std::vector<std::string>& written) {
+        for (const Outcome& o : outcomes_) {
+            if (o.bank < 1 || o.bank > dialog_.banks || TextOf(o, written).empty()) continue;
+            for (int p = 1; p <= kBankPages; ++p) {
+                const size_t cell = static_cast<size_t>(dialog_.CellIndex(o.bank, p));
+                if (cell >= chosen_.size() || cell >= dialog_.vis.size()) continue;
+                dialog_.vis[cell] = chosen_[cell];
+                dialog_.visCountedDown[cell] = false;
+            }
+        }
     }
 
     // The first problem in the order the run met them, whichever job the printer finished first,
@@ -77,8 +107,7 @@ class PrintRun {
         if (const std::string face = ctx_.device.FontNote(); !face.empty())
             outcome.gprintfontnote += (outcome.gprintfontnote.empty() ? "" : "; ") + face;
         for (const Outcome& o : outcomes_) {
-            const size_t job = static_cast<size_t>(o.job);
-            const std::string& text = o.job >= 0 && job < written.size() ? written[job] : o.problem;
+            const std::string& text = TextOf(o, written);
             if (text.empty()) continue;
             if (outcome.gprintfailed == 0) {
                 outcome.gprintproblem = text;
@@ -88,11 +117,12 @@ class PrintRun {
         }
     }
 
-    // file: the PDF file the job writes on the PDF printer.
-    void EndDocument(const std::string& file) {
+    // file: the PDF file the job writes on the PDF printer; bank: the bank it prints, 0 for the
+    // instructor's pages.
+    void EndDocument(const std::string& file, int bank) {
         documentOpen_ = false;
         composer_.EndDocumentLater();
-        outcomes_.push_back({jobsEnded_++, {}, OnPdfPrinter() ? file : std::string()});
+        outcomes_.push_back({jobsEnded_++, {}, OnPdfPrinter() ? file : std::string(), bank});
     }
 
     void InitJob() {
@@ -126,6 +156,7 @@ class PrintRun {
         LoadPrinterSettings(writes_.printer, input_.choice, ctx_.printers);
 
         for (int b = 1; b <= banks; ++b) {
+            bank_ = b;
             where_ = "bank " + std::to_string(b);
             writer_.gexportbank = static_cast<int16_t>(b);
             if (OnPdfPrinter()) {
@@ -158,17 +189,18 @@ class PrintRun {
                     if (CaptionNumber(dialog_.vis[dialog_.CellIndex(b, p)]) > 0) repeat = true;
             }
             where_ = "bank " + std::to_string(b);
-            EndDocument(BankPdfFileName(writer_.naming, b));
+            EndDocument(BankPdfFileName(writer_.naming, b), b);
             if (dialog_.createSpreadsheets) {
                 std::string error;
                 if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error))
-                    Problem(error, BankCsvFileName(writer_.naming, b));
+                    Problem(error, BankCsvFileName(writer_.naming, b), b);
             }
             ctx_.host.BankPrinted();
             dialog_.timerEnabled = true;
             ctx_.host.PumpEvents();
         }
 
+        bank_ = 0;
         writer_.gprinting = kTrue;
         if (dialog_.printInstr) InstructorJob(1, 1, 3);
         if (dialog_.printInstr2) InstructorJob(2, 4, 7);
@@ -188,7 +220,7 @@ class PrintRun {
             ShowToGo();
         }
         where_ = "the instructor's pages " + std::to_string(first) + "-" + std::to_string(last);
-        EndDocument(InstructorPdfFileName(writer_.naming, group));
+        EndDocument(InstructorPdfFileName(writer_.naming, group), 0);
     }
 
     const PrintRunInput& input_;
@@ -203,7 +235,9 @@ class PrintRun {
     int toGo_ = 0;
     bool documentOpen_ = false;
     int jobsEnded_ = 0;
+    int bank_ = 0;  // the bank being printed, 0 before and after the banks
     std::vector<Outcome> outcomes_;
+    std::vector<std::string> chosen_;  // the copies chosen when Print was given
     std::string where_;
 };
 
@@ -247,9 +281,17 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     const size_t n = outcome.gprintunwritten.size();
     if (n < 2) return "";
     std::string text = std::to_string(n) + " files could not be written:\n";
-    for (const std::string& file : outcome.gprintunwritten) text += "\n" + file;
-    text += "\n\nThe first reason: " + outcome.gprintproblem +
-            "\n\nA file of an earlier print under the same name is still the old report.";
+    // Only a file that is there holds an earlier print's report, which the teacher must not take
+    // for this one's.
+    bool old = false;
+    for (const std::string& file : outcome.gprintunwritten) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(file, ec);
+        text += "\n" + file + (there ? " *" : "");
+        old = old || there;
+    }
+    text += "\n\nThe first reason: " + outcome.gprintproblem;
+    if (old) text += "\n\n* The file is still the report of an earlier print under the same name.";
     return text;
 }
 

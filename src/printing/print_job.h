@@ -72,7 +72,8 @@ struct PrintRunWrites {
 // job; a printer or file failure is noted and the run goes on; either sets gprintfailed with the first
 // problem in gprintproblem, first in the order of the run even where the printer writes its jobs out later;
 // every PDF or comma-separated file that was not written is listed in gprintunwritten, in the order of the
-// run. The run returns when every job is written out.
+// run. A bank whose job or file failed, or at which the run stopped, gets its cells back at the copies
+// chosen, so another Print prints it again. The run returns when every job is written out.
 void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
                   PrintJobContext& ctx);
 
@@ -83,7 +84,8 @@ std::string PrintFailureStatus(const PrintOutcome& outcome);
 
 // When more than one file could not be written: how many, each by its path, and the first
 // reason, for a message box; empty otherwise. A teacher who reprints only the first file named
-// would hand out the old reports of the others under the same names.
+// would hand out the old reports of the others under the same names: a file that is there (an
+// earlier print's) is marked "*" and said to be the old report.
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.

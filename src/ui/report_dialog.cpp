@@ -534,8 +534,9 @@ bool ReportDialog::Print() {
     // A second Space or Return on Print typed during the print does not print again.
     DropInputQueuedDuringWork();
     // A print that failed says so at once, while the teacher can still print again: the line
-    // names the first file or page that failed and why, the box every file not written (a file of
-    // an earlier print under the same name is still the old report).
+    // names the first file or page that failed and why, the box every file not written (marking
+    // those an earlier print left under the same name, still the old reports). The banks that did
+    // not print keep the copies chosen for another Print.
     ShowFailure(Q(PrintFailureStatus(gs_.printOutcome)));
     // A Print that did nothing says why at once, while the teacher can still choose copies.
     const bool printed = model_.notice.empty();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -551,6 +552,81 @@ TEST_F(PrintJobTest, ARunStoppedByAPageWaitsForTheJobsBeforeIt) {
     ASSERT_EQ(later.documents.size(), 2u);
     EXPECT_TRUE(later.documents[1].aborted);
     EXPECT_EQ(parts_->printOutcome.gprintproblem, "The printer refused the job");
+}
+
+// A print that failed for a bank gives that bank's cells back at the copies chosen, so that
+// Print again prints it without Reset; the banks that printed keep their cells counted down, and
+// a bank the run never reached keeps its copies as it had them.
+TEST_F(PrintJobTest, ABankThatFailedKeepsItsCopiesForAnotherPrint) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> jobFailures;  // by job, counted from 0
+        bool csvFails;
+        bool pageFails;          // bank 2's page 3 stops the run
+        std::vector<bool> kept;  // by bank: the cells hold the copies chosen again
+    };
+    const Case cases[] = {
+        {"pdf of bank 2",
+         {{1, "Could not write Game Bank 2 Quarter 2-3.pdf: No space left on device"}},
+         false,
+         false,
+         {false, true, false}},
+        {"csv files", {}, true, false, {true, true, true}},
+        {"page of bank 2", {}, false, true, {false, true, true}},
+        {"instructor pages",
+         {{3, "Could not write the instructor's pages"}},
+         false,
+         false,
+         {false, false, false}},
+        {"nothing", {}, false, false, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaterDevice later;
+        later.failures = c.jobFailures;
+        pages_.bank[3] = c.pageFails ? Bank2FailingPage : BankPage<3>;
+        SetProgramFolderForTesting(c.csvFails ? (dir_ / "no" / "such").string() : dir_.string());
+        Dialog(3);
+        dialog_.printInstr = true;
+        for (int b = 1; b <= 3; ++b)
+            for (int p = 1; p <= kBankPages; ++p)
+                dialog_.vis[dialog_.CellIndex(b, p)] = std::to_string(b + p % 2);
+        const std::vector<std::string> chosen = dialog_.vis;
+        Run(later);
+        EXPECT_EQ(parts_->printOutcome.gprintfailed != 0, std::string(c.name) != "nothing");
+        for (int b = 1; b <= 3; ++b)
+            for (int p = 1; p <= kBankPages; ++p) {
+                const size_t cell = static_cast<size_t>(dialog_.CellIndex(b, p));
+                // The run never reached bank 3 when bank 2's page stopped it.
+                const bool reached = !(c.pageFails && b == 3);
+                EXPECT_EQ(dialog_.vis[cell], c.kept[b - 1] ? chosen[cell] : "0")
+                    << "bank " << b << " page " << p;
+                EXPECT_EQ(dialog_.visCountedDown[cell], reached && !c.kept[b - 1])
+                    << "bank " << b << " page " << p;
+            }
+        EXPECT_TRUE(dialog_.printInstr);
+    }
+}
+
+// The list of files a print could not write calls a file the old report only when an earlier
+// print left it there.
+TEST_F(PrintJobTest, OnlyAFileThatIsThereIsCalledTheOldReport) {
+    const std::string there = (dir_ / "Game Bank 1 Quarter 2-3.pdf").string();
+    const std::string missing = (dir_ / "Game Bank 2 Quarter 2-3.pdf").string();
+    std::FILE* f = std::fopen(there.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    PrintOutcome outcome;
+    outcome.gprintfailed = -1;
+    outcome.gprintproblem = "Could not write " + there + ": No space left on device";
+    outcome.gprintunwritten = {there, missing};
+    EXPECT_EQ(UnwrittenFilesMessage(outcome),
+              "2 files could not be written:\n\n" + there + " *\n" + missing +
+                  "\n\nThe first reason: " + outcome.gprintproblem +
+                  "\n\n* The file is still the report of an earlier print under the same name.");
+    std::filesystem::remove(there);
+    EXPECT_EQ(UnwrittenFilesMessage(outcome), "2 files could not be written:\n\n" + there + "\n" + missing +
+                                                  "\n\nThe first reason: " + outcome.gprintproblem);
 }
 
 }  // namespace
