@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/file_replace.h"
+
 namespace tlx {
 
 namespace {
@@ -60,10 +62,15 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     // Read access is enough for a local flock, so a lock file made by another user of a shared
     // class folder serves everyone who may read it; a network share passes an flock on as a
     // record lock, which wants the file open for writing, so that is tried first.
+    // When that fails too, the first refusal is the reason: in a folder this user may not write,
+    // the retry only finds that no lock file is there yet.
     int fd = ::open(key_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int refused = fd < 0 ? errno : 0;
+    if (fd < 0 && refused == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error_ = std::string(std::strerror(errno)) + ": its lock file " + key_ + " could not be made";
+        const std::string folder = std::filesystem::path(key_).parent_path().string();
+        error_ = std::string(std::strerror(refused)) + ": its lock file " + key_ + " could not be made" +
+                 FolderWriteAdvice(refused, folder);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;

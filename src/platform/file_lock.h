@@ -33,8 +33,9 @@ class FileLock {
 
     // True when the lock is held; otherwise Error() says why, in words for the status line:
     // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
-    // written", or the system's reason first when the lock file could not be made ("No such file
-    // or directory: its lock file <path> could not be made").
+    // written", or the system's reason first when the lock file could not be made ("Permission
+    // denied: its lock file <path> could not be made", and in a folder this user may not write,
+    // FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
 

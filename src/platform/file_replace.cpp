@@ -103,6 +103,21 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 }  // namespace
 
+std::string FolderWriteAdvice(int err, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (err != EACCES && err != EPERM && err != EROFS) return "";
+    const std::string dir = folder.empty() ? "." : folder;
+    if (::access(dir.c_str(), W_OK) == 0) return "";
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(dir, ec);
+    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
+    const bool programFolder = !ProgramFolder().empty() && real == home;
+    return "; this user may not write in the folder " + dir +
+           (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
+                                " naming a folder this user may write"
+                          : ": the game's files must lie in a folder this user may write");
+}
+
 namespace {
 
 // The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
@@ -141,7 +156,9 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
-        *why = std::strerror(errno);
+        const int err = errno;
+        *why = std::strerror(err) +
+               FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".");
         return {};
     }
     struct stat mode {};
@@ -169,10 +186,6 @@ std::string ReplaceRefusal(const std::string& path) {
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
     namespace fs = std::filesystem;
-    auto fail = [&](int err) {
-        if (error) *error = std::strerror(err);
-        return false;
-    };
     std::string why;
     const fs::path target = ReplaceTarget(path, &why);
     if (target.empty()) {
@@ -180,6 +193,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    auto fail = [&](int err) {
+        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());
+        return false;
+    };
     const std::string base = target.filename().string();
 
     // A fresh temporary name in the same folder, so the rename cannot cross file systems.

@@ -14,8 +14,15 @@ namespace tlx {
 // or in the program folder; a link elsewhere, a link whose target is missing and a read-only file
 // (one the user may not write, or one without a write bit for anyone, which holds for root too)
 // are refused. On failure returns false and, when error is given, the reason: the system's
-// text ("Permission denied") or LinkTargetMissing's message.
+// text ("Permission denied", with FolderWriteAdvice after it) or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// What to do when the system refused (with err) to make or replace a file in folder and this user
+// may not write in that folder (a class folder of another user, a read-only share):
+// "; this user may not write in the folder <folder>: ..." naming a folder this user may write
+// (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
+// written. The system's own reason goes first, this after it.
+std::string FolderWriteAdvice(int err, const std::string& folder);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use; empty when it may. A save asks

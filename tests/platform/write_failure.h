@@ -3,6 +3,7 @@
 // would, a "folder" that is really a file, and a child process that file permissions bind.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,6 +95,95 @@ inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path
     }
     if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the attempt failed";
     return ::testing::AssertionSuccess();
+}
+
+// The user a test runs as when it must be someone else than the owner of a folder.
+constexpr uid_t kNobody = 65534;
+
+// Runs attempt as a user who may read `dir` but not write it: a class folder that another user
+// made. As root, `dir` becomes readable for everyone and writable for its owner alone, the folders
+// above it in the test's scratch folder are opened to everyone for passing, and attempt runs in a
+// child process that has become the user nobody. Where nobody cannot pass through the temporary
+// folder (a private one, as scripts/test.sh makes), `dir` is made read-only for everyone and the
+// child stays root but gives up every capability, so that the folder's permissions bind it as
+// they bind any user. Run by an ordinary user, `dir` is made read-only and attempt runs in a child
+// all the same. What attempt returns comes back in *said; a child that could not drop its
+// privileges, or that may still write `dir`, is a failure, never a pass.
+inline ::testing::AssertionResult AsAnotherUser(const std::filesystem::path& dir,
+                                                const std::function<std::string()>& attempt,
+                                                std::string* said) {
+    namespace fs = std::filesystem;
+    enum Drop { kBecomeNobody, kGiveUpCapabilities, kAsIs };
+    enum Exit { kSaid = 0, kNoDrop = 2, kCannotReach = 3, kMayWrite = 4, kNoPipe = 5 };
+    auto run = [&](Drop drop, std::string* text) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return int{kNoPipe};
+        const pid_t child = ::fork();
+        if (child < 0) return int{kNoPipe};
+        if (child == 0) {
+            ::close(pipe[0]);
+            if (drop == kBecomeNobody &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(kNoDrop);
+            if (drop == kGiveUpCapabilities) {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+                if (::syscall(SYS_capset, &header, none) != 0) ::_exit(kNoDrop);
+            }
+            if (::access(dir.c_str(), R_OK | X_OK) != 0) ::_exit(kCannotReach);
+            if (::access(dir.c_str(), W_OK) == 0) ::_exit(kMayWrite);
+            const std::string out = attempt();
+            for (size_t done = 0; done < out.size();) {
+                const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
+                if (n <= 0) ::_exit(kNoPipe);
+                done += static_cast<size_t>(n);
+            }
+            ::_exit(kSaid);
+        }
+        ::close(pipe[1]);
+        char buf[4096];
+        for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            text->append(buf, static_cast<size_t>(n));
+        }
+        ::close(pipe[0]);
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return int{kNoPipe};
+        return WEXITSTATUS(status);
+    };
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    std::error_code ec;
+    int code = kCannotReach;
+    std::string text;
+    if (::geteuid() == 0) {
+        fs::permissions(dir, readOnly | fs::perms::owner_write);
+        for (fs::path up = dir.parent_path(); up.has_relative_path(); up = up.parent_path()) {
+            if (up == fs::temp_directory_path(ec)) break;
+            fs::permissions(up, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add, ec);
+        }
+        code = run(kBecomeNobody, &text);
+    }
+    if (code == kCannotReach) {
+        text.clear();
+        fs::permissions(dir, readOnly);
+        code = run(::geteuid() == 0 ? kGiveUpCapabilities : kAsIs, &text);
+    }
+    fs::permissions(dir, readOnly | fs::perms::owner_write, ec);
+    switch (code) {
+        case kSaid:
+            *said = text;
+            return ::testing::AssertionSuccess();
+        case kNoDrop:
+            return ::testing::AssertionFailure() << "the child could not give up its privileges";
+        case kCannotReach:
+            return ::testing::AssertionFailure() << "the child cannot read " << dir;
+        case kMayWrite:
+            return ::testing::AssertionFailure() << "the child may still write " << dir;
+        default:
+            return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
+    }
 }
 
 }  // namespace tlx::test

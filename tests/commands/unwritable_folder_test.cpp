@@ -1,0 +1,141 @@
+// A program folder the teacher may read but not write (a class folder another user made): every
+// command that writes into it tells the reason the system gave and what to do, never another
+// reason met on the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "decisions/decision_file_access.h"
+#include "gamefiles/decision_file.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "printing/csv_export.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+class QuietHost : public MainWindowHost {
+  public:
+    void Refresh() override {}
+    void ShowDecisionForm(GameState&) override {}
+    void ShowGameOptions(GameState&) override { ++optionDialogs; }
+    bool ShowReportDialog(GameState&) override { return false; }
+    void ShowAbout(const GameState&) override {}
+    void ShowMessage(const std::string&, const std::string& text) override { messages.push_back(text); }
+    void SetBusy(bool) override {}
+    void PumpEvents() override {}
+    void StartIdleTimer() override {}
+    void ExitProgram() override {}
+    int optionDialogs = 0;
+    std::vector<std::string> messages;
+};
+
+struct Program {
+    explicit Program(const std::filesystem::path& folder) { SetProgramFolderForTesting(folder.string()); }
+    ~Program() { SetProgramFolderForTesting(""); }
+    std::unique_ptr<GameState> gs = MakeGameState();
+    QuietHost host;
+    MainCommands commands{*gs, host};
+};
+
+// What each command said, one per line, in the child that may not write the folder.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The reason a refused write gives in the program folder: the system's first, then what to do.
+void ExpectToldAsRefused(const std::string& said, const std::filesystem::path& folder,
+                         const std::string& route) {
+    EXPECT_NE(said.find("Permission denied"), std::string::npos) << route << ": " << said;
+    EXPECT_NE(said.find("this user may not write in the folder " + folder.string() +
+                        ": start the program with TELLERIX_HOME naming a folder this user may write"),
+              std::string::npos)
+        << route << ": " << said;
+    EXPECT_EQ(said.find("No such file or directory"), std::string::npos) << route << ": " << said;
+}
+
+// A first start in such a folder makes no game, and says it is the folder, not a missing file.
+TEST(UnwritableFolderTest, FirstStartTellsTheFolderCannotBeWritten) {
+    const auto folder = test::ScratchDir("unwritable_first_start");
+    std::string said;
+    ASSERT_TRUE(test::AsAnotherUser(
+        folder,
+        [&] {
+            Program p(folder);
+            p.commands.Startup();
+            return p.commands.View().status + "\n" + std::to_string(p.host.optionDialogs) + "\n" +
+                   std::to_string(p.commands.View().games.size());
+        },
+        &said));
+    const std::vector<std::string> lines = Lines(said);
+    ASSERT_EQ(lines.size(), 3u) << said;
+    EXPECT_EQ(lines[0].rfind("No new game: the settings file " + (folder / "GAMEINI.TLX").string() +
+                                 " could not be written (Permission denied: its lock file ",
+                             0),
+              0u)
+        << lines[0];
+    ExpectToldAsRefused(lines[0], folder, "first start");
+    EXPECT_EQ(lines[1], "0");  // no options dialog of a game that was not made
+    EXPECT_EQ(lines[2], "0");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A folder that holds a game made by its owner: New Game, the Run's quarter, a decision save and
+// a bank's comma-separated file all fail, each naming the folder and what to do.
+TEST(UnwritableFolderTest, EveryWriteIntoAClassFolderTellsWhatToDo) {
+    test::FixtureGame game("unwritable_class_folder", {.banks = 1, .currentCycle = 7});
+    const std::filesystem::path folder = game.Folder();
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string() + " " +
+                            std::to_string(std::filesystem::last_write_time(e).time_since_epoch().count()));
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    std::string said;
+    ASSERT_TRUE(test::AsAnotherUser(
+        folder,
+        [&] {
+            Program p(folder);
+            GameState& gs = *p.gs;
+            p.commands.Startup();
+            std::string out;
+            p.commands.NewGame();
+            out += p.commands.View().status + "\n";
+            p.commands.RunButton();
+            out += p.commands.View().status + "\n";
+            ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
+            DecisionImage base = CopyDecisionImage(gs.decisions);
+            gs.decisions.gdecbuf(DecisionBlockStart(1, 3, 1)) = 5;
+            if (SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
+                out += "saved\n";
+            else
+                out += gs.decisionStatus.gdecstatus + "\n";
+            ExportGrids grids;
+            std::string error = "written";
+            WriteBankExportFile(grids, ReportFileNaming{"Fall", 2.2f}, 1, &error);
+            out += error + "\n";
+            return out;
+        },
+        &said));
+    const std::vector<std::string> lines = Lines(said);
+    ASSERT_EQ(lines.size(), 4u) << said;
+    const char* routes[] = {"New Game", "the Run's quarter", "a decision save", "a report file"};
+    for (size_t i = 0; i < lines.size(); ++i) ExpectToldAsRefused(lines[i], folder, routes[i]);
+    EXPECT_EQ(entries(), before);
+}
+
+}  // namespace
+}  // namespace tlx
