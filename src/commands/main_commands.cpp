@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -136,11 +137,22 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
 }
 
-std::string NewGameOptionsNote(const std::string& gameName, bool firstStart) {
+std::string ProgramFolderMadeNote(const std::string& folder) {
+    const char* named = std::getenv(kProgramHomeVariable);
+    return "the program folder " + folder + " did not exist and was made" +
+           (named && *named ? std::string(", as ") + kProgramHomeVariable + " names it" : std::string());
+}
+
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart, const std::string& madeFolder) {
+    std::string folder;
+    if (!madeFolder.empty()) {
+        folder = ProgramFolderMadeNote(madeFolder) + ". ";
+        folder[0] = 'T';
+    }
     const std::string made =
         firstStart ? "The settings file lists no game yet, so a new game, " + gameName + ", was made."
                    : "A new game, " + gameName + ", was made.";
-    return made +
+    return folder + made +
            " Set its name (Course Identification), its banks and their players (Bank Names) and its "
            "options, then Save and Return.";
 }
@@ -304,6 +316,11 @@ void MainCommands::Startup() {
     view_.selected = -1;
     gs_.catalogue.ggameindex = 0;
     gs_.run = RunResult{};
+    // A folder this start made is told first, whatever follows: a mistyped TELLERIX_HOME makes a
+    // new, empty folder, and its fresh game must not look like the class's games lost.
+    madeFolder_ = ProgramFolderMade() ? ProgramFolder() : "";
+    SetProgramFolderMade(false);
+    const std::string folderNote = madeFolder_.empty() ? "" : ProgramFolderMadeNote(madeFolder_);
 
     // One read of the settings file for the whole start-up: the game list, the file's check and
     // the chosen game's header and settings take their keys from it (a large file read for each
@@ -338,7 +355,7 @@ void MainCommands::Startup() {
         view_.status = fileNote + "; no game is opened";
         return;
     }
-    std::string note = WithNote(gs_.fileNotes.gsettingsnote, fileNote);
+    std::string note = WithNote(WithNote(folderNote, gs_.fileNotes.gsettingsnote), fileNote);
     host_.PumpEvents();
     const int count = gs_.catalogue.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
@@ -381,6 +398,7 @@ void MainCommands::Startup() {
     RemoveLeftOverSaves(gs_.settings);
     reasonShown_ = PrintOffReason();
     view_.status = WithNote(WithNote(kEmptyStatus, note), reasonShown_);
+    madeFolder_.clear();
 }
 
 void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
@@ -393,8 +411,10 @@ void MainCommands::ShowGameOptions() {
     if (!HasGame()) return;
     // A game just made has only the new-game values: its dialog says what to set.
     if (newGameBy_ != NewGameBy::None)
-        host_.ShowNewGameOptions(gs_, NewGameOptionsNote(gs_.catalogue.ggamename(gs_.catalogue.ggameindex),
-                                                         newGameBy_ == NewGameBy::FirstStart));
+        host_.ShowNewGameOptions(gs_,
+                                 NewGameOptionsNote(gs_.catalogue.ggamename(gs_.catalogue.ggameindex),
+                                                    newGameBy_ == NewGameBy::FirstStart,
+                                                    newGameBy_ == NewGameBy::FirstStart ? madeFolder_ : ""));
     else
         host_.ShowGameOptions(gs_);
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
@@ -751,6 +771,10 @@ void MainCommands::PrintReports() {
     if (!written.empty() || !failure.empty())
         view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
     view_.status = WithNote(view_.status, written);
+    // A game's name that a file name cannot hold as it is: the teacher looking for the files is
+    // told under what name they are.
+    if (!written.empty() || !gs_.printOutcome.gprintunwritten.empty())
+        view_.status = WithNote(view_.status, FileNameChangeNote(run.gameName));
     view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
     if (!changed.empty())
         view_.status = WithNote(view_.status,

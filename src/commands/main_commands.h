@@ -27,8 +27,13 @@ inline const std::string kEmptyStatus = "          ";
 
 // What the options dialog says when it opens for a game New Game has just made: that it is new,
 // and what to set before Save and Return. firstStart: the settings file listed no game, so the
-// program made this one itself at start-up.
-std::string NewGameOptionsNote(const std::string& gameName, bool firstStart);
+// program made this one itself at start-up. madeFolder: the program folder this start made
+// (ProgramFolderMade), told first; empty when it was there.
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
+                               const std::string& madeFolder = "");
+// What start-up says of the program folder it made: "the program folder <folder> did not exist
+// and was made", and when TELLERIX_HOME named it, so.
+std::string ProgramFolderMadeNote(const std::string& folder);
 
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
@@ -213,6 +218,8 @@ class MainCommands : private NewGameHost {
     bool running_ = false;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
+    // The program folder this start made, while start-up runs (the first game's dialog tells it).
+    std::string madeFolder_;
     std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).

@@ -22,6 +22,11 @@ std::string& FolderSetting() {
     return folder;
 }
 
+bool& FolderMade() {
+    static bool made = false;
+    return made;
+}
+
 std::string WithoutTrailingSlash(std::string f) {
     while (f.size() > 1 && f.back() == '/') f.pop_back();
     return f;
@@ -110,7 +115,16 @@ std::string ProgramVersion() {
     return TLX_VERSION;
 }
 
+void SetProgramFolderMade(bool made) {
+    FolderMade() = made;
+}
+
+bool ProgramFolderMade() {
+    return FolderMade();
+}
+
 void SetProgramFolder(const std::string& folder) {
+    FolderMade() = false;
     FolderSetting() = WithoutTrailingSlash(folder);
 }
 

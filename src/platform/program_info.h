@@ -34,5 +34,10 @@ void SetProgramFolder(const std::string& folder);
 inline void SetProgramFolderForTesting(const std::string& folder) {
     SetProgramFolder(folder);
 }
+// Whether this start made the program folder, which did not exist: start-up tells the teacher,
+// naming it, for a mistyped TELLERIX_HOME would otherwise look like lost games. SetProgramFolder
+// clears it; start-up sets it after.
+void SetProgramFolderMade(bool made);
+bool ProgramFolderMade();
 
 }  // namespace tlx

@@ -1,6 +1,8 @@
 // File names of a print run and the naming of the PDF printer's next file.
 #include "printing/pdf_naming.h"
 
+#include <algorithm>
+
 #include "platform/number_format.h"
 #include "platform/program_info.h"
 
@@ -23,6 +25,24 @@ std::string SafeFileNamePart(const std::string& name) {
         out.resize(cut);
     }
     return out;
+}
+
+std::string FileNameChangeNote(const std::string& game) {
+    const std::string safe = SafeFileNamePart(game);
+    if (safe == game) return "";
+    std::string changes;
+    auto add = [&](const std::string& change) { changes += (changes.empty() ? "" : ", ") + change; };
+    const bool control = std::any_of(game.begin(), game.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+    if (game.find('/') != std::string::npos) add("\"/\" became \"_\"");
+    if (game.find('\\') != std::string::npos) add("\"\\\" became \"_\"");
+    if (control) add("control characters became \"_\"");
+    if (!game.empty() && game[0] == '.') add("the dots it begins with were dropped");
+    if (safe.size() < game.size() - std::min(game.size(), game.find_first_not_of('.')))
+        add("it was cut to " + std::to_string(safe.size()) + " bytes");
+    return "the report file names write the game's name as \"" + safe + "\": " + changes;
 }
 
 std::string QuarterFileText(Single quarter) {

@@ -23,6 +23,10 @@ inline const std::string kPdfDriverDataKey =
 // A game or bank name as part of a file name: path separators and control characters become
 // "_", leading dots are dropped, and it is cut to 160 bytes (never inside a character).
 std::string SafeFileNamePart(const std::string& name);
+// What SafeFileNamePart changed in a game's name, for the status line after a print: "the report
+// file names write the game's name as "Sec A_B": "/" became "_"" (and the other changes, the
+// cut among them); empty when the name is used as it is.
+std::string FileNameChangeNote(const std::string& game);
 // The printed quarter as year-quarter ("2-3"), from its label (2.3) x 10.
 std::string QuarterFileText(Single quarter);
 // Full paths in the program folder: "<game> Bank <b> Quarter <y-q>.pdf" / ".csv", and the two

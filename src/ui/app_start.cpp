@@ -2,9 +2,12 @@
 #include "ui/app_start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -18,7 +21,8 @@
 
 namespace tlx::ui {
 
-QString PrepareProgramHome(QString* error) {
+QString PrepareProgramHome(QString* error, bool* made) {
+    if (made) *made = false;
     // The games live in a folder of the user's own, never beside the executable: a rebuild may
     // delete that folder and an installation may not let us write it. Which folder that is, the
     // platform layer alone decides, so that the windows and the core never disagree.
@@ -29,16 +33,25 @@ QString PrepareProgramHome(QString* error) {
                      " to the folder for the games.";
         return {};
     }
-    if (!QDir().mkpath(folder)) {
-        if (error) *error = "The program folder " + folder + " could not be created.";
+    std::error_code ec;
+    const std::filesystem::path path = folder.toStdString();
+    if (std::filesystem::is_directory(path, ec)) return folder;
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path)) {
+        if (error)
+            *error = "The program folder " + folder + " could not be created (" +
+                     QString::fromStdString(ec ? ec.message() : std::strerror(ENOTDIR)) + "); set " +
+                     QString(kProgramHomeVariable) + " to a folder this user may write.";
         return {};
     }
+    if (made) *made = true;
     return folder;
 }
 
 int RunApplication(QApplication& app) {
     QString problem;
-    const QString home = PrepareProgramHome(&problem);
+    bool made = false;
+    const QString home = PrepareProgramHome(&problem, &made);
     if (home.isEmpty()) {
         // A folder's name as it is, "<" and "&" included, and a long one shortened to fit.
         QMessageBox box(QMessageBox::Critical, QString::fromStdString(kProgramTitle), QString(),
@@ -48,6 +61,7 @@ int RunApplication(QApplication& app) {
         return 1;
     }
     SetProgramFolder(home.toStdString());
+    SetProgramFolderMade(made);
 
     QtPrinterCatalog catalog;
     SystemPrinterProfile printers(catalog);

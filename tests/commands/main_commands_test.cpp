@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,50 @@ struct Program {
 
 std::string Key(const std::filesystem::path& folder, const std::string& section, const std::string& key) {
     return GetPrivateProfileString(section, key, "(missing)", (folder / "GAMEINI.TLX").string());
+}
+
+// A start that made the program folder says so, naming it, on the status line and in the first
+// game's options note: a mistyped TELLERIX_HOME makes a new folder, whose fresh game must not be
+// taken for the class's games lost.
+TEST(MainCommandsTest, AStartThatMadeTheProgramFolderSaysSo) {
+    const auto folder = test::ScratchDir("main_made_folder");
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by TELLERIX_HOME" : "the documents folder's");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const char* old = std::getenv(kProgramHomeVariable);
+        const std::string kept = old ? old : "";
+        if (named)
+            ::setenv(kProgramHomeVariable, folder.c_str(), 1);
+        else
+            ::unsetenv(kProgramHomeVariable);
+        Program p(folder);
+        SetProgramFolderMade(true);
+        p.commands.Startup();
+        if (old)
+            ::setenv(kProgramHomeVariable, kept.c_str(), 1);
+        else
+            ::unsetenv(kProgramHomeVariable);
+        const std::string made = "he program folder " + folder.string() + " did not exist and was made" +
+                                 (named ? ", as TELLERIX_HOME names it" : "");
+        EXPECT_EQ(p.commands.View().status,
+                  "T" + made +
+                      "; Print Reports waits for a run: the next Run replays to Quarter 2.2, no run was made "
+                      "since the program started");
+        ASSERT_EQ(p.host.optionNotes.size(), 1u);
+        EXPECT_EQ(p.host.optionNotes[0].rfind("T" + made +
+                                                  ". The settings file lists no game yet, so a new game, "
+                                                  "New Game 01, was made.",
+                                              0),
+                  0u)
+            << p.host.optionNotes[0];
+        EXPECT_FALSE(ProgramFolderMade());  // told once
+        // The next start in it, or a New Game, has nothing to tell of the folder.
+        p.commands.NewGame();
+        EXPECT_EQ(p.host.optionNotes.back().find("program folder"), std::string::npos);
+        p.commands.Startup();
+        EXPECT_EQ(p.commands.View().status.find("program folder"), std::string::npos);
+    }
 }
 
 TEST(MainCommandsTest, FirstStartInAnEmptyFolderCreatesAGameAndOpensItsOptions) {
@@ -987,6 +1032,27 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
         EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
     }
+}
+
+// A game's name that a file name cannot hold as it is: the line after the print says under what
+// name the files are.
+TEST(MainCommandsTest, PrintReportsTellsWhatTheFileNamesChangedInTheGamesName) {
+    test::FixtureGame game("main_print_renamed", {.banks = 1, .currentCycle = 7});
+    WritePrivateProfileString("DATA01", "Name", "Sec A/B", game.SettingsFile());
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        WriteAll(BankCsvFileName(ReportFileNamingOf(gs.run), 1), "a,b\r\n");
+    };
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
+                                            game.Folder().string() +
+                                            "; the report file names write the game's name as \"Sec A_B\": "
+                                            "\"/\" became \"_\"");
+    EXPECT_TRUE(std::filesystem::exists(game.Folder() / "Sec A_B Bank 1 Quarter 2-3.csv"));
 }
 
 // A Print with nothing chosen writes nothing, and the status line after the dialog says so; when an

@@ -49,6 +49,28 @@ TEST(SafeFileNamePartTest, LongNamesAreCutOnACharacterBoundary) {
     EXPECT_EQ(SafeFileNamePart("..."), "");
 }
 
+// After a print the status line tells what the file names changed in the game's name.
+TEST(SafeFileNamePartTest, WhatWasChangedInTheNameIsTold) {
+    const std::string cut(200, 'x');
+    struct Case {
+        std::string game, note;
+    } cases[] = {
+        {"Spring Game", ""},
+        {"", ""},
+        {"Sec A/B", "the report file names write the game's name as \"Sec A_B\": \"/\" became \"_\""},
+        {"a\\b", "the report file names write the game's name as \"a_b\": \"\\\" became \"_\""},
+        {"tab\there",
+         "the report file names write the game's name as \"tab_here\": control characters became \"_\""},
+        {"..hidden/x",
+         "the report file names write the game's name as \"hidden_x\": \"/\" became \"_\", the dots it "
+         "begins "
+         "with were dropped"},
+        {cut, "the report file names write the game's name as \"" + cut.substr(0, 160) +
+                  "\": it was cut to 160 bytes"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileNameChangeNote(c.game), c.note) << c.game;
+}
+
 TEST(PdfDriverTest, OptionsAreWrittenUnderBothKeys) {
     RegistryStore reg;
     SetPdfDriverOptions(reg);
