@@ -224,6 +224,8 @@ void DecForm::BuildControls() {
     status_->setGeometry(88, kStatusTop, 649, kStatusHeight);
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
+    // One too long for its lines is a stop of Tab, where it shows whole over the form.
+    ReadWholeOnFocus(status_, 0);
 
     setTabOrder(decYear_, revert_);
     setTabOrder(revert_, save_);
@@ -234,6 +236,7 @@ void DecForm::BuildControls() {
         setTabOrder(last, box_[r]);
         last = box_[r];
     }
+    setTabOrder(last, status_);
     // An Alt+letter that no command takes types nothing into the quarter or a value box.
     NoAltTyping(this);
 }

@@ -167,6 +167,8 @@ void TlxMain::Build() {
     tlxMessage_->setStyleSheet("QLabel { background: rgb(224,224,224); padding-left: 4px; }");
     // A status with a warning after it (a long folder name) wraps onto further lines below.
     tlxMessage_->setWordWrap(true);
+    // One too long for its lines is a stop of Tab, where it shows whole over the window.
+    ReadWholeOnFocus(tlxMessage_, 0);
 
     // The keyboard order is the program's own: New Game first, so it holds the focus when the
     // window opens, then the period box and the game list, then the commands.
@@ -177,6 +179,7 @@ void TlxMain::Build() {
     QWidget::setTabOrder(tlxPrint_, tlxmainExit_);
     QWidget::setTabOrder(tlxmainExit_, tlxSetUp_);
     QWidget::setTabOrder(tlxSetUp_, tlxDecision_);
+    QWidget::setTabOrder(tlxDecision_, tlxMessage_);
     // Alt with a letter no command has types nothing into the period box.
     NoAltTyping(central);
 

@@ -213,6 +213,7 @@ void Parms::Build() {
     printerNote_->setGeometry(48, 294 - kTabStrip, 330, kPrinterNoteHeight);
     printerNote_->setWordWrap(true);
     printerNote_->setTextFormat(Qt::PlainText);  // a printer's name, as the system gives it
+    ReadWholeOnFocus(printerNote_, 0);
     Caption(print, "Printer", 48, 336);
     defaultPrinter_ = new ClickLabel(
         "", print, [this] { ChooseDefaultPrinter(); }, ClickLabel::Focus::Keyboard);
@@ -242,6 +243,7 @@ void Parms::Build() {
     loadNote_->setGeometry(8, kLoadNoteTop, 512, kLoadNoteHeight);
     loadNote_->setWordWrap(true);
     loadNote_->setTextFormat(Qt::PlainText);  // the values as the file holds them
+    ReadWholeOnFocus(loadNote_, kMenuHeight);
 
     command1_ = new QPushButton("&Cancel", this);
     command1_->setGeometry(528, kMenuHeight + kTabHeight + 8, 57, 33);

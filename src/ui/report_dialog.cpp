@@ -61,6 +61,7 @@ void CopyGrid::MoveTo(int row, int column) {
     row_ = row;
     column_ = column;
     ShowCursor();
+    if (moved) moved();
 }
 
 void CopyGrid::Step(int dRow, int dColumn) {
@@ -70,6 +71,7 @@ void CopyGrid::Step(int dRow, int dColumn) {
     row_ = row;
     column_ = column;
     ShowCursor();
+    if (moved) moved();
 }
 
 void CopyGrid::ShowCursor() {
@@ -244,6 +246,7 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
     ShowFocusAtOnce(this);
     clock_.start();
     Refresh();
+    ShowCursorBank();
     ShowFailure(Q(model_.copiesNote));
 }
 
@@ -317,6 +320,13 @@ void ReportDialog::Build() {
         }
     }
     outer->addWidget(grid_);
+    // A row heading says only "Bank n": the bank's name, however long, shows here for the row the
+    // keyboard (or the last click) is on, so that copies can be chosen by name.
+    cursorBank_ = new QLabel(this);
+    cursorBank_->setObjectName("cursorBank");
+    cursorBank_->setTextFormat(Qt::PlainText);
+    outer->addWidget(cursorBank_);
+    grid_->moved = [this] { ShowCursorBank(); };
     outer->addStretch(1);
     grid_->rows = model_.banks + 1;
     grid_->columns = kBankPages + 1;
@@ -464,6 +474,17 @@ void ReportDialog::Refresh() {
         QApplication::restoreOverrideCursor();
         cursorSet_ = false;
     }
+}
+
+void ReportDialog::ShowCursorBank() {
+    const int row = grid_->row();
+    if (row < 1 || row > static_cast<int>(bankLabels_.size()) || row > kMaxBanks) {
+        cursorBank_->clear();
+        return;
+    }
+    // The dialog has rows only for a run result's banks; the name shows as typed.
+    const std::string& name = gs_.run.model->gbankname(row);
+    SetFittedText(cursorBank_, bankLabels_[row - 1]->text() + ": " + Q(name));
 }
 
 void ReportDialog::RunProgress() {

@@ -38,6 +38,8 @@ class CopyGrid : public QWidget {
     std::function<QLabel*(int row, int column)> labelAt;
     std::function<void(int row, int column)> activate;
     std::function<bool(int row, int column, const QString& text, QString* why)> type;
+    // Told whenever the cursor moves.
+    std::function<void()> moved;
     int rows = 1, columns = 1;
 
     int row() const { return row_; }
@@ -102,6 +104,8 @@ class ReportDialog : public QDialog {
     void Command(int index);
     // A print run's pump: shows the model and lets pending events run, at the pace of the pacer.
     void RunProgress();
+    // Names the bank of the row the grid's cursor is on.
+    void ShowCursorBank();
     // Shows text (none: nothing) on the failure line.
     void ShowFailure(const QString& text);
 
@@ -127,6 +131,8 @@ class ReportDialog : public QDialog {
 
     QLabel* quarter_ = nullptr;
     CopyGrid* grid_ = nullptr;
+    // Under the grid: the name of the bank whose row the grid's cursor is on.
+    QLabel* cursorBank_ = nullptr;
     std::vector<QLabel*> cells_, bankLabels_, pageLabels_;
     QLabel* total_ = nullptr;
     QLabel* toGo_ = nullptr;

@@ -319,7 +319,17 @@ QString ShortenPaths(const QString& text, const QFontMetrics& metrics, int width
 
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight) {
     label->ensurePolished();  // a style sheet's padding narrows the room
-    const QRect at = label->geometry();
+    // The line's own place, which it keeps while the focus has it grown over the controls above.
+    QVariant home = label->property("tlxStatusHome");
+    if (!home.isValid()) {
+        home = label->geometry();
+        label->setProperty("tlxStatusHome", home);
+    }
+    const QRect at = home.toRect();
+    label->setGeometry(at);
+    label->setProperty("tlxStatusText", text);
+    label->setProperty("tlxStatusMin", minHeight);
+    label->setProperty("tlxStatusMax", maxHeight);
     auto needs = [&](const QString& shown) {
         label->setText(shown);
         return std::max(minHeight, label->heightForWidth(at.width()));
@@ -366,7 +376,86 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
     }
     label->setGeometry(at.x(), at.y(), at.width(), std::min(maxHeight, needs(label->text())));
     label->setToolTip(whole ? QString() : PlainToolTip(text));
+    if (label->property("tlxWholeTop").isValid()) {
+        // A line cut short is a stop of Tab (and takes the focus on a click), where it shows the
+        // rest; a line shown whole is read at a glance and passed over.
+        if (!whole) label->setFocusPolicy(Qt::StrongFocus);
+        if (whole && !label->hasFocus()) label->setFocusPolicy(Qt::NoFocus);
+        if (label->hasFocus()) ShowWholeStatus(label);
+    }
     return whole;
+}
+
+namespace {
+
+// The text with a place to break after every character of a piece wider than room pixels (a long
+// folder name): the whole text wraps and nothing of it is shortened.
+QString BreakableEverywhere(const QString& text, const QFontMetrics& metrics, int room) {
+    QString out;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = from;
+        while (to < text.size() && !text.at(to).isSpace()) ++to;
+        const QString word = text.mid(from, to - from);
+        if (metrics.horizontalAdvance(word) <= room) {
+            out += word;
+        } else {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word.at(i);
+                if (!word.at(i).isHighSurrogate()) out += QChar(0x200B);
+            }
+        }
+        while (to < text.size() && text.at(to).isSpace()) out += text.at(to++);
+        from = to;
+    }
+    return out;
+}
+
+// Shows a status line whole while it has the focus, and as ShowStatusText laid it out after.
+class WholeOnFocus : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = static_cast<QLabel*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(2);
+            ShowWholeStatus(label);
+        } else if (event->type() == QEvent::FocusOut) {
+            label->setFrameStyle(QFrame::NoFrame);
+            const QVariant min = label->property("tlxStatusMin"), max = label->property("tlxStatusMax");
+            if (min.isValid())
+                ShowStatusText(label, label->property("tlxStatusText").toString(), min.toInt(), max.toInt());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void ReadWholeOnFocus(QLabel* label, int top) {
+    label->setProperty("tlxWholeTop", top);
+    // The focus shows as a frame round the line.
+    label->installEventFilter(new WholeOnFocus(label));
+    // Grown over the controls above, it hides them.
+    label->setAutoFillBackground(true);
+}
+
+void ShowWholeStatus(QLabel* label) {
+    const QString whole = label->property("tlxStatusText").toString();
+    const QVariant home = label->property("tlxStatusHome");
+    if (!home.isValid() || label->toolTip().isEmpty()) return;  // shown whole already
+    const QRect at = home.toRect();
+    const int bottom = label->geometry().bottom();
+    const int top = label->property("tlxWholeTop").toInt();
+    const int room = label->contentsRect().width() - 2 * label->margin() - 4;
+    label->setText(BreakableEverywhere(whole, QFontMetrics(label->font()), std::max(room, 1)));
+    // Down to the line's lower edge, and up over the controls above as far as it needs.
+    const int height = std::min(label->heightForWidth(at.width()), bottom + 1 - top);
+    label->setGeometry(at.x(), bottom + 1 - height, at.width(), std::max(height, at.height()));
+    label->raise();
 }
 
 namespace {

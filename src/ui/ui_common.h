@@ -101,6 +101,15 @@ void SetFittedText(QLabel* label, const QString& text, int minPixelSize = 9);
 // when the text is shown whole.
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight);
 
+// A status line that ShowStatusText shows, readable whole without a mouse and without hovering:
+// while it shows only part of its text it is a stop of Tab (and a click gives it the focus), and
+// while it has the focus it shows the whole text, long names wrapped rather than shortened, grown
+// up over the controls above it as far as top (in its parent) allows; as the focus leaves it
+// is laid out as before. Called once, before the line is first shown.
+void ReadWholeOnFocus(QLabel* label, int top);
+// Shows such a line's whole text now (ShowStatusText calls it while the line has the focus).
+void ShowWholeStatus(QLabel* label);
+
 // Sets the text of a message box, which may name a file or a folder, so that the box fits the
 // screen: plain text (a name shows as typed), selectable; a piece wider than the box's line (a
 // long folder name) is shortened within, keeping its start and its end with an ellipsis between,

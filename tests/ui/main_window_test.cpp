@@ -226,6 +226,58 @@ class MainWindowTest : public QObject {
             w.grab().save(dir + "/main_elided_status.png");
     }
 
+    // A status too long for its lines reads whole without a mouse: Tab stops on the line (after
+    // Enter Decisions), which then shows the whole text over the window, a piece wider than the
+    // line wrapped rather than shortened; the next Tab leaves it as it was. A click shows it too.
+    void aLongStatusReadsWholeFromTheKeyboard() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QSignalSpy spy(&w, &TlxMain::statusShown);
+        QString typed = "Fall Term " + QString(160, 'x');
+        for (int i = 0; i < 24; ++i) typed += " Section Two, Tuesday and Thursday";
+        w.periodBox()->setText(typed);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.periodBox(), &leave);
+        const QString whole = spy.last().at(0).toString();
+        QLabel* line = w.statusLine();
+        const QRect home = line->geometry();
+        QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+        w.decisionButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line));
+        // Grown up from the line's lower edge as it was laid out.
+        auto readWhole = [&](int bottom) {
+            QString shown = line->text();
+            shown.remove(QChar(0x200B));  // the places a long piece may break
+            QCOMPARE(shown, whole);
+            QVERIFY(test::TextFitsLabel(line));
+            QVERIFY(w.centralWidget()->rect().contains(line->geometry()));
+            QCOMPARE(line->geometry().bottom(), bottom);
+            QCOMPARE(w.centralWidget()->children().last(), static_cast<QObject*>(line));  // drawn on top
+        };
+        readWhole(home.bottom());
+        if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+            w.grab().save(dir + "/main_status_whole.png");
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+        QCOMPARE(line->geometry().topLeft(), home.topLeft());
+        QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        const int bottom = line->geometry().bottom();
+        QTest::mouseClick(line, Qt::LeftButton);
+        readWhole(bottom);
+        // A line shown whole is no stop of Tab.
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        w.periodBox()->setText("2.3");
+        QApplication::sendEvent(w.periodBox(), &leave);
+        w.decisionButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+    }
+
     // The folder the reports went to is never cut off at the window's edge: a path wraps at its
     // "/" and its blanks onto the lines it needs, and a folder name wider than the line is
     // shortened within, keeping its end, with the whole text in the tooltip. (A status longer

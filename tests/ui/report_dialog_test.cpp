@@ -527,6 +527,43 @@ class ReportDialogTest : public QObject {
     }
 
     // The rows name banks by number; a bank's name, however long, is on the row's tooltip.
+    // The bank's name shows where the keyboard is: under the grid, for the row the cursor is on,
+    // whole, at a cell or at the row's heading.
+    void theCursorsBankIsNamed() {
+        gs->model.gbankname(1) = "Farmers & <Merchants>";
+        gs->model.gbankname(2) = "First National Bank and Trust Company of Springfield";
+        KeepRunResult(*gs);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLabel* name = Label(d, "cursorBank");
+        QVERIFY2(name, "no line names the cursor's bank");
+        auto* grid = d.findChild<QWidget*>("CopyGrid");
+        grid->setFocus(Qt::TabFocusReason);
+        const struct {
+            Qt::Key key;
+            QString shown;
+        } steps[] = {
+            {Qt::Key_Right, "Bank 1: Farmers & <Merchants>"},
+            {Qt::Key_Down, "Bank 2: First National Bank and Trust Company of Springfield"},
+            {Qt::Key_Left, "Bank 2: First National Bank and Trust Company of Springfield"},
+            {Qt::Key_Left, "Bank 2: First National Bank and Trust Company of Springfield"},
+            {Qt::Key_Up, "Bank 1: Farmers & <Merchants>"},
+            {Qt::Key_Up, "Bank 1: Farmers & <Merchants>"},  // the corner holds nothing
+            {Qt::Key_Right, "Bank 1: Farmers & <Merchants>"},
+            {Qt::Key_Up, ""},  // a page heading
+        };
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            QTest::keyClick(d.windowHandle(), steps[i].key);
+            QCOMPARE(name->text(), steps[i].shown);
+            QVERIFY(name->isVisible());
+            QVERIFY(test::TextFitsLabel(name));
+            // At the second row's heading.
+            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); i == 3 && !grab.isEmpty())
+                QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_cursor_bank.png"));
+        }
+    }
+
     void bankNamesOnTheRows() {
         gs->model.gbankname(2) =
             "First National Bank and Trust Company of Springfield and its Savings Subsidiaries";
