@@ -425,6 +425,7 @@ class WholeOnFocus : public QObject {
             ShowWholeStatus(label);
         } else if (event->type() == QEvent::FocusOut) {
             label->setFrameStyle(QFrame::NoFrame);
+            label->setAutoFillBackground(false);
             const QVariant min = label->property("tlxStatusMin"), max = label->property("tlxStatusMax");
             if (min.isValid())
                 ShowStatusText(label, label->property("tlxStatusText").toString(), min.toInt(), max.toInt());
@@ -439,8 +440,6 @@ void ReadWholeOnFocus(QLabel* label, int top) {
     label->setProperty("tlxWholeTop", top);
     // The focus shows as a frame round the line.
     label->installEventFilter(new WholeOnFocus(label));
-    // Grown over the controls above, it hides them.
-    label->setAutoFillBackground(true);
 }
 
 void ShowWholeStatus(QLabel* label) {
@@ -455,6 +454,8 @@ void ShowWholeStatus(QLabel* label) {
     // Down to the line's lower edge, and up over the controls above as far as it needs.
     const int height = std::min(label->heightForWidth(at.width()), bottom + 1 - top);
     label->setGeometry(at.x(), bottom + 1 - height, at.width(), std::max(height, at.height()));
+    // Grown over the controls above, it hides them.
+    label->setAutoFillBackground(true);
     label->raise();
 }
 
