@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "printing/recording_device.h"
@@ -168,6 +169,16 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
              return Printed{s <= 10, s <= 9 ? s : 9 + (s - 9) * 0.9, s};
          },
          10, 9.81, true},
+        // From 9 to 11 points the figures narrow by half a percent at each step of the grid, each
+        // step within a hair of the one below but drawing further from the widest they printed:
+        // the sheet takes the sizes only while they stay within a hair of that widest, and prints
+        // whole again from 11 points.
+        {"figures narrowing a little at each step",
+         [](double s) {
+             const bool narrowing = s > 9 + 1e-9 && s < 11 - 1e-9;
+             return Printed{s <= 12 + 1e-9, narrowing ? 9 * std::pow(0.995, (s - 9) / kSizeStep) : s, s};
+         },
+         12, 12, true},
         // Past 9.5 points the figures narrow, until at 11 a column moves into free room and they
         // print whole again: the sizes between are passed over.
         {"figures whole again past a narrow stretch",
