@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -375,8 +376,16 @@ class QtPrintDeviceTest : public QObject {
         } cases[] = {{"URW Bookman", QFont::DemiBold},
                      {"DejaVu Sans", QFont::Bold},
                      {"Liberation Serif", QFont::Bold}};
+        const QStringList families = QFontDatabase::families();
         for (const auto& c : cases) {
-            if (!QFontDatabase::families().contains(c.family)) continue;
+            // The toolkit lists a family that more than one foundry makes with its foundry
+            // ("URW Bookman [urw]"); the reports name it without.
+            const QString family = c.family;
+            const bool installed = std::any_of(families.begin(), families.end(), [&](const QString& f) {
+                return f == family || f.startsWith(family + " [");
+            });
+            QVERIFY2(installed,
+                     qPrintable(family + " is not installed (scripts/setup.sh tests installs it)"));
             QCOMPARE(ui::BoldWeight(c.family), c.weight);
             PrintFont f;
             f.name = c.family;
