@@ -24,6 +24,11 @@ struct TextPlacement {
     bool standalone = false;
 };
 
+// The sheet the pages are drawn for, in points: Letter paper's printable area with quarter-inch
+// margins (8 by 10.5 inches). A device spreads it over its own page.
+inline constexpr double kLayoutWidthPoints = 8.0 * 72;
+inline constexpr double kLayoutHeightPoints = 10.5 * 72;
+
 struct PrintFont {
     std::string name;
     double size = 10;  // points

@@ -19,8 +19,6 @@ namespace tlx {
 namespace {
 
 constexpr int16_t kTrue = -1;
-constexpr int kGridColumns = 8;
-constexpr int kGridRows = 70;
 
 // Places a text at device position (x, y), aligned on anchor: the last-text extents follow it,
 // and it is drawn in a printed pass.

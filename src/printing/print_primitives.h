@@ -23,6 +23,11 @@ inline const std::string kEmDash = "\xE2\x80\x94";
 inline constexpr std::string_view kAmountPattern = "#####.000;(#####.000)";
 inline constexpr std::string_view kAmountExportPattern = "0.000";
 
+// The grid the pages place their texts on: a column is an eighth of the sheet's width and a row a
+// seventieth of its height.
+inline constexpr int kGridColumns = 8;
+inline constexpr int kGridRows = 70;
+
 // The report font sizes the reports print in and the font chooser takes, in points, and the size of
 // a settings file that names none.
 constexpr double kMinFontSize = 4, kMaxFontSize = 14;

@@ -46,7 +46,7 @@ double RecordingDevice::TextWidth(const std::string& text) {
 }
 
 FontExtents RecordingDevice::Extents() {
-    const double point = height_ / 756;
+    const double point = height_ / kLayoutHeightPoints;
     return {kAscent * font_.size * point, kInkAbove * font_.size * point, kInkBelow * font_.size * point,
             point};
 }

@@ -24,9 +24,10 @@ double SmallestSizeShare(double points);
 // half of it from the glyphs above and below.
 inline constexpr double kRuleRoom = 1.0;
 
-// The largest size (points) at which texts of a face whose glyphs reach inkPerPoint of the size
-// from top to bottom fit rows rowPitch points apart with a rule between them.
-double LargestFittingSize(double rowPitch, double inkPerPoint);
+// The largest size (points) at which the rows of a page's grid, on the sheet the pages are drawn
+// for, leave room for texts of a face whose glyphs reach inkPerPoint of the size from top to
+// bottom: the most a bank page, whose rows lie one grid row apart, prints at in that face.
+double LargestGridRowSize(double inkPerPoint);
 
 // The largest size a report can be chosen at (points).
 inline constexpr double kLargestPoints = 14;

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "printing/sheet_limits.h"
 #include "state/game_limits.h"
 #include "ui/printer_font_choice.h"
+#include "ui/qt_pdf_writer.h"
 #include "ui/qt_print_device.h"
 
 namespace tlx::ui {
@@ -36,19 +36,15 @@ QString SizeNote(const std::string& face, const std::string& sizeText) {
     const double size = ReportFontSizeOf(sizeText);
     double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
     for (bool bold : {false, true}) {
-        QFont f(ReportFace(face.empty() ? "Times New Roman" : face));
+        PrintFont font;
+        font.name = face.empty() ? "Times New Roman" : face;
+        font.bold = bold;
+        QFont f = ReportQFont(font);
         f.setPixelSize(1000);
-        f.setBold(bold);
-        const QFontMetricsF m(f);
-        double above = 0, below = 0;
-        for (int c = 33; c < 127; ++c) {
-            const QRectF r = m.boundingRect(QChar(c));
-            above = std::max(above, -r.top());
-            below = std::max(below, r.bottom());
-        }
-        ink = std::max(ink, (above + below) / 1000);
+        const GlyphInk glyphs = MeasureGlyphInk(f);
+        ink = std::max(ink, (glyphs.mostAbove + glyphs.mostBelow) / 1000);
     }
-    const double largest = LargestFittingSize(10.5 * 72 / 70, ink);
+    const double largest = LargestGridRowSize(ink);
     if (largest <= 0 || size <= largest + 0.05) return {};
     return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
         .arg(std::floor(largest * 10) / 10, 0, 'f', 1)

@@ -72,6 +72,19 @@ QFont ReportQFont(const PrintFont& font) {
     return f;
 }
 
+GlyphInk MeasureGlyphInk(const QFont& font, const QPaintDevice* device) {
+    const QFontMetricsF m = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    GlyphInk ink;
+    for (int c = 33; c < 127; ++c) {
+        const QRectF r = m.boundingRect(QChar(c));
+        ink.above[c - 32] = std::max(0.0, -r.top());
+        ink.below[c - 32] = std::max(0.0, r.bottom());
+        ink.mostAbove = std::max(ink.mostAbove, ink.above[c - 32]);
+        ink.mostBelow = std::max(ink.mostBelow, ink.below[c - 32]);
+    }
+    return ink;
+}
+
 bool WholePdf(const QByteArray& bytes) {
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }

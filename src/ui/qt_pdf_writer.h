@@ -41,6 +41,16 @@ std::string MissingFaceNote(const std::string& name);
 // The report font as Qt draws it.
 QFont ReportQFont(const PrintFont& font);
 
+// How far each printable ASCII character's glyph in a font reaches above and below the baseline,
+// in the font's pixels on a device, and the most of any of them; a blank reaches nowhere. The
+// room the composer keeps between rows is worked from these.
+struct GlyphInk {
+    double above[95] = {}, below[95] = {};
+    double mostAbove = 0, mostBelow = 0;
+};
+// The glyphs' ink of the font on the device (none: the screen).
+GlyphInk MeasureGlyphInk(const QFont& font, const QPaintDevice* device = nullptr);
+
 // Whether the bytes are a whole PDF file: its header at the start and its end-of-file mark last.
 bool WholePdf(const QByteArray& bytes);
 

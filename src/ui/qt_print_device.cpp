@@ -38,17 +38,8 @@ constexpr int kReferencePixels = 200;
 
 }  // namespace
 
-QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device) : font(f) {
-    const QFontMetricsF m(f, device);
-    ascent = m.ascent();
-    for (int c = 32; c < 127; ++c) {
-        const QRectF r = m.boundingRect(QChar(c));
-        above[c - 32] = c == ' ' ? 0 : std::max(0.0, -r.top());
-        below[c - 32] = c == ' ' ? 0 : std::max(0.0, r.bottom());
-        mostAbove = std::max(mostAbove, above[c - 32]);
-        mostBelow = std::max(mostBelow, below[c - 32]);
-    }
-}
+QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device)
+    : font(f), ascent(QFontMetricsF(f, device).ascent()), ink(MeasureGlyphInk(f, device)) {}
 
 QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry)
     : profile_(profile), registry_(registry) {
@@ -132,7 +123,7 @@ LayoutPlacement PlaceLayout(const QSizeF& layout, const QRectF& paper, const QRe
 void QtPrintDevice::PlaceLetterLayout() {
     // Letter paper's printable area with quarter-inch margins, the sheet the pages were drawn for.
     const int res = printer_->resolution();
-    layout_ = QSizeF(8.0 * res, 10.5 * res);
+    layout_ = QSizeF(kLayoutWidthPoints / 72 * res, kLayoutHeightPoints / 72 * res);
     const QPageLayout page = printer_->pageLayout();
     placement_ = PlaceLayout(layout_, page.fullRectPixels(res), page.paintRectPixels(res));
 }
@@ -323,7 +314,7 @@ FontExtents QtPrintDevice::Extents() {
     SizedFont* s = Current();
     if (!s) return {};
     const FontEntry* f = s->reference;
-    return {f->ascent * s->factor, f->mostAbove * s->factor, f->mostBelow * s->factor,
+    return {f->ascent * s->factor, f->ink.mostAbove * s->factor, f->ink.mostBelow * s->factor,
             printer_->resolution() / 72.0};
 }
 
@@ -334,8 +325,8 @@ FontExtents QtPrintDevice::TextInk(const std::string& text) {
     double above = 0, below = 0;
     for (unsigned char c : text) {
         if (c < 32 || c >= 127) return Extents();  // beyond ASCII: the font's most
-        above = std::max(above, f->above[c - 32]);
-        below = std::max(below, f->below[c - 32]);
+        above = std::max(above, f->ink.above[c - 32]);
+        below = std::max(below, f->ink.below[c - 32]);
     }
     return {f->ascent * s->factor, above * s->factor, below * s->factor, printer_->resolution() / 72.0};
 }

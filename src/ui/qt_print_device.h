@@ -93,10 +93,7 @@ class QtPrintDevice : public PrintDevice {
         FontEntry(const QFont& f, QPaintDevice* device);
         QFont font;
         double ascent;
-        // How far each printable ASCII character's glyph reaches above and below the baseline,
-        // and the most of any of them.
-        double above[95], below[95];
-        double mostAbove = 0, mostBelow = 0;
+        GlyphInk ink;
         std::unordered_map<std::string, double> widths;
     };
     // A face at one size: its reference face, what the reference's measures are multiplied by,

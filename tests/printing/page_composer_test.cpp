@@ -362,6 +362,9 @@ TEST_F(PageComposerTest, RowsTooCloseForTheSizePrintTheSheetAtTheSizeTheyAllow) 
     EXPECT_NEAR(texts[0].inkBottom + kRuleRoom * point, texts[2].inkTop, 1e-6);
     // A right-aligned value keeps its end.
     EXPECT_NEAR(texts[1].x + texts[1].width, 700, 1e-9);
+    // The rows lie one grid row apart, as a bank page's do: the size the options dialog tells the
+    // teacher such pages print at in this face is the size they print at.
+    EXPECT_NEAR(LargestGridRowSize(0.95), expected * 14, 1e-9);
 
     // At 10 points the rows hold the texts as they are.
     PrintFont ten = plain;
