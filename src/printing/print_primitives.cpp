@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/default_printer.h"
@@ -256,9 +257,10 @@ void StartPage(PageWriter& pw) {
 namespace {
 
 // PrintText of a label, or of a formatted value (number), which a composing device keeps whole
-// longer than the labels around it.
+// longer than the labels around it. edge, when given, is the column the text stays aligned on
+// though it is placed on col (a value's closing bracket hung past its column's edge).
 void PrintTextAs(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd, int style,
-                 int cell, bool number) {
+                 int cell, bool number, std::optional<Single> edge = std::nullopt) {
     PrintDevice& dev = pw.device;
     SwitchAttributesOff(dev);
     if (row > kGridRows) StartPage(pw);
@@ -266,6 +268,7 @@ void PrintTextAs(PageWriter& pw, const std::string& text, Single& row, Single co
     double width = 0, anchor = 0;
     TextAlign align = TextAlign::Left;
     const double x = AlignedX(pw, dev, text, col, colEnd, style, &width, &anchor, &align);
+    if (edge) anchor = *edge * pw.gcolunit;
     dev.PumpEvents();
     PlaceText(pw, dev, text, x, y, width, anchor, number, align);
     pw.exports.gexporthead(pw.gpage, cell) = text;
@@ -375,9 +378,16 @@ void PrintValue(PageWriter& pw, Single value, Single& row, Single col, Single co
 
 void PrintNumberText(PageWriter& pw, const std::string& text, Single& row, Single col, Single colEnd,
                      int style) {
+    // A closing bracket hangs past the column's edge, so that the digits of a value in brackets
+    // line up with the others'. The value stays aligned on the edge: printed smaller, it shrinks
+    // towards the edge, and its bracket hangs by the bracket's width at the printed size, as at
+    // any chosen size that prints the sheet the same.
     Single column = col;
-    if ((style & pw.gright) && !text.empty() && text.back() == ')')
+    if ((style & pw.gright) && !text.empty() && text.back() == ')') {
         column = col + pw.device.TextWidth(")") / pw.gcolunit;
+        PrintTextAs(pw, text, row, column, colEnd, style, 0, true, col);
+        return;
+    }
     PrintTextAs(pw, text, row, column, colEnd, style, 0, true);
 }
 

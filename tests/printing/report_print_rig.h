@@ -43,10 +43,12 @@ namespace tlx::test {
 
 struct PrintGameCase {
     int economy;
-    int cycle;  // 6 = 2.2, 11 = 3.3, 16 = 4.4
+    int cycle;  // 6 = 2.2, 11 = 3.3, 14 = 4.2, 16 = 4.4
     bool longNames;
     double fontSize;
     std::string font = {};  // the report font; empty: the program's own choice
+    int position = 1;       // the starting position
+    bool competitive = false;
 };
 
 // A report font size as the settings file holds it: "12", "9.5".
@@ -58,7 +60,8 @@ inline std::string SizeText(double size) {
 
 inline std::string CaseName(const PrintGameCase& c) {
     return "economy " + std::to_string(c.economy) + ", cycle " + std::to_string(c.cycle) +
-           (c.longNames ? ", long bank names" : "") +
+           (c.position != 1 ? ", position " + std::to_string(c.position) : "") +
+           (c.competitive ? ", competitive" : "") + (c.longNames ? ", long bank names" : "") +
            (c.fontSize > 0 ? ", " + SizeText(c.fontSize) + " points" : std::string()) +
            (c.font.empty() ? "" : " " + c.font);
 }
@@ -71,7 +74,9 @@ inline std::string CaseTag(const PrintGameCase& c) {
     std::string size = SizeText(c.fontSize);
     std::replace(size.begin(), size.end(), '.', 'p');
     return "Economy" + std::to_string(c.economy) + "Cycle" + std::to_string(c.cycle) +
-           (c.longNames ? "LongNames" : "") + (c.fontSize > 0 ? "Size" + size : "") + font;
+           (c.position != 1 ? "Position" + std::to_string(c.position) : "") +
+           (c.competitive ? "Competitive" : "") + (c.longNames ? "LongNames" : "") +
+           (c.fontSize > 0 ? "Size" + size : "") + font;
 }
 
 // The report font sizes the layout is checked at: those a teacher picks to make pages easier to
@@ -118,13 +123,16 @@ inline constexpr double kSizeOrderSizes[] = {8, 9, 9.5, 10, 11, 11.5, 12, 13, 14
 inline const std::vector<std::string> kSizeOrderFonts = {
     "", "DejaVu Sans", "C059", "DejaVu Sans Mono", "Nimbus Mono PS", "URW Bookman"};
 
-// The games whose sheets are compared from size to size, in every face of kSizeOrderFonts.
+// The games whose sheets are compared from size to size, in every face of kSizeOrderFonts; among
+// them a competitive game late in the year, whose banks have drifted apart far enough for negative
+// figures (a loss, a falling share) to widen the crowded columns of the page on competing banks.
 inline std::vector<PrintGameCase> SizeOrderCases() {
     std::vector<PrintGameCase> games;
     for (const std::string& font : kSizeOrderFonts) {
         games.push_back({1, 16, false, 0, font});
         games.push_back({3, 11, false, 0, font});
         games.push_back({3, 16, true, 0, font});
+        games.push_back({4, 14, false, 0, font, 2, true});
     }
     return games;
 }
@@ -142,6 +150,8 @@ inline void PrintGameReports(const PrintGameCase& c, PrintDevice& device, Regist
                              const std::function<void(const std::filesystem::path&)>& eachPdf = {}) {
     endtoend::FixtureVariant setup;
     setup.economy = c.economy;
+    setup.position = c.position;
+    setup.competitive = c.competitive;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tlx_report_layout_" + std::to_string(::getpid()));
     endtoend::FixtureGame game(folder, setup);
@@ -768,10 +778,10 @@ inline std::string TextsSmallerAtLarger(const std::map<double, std::vector<Sheet
 
 // What a teacher who picks a larger size sees go wrong, over the sheets of one game printed at
 // every chosen size: sheets on which a figure or a label prints lower (its printed size), or a
-// figure more than 2 % narrower (its size times its narrowing), than at a smaller chosen size (a
-// label gives way to the texts beside it at every size), one for each
-// sheet and larger size; titles (a page's header and title, a heading alone on its row) narrowed;
-// texts drawn twice a hair apart, as a faked bold face is. Each kind is listed, the first few.
+// figure narrower (its size times its narrowing) past the composer's own allowance
+// (kNarrowerShare), than at a smaller chosen size (a label gives way to the texts beside it at
+// every size), one for each sheet and larger size; titles (a page's header and title, a heading alone on its
+// row) narrowed; texts drawn twice a hair apart, as a faked bold face is. Each kind is listed, the first few.
 struct SizeOrderCounts {
     int lowerOrNarrower = 0;
     int narrowedTitles = 0;
@@ -824,7 +834,7 @@ inline SizeOrderCounts CountSizeOrder(const std::map<double, std::vector<SheetTe
                 const SheetText& small = *at->second;
                 const bool lower = t->yScale * t->points < small.yScale * small.points * (1 - 1e-9);
                 const bool narrower = (IsFigure(t->text) || t->placement.number) &&
-                                      t->xScale * t->points < 0.98 * small.xScale * small.points;
+                                      t->xScale * t->points < kNarrowerShare * small.xScale * small.points;
                 if (!lower && !narrower) continue;
                 sheets.insert(sheet);
                 ++counts.lowerOrNarrower;

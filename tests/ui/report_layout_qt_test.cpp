@@ -108,6 +108,15 @@ int FakedBoldRuns(const std::filesystem::path& pdf) {
     return runs;
 }
 
+// How small a sheet's smallest text may print beside the others of its report, as a share of
+// theirs. In a monospace face every character takes the widest one's room, so the sheets whose rows
+// run edge to edge (bank pages 5 and 9) reach the narrowing floor at a size well below the sparser
+// sheets': there a sheet is held to 85 % of the others, as every sheet's size is.
+double SheetFloor(const QString& font) {
+    const bool monospace = !font.isEmpty() && QFontInfo(QFont(font)).fixedPitch();
+    return monospace ? 0.85 : 0.9;
+}
+
 }  // namespace
 
 class ReportLayoutQtTest : public QObject {
@@ -152,11 +161,7 @@ class ReportLayoutQtTest : public QObject {
             test::FindSheetFaults(device.texts, device.lines, 0.36 * device.point, device.point, height / 70,
                                   device.smallestBlank, width);
         QVERIFY2(sheet.Clean(), test::Describe(sheet).c_str());
-        // In a monospace face every character takes the widest one's room, so the sheets whose rows
-        // run edge to edge (bank pages 5 and 9) reach the narrowing floor at a size well below the
-        // sparser sheets': there a sheet is held to 85 % of the others, as every sheet's size is.
-        const bool monospace = !font.isEmpty() && QFontInfo(QFont(font)).fixedPitch();
-        const std::string small = test::SmallSheets(device.texts, monospace ? 0.85 : 0.9);
+        const std::string small = test::SmallSheets(device.texts, SheetFloor(font));
         QVERIFY2(small.empty(), small.c_str());
         if (size >= 10) QVERIFY2(device.condensed > 0, "the larger sizes crowd some rows");
     }
@@ -218,9 +223,12 @@ class ReportLayoutQtTest : public QObject {
         QTest::addColumn<int>("cycle");
         QTest::addColumn<bool>("longNames");
         QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("competitive");
         for (const test::PrintGameCase& c : test::SizeOrderCases())
             QTest::newRow(test::CaseTag(c).c_str())
-                << c.economy << c.cycle << c.longNames << QString::fromStdString(c.font);
+                << c.economy << c.cycle << c.longNames << QString::fromStdString(c.font) << c.position
+                << c.competitive;
     }
 
     void largerSizeNeverPrintsSmaller() {
@@ -228,6 +236,8 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(int, cycle);
         QFETCH(bool, longNames);
         QFETCH(QString, font);
+        QFETCH(int, position);
+        QFETCH(bool, competitive);
         std::map<double, test::SheetSizes> sizes;
         std::map<double, std::vector<test::SheetText>> texts;
         int fakedBold = 0;
@@ -237,8 +247,8 @@ class ReportLayoutQtTest : public QObject {
             ui::QtPrintDevice qt(nullptr, registry);
             MeasuringDevice device(qt);
             test::PrintGameReports(
-                {economy, cycle, longNames, size, font.toStdString()}, device, registry,
-                [&](const std::filesystem::path& pdf) { fakedBold += FakedBoldRuns(pdf); });
+                {economy, cycle, longNames, size, font.toStdString(), position, competitive}, device,
+                registry, [&](const std::filesystem::path& pdf) { fakedBold += FakedBoldRuns(pdf); });
             sizes[size] = test::PrintedSheetSizes(device.texts);
             texts[size] = std::move(device.texts);
             point = device.point;
