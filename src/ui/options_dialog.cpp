@@ -51,11 +51,12 @@ QString SizeNote(const std::string& face, const std::string& sizeText) {
         .arg(FontSizeOfText(sizeText) ? QString::fromStdString(sizeText) : QString::number(size));
 }
 
-// The size note, after a note naming the stored size when the reports cannot print in it and one
-// naming the font when this machine lacks it, each with what the reports print in instead.
+// The size note, after a note naming the stored size when the reports cannot print in it, one
+// naming the font when this machine lacks it, each with what the reports print in instead, and one
+// telling that the font has no bold face.
 QString FontSizeNote(const std::string& face, const std::string& sizeText) {
     QString note;
-    for (std::string part : {FontSizeSettingNote(sizeText), MissingFaceNote(face)}) {
+    for (std::string part : {FontSizeSettingNote(sizeText), MissingFaceNote(face), NoBoldNote(face)}) {
         if (part.empty()) continue;
         part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
         note += (note.isEmpty() ? "" : " ") + QString::fromStdString(part + ".");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/file_replace.h"
 #include "ui/qt_print_workers.h"
@@ -42,9 +43,25 @@ std::string MissingFaceNote(const std::string& name) {
     if (name.empty()) return {};
     const QString wanted = ReportFace(name);
     const QString used = QFontInfo(QFont(wanted)).family();
-    if (used.compare(wanted, Qt::CaseInsensitive) == 0) return {};
+    // The toolkit names a family it finds from more than one foundry with its foundry too
+    // ("C059 [urw]"): that is the family asked for.
+    if (used.compare(wanted, Qt::CaseInsensitive) == 0 ||
+        (used.startsWith(wanted + " [", Qt::CaseInsensitive) && used.endsWith(']')))
+        return {};
     return "the font " + name + " is not installed: the reports print in " + used.toStdString();
 }
+
+namespace {
+
+// The weights of the family's faces (none when the family is not installed).
+std::set<int> FamilyWeights(const QString& family) {
+    std::set<int> weights;
+    for (const QString& style : QFontDatabase::styles(family))
+        weights.insert(QFontDatabase::weight(family, style));
+    return weights;
+}
+
+}  // namespace
 
 int BoldWeight(const QString& family) {
     static std::mutex m;
@@ -52,14 +69,20 @@ int BoldWeight(const QString& family) {
     std::lock_guard<std::mutex> lock(m);
     const auto [at, fresh] = known.try_emplace(family.toLower(), QFont::Bold);
     if (!fresh) return at->second;
-    int heaviest = QFont::Normal;
-    for (const QString& style : QFontDatabase::styles(family))
-        heaviest = std::max(heaviest, QFontDatabase::weight(family, style));
-    // A family whose heaviest face is lighter than bold (a demi-bold) prints its bold texts in that
-    // face: asked for bold, the toolkit would draw the face twice side by side to fake it. A family
-    // of one weight has no bold of its own, and gets the toolkit's.
-    if (heaviest > QFont::Normal && heaviest < QFont::Bold) at->second = heaviest;
+    const std::set<int> weights = FamilyWeights(family);
+    const int heaviest = weights.empty() ? static_cast<int>(QFont::Normal) : *weights.rbegin();
+    // A family whose heaviest face is lighter than bold (a demi-bold) beside a lighter face prints
+    // its bold texts in that face: asked for bold, the toolkit would draw the face twice side by
+    // side to fake it. A family of one weight (whatever weight that is) has no bold of its own, and
+    // gets the toolkit's, so that its headings stand out from its labels.
+    if (weights.size() > 1 && heaviest > QFont::Normal && heaviest < QFont::Bold) at->second = heaviest;
     return at->second;
+}
+
+std::string NoBoldNote(const std::string& name) {
+    if (name.empty() || !MissingFaceNote(name).empty()) return {};
+    if (FamilyWeights(ReportFace(name)).size() != 1) return {};
+    return "the font " + name + " has no bold face: its headings print in a bold drawn from its one face";
 }
 
 QFont ReportQFont(const PrintFont& font) {

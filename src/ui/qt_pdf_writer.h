@@ -33,11 +33,15 @@ struct LayoutPlacement {
 // The face a report font name is drawn in: the classic faces map to their metric twins.
 QString ReportFace(const std::string& name);
 // The weight a bold text of the family prints at: bold, or the family's heaviest face where that is
-// lighter (a demi-bold), so that no bold is faked over it.
+// lighter (a demi-bold) beside a lighter one, so that no bold is faked over it. A family of one
+// weight is asked for bold, which the toolkit fakes from its one face.
 int BoldWeight(const QString& family);
 // When the report font named is not installed, a note that says so and names the face the reports
 // print in instead; empty when it is installed (or none is named).
 std::string MissingFaceNote(const std::string& name);
+// When the report font named is installed in one weight only, a note that it has no bold face and
+// how its headings print; empty otherwise.
+std::string NoBoldNote(const std::string& name);
 // The report font as Qt draws it.
 QFont ReportQFont(const PrintFont& font);
 

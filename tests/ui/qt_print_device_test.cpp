@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -404,6 +407,12 @@ class QtPrintDeviceTest : public QObject {
         QCOMPARE(QString::fromStdString(note),
                  "the font Nonexistent Face is not installed: the reports print in " + used);
         QCOMPARE(QString::fromStdString(ui::MissingFaceNote("Times New Roman")), QString());
+        // A family the toolkit names with its foundry ("C059 [urw]") is installed.
+        for (const char* urw : {"C059", "URW Bookman", "Z003"}) {
+            if (!QFontInfo(QFont(urw)).family().startsWith(QString(urw) + " ["))
+                QFAIL(qPrintable(QString(urw) + " is not installed under a foundry's name: nothing to test"));
+            QCOMPARE(QString::fromStdString(ui::MissingFaceNote(urw)), QString());
+        }
         QCOMPARE(QString::fromStdString(ui::MissingFaceNote("")), QString());
         RegistryStore registry;
         ui::QtPrintDevice device(nullptr, registry);
@@ -414,6 +423,50 @@ class QtPrintDeviceTest : public QObject {
         f.name = "DejaVu Sans";
         device.SetFont(f);
         QCOMPARE(QString::fromStdString(device.FontNote()), QString::fromStdString(note));
+    }
+
+    // A family of one weight (Z003: one medium italic face) has no bold face: its bold texts get
+    // the toolkit's, which lays more ink than its one face, so that headings stand out from the
+    // labels; the options dialog's note says so. A family with a bold or demi-bold face, or one
+    // not installed, gets no such note.
+    void aFamilyOfOneWeightStandsOutInBold() {
+        const QString family = "Z003";
+        if (QFontDatabase::styles(family).size() != 1)
+            QFAIL("Z003 is not installed as a family of one face (fonts-urw-base35): nothing to test");
+        QCOMPARE(ui::BoldWeight(family), static_cast<int>(QFont::Bold));
+        // The ink of a line of text in the family, plain or bold, in a PDF file as a viewer shows it.
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) QFAIL("pdftoppm is not installed (poppler-utils): nothing to look at");
+        QTemporaryDir scratch;
+        auto ink = [&](bool bold) {
+            const QString file = scratch.filePath(bold ? "bold.pdf" : "plain.pdf");
+            {
+                QPdfWriter pdf(file);
+                QPainter painter(&pdf);
+                PrintFont f;
+                f.name = family.toStdString();
+                f.size = 24;
+                f.bold = bold;
+                painter.setFont(ui::ReportQFont(f));
+                painter.drawText(200, 1000, "Statements of Financial Condition");
+            }
+            QProcess p;
+            p.start(pdftoppm, {"-gray", "-r", "72", "-f", "1", "-l", "1", file, scratch.filePath("page")});
+            if (!p.waitForFinished(20000)) return -1.0;
+            QImage image(scratch.filePath("page-1.pgm"));
+            double dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) dark += 255 - qGray(image.pixel(x, y));
+            return dark;
+        };
+        const double plain = ink(false), bold = ink(true);
+        QVERIFY(plain > 0);
+        QVERIFY2(bold > 1.1 * plain, qPrintable(QString("bold ink %1 against %2").arg(bold).arg(plain)));
+        QCOMPARE(
+            QString::fromStdString(ui::NoBoldNote("Z003")),
+            QString("the font Z003 has no bold face: its headings print in a bold drawn from its one face"));
+        for (const char* other : {"DejaVu Sans", "URW Bookman", "Nonexistent Face", ""})
+            QCOMPARE(QString::fromStdString(ui::NoBoldNote(other)), QString());
     }
 };
 
