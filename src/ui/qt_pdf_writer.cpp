@@ -82,7 +82,7 @@ int BoldWeight(const QString& family) {
 std::string NoBoldNote(const std::string& name) {
     if (name.empty() || !MissingFaceNote(name).empty()) return {};
     if (FamilyWeights(ReportFace(name)).size() != 1) return {};
-    return "the font " + name + " has no bold face: its headings print in a bold drawn from its one face";
+    return "the font " + name + " has no bold face: headings print in a bold drawn from it";
 }
 
 QFont ReportQFont(const PrintFont& font) {

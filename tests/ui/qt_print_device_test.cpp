@@ -462,9 +462,8 @@ class QtPrintDeviceTest : public QObject {
         const double plain = ink(false), bold = ink(true);
         QVERIFY(plain > 0);
         QVERIFY2(bold > 1.1 * plain, qPrintable(QString("bold ink %1 against %2").arg(bold).arg(plain)));
-        QCOMPARE(
-            QString::fromStdString(ui::NoBoldNote("Z003")),
-            QString("the font Z003 has no bold face: its headings print in a bold drawn from its one face"));
+        QCOMPARE(QString::fromStdString(ui::NoBoldNote("Z003")),
+                 QString("the font Z003 has no bold face: headings print in a bold drawn from it"));
         for (const char* other : {"DejaVu Sans", "URW Bookman", "Nonexistent Face", ""})
             QCOMPARE(QString::fromStdString(ui::NoBoldNote(other)), QString());
     }
