@@ -276,11 +276,16 @@ std::string MainCommands::PrintOffReason() const {
     // Every reason PrintEnabled() gives for a game shown, so that the button is never off unsaid.
     const RunResult& run = gs_.run;
     if (running_ || !HasGame() || PrintEnabled()) return "";
-    // A game past the last quarter that can be run is not run as it stands: the box must go back.
+    // A game past the last quarter that can be run, or before the first, is not run as it stands:
+    // the box must move first.
+    const float at = gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f();
     const std::string next =
-        gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()
+        at > LastDecidedLabel(gs_.model).f()
             ? "Quarter " + QuarterLabelText(LastDecidedLabel(gs_.model)) +
                   " is the last that can be run, so the period box must go back to it first"
+        : gs_.model.gcurrentcycle < 1
+            ? "Quarter " + QuarterLabelText(FirstRunLabel(gs_.model)) +
+                  " is the first that can be run, so the period box must go forward first"
             : "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     // The reports print a run of this sitting: a game run before the program started has none.
     if (!run.Holds())
@@ -370,20 +375,11 @@ void MainCommands::Startup() {
         file.Reread();  // it holds the new game now
     }
 
-    // The game that "Pattern" names, or else the first listed game (never an unlisted game 00).
-    int number = 0;
-    if (gs_.print.gpattern.size() >= 2) {
-        try {
-            number = ToInt16(LeadingNumber(gs_.print.gpattern));
-        } catch (const OverflowError&) {
-            number = -1;  // names no game
-        }
-    }
-    gs_.catalogue.ggamenumber = static_cast<int16_t>(number < 0 ? 0 : number);
-    int chosen = 0;
-    for (int p = 1; p <= gs_.catalogue.ggamecount && chosen == 0; ++p)
-        if (gs_.catalogue.ggamenum(p) == number) chosen = p;
-    if (chosen == 0 && gs_.catalogue.ggamecount >= 1) chosen = 1;
+    // The game that "Pattern" names, or else the first listed game (never an unlisted game 00); a
+    // pattern that names none is told with the game opened in its place.
+    std::string patternNote;
+    const int chosen = StartupGamePosition(gs_.catalogue, gs_.print.gpattern, &patternNote);
+    note = WithNote(note, patternNote);
     gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
@@ -743,18 +739,23 @@ void MainCommands::PrintReports() {
     host_.Refresh();
     const std::vector<ReportFileState> before = ReportFiles(run);
     gs_.fileNotes.gsettingswriteerror.clear();
-    // The reports are the run's; decisions saved since would leave them at odds with the file.
+    // The reports are the run's; decisions saved since would leave them at odds with the file. A
+    // Run from the period box as it stands replays the quarter after theirs, so the advice names
+    // the quarter printed.
+    const std::string rerun = "type " + label + " in the Period box and Run it";
     const std::string changed = DecisionsChangedSinceRun();
     if (!changed.empty())
         host_.ShowMessage(kProgramTitle, "The decisions of " + changed +
                                              " changed since the run. The reports print the decisions "
-                                             "the run used; a Run brings the reports up to date.");
+                                             "the run used; to bring them up to date, " +
+                                             rerun + ".");
     // So are the reports' banks, names and figures, whatever options were saved since.
     const std::string options = OptionsChangedSinceRun();
     if (!options.empty())
         host_.ShowMessage(kProgramTitle, "The game's options changed since the run: " + options +
-                                             ". The reports print the options the run used; a Run brings "
-                                             "the reports up to date.");
+                                             ". The reports print the options the run used; to bring them "
+                                             "up to date, " +
+                                             rerun + ".");
     if (!host_.ShowReportDialog(gs_)) {
         view_.status = "Reports cannot be printed: this version has no report dialog";
         return;
@@ -778,10 +779,12 @@ void MainCommands::PrintReports() {
     view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
     if (!changed.empty())
         view_.status = WithNote(view_.status,
-                                "the decisions changed since the run: a Run brings the reports up to date");
+                                "the decisions changed since the run: to bring the reports up "
+                                "to date, " +
+                                    rerun);
     if (!options.empty())
-        view_.status =
-            WithNote(view_.status, "the options changed since the run: a Run brings the reports up to date");
+        view_.status = WithNote(
+            view_.status, "the options changed since the run: to bring the reports up to date, " + rerun);
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,

@@ -31,33 +31,15 @@ std::string AroundTrimmed(const std::string& text) {
     return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-// A text that is a number as a whole: blanks around it, a sign, digits with one decimal point.
-// An empty text is no number.
-bool WholeTextNumber(const std::string& text, double* v) {
-    const std::string t = AroundTrimmed(text);
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    int digits = 0, points = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9')
-            ++digits;
-        else if (t[i] == '.' && points == 0)
-            ++points;
-        else
-            return false;
-    }
-    if (digits == 0) return false;
-    *v = LeadingNumber(t);
-    return true;
-}
-
 // The players a box holds: an empty box holds none; false for a text that is not a number.
 bool PlayersOf(const std::string& text, double* v) {
     if (AroundTrimmed(text).empty()) {
         *v = 0;
         return true;
     }
-    return WholeTextNumber(text, v);
+    const std::optional<double> number = WholeDecimal(text);
+    if (number) *v = *number;
+    return number.has_value();
 }
 
 // Whether a players box takes the text: none, or a whole number of players a bank can have.
@@ -70,15 +52,10 @@ bool PlayersTaken(const std::string& text) {
 // The quarter a competitive-quarter box holds, when the whole text is one a game can start
 // competing in.
 bool QuarterTaken(const std::string& text, float* q) {
-    double v = 0;
-    if (!WholeTextNumber(text, &v) || !(std::fabs(v) <= 3.0e38)) return false;
-    *q = static_cast<float>(v);
+    const std::optional<double> v = WholeDecimal(text);
+    if (!v || !(std::fabs(*v) <= 3.0e38)) return false;
+    *q = static_cast<float>(*v);
     return IsCompetitiveQuarter(*q);
-}
-
-// A stored number as the settings reader takes it into 16 bits.
-int16_t Number16(const std::string& text) {
-    return StoredNumber16(text);
 }
 
 void AddUnique(std::vector<std::string>& list, const std::string& name) {
@@ -175,7 +152,7 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
     for (int k = 1; k <= kMaxBanks; ++k) {
         f.Banks[k] = s.Value(OptionSetting::BankName, k);
         const std::string stored = TrimBlanks(s.Value(OptionSetting::BankPlayers, k));
-        const int16_t used = Number16(stored);
+        const int16_t used = StoredNumber16(stored);
         if (NumberTextFault(stored, NumberRead::Whole).empty() && used >= 0 && used <= kMaxPlayers) {
             f.Players[k] = std::to_string(used);
         } else {
@@ -187,13 +164,13 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
     // The economy and starting position the game uses are chosen; a stored value that names
     // neither as written is said, as the settings reader says it (a blank one is the default).
     const std::string storedEconomy = TrimBlanks(s.Value(OptionSetting::Economy));
-    const int economy = Number16(storedEconomy);
+    const int economy = StoredNumber16(storedEconomy);
     f.economy = EconomyInUse(economy);
     if (!storedEconomy.empty() &&
         (!NumberTextFault(storedEconomy, NumberRead::Whole).empty() || economy != f.economy))
         untakenNote("Economy", storedEconomy, "an economy from 1 to 8", std::to_string(f.economy), "choose");
     const std::string storedPosition = TrimBlanks(s.Value(OptionSetting::Position));
-    const int position = Number16(storedPosition);
+    const int position = StoredNumber16(storedPosition);
     f.position = position == 1 ? 1 : 2;
     if (!storedPosition.empty() &&
         (!NumberTextFault(storedPosition, NumberRead::Whole).empty() || position != f.position))
@@ -383,9 +360,14 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
     // file, said when the dialog opened, and blocks no other change.
     plan.changes = ChangedOptions(shown, f);
     for (OptionValue& c : plan.changes) {
-        if (c.setting == OptionSetting::BankPlayers && !PlayersTaken(c.value)) {
-            plan.refusal = "Players of Bank " + std::to_string(c.bank) +
-                           " must be a whole number from 0 to " + std::to_string(kMaxPlayers) + ".";
+        if (c.setting == OptionSetting::BankPlayers) {
+            double players = 0;
+            if (!PlayersTaken(c.value))
+                plan.refusal = "Players of Bank " + std::to_string(c.bank) +
+                               " must be a whole number from 0 to " + std::to_string(kMaxPlayers) + ".";
+            else if (!AroundTrimmed(c.value).empty() && PlayersOf(c.value, &players))
+                // Stored as the program writes every number: "+5", "2.0" and "-0" as 5, 2 and 0.
+                c.value = std::to_string(static_cast<int>(players));
         } else if (c.setting == OptionSetting::CompQuarter) {
             float q = 0;
             if (QuarterTaken(c.value, &q))
@@ -444,7 +426,7 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     int highest = 0;
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = now.Value(OptionSetting::BankName, k);
-        model.gplayers(k) = Number16(now.Value(OptionSetting::BankPlayers, k));
+        model.gplayers(k) = StoredNumber16(now.Value(OptionSetting::BankPlayers, k));
         if (model.gplayers(k) > 0) highest = k;
     }
     // A game with no players anywhere keeps its banks rather than drop to none. The banks in play
@@ -452,8 +434,8 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     if (highest > 0) model.ggamebanks = static_cast<int16_t>(highest);
     NameGameBanks(settings, model);
     SetCurrentCycle(model, model.gcurrentcycle);
-    model.geconomy = Number16(now.Value(OptionSetting::Economy));
-    model.gposition = Number16(now.Value(OptionSetting::Position));
+    model.geconomy = StoredNumber16(now.Value(OptionSetting::Economy));
+    model.gposition = StoredNumber16(now.Value(OptionSetting::Position));
     model.gcompetitive = now.Value(OptionSetting::Competitive);
     if (CompetitiveOn(model.gcompetitive))
         model.gcompquarter = LeadingNumber(now.Value(OptionSetting::CompQuarter));

@@ -98,7 +98,8 @@ struct OptionsSavePlan {
 // Checks the form and lists what "Save and Return" writes, without changing anything: a game
 // without a name is refused, and so are changed players that are not wholly a whole number from 0
 // to 99, and, with the mode on, a changed or emptied competitive quarter that is not wholly one of
-// 0.1 .. 5.4. A stored value that is left alone is never refused.
+// 0.1 .. 5.4. A stored value that is left alone is never refused. Numbers are listed as the program
+// writes them: players typed "+5", "2.0" or "-0" as 5, 2 and 0, the quarter with one decimal.
 OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& form);
 
 // "Save and Return": refuses an invalid form; otherwise writes the teacher's changes onto the file

@@ -205,30 +205,8 @@ std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint, boo
     // What the box showed, it takes back: "99,999" with its last digit changed is 99,998.
     std::optional<std::string> plain;
     if (thousands && s.find(',') != std::string_view::npos && (plain = Ungrouped(s))) s = *plain;
-    size_t k = 0;
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-    size_t digits = 0, points = 0;
-    for (size_t j = k; j < s.size(); ++j) {
-        if (IsDigit(s[j])) {
-            ++digits;
-        } else if (s[j] == '.') {
-            ++points;
-        } else {
-            digits = 0;  // not a number, whatever else it holds
-            break;
-        }
-    }
-    if (digits > 0 && points <= 1) {
-        // Only digits, one point at most and a sign: what the reader takes is the whole text.
-        std::string num(s.substr(s[0] == '+' ? 1 : 0));
-        if (num.front() == '.' || (num.size() > 1 && num[0] == '-' && num[1] == '.'))
-            num.insert(num.front() == '-' ? 1 : 0, "0");
-        double v = 0.0;
-        const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
-        // Digits too many for a double still read (as an infinity); the row's range refuses them.
-        if (res.ec == std::errc::result_out_of_range) v = num[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-        return v;
-    }
+    // Only digits, one point at most and a sign: what the reader takes is the whole text.
+    if (const std::optional<double> v = WholeDecimal(s)) return v;
     const size_t comma = s.find(',');
     if (hint && comma != std::string_view::npos) {
         // A comma is a decimal point in much of the world and a thousands mark in the form's own

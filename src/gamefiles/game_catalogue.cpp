@@ -10,6 +10,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "state/numeric.h"
 
 namespace tlx {
 
@@ -35,6 +36,37 @@ void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSetti
         catalogue.ggamename(catalogue.ggamecount) = name;
         catalogue.ggamenum(catalogue.ggamecount) = static_cast<int16_t>(n);
     }
+}
+
+int StartupGamePosition(const GameCatalogue& catalogue, const std::string& pattern, std::string* note) {
+    if (note) note->clear();
+    // A pattern of one character names no game; nor does a number beyond the game numbers.
+    int number = 0;
+    bool named = pattern.size() >= 2;
+    if (named) {
+        try {
+            number = ToInt16(LeadingNumber(pattern));
+        } catch (const OverflowError&) {
+            named = false;
+        }
+    }
+    int chosen = 0;
+    for (int p = 1; p <= catalogue.ggamecount && chosen == 0; ++p)
+        if (catalogue.ggamenum(p) == number && (named || number == 0)) chosen = p;
+    const bool listed = named && chosen != 0;
+    if (chosen == 0 && catalogue.ggamecount >= 1) chosen = 1;
+    if (!note || pattern.empty() || chosen == 0) return chosen;
+    std::string what;
+    if (!listed)
+        what = pattern.size() < 2 ? "names no game (a game is named by its number in two digits)"
+                                  : "names no listed game";
+    else
+        what = NumberTextFault(pattern, NumberRead::Whole);
+    if (!what.empty())
+        *note = "Setting Pattern=" + pattern + " of the settings file " + what + "; opening game " +
+                TwoDigits(catalogue.ggamenum(chosen)) + " (" + catalogue.ggamename(chosen) + ")" +
+                (listed ? "" : " in its place");
+    return chosen;
 }
 
 std::vector<std::string> UnreadableSettings(const ProfileText& text) {

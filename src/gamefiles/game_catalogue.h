@@ -22,6 +22,14 @@ void ScanGames(GameCatalogue& catalogue, const GameSettings& settings, PrintSett
 // The same from a read of the file that the command shares among its readers.
 void ScanGames(GameCatalogue& catalogue, const ProfileSnapshot& file, PrintSettings& print, FileNotes& notes);
 
+// The list position (1..ggamecount) of the game start-up opens: the listed game whose number the
+// common key "Pattern" names when it has two characters or more (its leading number rounded half to
+// even: "07" and "7.5" name games 7 and 8), else the first listed game (game 00 when it is listed);
+// 0 when no game is listed. note receives, when pattern is not empty and names no listed game or is
+// not wholly a game number, what it holds and the game opened in its place ('Setting Pattern=99 of
+// the settings file names no listed game; opening game 01 (Fall Term) in its place'); else "".
+int StartupGamePosition(const GameCatalogue& catalogue, const std::string& pattern, std::string* note);
+
 // What start-up says of the settings file, from the read of it that start-up shares, given how
 // many games ScanGames listed from it:
 // - empty when it is missing or holds nothing but blanks (a first game may be made in it), or when

@@ -133,9 +133,27 @@ class SettingsReader {
         return used;
     }
 
-    // The key's leading number rounded half to even into 16 bits, held within the range; the
-    // caller tells what does not fit.
-    int16_t Number16(const std::string& key) { return StoredNumber16(Text(key)); }
+    // The game's current quarter as the file holds it, read as every reader of a stored quarter
+    // reads it (StoredCycle). A value the game cannot use as written, one outside the quarters a
+    // game is saved within, and a quarter before the first a Run can replay (0, -0, -1, or text
+    // read as 0) are said with the quarter used: the period box would show it without a word, and
+    // only the Run would refuse it.
+    int CurrentCycle(const CycleState& cycle) {
+        const std::optional<std::string> raw = Raw("CurrentCycle");
+        const int used = StoredCycle(raw);
+        if (!raw) return used;
+        const std::string v = Text("CurrentCycle");
+        std::string what = NumberTextFault(v, NumberRead::Integer);
+        if (what.empty() && ProfileIntOf(v, kDefaultCycle) != used) what = "is out of range";
+        if (what.empty() && used < 1) what = "names a quarter no Run can replay";
+        std::string usedText =
+            std::to_string(used) + " (Quarter " + QuarterLabelText(cycle.gcyclelabel(used)) + ")";
+        if (used < 1)
+            usedText +=
+                ": " + QuarterLabelText(FirstRunLabel(cycle)) + " is the first quarter that can be run";
+        if (!what.empty()) NoteUnusable("CurrentCycle", what, usedText);
+        return used;
+    }
 
     // Says so when the key holds what the game cannot use as written: no number, a fraction where
     // a whole number belongs, or a number that does not fit (the out-of-range words say how). A
@@ -168,17 +186,22 @@ class SettingsReader {
     }
 
     // The same for a quarter of the common section that only a hand edit sets ("LowP", "LowD"),
-    // read as its leading number: text that is no number, or more than one, is said with the
-    // quarter the game takes. A missing key takes its default without a word.
-    Single CommonQuarter(const std::string& key, const std::string& def) {
+    // read as its leading number: text that is no number, or more than one, and a quarter after
+    // last (where the box that takes quarters from it would take none) are said with the quarter
+    // the game takes. A missing key takes its default without a word.
+    Single CommonQuarter(const std::string& key, const std::string& def, Single last,
+                         const std::string& box) {
         std::string raw;
         if (!file_.Read() || !file_.Text().Find("Data", key, &raw)) return LeadingNumber(def);
         const std::string v = Text("Data", key, def);
         const double read = LeadingNumber(v);
-        // No quarter lies beyond year 99: such a number (1e99 among them) takes the default.
-        const bool inRange = read >= 0 && read < 100;
+        // No quarter lies before 0.0; one after the last (1e1, 1e99) would shut the box.
+        const bool after = !(static_cast<float>(read) <= last.f());
+        const bool inRange = read >= 0 && !after;
         const Single used = inRange ? read : LeadingNumber(def);
         std::string what = TrimBlanksAndTabs(v).empty() ? "is empty" : NumberTextFault(v, NumberRead::Any);
+        if (what.empty() && after)
+            what = "is after " + QuarterLabelText(last) + ", the last quarter the " + box + " takes";
         if (what.empty() && !inRange) what = "is out of range";
         if (!what.empty())
             Note("Setting " + key + "=" + v + " of the settings file " + what + "; using " +
@@ -264,39 +287,12 @@ void ReadGameSettings(GameSettingsTarget to, int index, int currentCycle) {
     ReadGameSettingsAt(to, index, currentCycle, ProfileSnapshot(to.settings.ginifile));
 }
 
-static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
-                               const ProfileSnapshot& file) {
-    if (index < 0 || index > 99) return;
-    GameSettings& settings = to.settings;
-    GameSetup& setup = to.model;
-    CycleState& cycle = to.model;
-    PrintSettings& print = to.print;
-    const bool failedBefore = !to.notes.gsettingswriteerror.empty();
+namespace {
 
-    // 2. The game at the position and its section.
-    to.catalogue.ggamenumber = to.catalogue.ggamenum(index);
-    settings.gsection = "DATA" + TwoDigits(to.catalogue.ggamenumber);
-    SettingsReader r(settings, to.notes, to.catalogue.ggamenumber, file);
-
-    // 3. Data folder.
-    settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
-
-    // 4. Current cycle; what follows from it is derived once the game's number of banks is read.
-    const int cc =
-        currentCycle
-            ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle)
-            : r.Integer("CurrentCycle", kDefaultCycle, kFirstCycle, kHighestStoredCycle, [&](int c) {
-                  return std::to_string(c) + " (Quarter " + QuarterLabelText(cycle.gcyclelabel(c)) + ")";
-              });
-    // The quarter as this copy found it in the file: a run saves its next quarter only while the
-    // file still holds this one, so that a copy opened long ago never moves the game back.
-    if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
-
-    // 6. Earliest quarters of the period box and the decision form, from the common section.
-    cycle.glowp = r.CommonQuarter("LowP", "1.4");
-    cycle.glowd = r.CommonQuarter("LowD", "2.2");
-
-    // 7..13. Print and mode flags, written back when missing.
+// The print and mode flags, each written back when missing, with the options dialog's controls
+// they set; competitive mode brings its quarter. A flag that is on for "Y" alone (competitive mode
+// also for "y") and holds another text is told with what it reads as.
+void ReadFlags(SettingsReader& r, GameSettings& settings, GameSetup& setup, PrintSettings& print) {
     print.gprintdate = r.Flag("Printdate", "printdate", "Y");
     settings.gparms.Check1 = print.gprintdate == "Y" ? 1 : 0;
 
@@ -321,22 +317,20 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     print.gprintcover = r.Flag("PrintCover", "PrintCover", "N");
     print.gonecopyperplayer = r.Flag("OneCopyPerPlayer", "OneCopyPerPlayer", "Y");
     settings.gparms.Option1 = print.gonecopyperplayer == "Y";
-    // The flags that the dialog shows or the game uses, each on for "Y" alone (competitive mode
-    // also for "y"): any other text is told with what it reads as.
     r.FlagUsable("Competitive", setup.gcompetitive, CompetitiveOn(setup.gcompetitive), true);
     r.FlagUsable("OneCopyPerPlayer", print.gonecopyperplayer, print.gonecopyperplayer == "Y", false);
     r.FlagUsable("Printdate", print.gprintdate, print.gprintdate == "Y", false);
     r.FlagUsable("PrintCover", print.gprintcover, print.gprintcover == "Y", false);
+}
 
-    // 14. Highest cycle run.
-    setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,
-                                                      [](int h) { return std::to_string(h); }));
-
-    // 15, 16. Banks, players, economy and starting position.
+// The banks' names as keyed and their players, the economy and the starting position: each number
+// rounded half to even into 16 bits (StoredNumber16), and a value that names none the game can use
+// told with the one used.
+void ReadBanksAndSetup(SettingsReader& r, GameSettings& settings, GameSetup& setup) {
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
         const std::string players = "Bank" + std::to_string(k) + "Players";
-        setup.gplayers(k) = r.Number16(players);
+        setup.gplayers(k) = StoredNumber16(r.Text(players));
         // Told as the options dialog tells it: players its box would not take, though the game
         // uses them as read (the report dialog starts their pages at its most copies).
         r.Usable(
@@ -345,39 +339,20 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     }
     // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second
     // starting position for anything but 1: a value that names neither is told with the one used.
-    setup.geconomy = r.Number16("Economy");
+    setup.geconomy = StoredNumber16(r.Text("Economy"));
     r.Usable(
         "Economy", true, [](double e) { return e >= 1 && e <= kEconomyCount; }, "is out of range",
         std::to_string(EconomyInUse(setup.geconomy)));
-    setup.gposition = r.Number16("Position");
+    setup.gposition = StoredNumber16(r.Text("Position"));
     r.Usable(
         "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
         setup.gposition == 1 ? "1" : "2");
+}
 
-    // The report size of every game: one the reports cannot print in is told with the size used.
-    if (std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty()) {
-        size[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(size[0])));
-        r.Note(size);
-    }
-
-    // 17. The decision form starts at bank 1 in the current year.
-    to.edit.gdecbank = 1;
-    to.table.gdecyear = ToInt16(cycle.gcyclelabel(cc));
-
-    // 18, 19. The game's banks and their names. No bank at all would run an empty game and call it
-    // a success, so 0 or less counts as one, as more than eight counts as eight.
-    const int banks = r.Integer("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
-    setup.ggamebanks = static_cast<int16_t>(banks);
-    NameGameBanks(settings, setup);
-
-    // 5. The current quarter with its labels and the banks in play (one until quarter 2.2).
-    SetCurrentCycle(to.model, cc);
-
-    r.NoteRepeated("Data", "the settings file");
-    r.NoteRepeated(settings.gsection, "game " + TwoDigits(to.catalogue.ggamenumber));
-
-    r.WriteBack();
-    r.NoteUnsaved(failedBefore);
+// In a file with text the program cannot read nothing is written back: the settings the game
+// lacks are named with what it uses in their place.
+void NoteLackedSettings(SettingsReader& r, const GameSetup& setup, const CycleState& cycle,
+                        const PrintSettings& print, int cc, int banks) {
     std::vector<std::pair<std::string, std::string>> used = {
         {"CurrentCycle", "Quarter " + QuarterLabelText(cycle.gcyclelabel(cc))},
         {"Numberofbanks", std::to_string(banks)},
@@ -396,6 +371,64 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
              {"OneCopyPerPlayer", print.gonecopyperplayer}})
         used.emplace_back(key, value);
     r.NoteMissing(used);
+}
+
+}  // namespace
+
+static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<int> currentCycle,
+                               const ProfileSnapshot& file) {
+    if (index < 0 || index > 99) return;
+    GameSettings& settings = to.settings;
+    GameSetup& setup = to.model;
+    CycleState& cycle = to.model;
+    const bool failedBefore = !to.notes.gsettingswriteerror.empty();
+
+    // The game at the position, its section and data folder.
+    to.catalogue.ggamenumber = to.catalogue.ggamenum(index);
+    settings.gsection = "DATA" + TwoDigits(to.catalogue.ggamenumber);
+    SettingsReader r(settings, to.notes, to.catalogue.ggamenumber, file);
+    settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
+
+    // The current quarter; what follows from it is derived once the game's number of banks is read.
+    // The quarter as this copy found it in the file is kept: a run saves its next quarter only
+    // while the file still holds this one, so that a copy opened long ago never moves the game back.
+    const int cc =
+        currentCycle ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle) : r.CurrentCycle(cycle);
+    if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
+
+    // The earliest quarters of the period box and the decision form, from the common section.
+    cycle.glowp = r.CommonQuarter("LowP", "1.4", cycle.gcyclelabel(kHighestStoredCycle), "period box");
+    cycle.glowd = r.CommonQuarter("LowD", "2.2", LastDecidedLabel(cycle), "decision form");
+
+    ReadFlags(r, settings, setup, to.print);
+    setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,
+                                                      [](int h) { return std::to_string(h); }));
+    ReadBanksAndSetup(r, settings, setup);
+
+    // The report size of every game: one the reports cannot print in is told with the size used.
+    if (std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty()) {
+        size[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(size[0])));
+        r.Note(size);
+    }
+
+    // The decision form starts at bank 1 in the current year.
+    to.edit.gdecbank = 1;
+    to.table.gdecyear = ToInt16(cycle.gcyclelabel(cc));
+
+    // The game's banks and their names. No bank at all would run an empty game and call it a
+    // success, so 0 or less counts as one, as more than eight counts as eight.
+    const int banks = r.Integer("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
+    setup.ggamebanks = static_cast<int16_t>(banks);
+    NameGameBanks(settings, setup);
+
+    // The current quarter with its labels and the banks in play (one until quarter 2.2).
+    SetCurrentCycle(to.model, cc);
+
+    r.NoteRepeated("Data", "the settings file");
+    r.NoteRepeated(settings.gsection, "game " + TwoDigits(to.catalogue.ggamenumber));
+    r.WriteBack();
+    r.NoteUnsaved(failedBefore);
+    NoteLackedSettings(r, setup, cycle, to.print, cc, banks);
     to.notes.gsettingsnote = r.Notes();
 }
 

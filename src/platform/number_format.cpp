@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 #include <type_traits>
 
@@ -268,6 +269,37 @@ std::string FormatNumber(double v, std::string_view pattern) {
 }
 std::string FormatNumber(float v, std::string_view pattern) {
     return Format(v, pattern);
+}
+
+std::optional<double> WholeDecimal(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int digits = 0, points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && points == 0)
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    // Digits too many for a double are a number all the same: an infinity, which every range
+    // refuses, or, with nothing but zeros before them, a zero.
+    if (r.ec == std::errc::result_out_of_range) {
+        const size_t point = text.find('.');
+        const bool tiny = point != std::string_view::npos && text.find_first_of("123456789") > point;
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -v : v;
 }
 
 }  // namespace tlx

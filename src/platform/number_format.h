@@ -1,8 +1,9 @@
 // Locale-free number formatting with the patterns of the decision form and the report pages:
 // "0" a digit always shown, "#" a digit shown only when significant, "," groups thousands in the
-// integer part, "." the decimal point.
+// integer part, "." the decimal point; and the reading of a typed number.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,11 @@ std::string FormatReportNumber(float v, std::string_view pattern);
 inline std::string FormatReportNumber(Single v, std::string_view pattern) {
     return FormatReportNumber(v.f(), pattern);
 }
+
+// The number a box's or a setting's whole text is: blanks, tabs and line breaks around it (a number
+// pasted with its line break), an optional sign, digits with at most one point and at least one
+// digit ("7.25", " -1 ", ".5", "12."); nullopt for anything else ("", "1e3", "2,5", "10abc",
+// "2.4.1"). Digits too many for a double read as an infinity of their sign.
+std::optional<double> WholeDecimal(std::string_view text);
 
 }  // namespace tlx

@@ -65,6 +65,14 @@ std::string_view Unquoted(std::string_view v) {
     return v;
 }
 
+// The text a value is written as, so that every read gives the value back: one the reader would
+// change (enclosed in a pair of matching quotes, as '"Quoted"' or "''", or with blanks around it)
+// is enclosed in a pair of double quotes, which the reader takes off again.
+std::string AsWritten(const std::string& value) {
+    if (Unquoted(TrimBlanksAndTabs(value)) == value) return value;
+    return "\"" + value + "\"";
+}
+
 // Cuts UTF-8 text to at most n characters, never inside a character.
 std::string CutChars(const std::string& s, int n) {
     int chars = 0;
@@ -352,7 +360,8 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
     if (rawSection.find(']') != std::string::npos || rawKey.find('=') != std::string::npos) return false;
     if (IsCommentStart(TrimBlanksAndTabs(rawKey)[0]) || TrimBlanksAndTabs(rawKey)[0] == '[') return false;
     std::string section, key, value;
-    if (!Encode(rawSection, &section) || !Encode(rawKey, &key) || !Encode(rawValue, &value)) return false;
+    if (!Encode(rawSection, &section) || !Encode(rawKey, &key) || !Encode(AsWritten(rawValue), &value))
+        return false;
 
     const int h = FindSection(section);
     if (h < 0) {

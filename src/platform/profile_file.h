@@ -25,11 +25,11 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& def, const std::string& file);
 
 // Sets the key's value, creating the file, the section and the key when missing and keeping every
-// other line byte for byte. The file is replaced atomically. Returns false, leaving the file as it
-// was, when the write fails or when the section, key or value holds CR, LF or NUL (or the name
-// itself would break the format: an empty name, "]" in a section, "=" in a key); error, when
-// given, then says why in the system's words ("Permission denied", "No space left on device").
-// A file that is there but cannot be read (a link to a missing file among them) is never replaced.
+// other line byte for byte; the read gives the value back as given (ProfileText::Set). The file is replaced
+// atomically. Returns false, leaving the file as it was, when the write fails or when the section, key or
+// value holds CR, LF or NUL (or the name itself would break the format: an empty name, "]" in a section, "="
+// in a key); error, when given, then says why in the system's words ("Permission denied", "No space left on
+// device"). A file that is there but cannot be read (a link to a missing file among them) is never replaced.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error = nullptr);
 
@@ -81,7 +81,10 @@ class ProfileText {
         std::string text;  // the whole line, decoded to UTF-8
     };
     std::vector<SettingLine> SettingLines(const std::string& section) const;
-    // Sets the value (names and value in UTF-8), as WritePrivateProfileString does; false when a
+    // Sets the value (names and value in UTF-8), as WritePrivateProfileString does, so that Find
+    // gives it back as it was given: a value that a pair of matching quotes encloses ('"Quoted"')
+    // or that has blanks around it is written inside one more pair of double quotes, which every
+    // reader of the format takes off. False when a
     // name or the value is refused, and Refusal() then says why when it is not a line break or a
     // name the format cannot hold: a character the file's encoding has not. A new key goes after
     // the last setting of its section, before the blank lines and comments that lead into the

@@ -115,34 +115,6 @@ void RestoreDefaultPrinter(const PrinterChoice& printer, SystemPrinterProfile* p
 
 namespace {
 
-// The number a whole text is: blanks, tabs and line breaks around it (a size pasted with its line
-// break), an optional sign, digits with at most one point and at least one digit; nothing else
-// (no exponent, no comma, no other digits).
-std::optional<double> WholeDecimal(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    bool negative = false;
-    if (text[0] == '+' || text[0] == '-') {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int digits = 0, points = 0;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.' && points == 0)
-            ++points;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (r.ec == std::errc::result_out_of_range) return std::nullopt;
-    return negative ? -v : v;
-}
-
 // Whether a size is one the reports print in, compared as the single the print uses: 14.00000001
 // is 14 points. A number far outside is never made a single.
 bool WithinFontSizes(double size) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -951,6 +952,223 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
             EXPECT_TRUE(test::ImagesIdentical(test::CaptureBankVectors(*gs->run.model),
                                               test::CaptureBankVectors(*reference->run.model)));
             EXPECT_EQ(gs->run.banks, reference->run.banks);
+        }
+        SetProgramFolderForTesting("");
+    }
+}
+
+// What a teacher types or writes by hand is what the game keeps, or it is told. Each row is a game
+// as the teacher left it, started, chosen again, its options changed and saved, and read again:
+// a stored quarter no Run can replay, an earliest quarter after the last the box takes and a
+// "Pattern" that names no listed game are told at start-up with what is used in their place (the
+// quarters again when the game is chosen); a name typed with quotes round it is kept, shown and
+// printed with them; players typed "+5", "2.0" or "-0" are stored as the program writes numbers.
+TEST(HandEditedSettingsTest, WhatTheTeacherTypedIsKeptAndWhatCannotBeUsedIsTold) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const std::string firstRun = ": 1.1 is the first quarter that can be run";
+    const std::string secondGame = "BreakUpByBank=Y\r\n[DATA02]\r\nName=Second\r\n";
+    struct Shown {
+        std::string games = "";  // the game list, joined by "|"; "" for the fixture's game alone
+        std::string prof = "Someone New", asst = "", course = "", sect = "";
+    };
+    const struct {
+        const char* name;
+        Lines typed;       // the fixture's lines and what the teacher wrote in their place
+        std::string note;  // the note at start-up, before why Print Reports waits
+        bool chosenToo;    // the note comes again when the game is chosen
+        std::string period = "2.3";
+        std::function<void(OptionsForm&)> edit = nullptr;  // the teacher's typing in the options
+        Lines lines = {};          // lines the file holds after the save, each exactly
+        Shown shown = {};          // what the main window shows when the game is chosen after the save
+        std::string printed = "";  // a bank name the reports print after a Run, exactly as typed
+    } cases[] = {
+        {"a quarter of 0",
+         {{"CurrentCycle=7", "CurrentCycle=0"}},
+         "Setting CurrentCycle=0 of game 01 names a quarter no Run can replay; using 0 (Quarter 0.4)" +
+             firstRun,
+         true,
+         "0.4"},
+        {"a quarter of -0",
+         {{"CurrentCycle=7", "CurrentCycle=-0"}},
+         "Setting CurrentCycle=-0 of game 01 names a quarter no Run can replay; using 0 (Quarter 0.4)" +
+             firstRun,
+         true,
+         "0.4"},
+        {"a quarter of -1",
+         {{"CurrentCycle=7", "CurrentCycle=-1"}},
+         "Setting CurrentCycle=-1 of game 01 names a quarter no Run can replay; using -1 (Quarter 0.3)" +
+             firstRun,
+         true,
+         "0.3"},
+        {"an earliest quarter of the period box after the last",
+         {{"[DATA]\r\n", "[DATA]\r\nLowP=1e1\r\n"}},
+         "Setting LowP=1e1 of the settings file is after 5.1, the last quarter the period box takes; using "
+         "1.4",
+         true},
+        {"an earliest quarter of the decision form after the last",
+         {{"[DATA]\r\n", "[DATA]\r\nLowD=4.5\r\n"}},
+         "Setting LowD=4.5 of the settings file is after 4.4, the last quarter the decision form takes; "
+         "using "
+         "2.2",
+         true},
+        {"a name typed in quotes for each text box",
+         {},
+         "",
+         false,
+         "2.3",
+         [](OptionsForm& f) {
+             f.Gamename = "\"Fin 301\"";
+             f.Prof = "'Dr. Ames'";
+             f.asst = "\"B\" and \"C\"";
+             f.course = "\"\"";
+             f.sect = "\"Tue\"";
+             f.Banks[1] = "'Ardmore Trust'";
+         },
+         {{"Name", "Name=\"\"Fin 301\"\""},
+          {"INSTRUCTOR", "INSTRUCTOR=\"'Dr. Ames'\""},
+          {"assistant", "assistant=\"\"B\" and \"C\"\""},
+          {"course", "course=\"\"\"\""},
+          {"section", "section=\"\"Tue\"\""},
+          {"Bank1", "Bank1=\"'Ardmore Trust'\""}},
+         {"\"Fin 301\"", "'Dr. Ames'", "\"B\" and \"C\"", "\"\"", "\"Tue\""},
+         "'Ardmore Trust'"},
+        {"a bank name typed in double quotes",
+         {},
+         "",
+         false,
+         "2.3",
+         [](OptionsForm& f) { f.Banks[2] = "\"Zephyr Savings\""; },
+         {{"Bank2", "Bank2=\"\"Zephyr Savings\"\""}},
+         {},
+         "\"Zephyr Savings\""},
+        {"players typed with a sign, a point or as -0",
+         {{"Bank2=Bank2\r\n", "Bank2=Bank2\r\nBank1Players=3\r\nBank2Players=3\r\nBank3Players=4\r\n"}},
+         "",
+         false,
+         "2.3",
+         [](OptionsForm& f) {
+             f.Players[1] = "+5";
+             f.Players[2] = "2.0";
+             f.Players[3] = "-0";
+         },
+         {{"Bank1Players", "Bank1Players=5"},
+          {"Bank2Players", "Bank2Players=2"},
+          {"Bank3Players", "Bank3Players=0"}}},
+        {"a pattern that names no listed game",
+         {{"[DATA]\r\n", "[DATA]\r\nPattern=99\r\n"}, {"BreakUpByBank=Y\r\n", secondGame}},
+         "Setting Pattern=99 of the settings file names no listed game; opening game 01 (Fixture typed) in "
+         "its "
+         "place",
+         false,
+         "2.3",
+         nullptr,
+         {},
+         {"Fixture typed|Second"}},
+        {"a pattern that names a game not listed",
+         {{"[DATA]\r\n", "[DATA]\r\nPattern=02x\r\n"}},
+         "Setting Pattern=02x of the settings file names no listed game; opening game 01 (Fixture typed) in "
+         "its "
+         "place",
+         false},
+        {"a pattern of one character",
+         {{"[DATA]\r\n", "[DATA]\r\nPattern=1\r\n"}, {"BreakUpByBank=Y\r\n", secondGame}},
+         "Setting Pattern=1 of the settings file names no game (a game is named by its number in two "
+         "digits); "
+         "opening game 01 (Fixture typed) in its place",
+         false,
+         "2.3",
+         nullptr,
+         {},
+         {"Fixture typed|Second"}},
+    };
+    auto rewrite = [](const test::FixtureGame& game, const Lines& lines) {
+        std::string bytes = ReadAll(game.SettingsFile());
+        for (const auto& [from, to] : lines) {
+            const size_t at = bytes.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) bytes.replace(at, from.size(), to);
+        }
+        WriteAll(game.SettingsFile(), bytes);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("typed", {.banks = 2, .currentCycle = 7, .economy = 3});
+        const std::string ini = game.SettingsFile();
+        rewrite(game, c.typed);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        FormHost host;
+        host.edit = c.edit;
+        MainCommands commands(*gs, host);
+        const std::string next = c.period < "1.1"
+                                     ? "Quarter 1.1 is the first that can be run, so the period box "
+                                       "must go forward first"
+                                     : "the next Run replays to Quarter " + c.period;
+        const std::string waits =
+            "Print Reports waits for a run: " + next + ", no run was made since the program started";
+        commands.Startup();
+        EXPECT_EQ(commands.View().status, c.note.empty() ? waits : c.note + "; " + waits);
+        EXPECT_EQ(commands.View().period, c.period);
+        if (c.chosenToo) {
+            commands.ChooseGame(0);
+            EXPECT_EQ(commands.View().status, c.note + "; " + waits) << "choosing the game again";
+        }
+
+        commands.SetOptions();
+        ASSERT_TRUE(host.saved) << host.message;
+        const std::string file = ReadAll(ini);
+        for (const auto& [key, line] : c.lines) {
+            EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << line << " in\n" << file;
+        }
+        // What is typed is what a read gives back: the file, the options opened again, the window.
+        const OptionsForm again = LoadOptionsForm(gs->settings, nullptr).shown;
+        const OptionsForm typed = [&] {
+            OptionsForm f = host.shown;
+            f.Prof = "Someone New";
+            if (c.edit) c.edit(f);
+            return f;
+        }();
+        EXPECT_EQ(again.Gamename, typed.Gamename);
+        EXPECT_EQ(again.Prof, typed.Prof);
+        EXPECT_EQ(again.asst, typed.asst);
+        EXPECT_EQ(again.course, typed.course);
+        EXPECT_EQ(again.sect, typed.sect);
+        EXPECT_EQ(again.Banks, typed.Banks);
+        for (int k = 1; k <= kMaxBanks; ++k) {
+            double n = 0;
+            if (!typed.Players[k].empty() && std::sscanf(typed.Players[k].c_str(), "%lf", &n) == 1) {
+                EXPECT_EQ(again.Players[k], std::to_string(static_cast<int>(n))) << k;
+            }
+        }
+        commands.ChooseGame(0);
+        std::string games;
+        for (const std::string& g : commands.View().games) games += (games.empty() ? "" : "|") + g;
+        const Shown& shown = c.shown;
+        EXPECT_EQ(games, shown.games.empty()
+                             ? (c.edit && !typed.Gamename.empty() ? typed.Gamename : "Fixture typed")
+                             : shown.games);
+        EXPECT_EQ(commands.View().prof, shown.prof);
+        EXPECT_EQ(commands.View().asst, shown.asst);
+        EXPECT_EQ(commands.View().course, shown.course);
+        EXPECT_EQ(commands.View().sect, shown.sect);
+
+        if (!c.printed.empty()) {
+            // The reports print the name as typed: quotes and all, and never without them.
+            commands.RunButton();
+            ASSERT_TRUE(gs->run.Holds()) << commands.View().status;
+            RecordingDevice device;
+            RegistryStore registry;
+            test::PrintEveryReport(*gs, device, registry, false);
+            const std::string bare = c.printed.substr(1, c.printed.size() - 2);
+            int printed = 0;
+            for (const RecordingDevice::Text& t : device.AllTexts()) {
+                if (t.text.find(c.printed) != std::string::npos)
+                    ++printed;
+                else
+                    EXPECT_EQ(t.text.find(bare), std::string::npos)
+                        << "printed without its quotes: " << t.text;
+            }
+            EXPECT_GT(printed, 0) << c.printed << " is not printed";
         }
         SetProgramFolderForTesting("");
     }

@@ -809,8 +809,8 @@ TEST(MainCommandsTest, PrintAfterTheBanksInPlayChangedPrintsTheRunsBanks) {
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(
         p.commands.View().status,
-        "Finished Running Reports 2.3; the options changed since the run: a Run brings the reports up to "
-        "date");
+        "Finished Running Reports 2.3; the options changed since the run: to bring the reports up to date, "
+        "type 2.3 in the Period box and Run it");
 }
 
 TEST(MainCommandsTest, RunIsRefusedPastTheLastQuarter) {
@@ -1168,12 +1168,26 @@ TEST(MainCommandsTest, PrintSaysWhenTheDecisionsChangedSinceTheRun) {
             continue;
         }
         ASSERT_EQ(messagesBeforeDialog, 1u);
+        // The period box stands at 2.4, where a Run would replay 2.4: the advice names the quarter
+        // printed.
+        ASSERT_EQ(p.commands.View().period, "2.4");
         EXPECT_EQ(p.host.messages[0], kProgramTitle + "|The decisions of " + c.changed +
                                           " changed since the run. The reports print the decisions the run "
-                                          "used; a Run brings the reports up to date.");
+                                          "used; to bring them up to date, type 2.3 in the Period box and "
+                                          "Run it.");
         EXPECT_EQ(p.commands.View().status,
-                  "Finished Running Reports 2.3; the decisions changed since the run: "
-                  "a Run brings the reports up to date");
+                  "Finished Running Reports 2.3; the decisions changed since the run: to bring the reports "
+                  "up to date, type 2.3 in the Period box and Run it");
+
+        // The advice followed brings them up to date: the print says nothing more.
+        ASSERT_TRUE(p.commands.PeriodLeave("2.3"));
+        p.commands.RunButton();
+        ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
+            << p.commands.View().status;
+        p.host.messages.clear();
+        p.commands.PrintReports();
+        EXPECT_TRUE(p.host.messages.empty()) << p.host.messages.front();
+        EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
     }
 }
 
@@ -1325,30 +1339,32 @@ TEST(MainCommandsTest, TheOptionsLeaveTheNotesOfTheSettingsAsTheyNowStand) {
 }
 
 // A stored quarter means one quarter wherever it is read: the game opened at start-up stands where
-// the one reading of a stored quarter (which the Run's save and following another copy use) puts it.
+// the one reading of a stored quarter (which the Run's save and following another copy use) puts it:
+// the integer read (a sign and the digits before anything else) held within 0.3 .. 5.1, and 2.2 when
+// missing.
 TEST(MainCommandsTest, AStoredQuarterIsReadAsTheSettingsReaderReadsIt) {
-    const std::optional<std::string> missing;
-    for (const std::optional<std::string>& stored : {std::optional<std::string>("8"),
-                                                     missing,
-                                                     std::optional<std::string>("99"),
-                                                     {"-5"},
-                                                     {"abc"},
-                                                     {"7.9"},
-                                                     {"+9"},
-                                                     {"17x"},
-                                                     {"0"}}) {
+    const struct {
+        std::optional<std::string> stored;
+        int cycle;
+    } cases[] = {
+        {"8", 8},   {std::nullopt, 6}, {"", 6},    {"99", 17}, {"18", 17},  {"17", 17}, {"-5", -1},
+        {"-1", -1}, {"abc", 0},        {"7.9", 7}, {"+9", 9},  {"17x", 17}, {"0", 0},   {"1e1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(missing)"));
+        EXPECT_EQ(StoredCycle(c.stored), c.cycle);
         test::FixtureGame game("main_stored_quarter", {.banks = 2, .currentCycle = 8});
         const std::string ini = game.SettingsFile();
         std::string bytes = ReadAll(ini);
         const size_t at = bytes.find("CurrentCycle=8");
         ASSERT_NE(at, std::string::npos);
         const size_t end = bytes.find_first_of("\r\n", at);
-        bytes.replace(at, end - at, stored ? "CurrentCycle=" + *stored : "");
+        bytes.replace(at, end - at, c.stored ? "CurrentCycle=" + *c.stored : "");
         WriteAll(ini, bytes);
-        ASSERT_EQ(FindCurrentCycle(ProfileText(ReadAll(ini)), "DATA01"), stored);
+        ASSERT_EQ(FindCurrentCycle(ProfileText(ReadAll(ini)), "DATA01"), c.stored);
         Program p(game.Folder());
         p.commands.Startup();
-        EXPECT_EQ(p.gs.model.gcurrentcycle, StoredCycle(stored)) << stored.value_or("(missing)");
+        EXPECT_EQ(p.gs.model.gcurrentcycle, c.cycle);
     }
 }
 

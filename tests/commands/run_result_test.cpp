@@ -383,8 +383,8 @@ TEST(RunResultTest, TheDecisionFormOffersABankAnotherCopyAdded) {
 // Options saved after the run, by another copy of the program or in this copy's options dialog,
 // leave Print Reports on: the print is the run's, text for text and cell for cell, and the teacher
 // is told before printing which options changed since the run, and on the status line after it
-// that a Run brings the reports up to date. Options that no report prints (the players) say
-// nothing.
+// which quarter to type and run to bring the reports up to date. Options that no report prints (the players)
+// say nothing.
 TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
     const struct Case {
         const char* name;
@@ -409,7 +409,9 @@ TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
         {"quarter_of_a_game_not_competitive", {{"CompQuarter", "2.3"}}, "", ""},
         {"players", {{"Bank1Players", "7"}}, "", ""},
     };
-    const std::string note = "; the options changed since the run: a Run brings the reports up to date";
+    const std::string note =
+        "; the options changed since the run: to bring the reports up to date, type 2.3 in the Period box "
+        "and Run it";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::FixtureGame game(std::string("run_result_options_") + c.name, {.banks = 3,
@@ -451,8 +453,8 @@ TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
         EXPECT_EQ(p.host.messages,
                   std::vector<std::string>{kProgramTitle +
                                            "|The game's options changed since the run: " + c.changed +
-                                           ". The reports print the options the run used; a "
-                                           "Run brings the reports up to date."});
+                                           ". The reports print the options the run used; to bring "
+                                           "them up to date, type 2.3 in the Period box and Run it."});
         EXPECT_TRUE(status.ends_with(note)) << status;
     }
 }

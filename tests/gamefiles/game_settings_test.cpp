@@ -296,7 +296,23 @@ TEST_F(GameSettingsTest, EachValueIsNotedAsItIsRead) {
         {"CurrentCycle=6.0\r\n",
          "Setting CurrentCycle=6.0 of game 03 holds more than a whole number; using 6 (Quarter 2.2)"},
         {"CurrentCycle=.5\r\n",
-         "Setting CurrentCycle=.5 of game 03 is not a whole number; using 0 (Quarter 0.4)"},
+         "Setting CurrentCycle=.5 of game 03 is not a whole number; using 0 (Quarter 0.4): 1.1 is the first "
+         "quarter that can be run"},
+        // A quarter before the first a Run can replay is told, however it is written.
+        {"CurrentCycle=0\r\n",
+         "Setting CurrentCycle=0 of game 03 names a quarter no Run can replay; using 0 (Quarter 0.4): 1.1 is "
+         "the first quarter that can be run"},
+        {"CurrentCycle=-0\r\n",
+         "Setting CurrentCycle=-0 of game 03 names a quarter no Run can replay; using 0 (Quarter 0.4): 1.1 "
+         "is the first quarter that can be run"},
+        {"CurrentCycle=-1\r\n",
+         "Setting CurrentCycle=-1 of game 03 names a quarter no Run can replay; using -1 (Quarter 0.3): 1.1 "
+         "is the first quarter that can be run"},
+        {"CurrentCycle=-2\r\n",
+         "Setting CurrentCycle=-2 of game 03 is out of range; using -1 (Quarter 0.3): 1.1 is the first "
+         "quarter that can be run"},
+        {"CurrentCycle=1\r\n", ""},
+        {"CurrentCycle=17\r\n", ""},
         {"CurrentCycle=30\r\n", "Setting CurrentCycle=30 of game 03 is out of range; using 17 (Quarter 5.1)"},
         {"Numberofbanks=9\r\n", "Setting Numberofbanks=9 of game 03 is out of range; using 8"},
         {"Numberofbanks=-2\r\n", "Setting Numberofbanks=-2 of game 03 is out of range; using 1"},
@@ -351,6 +367,22 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
         {"Bank1Players=-3\r\n", 0, 2, -3, "Setting Bank1Players=-3 of game 03 is out of range; using -3"},
         {"Bank1Players=150\r\n", 0, 2, 150, "Setting Bank1Players=150 of game 03 is out of range; using 150"},
         {"Bank1Players=99\r\n", 0, 2, 99, ""},
+        // Numbers that are not whole are rounded half to even, where truncation, rounding half up
+        // and rounding half away from zero each give another number somewhere.
+        {"Economy=3.5\r\n", 4, 2, 0, "Setting Economy=3.5 of game 03 is not a whole number; using 4"},
+        {"Economy=2.5\r\n", 2, 2, 0, "Setting Economy=2.5 of game 03 is not a whole number; using 2"},
+        {"Economy=4.7\r\n", 5, 2, 0, "Setting Economy=4.7 of game 03 is not a whole number; using 5"},
+        {"Position=1.5\r\n", 0, 2, 0, "Setting Position=1.5 of game 03 is not a whole number; using 2"},
+        {"Position=0.6\r\n", 0, 1, 0, "Setting Position=0.6 of game 03 is not a whole number; using 1"},
+        {"Position=0.5\r\n", 0, 2, 0, "Setting Position=0.5 of game 03 is not a whole number; using 2"},
+        {"Bank1Players=2.7\r\n", 0, 2, 3,
+         "Setting Bank1Players=2.7 of game 03 is not a whole number; using 3"},
+        {"Bank1Players=3.5\r\n", 0, 2, 4,
+         "Setting Bank1Players=3.5 of game 03 is not a whole number; using 4"},
+        {"Bank1Players=2.5\r\n", 0, 2, 2,
+         "Setting Bank1Players=2.5 of game 03 is not a whole number; using 2"},
+        {"Bank1Players=-2.5\r\n", 0, 2, -2,
+         "Setting Bank1Players=-2.5 of game 03 is not a whole number; using -2"},
         // The flags count as on for "Y" (competitive mode also "y"): another text is told.
         {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 0, 2, 0, ""},
         {"Competitive=Yes\r\n", 0, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},
@@ -388,7 +420,19 @@ TEST_F(GameSettingsTest, TheEarliestQuartersAreUsedAsTheNoteSays) {
          "Setting LowD=2.3x of the settings file holds more than a number; using 2.3"},
         {"LowP=abc\r\n", 0.0f, 2.2f, "Setting LowP=abc of the settings file is not a number; using 0.0"},
         {"LowP=\r\n", 0.0f, 2.2f, "Setting LowP= of the settings file is empty; using 0.0"},
-        {"LowD=1e99\r\n", 1.4f, 2.2f, "Setting LowD=1e99 of the settings file is out of range; using 2.2"},
+        // A quarter after the last that the period box (5.1) or the decision form (4.4) takes would shut
+        // the box to every quarter: it is told, and the default is used.
+        {"LowD=1e99\r\n", 1.4f, 2.2f,
+         "Setting LowD=1e99 of the settings file is after 4.4, the last quarter the decision form takes; "
+         "using 2.2"},
+        {"LowP=1e1\r\n", 1.4f, 2.2f,
+         "Setting LowP=1e1 of the settings file is after 5.1, the last quarter the period box takes; using "
+         "1.4"},
+        {"LowP=5.2\r\nLowD=4.5\r\n", 1.4f, 2.2f,
+         "Setting LowP=5.2 of the settings file is after 5.1, the last quarter the period box takes; using "
+         "1.4; Setting LowD=4.5 of the settings file is after 4.4, the last quarter the decision form takes; "
+         "using 2.2"},
+        {"LowP=5.1\r\nLowD=4.4\r\n", 5.1f, 4.4f, ""},
         {"LowD=-1\r\n", 1.4f, 2.2f, "Setting LowD=-1 of the settings file is out of range; using 2.2"},
         {"LowD=2.3\r\nlowd=2.4\r\n", 1.4f, 2.3f,
          "Setting lowd=2.4 (line 3) of the settings file is not read: line 2 gives the same setting"},

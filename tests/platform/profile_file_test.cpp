@@ -146,6 +146,18 @@ TEST(ProfileFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
          "[DATA]\r\n\r\n[Data02]\r\nName=x\r\n"},
         {"a value with = and blanks inside is kept whole", "[A]\r\nK=1\r\n", "A", "K", "x = y",
          "[A]\r\nK=x = y\r\n"},
+        // A value the read would change is written so that the read gives it back.
+        {"a value in double quotes keeps them", "[A]\r\nK=1\r\n", "A", "K", "\"Quoted\"",
+         "[A]\r\nK=\"\"Quoted\"\"\r\n"},
+        {"a value in single quotes keeps them", "[A]\r\nK=1\r\n", "A", "K", "'Quoted'",
+         "[A]\r\nK=\"'Quoted'\"\r\n"},
+        {"a value of two quotes keeps them", "[A]\r\nK=1\r\n", "A", "K", "\"\"", "[A]\r\nK=\"\"\"\"\r\n"},
+        {"a new value between quotes with quotes inside", "[A]\r\n", "A", "K", "\"A\" and \"B\"",
+         "[A]\r\nK=\"\"A\" and \"B\"\"\r\n"},
+        {"a value with blanks around it keeps them", "[A]\r\nK=1\r\n", "A", "K", " x\t",
+         "[A]\r\nK=\" x\t\"\r\n"},
+        {"a value with a quote at one end only is written as it is", "[A]\r\nK=1\r\n", "A", "K", "\"Fin 301",
+         "[A]\r\nK=\"Fin 301\r\n"},
         // Added lines end as the file's own lines do.
         {"new section in a file of LF lines without a final line end", "[DATA]\nPattern=01", "Data02", "Name",
          "x", "[DATA]\nPattern=01\n\n[Data02]\nName=x\n"},
