@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,9 @@ TEST(RunQuartersTest, ARunKeepsAnotherCopysQuarterOnlyWhenItIsLater) {
         const char* high;     // "HighCycle" afterwards: the highest quarter run never falls
         const char* after;    // what the runner's status line says after "Finished Running Cycle <ran>"
     } cases[] = {
+        // B runs the very quarter A ran from the quarter both read: the Run saves the same next quarter,
+        // as A's did, and B is not told of another copy.
+        {"the quarter another copy ran", 1, true, "", "2.2", "7", "2.3", "6", ""},
         // B types the quarter the file now holds: its Run moves the game on, as A's would.
         {"the file's own quarter", 1, true, "2.3", "2.3", "8", "2.4", "7", ""},
         {"a later quarter than the file's", 1, true, "2.4", "2.4", "9", "3.1", "8", ""},
@@ -262,6 +266,107 @@ TEST(RunQuartersTest, EnterDecisionsOpensAtTheQuarterAnotherCopyRanTheGameOnTo) 
     EXPECT_EQ(bhost.formAt, 6);
     EXPECT_EQ(b.View().period, "2.2");
     EXPECT_EQ(b.View().status.find("another copy"), std::string::npos) << b.View().status;
+    SetProgramFolderForTesting("");
+}
+
+// A Run whose save fails after another copy saved a quarter stands where the file says, the other
+// copy's quarter, not where this copy read the file before the run: B read 2.2, A ran 2.2 (the file
+// now holds 2.3), and B's run of 2.3 cannot be saved.
+TEST(RunQuartersTest, AFailedSaveStandsAtTheQuarterAnotherCopySaved) {
+    test::FixtureGame game("failed_after_other", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+    SetProgramFolderForTesting(game.Folder().string());
+    Copy b;
+    ASSERT_EQ(b.Period(), "2.2");
+    Copy a;
+    a.commands.RunButton();
+    ASSERT_EQ(game.Setting("CurrentCycle"), "7");
+    ASSERT_TRUE(b.commands.PeriodLeave("2.3"));
+    const std::string before = test::ReadAll(game.SettingsFile());
+    {
+        test::FileSizeLimit full(16);
+        b.commands.RunButton();
+    }
+    EXPECT_EQ(test::ReadAll(game.SettingsFile()), before);
+    EXPECT_TRUE(
+        b.Status().starts_with("The game's quarter was not saved: could not write the settings file "))
+        << b.Status();
+    EXPECT_NE(b.Status().find("; the game stays at Quarter 2.3, which the next Run replays; Finished Running "
+                              "Cycle 2.3"),
+              std::string::npos)
+        << b.Status();
+    EXPECT_EQ(b.Period(), "2.3");
+    EXPECT_EQ(b.gs->model.gcurrentcycle, 7);
+    SetProgramFolderForTesting("");
+}
+
+// Following another copy's quarter, as the window does whenever it is activated: the period box
+// moves to the quarter another copy ran or moved the game to, once for each quarter the file gets,
+// and keeps a run made here printable; a quarter the teacher chose here (typed into the box, or the
+// one the decision form showed last) stays.
+TEST(RunQuartersTest, TheWindowFollowsAnotherCopysQuarterUnlessOneWasChosenHere) {
+    const struct {
+        const char* name;
+        std::function<void(Copy&)> before;  // what B does before A runs
+        bool follows;
+        const char* period;  // B's period box afterwards
+    } cases[] = {
+        {"nothing done here", [](Copy&) {}, true, "2.3"},
+        {"a quarter typed here", [](Copy& b) { ASSERT_TRUE(b.commands.PeriodLeave("2.4")); }, false, "2.4"},
+        {"a quarter typed here that is the one read",
+         [](Copy& b) {
+             ASSERT_TRUE(b.commands.PeriodLeave("2.3"));
+             ASSERT_TRUE(b.commands.PeriodLeave("2.2"));
+         },
+         true, "2.3"},
+        {"the decision form opened here", [](Copy& b) { b.commands.EnterDecisions(); }, false, "2.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("follow_quarter", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+        SetProgramFolderForTesting(game.Folder().string());
+        {
+            Copy b;
+            Copy a;
+            EXPECT_FALSE(b.commands.FollowFileQuarter()) << "nothing changed yet";
+            c.before(b);
+            a.commands.RunButton();
+            ASSERT_EQ(game.Setting("CurrentCycle"), "7");
+            EXPECT_EQ(b.commands.FollowFileQuarter(), c.follows);
+            EXPECT_EQ(b.Period(), c.period);
+            if (c.follows) {
+                EXPECT_EQ(
+                    b.Status(),
+                    "Another copy of the program moved the game to Quarter 2.3, which the period box now "
+                    "shows; Print Reports waits for a run: the next Run replays to Quarter 2.3, no run "
+                    "was made since the program started");
+                // All that follows from the quarter moves with it.
+                EXPECT_EQ(b.gs->model.gcurrentcycle, 7);
+                EXPECT_EQ(b.gs->model.gcurcycle.f(), 2.3f);
+                EXPECT_EQ(b.gs->model.gperiodlabel(1).f(), 2.4f);
+                // Once for each quarter the file gets.
+                EXPECT_FALSE(b.commands.FollowFileQuarter());
+                a.commands.RunButton();
+                EXPECT_TRUE(b.commands.FollowFileQuarter());
+                EXPECT_EQ(b.Period(), "2.4");
+            }
+        }
+        SetProgramFolderForTesting("");
+    }
+
+    // A run made here stays printable when another copy runs the game on.
+    test::FixtureGame game("follow_quarter_print", {.banks = 2, .currentCycle = 6, .decidedThrough = 16});
+    SetProgramFolderForTesting(game.Folder().string());
+    {
+        Copy b;
+        b.commands.RunButton();
+        ASSERT_TRUE(b.commands.PrintEnabled());
+        Copy a;
+        ASSERT_EQ(a.Period(), "2.3");
+        a.commands.RunButton();
+        EXPECT_TRUE(b.commands.FollowFileQuarter());
+        EXPECT_EQ(b.Period(), "2.4");
+        EXPECT_TRUE(b.commands.PrintEnabled()) << b.commands.PrintOffReason();
+    }
     SetProgramFolderForTesting("");
 }
 

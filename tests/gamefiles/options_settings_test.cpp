@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
@@ -306,6 +308,55 @@ TEST_F(OptionsSettingsTest, ADefaultPrinterNotNamedIsStillTakenAndTold) {
         NameDefaultPrinter(files_, notes, "Laser");
     }
     EXPECT_EQ(notes.gsettingswriteerror, "earlier");
+}
+
+// The quarter a Run leaves in the file: another copy's quarter (the file holds other than this copy
+// read) stays only when it is later than the one this Run saves; the same quarter, or an earlier
+// one, gives way to the Run's next quarter. A save that fails leaves the file as it is and stands
+// where the file then says, which may be another copy's quarter saved since this copy read it.
+TEST_F(OptionsSettingsTest, ARunsQuarterKeepsOnlyALaterQuarterOfAnotherCopy) {
+    const struct {
+        const char* name;
+        const char* read;  // "CurrentCycle" as this copy last read or wrote it
+        const char* file;  // what the file holds when the Run saves
+        int next;          // the quarter after the one run
+        bool fails;        // the write fails part-way
+        bool saved, moved;
+        int current;
+        const char* after;  // "CurrentCycle" in the file afterwards
+    } cases[] = {
+        {"alone", "7", "7", 8, false, true, false, 8, "8"},
+        {"the same quarter another copy ran", "7", "8", 8, false, true, false, 8, "8"},
+        {"a later quarter of another copy", "7", "10", 8, false, true, true, 10, "10"},
+        {"an earlier quarter of another copy", "7", "6", 8, false, true, false, 8, "8"},
+        {"an earlier quarter re-run by this copy", "10", "10", 8, false, true, false, 8, "8"},
+        {"a failed save", "7", "7", 8, true, false, false, 7, "7"},
+        {"a failed save after another copy saved", "7", "9", 8, true, false, false, 9, "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        WritePrivateProfileString("DATA01", "CurrentCycle", c.file, files_.ginifile);
+        GameSettings settings = files_;
+        settings.gfilecurrentcycle = c.read;
+        FileNotes notes;
+        RunQuartersSave saved;
+        {
+            std::unique_ptr<test::FileSizeLimit> full;
+            if (c.fails) full = std::make_unique<test::FileSizeLimit>(16);
+            // The highest quarter run rises each time (the file holds 11), so that every save writes.
+            saved = SaveRunQuarters(settings, notes, 12, c.next);
+        }
+        EXPECT_EQ(saved.saved, c.saved);
+        EXPECT_EQ(saved.moved, c.moved);
+        EXPECT_EQ(saved.current, c.current);
+        EXPECT_EQ(Key("CurrentCycle"), c.after);
+        EXPECT_EQ(Key("HighCycle"), c.fails ? "11" : "12");
+        EXPECT_EQ(notes.gsettingswriteerror.empty(), !c.fails) << notes.gsettingswriteerror;
+        if (c.saved) {
+            EXPECT_EQ(settings.gfilecurrentcycle, std::optional<std::string>(c.after));
+        }
+    }
 }
 
 }  // namespace
