@@ -3,6 +3,7 @@
 #include "commands/main_commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -158,9 +159,11 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart, con
 }
 
 std::string GeneralNumber(double value) {
+    // As printf's "%.7g" writes it in the C locale, whatever locale the C library was left in: the
+    // options write this text into the settings file.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", value);
-    return buf;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    return std::string(buf, res.ptr);
 }
 
 std::string SettingsFilePath() {

@@ -455,9 +455,10 @@ std::string RefusedStoredDecision(const DecisionTable& decisions, int bank, int 
         if (row.DecisionNumber <= 0) continue;
         const double shown = double(decisions.gdecbuf(start + row.DecisionNumber - 1)) * double(row.Scale);
         if (Accepts(AcceptedValuesOf(*rows, r), shown)) continue;
+        // As "%g" writes it, with the point whatever the C library's locale.
         char value[32];
-        std::snprintf(value, sizeof value, "%g", shown);
-        return DecisionRowName(*rows, r) + " = " + value;
+        const auto res = std::to_chars(value, value + sizeof value, shown, std::chars_format::general, 6);
+        return DecisionRowName(*rows, r) + " = " + std::string(value, res.ptr);
     }
     return "";
 }

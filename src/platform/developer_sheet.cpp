@@ -150,9 +150,12 @@ std::string DumpNumber(double value, const std::string& pattern) {
     const int intDigits = static_cast<int>(point == std::string::npos ? pattern.size() : point);
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
     if (!std::isfinite(value)) return ShortestText(value);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-    std::string digits = buf;
+    // With the point whatever the C library's locale.
+    char buf[512];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    if (res.ec != std::errc{}) return ShortestText(value);
+    std::string digits(buf, res.ptr);
     const auto dot = digits.find('.');
     const int have = static_cast<int>(dot == std::string::npos ? digits.size() : dot);
     if (have < intDigits) digits.insert(0, static_cast<size_t>(intDigits - have), '0');

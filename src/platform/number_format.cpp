@@ -223,10 +223,13 @@ std::string LayoutSection(std::string ip, std::string fp, std::string_view sec) 
 template <typename T>
 std::string GeneralNumber(T v) {
     constexpr int kDigits = std::is_same_v<T, float> ? 7 : 15;
+    // to_chars writes the point whatever the C library's locale: printf would follow a desktop
+    // locale that writes 1,5, and the comma would be taken for a digit.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kDigits - 1, static_cast<double>(std::fabs(v)));
+    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(std::fabs(v)),
+                                   std::chars_format::scientific, kDigits - 1);
     std::string ip, fp;
-    SplitScientific(buf, ip, fp);
+    SplitScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), ip, fp);
     while (!fp.empty() && fp.back() == '0') fp.pop_back();
     const auto firstNonZero = ip.find_first_not_of('0');
     ip = firstNonZero == std::string::npos ? "0" : ip.substr(firstNonZero);

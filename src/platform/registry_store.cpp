@@ -2,6 +2,7 @@
 #include "platform/registry_store.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,14 +29,18 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// A whole decimal number (blanks around it allowed), or false.
+// A whole decimal number (blanks around it allowed), or false. Read with the point whatever the
+// C library's locale.
 bool ParseNumber(const std::string& text, double* v) {
     const char* b = text.c_str();
-    char* e = nullptr;
-    *v = std::strtod(b, &e);
-    if (e == b) return false;
-    while (*e == ' ') ++e;
-    return *e == '\0' && std::isfinite(*v);
+    const char* end = b + text.size();
+    while (b != end && std::isspace(static_cast<unsigned char>(*b))) ++b;
+    if (b != end && *b == '+' && b + 1 != end && b[1] != '-') ++b;
+    const auto res = std::from_chars(b, end, *v);
+    if (res.ec != std::errc{}) return false;
+    const char* e = res.ptr;
+    while (e != end && *e == ' ') ++e;
+    return e == end && std::isfinite(*v);
 }
 
 }  // namespace

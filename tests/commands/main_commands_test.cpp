@@ -36,6 +36,7 @@
 #include "printing/recording_device.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "support/decimal_comma.h"
 #include "support/print_everything.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -1590,6 +1591,17 @@ TEST(GeneralNumberTest, NoTrailingZeros) {
     EXPECT_EQ(GeneralNumber(10.5f), "10.5");
     EXPECT_EQ(GeneralNumber(2.3f), "2.3");
     EXPECT_EQ(GeneralNumber(0.0), "0");
+}
+
+// The text goes into the settings file (the report font's size): the point, whatever the C
+// library's number locale.
+TEST(GeneralNumberTest, ThePointUnderADecimalComma) {
+    test::DecimalCommaNumbers comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
+    EXPECT_EQ(GeneralNumber(10.5f), "10.5");
+    EXPECT_EQ(GeneralNumber(2.3f), "2.3");
+    EXPECT_EQ(GeneralNumber(1e-5), "1e-05");
+    EXPECT_EQ(GeneralNumber(12345678.0), "1.234568e+07");
 }
 
 }  // namespace

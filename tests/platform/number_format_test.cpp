@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/developer_sheet.h"
+#include "support/decimal_comma.h"
+
 namespace tlx {
 namespace {
 
@@ -113,6 +116,20 @@ TEST(NumberFormatTest, NonFiniteValuesAreNamed) {
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), "0.00"), "NaN");
     EXPECT_EQ(FormatNumber(HUGE_VAL, "#"), "Infinity");
     EXPECT_EQ(FormatNumber(-HUGE_VAL, "###,##0.000"), "-Infinity");
+}
+
+// A figure is written with the point whatever number locale the C library was left in (the
+// desktop's, which may write 1,5).
+TEST(NumberFormatTest, FiguresKeepThePointUnderADecimalComma) {
+    test::DecimalCommaNumbers comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
+    EXPECT_EQ(FormatReportNumber(1234.5f, ""), "1234.5");
+    EXPECT_EQ(FormatReportNumber(0.05f, ""), "0.05");
+    EXPECT_EQ(FormatReportNumber(-7.900001f, ""), "-7.900001");
+    EXPECT_EQ(FormatReportNumber(2.25, ""), "2.25");
+    EXPECT_EQ(FormatReportNumber(12.5f, "##0.000"), "12.500");
+    EXPECT_EQ(DumpNumber(1.5, "0.00"), "1.50");
+    EXPECT_EQ(DumpNumber(-0.25, "00.000"), "-00.250");
 }
 
 TEST(NumberFormatTest, UnknownPatternIsRefused) {

@@ -5,6 +5,7 @@
 
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "support/decimal_comma.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -152,6 +153,21 @@ TEST(RegistryTest, ResultCodesAndTypes) {
     EXPECT_EQ(DeleteRegKey(reg, "HKCU", "A\\B", "C"), kRegOk);
     EXPECT_EQ(DeleteRegKey(reg, "HKCU", "Nowhere", "C"), kRegOk);
     EXPECT_EQ(DeleteRegKey(reg, "HKZZ", "A", "B"), kRegUnexpected);
+}
+
+// A number value is read with the point whatever the C library's locale.
+TEST(RegistryTest, NumbersAreReadWithThePointUnderADecimalComma) {
+    test::DecimalCommaNumbers comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
+    RegistryStore reg;
+    RegValue v;
+    EXPECT_EQ(SetRegValue(reg, "HKCU", "K", "D", "D", " 2.7"), kRegOk);
+    EXPECT_EQ(GetRegValue(reg, "HKCU", "K", "D", "D", int32_t{0}, v), kRegOk);
+    EXPECT_EQ(std::get<int32_t>(v), 3);
+    EXPECT_EQ(SetRegValue(reg, "HKCU", "K", "B", "B", "0.5"), kRegOk);
+    EXPECT_EQ(GetRegValue(reg, "HKCU", "K", "B", "B", false, v), kRegOk);
+    EXPECT_EQ(std::get<bool>(v), true);
+    EXPECT_EQ(SetRegValue(reg, "HKCU", "K", "D", "D", "2,7"), kRegUnexpected);
 }
 
 TEST(RegistryTest, ARootThatIsAFileUsesItsProfile) {

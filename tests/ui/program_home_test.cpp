@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "commands/game_state.h"
 #include "platform/program_info.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"
+#include "ui/options_dialog.h"
 #include "ui_test_game.h"
 
 using namespace tlx;
@@ -97,14 +100,65 @@ class ProgramHomeTest : public QObject {
         QCOMPARE(QFileInfo::exists("/Documents/Tellerix"), topHadIt);
     }
 
+    // A TELLERIX_HOME that names no folder yet (a typo, say) makes it, and the start says so, naming
+    // it, on the status line and in the first game's options note; the next start has nothing to tell.
+    void aStartThatMakesTheFolderSaysSo() {
+        const QString typed = home().path() + "/class/secton 3";
+        qputenv(kProgramHomeVariable, typed.toUtf8());
+        const QString said =
+            "The program folder " + typed + " did not exist and was made, as TELLERIX_HOME names it";
+        for (const bool first : {true, false}) {
+            QString error;
+            bool made = !first;
+            const QString folder = PrepareProgramHome(&error, &made);
+            QCOMPARE(folder, typed);
+            QCOMPARE(made, first);
+            SetProgramFolder(folder.toStdString());
+            SetProgramFolderMade(made);
+            auto gs = MakeGameState();
+            TlxMain w(*gs, nullptr);
+            QString note, tip;
+            w.setDialogRunner([&](QDialog& d) {
+                if (auto* parms = qobject_cast<Parms*>(&d)) {
+                    parms->show();
+                    (void)QTest::qWaitForWindowExposed(parms);
+                    note = parms->loadNote()->text();
+                    tip = parms->loadNote()->toolTip();
+                    if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                        parms->grab().save(dir + "/made_folder_options.png");
+                }
+                return int(QDialog::Rejected);
+            });
+            w.main(test::QuickStart());
+            const QString line =
+                w.statusLine()->toolTip().isEmpty() ? w.statusLine()->text() : w.statusLine()->toolTip();
+            if (first) {
+                QVERIFY2(line.startsWith(said + "; "), qPrintable(line));
+                QVERIFY2(
+                    (tip.isEmpty() ? note : tip).startsWith(said + ". The settings file lists no game yet"),
+                    qPrintable(note));
+                if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                    w.grab().save(dir + "/made_folder_main.png");
+            } else {
+                QVERIFY2(!line.contains("did not exist"), qPrintable(line));
+            }
+        }
+    }
+
     void aFolderThatCannotBeMadeIsSaid() {
         QFile file(home().path() + "/afile");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         qputenv(kProgramHomeVariable, (home().path() + "/afile/games").toUtf8());
         QString error;
-        QCOMPARE(PrepareProgramHome(&error), QString());
-        QVERIFY2(error.contains(home().path() + "/afile/games"), qPrintable(error));
+        bool made = true;
+        QCOMPARE(PrepareProgramHome(&error, &made), QString());
+        QVERIFY(!made);
+        // The system's reason, and what to do.
+        QVERIFY2(error.contains(home().path() + "/afile/games") &&
+                     error.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))) &&
+                     error.contains("set TELLERIX_HOME to a folder this user may write"),
+                 qPrintable(error));
     }
 };
 
