@@ -292,27 +292,30 @@ QString FitLongWords(const QString& text, const QFontMetrics& metrics, int room)
     return fitted;
 }
 
-// The text with every piece that names a file or folder (a run of non-blanks with a "/" in it)
-// that is wider than width pixels shortened within to that width, keeping its start and its end,
-// as FitLongWords shortens a piece wider than the line.
-QString ShortenPaths(const QString& text, const QFontMetrics& metrics, int width) {
-    QString shortened;
+// The text with each word (a run of non-blanks) as change gives it back; the blanks stay.
+QString EachWord(const QString& text, const std::function<QString(const QString&)>& change) {
+    QString out;
     qsizetype from = 0;
     while (from < text.size()) {
         qsizetype to = from;
         while (to < text.size() && !text.at(to).isSpace()) ++to;
-        const QString word = text.mid(from, to - from);
-        if (word.contains('/') && metrics.horizontalAdvance(word) > width) {
-            QString elided = metrics.elidedText(word, Qt::ElideMiddle, width);
-            elided.replace(QChar(0x2026), QString(QChar(0x2026)) + QChar(0x2060));
-            shortened += elided;
-        } else {
-            shortened += word;
-        }
-        while (to < text.size() && text.at(to).isSpace()) shortened += text.at(to++);
+        out += change(text.mid(from, to - from));
+        while (to < text.size() && text.at(to).isSpace()) out += text.at(to++);
         from = to;
     }
-    return shortened;
+    return out;
+}
+
+// The text with every piece that names a file or folder (a run of non-blanks with a "/" in it)
+// that is wider than width pixels shortened within to that width, keeping its start and its end,
+// as FitLongWords shortens a piece wider than the line.
+QString ShortenPaths(const QString& text, const QFontMetrics& metrics, int width) {
+    return EachWord(text, [&](const QString& word) {
+        if (!word.contains('/') || metrics.horizontalAdvance(word) <= width) return word;
+        QString elided = metrics.elidedText(word, Qt::ElideMiddle, width);
+        elided.replace(QChar(0x2026), QString(QChar(0x2026)) + QChar(0x2060));
+        return elided;
+    });
 }
 
 }  // namespace
@@ -391,24 +394,15 @@ namespace {
 // The text with a place to break after every character of a piece wider than room pixels (a long
 // folder name): the whole text wraps and nothing of it is shortened.
 QString BreakableEverywhere(const QString& text, const QFontMetrics& metrics, int room) {
-    QString out;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype to = from;
-        while (to < text.size() && !text.at(to).isSpace()) ++to;
-        const QString word = text.mid(from, to - from);
-        if (metrics.horizontalAdvance(word) <= room) {
-            out += word;
-        } else {
-            for (qsizetype i = 0; i < word.size(); ++i) {
-                out += word.at(i);
-                if (!word.at(i).isHighSurrogate()) out += QChar(0x200B);
-            }
+    return EachWord(text, [&](const QString& word) {
+        if (metrics.horizontalAdvance(word) <= room) return word;
+        QString breakable;
+        for (const QChar c : word) {
+            breakable += c;
+            if (!c.isHighSurrogate()) breakable += QChar(0x200B);
         }
-        while (to < text.size() && text.at(to).isSpace()) out += text.at(to++);
-        from = to;
-    }
-    return out;
+        return breakable;
+    });
 }
 
 // Shows a status line whole while it has the focus, and as ShowStatusText laid it out after.
