@@ -219,11 +219,11 @@ void Parms::Build() {
     defaultFont_ = new ClickLabel(
         "", print, [this] { ChooseFont(); }, ClickLabel::Focus::Keyboard);
     defaultFont_->setGeometry(64, 404 - kTabStrip, 320, 20);
-    Caption(print, "Font Size", 392, 344);
+    Caption(print, "Font Size", 392, 326);
     defaultFontSize_ = new QLabel(print);
     defaultFontSize_->setGeometry(536, 404 - kTabStrip, 80, 20);
     fontSizeNote_ = new QLabel(print);
-    fontSizeNote_->setGeometry(392, 366 - kTabStrip, 350, 36);
+    fontSizeNote_->setGeometry(392, 348 - kTabStrip, 350, 54);  // three lines of notes
     fontSizeNote_->setWordWrap(true);
     // Printer and font names show as typed, never read as markup.
     fontSizeNote_->setTextFormat(Qt::PlainText);

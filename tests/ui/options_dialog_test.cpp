@@ -774,6 +774,34 @@ class OptionsDialogTest : public QObject {
         }
     }
 
+    // A face of one weight is told to have no bold face, beside the size note, and the whole note
+    // shows in its place.
+    void noBoldNote() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.setPrinterFonts({"Z003"});
+        d.setFontPick(
+            [](const std::vector<std::string>&, const std::string&, std::string* face, double* chosen) {
+                *face = "Z003";
+                *chosen = 14;
+                return true;
+            });
+        d.ChooseFont();
+        QLabel* label = d.fontSizeNote();
+        const QString note = label->text();
+        QVERIFY2(note.startsWith("The font Z003 has no bold face: headings print in a bold drawn from it."),
+                 qPrintable(note));
+        QVERIFY2(note.contains("Bank pages print at most"), qPrintable(note));
+        d.tabs()->setCurrentWidget(label->parentWidget());
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(QString("%1 px of note in %2")
+                                .arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_no_bold.png"));
+    }
+
     // A stored size the reports cannot print in is named under the size, with the 10 points they
     // print in instead, as the start-up note and the print's status line name it; a size they print
     // in, or none, goes without a word, and a file that names none opens the chooser at 10.
