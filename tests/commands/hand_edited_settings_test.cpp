@@ -26,6 +26,7 @@
 #include "printing/print_job.h"
 #include "printing/recording_device.h"
 #include "reports/report_pages.h"
+#include "state/economy.h"
 #include "support/print_everything.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
@@ -659,13 +660,14 @@ class FormHost : public test::QuietWindow {
         shown = form;
         form.Prof = "Someone New";
         if (edit) edit(form);
+        edited = form;
         before = ReadAll(gs.settings.ginifile);
         saved =
             SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
     }
     std::function<void(OptionsForm&)> edit;
     OptionsSession session;
-    OptionsForm shown;
+    OptionsForm shown, edited;
     std::string before, message;
     bool saved = false;
 };
@@ -763,6 +765,22 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
          "Economy is \"2.5\" in the settings file, not an economy from 1 to 8; the game uses 2, and it stays "
          "so until you choose another.",
          [](const OptionsForm& f) { EXPECT_EQ(f.economy, 2); }},
+        // A number that is not whole is rounded half to even by every reader: 3.5 is economy 4, where
+        // truncation would give 3, and 2.7 players are 3.
+        {"an economy halfway to an even one",
+         {{"Economy=3", "Economy=3.5"}},
+         Lines{{"Economy=3", "Economy=4"}},
+         "Setting Economy=3.5 of game 01 is not a whole number; using 4",
+         "Economy is \"3.5\" in the settings file, not an economy from 1 to 8; the game uses 4, and it stays "
+         "so until you choose another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.economy, 4); }},
+        {"players that are not whole",
+         {{"Bank1=Bank1\r\n", "Bank1=Bank1\r\nBank1Players=2.7\r\n"}},
+         std::nullopt,
+         "Setting Bank1Players=2.7 of game 01 is not a whole number; using 3",
+         "Players of Bank 1 is \"2.7\" in the settings file, not a whole number from 0 to 99; the game uses "
+         "3, and it stays so until you type another.",
+         [](const OptionsForm& f) { EXPECT_EQ(f.Players[1], "2.7"); }},
         {"a starting position with a word after it",
          {{"Position=1", "Position=1st"}},
          Lines{},
@@ -926,7 +944,21 @@ TEST(HandEditedSettingsTest, EachNumberIsCheckedAsTheGameUsesIt) {
         commands.ChooseGame(0);
         EXPECT_EQ(commands.View().status, status) << "choosing the game again";
 
+        const GameSetup read = gs->model;  // the players, economy and position as read
         commands.SetOptions();
+        // What the save leaves alone, the game goes on using as it was read.
+        if (host.saved) {
+            for (int k = 1; k <= kMaxBanks; ++k)
+                if (host.edited.Players[k] == host.shown.Players[k]) {
+                    EXPECT_EQ(gs->model.gplayers(k), read.gplayers(k)) << "players of bank " << k;
+                }
+            if (host.edited.economy == host.shown.economy) {
+                EXPECT_EQ(EconomyInUse(gs->model.geconomy), EconomyInUse(read.geconomy));
+            }
+            if (host.edited.position == host.shown.position) {
+                EXPECT_EQ(gs->model.gposition == 1, read.gposition == 1);
+            }
+        }
         EXPECT_EQ(host.shown.loadNote, c.loadNote);
         if (c.shows) c.shows(host.shown);
         EXPECT_EQ(host.message, c.refusal);
