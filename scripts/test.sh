@@ -3,7 +3,8 @@
 #  1. the release build (build/) and all its tests;
 #  2. the test programs again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #     (build-asan/; only the tests and the libraries they link, not the program or benchmarks;
-#     the libraries at -O1, the tests' own sources at -O0, one ctest entry per program);
+#     the libraries at -O1, the tests' own sources at -O0, one ctest entry per program), all but
+#     the layout sweeps over every face and size, which the release build runs;
 #  3. every generator tools/gen_*.py, which must still write its committed file byte for byte;
 #  4. the format of the hand-written C++ files against .clang-format (tools/check_format.py).
 # Each ctest run gets a temporary folder of its own that must be empty when the tests end. Both
@@ -34,7 +35,8 @@ echo "== sanitizer tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_CXX_FLAGS_ASAN="-O1 -g1" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DTLX_BUILD_BENCH=OFF \
-  -DTLX_TEST_COMPILE_OPTIONS=-O0 -DTLX_TESTS_PER_PROGRAM=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  -DTLX_TEST_COMPILE_OPTIONS=-O0 -DTLX_TESTS_PER_PROGRAM=ON -DTLX_LAYOUT_SWEEPS=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs" --target tlx_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
