@@ -770,6 +770,11 @@ void MainCommands::PrintReports() {
     std::string failure = PrintFailureStatus(gs_.printOutcome);
     // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
     if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
+    // The dialog's advice on choosing copies no longer applies once it is closed.
+    if (failure == kNothingChosen)
+        failure =
+            "Nothing was printed and no file was written: no copies were chosen and no instructor "
+            "report was ticked";
     view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
     // A printer named in the settings that this machine lacks: the reports went elsewhere.
     if (!written.empty() || !failure.empty())

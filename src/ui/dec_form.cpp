@@ -194,7 +194,7 @@ void DecForm::BuildControls() {
         b->setDefault(false);
         return b;
     };
-    discard_ = button("Discard Changes", 192, 113);
+    discard_ = button("&Discard Changes", 192, 113);
     revert_ = button("Re&vert to Saved", 320, 105);
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);

@@ -149,10 +149,12 @@ void TlxMain::Build() {
     gameList_->setSelectionMode(QAbstractItemView::SingleSelection);
     gameList_->viewport()->installEventFilter(this);
 
-    auto* label2 = HeaderLabel(central, "Period", 368, 344, 81, 25);
+    auto* label2 = HeaderLabel(central, "Per&iod", 368, 344, 81, 25);
     label2->setAlignment(Qt::AlignCenter);
     tlxmainYear_ = new PeriodBox(central);
     tlxmainYear_->setGeometry(456, 344, 36, 24);
+    // Alt+I brings the keyboard to the period box.
+    label2->setBuddy(tlxmainYear_);
 
     newGame_ = Button(central, "&New Game", 16, 387, 80, 33);
     tlxSetUp_ = Button(central, "Set &Options", 120, 387, 92, 33);
@@ -266,11 +268,9 @@ void TlxMain::Build() {
         Sync(true);
         return swallowed;
     };
-    tlxmainYear_->onLeave = [this](const QString& text) {
-        if (syncing_) return;
-        commands_.PeriodLeave(S(text));
-        Sync(true);
-    };
+    // Leaving the box checks only a label the teacher typed: a Tab through the box past what the
+    // program wrote there leaves the status line (the start-up notes) as it stands.
+    tlxmainYear_->onLeave = [this](const QString&) { TakeTypedPeriod(); };
     tlxmainYear_->onEnter = [this] {
         TakeTypedPeriod();
         // The box keeps the focus with its label selected: the next label typed replaces it.

@@ -457,6 +457,10 @@ void ReportDialog::Refresh() {
     toGo_->setText(Q(model_.toGo));
     printInstr_->setChecked(model_.printInstr);
     printInstr2_->setChecked(model_.printInstr2);
+    // The line saying a Print found nothing chosen goes once a copy or an instructor report is.
+    if (failure_->isVisible() && gs_.printOutcome.gprintproblem == kNothingChosen &&
+        !NothingChosen(model_, std::min<int>(gs_.run.model->gnumberofbanks, model_.banks)))
+        ShowFailure({});
     createSpreadsheets_->setChecked(model_.createSpreadsheets);
     preview_->setChecked(model_.preview);
     // The caption says what the next Reset does; its access key stays R.

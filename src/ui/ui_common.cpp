@@ -202,10 +202,41 @@ void ExclusiveGroup(const QList<QRadioButton*>& buttons) {
     new ExclusiveGroupKeys(buttons, buttons.front());
 }
 
+namespace {
+
+// The toolkit forgets that a window's focus is to be drawn whenever the focus moves by anything
+// but Tab or an access key: as the program puts it on a control, or gives it back as a dialog
+// closes. Only a click, which shows where the focus went by itself, hides the frame.
+class FocusShowsWherePut : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) return false;
+        QWidget* window = widget->window();
+        if (!window->property(kShowsFocus).toBool()) return false;
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        widget->update();
+        return false;
+    }
+
+  public:
+    static constexpr const char* kShowsFocus = "tlxShowsFocus";
+};
+
+}  // namespace
+
 void ShowFocusAtOnce(QWidget* window) {
     // The styles draw a focus frame only in a window whose focus the keyboard has moved.
     window->setAttribute(Qt::WA_KeyboardFocusChange);
     if (QWidget* focus = window->focusWidget()) focus->update();
+    window->setProperty(FocusShowsWherePut::kShowsFocus, true);
+    static QPointer<FocusShowsWherePut> filter;
+    if (!filter) {
+        filter = new FocusShowsWherePut;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
 }
 
 void NoAltTyping(QWidget* window) {

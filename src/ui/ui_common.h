@@ -53,8 +53,8 @@ bool HandleDialogKey(QDialog* dialog, QKeyEvent* event);
 void ExclusiveGroup(const QList<QRadioButton*>& buttons);
 
 // The control that holds the focus shows it from the moment the window opens, not only after the
-// first Tab: a teacher on the keyboard sees at once where the next key goes. Called as the window
-// is shown.
+// first Tab: a teacher on the keyboard sees at once where the next key goes, and so does a focus
+// the program puts on a control or gives back as a dialog closes. Called as the window is shown.
 void ShowFocusAtOnce(QWidget* window);
 
 // An Alt+letter with no command behind it types nothing into the window's text boxes (those it

@@ -1087,7 +1087,10 @@ TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
             EXPECT_EQ(p.commands.View().status,
                       "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string());
         } else {
-            EXPECT_EQ(p.commands.View().status, kNothingChosen);
+            // Plainly, without the dialog's advice on choosing copies, which is closed.
+            EXPECT_EQ(p.commands.View().status,
+                      "Nothing was printed and no file was written: no copies were chosen and no "
+                      "instructor report was ticked");
             EXPECT_FALSE(std::filesystem::exists(csv));
         }
     }

@@ -468,6 +468,26 @@ class DecFormTest : public QObject {
         QCOMPARE(f.quarterBox()->text(), quarter);
     }
 
+    // Every button of the form has its access key, each its own; Alt+D discards as a click does.
+    void everyButtonHasItsOwnAccessKey() {
+        ui::DecForm f(*gs);
+        Show(f);
+        QList<QKeySequence> keys;
+        for (QPushButton* b : f.findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(b->text() + " has no access key"));
+            QVERIFY2(!keys.contains(key), qPrintable(b->text() + " shares its access key"));
+            keys.append(key);
+        }
+        QVERIFY(keys.size() >= 4);
+        QSignalSpy clicked(f.discardButton(), &QPushButton::clicked);
+        test::MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Cancel);
+        QTest::keyClick(f.valueBox(2), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(clicked.size(), 1);
+    }
+
     // The Return that answers the form's question is the question's alone: as it comes up over
     // the form it moves no focus. Escape asks the same question as the close box.
     void returnThatAnsweredAQuestionMovesNothing() {
@@ -530,7 +550,7 @@ class DecFormTest : public QObject {
         ui::DecForm f(*gs);
         Show(f);
         QVERIFY(f.discardButton()->isEnabled());
-        QCOMPARE(f.discardButton()->text(), QString("Discard Changes"));
+        QCOMPARE(f.discardButton()->text(), QString("&Discard Changes"));
         TypeInto(f, f.valueBox(2), Max(2));  // not entered
         Click(f, f.bankLabel(1));            // stored
         TypeInto(f, f.valueBox(2), Max(2));

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest/QtTest>
 #include <csignal>
 #include <fstream>
@@ -137,6 +139,7 @@ class MainWindowTest : public QObject {
         // run, and the status line says why. (The box takes a typed quarter when it loses the
         // focus to another control of the window.)
         w.periodBox()->setText("2.2");
+        w.periodBox()->setModified(true);
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w.periodBox(), &leave);
         QCOMPARE(w.periodBox()->text(), QString("2.2"));
@@ -150,6 +153,7 @@ class MainWindowTest : public QObject {
 
         // Back on the run's quarter, Print is on again and the line no longer says it waits.
         w.periodBox()->setText("2.4");
+        w.periodBox()->setModified(true);
         QApplication::sendEvent(w.periodBox(), &leave);
         QVERIFY(w.printButton()->isEnabled());
         QCOMPARE(w.statusLine()->text(), QString("          "));
@@ -211,6 +215,7 @@ class MainWindowTest : public QObject {
         QString typed = "Fall Term";
         for (int i = 0; i < 40; ++i) typed += " Section Two, Tuesday and Thursday";
         w.periodBox()->setText(typed);
+        w.periodBox()->setModified(true);
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w.periodBox(), &leave);
         const QString whole = spy.last().at(0).toString();
@@ -239,6 +244,7 @@ class MainWindowTest : public QObject {
         QString typed = "Fall Term " + QString(160, 'x');
         for (int i = 0; i < 24; ++i) typed += " Section Two, Tuesday and Thursday";
         w.periodBox()->setText(typed);
+        w.periodBox()->setModified(true);
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w.periodBox(), &leave);
         const QString whole = spy.last().at(0).toString();
@@ -272,6 +278,7 @@ class MainWindowTest : public QObject {
         // A line shown whole is no stop of Tab.
         QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
         w.periodBox()->setText("2.3");
+        w.periodBox()->setModified(true);
         QApplication::sendEvent(w.periodBox(), &leave);
         w.decisionButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
@@ -1013,6 +1020,39 @@ class MainWindowTest : public QObject {
         w.main(test::QuickStart());
         Click(w.exitButton());
         QCOMPARE(exits, 1);
+    }
+
+    // Tab through the period box past what the program wrote there leaves the status line (the
+    // start-up notes) as it stands; a label typed there is checked as the focus leaves. Alt+I
+    // brings the keyboard to the box.
+    void tabThroughThePeriodBoxKeepsTheStatusLine() {
+        test::UiProgram p;
+        test::WriteGame(p, 0, 0);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+        const QString period = w.periodBox()->text();
+        const QString notes =
+            w.statusLine()->toolTip().isEmpty() ? w.statusLine()->text() : w.statusLine()->toolTip();
+        QSignalSpy spy(&w, &TlxMain::statusShown);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.periodBox()));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.gameList()));
+        QVERIFY2(spy.isEmpty(), qPrintable(spy.isEmpty() ? QString() : spy.last().at(0).toString()));
+        QCOMPARE(w.periodBox()->text(), period);
+        const QString shown =
+            w.statusLine()->toolTip().isEmpty() ? w.statusLine()->text() : w.statusLine()->toolTip();
+        QCOMPARE(shown, notes);
+        // Alt+I, the period label's access key, brings the keyboard to the box; the same label
+        // typed anew is checked as the focus leaves.
+        QTest::keyClick(w.windowHandle(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.periodBox()));
+        QTest::keyClicks(w.periodBox(), period);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QVERIFY(!spy.isEmpty());
+        QVERIFY2(spy.last().at(0).toString().contains(period), qPrintable(spy.last().at(0).toString()));
     }
 
     // Tab goes in the program's own order: New Game, the period box, the game list, Run, Print,

@@ -283,6 +283,29 @@ class ReportDialogTest : public QObject {
                  QString::fromStdString(kNothingChosen));
         QVERIFY(d.Model().notice.empty());  // told once
         QVERIFY(print->isEnabled());
+        // The red line saying so stays while nothing is chosen, and goes once an instructor
+        // report is ticked (by its access key) or a copy is chosen.
+        QLabel* line = Label(d, "printFailure");
+        QVERIFY(line->isVisible());
+        for (const bool instructor : {true, false}) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            if (instructor) {
+                QTest::keyClick(d.windowHandle(), Qt::Key_I, Qt::AltModifier);
+                QTRY_VERIFY(d.findChild<QCheckBox*>("PrintInstr")->isChecked());
+            } else {
+                QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);
+                QCOMPARE(Label(d, "vis_0")->text(), QString("1"));
+            }
+            QVERIFY2(!line->isVisible(), qPrintable(line->text()));
+            if (!instructor) break;
+            // Unticked, nothing is chosen again; a Print says so anew.
+            QTest::keyClick(d.windowHandle(), Qt::Key_I, Qt::AltModifier);
+            QTRY_VERIFY(!d.findChild<QCheckBox*>("PrintInstr")->isChecked());
+            answer.Next(QMessageBox::Ok);
+            print->click();
+            QVERIFY(line->isVisible());
+        }
     }
 
     // A refresh touches only what changed: a cell's style is set when the cell is counted down
