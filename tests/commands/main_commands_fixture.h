@@ -1,0 +1,82 @@
+// A main window for the commands' tests that records what the commands showed, and a program made
+// of a game state, that window and the commands over one program folder.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "state/period_tables.h"
+
+namespace tlx::test {
+
+class FakeHost : public MainWindowHost {
+  public:
+    void Refresh() override {
+        shown.push_back(commands->View().status);
+        if (onRefresh) onRefresh();
+    }
+    void ShowDecisionForm(GameState& gs) override {
+        ++decisionForms;
+        if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
+    }
+    void ShowGameOptions(GameState& gs) override {
+        ++optionDialogs;
+        optionNotes.push_back("");
+        if (onOptions) onOptions(gs);
+    }
+    void ShowNewGameOptions(GameState& gs, const std::string& note) override {
+        ShowGameOptions(gs);
+        optionNotes.back() = note;
+    }
+    bool ShowReportDialog(GameState& gs) override {
+        ++reportDialogs;
+        if (hasReports && onReport) onReport(gs);
+        return hasReports;
+    }
+    void ShowAbout(const GameState&) override { ++aboutBoxes; }
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        messages.push_back(title + "|" + text);
+    }
+    void SetBusy(bool b) override { busy.push_back(b); }
+    void PumpEvents() override { ++pumps; }
+    void StartIdleTimer() override { ++timers; }
+    void ExitProgram() override { ++exits; }
+
+    MainCommands* commands = nullptr;
+    std::vector<std::string> shown, messages;
+    std::vector<std::string> optionNotes;  // what each options dialog said it was for ("": nothing)
+    std::vector<bool> busy;
+    int decisionForms = 0, optionDialogs = 0, reportDialogs = 0, aboutBoxes = 0, pumps = 0, timers = 0,
+        exits = 0;
+    int decisionCycle = -1;
+    bool hasReports = false;
+    std::function<void(GameState&)> onReport;   // what the report dialog does
+    std::function<void(GameState&)> onOptions;  // what the options dialog does
+    std::function<void()> onRefresh;            // what showing the window does
+};
+
+struct Program {
+    explicit Program(const std::filesystem::path& folder) {
+        SetProgramFolderForTesting(folder.string());
+        host.commands = &commands;
+    }
+    ~Program() { SetProgramFolderForTesting(""); }
+    std::unique_ptr<GameState> gsp = MakeGameState();
+    GameState& gs = *gsp;
+    FakeHost host;
+    MainCommands commands{gs, host};
+};
+
+inline std::string Key(const std::filesystem::path& folder, const std::string& section,
+                       const std::string& key) {
+    return GetPrivateProfileString(section, key, "(missing)", (folder / "GAMEINI.TLX").string());
+}
+
+}  // namespace tlx::test

@@ -1,0 +1,218 @@
+// The period box, the commands that open a window or only say something, the About box's text,
+// the developer switches and the number text written into the settings file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/main_commands_fixture.h"
+#include "platform/program_info.h"
+#include "state/period_tables.h"
+#include "support/decimal_comma.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::Program;
+
+TEST(MainCommandsTest, EnterDecisionsShowsTheQuarterTheFormLeft) {
+    test::FixtureGame game("main_decisions", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.host.decisionCycle = 8;
+    p.commands.EnterDecisions();
+    EXPECT_EQ(p.host.decisionForms, 1);
+    EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
+    EXPECT_EQ(p.commands.View().status,
+              "Finished Entering Decisions 2.4; Print Reports waits for a run: the "
+              "next Run replays to Quarter 2.4, no run was made since the program "
+              "started");
+    EXPECT_EQ(p.commands.View().period, "2.4");  // the quarter the next Run replays to
+}
+
+TEST(MainCommandsTest, UtilitiesSayTheyAreInactive) {
+    test::FixtureGame game("main_utilities", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"}) {
+        p.commands.Utility(item);
+        EXPECT_EQ(p.host.messages.back(),
+                  "Tellerix Bank Game XII|" + std::string(item) + " inactive in this version");
+    }
+    p.commands.About();
+    p.commands.Exit();
+    EXPECT_EQ(p.host.aboutBoxes, 1);
+    EXPECT_EQ(p.host.exits, 1);
+}
+
+struct PeriodState {
+    std::unique_ptr<GameState> gs = MakeGameState();
+    PeriodState() {
+        InitPeriodTables(gs->model);
+        gs->model.glowp = 1.4f;
+    }
+};
+
+TEST(PeriodBoxTest, PlusAndMinusStepBetweenLowPAndFivePointOne) {
+    struct Case {
+        const char* from;
+        char key;
+        const char* to;
+    } cases[] = {
+        {"2.2", '+', "2.3"}, {"2.4", '+', "3.1"}, {"5.1", '+', "5.1"},
+        {"1.4", '-', "1.4"}, {"2.1", '-', "1.4"}, {"3.1", '-', "2.4"},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        PeriodBoxLostFocus(s.gs->model, c.from);
+        ASSERT_EQ(PeriodBoxText(s.gs->model), c.from);
+        EXPECT_TRUE(PeriodBoxKeyPress(s.gs->model, c.key));
+        EXPECT_EQ(PeriodBoxText(s.gs->model), c.to) << c.from << " " << c.key;
+    }
+    PeriodState s;
+    EXPECT_FALSE(PeriodBoxKeyPress(s.gs->model, '2'));
+}
+
+TEST(PeriodBoxTest, TypedLabelSelectsItsQuarterOrTheLowerOne) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"2.3", "2.3"},   {"2.25", "2.2"}, {"2.05", "1.4"},   {"5.1", "5.1"},   {"4.5", "4.4"},
+        {"6", "3.2"},     {"1.3", "3.2"},  {"x", "3.2"},      {"", "3.2"},      {"2,3", "3.2"},
+        {"1e300", "3.2"}, {" 2.4", "2.4"}, {"2.3abc", "3.2"}, {"2.3.1", "3.2"},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        s.gs->model.gcurrentcycle = 10;  // 3.2
+        PeriodBoxLostFocus(s.gs->model, c.typed);
+        EXPECT_EQ(PeriodBoxText(s.gs->model), c.shown) << "typed " << c.typed;
+    }
+}
+
+TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
+    struct Case {
+        const char* typed;
+        const char* why;  // "" where the text is taken or the box was emptied
+    } cases[] = {
+        {"2,3", "\"2,3\" is not a quarter (use a point for decimals); the quarter stays 3.2"},
+        {"x", "\"x\" is not a quarter; the quarter stays 3.2"},
+        {"2.3abc", "\"2.3abc\" is not a quarter; the quarter stays 3.2"},
+        {"6", "Quarter 6 lies outside 1.4 to 5.1; the quarter stays 3.2"},
+        {"1e300", "\"1e300\" is not a quarter; the quarter stays 3.2"},
+        {"", ""},
+        {"2.4", ""},
+    };
+    for (const Case& c : cases) {
+        PeriodState s;
+        s.gs->model.gcurrentcycle = 10;  // 3.2
+        EXPECT_EQ(PeriodBoxLostFocus(s.gs->model, c.typed), c.why) << "typed " << c.typed;
+    }
+}
+
+TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
+    PeriodState s;
+    s.gs->model.glowp = 1.0f;
+    s.gs->model.gcurrentcycle = 10;
+    PeriodBoxLostFocus(s.gs->model, "1.15");
+    EXPECT_EQ(PeriodBoxText(s.gs->model), "1.2");
+    s.gs->model.gcurrentcycle = 10;
+    PeriodBoxLostFocus(s.gs->model, "1.1");
+    EXPECT_EQ(PeriodBoxText(s.gs->model), "3.2");
+}
+
+// The quarter the box moves to comes with what follows from it: its labels and the banks in play,
+// one before 2.2 and the game's number from 2.2 on.
+TEST(PeriodBoxTest, TheLabelsAndBanksInPlayFollowTheQuarter) {
+    PeriodState s;
+    ModelState& m = s.gs->model;
+    m.ggamebanks = 3;
+    ASSERT_EQ(PeriodBoxLostFocus(m, "2.2"), "");
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    bool swallowed = PeriodBoxKeyPress(m, '-');
+    ASSERT_TRUE(swallowed);
+    EXPECT_EQ(m.gcurrentcycle, 5);
+    EXPECT_EQ(m.gcurcycle.f(), 2.1f);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.2f);
+    EXPECT_EQ(m.gnumberofbanks, 1);
+    PeriodBoxKeyPress(m, '+');
+    EXPECT_EQ(m.gnumberofbanks, 3);
+    EXPECT_EQ(m.gperiodlabel(1).f(), 2.3f);
+    PeriodBoxLostFocus(m, "1.4");
+    EXPECT_EQ(m.gnumberofbanks, 1);
+}
+
+TEST(DeveloperSwitchesTest, KorAndItsDigitsWithCaseCounted) {
+    struct Case {
+        const char* line;
+        bool kor;
+        int flags[5];
+        int ide;
+    } cases[] = {
+        {"kor2", true, {0, -1, 0, 0, 0}, 0},
+        {"KOR2", false, {0, 0, 0, 0, 0}, 0},
+        {"x kor1 kor5 IDE", true, {-1, 0, 0, 0, -1}, -1},
+        {"ide", false, {0, 0, 0, 0, 0}, 0},
+        {"korkor3", true, {0, 0, -1, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        auto gs = MakeGameState();
+        EXPECT_EQ(ReadDeveloperSwitches(gs->model, c.line), c.kor) << c.line;
+        const int got[5] = {gs->model.gdevflag1, gs->model.gdevflag2, gs->model.gdevflag3,
+                            gs->model.gdevflag4, gs->model.gdevflag5};
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.flags[k]) << c.line << " flag " << k + 1;
+        EXPECT_EQ(gs->model.gdevide, c.ide) << c.line;
+    }
+}
+
+TEST(AboutTextTest, DiagnosticBlock) {
+    const auto folder = test::ScratchDir("about_text");
+    SetProgramFolderForTesting(folder.string());
+    auto gs = MakeGameState();
+    InitPeriodTables(gs->model);
+    gs->model.gcurrentcycle = 7;  // the quarter the period box shows
+    gs->settings.gdatadir = "/data/";
+    const auto title = AboutTitleLines();
+    ASSERT_EQ(title.size(), 20u);
+    EXPECT_EQ(title[0], " ");
+    EXPECT_EQ(title[19], std::string(70, ' ') + "The Tellerix Bank Game XII ");
+    const auto lines = AboutDiagnosticLines(*gs, nullptr);
+    ASSERT_EQ(lines.size(), 27u);
+    const std::string in(70, ' ');
+    EXPECT_EQ(lines[20], in + "Data Directory='/data/'");
+    EXPECT_EQ(lines[21], in + "Decision=''");
+    EXPECT_EQ(lines[22], in + "Decision Error='' Print Error='0'");
+    EXPECT_EQ(lines[23], in + "Printer=''");
+    EXPECT_EQ(lines[24], in + "Path='" + folder.string() + "' Current Quarter='2.3'");
+    // Where the games and the reports are.
+    EXPECT_EQ(lines[25], in + "Settings File='" + (folder / "GAMEINI.TLX").string() + "'");
+    EXPECT_EQ(lines[26], in + "Reports (PDF, CSV)='" + folder.string() + "'");
+    EXPECT_EQ(lines[19].rfind(in + folder.string() + " ", 0), 0u);
+    EXPECT_NE(lines[19].find(" Version 12.0.0"), std::string::npos);
+    SetProgramFolderForTesting("");
+}
+
+TEST(GeneralNumberTest, NoTrailingZeros) {
+    EXPECT_EQ(GeneralNumber(10.0f), "10");
+    EXPECT_EQ(GeneralNumber(10.5f), "10.5");
+    EXPECT_EQ(GeneralNumber(2.3f), "2.3");
+    EXPECT_EQ(GeneralNumber(0.0), "0");
+}
+
+// The text goes into the settings file (the report font's size): the point, whatever the C
+// library's number locale.
+TEST(GeneralNumberTest, ThePointUnderADecimalComma) {
+    test::DecimalCommaNumbers comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
+    EXPECT_EQ(GeneralNumber(10.5f), "10.5");
+    EXPECT_EQ(GeneralNumber(2.3f), "2.3");
+    EXPECT_EQ(GeneralNumber(1e-5), "1e-05");
+    EXPECT_EQ(GeneralNumber(12345678.0), "1.234568e+07");
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,455 @@
+// Print Reports: which run it prints, when it is off and why, and what the status line says of the
+// report files after the dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/main_commands_fixture.h"
+#include "commands/run_game.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/options_settings.h"
+#include "platform/default_printer.h"
+#include "platform/printer_catalog.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "printing/report_dialog_logic.h"
+#include "state/period_tables.h"
+#include "support/print_everything.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::FakeHost;
+using test::Program;
+using test::WriteAll;
+
+TEST(MainCommandsTest, TheGamesPrintersAreReadFromTheProgramsProfileWithItsSettings) {
+    test::FixtureGame game("main_printers", {.banks = 1, .currentCycle = 7});
+    SetProgramFolderForTesting(game.Folder().string());
+    const FixedPrinterCatalog catalog({"Laser", "Ink"}, "Laser");
+    SystemPrinterProfile profile(catalog);
+    auto gs = MakeGameState();
+    FakeHost host;
+    MainCommands commands(*gs, host, &profile);
+    host.commands = &commands;
+    commands.Startup();
+    EXPECT_EQ(gs->settings.gparms.PrnCombo, (std::vector<std::string>{"Laser", "Ink", kPdfPrinterName}));
+    EXPECT_EQ(gs->printer.gdefaultprinter, "Laser");
+
+    // A default chosen since is the one the game knows after its next run.
+    SetDefaultPrinterWinNT(profile, "Ink");
+    commands.RunButton();
+    ASSERT_EQ(commands.View().status, "Finished Running Cycle 2.3");
+    EXPECT_EQ(gs->printer.gdefaultprinter, "Ink");
+    EXPECT_NE(AboutDiagnosticLines(*gs, &profile)[23].find("Printer='Ink'"), std::string::npos);
+    SetProgramFolderForTesting("");
+}
+
+// A run's report files are named after the game selected when it ran, and the quarter run; with
+// none selected they carry no game's name rather than reading outside the catalogue.
+TEST(MainCommandsTest, ReportFilesAreNamedAfterTheSelectedGame) {
+    auto gs = MakeGameState();
+    InitPeriodTables(gs->model);
+    gs->catalogue.ggamename(2) = "Fall";
+    gs->model.gcurrentcycle = 8;  // as the Run command leaves it after a run of 2.3
+    for (int16_t index : {int16_t{0}, int16_t{2}, int16_t{101}}) {
+        gs->catalogue.ggameindex = index;
+        KeepRunResult(*gs);
+        const ReportFileNaming naming = ReportFileNamingOf(gs->run);
+        EXPECT_EQ(naming.game, index == 2 ? "Fall" : "") << index;
+        EXPECT_EQ(naming.quarter, gs->model.gcyclelabel(7)) << index;
+    }
+}
+
+// The reports print the banks the run simulated: after the options changed their number, Print
+// Reports stays on, its dialog offers the run's banks, and the status line says that the options
+// changed since the run.
+TEST(MainCommandsTest, PrintAfterTheBanksInPlayChangedPrintsTheRunsBanks) {
+    test::FixtureGame game("main_banks_changed", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    game.SetSetting("Numberofbanks", "2");
+    p.gs.model.ggamebanks = 2;  // as a saved options dialog leaves it
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    int offered = -1;
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        ReportDialogModel dialog;
+        ReportDialogLoad(gs, dialog);
+        offered = dialog.banks;
+    };
+    p.commands.PrintReports();
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Finished Running Reports 2.3; the options changed since the run: to bring the reports up to date, "
+        "type 2.3 in the Period box and Run it");
+}
+
+TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
+    test::FixtureGame game("main_two_games", {.banks = 1, .currentCycle = 7});
+    const std::string ini = game.SettingsFile();
+    WritePrivateProfileString("DATA02", "Name", "Other", ini);
+    WritePrivateProfileString("DATA02", "CurrentCycle", "8", ini);
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(p.gs.model.gcurrentcycle, 8);
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    p.commands.PrintReports();
+    EXPECT_EQ(p.host.reportDialogs, 0);
+    p.commands.ChooseGame(0);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
+// After the report dialog the status line names the folder that the PDF and CSV files it wrote
+// went to; files it did not write (an earlier print's) are not counted.
+TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
+    struct Case {
+        const char* name;
+        bool pdf, csv, instructor, fail;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"none", false, false, false, false, ""},
+        {"pdf_csv", true, true, true, false, "; the PDF and CSV files are in "},
+        {"pdf", true, false, false, false, "; the PDF files are in "},
+        {"instructor", false, false, true, false, "; the PDF files are in "},
+        {"csv", false, true, false, false, "; the CSV files are in "},
+        {"fail", true, false, false, true, "; the PDF files are in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("main_print_") + c.name, {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        // An earlier print of bank 2 lies in the folder, untouched by this one.
+        const std::string earlier = BankPdfFileName(ReportFileNamingOf(p.gs.run), 2);
+        WriteAll(earlier, "%PDF-1.4 earlier");
+        std::filesystem::last_write_time(
+            earlier, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState& gs) {
+            const ReportFileNaming naming = ReportFileNamingOf(gs.run);
+            if (c.pdf) WriteAll(BankPdfFileName(naming, 1), "%PDF-1.4");
+            if (c.csv) WriteAll(BankCsvFileName(naming, 1), "a,b\r\n");
+            if (c.instructor) WriteAll(InstructorPdfFileName(naming, 1), "%PDF-1.4");
+            if (c.fail) {
+                gs.printOutcome.gprintfailed = -1;
+                gs.printOutcome.gprintproblem = "Could not write bank 2";
+            }
+        };
+        p.commands.PrintReports();
+        const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
+        EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
+    }
+}
+
+// A game's name that a file name cannot hold as it is: the line after the print says under what
+// name the files are.
+TEST(MainCommandsTest, PrintReportsTellsWhatTheFileNamesChangedInTheGamesName) {
+    test::FixtureGame game("main_print_renamed", {.banks = 1, .currentCycle = 7});
+    WritePrivateProfileString("DATA01", "Name", "Sec A/B", game.SettingsFile());
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        WriteAll(BankCsvFileName(ReportFileNamingOf(gs.run), 1), "a,b\r\n");
+    };
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
+                                            game.Folder().string() +
+                                            "; the report file names write the game's name as \"Sec A_B\": "
+                                            "\"/\" became \"_\"");
+    EXPECT_TRUE(std::filesystem::exists(game.Folder() / "Sec A_B Bank 1 Quarter 2-3.csv"));
+}
+
+// A Print with nothing chosen writes nothing, and the status line after the dialog says so; when an
+// earlier Print of the same dialog wrote the reports, the line tells of that print instead.
+TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
+    for (const bool printedFirst : {false, true}) {
+        SCOPED_TRACE(printedFirst ? "printed first" : "nothing chosen only");
+        test::FixtureGame game(std::string("main_print_nothing_") + (printedFirst ? "after" : "only"),
+                               {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        const std::string csv = BankCsvFileName(ReportFileNamingOf(p.gs.run), 1);
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState& gs) {
+            RecordingDevice device;
+            RegistryStore registry;
+            test::QuietPrintHost host;
+            const ReportPages pages{};
+            PrintJobContext ctx{device, registry, pages, host};
+            ReportDialogModel dialog;
+            ReportDialogLoad(gs, dialog);
+            if (printedFirst) ReportDialogPrint(gs, dialog, ctx);  // every copy, counted down to 0
+            for (auto& v : dialog.vis) v = "0";
+            ReportDialogPrint(gs, dialog, ctx);
+            EXPECT_EQ(dialog.notice, kNothingChosen);
+        };
+        p.commands.PrintReports();
+        if (printedFirst) {
+            EXPECT_EQ(p.commands.View().status,
+                      "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string());
+        } else {
+            // Plainly, without the dialog's advice on choosing copies, which is closed.
+            EXPECT_EQ(p.commands.View().status,
+                      "Nothing was printed and no file was written: no copies were chosen and no "
+                      "instructor report was ticked");
+            EXPECT_FALSE(std::filesystem::exists(csv));
+        }
+    }
+}
+
+// The settings name a printer this machine lacks: the print goes to the PDF files, and the status
+// line says why, not only where they are.
+TEST(MainCommandsTest, PrintToAPrinterNotInstalledSaysTheReportsWentToPdfFiles) {
+    test::FixtureGame game("main_print_missing_printer", {.banks = 1, .currentCycle = 7});
+    WritePrivateProfileString("DATA", "PRINTER", "Room 12 LaserJet", game.SettingsFile());
+    SetProgramFolderForTesting(game.Folder().string());
+    const FixedPrinterCatalog catalog({}, "");
+    SystemPrinterProfile profile(catalog);
+    auto gs = MakeGameState();
+    FakeHost host;
+    MainCommands commands(*gs, host, &profile);
+    host.commands = &commands;
+    commands.Startup();
+    commands.FullCycle();
+    ASSERT_TRUE(commands.PrintEnabled());
+    host.hasReports = true;
+    host.onReport = [&](GameState& g) {
+        // What the print run does with the printer: the one the settings name, made the default
+        // when it is installed; the job then goes to the default printer.
+        const ReportPrinterChoice choice = ReadPrintChoice(g.settings);
+        LoadPrinterSettings(g.printer, choice, &profile);
+        WriteAll(BankPdfFileName(ReportFileNamingOf(g.run), 1), "%PDF-1.4");
+        RestoreDefaultPrinter(g.printer, &profile);
+    };
+    commands.PrintReports();
+    EXPECT_EQ(
+        commands.View().status,
+        "Finished Running Reports 2.3; the printer Room 12 LaserJet is not installed here, so the reports "
+        "went to PDF files; the PDF files are in " +
+            game.Folder().string());
+    SetProgramFolderForTesting("");
+}
+
+// Decisions saved between the run and the print: the reports print the run's decisions, and the
+// teacher is told so before printing, and that a Run brings them up to date. Decisions of a
+// quarter the run did not replay change nothing of its reports.
+TEST(MainCommandsTest, PrintSaysWhenTheDecisionsChangedSinceTheRun) {
+    struct Case {
+        const char* name;
+        int year, quarter, bank, decision;
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, 0, 0, 0, ""},
+        {"run_quarter", 2, 3, 1, 18, "Bank 1 in 2.3"},
+        {"earlier_quarter", 2, 2, 2, 113, "Bank 2 in 2.2"},
+        {"next_quarter", 2, 4, 1, 18, ""},
+        {"bank_not_in_play", 2, 3, 3, 18, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("main_print_changed_") + c.name, {.banks = 2, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled());
+        if (c.bank > 0) {
+            // As the decision form saves a changed value.
+            auto table = std::make_unique<DecisionTable>();
+            DecisionStatus status;
+            ReadDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber);
+            ASSERT_EQ(status.gdecstatus, "");
+            Single& v = table->gdecbuf(DecisionValueNumber(c.year, c.quarter, c.bank, c.decision) - 1);
+            v = double(v) + 0.01;
+            ASSERT_TRUE(WriteDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber));
+        }
+        size_t messagesBeforeDialog = 99;
+        p.host.hasReports = true;
+        p.host.onReport = [&](GameState&) { messagesBeforeDialog = p.host.messages.size(); };
+        p.commands.PrintReports();
+        if (c.changed.empty()) {
+            EXPECT_EQ(messagesBeforeDialog, 0u);
+            EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+            continue;
+        }
+        ASSERT_EQ(messagesBeforeDialog, 1u);
+        // The period box stands at 2.4, where a Run would replay 2.4: the advice names the quarter
+        // printed.
+        ASSERT_EQ(p.commands.View().period, "2.4");
+        EXPECT_EQ(p.host.messages[0], kProgramTitle + "|The decisions of " + c.changed +
+                                          " changed since the run. The reports print the decisions the run "
+                                          "used; to bring them up to date, type 2.3 in the Period box and "
+                                          "Run it.");
+        EXPECT_EQ(p.commands.View().status,
+                  "Finished Running Reports 2.3; the decisions changed since the run: to bring the reports "
+                  "up to date, type 2.3 in the Period box and Run it");
+
+        // The advice followed brings them up to date: the print says nothing more.
+        ASSERT_TRUE(p.commands.PeriodLeave("2.3"));
+        p.commands.RunButton();
+        ASSERT_EQ(p.commands.View().status.rfind("Finished Running Cycle 2.3", 0), 0u)
+            << p.commands.View().status;
+        p.host.messages.clear();
+        p.commands.PrintReports();
+        EXPECT_TRUE(p.host.messages.empty()) << p.host.messages.front();
+        EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+    }
+}
+
+// The status line gives the reason Print waits only while it is true: back on the run's quarter
+// it goes, alone or after what it followed; another text stays.
+TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
+    test::FixtureGame game("main_print_reason", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    bool swallowed = false;
+    p.commands.PeriodKey('+', &swallowed);
+    EXPECT_EQ(p.commands.View().status.rfind("Print Reports waits for a run", 0), 0u);
+    p.commands.PeriodKey('-', &swallowed);
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+
+    p.host.decisionCycle = 9;  // the form moves to 3.1
+    p.commands.EnterDecisions();
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Finished Entering Decisions 3.1; Print Reports waits for a run: the next Run replays to Quarter "
+        "3.1, the last run ended with 2.3");
+    p.commands.PeriodLeave("3.2");
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Print Reports waits for a run: the next Run replays to Quarter 3.2, the last run ended with 2.3");
+    p.commands.PeriodLeave("2.4");
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+
+    // A refused quarter says so, and that stays.
+    p.commands.PeriodLeave("2,3");
+    const std::string refused = p.commands.View().status;
+    EXPECT_EQ(refused.rfind("\"2,3\" is not a quarter", 0), 0u);
+    p.commands.PeriodLeave("2.4");
+    EXPECT_EQ(p.commands.View().status, refused);
+}
+
+// Print Reports is never off unsaid: a game run in an earlier sitting, opened afresh, another
+// game, a failed run and a moved quarter each give their reason, and the reason goes once printing
+// is on again; changed banks leave it on.
+TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
+    test::FixtureGame game("main_print_reasons",
+                           {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
+    WritePrivateProfileString("DATA02", "Name", "Other", game.SettingsFile());
+    WritePrivateProfileString("DATA02", "CurrentCycle", "6", game.SettingsFile());
+    Program p(game.Folder());
+    const auto& status = p.commands.View().status;
+    auto reasonMatchesTheButton = [&](const char* when) {
+        EXPECT_EQ(p.commands.PrintEnabled(), p.commands.PrintOffReason().empty()) << when;
+    };
+    const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter ";
+
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "2.4");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, waits + "2.4, no run was made since the program started");
+    reasonMatchesTheButton("start-up");
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(status, waits + "2.2, no run was made since the program started");
+    reasonMatchesTheButton("another game at start-up");
+    p.commands.ChooseGame(0);
+
+    // A run of 2.3 turns printing on: nothing is left to say.
+    p.commands.PeriodLeave("2.3");
+    p.commands.FullCycle();
+    ASSERT_EQ(status, "Finished Running Cycle 2.3");
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    reasonMatchesTheButton("after the run");
+    p.commands.ChooseGame(0);
+    EXPECT_EQ(status, "Finished Running Cycle 2.3");
+
+    p.commands.ChooseGame(1);
+    EXPECT_EQ(status, waits + "2.2, the last run was of Fixture main_print_reasons");
+    reasonMatchesTheButton("another game after the run");
+    p.commands.ChooseGame(0);
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, kEmptyStatus);
+
+    // A bank more in the options than the run simulated leaves printing on (the print is the run's
+    // and says that the options changed since): the line gives the settings' own note alone.
+    p.host.onOptions = [&](GameState& gs) {
+        gs.model.ggamebanks = 3;
+        WritePrivateProfileString("DATA", "FONTSIZE", "99", game.SettingsFile());
+    };
+    p.commands.SetOptions();
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    const std::string note =
+        "The settings file's FONTSIZE=99 is not a font size from 4 to 14: the reports "
+        "print in 10 points";
+    EXPECT_EQ(status, note);
+    reasonMatchesTheButton("banks changed");
+    p.host.onOptions = [&](GameState& gs) {
+        gs.model.ggamebanks = 2;
+        WritePrivateProfileString("DATA", "FONTSIZE", "10", game.SettingsFile());
+    };
+    p.commands.SetOptions();
+    EXPECT_TRUE(p.commands.PrintEnabled());
+    EXPECT_EQ(status, kEmptyStatus) << "the note of a setting saved anew goes";
+
+    // 3.1 has no decisions: the run fails, and the reason says so from then on.
+    p.commands.PeriodLeave("3.1");
+    p.commands.FullCycle();
+    ASSERT_EQ(status.rfind("Run Failed", 0), 0u) << status;
+    reasonMatchesTheButton("failed run");
+    p.commands.EnterDecisions();
+    EXPECT_EQ(status, "Finished Entering Decisions 3.1; " + waits + "3.1, the last run failed");
+}
+
+// A game that was run through its last quarter stands after it: opened afresh, the reason names
+// the quarter a Run can still replay, not the one the box shows, which Run refuses.
+TEST(MainCommandsTest, AFinishedGameOpenedAfreshSaysWhichQuarterCanBeRun) {
+    test::FixtureGame game("main_finished_reason", {.banks = 2, .currentCycle = 17, .highCycle = 16});
+    Program p(game.Folder());
+    p.commands.Startup();
+    ASSERT_EQ(p.commands.View().period, "5.1");
+    EXPECT_FALSE(p.commands.PrintEnabled());
+    EXPECT_EQ(
+        p.commands.View().status,
+        "Print Reports waits for a run: Quarter 4.4 is the last that can be run, so the period box must go "
+        "back to it first, no run was made since the program started");
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status.rfind("Cannot run Quarter 5.1", 0), 0u) << p.commands.View().status;
+
+    // Back at 4.4 its run prints again.
+    p.commands.PeriodLeave("4.4");
+    p.commands.FullCycle();
+    EXPECT_EQ(p.commands.View().status, "Finished Running Cycle 4.4");
+    EXPECT_TRUE(p.commands.PrintEnabled());
+}
+
+}  // namespace
+}  // namespace tlx
