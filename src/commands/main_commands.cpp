@@ -337,15 +337,10 @@ void MainCommands::Startup() {
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
     if (const std::string why = file.Read() ? "" : UnreadableReason(gs_.settings.ginifile); !why.empty()) {
-        RemoveLeftOverSaves(gs_.settings);
-        LoadEconomy(gs_.model, gs_.model.geconomy);
-        ShowHeader();
-        view_.period = PeriodBoxText(gs_.model);
-        view_.status =
-            (why.rfind(gs_.settings.ginifile, 0) == 0
-                 ? why
-                 : "The settings file " + gs_.settings.ginifile + " cannot be read (" + why + ")") +
-            "; no game is opened";
+        OpenNoGame((why.rfind(gs_.settings.ginifile, 0) == 0
+                        ? why
+                        : "The settings file " + gs_.settings.ginifile + " cannot be read (" + why + ")") +
+                   "; no game is opened");
         return;
     }
 
@@ -356,11 +351,7 @@ void MainCommands::Startup() {
     // that no game leaves the list without a word; nothing is written into either.
     const std::string fileNote = SettingsFileNote(file, gs_.catalogue.ggamecount);
     if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
-        RemoveLeftOverSaves(gs_.settings);
-        LoadEconomy(gs_.model, gs_.model.geconomy);
-        ShowHeader();
-        view_.period = PeriodBoxText(gs_.model);
-        view_.status = fileNote + "; no game is opened";
+        OpenNoGame(fileNote + "; no game is opened");
         return;
     }
     std::string note = WithNote(WithNote(folderNote, gs_.fileNotes.gsettingsnote), fileNote);
@@ -368,13 +359,17 @@ void MainCommands::Startup() {
     const int count = gs_.catalogue.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
 
-    // No game: a first one is made, and its options dialog opens at once.
+    // No game: a first one is made, and its options dialog opens at once. When none could be made
+    // there is no game to read or to write defaults for: the line says why, once.
     if (gs_.catalogue.ggamecount < 1) {
-        gs_.decisionStatus.gdecstatus.clear();
         newGameBy_ = NewGameBy::FirstStart;
-        const bool made = CreateNewGame(NewGamePartsOf(gs_), *this);
+        const bool made = MakeNewGame();
         newGameBy_ = NewGameBy::None;
-        if (!made) note = WithNote(note, gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+        if (!made) {
+            OpenNoGame(WithNote(note, NoNewGameReason()));
+            madeFolder_.clear();
+            return;
+        }
         file.Reread();  // it holds the new game now
     }
 
@@ -570,13 +565,32 @@ void MainCommands::ShowNoGame() {
 void MainCommands::NewGame() {
     if (running_) return;
     RefreshGames();
-    gs_.fileNotes.gsettingsnote.clear();
-    gs_.decisionStatus.gdecstatus.clear();
     gs_.fileNotes.gsettingswriteerror.clear();
     newGameBy_ = NewGameBy::Teacher;
-    const bool made = CreateNewGame(NewGamePartsOf(gs_), *this);
+    const bool made = MakeNewGame();
     newGameBy_ = NewGameBy::None;
-    if (!made) view_.status = WithNote("", gs_.fileNotes.gsettingsnote + gs_.decisionStatus.gdecstatus);
+    if (!made) view_.status = NoNewGameReason();
+}
+
+bool MainCommands::MakeNewGame() {
+    gs_.fileNotes.gsettingsnote.clear();
+    gs_.decisionStatus.gdecstatus.clear();
+    return CreateNewGame(NewGamePartsOf(gs_), *this);
+}
+
+std::string MainCommands::NoNewGameReason() const {
+    // The settings file's refusal says "No new game" itself; a decision file that could not be made
+    // is the reason no game was made.
+    if (!gs_.decisionStatus.gdecstatus.empty()) return "No new game: " + gs_.decisionStatus.gdecstatus;
+    return gs_.fileNotes.gsettingsnote;
+}
+
+void MainCommands::OpenNoGame(const std::string& why) {
+    RemoveLeftOverSaves(gs_.settings);
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    ShowHeader();
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = why;
 }
 
 void MainCommands::EnterDecisions() {

@@ -192,6 +192,11 @@ class MainCommands : private NewGameHost {
     std::string SettingsNotesNow() const;
     // The window once no game is chosen: no header, and no reason Print Reports is off.
     void ShowNoGame();
+    // A start-up that opens no game: the line says why, and nothing is read or written for a game.
+    void OpenNoGame(const std::string& why);
+    // CreateNewGame with the notes of this attempt alone, and why it made no game when it made none.
+    bool MakeNewGame();
+    std::string NoNewGameReason() const;
     void ShowHeader();
     // The header and the game's entry in the list, as the game's files were last read.
     void ShowOpenGame();

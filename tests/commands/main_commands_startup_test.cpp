@@ -284,6 +284,42 @@ TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommands
     EXPECT_TRUE(p.host.busy.empty());
 }
 
+// A first start that cannot make its game opens none: the line says once why no game was made,
+// and nothing is written for a game that is not there (no settings of a "game 00").
+TEST(MainCommandsTest, AFirstStartThatMakesNoGameSaysWhyOnceAndWritesNothing) {
+    const auto folder = test::ScratchDir("main_first_start_no_game");
+    const struct {
+        const char* name;
+        int takenNumbers;  // decision files DECIS01.TLX up to this number lie in the folder
+        long sizeLimit;    // 0: none; else no file can grow beyond it, as on a full disk
+        std::string why;   // what the line says, whole
+    } cases[] = {
+        {"every number taken", 99, 0,
+         "No new game: every game number 1..99 is taken by a game or a decision file"},
+        {"disk full", 0, 16,
+         "No new game: DECIS01.TLX could not be saved in " + folder.string() + " (" + std::strerror(EFBIG) +
+             "); check that the folder exists, can be written and has room on its disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (int n = 1; n <= c.takenNumbers; ++n)
+            WriteAll(folder / ("DECIS" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".TLX"), "");
+        Program p(folder);
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (c.sizeLimit) full.emplace(c.sizeLimit);
+            p.commands.Startup();
+        }
+        EXPECT_EQ(p.commands.View().status, c.why);
+        EXPECT_TRUE(p.commands.View().games.empty());
+        EXPECT_FALSE(p.commands.HasGame());
+        EXPECT_EQ(p.host.optionDialogs, 0);
+        EXPECT_EQ(test::EntryCount(folder), c.takenNumbers) << "nothing is written";
+    }
+}
+
 // The settings file is a link to a share that is not mounted: the games are there, only out of
 // reach. Start-up makes no game in their place and writes nothing; it says where the link points.
 TEST(MainCommandsTest, StartupWithALinkToAMissingSettingsFileMakesNoGame) {

@@ -65,7 +65,8 @@ void ExpectToldAsRefused(const std::string& said, const std::filesystem::path& f
     EXPECT_EQ(said.find("No such file or directory"), std::string::npos) << route << ": " << said;
 }
 
-// A first start in such a folder makes no game, and says it is the folder, not a missing file.
+// A first start in such a folder makes no game, and says it is the folder, not a missing file:
+// once, the reason and then what to do, with nothing after (no defaults of a game not made).
 TEST(UnwritableFolderTest, FirstStartTellsTheFolderCannotBeWritten) {
     const auto folder = test::ScratchDir("unwritable_first_start");
     std::string said;
@@ -80,11 +81,11 @@ TEST(UnwritableFolderTest, FirstStartTellsTheFolderCannotBeWritten) {
         &said));
     const std::vector<std::string> lines = Lines(said);
     ASSERT_EQ(lines.size(), 3u) << said;
-    EXPECT_EQ(lines[0].rfind("No new game: the settings file " + (folder / "GAMEINI.TLX").string() +
-                                 " could not be written (Permission denied: its lock file ",
-                             0),
-              0u)
-        << lines[0];
+    EXPECT_EQ(lines[0], "No new game: the settings file " + (folder / "GAMEINI.TLX").string() +
+                            " could not be written (Permission denied: its lock file " +
+                            (folder / ".GAMEINI.TLX.lock").string() +
+                            " could not be made; this user may not write in the folder " + folder.string() +
+                            ": start the program with TELLERIX_HOME naming a folder this user may write)");
     ExpectToldAsRefused(lines[0], folder, "first start");
     EXPECT_EQ(lines[1], "0");  // no options dialog of a game that was not made
     EXPECT_EQ(lines[2], "0");
