@@ -198,6 +198,8 @@ void DecForm::BuildControls() {
     revert_ = button("Re&vert to Saved", 320, 105);
     save_ = button("&Save to Disk", 440, 113);
     saveReturn_ = button("Save and &Return", 616, 105);
+    // A double-click or an access key typed twice saves, discards or closes once.
+    CommandButtons({discard_, revert_, save_, saveReturn_});
     // Discard and revert are the ways out of a refused value: they do not check it first.
     // Either asks before it drops typed values, naming what would go.
     connect(discard_, &QPushButton::clicked, this, [this] {

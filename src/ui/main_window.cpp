@@ -322,6 +322,8 @@ void TlxMain::Do(const std::function<void()>& command, bool longWork) {
     });
     const bool outer = !inCommand_;
     inCommand_ = true;
+    // A double-click or an access key typed twice runs, prints or opens once.
+    if (outer) CommandStarts();
     if (TakeTypedPeriod()) command();
     if (outer) inCommand_ = false;
     // A second Space or Return on Run or Print Reports typed while it worked does not repeat it.

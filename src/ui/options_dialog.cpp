@@ -253,6 +253,8 @@ void Parms::Build() {
     ExclusiveGroup({option0_, option1_});
     NoAltTyping(this);
 
+    // A double-click or an access key typed twice saves or closes once.
+    CommandButtons({command1_, command2_});
     connect(command1_, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(command2_, &QPushButton::clicked, this, [this] { SaveAndReturn(); });
     connect(gcompflagx_, &QCheckBox::clicked, this, [this](bool ticked) {

@@ -272,9 +272,10 @@ void ReportDialog::Build() {
     setupAction_->setEnabled(false);
     menu->addMenu("&Help")->menuAction()->setEnabled(false);
     outer->setMenuBar(menu);
-    connect(resetAction_, &QAction::triggered, this, &ReportDialog::Reset);
-    connect(printAction_, &QAction::triggered, this, &ReportDialog::Print);
-    connect(exitAction_, &QAction::triggered, this, &ReportDialog::Exit);
+    // The menu's commands are the buttons'.
+    connect(printAction_, &QAction::triggered, this, [this] { Command(0); });
+    connect(resetAction_, &QAction::triggered, this, [this] { Command(1); });
+    connect(exitAction_, &QAction::triggered, this, [this] { Command(2); });
 
     quarter_ = new QLabel(this);
     quarter_->setObjectName("Reportyrqtr");
@@ -524,6 +525,8 @@ bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ReportDialog::Command(int index) {
     if (!buttons_[2]->isEnabled()) return;  // a run is under way
+    // A double-click or an access key typed twice prints, resets or closes once.
+    CommandStarts();
     switch (index) {
         case 0: {
             // A print started on its button moves the focus on to Close, the next step: a key

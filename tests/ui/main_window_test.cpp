@@ -20,6 +20,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "double_press.h"
 #include "held_input.h"
 #include "label_fit.h"
 #include "support/quiet_window.h"
@@ -1147,7 +1148,8 @@ class MainWindowTest : public QObject {
 
     // Space typed twice on Run A Cycle, through the window as the window system delivers keys,
     // the second after the quick run ended, runs one quarter: the run moved the focus on to Print
-    // Reports, where the second Space opens the report dialog. A failed run leaves it on Run.
+    // Reports, where the second Space, the other half of the double tap, does nothing. A failed
+    // run leaves the focus on Run.
     void aDoubleTapOnRunRunsOneQuarter() {
         test::UiProgram p;
         test::WriteGame(p, 7, 8);  // 2.3 and 2.4 could both run
@@ -1162,17 +1164,124 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w.windowHandle(), Qt::Key_Space, Qt::NoModifier, 30);
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
-        QCOMPARE(opened, 1);
+        QCOMPARE(opened, 0);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.printButton()));
-        // Run again from the button: 2.4 runs; 3.1 has no decisions, so its run fails and the
-        // focus stays on Run, with Print Reports off.
+        // Run again from the button, a Space at a time: 2.4 runs; 3.1 has no decisions, so its
+        // run fails and the focus stays on Run, with Print Reports off.
+        test::WaitPastDoubleClickInterval();
         w.runButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(w.periodBox()->text(), QString("3.1"));
+        test::WaitPastDoubleClickInterval();
         w.runButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QVERIFY2(w.statusLine()->text().startsWith("Run Failed"), qPrintable(w.statusLine()->text()));
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.runButton()));
+    }
+
+    // A double-click on Run A Cycle, or its access key typed twice, runs one quarter: the second
+    // press is the other half of one gesture (a second run, of a quarter whose decisions are not
+    // in yet, would fail, say so over the good run and turn Print Reports off). The same press
+    // made after the double-click interval runs the next quarter.
+    void aDoubleClickOrDoubleTapOnRunRunsOneQuarter() {
+        for (const bool mouse : {true, false}) {
+            const char* route = mouse ? "double-click" : "Alt+C twice";
+            test::UiProgram p;
+            test::WriteGame(p, 7, 8);  // 2.3 and 2.4 could both run
+            TlxMain w(*p.gs, &p.profile);
+            w.main(test::QuickStart());
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            if (mouse) {
+                test::DoubleClick(w.runButton());
+            } else {
+                const test::LongDoubleClickInterval slowBuild;
+                QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+                // An access key clicks a moment later.
+                QTRY_COMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+                QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+                QTest::qWait(300);
+            }
+            QVERIFY2(w.statusLine()->text() == "Finished Running Cycle 2.3", route);
+            QCOMPARE(w.periodBox()->text(), QString("2.4"));
+            QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+            QVERIFY(w.printButton()->isEnabled());
+            if (mouse) {
+                test::ClickOnWindow(w.runButton());
+            } else {
+                test::WaitPastDoubleClickInterval();
+                QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+            }
+            QTRY_COMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.4"));
+            QCOMPARE(w.periodBox()->text(), QString("3.1"));
+        }
+    }
+
+    // The second press of a double tap does nothing in the window the first one led to: Alt+P
+    // typed twice opens the report dialog and prints nothing there (its Print takes Alt+P too);
+    // Alt+C typed twice in the report dialog closes it and runs no quarter on the main window (its
+    // Run takes Alt+C too), where a run of a quarter without decisions would fail and turn Print
+    // Reports off.
+    void aDoubleTapDoesNotCarryIntoTheNextWindow() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
+        TlxMain w(*p.gs, &p.profile);
+        RegistryStore registry;
+        std::function<void(ReportDialog&)> inDialog;
+        int opened = 0;
+        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+            ++opened;
+            auto* poll = new QTimer;
+            poll->setInterval(10);
+            QObject::connect(poll, &QTimer::timeout, [&, poll] {
+                auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+                if (!d || !d->isActiveWindow()) return;
+                poll->stop();
+                poll->deleteLater();
+                inDialog(*d);
+            });
+            poll->start();
+            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+        });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Click(w.runButton());
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        const QString pdf = p.dir.path() + "/New Game 01 Bank 1 Quarter 2-3.pdf";
+
+        bool asked = false;
+        inDialog = [&](ReportDialog& d) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::AltModifier);
+            QTest::qWait(300);
+            asked = true;
+            d.Exit();
+        };
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::AltModifier);
+            QTRY_VERIFY(asked);
+        }
+        QCOMPARE(opened, 1);
+        QVERIFY2(!QFileInfo::exists(pdf), "the second Alt+P printed");
+
+        test::WaitPastDoubleClickInterval();
+        asked = false;
+        inDialog = [&](ReportDialog& d) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_C, Qt::AltModifier);
+            asked = true;
+        };
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            Click(w.printButton());
+            QTRY_VERIFY(asked && w.isVisible());
+            QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(300);
+        }
+        QCOMPARE(opened, 2);
+        QVERIFY2(!w.statusLine()->text().startsWith("Run Failed"), qPrintable(w.statusLine()->text()));
+        QCOMPARE(w.periodBox()->text(), QString("2.4"));
+        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        QVERIFY(w.printButton()->isEnabled());
     }
 
     // A command that turns off the control holding the focus leaves the focus on the period box

@@ -21,6 +21,7 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "double_press.h"
 #include "held_input.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
@@ -231,7 +232,8 @@ class ReportDialogTest : public QObject {
 
     // Space or Return typed twice on Print, through the window as the window system delivers
     // keys, the second after the quick print ended, prints once: the print moved the focus on to
-    // Close, which the second key clicks.
+    // Close, and the second key, the other half of a double tap, does nothing there. Typed again
+    // later, the key closes the dialog.
     void aDoubleTapOnPrintPrintsOnce() {
         pages.instructor[1] = Page1;
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
@@ -248,7 +250,66 @@ class ReportDialogTest : public QObject {
             QCOMPARE(documents, 4);  // three banks and the instructor pages
             QTest::keyClick(d.windowHandle(), key, Qt::NoModifier, 30);
             QCOMPARE(int(device.documents.size()), documents);
-            QTRY_VERIFY(!d.isVisible());  // the second key closed it
+            QCOMPARE(d.focusWidget(), d.findChild<QPushButton*>("Command1_2"));
+            QVERIFY(d.isVisible());
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(d.windowHandle(), key);
+            QTRY_VERIFY(!d.isVisible());
+        }
+    }
+
+    // A double-click on a command's button, or its access key typed twice, does one step: Print
+    // prints once, Reset clears once (a second Reset would give the copies back), and the second
+    // press does nothing else where it lands. The same press made later acts again.
+    void aDoubleClickOrDoubleTapDoesOneStep() {
+        pages.instructor[1] = Page1;  // every print writes the instructor pages
+        const struct {
+            const char* what;
+            const char* button;
+            Qt::Key accessKey;  // none: a double-click on the button
+        } cases[] = {
+            {"double-click on Print", "Command1_0", Qt::Key_unknown},
+            {"Alt+P twice", "Command1_0", Qt::Key_P},
+            {"double-click on Reset", "Command1_1", Qt::Key_unknown},
+            {"Alt+R twice", "Command1_1", Qt::Key_R},
+        };
+        for (const auto& c : cases) {
+            device = RecordingDevice();
+            gs->reportsReload.greportsreload = -1;  // the copies chosen afresh
+            ui::ReportDialog d(*gs, device, registry, pages);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.findChild<QCheckBox*>("PrintInstr")->click();
+            auto* button = d.findChild<QPushButton*>(c.button);
+            QLabel* total = Label(d, "numpages_0");
+            // What the dialog shows: the documents printed and the copies chosen.
+            auto state = [&] {
+                return QString("%1 documents, %2").arg(device.documents.size()).arg(total->text());
+            };
+            const QString before = state();
+            QString once;
+            if (c.accessKey == Qt::Key_unknown) {
+                test::DoubleClick(button);
+                once = state();
+            } else {
+                const test::LongDoubleClickInterval slowBuild;
+                QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
+                QTRY_VERIFY2(state() != before, c.what);  // an access key clicks a moment later
+                once = state();
+                QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
+                QTest::qWait(300);
+            }
+            QVERIFY2(once != before, c.what);
+            QVERIFY2(d.isVisible(), c.what);
+            QCOMPARE(state(), once);
+            // A press made later is a step of its own.
+            if (c.accessKey == Qt::Key_unknown) {
+                test::ClickOnWindow(button);
+            } else {
+                test::WaitPastDoubleClickInterval();
+                QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
+            }
+            QTRY_VERIFY2(state() != once, c.what);
         }
     }
 
