@@ -267,11 +267,12 @@ class ReportDialogTest : public QObject {
             const char* what;
             const char* button;
             Qt::Key accessKey;  // none: a double-click on the button
+            const char* once;   // what the dialog shows after one step
         } cases[] = {
-            {"double-click on Print", "Command1_0", Qt::Key_unknown},
-            {"Alt+P twice", "Command1_0", Qt::Key_P},
-            {"double-click on Reset", "Command1_1", Qt::Key_unknown},
-            {"Alt+R twice", "Command1_1", Qt::Key_R},
+            {"double-click on Print", "Command1_0", Qt::Key_unknown, "4 documents, Total\n47"},
+            {"Alt+P twice", "Command1_0", Qt::Key_P, "4 documents, Total\n47"},
+            {"double-click on Reset", "Command1_1", Qt::Key_unknown, "0 documents, Total\n3"},
+            {"Alt+R twice", "Command1_1", Qt::Key_R, "0 documents, Total\n3"},
         };
         for (const auto& c : cases) {
             device = RecordingDevice();
@@ -286,22 +287,19 @@ class ReportDialogTest : public QObject {
             auto state = [&] {
                 return QString("%1 documents, %2").arg(device.documents.size()).arg(total->text());
             };
-            const QString before = state();
-            QString once;
+            QCOMPARE(state(), QString("0 documents, Total\n47"));
             if (c.accessKey == Qt::Key_unknown) {
                 test::DoubleClick(button);
-                once = state();
             } else {
                 const test::LongDoubleClickInterval slowBuild;
                 QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
-                QTRY_VERIFY2(state() != before, c.what);  // an access key clicks a moment later
-                once = state();
+                QTRY_COMPARE(state(), QString(c.once));  // an access key clicks a moment later
                 QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
                 QTest::qWait(300);
             }
-            QVERIFY2(once != before, c.what);
+            QVERIFY2(state() == c.once, qPrintable(c.what + QString(": ") + state()));
             QVERIFY2(d.isVisible(), c.what);
-            QCOMPARE(state(), once);
+            const QString once = state();
             // A press made later is a step of its own.
             if (c.accessKey == Qt::Key_unknown) {
                 test::ClickOnWindow(button);
