@@ -83,6 +83,7 @@ class ComposedSheet {
     double width_, tolerance_;
     double floor_ = 0, points_ = 0;
     std::vector<size_t> texts_, rules_, figures_;
+    std::vector<size_t> worded_;  // the texts with something to print that are not figures
     std::map<double, std::vector<size_t>> rows_;
     std::vector<std::vector<size_t>> labelTables_;
     std::vector<bool> inTable_;  // of each text: one of several that share their narrowing

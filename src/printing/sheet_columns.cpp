@@ -1,6 +1,7 @@
 // Moving a sheet's columns of figures into the free room beside them.
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "printing/composed_sheet.h"
 #include "printing/row_condensing.h"
@@ -21,12 +22,22 @@ std::vector<std::vector<size_t>> ComposedSheet::StackColumns(double f) const {
     for (size_t k = 0; k < byY.size(); ++k) {
         const auto [l, r] = Span(byY[k], f);
         const double y = items_[byY[k]].y;
+        // A worded text above the figure across its width (a heading of its own) begins its table:
+        // the figures above it belong to another table, whose columns move by their own rows.
+        double top = -std::numeric_limits<double>::infinity();
+        for (size_t w : worded_) {
+            const double wy = items_[w].y;
+            if (wy >= y - kTouching || wy <= top) continue;
+            const auto [wl, wr] = Span(w, f);
+            if (std::min(r, wr) - std::max(l, wl) > kTouching) top = wy;
+        }
         // The figure above that shares most of its width, on the nearest row that has one.
         size_t best = k;
         double most = 0, row = 0;
         for (size_t m = k; m-- > 0;) {
             const double above = items_[byY[m]].y;
             if (above >= y - kTouching) continue;
+            if (above <= top + kTouching) break;
             if (best != k && above < row - kTouching) break;
             const auto [al, ar] = Span(byY[m], f);
             const double shared = std::min(r, ar) - std::max(l, al);

@@ -28,7 +28,10 @@ ComposedSheet::ComposedSheet(std::vector<SheetItem>& items, double width)
         if (it.line || it.fixed) continue;
         texts_.push_back(i);
         rows_[it.y].push_back(i);
-        if (it.Figure()) figures_.push_back(i);
+        if (it.Figure())
+            figures_.push_back(i);
+        else if (it.text.find_first_not_of(' ') != std::string::npos)
+            worded_.push_back(i);
         // Never below the smallest size that reads.
         if (it.font.size > 0) floor_ = std::max(floor_, kSmallestPoints / it.font.size);
         points_ = std::max(points_, it.font.size);

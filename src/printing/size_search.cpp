@@ -33,27 +33,38 @@ void SheetPrint::Hold(const SheetPrint& p) {
 
 namespace {
 
+// The widths a crowded sheet's figures are held to at each size the search walks (none: as wide
+// as they fit).
+using HeldWidths = std::vector<std::vector<double>>;
+
+// Of each text, the lesser width of a and b.
+std::vector<double> Lesser(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> least(a);
+    for (size_t i = 0; i < least.size() && i < b.size(); ++i) least[i] = std::min(least[i], b[i]);
+    return least;
+}
+
 // One walk of the size search up the sizes it tries (ascending).
 class SizeWalk {
   public:
-    SizeWalk(const std::vector<double>& sizes, const SheetComposer& compose,
-             const std::vector<double>* widest)
-        : sizes_(sizes), compose_(compose), widest_(widest) {}
+    SizeWalk(const std::vector<double>& sizes, const SheetComposer& compose, const HeldWidths* held)
+        : sizes_(sizes), compose_(compose), held_(held) {}
 
     // Starts the walk, among the sizes below end: false when the sheet does not fit at the first.
     bool Start(size_t end) {
-        held_ = At(0);
-        if (!held_.fits) return false;
+        taken_ = 0;
+        most_ = At(0);
+        if (!most_.fits) return false;
         // Up to where the sheet first prints less than whole, every size is taken (each whole
         // size is higher and wider than the ones below it): found by halving, as walking is slow.
-        if (held_.Whole(widest_)) {
+        if (most_.Whole(HeldAt(0))) {
             size_t hi = std::min(end, sizes_.size());  // past the sizes known whole
             while (taken_ + 1 < hi) {
                 const size_t mid = taken_ + (hi - taken_) / 2;
                 const SheetPrint& p = At(mid);
-                if (p.fits && p.Whole(widest_)) {
+                if (p.fits && p.Whole(HeldAt(mid))) {
                     taken_ = mid;
-                    held_ = p;
+                    most_ = p;
                 } else {
                     hi = mid;
                 }
@@ -65,13 +76,13 @@ class SizeWalk {
     // Starts the walk at size k, known to print whole (each size below it too).
     void StartAt(size_t k) {
         taken_ = k;
-        held_ = At(k);
+        most_ = At(k);
         next_ = k + 1;
     }
     // Whether the walk, where it stands, would take what the sheet prints at size k.
     bool Takes(size_t k) {
         const SheetPrint& p = At(k);
-        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare);
+        return p.fits && p.NoLowerNoNarrower(most_, kNarrowerShare);
     }
     // The largest size at which the rows fit (they fit at every size below it; the first size when
     // they fit at none): the last size, or found by halving.
@@ -84,47 +95,77 @@ class SizeWalk {
         }
         return lo;
     }
-    // The size taken at a chosen size whose rows leave room up to limit: limit itself when the walk
-    // would take it, else the last size taken below it.
-    double TakenAt(double limit) {
+    // The size taken at a chosen size whose rows leave room up to limit, its figures held to
+    // atLimit there: limit itself when the walk would take it, else the last size taken below it.
+    double TakenAt(double limit, const std::vector<double>* atLimit) {
         if (sizes_[taken_] >= limit) {  // among the sizes the walk started with, all whole
-            const SheetPrint p = compose_(limit, widest_);
-            if (p.fits && p.Whole(widest_)) return limit;
+            const SheetPrint p = compose_(limit, atLimit);
+            if (p.fits && p.Whole(atLimit)) return limit;
             // Not whole below a whole size: the sizes passed over need not be whole either, and
             // a walk among the sizes below the limit finds what it takes.
             size_t end = 0;
             while (end < sizes_.size() && sizes_[end] < limit) ++end;
-            SizeWalk below(sizes_, compose_, widest_);
+            SizeWalk below(sizes_, compose_, held_);
             if (!below.Start(end)) return sizes_[0];
-            return below.TakenAt(limit);
+            return below.TakenAt(limit, atLimit);
         }
         for (; next_ < sizes_.size() && sizes_[next_] <= limit; ++next_) {
             if (!At(next_).fits) return sizes_[taken_];  // the rows leave no more room
             if (!Takes(next_)) continue;
             taken_ = next_;
-            held_.Hold(At(taken_));
+            most_.Hold(At(taken_));
         }
-        const SheetPrint p = compose_(limit, widest_);
-        return p.fits && p.NoLowerNoNarrower(held_, kNarrowerShare) ? limit : sizes_[taken_];
+        const SheetPrint p = compose_(limit, atLimit);
+        return p.fits && p.NoLowerNoNarrower(most_, kNarrowerShare) ? limit : sizes_[taken_];
     }
 
     // What the sheet prints at size k, composed once.
     const SheetPrint& Prints(size_t k) { return At(k); }
+    // The widths the figures are held to at size k (none: as wide as they fit).
+    const std::vector<double>* HeldAt(size_t k) const {
+        return held_ && k < held_->size() ? &(*held_)[k] : nullptr;
+    }
 
   private:
     const SheetPrint& At(size_t k) {
         auto [at, fresh] = prints_.try_emplace(k);
-        if (fresh) at->second = compose_(sizes_[k], widest_);
+        if (fresh) at->second = compose_(sizes_[k], HeldAt(k));
         return at->second;
     }
 
     const std::vector<double>& sizes_;
     const SheetComposer& compose_;
-    const std::vector<double>* widest_;
+    const HeldWidths* held_;
     std::map<size_t, SheetPrint> prints_;
-    SheetPrint held_;  // the highest and widest each text printed at the sizes taken
+    SheetPrint most_;  // the highest and widest each text printed at the sizes taken
     size_t taken_ = 0, next_ = 1;
 };
+
+// Whether every figure of p prints whole at its size.
+bool FiguresWhole(const SheetPrint& p) {
+    return std::all_of(p.widths.begin(), p.widths.end(),
+                       [&](double w) { return w < 0 || w >= p.scale * (1 - 1e-12); });
+}
+
+// The widths a crowded sheet's figures print at, at each size of the walk: no wider than they fit
+// at that size (as wide as fit, sizes composes the sheet) nor at any larger size up to largest, the
+// largest at which its rows fit. So a figure that narrows as the sheet grows through a crowded
+// stretch and widens again above it prints at every size of that stretch as narrow as its
+// narrowest further up, and a larger size never prints it narrower. Below the first size (from
+// largest down) at which every figure prints whole and the widths held above leave it so, the
+// figures are held as there.
+HeldWidths HoldCrowded(SizeWalk& sizes, size_t largest, size_t count) {
+    HeldWidths held(count, sizes.Prints(largest).widths);
+    for (size_t k = largest; k-- > 0;) {
+        const SheetPrint& p = sizes.Prints(k);
+        held[k] = Lesser(p.widths, held[k + 1]);
+        if (FiguresWhole(p) && held[k] == p.widths) {
+            std::fill(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(k), held[k]);
+            break;
+        }
+    }
+    return held;
+}
 
 }  // namespace
 
@@ -150,26 +191,42 @@ double ChooseSheetScale(const SheetSizes& sizes, double points, const SheetCompo
         return k;
     };
     // Where the sheet comes within kWidthBeforeSize of the largest size at which its rows fit:
-    // when its figures print narrower there than whole, the sheet is crowded, and they print at
-    // every size no wider than there; else as wide as they fit.
+    // when its figures print narrower there than whole, the sheet is crowded, and they are held at
+    // every size as HoldCrowded says; else they print as wide as they fit.
     SizeWalk unheld(grid, compose, nullptr);
-    const size_t nearest = near(unheld.LargestFitting());
+    const size_t largest = unheld.LargestFitting(), nearest = near(largest);
     const SheetPrint& atNear = unheld.Prints(nearest);
     if (!atNear.fits) return floor;  // the rows fit at no size
-    if (!atNear.Whole()) widest = atNear.widths;
+    HeldWidths held;
+    if (!atNear.Whole()) held = HoldCrowded(unheld, largest, grid.size());
+    const HeldWidths* hold = held.empty() ? nullptr : &held;
+    // At the top the figures are held no wider than they fit there, nor than at the size of the
+    // grid above it.
+    if (hold) {
+        size_t above = 0;
+        while (above + 1 < grid.size() && grid[above] < top * (1 - 1e-12)) ++above;
+        widest = Lesser(compose(top, nullptr).widths, held[above]);
+    }
+    const std::vector<double>* atTop = widest.empty() ? nullptr : &widest;
     // Whole at the top (as wide as the figures are held to), the sheet is higher and wider there
     // than at any size below it; else the walk finds where it stops, from where the sheet prints
     // whole (held so) at the nearest size.
-    const std::vector<double>* held = widest.empty() ? nullptr : &widest;
-    const SheetPrint atTop = compose(top, held);
-    if (atTop.fits && atTop.Whole(held)) return top;
-    SizeWalk narrowed(grid, compose, held);
-    SizeWalk& walk = held ? narrowed : unheld;  // unheld has composed some of the sizes already
-    if (atNear.Whole(held))
+    const SheetPrint printed = compose(top, atTop);
+    if (printed.fits && printed.Whole(atTop)) return top;
+    SizeWalk heldWalk(grid, compose, hold);
+    SizeWalk& walk = hold ? heldWalk : unheld;  // unheld has composed some of the sizes already
+    if (hold ? walk.Prints(nearest).Whole(&held[nearest]) : atNear.Whole())
         walk.StartAt(nearest);
     else if (!walk.Start(grid.size()))
         return floor;
-    return walk.TakenAt(top);
+    const double taken = walk.TakenAt(top, atTop);
+    // The figures print as held at the size taken.
+    if (hold && taken != top) {
+        size_t k = 0;
+        while (k + 1 < grid.size() && grid[k] < taken) ++k;
+        widest = held[k];
+    }
+    return taken;
 }
 
 }  // namespace tlx

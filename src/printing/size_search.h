@@ -58,11 +58,12 @@ using SheetComposer = std::function<SheetPrint(double scale, const std::vector<d
 // A sheet is crowded when, near the largest size its rows leave room for at any chosen size
 // (kWidthBeforeSize of it), its figures print narrower than whole: were they to keep the width they
 // print at below, the sheet would stop well short of that size and read smaller than the report's
-// other sheets. Its figures then print at every size no wider than there, and the walk, so held,
-// takes the sizes as the rows fit.
+// other sheets. Its figures then print at every size no wider than at any larger size up to that
+// largest one (so through a stretch where they narrow as the sheet grows, as narrow as its
+// narrowest point), and the walk, so held, takes the sizes as the rows fit.
 //
-// Floor when the sheet fits at no size. Leaves the widest the figures may print in widest (empty:
-// as wide as they fit).
+// Floor when the sheet fits at no size. Leaves the widest the figures may print at the size taken
+// in widest (empty: as wide as they fit).
 double ChooseSheetScale(const SheetSizes& sizes, double points, const SheetComposer& compose,
                         std::vector<double>& widest);
 

@@ -127,6 +127,7 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
         double largest;                     // the size it prints at, chosen 14 points
         double widest;                      // its figure's width then
         bool walks;                         // whether the search walks sizes one by one
+        double atNine = 0;                  // the size it prints at, chosen 9 points (0: any)
     } cases[] = {
         {"room at every size",
          [](double s) {
@@ -157,18 +158,19 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
          11.6, 11.6, true},
         // Above 11 points the figures must narrow to 0.83 to fit, up to 11.7: stopping at 11 would
         // leave the sheet smaller than the report's others, so they print at every size no wider
-        // than at 11.6 points, where the sheet comes near the largest size its rows fit.
+        // than at any larger size up to 11.7 points, the largest size its rows fit.
         {"figures narrowed past 11 points",
          [](double s) {
              return Printed{s <= 11.7 + 1e-9, s <= 11 + 1e-9 ? s : 0.83 * s, s};
          },
-         11.7, 0.83 * 11.6, true},
-        // Narrowing a little at a time, within a hair of the widest so far, the sheet grows.
+         11.7, 0.83 * 11.7, true},
+        // Narrowing a little at a time, the figures print at each size as wide as they fit, never
+        // wider than at a larger size: the sheet grows.
         {"figures narrowing a hair per step",
          [](double s) {
              return Printed{s <= 10, s <= 9 ? s : 9 + (s - 9) * 0.9, s};
          },
-         10, 9.81, true},
+         10, 9.9, true},
         // From 9 to 11 points the figures narrow by half a percent at each step of the grid, each
         // step within a hair of the one below but drawing further from the widest they printed:
         // the sheet takes the sizes only while they stay within a hair of that widest, and prints
@@ -199,6 +201,15 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
              return Printed{s <= 10.5 + 1e-9, s <= 9 ? s : 9 - (s - 9) * 0.3, s};
          },
          10.5, 8.55, true},
+        // Past 7.5 points the figures narrow fast, as their columns run out of free room, down to
+        // the stretch floor at 8.44 points, and widen again with the sheet above it up to 9.4, the
+        // largest size its rows leave room for. Chosen 9 points, the sheet prints at 9, its
+        // figures no wider than at 9.4 nor in the dip between, rather than stopping below the dip.
+        {"figures narrowing through a dip and widening above it",
+         [](double s) {
+             return Printed{s <= 9.4 + 1e-9, s <= 7.5 ? s : std::max(0.8 * s, 7.5 - 0.8 * (s - 7.5)), s};
+         },
+         9.4, 0.8 * 9.4, true, 9},
         // Past 10 points a label prints smaller (narrowed past the stretch floor).
         {"a label smaller past 10 points",
          [](double s) {
@@ -240,6 +251,9 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
                 EXPECT_LE(tried, 14) << c.what << ": a sheet whole wherever it fits is found by halving";
             }
             prints.push_back({chosen, p});
+            if (chosen == 9 && c.atNine > 0) {
+                EXPECT_NEAR(printed, c.atNine, 1e-9) << c.what;
+            }
             if (chosen == 14) {
                 EXPECT_NEAR(printed, c.largest, 1e-9) << c.what;
                 EXPECT_NEAR(p.figureWidth, c.widest, 1e-9) << c.what;
@@ -775,6 +789,28 @@ TEST_F(PageComposerTest, AColumnMovesRatherThanNarrowsWhenMovingKeepsItWhole) {
     }
     EXPECT_NEAR(t[1].x - (t[0].x + t[0].width), 20, 1e-9) << "two blanks from its neighbour";
     EXPECT_NEAR(t[1].x + t[1].width, t[3].x + t[3].width, 1e-9) << "as one column";
+}
+
+// Two tables one above the other, the lower one under headings of its own: a column of the lower
+// table that shares some width with one of the upper table moves by its own rows. Moved as one,
+// the upper column would have to move right and the lower one left, and both tables would narrow.
+TEST_F(PageComposerTest, ATableUnderItsOwnHeadingsMovesItsColumnsApartFromTheTableAbove) {
+    RightNumber(400, 1000, "123.45");
+    RightNumber(460, 1000, "-139.54");  // 30 units short of two blanks: the columns move apart
+    Label(400, 1200, "Heads");          // the lower table's heading
+    RightNumber(450, 1300, "77.77");    // under the upper table's second column
+    RightNumber(500, 1300, "88.888");   // 30 units short again
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 5u);
+    for (size_t i : {0, 1, 3, 4}) {
+        EXPECT_EQ(t[i].yScale, 1) << t[i].text;
+        EXPECT_EQ(t[i].xScale, 1) << t[i].text;
+    }
+    EXPECT_GT(t[1].x + t[1].width, 460) << "the upper table's second column moved right";
+    EXPECT_LT(t[3].x + t[3].width, 450) << "the lower table's first column moved left";
+    EXPECT_GE(t[1].x - (t[0].x + t[0].width), 20 - 1e-9);
+    EXPECT_GE(t[4].x - (t[3].x + t[3].width), 20 - 1e-9);
 }
 
 // A page's header that runs into its neighbour prints smaller, never narrower.

@@ -265,14 +265,6 @@ class ReportLayoutQtTest : public QObject {
         counts.drawnTwice += fakedBold;
         if (fakedBold > 0) counts.list += std::to_string(fakedBold) + " runs drawn again as a faked bold\n";
         QVERIFY2(counts.Clean(), counts.Describe().c_str());
-        // Known fault: the page on competing banks of the competitive game at 4.2, whose negative
-        // figures crowd its left columns, prints below its floor at 9 points in the widest faces
-        // (the size search stops where its figures narrow), and at every size from 9 in DejaVu
-        // Sans Mono (its rows fit at no size above 7.4 points, even with its columns moved).
-        const char* crowded = "the page on competing banks prints below its floor";
-        QEXPECT_FAIL("Economy4Cycle14Position2CompetitiveDejaVuSans", crowded, Continue);
-        QEXPECT_FAIL("Economy4Cycle14Position2CompetitiveDejaVuSansMono", crowded, Continue);
-        QEXPECT_FAIL("Economy4Cycle14Position2CompetitiveURWBookman", crowded, Continue);
         QVERIFY2(small.empty(), small.c_str());
     }
 };
