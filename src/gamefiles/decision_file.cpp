@@ -13,6 +13,7 @@
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
+#include "platform/file_replace.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 
@@ -40,8 +41,11 @@ void FillNew(DecisionTable& table) {
 std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
-    return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error +
-           "); check that the folder exists, can be written and has room on its disk";
+    // A reason that says what to do already (a folder this user may not write) is the whole advice.
+    return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error + ")" +
+           (HasFolderWriteAdvice(error)
+                ? ""
+                : "; check that the folder exists, can be written and has room on its disk");
 }
 
 // The values from whole value number `from` on as a new game's file holds them.

@@ -103,6 +103,14 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 }  // namespace
 
+namespace {
+constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
+}  // namespace
+
+bool HasFolderWriteAdvice(const std::string& reason) {
+    return reason.find(kFolderWriteAdvice) != std::string::npos;
+}
+
 std::string FolderWriteAdvice(int err, const std::string& folder) {
     namespace fs = std::filesystem;
     if (err != EACCES && err != EPERM && err != EROFS) return "";
@@ -112,7 +120,7 @@ std::string FolderWriteAdvice(int err, const std::string& folder) {
     const fs::path real = fs::weakly_canonical(dir, ec);
     const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
     const bool programFolder = !ProgramFolder().empty() && real == home;
-    return "; this user may not write in the folder " + dir +
+    return kFolderWriteAdvice + dir +
            (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
                                 " naming a folder this user may write"
                           : ": the game's files must lie in a folder this user may write");

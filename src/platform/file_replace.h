@@ -23,6 +23,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 // (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it.
 std::string FolderWriteAdvice(int err, const std::string& folder);
+// Whether a reason holds FolderWriteAdvice: it says already what to do, and no more general advice
+// may follow it (the last words read would be the wrong ones).
+bool HasFolderWriteAdvice(const std::string& reason);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use; empty when it may. A save asks

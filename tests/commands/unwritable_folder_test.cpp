@@ -54,15 +54,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The reason a refused write gives in the program folder: the system's first, then what to do.
+// The reason a refused write gives in the program folder: the system's first, then what to do,
+// once, and no other advice (a general one after it would be the last thing read).
 void ExpectToldAsRefused(const std::string& said, const std::filesystem::path& folder,
                          const std::string& route) {
-    EXPECT_NE(said.find("Permission denied"), std::string::npos) << route << ": " << said;
-    EXPECT_NE(said.find("this user may not write in the folder " + folder.string() +
-                        ": start the program with TELLERIX_HOME naming a folder this user may write"),
-              std::string::npos)
-        << route << ": " << said;
-    EXPECT_EQ(said.find("No such file or directory"), std::string::npos) << route << ": " << said;
+    const size_t reason = said.find("Permission denied");
+    const std::string advice = "this user may not write in the folder " + folder.string() +
+                               ": start the program with TELLERIX_HOME naming a folder this user may write";
+    const size_t advised = said.find(advice);
+    EXPECT_NE(reason, std::string::npos) << route << ": " << said;
+    ASSERT_NE(advised, std::string::npos) << route << ": " << said;
+    EXPECT_LT(reason, advised) << route << ": " << said;
+    EXPECT_EQ(said.find("Permission denied", reason + 1), std::string::npos) << route << ": " << said;
+    EXPECT_EQ(said.find(advice, advised + 1), std::string::npos) << route << ": " << said;
+    for (const char* other : {"check that", "No such file or directory"})
+        EXPECT_EQ(said.find(other), std::string::npos) << route << ": " << said;
 }
 
 // A first start in such a folder makes no game, and says it is the folder, not a missing file:
