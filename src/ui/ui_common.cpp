@@ -1,6 +1,7 @@
 // The windows' shared helpers.
 #include "ui/ui_common.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,11 +10,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QStyleHints>
+#include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QWidget>
@@ -226,11 +229,43 @@ class FocusShowsWherePut : public QObject {
     static constexpr const char* kShowsFocus = "tlxShowsFocus";
 };
 
+// The entries of a list as the style draws them, and round the entry the list's cursor is on,
+// while the list has the focus and its window shows the focus, a frame as plain as a focused
+// button's: the style's own mark there is a faint tint, which a chosen entry's highlight hides.
+class CursorFrame : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
+            return;
+        // The outline colour of a focused control; on the highlight of a chosen entry, the
+        // colour of its text.
+        const QPalette::ColorGroup group =
+            option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        const QColor colour = option.state & QStyle::State_Selected
+                                  ? option.palette.color(group, QPalette::HighlightedText)
+                                  : option.palette.color(group, QPalette::Highlight).darker(125);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(colour, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 void ShowFocusAtOnce(QWidget* window) {
     // The styles draw a focus frame only in a window whose focus the keyboard has moved.
     window->setAttribute(Qt::WA_KeyboardFocusChange);
+    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>())
+        if (list->itemDelegate() &&
+            list->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+            list->setItemDelegate(new CursorFrame(list));
     if (QWidget* focus = window->focusWidget()) focus->update();
     window->setProperty(FocusShowsWherePut::kShowsFocus, true);
     static QPointer<FocusShowsWherePut> filter;

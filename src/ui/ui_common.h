@@ -55,7 +55,9 @@ void ExclusiveGroup(const QList<QRadioButton*>& buttons);
 
 // The control that holds the focus shows it from the moment the window opens, not only after the
 // first Tab: a teacher on the keyboard sees at once where the next key goes, and so does a focus
-// the program puts on a control or gives back as a dialog closes. Called as the window is shown.
+// the program puts on a control or gives back as a dialog closes. A list of the window shows the
+// entry its cursor is on with a frame of its own, as plain as a focused button's, whether that
+// entry is chosen or not. Called as the window is shown.
 void ShowFocusAtOnce(QWidget* window);
 
 // An Alt+letter with no command behind it types nothing into the window's text boxes (those it

@@ -39,6 +39,32 @@ constexpr const char* kNoRunYet =
     "Print Reports waits for a run: the next Run replays to Quarter %1, no run was made since the program "
     "started";
 
+// The contrast of two colours, 1 (none) to 21 (black on white), as accessibility guides measure it.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// How much the edges of a list's entry stand out from the entry's own fill: the strongest contrast
+// along its upper and lower edges, on its right half, where no text is.
+double EdgeContrast(QListWidget* list, int row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor fill = image.pixelColor(r.right() - 20, r.center().y());
+    double most = 1;
+    for (int x = r.center().x(); x < r.right() - 2; ++x)
+        for (const int y : {r.top(), r.bottom()})
+            most = std::max(most, Contrast(image.pixelColor(x, y), fill));
+    return most;
+}
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -1369,6 +1395,52 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.gameList()->currentRow(), 1);
         QCOMPARE(w.commands().View().selected, 1);
         QCOMPARE(w.profLabel()->text(), QString());  // Third names no instructor
+    }
+
+    // The game list shows the entry its cursor is on while the list has the focus, chosen or not,
+    // as a frame that stands out from the entry (3 to 1 at least, as a focus mark needs); the frame
+    // goes with the focus.
+    void theGameListShowsItsCursor() {
+        const struct {
+            const char* what;
+            bool chosen;
+        } cases[] = {{"the chosen game", true}, {"a game not chosen", false}};
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            test::WriteGame(p, 7, 7);
+            WritePrivateProfileString("Data02", "Name", "Second", p.Ini());
+            WritePrivateProfileString("Data03", "Name", "Third", p.Ini());
+            TlxMain w(*p.gs, &p.profile);
+            w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            w.main(test::QuickStart());
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QListWidget* list = w.gameList();
+            if (!c.chosen) {
+                // The chosen game removed by hand: no game is chosen, and Tab into the list puts
+                // its cursor on the first entry.
+                std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc)
+                    << "[Data02]\nName=Second\n[Data03]\nName=Third\n";
+                QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+                QTRY_VERIFY(!w.runButton()->isEnabled());
+            }
+            w.newGameButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            if (w.focusWidget() != list)
+                QTest::keyClick(w.windowHandle(), Qt::Key_Tab);  // past the period box
+            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(list));
+            QCOMPARE(list->currentRow(), 0);
+            QCOMPARE(list->item(0)->isSelected(), c.chosen);
+            const double shown = EdgeContrast(list, 0);
+            QVERIFY2(
+                shown >= 3,
+                qPrintable(
+                    QString("%1: the cursor's entry stands out %2 to 1").arg(c.what).arg(shown, 0, 'f', 2)));
+            if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
+                w.grab().save(dir + (c.chosen ? "/main_list_cursor_chosen.png" : "/main_list_cursor.png"));
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            QVERIFY(w.focusWidget() != list);
+            QVERIFY2(EdgeContrast(list, 0) < 1.5, c.what);
+        }
     }
 
     // A name with "<" or "&" shows as typed, never read as markup.
