@@ -34,8 +34,10 @@ double ComposedSheet::RowRoomScale(double ceiling) const {
     std::vector<size_t> byTop = texts_;
     std::stable_sort(byTop.begin(), byTop.end(),
                      [&](size_t i, size_t j) { return items_[i].y < items_[j].y; });
-    double deepest = 0;  // the most any text reaches below its top, so pairs further apart fit
+    // The most any text reaches below its top at the ceiling: two texts further apart fit there.
+    double deepest = 0;
     for (size_t i : byTop) deepest = std::max(deepest, items_[i].fontInk.ascent + items_[i].fontInk.inkBelow);
+    deepest *= std::max(ceiling, 0.0);
     double f = ceiling;
     for (size_t k = 0; k < byTop.size(); ++k) {
         const SheetItem& a = items_[byTop[k]];

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "printing/composed_sheet.h"
 #include "printing/recording_device.h"
 #include "printing/row_condensing.h"
 #include "printing/size_search.h"
@@ -811,6 +812,34 @@ TEST_F(PageComposerTest, ATableUnderItsOwnHeadingsMovesItsColumnsApartFromTheTab
     EXPECT_LT(t[3].x + t[3].width, 450) << "the lower table's first column moved left";
     EXPECT_GE(t[1].x - (t[0].x + t[0].width), 20 - 1e-9);
     EXPECT_GE(t[4].x - (t[3].x + t[3].width), 20 - 1e-9);
+}
+
+// The room a sheet's rows leave at a larger size than the chosen one (the largest a report can be
+// chosen at, which the size search weighs every sheet against) counts rows that lie further apart
+// than the texts reach at the chosen size: at 8 points two labels one grid row (10.8 points) apart
+// are clear of each other, at 14 they are not.
+TEST(ComposedSheetTest, RowsLeaveRoomAtALargerSizeAsTheirTextsReachThere) {
+    RecordingDevice rec;  // 7000 units high: 756 points
+    PrintFont small;
+    small.name = "Times New Roman";
+    small.size = 8;
+    rec.SetFont(small);
+    std::vector<SheetItem> items;
+    for (double y : {1000.0, 1100.0}) {  // 100 units: 10.8 points
+        SheetItem& it = items.emplace_back();
+        it.x = 50;
+        it.y = y;
+        it.text = "Liabilities";
+        it.font = small;
+        it.placement = TextPlacement{50, rec.TextWidth(it.text), false};
+        it.blank = rec.TextWidth(" ");
+        it.fontInk = rec.Extents();
+        it.ink = rec.TextInk(it.text);
+    }
+    ComposedSheet sheet(items, 800);
+    EXPECT_EQ(sheet.RowRoomScale(1), 1) << "clear of each other at 8 points";
+    // The glyphs reach 0.95 of the size from top to bottom, and a rule's room lies between rows.
+    EXPECT_NEAR(sheet.RowRoomScale(kLargestPoints / 8), (10.8 - kRuleRoom) / (0.95 * 8), 1e-9);
 }
 
 // A page's header that runs into its neighbour prints smaller, never narrower.
