@@ -96,6 +96,9 @@ AboutForm::AboutForm(const GameState& gs, const SystemPrinterProfile* printers, 
         "QLabel:focus { border: 2px solid palette(highlight); }");
     picture3_->setToolTip("Shows the program's folders and files");
     command1_->setGeometry(kWindowWidth - 112, 496, 96, 32);
+    // A double-click or a key typed twice on OK closes the box and does nothing in the window
+    // behind it.
+    CommandButtons({command1_});
     connect(command1_, &QPushButton::clicked, this, &QDialog::close);
     // OK has the focus as the box opens, so that Return closes it.
     setTabOrder(command1_, picture3_);

@@ -395,14 +395,15 @@ class RepeatedPressGuard : public QObject {
     }
 
     // A key that may start a command: an access key or shortcut, Space or Enter on a button, a
-    // letter in an open menu. A key typed into a box starts none: the press before it is no
-    // longer what starts the next command.
+    // letter in an open menu or a message box (which answers it). A key typed into a box starts none: the
+    // press before it is no longer what starts the next command.
     Press KeyPress(const QKeyEvent& key) const {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
-        if (!withCommandModifier && !activates && !QApplication::activePopupWidget()) return {};
+        const bool answers = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        if (!withCommandModifier && !activates && !answers && !QApplication::activePopupWidget()) return {};
         Press p;
         p.kind = Kind::Key;
         p.key = key.key();
@@ -697,6 +698,9 @@ void GiveAccessKeys(QMessageBox& box) {
 void SetMessageText(QMessageBox& box, const QString& text) {
     box.ensurePolished();
     GiveAccessKeys(box);
+    // An answer is a step of its own: the key or click that gave it, made twice, does not reach the
+    // window behind the box (a second Space on a print that found nothing would print again).
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [] { CommandStarts(); });
     ShowFocusAtOnce(&box);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

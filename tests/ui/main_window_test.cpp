@@ -1187,7 +1187,10 @@ class MainWindowTest : public QObject {
         w.runButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
-        QTest::keyClick(w.windowHandle(), Qt::Key_Space, Qt::NoModifier, 30);
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space, Qt::NoModifier, 30);
+        }
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
         QCOMPARE(opened, 0);
@@ -1220,10 +1223,10 @@ class MainWindowTest : public QObject {
             if (mouse) {
                 test::DoubleClick(w.runButton());
             } else {
-                const test::LongDoubleClickInterval slowBuild;
                 QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
                 // An access key clicks a moment later.
                 QTRY_COMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+                const test::LongDoubleClickInterval slowBuild;
                 QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
                 QTest::qWait(300);
             }
@@ -1308,6 +1311,69 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
         QVERIFY(w.printButton()->isEnabled());
+    }
+
+    // Space typed twice on the About box's OK closes the box and does nothing in the main window
+    // behind it, where Run A Cycle holds the focus. Typed later, it runs.
+    void aDoubleTapOnTheAboutBoxOnlyClosesIt() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 8);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        const QString status = w.statusLine()->text();
+        w.aboutAction()->trigger();
+        QPointer<AboutForm> about = w.aboutForm();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keyClick(about->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(!about || !about->isVisible());
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+            QTest::qWait(50);
+        }
+        QCOMPARE(w.statusLine()->text(), status);
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.runButton()));
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+    }
+
+    // Space typed twice on the decision form's Save and Return saves and closes the form once: the
+    // second Space does not reach Enter Decisions, which holds the main window's focus again, to
+    // open the form anew.
+    void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        int forms = 0;
+        bool closed = false;
+        w.setDialogRunner([&](QDialog& d) {
+            if (!qobject_cast<DecForm*>(&d) || ++forms > 1) return int(QDialog::Rejected);
+            d.show();
+            if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == "Save and &Return") b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Space);
+            for (int i = 0; i < 100 && d.isVisible(); ++i) QTest::qWait(10);
+            closed = !d.isVisible();
+            return d.result();
+        });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.decisionButton()->setFocus(Qt::TabFocusReason);
+        test::WaitPastDoubleClickInterval();  // the form's Space is a press of its own
+        w.decisionsAction()->trigger();
+        QVERIFY(closed);
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+            QTest::qWait(50);
+        }
+        QCOMPARE(forms, 1);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
     }
 
     // A command that turns off the control holding the focus leaves the focus on the period box

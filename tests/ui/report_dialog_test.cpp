@@ -248,7 +248,10 @@ class ReportDialogTest : public QObject {
             QTest::keyClick(d.windowHandle(), key);
             const int documents = int(device.documents.size());
             QCOMPARE(documents, 4);  // three banks and the instructor pages
-            QTest::keyClick(d.windowHandle(), key, Qt::NoModifier, 30);
+            {
+                const test::LongDoubleClickInterval slowBuild;
+                QTest::keyClick(d.windowHandle(), key, Qt::NoModifier, 30);
+            }
             QCOMPARE(int(device.documents.size()), documents);
             QCOMPARE(d.focusWidget(), d.findChild<QPushButton*>("Command1_2"));
             QVERIFY(d.isVisible());
@@ -291,9 +294,9 @@ class ReportDialogTest : public QObject {
             if (c.accessKey == Qt::Key_unknown) {
                 test::DoubleClick(button);
             } else {
-                const test::LongDoubleClickInterval slowBuild;
                 QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
                 QTRY_COMPARE(state(), QString(c.once));  // an access key clicks a moment later
+                const test::LongDoubleClickInterval slowBuild;
                 QTest::keyClick(d.windowHandle(), c.accessKey, Qt::AltModifier);
                 QTest::qWait(300);
             }
@@ -309,6 +312,34 @@ class ReportDialogTest : public QObject {
             }
             QTRY_VERIFY2(state() != once, c.what);
         }
+    }
+
+    // The answer to a message box is a step of its own: Return typed twice on the box that says
+    // nothing was chosen closes the box, and the second Return does not reach Print, which kept
+    // the focus (it would find nothing again and ask again). Typed later, it does.
+    void aDoubleTapOnAMessageBoxAnswersOnly() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* print = d.findChild<QPushButton*>("Command1_0");
+        print->click();  // every copy printed: the next Print finds nothing chosen
+        print->setFocus(Qt::TabFocusReason);
+        test::MessageBoxAnswer answer;
+        answer.NextKey(Qt::Key_Return);
+        print->click();
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.chosen, QMessageBox::Ok);
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            answer.Next(QMessageBox::Ok);  // a box asked again is answered, and counted
+            QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            QTest::qWait(50);
+            QCOMPARE(answer.asked, 1);
+        }
+        QCOMPARE(d.focusWidget(), print);
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+        QTRY_COMPARE(answer.asked, 2);
     }
 
     // Once every copy is printed the cells stand at 0: a second Print, with nothing chosen, writes
