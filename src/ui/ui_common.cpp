@@ -397,28 +397,18 @@ class RepeatedPressGuard : public QObject {
     // A key that may start a command: an access key or shortcut, Space or Enter on a button, a
     // letter in an open menu or a message box (which answers it). A key typed into a box starts none: the
     // press before it is no longer what starts the next command.
-    Press KeyPress(const QKeyEvent& key) const {
+    static Press KeyPress(const QKeyEvent& key) {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
         const bool answers = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
         if (!withCommandModifier && !activates && !answers && !QApplication::activePopupWidget()) return {};
-        Press p;
-        p.kind = Kind::Key;
-        p.key = key.key();
-        p.modifiers = key.modifiers();
-        p.stamp = key.timestamp();
-        return p;
+        return {Kind::Key, key.key(), key.modifiers(), Qt::NoButton, {}, key.timestamp()};
     }
 
-    Press MousePress(const QMouseEvent& mouse) const {
-        Press p;
-        p.kind = Kind::Mouse;
-        p.button = mouse.button();
-        p.at = mouse.globalPosition();
-        p.stamp = mouse.timestamp();
-        return p;
+    static Press MousePress(const QMouseEvent& mouse) {
+        return {Kind::Mouse, 0, {}, mouse.button(), mouse.globalPosition(), mouse.timestamp()};
     }
 
     // The same press as the armed one, made again within the double-click interval, timed by the
