@@ -158,7 +158,8 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
         } else {
             f.Players[k] = stored;
             untakenNote(OptionLabel(OptionSetting::BankPlayers, k), stored,
-                        "a whole number from 0 to " + std::to_string(kMaxPlayers), std::to_string(used));
+                        "a whole number from 0 to " + std::to_string(kMaxPlayers),
+                        PlayersInUse(used, s.Value(OptionSetting::OneCopyPerPlayer) == "Y"));
         }
     }
     // The economy and starting position the game uses are chosen; a stored value that names

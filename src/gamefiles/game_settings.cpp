@@ -326,16 +326,16 @@ void ReadFlags(SettingsReader& r, GameSettings& settings, GameSetup& setup, Prin
 // The banks' names as keyed and their players, the economy and the starting position: each number
 // rounded half to even into 16 bits (StoredNumber16), and a value that names none the game can use
 // told with the one used.
-void ReadBanksAndSetup(SettingsReader& r, GameSettings& settings, GameSetup& setup) {
+void ReadBanksAndSetup(SettingsReader& r, GameSettings& settings, GameSetup& setup, bool onePerPlayer) {
     for (int k = 1; k <= kMaxBanks; ++k) {
         settings.gbankkey(k) = r.Text("Bank" + std::to_string(k));
         const std::string players = "Bank" + std::to_string(k) + "Players";
         setup.gplayers(k) = StoredNumber16(r.Text(players));
         // Told as the options dialog tells it: players its box would not take, though the game
-        // uses them as read (the report dialog starts their pages at its most copies).
+        // uses them as read, with what they come to.
         r.Usable(
             players, true, [](double p) { return p >= 0 && p <= kMaxBankPlayers; }, "is out of range",
-            std::to_string(setup.gplayers(k)));
+            PlayersInUse(setup.gplayers(k), onePerPlayer));
     }
     // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second
     // starting position for anything but 1: a value that names neither is told with the one used.
@@ -403,7 +403,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     ReadFlags(r, settings, setup, to.print);
     setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,
                                                       [](int h) { return std::to_string(h); }));
-    ReadBanksAndSetup(r, settings, setup);
+    ReadBanksAndSetup(r, settings, setup, to.print.gonecopyperplayer == "Y");
 
     // The report size of every game: one the reports cannot print in is told with the size used.
     if (std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty()) {

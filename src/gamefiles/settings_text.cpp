@@ -8,6 +8,7 @@
 
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
+#include "printing/report_dialog_logic.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
 
@@ -84,6 +85,14 @@ bool IsCompetitiveQuarter(float q) {
         for (int k = 1; k <= 4; ++k)
             if (q == static_cast<float>(y + k / 10.0)) return true;
     return false;
+}
+
+std::string PlayersInUse(int players, bool onePerPlayer) {
+    const std::string number = std::to_string(players);
+    if (players < 0) return number + ", as no players";
+    if (players > kMaxCellCopies && onePerPlayer)
+        return number + ", whose report pages start at " + std::to_string(kMaxCellCopies) + " copies";
+    return number;
 }
 
 std::string CompetitiveQuarterInUse(float q) {

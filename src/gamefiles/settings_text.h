@@ -44,6 +44,12 @@ std::string NumberTextFault(const std::string& text, NumberRead read);
 // competing").
 std::string CompetitiveQuarterInUse(float q);
 
+// What the game makes of a bank's stored players, for the notes: the number as read, and what it
+// comes to where that is not plain. More than a report box takes start the bank's pages at the most
+// it takes, with one copy per player ("150, whose report pages start at 99 copies"); fewer than
+// none count as none ("-3, as no players").
+std::string PlayersInUse(int players, bool onePerPlayer);
+
 // True for the quarters a game can start competing in: years 0 to 5, quarters 1 to 4, compared in
 // single precision (2.4f).
 bool IsCompetitiveQuarter(float q);

@@ -1206,5 +1206,49 @@ TEST(HandEditedSettingsTest, WhatTheTeacherTypedIsKeptAndWhatCannotBeUsedIsTold)
     }
 }
 
+// Players the options box would not take are used as read: the start-up note and the options
+// dialog say what they come to, and the report dialog starts the bank's pages at what they say.
+TEST(HandEditedSettingsTest, PlayersOutsideTheBoxAreToldAsTheReportDialogUsesThem) {
+    const struct {
+        const char* name;
+        const char* players;
+        const char* onePerPlayer;
+        std::string used;    // after "using " and "the game uses "
+        const char* copies;  // what each of the bank's boxes starts at
+    } cases[] = {
+        {"more than a box takes", "150", "Y", "150, whose report pages start at 99 copies", "99"},
+        {"more than a box takes, one copy per bank", "150", "N", "150", "1"},
+        {"fewer than none", "-3", "Y", "-3, as no players", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("players_told", {.banks = 1, .currentCycle = 7});
+        game.SetSetting("Bank1Players", c.players);
+        game.SetSetting("OneCopyPerPlayer", c.onePerPlayer);
+        SetProgramFolderForTesting(game.Folder().string());
+        auto gs = MakeGameState();
+        test::QuietWindow window;
+        MainCommands commands(*gs, window);
+        commands.Startup();
+        const std::string note =
+            "Setting Bank1Players=" + std::string(c.players) + " of game 01 is out of range; using " + c.used;
+        EXPECT_EQ(commands.View().status.rfind(note + "; Print Reports waits", 0), 0u)
+            << commands.View().status;
+        EXPECT_EQ(LoadOptionsForm(gs->settings, nullptr).shown.loadNote,
+                  "Players of Bank 1 is \"" + std::string(c.players) +
+                      "\" in the settings file, not a whole number from 0 to 99; the game uses " + c.used +
+                      ", and it stays so until you type another.");
+        commands.RunButton();
+        ASSERT_TRUE(gs->run.Holds()) << commands.View().status;
+        ReportDialogModel dialog;
+        ReportDialogLoad(*gs, dialog);
+        ASSERT_EQ(dialog.banks, 1);
+        for (int page = 1; page <= kBankPages; ++page)
+            EXPECT_EQ(dialog.vis[static_cast<size_t>(dialog.CellIndex(1, page))], c.copies)
+                << "page " << page;
+        SetProgramFolderForTesting("");
+    }
+}
+
 }  // namespace
 }  // namespace tlx

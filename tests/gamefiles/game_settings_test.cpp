@@ -322,7 +322,8 @@ TEST_F(GameSettingsTest, EachValueIsNotedAsItIsRead) {
         {"Bank2Players=1e1\r\n", ""},
         {"Bank2Players=3 players\r\n",
          "Setting Bank2Players=3 players of game 03 holds more than a number; using 3"},
-        {"Bank2Players=-40000\r\n", "Setting Bank2Players=-40000 of game 03 is out of range; using -32768"},
+        {"Bank2Players=-40000\r\n",
+         "Setting Bank2Players=-40000 of game 03 is out of range; using -32768, as no players"},
         {"Competitive=Y\r\nCompQuarter=\r\n",
          "Setting CompQuarter= of game 03 is empty; using 0.0, competing from Quarter 1.1"},
         {"Competitive=N\r\nCompQuarter=\r\n", ""},
@@ -363,9 +364,16 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
          "Setting Bank1Players=0x10 of game 03 holds more than a number; using 0"},
         {"Bank1Players=-0\r\n", 0, 2, 0, ""},
         {"Bank1Players= +3 \r\n", 0, 2, 3, ""},
-        // Players the options dialog's box would not take are told as it tells them.
-        {"Bank1Players=-3\r\n", 0, 2, -3, "Setting Bank1Players=-3 of game 03 is out of range; using -3"},
-        {"Bank1Players=150\r\n", 0, 2, 150, "Setting Bank1Players=150 of game 03 is out of range; using 150"},
+        // Players the options dialog's box would not take are told as it tells them: fewer than none
+        // count as none; more than a report box takes start the bank's pages at its most with one
+        // copy per player, and change nothing with one per bank.
+        {"Bank1Players=-3\r\n", 0, 2, -3,
+         "Setting Bank1Players=-3 of game 03 is out of range; using -3, as no players"},
+        {"Bank1Players=150\r\n", 0, 2, 150,
+         "Setting Bank1Players=150 of game 03 is out of range; using 150, whose report pages start at 99 "
+         "copies"},
+        {"OneCopyPerPlayer=N\r\nBank1Players=150\r\n", 0, 2, 150,
+         "Setting Bank1Players=150 of game 03 is out of range; using 150"},
         {"Bank1Players=99\r\n", 0, 2, 99, ""},
         // Numbers that are not whole are rounded half to even, where truncation, rounding half up
         // and rounding half away from zero each give another number somewhere.
@@ -382,7 +390,7 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
         {"Bank1Players=2.5\r\n", 0, 2, 2,
          "Setting Bank1Players=2.5 of game 03 is not a whole number; using 2"},
         {"Bank1Players=-2.5\r\n", 0, 2, -2,
-         "Setting Bank1Players=-2.5 of game 03 is not a whole number; using -2"},
+         "Setting Bank1Players=-2.5 of game 03 is not a whole number; using -2, as no players"},
         // The flags count as on for "Y" (competitive mode also "y"): another text is told.
         {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 0, 2, 0, ""},
         {"Competitive=Yes\r\n", 0, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},

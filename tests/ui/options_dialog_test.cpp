@@ -169,7 +169,8 @@ class OptionsDialogTest : public QObject {
         const QString note = d.loadNote()->text();
         QCOMPARE(note,
                  QString("Players of Bank 1 is \"99999\" in the settings file, not a whole number from 0 "
-                         "to 99; the game uses 32767, and it stays so until you type another. "
+                         "to 99; the game uses 32767, whose report pages start at 99 copies, and it stays so "
+                         "until you type another. "
                          "Economy is \"9\" in the settings file, not an economy from 1 to 8; the game uses "
                          "1, and it stays so until you choose another. "
                          "Competitive Quarter is \"soon\" in the settings file, not a quarter from 0.1 "
