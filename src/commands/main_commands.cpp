@@ -17,7 +17,6 @@
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
-#include "commands/scoped_flag.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
@@ -36,6 +35,7 @@
 #include "state/game_limits.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
+#include "state/scoped_flag.h"
 
 namespace tlx {
 

@@ -13,6 +13,7 @@
 #include "printing/page_composer.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
+#include "state/scoped_flag.h"
 
 namespace tlx {
 
@@ -262,11 +263,13 @@ void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDia
         return;
     }
     dialog.buttonsEnabled = false;
-    dialog.busy = true;
-    ctx.host.PumpEvents();
-    PrintReports(input, writes, dialog, ctx);
-    dialog.busy = false;
-    dialog.buttonsEnabled = true;
+    {
+        // Cleared on every way out, an exception included: a print that failed must not leave the
+        // dialog counting itself busy with its buttons off for good.
+        const ScopedFlag busy(dialog.busy, [&dialog] { dialog.buttonsEnabled = true; });
+        ctx.host.PumpEvents();
+        PrintReports(input, writes, dialog, ctx);
+    }
     ctx.host.PumpEvents();
 }
 

@@ -23,10 +23,10 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
-#include "commands/scoped_flag.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
+#include "state/scoped_flag.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,57 @@ TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
                       "instructor report was ticked");
             EXPECT_FALSE(std::filesystem::exists(csv));
         }
+    }
+}
+
+// A print left by an exception that nothing below it catches (a page's own, or the window's while
+// it shows the counters) is over all the same: the dialog no longer counts itself busy, its buttons
+// are on again, and the next Print prints.
+TEST(MainCommandsTest, APrintLeftByAnExceptionLeavesTheReportDialogFree) {
+    class ThrowingHost : public test::QuietPrintHost {
+      public:
+        void PumpEvents() override {
+            if (throwing) throw std::runtime_error("window gone");
+        }
+        bool throwing = false;
+    };
+    const struct {
+        const char* name;
+        bool pageThrows, windowThrows;
+    } cases[] = {{"page", true, false}, {"window", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(std::string("main_print_thrown_") + c.name, {.banks = 1, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.commands.FullCycle();
+        ASSERT_TRUE(p.commands.PrintEnabled()) << p.commands.View().status;
+        RecordingDevice device;
+        RegistryStore registry;
+        ThrowingHost host;
+        ReportPages pages{};
+        if (c.pageThrows) pages.bank[1] = [](const ModelState&, PageWriter&, int16_t) { throw 7; };
+        host.throwing = c.windowThrows;
+        PrintJobContext ctx{device, registry, pages, host};
+        ReportDialogModel dialog;
+        ReportDialogLoad(p.gs, dialog);
+        bool thrown = false;
+        try {
+            ReportDialogPrint(p.gs, dialog, ctx);
+        } catch (...) {
+            thrown = true;
+        }
+        ASSERT_TRUE(thrown) << "nothing was thrown through the print";
+        EXPECT_FALSE(dialog.busy);
+        EXPECT_TRUE(dialog.buttonsEnabled);
+
+        pages.bank[1] = nullptr;
+        host.throwing = false;
+        ReportDialogPrint(p.gs, dialog, ctx);
+        EXPECT_EQ(p.gs.printOutcome.gprintfailed, 0) << p.gs.printOutcome.gprintproblem;
+        EXPECT_EQ(dialog.notice, "");
+        EXPECT_FALSE(dialog.busy);
+        EXPECT_TRUE(dialog.buttonsEnabled);
     }
 }
 
