@@ -229,7 +229,12 @@ void CompetitiveClick(OptionsForm& form) {
         form.compCaption = "Competitive Mode ";
         return;
     }
-    form.compCaption = "Competitive Mode starting in Quarter Number " + form.storedCompQuarter;
+    // The quarter the game starts competing in: the stored quarter, or where the file holds no
+    // quarter (2.35, a word, nothing) the first quarter a run competes in, as the note tells it.
+    const float stored = static_cast<float>(LeadingNumber(TrimBlanks(form.storedCompQuarter)));
+    const std::optional<float> from = IsCompetitiveQuarter(stored) ? stored : FirstCompetingQuarter(stored);
+    form.compCaption = from ? "Competitive Mode starting in Quarter Number " + QuarterLabelText(*from)
+                            : "Competitive Mode, never competing";
     // The box shows the quarter a save keeps: an empty one would keep none.
     if (TrimBlanks(form.CompQtr).empty()) form.CompQtr = form.storedCompQuarter;
 }

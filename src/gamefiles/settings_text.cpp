@@ -101,13 +101,17 @@ std::string CompetitiveQuarterInUse(float q) {
     // ("2.35", which a quarter's one decimal would show as another quarter).
     const bool label = std::isfinite(q) && static_cast<float>(std::round(q * 10.0) / 10.0) == q;
     const std::string number = label ? QuarterLabelText(q) : FormatReportNumber(q, "");
-    // A run competes in every quarter whose label is not below the number; it replays from 1.1.
+    if (const std::optional<float> first = FirstCompetingQuarter(q))
+        return number + ", competing from Quarter " + QuarterLabelText(*first);
+    return number + ", never competing";
+}
+
+std::optional<float> FirstCompetingQuarter(float q) {
+    // A run competes in every quarter whose label is not below the number.
     for (int y = 1; y <= 5; ++y)
         for (int k = 1; k <= 4; ++k)
-            if (static_cast<float>(y + k / 10.0) >= q)
-                return number + ", competing from Quarter " +
-                       QuarterLabelText(static_cast<float>(y + k / 10.0));
-    return number + ", never competing";
+            if (static_cast<float>(y + k / 10.0) >= q) return static_cast<float>(y + k / 10.0);
+    return std::nullopt;
 }
 
 }  // namespace tlx

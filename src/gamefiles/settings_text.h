@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tlx {
@@ -43,6 +44,10 @@ std::string NumberTextFault(const std::string& text, NumberRead read);
 // competes in ("2.35, competing from Quarter 2.4"), or that it never competes ("10.0, never
 // competing").
 std::string CompetitiveQuarterInUse(float q);
+
+// The first quarter a run competes in for a stored competitive quarter q that is no quarter: the
+// first from 1.1 on whose label is not below q (a run replays from 1.1); none after 5.4.
+std::optional<float> FirstCompetingQuarter(float q);
 
 // What the game makes of a bank's stored players, for the notes: the number as read, and what it
 // comes to where that is not plain. More than a report box takes start the bank's pages at the most

@@ -327,6 +327,47 @@ TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {
     EXPECT_EQ(f.Key("CompQuarter"), "3.2");
 }
 
+// Ticking competitive mode names the quarter the game starts competing in: a stored quarter as it
+// stands; a stored text that is no quarter (2.35, a word, nothing) as a run reads it, which is the
+// quarter the settings' note names, never the text itself.
+TEST(OptionsLogicTest, TheCompetitiveCaptionNamesTheQuarterTheGameCompetesFrom) {
+    const struct {
+        const char* stored;
+        const char* from;  // after "Competitive Mode starting in Quarter Number "; "": never competing
+        const char* note;  // what the settings' note says the game does; "": no note
+    } cases[] = {
+        {"3.2", "3.2", ""},
+        {"0.3", "0.3", ""},
+        {"2.35", "2.4", "competing from Quarter 2.4"},
+        {"4abc", "4.1", "competing from Quarter 4.1"},
+        {"soon", "1.1", "competing from Quarter 1.1"},
+        {"", "1.1", "competing from Quarter 1.1"},
+        {"9.1", "", "never competing"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("CompQuarter=") + c.stored);
+        OptionsFixture f("opt_comp_caption_" + std::to_string(++n));
+        WritePrivateProfileString("DATA01", "Competitive", "N", f.ini);
+        WritePrivateProfileString("DATA01", "CompQuarter", c.stored, f.ini);
+        OptionsSession s = f.Open();
+        OptionsForm form = s.shown;
+        form.Gcompflagx = 1;
+        CompetitiveClick(form);
+        EXPECT_EQ(form.compCaption, *c.from
+                                        ? std::string("Competitive Mode starting in Quarter Number ") + c.from
+                                        : std::string("Competitive Mode, never competing"));
+        // The game, with the mode on, competes as the caption says.
+        WritePrivateProfileString("DATA01", "Competitive", "Y", f.ini);
+        ReadGameSettings(SettingsTargetOf(f.gs), 1);
+        const std::string& note = f.gs.fileNotes.gsettingsnote;
+        if (*c.note)
+            EXPECT_NE(note.find(std::string(c.note)), std::string::npos) << note;
+        else
+            EXPECT_EQ(note, "");
+    }
+}
+
 TEST(OptionsLogicTest, TickingWithoutAStoredQuarterShowsTwoPointFour) {
     OptionsFixture f("opt_comp_default");
     WritePrivateProfileString("DATA01", "Competitive", "N", f.ini);
