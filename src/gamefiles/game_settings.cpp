@@ -95,13 +95,14 @@ class SettingsReader {
     }
 
     // The write-backs that failed, in one sentence, unless the command reports its failed writes
-    // itself (it met one before this read).
+    // itself (it met one before this read): what was not saved, then why, so that the reason's
+    // advice (what to do about a folder or file this user may not write) is the last word read.
     void NoteUnsaved(bool reportedByCommand) {
         if (unsaved_.empty() || reportedByCommand) return;
         std::string keys;
         for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
-        Note(SettingsWriteFailure(settings_, notes_) + "; defaults of game " + Game() +
-             " not saved: " + keys);
+        Note("defaults of game " + Game() + " not saved (" + keys +
+             "): " + SettingsWriteFailure(settings_, notes_));
     }
 
     // In a file with text the program cannot read, a missing setting may be one the damage took:

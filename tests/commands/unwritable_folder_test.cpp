@@ -144,5 +144,51 @@ TEST(UnwritableFolderTest, EveryWriteIntoAClassFolderTellsWhatToDo) {
     EXPECT_EQ(entries(), before);
 }
 
+// A game made by the folder's owner whose settings file lacks some of the print flags: each
+// command that reads the game tries to write their defaults back and cannot. The line says so in
+// one sentence, once: what was not saved, the system's reason, and what to do last.
+TEST(UnwritableFolderTest, DefaultsThatCannotBeWrittenBackAreToldOnceWithWhatToDoLast) {
+    test::FixtureGame game("unwritable_defaults", {.banks = 1, .currentCycle = 7});
+    game.SetSetting("Printdate", "");
+    game.SetSetting("OneCopyPerPlayer", "");
+    const std::filesystem::path folder = game.Folder();
+    const std::string before = test::ReadAll(folder / "GAMEINI.TLX");
+    std::string said;
+    ASSERT_TRUE(test::AsAnotherUser(
+        folder,
+        [&] {
+            Program p(folder);
+            std::string out;
+            p.commands.Startup();
+            out += p.commands.View().status + "\n";
+            p.commands.ChooseGame(0);
+            out += p.commands.View().status + "\n";
+            p.commands.SetOptions();
+            out += p.commands.View().status + "\n";
+            p.commands.EnterDecisions();
+            out += p.commands.View().status + "\n";
+            return out;
+        },
+        &said));
+    const std::vector<std::string> lines = Lines(said);
+    ASSERT_EQ(lines.size(), 4u) << said;
+    const std::string told =
+        "efaults of game 01 not saved (printdate=Y, OneCopyPerPlayer=Y): could not write the "
+        "settings file " +
+        (folder / "GAMEINI.TLX").string() + " (Permission denied; this user may not write in the folder " +
+        folder.string() + ": start the program with TELLERIX_HOME naming a folder this user may write)";
+    const char* routes[] = {"start-up", "choosing the game", "Set Options", "Enter Decisions"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(routes[i]);
+        ExpectToldAsRefused(lines[i], folder, routes[i]);
+        const size_t at = lines[i].find(told);
+        ASSERT_NE(at, std::string::npos) << lines[i];
+        // Only a note of another matter may follow: the reason printing is off.
+        const std::string after = lines[i].substr(at + told.size());
+        EXPECT_TRUE(after.empty() || after.starts_with("; Print Reports waits for a run")) << lines[i];
+    }
+    EXPECT_EQ(test::ReadAll(folder / "GAMEINI.TLX"), before);
+}
+
 }  // namespace
 }  // namespace tlx

@@ -493,8 +493,9 @@ TEST_F(GameSettingsTest, AWriteBackThatFailsIsNotedAndTheDefaultsAreHeld) {
     EXPECT_EQ(parts_->print.gprintcover, "N");
     EXPECT_TRUE(parts_->settings.gparms.Option1);
     EXPECT_EQ(parts_->fileNotes.gsettingsnote,
-              "could not write the settings file " + Ini() + " (" + std::strerror(EFBIG) +
-                  "); defaults of game 03 not saved: PrintCover=N, OneCopyPerPlayer=Y");
+              "defaults of game 03 not saved (PrintCover=N, OneCopyPerPlayer=Y): could not write the "
+              "settings file " +
+                  Ini() + " (" + std::strerror(EFBIG) + ")");
     EXPECT_EQ(parts_->fileNotes.gsettingswriteerror, std::strerror(EFBIG));
 
     {
