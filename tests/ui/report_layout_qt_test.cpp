@@ -129,9 +129,12 @@ class ReportLayoutQtTest : public QObject {
         QTest::addColumn<bool>("longNames");
         QTest::addColumn<double>("size");
         QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("competitive");
         for (const test::PrintGameCase& c : test::LayoutCases())
             QTest::newRow(test::CaseTag(c).c_str())
-                << c.economy << c.cycle << c.longNames << c.fontSize << QString::fromStdString(c.font);
+                << c.economy << c.cycle << c.longNames << c.fontSize << QString::fromStdString(c.font)
+                << c.position << c.competitive;
     }
 
     void noTextRunsIntoAnother() {
@@ -140,10 +143,13 @@ class ReportLayoutQtTest : public QObject {
         QFETCH(bool, longNames);
         QFETCH(double, size);
         QFETCH(QString, font);
+        QFETCH(int, position);
+        QFETCH(bool, competitive);
         RegistryStore registry;
         ui::QtPrintDevice qt(nullptr, registry);  // the built-in PDF printer
         MeasuringDevice device(qt);
-        test::PrintGameReports({economy, cycle, longNames, size, font.toStdString()}, device, registry);
+        test::PrintGameReports({economy, cycle, longNames, size, font.toStdString(), position, competitive},
+                               device, registry);
         QVERIFY(device.texts.size() > 1000);
         QVERIFY(device.smallestBlank > 0);
         double width = 0, height = 0;
