@@ -88,13 +88,15 @@ inline constexpr double kLayoutSizes[] = {8, 9, 10, 11, 12, 13, 14};
 inline const std::vector<std::string> kLayoutFonts = {"", "DejaVu Sans", "C059", "DejaVu Sans Mono"};
 
 // The games the layout is checked on in every face, at no size (fontSize 0): the first and last
-// quarters of two economies, and long bank names.
+// quarters of two economies, long bank names, and a competitive game late in the year from the
+// second starting position, the only one whose reports print the footnote on a municipal default.
 inline std::vector<PrintGameCase> LayoutGames() {
     std::vector<PrintGameCase> games;
     for (const std::string& font : kLayoutFonts) {
         games.push_back({1, 16, false, 0, font});
         games.push_back({3, 11, false, 0, font});
         games.push_back({3, 16, true, 0, font});
+        games.push_back({4, 14, false, 0, font, 2, true});
     }
     return games;
 }
