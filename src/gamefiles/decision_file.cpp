@@ -41,9 +41,10 @@ void FillNew(DecisionTable& table) {
 std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
-    // A reason that says what to do already (a folder this user may not write) is the whole advice.
+    // A reason that says what to do already (a folder or a file this user may not write) is the
+    // whole advice.
     return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error + ")" +
-           (HasFolderWriteAdvice(error)
+           (HasWriteAdvice(error)
                 ? ""
                 : "; check that the folder exists, can be written and has room on its disk");
 }

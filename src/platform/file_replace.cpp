@@ -105,10 +105,18 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 namespace {
 constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
+constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
+
+// What to do about a file this user may not write in a folder that may be written: the folder
+// is not the matter, the file's own permissions are.
+std::string FileWriteAdvice(const std::string& forWhom) {
+    return "; the file is read-only for " + forWhom + kFileWriteAdvice;
+}
 }  // namespace
 
-bool HasFolderWriteAdvice(const std::string& reason) {
-    return reason.find(kFolderWriteAdvice) != std::string::npos;
+bool HasWriteAdvice(const std::string& reason) {
+    return reason.find(kFolderWriteAdvice) != std::string::npos ||
+           reason.find(kFileWriteAdvice) != std::string::npos;
 }
 
 std::string FolderWriteAdvice(int err, const std::string& folder) {
@@ -162,16 +170,19 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
-    // a file without a write bit for anyone was frozen on purpose.
+    // a file without a write bit for anyone was frozen on purpose. What to do is said about the
+    // folder when this user may not write there either, else about the file.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
         const int err = errno;
-        *why = std::strerror(err) +
-               FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".");
+        std::string advice =
+            FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".");
+        if (advice.empty() && (err == EACCES || err == EPERM)) advice = FileWriteAdvice("this user");
+        *why = std::strerror(err) + advice;
         return {};
     }
     struct stat mode {};
     if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
-        *why = std::string(std::strerror(EACCES)) + ": the file is read-only for everyone";
+        *why = std::strerror(EACCES) + FileWriteAdvice("everyone");
         return {};
     }
     return target;

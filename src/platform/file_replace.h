@@ -14,7 +14,9 @@ namespace tlx {
 // or in the program folder; a link elsewhere, a link whose target is missing and a read-only file
 // (one the user may not write, or one without a write bit for anyone, which holds for root too)
 // are refused. On failure returns false and, when error is given, the reason: the system's
-// text ("Permission denied", with FolderWriteAdvice after it) or LinkTargetMissing's message.
+// text ("Permission denied", with FolderWriteAdvice after it, or for a read-only file in a folder
+// that may be written "; the file is read-only for this user: its permissions must let this user
+// write it") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // What to do when the system refused (with err) to make or replace a file in folder and this user
@@ -23,9 +25,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 // (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it.
 std::string FolderWriteAdvice(int err, const std::string& folder);
-// Whether a reason holds FolderWriteAdvice: it says already what to do, and no more general advice
-// may follow it (the last words read would be the wrong ones).
-bool HasFolderWriteAdvice(const std::string& reason);
+// Whether a reason says already what to do about a folder or file this user may not write
+// (FolderWriteAdvice, or a read-only file's): no more general advice may follow it (the last words
+// read would be the wrong ones, pointing at the folder for a file or at the disk for the folder).
+bool HasWriteAdvice(const std::string& reason);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use; empty when it may. A save asks

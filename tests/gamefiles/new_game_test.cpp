@@ -246,7 +246,9 @@ TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
                parts.settings.gsection == "DATA04" && parts.settings.ggamename1 == "Game 04" &&
                parts.settings.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
                parts.fileNotes.gsettingsnote == "No new game: the settings file " + parts.settings.ginifile +
-                                                    " could not be written (" + std::strerror(EACCES) + ")";
+                                                    " could not be written (" + std::strerror(EACCES) +
+                                                    "; the file is read-only for this user: its permissions "
+                                                    "must let this user write it)";
     };
     EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << parts.fileNotes.gsettingsnote;
     EXPECT_EQ(ReadAll(parts.settings.ginifile), ini);

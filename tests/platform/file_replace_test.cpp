@@ -124,7 +124,10 @@ TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {
         EXPECT_FALSE(ReplaceFileContents(file.string(), "x", &error));
         EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
         if (::geteuid() == 0) {
-            EXPECT_EQ(error, std::string(std::strerror(EACCES)) + ": the file is read-only for everyone");
+            EXPECT_EQ(
+                error,
+                std::string(std::strerror(EACCES)) +
+                    "; the file is read-only for everyone: its permissions must let this user write it");
         }
         EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string()));
         EXPECT_EQ(ReadAll(file), before);

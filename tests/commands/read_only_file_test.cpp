@@ -1,0 +1,128 @@
+// A game file made read-only in a folder this user may write (a finished game frozen, a report
+// kept as it was printed): every save the file refuses says that the file is read-only and what
+// to do about the file, never advice about the folder or its disk, which are not the matter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "commands/game_state.h"
+#include "commands/main_commands_fixture.h"
+#include "commands/options_logic.h"
+#include "decisions/decision_file_access.h"
+#include "gamefiles/decision_file.h"
+#include "platform/program_info.h"
+#include "platform/write_failure.h"
+#include "printing/csv_export.h"
+#include "printing/pdf_naming.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
+    test::FixtureGame game("read_only_files", {.banks = 1, .currentCycle = 7});
+    const fs::path folder = game.Folder();
+    const std::string ini = game.SettingsFile();
+    SetProgramFolderForTesting(folder.string());
+    const ReportFileNaming naming{"Fall", 2.2f};
+    const std::string csv = BankCsvFileName(naming, 1);
+    SetProgramFolderForTesting("");
+    test::WriteAll(csv, "as printed");
+
+    // Each route: the file it writes, what it said, and that text with the reason at <R>.
+    struct Route {
+        const char* name;
+        std::string file;
+        std::function<std::string()> said;
+        std::string before, after;  // the whole message is before + reason + after
+        bool within = false;        // the message lies within the line, among other notes
+    };
+    const Route routes[] = {
+        {"a decision save", game.DecisionFile(),
+         [&] {
+             auto gs = game.Open();
+             ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 1);
+             DecisionImage base = CopyDecisionImage(gs->decisions);
+             gs->decisions.gdecbuf(DecisionBlockStart(1, 3, 1)) = 5;
+             if (SaveChangedDecisionBlocks(gs->settings, gs->decisions, gs->decisionStatus, 1, base, nullptr))
+                 return std::string("saved");
+             return gs->decisionStatus.gdecstatus;
+         },
+         "DECIS01.TLX could not be saved in " + folder.string() + " (", ")"},
+        {"Set Options", ini,
+         [&] {
+             auto gs = game.Open();
+             OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
+             OptionsForm form = s.shown;
+             form.Prof = "Dr Smith";
+             std::string message = "saved";
+             SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message);
+             return message;
+         },
+         "Could not write the settings file " + ini + " (", "); nothing was saved."},
+        {"a default written back at start-up", ini,
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             return p.commands.View().status;
+         },
+         "efaults of game 01 not saved (printdate=Y): could not write the settings file " + ini + " (", ")",
+         true},
+        {"a report file", csv,
+         [&] {
+             SetProgramFolderForTesting(folder.string());
+             ExportGrids grids;
+             std::string error = "written";
+             WriteBankExportFile(grids, naming, 1, &error);
+             SetProgramFolderForTesting("");
+             return error;
+         },
+         "Could not write " + csv + ": ", ""},
+    };
+
+    // As root, whom only a file without any write bit stops; as a user whom the file's
+    // permissions bind (a child process without privileges).
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        const char* forWhom;
+        bool child;
+    } users[] = {{"as the program runs", root ? "everyone" : "this user", false},
+                 {"as an ordinary user", "this user", true}};
+    for (const auto& user : users) {
+        for (const Route& route : routes) {
+            SCOPED_TRACE(std::string(user.name) + ", " + route.name);
+            game.SetSetting("Printdate", "");  // a default the next read of the game writes back
+            const std::string kept = test::ReadAll(route.file);
+            fs::permissions(route.file,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            const std::string expected = route.before + "Permission denied; the file is read-only for " +
+                                         user.forWhom + ": its permissions must let this user write it" +
+                                         route.after;
+            auto attempt = [&] {
+                const std::string said = route.said();
+                const bool told = route.within ? said.find(expected) != std::string::npos : said == expected;
+                const bool misled = said.find("check that") != std::string::npos ||
+                                    said.find("in the folder") != std::string::npos;
+                if (!told || misled) std::cerr << route.name << " said: " << said << "\n";
+                return told && !misled;
+            };
+            if (user.child)
+                EXPECT_TRUE(test::AsUnprivilegedUser(folder, attempt));
+            else
+                EXPECT_TRUE(attempt());
+            fs::permissions(route.file, fs::perms::owner_write, fs::perm_options::add);
+            EXPECT_EQ(test::ReadAll(route.file), kept);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tlx
