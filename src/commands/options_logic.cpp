@@ -124,6 +124,32 @@ void CopyControl(OptionsForm& to, const OptionsForm& from, OptionSetting s, int 
     }
 }
 
+// Whether the stored competitive quarter (blanks trimmed) is a quarter the box takes as written.
+bool CompQuarterTaken(const std::string& storedQuarter) {
+    return NumberTextFault(storedQuarter, NumberRead::Any).empty() && !storedQuarter.empty() &&
+           IsCompetitiveQuarter(static_cast<float>(LeadingNumber(storedQuarter)));
+}
+
+// The competitive quarter the file holds as the form shows it: a quarter by its label, any other
+// text as written.
+std::string StoredCompQuarter(const StoredOptions& stored) {
+    const std::string quarter = TrimBlanks(stored.Value(OptionSetting::CompQuarter));
+    return CompQuarterTaken(quarter) ? QuarterLabelText(static_cast<float>(LeadingNumber(quarter))) : quarter;
+}
+
+// The competitive box's caption: ticked, the quarter the file holds (where it holds no quarter,
+// the first quarter a run competes in, as the note tells it).
+void CompetitiveCaption(OptionsForm& form) {
+    if (form.Gcompflagx == 0) {
+        form.compCaption = "Competitive Mode ";
+        return;
+    }
+    const float stored = static_cast<float>(LeadingNumber(TrimBlanks(form.storedCompQuarter)));
+    const std::optional<float> from = IsCompetitiveQuarter(stored) ? stored : FirstCompetingQuarter(stored);
+    form.compCaption = from ? "Competitive Mode starting in Quarter Number " + QuarterLabelText(*from)
+                            : "Competitive Mode, never competing";
+}
+
 }  // namespace
 
 int TabHelpContext(int tabIndex) {
@@ -178,11 +204,8 @@ OptionsSession LoadOptionsForm(const GameSettings& settings, const SystemPrinter
         untakenNote("Starting Position", storedPosition, "1 or 2", std::to_string(f.position), "choose");
     f.Gcompflagx = CompetitiveOn(s.Value(OptionSetting::Competitive)) ? 1 : 0;
     const std::string storedQuarter = TrimBlanks(s.Value(OptionSetting::CompQuarter));
-    const std::string usedQuarter = QuarterLabelText(static_cast<float>(LeadingNumber(storedQuarter)));
-    const bool quarterTaken = NumberTextFault(storedQuarter, NumberRead::Any).empty() &&
-                              !storedQuarter.empty() &&
-                              IsCompetitiveQuarter(static_cast<float>(LeadingNumber(storedQuarter)));
-    f.storedCompQuarter = quarterTaken ? usedQuarter : storedQuarter;
+    const bool quarterTaken = CompQuarterTaken(storedQuarter);
+    f.storedCompQuarter = StoredCompQuarter(s);
     if (f.Gcompflagx != 0) {
         f.CompQtr = f.storedCompQuarter;
         if (!quarterTaken)
@@ -225,18 +248,9 @@ void PrnComboClick(OptionsForm& form, int index) {
 }
 
 void CompetitiveClick(OptionsForm& form) {
-    if (form.Gcompflagx == 0) {
-        form.compCaption = "Competitive Mode ";
-        return;
-    }
-    // The quarter the game starts competing in: the stored quarter, or where the file holds no
-    // quarter (2.35, a word, nothing) the first quarter a run competes in, as the note tells it.
-    const float stored = static_cast<float>(LeadingNumber(TrimBlanks(form.storedCompQuarter)));
-    const std::optional<float> from = IsCompetitiveQuarter(stored) ? stored : FirstCompetingQuarter(stored);
-    form.compCaption = from ? "Competitive Mode starting in Quarter Number " + QuarterLabelText(*from)
-                            : "Competitive Mode, never competing";
+    CompetitiveCaption(form);
     // The box shows the quarter a save keeps: an empty one would keep none.
-    if (TrimBlanks(form.CompQtr).empty()) form.CompQtr = form.storedCompQuarter;
+    if (form.Gcompflagx != 0 && TrimBlanks(form.CompQtr).empty()) form.CompQtr = form.storedCompQuarter;
 }
 
 void ApplyPrinterSetup(OptionsForm& form, const std::string& chosen) {
@@ -395,8 +409,7 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
 }
 
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
-                 std::string* message) {
+                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message) {
     if (message) message->clear();
     const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
@@ -454,6 +467,11 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
         catalogue.ggameindex <= catalogue.ggamecount)
         catalogue.ggamename(catalogue.ggameindex) = TrimBlanks(settings.ggamename1);
     LoadEconomy(model, model.geconomy);
+
+    // The caption names the competitive quarter the file holds now: this save's, or another
+    // copy's that stays. A dialog kept open by a clash shows it so, and so does a later tick.
+    form.storedCompQuarter = StoredCompQuarter(now);
+    CompetitiveCaption(form);
 
     // The base moves on to the file as saved. A clashing setting stays changed on the form, so
     // that saving again writes it over the other copy's value.

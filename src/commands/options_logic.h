@@ -109,9 +109,9 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& for
 // message when the form was refused, the file could not be written (nothing saved), or another copy
 // changed some of the same settings to other values: those keep the other copy's values in the
 // file, every other change is saved, and the session's base moves on so that saving again puts
-// this form's values in.
+// this form's values in. After a write the form's competitive caption names the quarter the file
+// then holds.
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, const OptionsForm& form,
-                 std::string* message);
+                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message);
 
 }  // namespace tlx

@@ -51,7 +51,7 @@ struct OptionsFixture {
     }
     std::string Bytes() const { return test::ReadAll(ini); }
     OptionsSession Open() { return LoadOptionsForm(gs.settings, &profile); }
-    bool Save(OptionsSession& session, const OptionsForm& form, std::string* message) {
+    bool Save(OptionsSession& session, OptionsForm form, std::string* message) {
         return SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, message);
     }
     // What a save of the form would write, as key=value of the dialog's settings.

@@ -205,6 +205,47 @@ class OptionsDialogTest : public QObject {
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_competitive_ticked.png"));
     }
 
+    // A save that keeps the dialog open ("Not all saved": another copy saved other values for some
+    // of the same settings meanwhile) leaves a caption that names the quarter the file now holds:
+    // this save's, or the other copy's where that stays; a later tick names it too.
+    void aSaveKeepingTheDialogOpenCaptionsTheQuarterTheFileHolds() {
+        const struct {
+            const char* other;  // what the other copy saved meanwhile
+            const char* key;
+            const char* value;
+            const char* held;  // the quarter the file holds after this dialog's save
+        } cases[] = {
+            {"another economy", "Economy", "3", "3.1"},
+            {"another quarter", "CompQuarter", "4.1", "4.1"},
+        };
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            Open(p);
+            Parms d(*p.gs, &p.profile);
+            std::string message;
+            d.setMessageShow([&](const std::string& m) { message = m; });
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            d.competitiveBox()->click();
+            d.competitiveBox()->click();
+            QCOMPARE(d.competitiveBox()->text(), QString("Competitive Mode starting in Quarter Number 2.4"));
+            d.compQtrBox()->setText("3.1");
+            d.economyButton(4)->setChecked(true);
+            WritePrivateProfileString("Data01", c.key, c.value, p.Ini());
+            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            QVERIFY2(message.starts_with("Not all saved"), c.other);
+            QVERIFY2(d.isVisible(), c.other);
+            QCOMPARE(p.Key("DATA01", "CompQuarter"), std::string(c.held));
+            const QString caption = QString("Competitive Mode starting in Quarter Number ") + c.held;
+            QCOMPARE(d.competitiveBox()->text(), caption);
+            if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+                QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_not_all_saved.png"));
+            d.competitiveBox()->click();
+            d.competitiveBox()->click();
+            QCOMPARE(d.competitiveBox()->text(), caption);
+        }
+    }
+
     // Enter in a text box moves on: only "&Cancel", the close box (or Escape, which asks first)
     // and "&Save and Return" end the dialog, so a typed name is never thrown away by a key.
     void enterKeepsWhatWasTyped() {
