@@ -11,6 +11,8 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "ui/click_label.h"
+#include "ui/input_during_work.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {

@@ -15,6 +15,7 @@
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/qt_printer_catalog.h"
 #include "ui/report_dialog.h"
 #include "ui/ui_common.h"

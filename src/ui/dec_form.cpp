@@ -23,6 +23,12 @@
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "state/game_limits.h"
+#include "ui/click_label.h"
+#include "ui/fitted_text.h"
+#include "ui/input_during_work.h"
+#include "ui/keyboard_focus.h"
+#include "ui/keyboard_rules.h"
+#include "ui/message_boxes.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {

@@ -24,6 +24,11 @@
 #include "platform/profile_file.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
+#include "ui/fitted_text.h"
+#include "ui/input_during_work.h"
+#include "ui/keyboard_focus.h"
+#include "ui/keyboard_rules.h"
+#include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
 
 namespace tlx::ui {

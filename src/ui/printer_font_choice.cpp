@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "commands/options_logic.h"
+#include "ui/keyboard_focus.h"
+#include "ui/message_boxes.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {

@@ -27,6 +27,11 @@
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
 #include "state/scoped_flag.h"
+#include "ui/fitted_text.h"
+#include "ui/input_during_work.h"
+#include "ui/keyboard_focus.h"
+#include "ui/keyboard_rules.h"
+#include "ui/message_boxes.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
 

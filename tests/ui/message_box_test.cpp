@@ -14,6 +14,7 @@
 #include "platform/registry_store.h"
 #include "platform/write_failure.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/report_dialog.h"
 #include "ui/ui_common.h"

@@ -2,6 +2,7 @@
 // created at first start; never the executable's folder.
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cerrno>

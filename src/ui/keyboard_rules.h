@@ -1,0 +1,34 @@
+// The keys as desktop programs have them: a dialog's Escape and Enter, the arrows of an
+// exclusive group of radio buttons, and Alt with a letter that no command takes.
+#pragma once
+
+#include <QList>
+
+class QDialog;
+class QKeyEvent;
+class QRadioButton;
+class QWidget;
+
+namespace tlx::ui {
+
+// A dialog that holds typed work has no default button, so no key can close it by surprise.
+void NoDefaultButtons(QDialog* dialog);
+
+// The keys of such a dialog, from its keyPressEvent: Escape does what the close box does (a
+// dialog holding changes asks first); Enter clicks the push button that has the focus and
+// otherwise moves the focus on to the next control that is not a push button, as Tab does.
+// Returns true when the key was one of these and was handled.
+bool HandleDialogKey(QDialog* dialog, QKeyEvent* event);
+
+// Radio buttons that are one exclusive choice, as desktop programs have them: Tab enters the
+// group at the chosen button (at the first when none is) and the next Tab leaves it; the arrow
+// keys move and choose as they go: Left and Right through the group in the order given, round
+// from the last to the first, Up and Down along the columns the buttons are laid out in (round
+// from the last row to the first; a group in one row goes through its order).
+void ExclusiveGroup(const QList<QRadioButton*>& buttons);
+
+// An Alt+letter with no command behind it types nothing into the window's text boxes (those it
+// has now): a key that was meant for a command never edits a value.
+void NoAltTyping(QWidget* window);
+
+}  // namespace tlx::ui
