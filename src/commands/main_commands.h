@@ -1,22 +1,20 @@
-// The main window's commands without the window: start-up, the game list, New Game, Enter
-// Decisions, Run, Print Reports, Set Options, About, Exit, the Utilities messages and the period
-// box. The Qt window binds its controls to MainCommands and implements MainWindowHost.
+// The main window's commands without the window. MainCommands holds them, one file a command
+// group: start-up, the game list, New Game and Set Options (main_commands_startup.cpp); Enter
+// Decisions and Run (main_commands_run.cpp); Print Reports and why it is off
+// (main_commands_print.cpp); the period box (main_commands_period_box.cpp); About, Exit and the
+// Utilities messages here (main_commands.cpp). The Qt window binds its controls to MainCommands
+// and implements MainWindowHost.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "commands/game_state.h"
-#include "decisions/decision_file_access.h"
-#include "decisions/decision_state.h"
+#include "commands/main_commands_period_box.h"
+#include "commands/main_commands_print.h"
+#include "commands/main_commands_startup.h"
 #include "gamefiles/new_game.h"
-#include "gamefiles/open_game.h"
 #include "platform/system_printer_profile.h"
-#include "printing/page_writer.h"
-#include "printing/print_job.h"
-#include "printing/print_settings.h"
-#include "printing/report_dialog_logic.h"
-#include "state/model_state.h"
 
 namespace tlx {
 
@@ -25,52 +23,15 @@ inline const std::string kProgramTitle = "Tellerix Bank Game XII";
 // The status line's text before any command wrote to it: ten blanks.
 inline const std::string kEmptyStatus = "          ";
 
-// What the options dialog says when it opens for a game New Game has just made: that it is new,
-// and what to set before Save and Return. firstStart: the settings file listed no game, so the
-// program made this one itself at start-up. madeFolder: the program folder this start made
-// (ProgramFolderMade), told first; empty when it was there.
-std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
-                               const std::string& madeFolder = "");
-// What start-up says of the program folder it made: "the program folder <folder> did not exist
-// and was made", and when TELLERIX_HOME named it, so.
-std::string ProgramFolderMadeNote(const std::string& folder);
-
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
 std::string SettingsFilePath();
 
-// What the report files of a run are named after: its game's name when it ran and the label of the
-// quarter it ran. The run result must hold a run.
-ReportFileNaming ReportFileNamingOf(const RunResult& run);
-
-// The report dialog over the open game's run result: its set-up (Form_Load), its Reset, and its
-// Print command (MenuPrintClick), which prints the run result under the printer and font the
-// game's settings name and writes the printed quarter, the game's printer, print settings and
-// print outcome. Without a run result there is nothing to print: the dialog has no bank, and Print
-// prints nothing and says why in the print outcome.
-void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog);
-void ReportDialogReset(GameState& gs, ReportDialogModel& dialog);
-void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx);
-// What the Print command says when there is no run result to print.
-inline const std::string kNothingToPrint = "Nothing was printed: the game has no run to report; Run it first";
-
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
 // Returns true when "kor" was found (the developer sheet starts afresh then).
 bool ReadDeveloperSwitches(DeveloperSwitches& switches, const std::string& commandLine);
-
-// The period box: its text, a key typed into it and leaving it.
-std::string PeriodBoxText(const CycleState& cycles);
-// A quarter the box moves to is made current with all that follows from it (SetCurrentCycle).
-// "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
-// swallowed and the box rewritten); any other key returns false and goes into the box.
-bool PeriodBoxKeyPress(ModelState& model, char key);
-// Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
-// lower one); the box is then rewritten with PeriodBoxText. A text that is not wholly a number
-// ("2,3"), or a quarter outside those limits, keeps the current quarter and returns why; a taken
-// or emptied text returns "".
-std::string PeriodBoxLostFocus(ModelState& model, const std::string& text);
 
 // The About box's text, line by line: the title under 19 blank lines, and the diagnostic block
 // (program, data folder, decision file, error fields, printer, current quarter) that a click on
@@ -127,19 +88,17 @@ class MainCommands : private NewGameHost {
 
     const MainView& View() const { return view_; }
 
+    // A game is selected: the commands that act on a game may run.
+    bool HasGame() const;
+    bool Running() const { return running_; }
+    bool GameCommandsEnabled() const { return HasGame() && !running_; }
+
+    // Start-up and the game list (main_commands_startup.cpp).
     // Start-up after the splash is shown: reset, settings file, period tables, game list (a first
     // game when there is none), the start-up game with its economy, header and quarter.
     void Startup();
-
     void NewGame();
-    void EnterDecisions();
-    // The button first rewrites the period box with the current quarter; the menu item does not.
-    void RunButton();
-    void FullCycle();
-    void PrintReports();
     void SetOptions();
-    void About();
-    void Exit();
     // A list entry chosen by the user (list index from 0 of the list as shown). The list is read
     // again first: the game chosen is the one the entry showed, wherever it now stands.
     void ChooseGame(int listIndex);
@@ -149,24 +108,15 @@ class MainCommands : private NewGameHost {
     // so, and false is returned. A file that cannot be read now leaves the list as it was. The
     // window calls it whenever it is activated; the commands that use the list call it first.
     bool RefreshGames();
-    // The chosen game's quarter as the settings file holds it now, when another copy of the
-    // program has run or moved the game since this copy last read or wrote that quarter and this
-    // copy still stands where it then was: the period box follows, and the status line says so,
-    // so that what is entered next goes to the quarter the game stands at. A quarter the teacher
-    // chose here (typed into the box, or the one the decision form showed last) stays. Returns
-    // true when the quarter followed. The window calls it whenever it is activated, and Enter
-    // Decisions before it opens the form.
-    bool FollowFileQuarter();
-    // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
-    void Utility(const std::string& item);
-    void PeriodKey(char key, bool* swallowed);
-    // Returns false when the typed label was refused (the status line says why).
-    bool PeriodLeave(const std::string& text);
 
-    // A game is selected: the commands that act on a game may run.
-    bool HasGame() const;
-    bool Running() const { return running_; }
-    bool GameCommandsEnabled() const { return HasGame() && !running_; }
+    // Enter Decisions and Run (main_commands_run.cpp).
+    void EnterDecisions();
+    // The button first rewrites the period box with the current quarter; the menu item does not.
+    void RunButton();
+    void FullCycle();
+
+    // Print Reports (main_commands_print.cpp).
+    void PrintReports();
     // There is a run result (GameState::run), and the game and the quarter after the one run are
     // those of the run. Options saved since leave it on: the print is the run's and says so.
     bool PrintEnabled() const;
@@ -176,7 +126,26 @@ class MainCommands : private NewGameHost {
     // going on.
     std::string PrintOffReason() const;
 
+    // The period box (main_commands_period_box.cpp).
+    void PeriodKey(char key, bool* swallowed);
+    // Returns false when the typed label was refused (the status line says why).
+    bool PeriodLeave(const std::string& text);
+    // The chosen game's quarter as the settings file holds it now, when another copy of the
+    // program has run or moved the game since this copy last read or wrote that quarter and this
+    // copy still stands where it then was: the period box follows, and the status line says so,
+    // so that what is entered next goes to the quarter the game stands at. A quarter the teacher
+    // chose here (typed into the box, or the one the decision form showed last) stays. Returns
+    // true when the quarter followed. The window calls it whenever it is activated, and Enter
+    // Decisions before it opens the form.
+    bool FollowFileQuarter();
+
+    void About();
+    void Exit();
+    // The five Utilities items: "Archive", "Backup", "Import", "Export", "Remove".
+    void Utility(const std::string& item);
+
   private:
+    // Start-up and the game list.
     void AppendAndSelectGame(const std::string& name, int position) override;
     void ShowGameOptions() override;
     void SelectGame(int listIndex);
@@ -197,9 +166,8 @@ class MainCommands : private NewGameHost {
     // CreateNewGame with the notes of this attempt alone, and why it made no game when it made none.
     bool MakeNewGame();
     std::string NoNewGameReason() const;
-    void ShowHeader();
-    // The header and the game's entry in the list, as the game's files were last read.
-    void ShowOpenGame();
+
+    // Print Reports.
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.
@@ -213,6 +181,11 @@ class MainCommands : private NewGameHost {
     // economy, the starting position, competitive mode"); "" when none do. The players and print
     // options, which no report shows, are not among them.
     std::string OptionsChangedSinceRun() const;
+
+    // Shared by the groups.
+    void ShowHeader();
+    // The header and the game's entry in the list, as the game's files were last read.
+    void ShowOpenGame();
     // The text with the settings or decision-file warnings after it, when there are any.
     static std::string WithNote(const std::string& text, const std::string& note);
 

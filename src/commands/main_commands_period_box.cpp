@@ -1,0 +1,111 @@
+// The period box: the quarter it shows, stepped with "+" and "-", typed, or followed to where
+// another copy of the program moved the game.
+#include "commands/main_commands_period_box.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "commands/main_commands.h"
+#include "decisions/decision_validation.h"
+#include "gamefiles/options_settings.h"
+#include "platform/profile_file.h"
+#include "platform/text_trim.h"
+#include "state/game_limits.h"
+#include "state/period_tables.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr float kHighestPeriod = 5.1f;  // the label of kHighestStoredCycle, after the run of 4.4
+
+}  // namespace
+
+std::string PeriodBoxText(const CycleState& cycles) {
+    return CycleLabelText(cycles, cycles.gcurrentcycle);
+}
+
+bool PeriodBoxKeyPress(ModelState& model, char key) {
+    const int c = model.gcurrentcycle;
+    if (key == '+') {
+        if (c < kLastTableCycle && model.gcyclelabel(c).f() < kHighestPeriod) SetCurrentCycle(model, c + 1);
+        return true;
+    }
+    if (key == '-') {
+        if (c > kFirstCycle && model.gcyclelabel(c).f() > model.glowp.f()) SetCurrentCycle(model, c - 1);
+        return true;
+    }
+    return false;
+}
+
+std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
+    const CycleState& cycles = model;
+    // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
+    std::string hint;
+    const std::optional<double> typed = ReadTypedNumber(text, &hint);
+    const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
+    if (!typed) {
+        if (TrimBlanksAndTabs(text).empty()) return "";
+        return "\"" + text + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
+    }
+    // A value beyond single precision is no quarter (and must not be narrowed).
+    if (!std::isfinite(*typed) || std::fabs(*typed) > 1e30) return "\"" + text + "\" is not a quarter" + kept;
+    const float v = static_cast<float>(*typed);
+    if (v > kHighestPeriod || v < cycles.glowp.f())
+        return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
+               QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(kHighestPeriod) + kept;
+    for (int i = 2; i <= kLastTableCycle - 1; ++i) {
+        if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
+            SetCurrentCycle(model, i);
+            return "";
+        }
+    }
+    return "";
+}
+
+bool MainCommands::FollowFileQuarter() {
+    if (running_ || !HasGame() || gs_.settings.ginifile.empty() || quarterFromForm_) return false;
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (!file.Read()) return false;
+    const std::optional<std::string> now = FindCurrentCycle(file.Text(), gs_.settings.gsection);
+    // Unchanged since this copy read or wrote it, or left behind on purpose here.
+    if (now == gs_.settings.gfilecurrentcycle ||
+        gs_.model.gcurrentcycle != StoredCycle(gs_.settings.gfilecurrentcycle))
+        return false;
+    gs_.settings.gfilecurrentcycle = now;
+    const int cycle = StoredCycle(now);
+    if (cycle == gs_.model.gcurrentcycle) return false;
+    // A run made here that could be printed still can: the game moved on from where it left it,
+    // as when another copy's quarter was kept at the end of the run.
+    if (PrintEnabled()) gs_.run.standsAt = static_cast<int16_t>(cycle);
+    SetCurrentCycle(gs_.model, cycle);
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = "Another copy of the program moved the game to Quarter " + view_.period +
+                   ", which the period box now shows";
+    ShowPrintOffReason(false);
+    return true;
+}
+
+void MainCommands::PeriodKey(char key, bool* swallowed) {
+    *swallowed = key == '+' || key == '-';
+    if (running_ || !HasGame()) return;
+    if (PeriodBoxKeyPress(gs_.model, key)) {
+        view_.period = PeriodBoxText(gs_.model);
+        ShowPrintOffReason();
+    }
+}
+
+bool MainCommands::PeriodLeave(const std::string& text) {
+    if (running_ || !HasGame()) return true;
+    const std::string refused = PeriodBoxLostFocus(gs_.model, text);
+    view_.period = PeriodBoxText(gs_.model);
+    if (!refused.empty()) {
+        view_.status = refused;
+        return false;
+    }
+    ShowPrintOffReason();
+    return true;
+}
+
+}  // namespace tlx

@@ -1,0 +1,286 @@
+// Print Reports and the report dialog over the last run: when printing is on and why it is off,
+// what changed since the run, and which report files the print wrote.
+#include "commands/main_commands_print.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/printer_ops.h"
+#include "commands/run_game.h"
+#include "decisions/decision_file_access.h"
+#include "decisions/decision_state.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/history_presets.h"
+#include "gamefiles/options_settings.h"
+#include "printing/pdf_naming.h"
+#include "state/economy.h"
+#include "state/game_limits.h"
+#include "state/period_tables.h"
+
+namespace tlx {
+
+namespace {
+
+// The report files a print run of the shown quarter may write, as they stood: the PDF files of
+// the banks and the instructor pages, and the banks' comma-separated files.
+struct ReportFileState {
+    std::string path;
+    bool pdf = false;
+    bool exists = false;
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+};
+
+std::vector<ReportFileState> ReportFiles(const RunResult& run) {
+    const ReportFileNaming naming = ReportFileNamingOf(run);
+    std::vector<ReportFileState> files;
+    for (int b = 1; b <= kMaxBanks; ++b) {
+        files.push_back({BankPdfFileName(naming, b), true});
+        files.push_back({BankCsvFileName(naming, b), false});
+    }
+    for (int group = 1; group <= 2; ++group) files.push_back({InstructorPdfFileName(naming, group), true});
+    for (ReportFileState& f : files) {
+        std::error_code ec;
+        f.exists = std::filesystem::is_regular_file(f.path, ec);
+        if (!f.exists) continue;
+        f.written = std::filesystem::last_write_time(f.path, ec);
+        f.size = std::filesystem::file_size(f.path, ec);
+    }
+    return files;
+}
+
+// Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
+// that the teacher can find them; empty when it wrote none.
+std::string WrittenReportFilesNote(const RunResult& run, const std::vector<ReportFileState>& before) {
+    const std::vector<ReportFileState> after = ReportFiles(run);
+    bool pdf = false, csv = false;
+    std::string folder;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        const ReportFileState &a = after[i], &b = before[i];
+        if (!a.exists || (b.exists && a.written == b.written && a.size == b.size)) continue;
+        (a.pdf ? pdf : csv) = true;
+        if (folder.empty()) folder = std::filesystem::path(a.path).parent_path().string();
+    }
+    if (!pdf && !csv) return "";
+    const std::string kinds = pdf && csv ? "PDF and CSV files" : pdf ? "PDF files" : "CSV files";
+    return "the " + kinds + " are in " + folder;
+}
+
+}  // namespace
+
+ReportFileNaming ReportFileNamingOf(const RunResult& run) {
+    return ReportFileNaming{run.gameName, run.model->gcyclelabel(run.cycle)};
+}
+
+void ReportDialogLoad(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) {
+        dialog = ReportDialogModel{};
+        CountSelectedPages(dialog);
+        return;
+    }
+    ReportsFormLoad(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
+}
+
+void ReportDialogReset(GameState& gs, ReportDialogModel& dialog) {
+    if (!gs.run.Holds()) return;
+    MenuResetClick(ReportDialogInput{*gs.run.model, gs.run.cycle, gs.print}, gs.reportsReload, dialog);
+}
+
+void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext& ctx) {
+    if (!gs.run.Holds()) {
+        gs.printOutcome = PrintOutcome{};
+        gs.printOutcome.gprintfailed = -1;
+        gs.printOutcome.gprintproblem = kNothingToPrint;
+        return;
+    }
+    // A settings file that cannot take the default printer's name still prints with it; why it
+    // was not named is kept for the status line.
+    ReportPrinterChoice choice = ReadPrintChoice(gs.settings);
+    if (choice.printer.empty())
+        choice.printer = NameDefaultPrinter(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter);
+    const PrintRunInput input{*gs.run.model, gs.run.cycle, choice, gs.run.gameName};
+    MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
+}
+
+bool MainCommands::PrintEnabled() const {
+    // The reports print the run's banks, names and figures: options saved since (here or by another
+    // copy) leave them as they are, and the print says so (OptionsChangedSinceRun).
+    const RunResult& run = gs_.run;
+    // At the quarter after the run, or where the run left the game when the settings file kept
+    // another quarter (another copy's, or the quarter run when it could not be written).
+    return run.Holds() && !running_ && HasGame() && gs_.catalogue.ggamenumber == run.game &&
+           (gs_.model.gcurrentcycle == run.cycle + 1 || gs_.model.gcurrentcycle == run.standsAt);
+}
+
+std::string MainCommands::PrintOffReason() const {
+    // Every reason PrintEnabled() gives for a game shown, so that the button is never off unsaid.
+    const RunResult& run = gs_.run;
+    if (running_ || !HasGame() || PrintEnabled()) return "";
+    // A game past the last quarter that can be run, or before the first, is not run as it stands:
+    // the box must move first.
+    const float at = gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f();
+    const std::string next =
+        at > LastDecidedLabel(gs_.model).f()
+            ? "Quarter " + QuarterLabelText(LastDecidedLabel(gs_.model)) +
+                  " is the last that can be run, so the period box must go back to it first"
+        : gs_.model.gcurrentcycle < 1
+            ? "Quarter " + QuarterLabelText(FirstRunLabel(gs_.model)) +
+                  " is the first that can be run, so the period box must go forward first"
+            : "the next Run replays to Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    // The reports print a run of this sitting: a game run before the program started has none.
+    if (!run.Holds())
+        return "Print Reports waits for a run: " + next +
+               (gs_.model.grunfailed != 0 ? ", the last run failed"
+                                          : ", no run was made since the program started");
+    if (gs_.catalogue.ggamenumber != run.game)
+        return "Print Reports waits for a run: " + next + ", the last run was of " + run.gameName;
+    return "Print Reports waits for a run: " + next + ", the last run ended with " +
+           CycleLabelText(gs_.model, run.cycle);
+}
+
+std::string MainCommands::DecisionsChangedSinceRun() const {
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || run.decisions.size() != static_cast<size_t>(kDecisionValues)) return "";
+    // The file as a run would read it now, the history quarters set as every run sets them.
+    auto now = std::make_unique<DecisionTable>();
+    DecisionStatus status;
+    ReadDecisionFile(gs_.settings, *now, status, run.game);
+    if (!status.gdecstatus.empty()) return "";
+    auto d = std::make_unique<DecisionValues>();
+    LoadNewDec(*now, *d);
+    std::string changed;
+    for (int c = 1; c <= run.cycle; ++c) {
+        const int year = gs_.model.gcycleyear(c), quarter = gs_.model.gcyclequarter(c);
+        for (int bank = 1; bank <= std::min<int>(run.banks, kMaxBanks); ++bank) {
+            const int start = DecisionBlockStart(year, quarter, bank);
+            if (start < 0 || std::memcmp(now->gdecbuf.data() + start, run.decisions.data() + start,
+                                         kBlockDecisions * sizeof(Single)) == 0)
+                continue;
+            if (!changed.empty()) changed += ", ";
+            changed += "Bank " + std::to_string(bank) + " in " + std::to_string(year) + "." +
+                       std::to_string(quarter);
+        }
+    }
+    return changed;
+}
+
+std::string MainCommands::OptionsChangedSinceRun() const {
+    const RunResult& run = gs_.run;
+    if (!run.Holds() || !HasGame()) return "";
+    // The options as the next Run would read them, into a store of their own: the working state
+    // stays as the windows left it.
+    auto now = MakeGameState();
+    InitPeriodTables(now->model);
+    now->settings = gs_.settings;
+    now->catalogue = gs_.catalogue;
+    now->model.gcurrentcycle = gs_.model.gcurrentcycle;
+    // A file that cannot be read now tells nothing of the options.
+    if (!ReadOpenGame(*now).empty()) return "";
+    const ModelState& was = *run.model;
+    const ModelState& is = now->model;
+    std::vector<std::string> changed;
+    const int banks = BanksInPlayAt(is, is.ggamebanks, run.cycle);
+    if (banks != run.banks) changed.push_back("the banks in play");
+    for (int k = 1; k <= std::min({banks, static_cast<int>(run.banks), kMaxBanks}); ++k)
+        if (is.gbankname(k) != was.gbankname(k)) changed.push_back("Bank " + std::to_string(k) + "'s name");
+    if (now->catalogue.ggamename(now->catalogue.ggameindex) != run.gameName)
+        changed.push_back("the game's name");
+    // As the run reads them: an economy other than 2..8 is the first, a position other than 1 the
+    // second, and competitive mode is "Y" in either case, from its quarter on.
+    if (EconomyInUse(is.geconomy) != EconomyInUse(was.geconomy)) changed.push_back("the economy");
+    if ((is.gposition == 1) != (was.gposition == 1)) changed.push_back("the starting position");
+    if (CompetitiveOn(is.gcompetitive) != CompetitiveOn(was.gcompetitive) ||
+        (CompetitiveOn(is.gcompetitive) && is.gcompquarter.f() != was.gcompquarter.f()))
+        changed.push_back("competitive mode");
+    std::string list;
+    for (const std::string& c : changed) list += (list.empty() ? "" : ", ") + c;
+    return list;
+}
+
+void MainCommands::PrintReports() {
+    if (!PrintEnabled() || !RefreshGames()) return;
+    const RunResult& run = gs_.run;
+    const std::string label = CycleLabelText(*run.model, run.cycle);
+    view_.status = "Running Reports " + label;
+    host_.Refresh();
+    const std::vector<ReportFileState> before = ReportFiles(run);
+    gs_.fileNotes.gsettingswriteerror.clear();
+    // The reports are the run's; decisions saved since would leave them at odds with the file. A
+    // Run from the period box as it stands replays the quarter after theirs, so the advice names
+    // the quarter printed.
+    const std::string rerun = "type " + label + " in the Period box and Run it";
+    const auto tellChanged = [&](const std::string& what, const std::string& used) {
+        host_.ShowMessage(kProgramTitle, what + ". The reports print the " + used +
+                                             " the run used; to bring them up to date, " + rerun + ".");
+    };
+    const std::string changed = DecisionsChangedSinceRun();
+    if (!changed.empty()) tellChanged("The decisions of " + changed + " changed since the run", "decisions");
+    // So are the reports' banks, names and figures, whatever options were saved since.
+    const std::string options = OptionsChangedSinceRun();
+    if (!options.empty()) tellChanged("The game's options changed since the run: " + options, "options");
+    if (!host_.ShowReportDialog(gs_)) {
+        view_.status = "Reports cannot be printed: this version has no report dialog";
+        return;
+    }
+    // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
+    // files that were written are in the program folder, which the status line names. The report
+    // dialog named every file that could not be written as its print ended.
+    const std::string written = WrittenReportFilesNote(run, before);
+    std::string failure = PrintFailureStatus(gs_.printOutcome);
+    // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
+    if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
+    // The dialog's advice on choosing copies no longer applies once it is closed.
+    if (failure == kNothingChosen)
+        failure =
+            "Nothing was printed and no file was written: no copies were chosen and no instructor "
+            "report was ticked";
+    view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
+    // A printer named in the settings that this machine lacks: the reports went elsewhere.
+    if (!written.empty() || !failure.empty())
+        view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
+    view_.status = WithNote(view_.status, written);
+    // A game's name that a file name cannot hold as it is: the teacher looking for the files is
+    // told under what name they are.
+    if (!written.empty() || !gs_.printOutcome.gprintunwritten.empty())
+        view_.status = WithNote(view_.status, FileNameChangeNote(run.gameName));
+    view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
+    if (!changed.empty())
+        view_.status = WithNote(view_.status,
+                                "the decisions changed since the run: to bring the reports up "
+                                "to date, " +
+                                    rerun);
+    if (!options.empty())
+        view_.status = WithNote(
+            view_.status, "the options changed since the run: to bring the reports up to date, " + rerun);
+    // The default printer that the settings file could not be told of.
+    if (!gs_.fileNotes.gsettingswriteerror.empty())
+        view_.status = WithNote(view_.status,
+                                SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                    ", so the default printer was used but not saved as the game's printer");
+}
+
+void MainCommands::ShowPrintOffReason(bool alone) {
+    const std::string why = PrintOffReason();
+    // A reason the line still gives goes, alone or after what it followed, when it is no longer
+    // true or is to be given again after what the line now says.
+    if (!reasonShown_.empty() && (why != reasonShown_ || !alone)) {
+        const std::string after = "; " + reasonShown_;
+        if (view_.status == reasonShown_)
+            view_.status = kEmptyStatus;
+        else if (view_.status.size() > after.size() && view_.status.ends_with(after))
+            view_.status.resize(view_.status.size() - after.size());
+    }
+    if (!why.empty()) view_.status = alone ? why : WithNote(view_.status, why);
+    reasonShown_ = why;
+}
+
+}  // namespace tlx

@@ -1,0 +1,131 @@
+// Enter Decisions and Run: the decision form opened at the quarter the game stands at, and the
+// replay to the period box's quarter with what the status line says of its outcome.
+#include <string>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/run_game.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/options_settings.h"
+#include "simulation/cycle_runner.h"
+#include "state/economy.h"
+#include "state/period_tables.h"
+#include "state/scoped_flag.h"
+
+namespace tlx {
+
+namespace {
+
+// Yields to the window system while the replay runs and starts the idle timer at its end.
+class WindowRunObserver : public RunObserver {
+  public:
+    explicit WindowRunObserver(MainWindowHost& host) : host_(host) {}
+    void QuarterCompleted(const ModelState&) override { host_.PumpEvents(); }
+    void RunCompleted(const ModelState&) override {
+        host_.StartIdleTimer();
+        host_.PumpEvents();
+    }
+
+  private:
+    MainWindowHost& host_;
+};
+
+}  // namespace
+
+void MainCommands::EnterDecisions() {
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    // Decisions go to the quarter the game stands at: where another copy ran it on to, unless the
+    // teacher chose a quarter here.
+    const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
+    view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    host_.Refresh();
+    gs_.decisionStatus.gdecstatus.clear();
+    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.gsettingsnote.clear();
+    // The form offers the banks and names the game's files hold now, whoever saved them, at the
+    // quarter the period box shows; its rate limits follow the economy the file names.
+    // A settings file that cannot be read leaves the form with what this copy read before.
+    std::string unread = ReadOpenGame(gs_);
+    if (!unread.empty()) unread += ", so the decision form showed the banks and names read before";
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    ShowOpenGame();
+    host_.ShowDecisionForm(gs_);
+    quarterFromForm_ = true;
+    // The quarter the form showed last is the one the next Run replays to: the period box says so.
+    view_.period = PeriodBoxText(gs_.model);
+    reasonShown_ = PrintOffReason();
+    std::string finished =
+        "Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    if (!followedTo.empty())
+        finished =
+            WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
+    for (const std::string* note : {&gs_.decisionStatus.gdecstatus, &gs_.fileNotes.gsettingsnote, &unread})
+        finished = WithNote(finished, *note);
+    view_.status = WithNote(finished, reasonShown_);
+}
+
+void MainCommands::RunButton() {
+    if (!GameCommandsEnabled()) return;
+    view_.period = PeriodBoxText(gs_.model);
+    FullCycle();
+}
+
+void MainCommands::FullCycle() {
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    // The decision file ends with 4.4: a game standing after it has nothing left to run.
+    if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
+                       QuarterLabelText(LastDecidedLabel(gs_.model)) + " is the last quarter that can be run";
+        return;
+    }
+    // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
+    // on a quarter and offer reports of an empty state.
+    if (gs_.model.gcurrentcycle < 1) {
+        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
+                       QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run";
+        return;
+    }
+    RunQuartersSave saved;
+    {
+        const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
+        host_.SetBusy(true);
+        view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+        host_.Refresh();
+        WindowRunObserver observer(host_);
+        saved = RunCommand(gs_, &observer);
+    }
+    // A decision file that is missing, unreadable, short or long is named after the outcome, whether
+    // the run failed on it or got through: a missing one leaves the decisions empty but for the
+    // history presets, and what a short one lacks reads as a new decision file holds it.
+    if (!gs_.run.Holds()) {
+        const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
+                                        ? std::string()
+                                        : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                                              ", so the highest quarter run was not saved";
+        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved);
+        return;
+    }
+    // The run read the game's header and settings; the printers come with them.
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    ShowOpenGame();
+    quarterFromForm_ = false;  // the game stands where the Run saved it, or where the file keeps it
+    // The period box shows the quarter the settings file holds, which the next Run replays to.
+    const std::string finished =
+        "Finished Running Cycle " + CycleLabelText(gs_.model, gs_.model.glastruncycle);
+    const std::string held = CycleLabelText(gs_.model, saved.current);
+    std::string status = finished;
+    if (!saved.saved)
+        // A quarter that was not saved leads: the next Run replays the same quarter again.
+        status = "The game's quarter was not saved: " + SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                 "; the game stays at Quarter " + held + ", which the next Run replays; " + finished;
+    else if (saved.moved)
+        status = finished + "; another copy of the program has moved the game on to Quarter " + held +
+                 ": the settings file keeps that quarter, and the next Run replays to it";
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
+    // Print Reports stays off after a run that another copy overtook (a quarter moved, banks
+    // added meanwhile): the line says why, as it does wherever the button is off.
+    ShowPrintOffReason(false);
+}
+
+}  // namespace tlx

@@ -1,0 +1,304 @@
+// Start-up, the game list, New Game and Set Options: which game the window shows, and the
+// settings file read again whenever another copy of the program may have changed its games.
+#include "commands/main_commands_startup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/game_settings.h"
+#include "gamefiles/settings_text.h"
+#include "platform/file_replace.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "state/economy.h"
+#include "state/period_tables.h"
+
+namespace tlx {
+
+std::string ProgramFolderMadeNote(const std::string& folder) {
+    const char* named = std::getenv(kProgramHomeVariable);
+    return "the program folder " + folder + " did not exist and was made" +
+           (named && *named ? std::string(", as ") + kProgramHomeVariable + " names it" : std::string());
+}
+
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart, const std::string& madeFolder) {
+    std::string folder;
+    if (!madeFolder.empty()) {
+        folder = ProgramFolderMadeNote(madeFolder) + ". ";
+        folder[0] = 'T';
+    }
+    const std::string made =
+        firstStart ? "The settings file lists no game yet, so a new game, " + gameName + ", was made."
+                   : "A new game, " + gameName + ", was made.";
+    return folder + made +
+           " Set its name (Course Identification), its banks and their players (Bank Names) and its "
+           "options, then Save and Return.";
+}
+
+void MainCommands::Startup() {
+    ResetGameState(gs_);
+    gs_.reportsReload.greportsreload = -1;
+    gs_.settings.ginifile = SettingsFilePath();
+    InitPeriodTables(gs_.model);
+    gs_.fileNotes.gsettingsnote.clear();
+    view_.games.clear();
+    view_.selected = -1;
+    gs_.catalogue.ggameindex = 0;
+    gs_.run = RunResult{};
+    // A folder this start made is told first, whatever follows: a mistyped TELLERIX_HOME makes a
+    // new, empty folder, and its fresh game must not look like the class's games lost.
+    madeFolder_ = ProgramFolderMade() ? ProgramFolder() : "";
+    SetProgramFolderMade(false);
+    const std::string folderNote = madeFolder_.empty() ? "" : ProgramFolderMadeNote(madeFolder_);
+
+    // One read of the settings file for the whole start-up: the game list, the file's check and
+    // the chosen game's header and settings take their keys from it (a large file read for each
+    // took seconds).
+    ProfileSnapshot file(gs_.settings.ginifile);
+    // A settings file that is there but cannot be read (a link to a share that is not mounted)
+    // holds the games all the same: no first game is made in its place and nothing is written.
+    if (const std::string why = file.Read() ? "" : UnreadableReason(gs_.settings.ginifile); !why.empty()) {
+        OpenNoGame((why.rfind(gs_.settings.ginifile, 0) == 0
+                        ? why
+                        : "The settings file " + gs_.settings.ginifile + " cannot be read (" + why + ")") +
+                   "; no game is opened");
+        return;
+    }
+
+    ScanGames(gs_.catalogue, file, gs_.print, gs_.fileNotes);
+    // A file with no section the program knows (an unclosed "[DATA01", garbage) is not taken for
+    // an empty one: it is said, and no game is added to it or read from it. A file that lists
+    // games but also holds text it cannot read (a second game's header cut off) says so too, so
+    // that no game leaves the list without a word; nothing is written into either.
+    const std::string fileNote = SettingsFileNote(file, gs_.catalogue.ggamecount);
+    if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
+        OpenNoGame(fileNote + "; no game is opened");
+        return;
+    }
+    std::string note = WithNote(WithNote(folderNote, gs_.fileNotes.gsettingsnote), fileNote);
+    host_.PumpEvents();
+    const int count = gs_.catalogue.ggamecount;
+    for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
+
+    // No game: a first one is made, and its options dialog opens at once. When none could be made
+    // there is no game to read or to write defaults for: the line says why, once.
+    if (gs_.catalogue.ggamecount < 1) {
+        newGameBy_ = NewGameBy::FirstStart;
+        const bool made = MakeNewGame();
+        newGameBy_ = NewGameBy::None;
+        if (!made) {
+            OpenNoGame(WithNote(note, NoNewGameReason()));
+            madeFolder_.clear();
+            return;
+        }
+        file.Reread();  // it holds the new game now
+    }
+
+    // The game that "Pattern" names, or else the first listed game (never an unlisted game 00); a
+    // pattern that names none is told with the game opened in its place.
+    std::string patternNote;
+    const int chosen = StartupGamePosition(gs_.catalogue, gs_.print.gpattern, &patternNote);
+    note = WithNote(note, patternNote);
+    gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
+    view_.selected = chosen - 1;
+
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    note = WithNote(note, gs_.fileNotes.gsettingsnote);
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    ShowHeader();
+    view_.period = PeriodBoxText(gs_.model);
+    // The temporary files of saves that were killed part-way, now that the data folder is known.
+    RemoveLeftOverSaves(gs_.settings);
+    reasonShown_ = PrintOffReason();
+    view_.status = WithNote(WithNote(kEmptyStatus, note), reasonShown_);
+    madeFolder_.clear();
+}
+
+void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
+    if (static_cast<int>(view_.games.size()) < position) view_.games.resize(position);
+    view_.games[position - 1] = name;
+    SelectGame(position - 1);
+}
+
+void MainCommands::ShowGameOptions() {
+    if (!HasGame()) return;
+    // A game just made has only the new-game values: its dialog says what to set.
+    if (newGameBy_ != NewGameBy::None)
+        host_.ShowNewGameOptions(gs_,
+                                 NewGameOptionsNote(gs_.catalogue.ggamename(gs_.catalogue.ggameindex),
+                                                    newGameBy_ == NewGameBy::FirstStart,
+                                                    newGameBy_ == NewGameBy::FirstStart ? madeFolder_ : ""));
+    else
+        host_.ShowGameOptions(gs_);
+    // The dialog reads the game's settings afresh and may have saved new ones: the header, the
+    // game's name and its quarter are shown as they now stand.
+    ShowHeader();
+    if (HasGame())
+        view_.games[gs_.catalogue.ggameindex - 1] = gs_.catalogue.ggamename(gs_.catalogue.ggameindex);
+    view_.period = PeriodBoxText(gs_.model);
+    // The line gives the notes of the settings as the file holds them now: a note of a setting
+    // the dialog saved anew goes, and one of a setting another copy saved comes. The dialog's own
+    // message already told a failed write (a printer choice's among them); the line repeats it.
+    gs_.fileNotes.gsettingsnote = SettingsNotesNow();
+    view_.status = WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+                            SettingsWriteFailure(gs_.settings, gs_.fileNotes));
+    // A reason printing is off that the line gave goes, or follows the dialog's note.
+    ShowPrintOffReason(false);
+}
+
+std::string MainCommands::SettingsNotesNow() const {
+    // Read as choosing the game reads it, into a store of its own: the quarter this copy shows
+    // and the quarter it last found in the file stay as they are.
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (!file.Read()) return gs_.fileNotes.gsettingsnote;  // nothing new is known of the settings
+    auto now = MakeGameState();
+    InitPeriodTables(now->model);
+    now->settings = gs_.settings;
+    now->catalogue = gs_.catalogue;
+    // A write that failed in this command is told once, by the command.
+    now->fileNotes.gsettingswriteerror = gs_.fileNotes.gsettingswriteerror;
+    ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
+    ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
+    return now->fileNotes.gsettingsnote;
+}
+
+void MainCommands::SelectGame(int listIndex) {
+    if (listIndex < 0 || listIndex >= static_cast<int>(view_.games.size())) return;
+    // What the status line said belongs to the game shown until now.
+    if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
+    view_.selected = listIndex;
+    gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
+    quarterFromForm_ = false;  // the game's quarter is read afresh
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
+    ShowHeader();
+    ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
+    ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
+    view_.period = PeriodBoxText(gs_.model);
+    // The decision form's rate limits come from the economy: it must be the chosen game's.
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    if (!gs_.fileNotes.gsettingsnote.empty()) view_.status = gs_.fileNotes.gsettingsnote;
+    ShowPrintOffReason(false);
+}
+
+void MainCommands::ChooseGame(int listIndex) {
+    if (running_) return;
+    gs_.fileNotes.gsettingswriteerror.clear();
+    if (listIndex < 0 || listIndex >= std::min<int>(view_.games.size(), gs_.catalogue.ggamecount)) return;
+    // The entry stands for the game it showed, wherever the file now lists it: another copy may
+    // have made a game before it, or the teacher removed it by hand.
+    const int number = gs_.catalogue.ggamenum(listIndex + 1);
+    const std::string name = view_.games[listIndex];
+    if (!ReadGameList(HasGame() ? gs_.catalogue.ggamenumber : -1)) {
+        SelectGame(listIndex);
+        return;
+    }
+    for (int p = 1; p <= gs_.catalogue.ggamecount; ++p)
+        if (gs_.catalogue.ggamenum(p) == number) {
+            SelectGame(p - 1);
+            return;
+        }
+    view_.status = GameGoneText(number, name);
+    if (!HasGame()) ShowNoGame();
+}
+
+bool MainCommands::ReadGameList(int keep) {
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    if (gs_.settings.ginifile.empty() || !file.Read()) return false;
+    // The list as start-up makes it; the "Pattern" and notes that start-up takes with it are not
+    // this list's business.
+    GameCatalogue now;
+    PrintSettings print;
+    FileNotes notes;
+    ScanGames(now, file, print, notes);
+    int chosen = 0;
+    for (int p = 1; p <= now.ggamecount && chosen == 0; ++p)
+        if (now.ggamenum(p) == keep) chosen = p;
+    gs_.catalogue.ggamename = now.ggamename;
+    gs_.catalogue.ggamenum = now.ggamenum;
+    gs_.catalogue.ggamecount = now.ggamecount;
+    gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
+    view_.games.clear();
+    for (int p = 1; p <= now.ggamecount; ++p) view_.games.push_back(GetGameName(now, p));
+    view_.selected = chosen - 1;
+    return true;
+}
+
+bool MainCommands::RefreshGames() {
+    if (running_) return true;
+    if (!HasGame()) {
+        ReadGameList(-1);
+        return true;
+    }
+    const int number = gs_.catalogue.ggamenumber;
+    const std::string name = view_.games[gs_.catalogue.ggameindex - 1];
+    if (!ReadGameList(number) || HasGame()) return true;
+    view_.status = GameGoneText(number, name);
+    ShowNoGame();
+    return false;
+}
+
+std::string MainCommands::GameGoneText(int number, const std::string& name) const {
+    const std::string text = "Game " + TwoDigits(number) + " (" + name +
+                             ") is no longer listed: the settings file " + gs_.settings.ginifile +
+                             " no longer names it; the list shows the games the file holds now";
+    // A game whose header the program cannot read is not listed, as at start-up: the note says why.
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    std::string note = SettingsFileNote(file, gs_.catalogue.ggamecount);
+    if (!note.empty() && note[0] >= 'A' && note[0] <= 'Z') note[0] = static_cast<char>(note[0] - 'A' + 'a');
+    return WithNote(text, note);
+}
+
+void MainCommands::ShowNoGame() {
+    // Nothing on the window belongs to a game that is no longer listed.
+    view_.prof.clear();
+    view_.asst.clear();
+    view_.course.clear();
+    view_.sect.clear();
+    reasonShown_.clear();
+}
+
+void MainCommands::NewGame() {
+    if (running_) return;
+    RefreshGames();
+    gs_.fileNotes.gsettingswriteerror.clear();
+    newGameBy_ = NewGameBy::Teacher;
+    const bool made = MakeNewGame();
+    newGameBy_ = NewGameBy::None;
+    if (!made) view_.status = NoNewGameReason();
+}
+
+bool MainCommands::MakeNewGame() {
+    gs_.fileNotes.gsettingsnote.clear();
+    gs_.decisionStatus.gdecstatus.clear();
+    return CreateNewGame(NewGamePartsOf(gs_), *this);
+}
+
+std::string MainCommands::NoNewGameReason() const {
+    // The settings file's refusal says "No new game" itself; a decision file that could not be made
+    // is the reason no game was made.
+    if (!gs_.decisionStatus.gdecstatus.empty()) return "No new game: " + gs_.decisionStatus.gdecstatus;
+    return gs_.fileNotes.gsettingsnote;
+}
+
+void MainCommands::OpenNoGame(const std::string& why) {
+    RemoveLeftOverSaves(gs_.settings);
+    LoadEconomy(gs_.model, gs_.model.geconomy);
+    ShowHeader();
+    view_.period = PeriodBoxText(gs_.model);
+    view_.status = why;
+}
+
+void MainCommands::SetOptions() {
+    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    gs_.fileNotes.gsettingswriteerror.clear();
+    ShowGameOptions();
+}
+
+}  // namespace tlx

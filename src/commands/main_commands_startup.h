@@ -1,0 +1,19 @@
+// What start-up and New Game say of what they made: the program folder, and a new game whose
+// options are still to be set.
+#pragma once
+
+#include <string>
+
+namespace tlx {
+
+// What the options dialog says when it opens for a game New Game has just made: that it is new,
+// and what to set before Save and Return. firstStart: the settings file listed no game, so the
+// program made this one itself at start-up. madeFolder: the program folder this start made
+// (ProgramFolderMade), told first; empty when it was there.
+std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
+                               const std::string& madeFolder = "");
+// What start-up says of the program folder it made: "the program folder <folder> did not exist
+// and was made", and when TELLERIX_HOME named it, so.
+std::string ProgramFolderMadeNote(const std::string& folder);
+
+}  // namespace tlx
