@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,28 @@ std::map<std::string, HeldLock>& Held() {
 
 constexpr const char* kLockSuffix = ".lock";
 
+// Why the lock file at key could not be opened (err), and what to do. A lock file that is there
+// but may not be opened (another user's, made private) blocks every save of its file by this user
+// until it is removed; it holds nothing, so removing it is the way out, while no copy runs that
+// could be holding it.
+std::string LockFileRefusal(const std::string& key, int err) {
+    struct stat st {};
+    if (::lstat(key.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
+        if (err == EACCES || err == EPERM) {
+            const std::string who = st.st_uid != ::geteuid()
+                                        ? "was made by another user and may not be opened"
+                                        : "may not be opened";
+            return std::string(std::strerror(err)) + ": its lock file " + key + " " + who + " by this user" +
+                   kLockFileAdvice;
+        }
+    }
+    const std::string folder = std::filesystem::path(key).parent_path().string();
+    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
+           FolderWriteAdvice(err, folder);
+}
+
 }  // namespace
 
 std::string FileLock::LockFilePath(const std::string& file) {
@@ -68,9 +91,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     const int refused = fd < 0 ? errno : 0;
     if (fd < 0 && refused == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        const std::string folder = std::filesystem::path(key_).parent_path().string();
-        error_ = std::string(std::strerror(refused)) + ": its lock file " + key_ + " could not be made" +
-                 FolderWriteAdvice(refused, folder);
+        error_ = LockFileRefusal(key_, refused);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -11,6 +11,11 @@ namespace tlx {
 // settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
 constexpr std::chrono::milliseconds kFileLockWait{5000};
 
+// What to do about a lock file that this user may not open, and about a folder in its place.
+inline constexpr const char* kLockFileAdvice =
+    "; it holds no data and may be deleted while no copy of the program runs";
+inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
+
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
 // ".<name>.lock" beside the file (the file itself is replaced by a rename on every save, so it
 // cannot carry the lock). The kernel drops an flock when the last descriptor of it closes, which
@@ -33,9 +38,11 @@ class FileLock {
 
     // True when the lock is held; otherwise Error() says why, in words for the status line:
     // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
-    // written", or the system's reason first when the lock file could not be made ("Permission
-    // denied: its lock file <path> could not be made", and in a folder this user may not write,
-    // FolderWriteAdvice after it).
+    // written"; for a lock file this user may not open, the system's reason, which lock file,
+    // whether another user made it, and kLockFileAdvice; for a folder at the lock file's path,
+    // that folder and kLockFolderAdvice; else the system's reason first when the lock file could
+    // not be made ("Permission denied: its lock file <path> could not be made", and in a folder
+    // this user may not write, FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
 

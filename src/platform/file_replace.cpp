@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "platform/file_lock.h"
 #include "platform/program_info.h"
 
 namespace tlx {
@@ -115,8 +116,9 @@ std::string FileWriteAdvice(const std::string& forWhom) {
 }  // namespace
 
 bool HasWriteAdvice(const std::string& reason) {
-    return reason.find(kFolderWriteAdvice) != std::string::npos ||
-           reason.find(kFileWriteAdvice) != std::string::npos;
+    for (const char* advice : {kFolderWriteAdvice, kFileWriteAdvice, kLockFileAdvice, kLockFolderAdvice})
+        if (reason.find(advice) != std::string::npos) return true;
+    return false;
 }
 
 std::string FolderWriteAdvice(int err, const std::string& folder) {

@@ -26,8 +26,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 // written. The system's own reason goes first, this after it.
 std::string FolderWriteAdvice(int err, const std::string& folder);
 // Whether a reason says already what to do about a folder or file this user may not write
-// (FolderWriteAdvice, or a read-only file's): no more general advice may follow it (the last words
-// read would be the wrong ones, pointing at the folder for a file or at the disk for the folder).
+// (FolderWriteAdvice, a read-only file's, or a lock file's): no more general advice may follow it (the last
+// words read would be the wrong ones, pointing at the folder for a file or at the disk for the folder).
 bool HasWriteAdvice(const std::string& reason);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to

@@ -539,6 +539,32 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
+// Another teacher's lock file that only its maker may open: the refusal is about that file and
+// the way out, not about the folder or its disk.
+TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
+    test::Share(dir_, test::kTeacherA.uid, test::kClassGroup, 0775);
+    test::Share(File(), test::kTeacherA.uid, test::kClassGroup, 0664);
+    const std::string lockFile = (std::filesystem::canonical(dir_) / ".DECIS03.TLX.lock").string();
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0600);
+    const std::string before = ReadAll(File());
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        test::kTeacherB, dir_,
+        [&] {
+            Copy b = Open();
+            Set(b, 2, 2, 1, 6, 0.095f);
+            std::vector<DecisionBlock> conflicts;
+            return Save(b, &conflicts) ? "saved" : b.parts->decisionStatus.gdecstatus;
+        },
+        &said));
+    EXPECT_EQ(said, "DECIS03.TLX could not be saved in " + dir_.string() +
+                        " (Permission denied: its lock file " + lockFile +
+                        " was made by another user and may not be opened by this user; it holds no data "
+                        "and may be deleted while no copy of the program runs)");
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
 // Two copies saving at the same moments, each process with its own form: the lock keeps each
 // read-merge-replace whole, so no save falls between another's read and its replace.
 TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {

@@ -146,5 +146,87 @@ TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
     EXPECT_EQ(FileLock::LockFilePath((dir / "LINK.TLX").string()), FileLock::LockFilePath(file));
 }
 
+// A class folder two teachers share: A's, of the class's group, and a settings file at 664.
+std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    test::Share(dir, test::kTeacherA.uid, test::kClassGroup, 0775);
+    test::Share(file, test::kTeacherA.uid, test::kClassGroup, 0664);
+    return file;
+}
+
+// The lock file another teacher's copy made with the usual umask may only be read by this one:
+// an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
+TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
+    const auto dir = test::ScratchDir("lock_of_a_colleague");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0644);
+    std::string said;
+    {
+        const FileLock held(file);
+        ASSERT_TRUE(held.Locked()) << held.Error();
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir, [&] { return FileLock(file, std::chrono::milliseconds(0)).Error(); },
+            &said));
+        EXPECT_EQ(said.rfind("another copy of the program has been saving " + file, 0), 0u) << said;
+    }
+    said.clear();
+    ASSERT_TRUE(test::AsUser(
+        test::kTeacherB, dir,
+        [&] {
+            std::string error;
+            return WritePrivateProfileString("DATA01", "Course", "Finance", file, &error) ? "saved" : error;
+        },
+        &said));
+    EXPECT_EQ(said, "saved");
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\nCourse=Finance\r\n");
+}
+
+// A lock file this user may not open blocks every save of its file: the refusal names it and the
+// way out. A folder where the lock file should be is told as the folder it is.
+TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
+    const auto dir = test::ScratchDir("lock_private");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string noData = "; it holds no data and may be deleted while no copy of the program runs";
+    const struct {
+        uid_t owner;
+        mode_t mode;
+        bool folder;
+        std::string error;
+    } cases[] = {
+        {test::kTeacherA.uid, 0600, false,
+         "Permission denied: its lock file " + lockFile +
+             " was made by another user and may not be opened by this user" + noData},
+        {test::kTeacherB.uid, 0200, false,
+         "Permission denied: its lock file " + lockFile + " may not be opened by this user" + noData},
+        {test::kTeacherA.uid, 0755, true,
+         "a folder stands where its lock file " + lockFile +
+             " should be: that folder must be moved out of the way"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::filesystem::remove(lockFile);
+        if (c.folder)
+            std::filesystem::create_directory(lockFile);
+        else
+            WriteAll(lockFile, "");
+        test::Share(lockFile, c.owner, test::kClassGroup, c.mode);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] {
+                std::string error;
+                return WritePrivateProfileString("DATA01", "Course", "Finance", file, &error) ? "saved"
+                                                                                              : error;
+            },
+            &said));
+        EXPECT_EQ(said, c.error);
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
 }  // namespace
 }  // namespace tlx

@@ -252,17 +252,24 @@ TEST(ProfileFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", pipe.string()));
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
-    // A folder without write permission (not an obstacle for root, so only checked for others).
-    if (::geteuid() != 0) {
-        const auto ro = dir / "readonly";
-        std::filesystem::create_directory(ro);
-        WriteAll(ro / "GAMEINI.TLX", before);
-        std::filesystem::permissions(ro,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", (ro / "GAMEINI.TLX").string()));
-        std::filesystem::permissions(ro, std::filesystem::perms::owner_all);
-        EXPECT_EQ(ReadAll(ro / "GAMEINI.TLX"), before);
-    }
+    // A folder this user may not write (another user's class folder).
+    const auto ro = dir / "readonly";
+    std::filesystem::create_directory(ro);
+    WriteAll(ro / "GAMEINI.TLX", before);
+    std::string said;
+    ASSERT_TRUE(test::AsAnotherUser(
+        ro,
+        [&] {
+            std::string error;
+            return WritePrivateProfileString("DATA01", "Course", "Finance", (ro / "GAMEINI.TLX").string(),
+                                             &error)
+                       ? "saved"
+                       : error;
+        },
+        &said));
+    EXPECT_EQ(said.rfind("Permission denied", 0), 0u) << said;
+    EXPECT_EQ(ReadAll(ro / "GAMEINI.TLX"), before);
+    EXPECT_EQ(test::EntryCount(ro), 1);
 }
 
 TEST(ProfileFileTest, ReplaceKeepsTheFileModeAndReportsWhy) {

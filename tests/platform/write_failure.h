@@ -8,6 +8,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tlx::test {
 
@@ -100,6 +102,110 @@ inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path
 // The user a test runs as when it must be someone else than the owner of a folder.
 constexpr uid_t kNobody = 65534;
 
+// Who a child process runs as: a user id, its own group and the other groups it is a member of.
+// Ids no account uses serve as well as real accounts: the kernel checks permissions by number.
+struct TestUser {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// How a child process ends when it could not do what it was asked (0: it said what attempt said).
+enum ChildExit {
+    kChildSaid = 0,
+    kChildNoDrop = 2,
+    kChildCannotReach = 3,
+    kChildMayWrite = 4,
+    kChildNoPipe = 5
+};
+
+// Runs attempt in a child process once become() has set it up (dropped privileges, say; a false
+// return ends it with kChildNoDrop) and returns the child's exit code; what attempt returned comes
+// back in *said.
+inline int RunInChild(const std::function<bool()>& become, const std::function<int()>& check,
+                      const std::function<std::string()>& attempt, std::string* said) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return kChildNoPipe;
+    const pid_t child = ::fork();
+    if (child < 0) return kChildNoPipe;
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (!become()) ::_exit(kChildNoDrop);
+        if (const int code = check(); code != kChildSaid) ::_exit(code);
+        const std::string out = attempt();
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
+            if (n <= 0) ::_exit(kChildNoPipe);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(kChildSaid);
+    }
+    ::close(pipe[1]);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        said->append(buf, static_cast<size_t>(n));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kChildNoPipe;
+    return WEXITSTATUS(status);
+}
+
+inline bool BecomeUser(const TestUser& user) {
+    return ::setgroups(user.groups.size(), user.groups.data()) == 0 && ::setgid(user.gid) == 0 &&
+           ::setuid(user.uid) == 0;
+}
+
+// Lets every user pass through the folders that lead to dir from the temporary folder on,
+// that folder included (scripts/test.sh makes a private one): only passing, not listing.
+inline void LetEveryonePassTo(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    for (fs::path up = dir; up.has_relative_path(); up = up.parent_path()) {
+        fs::permissions(up, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add, ec);
+        if (up == tmp) break;
+    }
+}
+
+// Two teachers of one class, each with an account of their own, both in the class's group.
+constexpr gid_t kClassGroup = 61000;
+inline const TestUser kTeacherA{61001, 61011, {kClassGroup}};
+inline const TestUser kTeacherB{61002, 61012, {kClassGroup}};
+
+// Gives path to owner and group and sets its mode, as the class folder and its files are set up.
+inline void Share(const std::filesystem::path& path, uid_t owner, gid_t group, mode_t mode) {
+    ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Runs attempt in a child process as user (so only as root, who may become anyone): a colleague
+// of a shared class folder. dir, the folder of the files, and the folders above it are opened for
+// passing. What attempt returns comes back in *said; a child that could not become user, or cannot
+// reach dir, is a failure.
+inline ::testing::AssertionResult AsUser(const TestUser& user, const std::filesystem::path& dir,
+                                         const std::function<std::string()>& attempt, std::string* said) {
+    if (::geteuid() != 0) return ::testing::AssertionFailure() << "only root may run a test as another user";
+    LetEveryonePassTo(dir);
+    std::string text;
+    const int code = RunInChild(
+        [&] { return BecomeUser(user); },
+        [&] { return ::access(dir.c_str(), X_OK) == 0 ? kChildSaid : kChildCannotReach; }, attempt, &text);
+    switch (code) {
+        case kChildSaid:
+            *said = text;
+            return ::testing::AssertionSuccess();
+        case kChildNoDrop:
+            return ::testing::AssertionFailure() << "the child could not become user " << user.uid;
+        case kChildCannotReach:
+            return ::testing::AssertionFailure() << "user " << user.uid << " cannot reach " << dir;
+        default:
+            return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
+    }
+}
+
 // Runs attempt as a user who may read `dir` but not write it: a class folder that another user
 // made. As root, `dir` becomes readable for everyone and writable for its owner alone, the folders
 // above it in the test's scratch folder are opened to everyone for passing, and attempt runs in a
@@ -114,48 +220,27 @@ inline ::testing::AssertionResult AsAnotherUser(const std::filesystem::path& dir
                                                 std::string* said) {
     namespace fs = std::filesystem;
     enum Drop { kBecomeNobody, kGiveUpCapabilities, kAsIs };
-    enum Exit { kSaid = 0, kNoDrop = 2, kCannotReach = 3, kMayWrite = 4, kNoPipe = 5 };
     auto run = [&](Drop drop, std::string* text) {
-        int pipe[2];
-        if (::pipe(pipe) != 0) return int{kNoPipe};
-        const pid_t child = ::fork();
-        if (child < 0) return int{kNoPipe};
-        if (child == 0) {
-            ::close(pipe[0]);
-            if (drop == kBecomeNobody &&
-                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-                ::_exit(kNoDrop);
+        auto become = [drop] {
+            if (drop == kBecomeNobody) return BecomeUser({kNobody, kNobody, {}});
             if (drop == kGiveUpCapabilities) {
                 __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
                 __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
-                if (::syscall(SYS_capset, &header, none) != 0) ::_exit(kNoDrop);
+                return ::syscall(SYS_capset, &header, none) == 0;
             }
-            if (::access(dir.c_str(), R_OK | X_OK) != 0) ::_exit(kCannotReach);
-            if (::access(dir.c_str(), W_OK) == 0) ::_exit(kMayWrite);
-            const std::string out = attempt();
-            for (size_t done = 0; done < out.size();) {
-                const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
-                if (n <= 0) ::_exit(kNoPipe);
-                done += static_cast<size_t>(n);
-            }
-            ::_exit(kSaid);
-        }
-        ::close(pipe[1]);
-        char buf[4096];
-        for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            text->append(buf, static_cast<size_t>(n));
-        }
-        ::close(pipe[0]);
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return int{kNoPipe};
-        return WEXITSTATUS(status);
+            return true;
+        };
+        auto check = [&] {
+            if (::access(dir.c_str(), R_OK | X_OK) != 0) return int{kChildCannotReach};
+            if (::access(dir.c_str(), W_OK) == 0) return int{kChildMayWrite};
+            return int{kChildSaid};
+        };
+        return RunInChild(become, check, attempt, text);
     };
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     std::error_code ec;
-    int code = kCannotReach;
+    int code = kChildCannotReach;
     std::string text;
     if (::geteuid() == 0) {
         fs::permissions(dir, readOnly | fs::perms::owner_write);
@@ -165,21 +250,21 @@ inline ::testing::AssertionResult AsAnotherUser(const std::filesystem::path& dir
         }
         code = run(kBecomeNobody, &text);
     }
-    if (code == kCannotReach) {
+    if (code == kChildCannotReach) {
         text.clear();
         fs::permissions(dir, readOnly);
         code = run(::geteuid() == 0 ? kGiveUpCapabilities : kAsIs, &text);
     }
     fs::permissions(dir, readOnly | fs::perms::owner_write, ec);
     switch (code) {
-        case kSaid:
+        case kChildSaid:
             *said = text;
             return ::testing::AssertionSuccess();
-        case kNoDrop:
+        case kChildNoDrop:
             return ::testing::AssertionFailure() << "the child could not give up its privileges";
-        case kCannotReach:
+        case kChildCannotReach:
             return ::testing::AssertionFailure() << "the child cannot read " << dir;
-        case kMayWrite:
+        case kChildMayWrite:
             return ::testing::AssertionFailure() << "the child may still write " << dir;
         default:
             return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
