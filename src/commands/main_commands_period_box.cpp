@@ -16,12 +16,6 @@
 
 namespace tlx {
 
-namespace {
-
-constexpr float kHighestPeriod = 5.1f;  // the label of kHighestStoredCycle, after the run of 4.4
-
-}  // namespace
-
 std::string PeriodBoxText(const CycleState& cycles) {
     return CycleLabelText(cycles, cycles.gcurrentcycle);
 }
@@ -29,7 +23,7 @@ std::string PeriodBoxText(const CycleState& cycles) {
 bool PeriodBoxKeyPress(ModelState& model, char key) {
     const int c = model.gcurrentcycle;
     if (key == '+') {
-        if (c < kLastTableCycle && model.gcyclelabel(c).f() < kHighestPeriod) SetCurrentCycle(model, c + 1);
+        if (c < kHighestStoredCycle) SetCurrentCycle(model, c + 1);
         return true;
     }
     if (key == '-') {
@@ -45,16 +39,15 @@ std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     std::string hint;
     const std::optional<double> typed = ReadTypedNumber(text, &hint);
     const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
-    if (!typed) {
-        if (TrimBlanksAndTabs(text).empty()) return "";
-        return "\"" + text + "\" is not a quarter" + (hint.empty() ? "" : " (" + hint + ")") + kept;
-    }
-    // A value beyond single precision is no quarter (and must not be narrowed).
-    if (!std::isfinite(*typed) || std::fabs(*typed) > 1e30) return "\"" + text + "\" is not a quarter" + kept;
+    if (!typed && TrimBlanksAndTabs(text).empty()) return "";
+    // A value beyond single precision is no quarter either (and must not be narrowed).
+    if (!typed || !std::isfinite(*typed) || std::fabs(*typed) > 1e30)
+        return NotAQuarterText(text, hint) + kept;
     const float v = static_cast<float>(*typed);
-    if (v > kHighestPeriod || v < cycles.glowp.f())
+    const float highest = cycles.gcyclelabel(kHighestStoredCycle).f();
+    if (v > highest || v < cycles.glowp.f())
         return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
-               QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(kHighestPeriod) + kept;
+               QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(highest) + kept;
     for (int i = 2; i <= kLastTableCycle - 1; ++i) {
         if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
             SetCurrentCycle(model, i);

@@ -349,9 +349,7 @@ std::string DecisionForm::FirstEditedQuarterText() const {
 std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) const {
     const std::string kept = "; the quarter stays " + CycleText(ShownCycle());
     std::string hint;
-    if (!ReadTypedNumber(text, &hint))
-        return "\"" + std::string(TrimBlanksAndTabs(text)) + "\" is not a quarter" +
-               (hint.empty() ? "" : " (" + hint + ")") + kept;
+    if (!ReadTypedNumber(text, &hint)) return NotAQuarterText(text, hint) + kept;
     const std::string last = CycleText(kLastDecidedCycle);
     if (v.f() > LastDecidedLabel(model_.cycles).f())
         return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes after " + last +

@@ -228,6 +228,11 @@ std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint, boo
     return std::nullopt;
 }
 
+std::string NotAQuarterText(std::string_view typed, const std::string& hint) {
+    return "\"" + std::string(TrimBlanksAndTabs(typed)) + "\" is not a quarter" +
+           (hint.empty() ? "" : " (" + hint + ")");
+}
+
 double OpenRowMaximum(const DecisionRow& row) {
     if (row.Kind.empty() || row.Maximum != 0) return 0;
     if (row.Scale == 100) return 99.99;

@@ -34,6 +34,11 @@ double ReadLeadingNumber(std::string_view text);
 // receives a hint where one helps ("use a point for decimals"), else "".
 std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint = nullptr,
                                       bool thousands = false);
+// Why a quarter box (the main window's period box, the decision form's quarter box) refuses a text
+// that names no quarter: the text as typed without the blanks and tabs around it, which no reader
+// counts, and ReadTypedNumber's hint where it gave one ("\"2,3\" is not a quarter (use a point
+// for decimals)").
+std::string NotAQuarterText(std::string_view typed, const std::string& hint = "");
 
 // Whether the row shows its value with thousands grouped by commas ("###,###,##0"), and so takes
 // it back typed so.

@@ -8,6 +8,8 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
+#include "decisions/decision_form.h"
+#include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
 #include "state/period_tables.h"
 #include "support/decimal_comma.h"
@@ -104,6 +106,8 @@ TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
         {"2.3abc", "\"2.3abc\" is not a quarter; the quarter stays 3.2"},
         {"6", "Quarter 6 lies outside 1.4 to 5.1; the quarter stays 3.2"},
         {"1e300", "\"1e300\" is not a quarter; the quarter stays 3.2"},
+        {" 1000000000000000000000000000000000000000 ",
+         "\"1000000000000000000000000000000000000000\" is not a quarter; the quarter stays 3.2"},
         {"", ""},
         {"2.4", ""},
     };
@@ -111,6 +115,35 @@ TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
         PeriodState s;
         s.gs->model.gcurrentcycle = 10;  // 3.2
         EXPECT_EQ(PeriodBoxLostFocus(s.gs->model, c.typed), c.why) << "typed " << c.typed;
+    }
+}
+
+// The period box and the decision form's quarter box refuse a text that names no quarter in the
+// same words: what the teacher typed, without the blanks and tabs around it.
+TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
+    test::FixtureGame game("period_box_form_words", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    DecisionForm form(DecisionFormModelOf(p.gs.model), p.gs.decisions, p.gs.edit, p.gs.decisionStatus,
+                      GameDecisionFileAccess(p.gs.settings, p.gs.catalogue),
+                      DecisionFormNamesOf(p.gs.settings));
+    form.InitDecisionForm();
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {" abc ", "\"abc\" is not a quarter"},
+        {"\t2,3 ", "\"2,3\" is not a quarter (use a point for decimals)"},
+        {"2.4x\t", "\"2.4x\" is not a quarter"},
+        {" 2.4.1", "\"2.4.1\" is not a quarter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string why = std::string(c.why) + "; the quarter stays 2.3";
+        EXPECT_FALSE(p.commands.PeriodLeave(c.typed));
+        EXPECT_EQ(p.commands.View().status, why);
+        form.QuarterBoxChanged(c.typed);
+        EXPECT_EQ(form.status, why);
     }
 }
 
