@@ -42,22 +42,19 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 // own result.
 void KeepRunResult(GameState& gs);
 
-// The Run command without the window, as the main window runs it: resets the run's parts, reads
-// the game's header and settings from the file keeping the current quarter (ReadOpenGame), replays
-// the game up to the current quarter saving the highest quarter reached as each quarter above it
-// but the last is completed (never lowering what the settings file holds, which another copy of
-// the program may have raised meanwhile), and after a success keeps the run result: the state as
-// the replay left it, with the game, banks in play and bank names the run read when it started.
-// Then it reads the game's settings back into the working state only (another copy may have
-// changed them meanwhile), saves the last quarter's "HighCycle" and the next quarter as
-// "CurrentCycle" in one replacement of the file (SaveRunQuarters: another copy's newer quarter
-// stays) and makes current, with what follows from it, the quarter the file then holds
-// (run.standsAt). A failed run leaves no run result, so that nothing prints the figures of an
-// earlier run as if they were this one's, and leaves the game at the quarter it ran to, where the
-// period box and the file have it; the status line names the failing bank and quarter. A settings
-// write that fails does not fail the run: its reason is kept in gsettingswriteerror and the game
-// stays at the quarter the file holds. Returns what the final save did (nothing after a failed
-// run). window hears the runner's yield points.
+// The Run command without the window, as the main window runs it. It simulates the game as its
+// files stand when it starts, since another copy of the program may have saved other options or
+// decisions since this copy read them, and keeps that state as the run result the reports print,
+// so that nothing saved afterwards changes the figures of a run already made. The highest quarter
+// reached is saved as the replay passes it, so that a run killed part-way keeps it; the next
+// quarter is saved at the end unless another copy has meanwhile moved the game past it
+// (SaveRunQuarters), so that no copy moves a game back, and the game then stands where the file
+// says. A failed run keeps no run result, so that no report passes an earlier run's figures off as
+// this one's, and leaves the game at the quarter it ran to, with its reason in grunmessage. A
+// settings file that cannot be written does not fail the run: the reason is kept in
+// gsettingswriteerror and the game stays at the quarter the file holds. Returns what the final save
+// did (nothing after a failed run). window hears each completed quarter and the end of the replay,
+// so that a long replay does not freeze the window.
 RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr);
 
 }  // namespace tlx

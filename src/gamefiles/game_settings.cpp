@@ -391,8 +391,10 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
 
     // The current quarter; what follows from it is derived once the game's number of banks is read.
-    // The quarter as this copy found it in the file is kept: a run saves its next quarter only
-    // while the file still holds this one, so that a copy opened long ago never moves the game back.
+    // The quarter as this copy found it in the file is kept, to tell a quarter another copy saved
+    // since: a run keeps that quarter when it is later than the run's next one, so that a copy
+    // opened long ago never moves the game back, and the period box follows it while this copy
+    // still stands where it found the game.
     const int cc =
         currentCycle ? std::clamp(*currentCycle, kFirstCycle, kHighestStoredCycle) : r.CurrentCycle(cycle);
     if (!currentCycle) settings.gfilecurrentcycle = r.Raw("CurrentCycle");
