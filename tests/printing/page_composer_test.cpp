@@ -211,6 +211,15 @@ TEST(ChooseSheetScaleTest, ALargerChosenSizeNeverPrintsTheSheetLowerOrNarrower) 
              return Printed{s <= 9.4 + 1e-9, s <= 7.5 ? s : std::max(0.8 * s, 7.5 - 0.8 * (s - 7.5)), s};
          },
          9.4, 0.8 * 9.4, true, 9},
+        // Crowded above 10.5 points, and whole below it but for a dip from 9.25 to 9.55 points,
+        // where the figures narrow to 8 points: chosen below the dip, they print no wider than in
+        // it, or 9 points chosen would print them wider than 9.5 points chosen.
+        {"figures whole between a dip and a crowded stretch",
+         [](double s) {
+             const bool dip = s > 9.2 && s < 9.6;
+             return Printed{s <= 11 + 1e-9, dip ? 8 : s <= 10.5 + 1e-9 ? s : 0.85 * s, s};
+         },
+         11, 0.85 * 11, true, 9},
         // Past 10 points a label prints smaller (narrowed past the stretch floor).
         {"a label smaller past 10 points",
          [](double s) {
@@ -857,6 +866,57 @@ TEST_F(PageComposerTest, ATitleThatMustGiveWayPrintsSmallerNotNarrower) {
         EXPECT_DOUBLE_EQ(text.xScale, text.yScale) << "a title keeps its shape";
     }
     EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
+}
+
+// Two figures of one row under one figure of the row above stand in two columns, however much
+// width each shares with it: too close together, they move apart as two columns, and the figure
+// above moves with the one it stands over, rather than the three narrowing as one column.
+TEST_F(PageComposerTest, TwoFiguresOfARowUnderOneAboveMoveApartAsTwoColumns) {
+    RightNumber(400, 1000, "-1234567.89");  // 290 .. 400
+    RightNumber(340, 1100, "12.34");        // 290 .. 340
+    RightNumber(395, 1100, "56.78");        // 345 .. 395: 15 units short of two blanks
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    for (const auto& text : t) {
+        EXPECT_EQ(text.xScale, 1) << text.text;
+        EXPECT_EQ(text.yScale, 1) << text.text;
+    }
+    EXPECT_NEAR(t[2].x - (t[1].x + t[1].width), 20, 1e-9) << "two blanks apart";
+    EXPECT_NEAR(t[2].x + t[2].width, 395 + 7.5, 1e-9) << "each column moves half the way";
+    EXPECT_NEAR(t[0].x + t[0].width, 400 - 7.5, 1e-9) << "the figure above moves with its column";
+}
+
+// The two strokes of a double rule end alike on a sheet printed smaller, even where a figure of
+// the row below lies nearer the lower stroke than the upper one: that figure is not the rule's.
+TEST_F(PageComposerTest, TheStrokesOfADoubleRuleEndAlikeAboveAFigureBelow) {
+    RightNumber(400, 1000, "123.45");  // 340 .. 400: the rule ends with it
+    composer.DrawLine(330, 1090, 400, 1090);
+    composer.DrawLine(330, 1105, 400, 1105);
+    RightNumber(370, 1200, "12.3");         // 330 .. 370, a row below the upper stroke's reach
+    Label(0, 3000, std::string(110, 'W'));  // too wide for the sheet at its chosen size
+    composer.EndDocument();
+    const auto& doc = rec.documents[0];
+    ASSERT_LT(doc.texts[0].yScale, 1);
+    ASSERT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(doc.lines[0].x1, doc.lines[1].x1);
+    EXPECT_EQ(doc.lines[0].x2, doc.lines[1].x2);
+    EXPECT_EQ(doc.lines[0].x1, 330) << "no figure's edge to follow";
+}
+
+// Texts of neighbouring rows that only touch at the chosen size, to a hair the pages' arithmetic
+// leaves, stand side by side there: the sheet prints at the chosen size.
+TEST_F(PageComposerTest, TextsThatTouchToAHairKeepTheChosenSize) {
+    const std::string label(45, 'x');
+    composer.PlaceText(50.0001, 1000, label, TextPlacement{50.0001, composer.TextWidth(label), false});
+    Label(500, 1050, "Heading");  // half a row lower, from where the label ends
+    composer.EndDocument();
+    const auto& t = rec.documents[0].texts;
+    ASSERT_EQ(t.size(), 2u);
+    for (const auto& text : t) {
+        EXPECT_EQ(text.yScale, 1) << text.text;
+        EXPECT_EQ(text.xScale, 1) << text.text;
+    }
 }
 
 }  // namespace
