@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "printing/push_apart.h"
 #include "printing/sheet_limits.h"
 
 namespace tlx {
@@ -31,10 +32,8 @@ class Glyphs {
         : items_(items), texts_(texts), byTop_(texts) {
         std::stable_sort(byTop_.begin(), byTop_.end(),
                          [&](size_t i, size_t j) { return items_[i].top < items_[j].top; });
-        for (size_t i : texts) {
-            tallest_ = std::max(tallest_, items_[i].bottom - items_[i].top);
-            point_ = std::max(point_, items_[i].fontInk.unitsPerPoint);
-        }
+        for (size_t i : texts) tallest_ = std::max(tallest_, items_[i].bottom - items_[i].top);
+        point_ = UnitsPerPoint(items, texts);
         margin_ = kRuleRoom * point_ / 2;
     }
     double Point() const { return point_; }
@@ -60,7 +59,7 @@ class Glyphs {
         for (size_t r : rules) {
             const SheetItem& rule = items_[r];
             const double y = rule.y + shift;
-            const double x1 = std::min(rule.x, rule.x2), x2 = std::max(rule.x, rule.x2);
+            const double x1 = rule.LineLeft(), x2 = rule.LineRight();
             for (size_t i : texts_) {
                 const SheetItem& t = items_[i];
                 if (!t.LabelBeside(y)) continue;
@@ -101,10 +100,7 @@ class RulePlacer {
 RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules,
                                     const std::vector<size_t>& texts) const {
     RuleLimits limits;
-    auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
-    auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
-    double point = 0;
-    for (size_t i : texts) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    const double point = UnitsPerPoint(items_, texts);
     // The strokes of a double rule (one span a few points apart) draw in alike, or they would read
     // as two rules.
     std::vector<size_t> byHeight = rules;
@@ -114,8 +110,9 @@ RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules,
     for (size_t k = 0; k < byHeight.size(); ++k) {
         for (size_t m = k + 1; m < byHeight.size(); ++m) {
             if (items_[byHeight[m]].y - items_[byHeight[k]].y > 3 * point) break;
-            if (std::abs(left(byHeight[m]) - left(byHeight[k])) <= kTouching &&
-                std::abs(right(byHeight[m]) - right(byHeight[k])) <= kTouching)
+            const SheetItem &upper = items_[byHeight[k]], &lower = items_[byHeight[m]];
+            if (std::abs(lower.LineLeft() - upper.LineLeft()) <= kTouching &&
+                std::abs(lower.LineRight() - upper.LineRight()) <= kTouching)
                 strokes.Join(k, m);
         }
     }
@@ -123,7 +120,7 @@ RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules,
     for (size_t k = 0; k < byHeight.size(); ++k) {
         const size_t r = byHeight[k];
         limits.group[r] = byHeight[strokes.Root(k)];
-        const double l = left(r), rr = right(r), y = items_[r].y;
+        const double l = items_[r].LineLeft(), rr = items_[r].LineRight(), y = items_[r].y;
         double mayLeft = (rr - l) / 4, mayRight = mayLeft;
         for (size_t i : texts) {
             const SheetItem& t = items_[i];
@@ -157,8 +154,6 @@ void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vect
     }
     const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
     if (room <= 0) return;
-    auto left = [&](size_t r) { return std::min(items_[r].x, items_[r].x2); };
-    auto right = [&](size_t r) { return std::max(items_[r].x, items_[r].x2); };
     const RuleLimits limits = DrawInLimits(rules, texts);
     std::map<size_t, std::pair<double, double>> in;
     for (size_t r : rules) in[limits.group[r]] = {0, 0};
@@ -172,38 +167,29 @@ void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vect
     std::map<double, std::vector<size_t>> rows;
     for (size_t r : rules) rows[items_[r].y].push_back(r);
     for (auto& [y, row] : rows) {
-        std::stable_sort(row.begin(), row.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+        std::stable_sort(row.begin(), row.end(),
+                         [&](size_t a, size_t b) { return items_[a].LineLeft() < items_[b].LineLeft(); });
         for (size_t k = 0; k + 1 < row.size(); ++k) {
-            const double gap = left(row[k + 1]) - right(row[k]);
+            const double gap = items_[row[k + 1]].LineLeft() - items_[row[k]].LineRight();
             if (gap < -kTouching || gap >= room) continue;  // a rule over another is one rule drawn twice
             facing.push_back({limits.group[row[k]], limits.group[row[k + 1]], gap});
         }
     }
-    for (int pass = 0; pass < 8; ++pass) {
-        bool changed = false;
-        for (const Facing& p : facing) {
-            double& a = in[p.left].second;
-            double& b = in[p.right].first;
-            const double missing = room - (p.gap + a + b);
-            if (missing <= kTouching) continue;
-            // How far an end may still draw in; a centred rule's ends draw in alike.
-            auto roomAt = [&](size_t g, bool rightEnd) {
-                const auto [mayLeft, mayRight] = limits.may.at(g);
-                const auto [inLeft, inRight] = in[g];
-                if (limits.centred.count(g)) return std::min(mayLeft, mayRight) - std::max(inLeft, inRight);
-                return rightEnd ? mayRight - inRight : mayLeft - inLeft;
-            };
-            const double aRoom = roomAt(p.left, true), bRoom = roomAt(p.right, false);
-            double da = std::min(missing / 2, aRoom), db = std::min(missing / 2, bRoom);
-            da += std::min(missing - da - db, aRoom - da);
-            db += std::min(missing - da - db, bRoom - db);
-            if (da + db <= kTouching) continue;
-            a += da;
-            b += db;
-            changed = true;
-        }
-        if (!changed) break;
-    }
+    // How far an end may still draw in; a centred rule's ends draw in alike.
+    auto roomAt = [&](size_t g, bool rightEnd) {
+        const auto [mayLeft, mayRight] = limits.may.at(g);
+        const auto [inLeft, inRight] = in[g];
+        if (limits.centred.count(g)) return std::min(mayLeft, mayRight) - std::max(inLeft, inRight);
+        return rightEnd ? mayRight - inRight : mayLeft - inLeft;
+    };
+    PushApart(
+        facing, 8, kTouching,
+        [&](const Facing& p) { return room - (p.gap + in[p.left].second + in[p.right].first); },
+        [&](const Facing& p) { return std::pair(roomAt(p.left, true), roomAt(p.right, false)); },
+        [&](const Facing& p, double left, double right) {
+            in[p.left].second += left;
+            in[p.right].first += right;
+        });
     for (size_t g : limits.centred) {
         auto& [l, rr] = in[g];
         l = rr = std::max(l, rr);

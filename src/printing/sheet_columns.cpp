@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "printing/composed_sheet.h"
+#include "printing/push_apart.h"
 #include "printing/row_condensing.h"
 
 namespace tlx {
@@ -127,23 +129,13 @@ void ComposedSheet::SpreadColumns(double f) {
         most[c] = std::max(std::min(most[c], 2 * blank), 0.0);
     }
     std::vector<double> at(columns.size(), 0);
-    for (int pass = 0; pass < 64; ++pass) {
-        bool moved = false;
-        for (const Apart& p : apart) {
-            double need = p.by - (at[p.right] - at[p.left]);
-            if (need <= tolerance_) continue;
-            // Each side gives half, and the other what one cannot.
-            const double right = most[p.right] - at[p.right], left = at[p.left] - least[p.left];
-            double r = std::min(need / 2, right), l = std::min(need / 2, left);
-            r += std::min(need - r - l, right - r);
-            l += std::min(need - r - l, left - l);
-            if (r + l <= tolerance_) continue;
-            at[p.right] += r;
-            at[p.left] -= l;
-            moved = true;
-        }
-        if (!moved) break;
-    }
+    PushApart(
+        apart, 64, tolerance_, [&](const Apart& p) { return p.by - (at[p.right] - at[p.left]); },
+        [&](const Apart& p) { return std::pair(most[p.right] - at[p.right], at[p.left] - least[p.left]); },
+        [&](const Apart& p, double right, double left) {
+            at[p.right] += right;
+            at[p.left] -= left;
+        });
     for (size_t c = 0; c < columns.size(); ++c)
         for (size_t i : columns[c]) shift_[i] = at[c];
 }

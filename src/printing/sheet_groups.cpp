@@ -49,7 +49,7 @@ void ComposedSheet::FindRuleTexts() {
         const SheetItem& rule = items_[r];
         RuleTexts& t = ruleTexts_[r];
         t.heading = HeadingRule(rule);
-        const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+        const double left = rule.LineLeft(), right = rule.LineRight();
         for (size_t i : texts_) {
             const SheetItem& it = items_[i];
             const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
@@ -90,8 +90,7 @@ bool ComposedSheet::IsTitle(size_t i) const {
 }
 
 void ComposedSheet::FindRuleRows() {
-    double point = 0;
-    for (size_t i : texts_) point = std::max(point, items_[i].fontInk.unitsPerPoint);
+    const double point = UnitsPerPoint(items_, texts_);
     std::vector<size_t> byY = rules_;
     std::stable_sort(byY.begin(), byY.end(), [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
     for (size_t k = 0; k < byY.size(); ++k) {
@@ -101,8 +100,8 @@ void ComposedSheet::FindRuleRows() {
             const SheetItem& above = items_[byY[m]];
             if (rule.y - above.y > 3 * point) break;
             if (rule.y - above.y <= kTouching) continue;
-            if (std::abs(std::min(rule.x, rule.x2) - std::min(above.x, above.x2)) <= tolerance_ &&
-                std::abs(std::max(rule.x, rule.x2) - std::max(above.x, above.x2)) <= tolerance_) {
+            if (std::abs(rule.LineLeft() - above.LineLeft()) <= tolerance_ &&
+                std::abs(rule.LineRight() - above.LineRight()) <= tolerance_) {
                 ruleRow_[byY[k]] = ruleRow_[byY[m]];
                 break;
             }
@@ -124,9 +123,7 @@ void ComposedSheet::GroupLabels() {
     for (const auto& [step, count] : steps)
         if (count > seen) pitch = step, seen = count;
     const double reach = 1.5 * static_cast<double>(pitch) * tolerance_ + tolerance_;
-    double point = 0;
-    for (size_t i : texts_) point = std::max(point, items_[i].fontInk.unitsPerPoint);
-    const double indent = kLabelIndent * point + tolerance_;
+    const double indent = kLabelIndent * UnitsPerPoint(items_, texts_) + tolerance_;
     // The texts that pass keep, joined where joins says two of them, a row or so apart, go
     // together; one set of members per group.
     auto groupNear = [&](auto keep, auto joins) {
@@ -171,7 +168,7 @@ void ComposedSheet::GroupLabels() {
 // may stop short of its heading's column). Its ends stay where the page put them, whatever figures
 // of the table above share an edge with it.
 bool ComposedSheet::HeadingRule(const SheetItem& rule) const {
-    const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+    const double left = rule.LineLeft(), right = rule.LineRight();
     for (size_t i : texts_) {
         const SheetItem& it = items_[i];
         const double a = it.placement.anchor;
@@ -187,7 +184,7 @@ bool ComposedSheet::HeadingRule(const SheetItem& rule) const {
 // Where the ends of a rule go at the scale: an end the page put at the edge of a figure (a total's
 // rule from the widest figure of its group) stays at that figure's edge as it is drawn.
 std::pair<double, double> ComposedSheet::RuleEnds(const SheetItem& rule, double scale) const {
-    const double left = std::min(rule.x, rule.x2), right = std::max(rule.x, rule.x2);
+    const double left = rule.LineLeft(), right = rule.LineRight();
     double newLeft = left, newRight = right;
     bool movedLeft = false, movedRight = false;
     const RuleTexts& texts = ruleTexts_.at(static_cast<size_t>(&rule - items_.data()));

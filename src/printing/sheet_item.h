@@ -2,6 +2,7 @@
 // what the stages decide for it, and a way to gather them into sets.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <numeric>
@@ -26,6 +27,9 @@ struct SheetItem {
     bool fixed = false;          // drawn as given, not composed
     // The right end of the text as drawn.
     double Right() const { return x + placement.width * xScale; }
+    // A rule's left and right ends, whichever way the page drew it.
+    double LineLeft() const { return std::min(x, x2); }
+    double LineRight() const { return std::max(x, x2); }
     bool figure = false;  // IsFigure of its placement and text, as held
     bool Figure() const { return figure; }
     // Whether this is a label (a text not placed as a figure) whose glyphs, as drawn, come
@@ -36,6 +40,14 @@ struct SheetItem {
         return ruleY >= top - near && ruleY <= bottom + near;
     }
 };
+
+// Device units to a point, as the fonts of the texts measure it (0: no texts): the largest any of
+// them tells.
+inline double UnitsPerPoint(const std::vector<SheetItem>& items, const std::vector<size_t>& texts) {
+    double point = 0;
+    for (size_t i : texts) point = std::max(point, items[i].fontInk.unitsPerPoint);
+    return point;
+}
 
 // Indices 0..n-1 joined into sets pair by pair, each set named by one of its members: the rules
 // of one row, or the labels of one table.

@@ -868,6 +868,11 @@ TEST_F(PageComposerTest, ATitleThatMustGiveWayPrintsSmallerNotNarrower) {
     EXPECT_LE(t[0].x + t[0].width + 10 * t[0].yScale, t[1].x + 1e-6);
 }
 
+// Whether a text prints at the chosen size, neither smaller nor narrowed.
+bool AtChosenSize(const RecordingDevice::Text& t) {
+    return t.xScale == 1 && t.yScale == 1;
+}
+
 // Two figures of one row under one figure of the row above stand in two columns, however much
 // width each shares with it: too close together, they move apart as two columns, and the figure
 // above moves with the one it stands over, rather than the three narrowing as one column.
@@ -878,10 +883,7 @@ TEST_F(PageComposerTest, TwoFiguresOfARowUnderOneAboveMoveApartAsTwoColumns) {
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     ASSERT_EQ(t.size(), 3u);
-    for (const auto& text : t) {
-        EXPECT_EQ(text.xScale, 1) << text.text;
-        EXPECT_EQ(text.yScale, 1) << text.text;
-    }
+    for (const auto& text : t) EXPECT_TRUE(AtChosenSize(text)) << text.text;
     EXPECT_NEAR(t[2].x - (t[1].x + t[1].width), 20, 1e-9) << "two blanks apart";
     EXPECT_NEAR(t[2].x + t[2].width, 395 + 7.5, 1e-9) << "each column moves half the way";
     EXPECT_NEAR(t[0].x + t[0].width, 400 - 7.5, 1e-9) << "the figure above moves with its column";
@@ -913,10 +915,7 @@ TEST_F(PageComposerTest, TextsThatTouchToAHairKeepTheChosenSize) {
     composer.EndDocument();
     const auto& t = rec.documents[0].texts;
     ASSERT_EQ(t.size(), 2u);
-    for (const auto& text : t) {
-        EXPECT_EQ(text.yScale, 1) << text.text;
-        EXPECT_EQ(text.xScale, 1) << text.text;
-    }
+    for (const auto& text : t) EXPECT_TRUE(AtChosenSize(text)) << text.text;
 }
 
 }  // namespace
