@@ -77,7 +77,7 @@ AboutForm::AboutForm(const GameState& gs, const SystemPrinterProfile* printers, 
       // it after OK, and Space or Return acts as the click.
       picture3_(new ClickLabel(
           "", this, [this] { ShowDiagnostics(); }, ClickLabel::Focus::Keyboard)),
-      command1_(new QPushButton("OK", this)) {
+      command1_(new QPushButton("&OK", this)) {
     setWindowTitle("The Tellerix Bank Game XII");
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

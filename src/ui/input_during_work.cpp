@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QStyleHints>
 #include <cstdlib>
+
+#include "ui/keyboard_rules.h"
 
 namespace tlx::ui {
 
@@ -50,13 +53,13 @@ void DropInputQueuedDuringWork() {
 namespace {
 
 // Watches every press the program is given, and holds back the repeat of the press that started
-// the last command, with the release and the double-click that come with it.
+// the last command, with the release and the double-click that come with it, as long as no other
+// press came between the two.
 class RepeatedPressGuard : public QObject {
   public:
-    // The press seen last, if it may have started a command, is the one to hold back.
-    void Arm() {
-        if (last_.kind != Kind::None) armed_ = last_;
-    }
+    // The press being handled started a command; one that cannot start any (a key typed into a
+    // box, a command the program starts by itself after it) arms nothing.
+    void Arm() { armed_ = last_.mayStart ? last_ : Press{}; }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -65,45 +68,57 @@ class RepeatedPressGuard : public QObject {
             // the shortcut it fires is all the window sees of it.
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress: {
-                const auto* key = static_cast<QKeyEvent*>(event);
-                if (IsModifier(key->key())) return false;
-                if (key->isAutoRepeat()) return heldKeys_.contains(key->key());
+                auto* key = static_cast<QKeyEvent*>(event);
+                const int k = key->key();
+                if (IsModifier(k)) return false;
+                if (key->isAutoRepeat()) return heldKeys_.contains(k);
                 const Press press = KeyPress(*key);
-                if (Repeats(press)) {
-                    // Taken as overridden, no shortcut fires: the key press that follows is held
-                    // back as well.
-                    heldKeys_.insert(key->key());
+                // The same press seen again: as the key press after its shortcut override, or passed
+                // on to the parent of a control that ignored it.
+                if (keysDown_.contains(k) && keysDown_.value(k) == press.stamp) {
+                    if (!heldKeys_.contains(k)) return false;
                     event->accept();
                     return true;
                 }
-                heldKeys_.remove(key->key());
-                last_ = press;
+                keysDown_.insert(k, press.stamp);
+                heldKeys_.remove(k);
+                if (Repeats(press)) {
+                    // Taken as overridden, no shortcut fires: the key press that follows is held
+                    // back as well.
+                    heldKeys_.insert(k);
+                    event->accept();
+                    return true;
+                }
+                Seen(press);
                 return false;
             }
             case QEvent::KeyRelease: {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (!heldKeys_.contains(key->key())) return false;
-                if (!key->isAutoRepeat()) heldKeys_.remove(key->key());
-                return true;
+                if (key->isAutoRepeat()) return heldKeys_.contains(key->key());
+                keysDown_.remove(key->key());
+                return heldKeys_.remove(key->key());
             }
+            // A double-click is the second press seen again.
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (event->type() == QEvent::MouseButtonDblClick && (heldButtons_ & mouse->button()))
-                    return true;
+                const Qt::MouseButton b = mouse->button();
                 const Press press = MousePress(*mouse);
+                if (buttonsDown_.contains(b) && buttonsDown_.value(b) == press.stamp) return heldButtons_ & b;
+                buttonsDown_.insert(b, press.stamp);
+                heldButtons_ &= ~Qt::MouseButtons(b);
                 if (Repeats(press)) {
-                    heldButtons_ |= mouse->button();
+                    heldButtons_ |= b;
                     return true;
                 }
-                heldButtons_ &= ~Qt::MouseButtons(mouse->button());
-                last_ = press;
+                Seen(press);
                 return false;
             }
             case QEvent::MouseButtonRelease: {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (!(heldButtons_ & mouse->button())) return false;
-                heldButtons_ &= ~Qt::MouseButtons(mouse->button());
+                const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
+                buttonsDown_.remove(b);
+                if (!(heldButtons_ & b)) return false;
+                heldButtons_ &= ~Qt::MouseButtons(b);
                 return true;
             }
             default:
@@ -120,6 +135,7 @@ class RepeatedPressGuard : public QObject {
         Qt::MouseButton button = Qt::NoButton;
         QPointF at;
         ulong stamp = 0;  // the window system's time of the press; 0 for one the program made
+        bool mayStart = false;
     };
 
     static bool IsModifier(int key) {
@@ -127,21 +143,29 @@ class RepeatedPressGuard : public QObject {
                key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
     }
 
-    // A key that may start a command: an access key or shortcut, Space or Enter on a button, a
-    // letter in an open menu or a message box (which answers it). A key typed into a box starts none: the
-    // press before it is no longer what starts the next command.
+    // A key, and whether it may start a command: an access key or shortcut, Space or Enter on a
+    // button, any key on a message box (a letter or Escape answers it) or in an open menu. A key
+    // typed into a box starts none.
     static Press KeyPress(const QKeyEvent& key) {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
         const bool answers = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
-        if (!withCommandModifier && !activates && !answers && !QApplication::activePopupWidget()) return {};
-        return {Kind::Key, key.key(), key.modifiers(), Qt::NoButton, {}, key.timestamp()};
+        const bool mayStart =
+            withCommandModifier || activates || answers || QApplication::activePopupWidget();
+        return {Kind::Key, key.key(), key.modifiers(), Qt::NoButton, {}, key.timestamp(), mayStart};
     }
 
     static Press MousePress(const QMouseEvent& mouse) {
-        return {Kind::Mouse, 0, {}, mouse.button(), mouse.globalPosition(), mouse.timestamp()};
+        return {Kind::Mouse, 0, {}, mouse.button(), mouse.globalPosition(), mouse.timestamp(), true};
+    }
+
+    // Every press other than the one that started the last command disarms the guard: its repeat is
+    // held back only while nothing else was pressed since.
+    void Seen(const Press& press) {
+        armed_ = {};
+        last_ = press;
     }
 
     // The same press as the armed one, made again within the double-click interval, timed by the
@@ -162,6 +186,9 @@ class RepeatedPressGuard : public QObject {
     }
 
     Press last_, armed_;
+    // The keys and buttons down, each with the time of its press, and those whose press is held.
+    QHash<int, ulong> keysDown_;
+    QHash<Qt::MouseButton, ulong> buttonsDown_;
     QSet<int> heldKeys_;
     Qt::MouseButtons heldButtons_;
 };
@@ -171,8 +198,11 @@ QPointer<RepeatedPressGuard>& PressGuard() {
     return guard;
 }
 
-// Every press is watched from the start: the first command's press is known as it starts.
+// Every press is watched from the start: the first command's press is known as it starts. The
+// guard sees each press before the keys that press buttons act on it, so that it knows the press
+// that starts their command, and holds back its repeat before any button sees it.
 void WatchPresses() {
+    ButtonKeys();
     auto* guard = new RepeatedPressGuard;
     guard->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(guard);

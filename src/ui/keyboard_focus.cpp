@@ -45,18 +45,21 @@ class CursorFrame : public QStyledItemDelegate {
         QStyledItemDelegate::paint(painter, option, index);
         if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
             return;
-        // The outline colour of a focused control; on the highlight of a chosen entry, the
-        // colour of its text.
+        // The outline colour of a focused control; round a chosen entry, the colour of the list's
+        // text, which stands out from the highlight inside it and from the list around it alike (the
+        // highlight's own text colour would vanish into a light list at the entry's edge).
         const QPalette::ColorGroup group =
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
         const QColor colour = option.state & QStyle::State_Selected
-                                  ? option.palette.color(group, QPalette::HighlightedText)
+                                  ? option.palette.color(group, QPalette::Text)
                                   : option.palette.color(group, QPalette::Highlight).darker(125);
+        // Two pixels wide, as a focused button's frame reads.
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(QPen(colour, 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
         painter->restore();
     }
 };

@@ -1,17 +1,65 @@
-// The keys of dialogs, of exclusive groups of radio buttons, and of Alt in text boxes.
+// The keys that press buttons, the keys of dialogs, of exclusive groups of radio buttons, and of
+// Alt in text boxes.
 #include "ui/keyboard_rules.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <cstdlib>
 
 namespace tlx::ui {
+
+namespace {
+
+class ButtonKeysFilter : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            // An ambiguous access key only brings the focus to the button, as the toolkit has it.
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+            if (!button->isEnabled()) return true;
+            if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+                button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !button->hasFocus()) return false;
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+        // A letter that no button of the box took: the box's answer with that access key.
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+            for (QAbstractButton* b : box->buttons()) {
+                const QKeySequence access = b->shortcut();
+                if (access.isEmpty() || access[0].key() != key->key() || !b->isEnabled()) continue;
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void ButtonKeys() {
+    auto* filter = new ButtonKeysFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
 
 void NoDefaultButtons(QDialog* dialog) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) {

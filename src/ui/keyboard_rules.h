@@ -1,5 +1,6 @@
-// The keys as desktop programs have them: a dialog's Escape and Enter, the arrows of an
-// exclusive group of radio buttons, and Alt with a letter that no command takes.
+// The keys as desktop programs have them: the keys that press buttons, a dialog's Escape and
+// Enter, the arrows of an exclusive group of radio buttons, and Alt with a letter that no command
+// takes.
 #pragma once
 
 #include <QList>
@@ -10,6 +11,13 @@ class QRadioButton;
 class QWidget;
 
 namespace tlx::ui {
+
+// The keys that press buttons, in every window of the program: Return and Enter press the push
+// button that has the focus, as Space does; an access key, and a letter that answers a message
+// box, press their button at once, so that the keys typed after them act after the command, in the
+// order typed (the toolkit would press it a moment later, after keys typed meanwhile). Installed
+// once, as the program starts.
+void ButtonKeys();
 
 // A dialog that holds typed work has no default button, so no key can close it by surprise.
 void NoDefaultButtons(QDialog* dialog);

@@ -116,6 +116,9 @@ bool CopyGrid::Commit() {
     box.exec();
     window()->activateWindow();
     setFocus(Qt::OtherFocusReason);
+    // The refused number goes: the cell shows the copies it holds, and what is typed next is a
+    // number of its own, not added to the refused one.
+    CancelEdit();
     ShowCursor();
     return false;
 }
@@ -331,6 +334,9 @@ void ReportDialog::Build() {
     cursorBank_ = new QLabel(this);
     cursorBank_->setObjectName("cursorBank");
     cursorBank_->setTextFormat(Qt::PlainText);
+    // Fitted again as the dialog is laid out: fitted to the room it had before, the name would open
+    // shortened, in a smaller font.
+    cursorBank_->installEventFilter(this);
     outer->addWidget(cursorBank_);
     grid_->moved = [this] { ShowCursorBank(); };
     outer->addStretch(1);
@@ -504,6 +510,7 @@ void ReportDialog::RunProgress() {
 }
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cursorBank_ && event->type() == QEvent::Resize) ShowCursorBank();
     if (event->type() == QEvent::MouseButtonPress && !running_) {
         // The place clicked, as the grid's cursor names it.
         int row = -1, column = -1;

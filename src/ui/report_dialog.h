@@ -48,7 +48,7 @@ class CopyGrid : public QWidget {
     // The cursor at a place (the corner has none); a pending number is dropped.
     void MoveTo(int row, int column);
     // Takes the number being typed: true when there was none or it was taken; a refused one is
-    // told, stays to be mended and the grid keeps the focus.
+    // told and dropped (the cell shows its copies again), and the grid keeps the focus.
     bool Commit();
     void CancelEdit();
 

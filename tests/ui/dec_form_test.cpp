@@ -22,6 +22,7 @@
 
 #include "commands/game_state.h"
 #include "decisions/decision_numbers.h"
+#include "double_press.h"
 #include "gamefiles/decision_file.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
@@ -1212,6 +1213,69 @@ class DecFormTest : public QObject {
                 QVERIFY2((FileBytes() != before) == (c.answer == QMessageBox::Save), qPrintable(what));
             }
             QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        }
+    }
+
+    // Keys typed at a fast typist's pace right after an access key act in the order typed, each
+    // once: Alt+S saves, and the Returns and values typed after it move on and fill the next rows.
+    // Only the repeat of Alt+S itself would be held back, not a Return typed after it, typed again.
+    void keysTypedAfterAnAccessKeyActInOrder() {
+        const struct {
+            const char* what;
+            QList<std::pair<int, int>> keys;  // (key, milliseconds after the key before)
+            int focusRow;
+            const char* sellCurrent;
+            const char* creditPolicy;
+        } cases[] = {
+            {"Alt+S, Return, 4, Return, 3",
+             {{Qt::Key_Return, 20}, {Qt::Key_4, 120}, {Qt::Key_Return, 30}, {Qt::Key_3, 120}},
+             11,
+             "4",
+             "3"},
+            {"Alt+S, Return, Return", {{Qt::Key_Return, 20}, {Qt::Key_Return, 120}}, 11, "0", "0"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+            ui::DecForm f(*gs);
+            Show(f);
+            Click(f, f.valueBox(8));
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(f.windowHandle(), Qt::Key_S, Qt::AltModifier);
+            const test::LongDoubleClickInterval slowBuild;
+            for (const auto& [key, after] : c.keys) {
+                QTest::qWait(after);
+                QTest::keyClick(f.windowHandle(), Qt::Key(key));
+            }
+            QVERIFY2(QApplication::focusWidget() == f.valueBox(c.focusRow), c.what);
+            QVERIFY2(f.valueBox(9)->text() == c.sellCurrent,
+                     qPrintable(c.what + (": " + f.valueBox(9)->text())));
+            QVERIFY2(f.valueBox(11)->text() == c.creditPolicy, c.what);
+        }
+    }
+
+    // Return and Enter press the button that has the focus, as Space does: Save to Disk saves and
+    // Save and Return closes the form. A value box keeps Return for the next value.
+    void returnPressesTheFocusedButton() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            const Qt::KeyboardModifiers modifiers =
+                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+            const std::string before = FileBytes();
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(64), "12");
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(f.windowHandle(), key, modifiers);
+            QCOMPARE(QApplication::focusWidget(), f.valueBox(65));
+            f.saveButton()->setFocus(Qt::TabFocusReason);
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(f.windowHandle(), key, modifiers);
+            QVERIFY(FileBytes() != before);
+            QVERIFY(f.isVisible());
+            f.saveAndReturnButton()->setFocus(Qt::TabFocusReason);
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(f.windowHandle(), key, modifiers);
+            QTRY_VERIFY(!f.isVisible());
         }
     }
 

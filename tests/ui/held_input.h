@@ -1,14 +1,28 @@
-// Holds back the keys sent to the program's windows while working() says a command works, as the
-// window system does while the command lets only repaints through: each arrives again later, and
-// once the work is done it is delivered.
+// Holds back the keys typed on the program's windows while working() says a command works, as the
+// window system does while the command lets only repaints through: each arrives again, through the
+// window system's key path, once the program next takes input after the work.
 #pragma once
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QtTest>
+#include <deque>
 #include <functional>
 #include <utility>
 
 namespace tlx::test {
+
+// Types a key on the window as the window system delivers it (a press and a release, each with
+// its time), without letting any other event through meanwhile.
+inline void TypeOn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar(ascii)) : QString();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+}
 
 class HeldInput : public QObject {
   public:
@@ -19,16 +33,49 @@ class HeldInput : public QObject {
 
   protected:
     bool eventFilter(QObject* to, QEvent* event) override {
-        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !working_())
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
+        if (replaying_ || !event->spontaneous() || !working_()) return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();  // no shortcut fires now: the key press that follows is held
+            return true;
+        }
         const auto* key = static_cast<QKeyEvent*>(event);
-        QCoreApplication::postEvent(to,
-                                    new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text()));
+        auto* widget = qobject_cast<QWidget*>(to);
+        held_.push_back({widget ? widget->window()->windowHandle() : nullptr, type, key->key(),
+                         key->modifiers(), key->text()});
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        if (working_()) {
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));  // still working: later
+            return true;
+        }
+        if (held_.empty()) return true;
+        const Held h = held_.front();
+        held_.pop_front();
+        if (!h.window) return true;
+        replaying_ = true;
+        qt_handleKeyEvent(h.window, h.type, h.key, h.modifiers, h.text);
+        replaying_ = false;
         return true;
     }
 
   private:
+    struct Held {
+        QPointer<QWindow> window;
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
     std::function<bool()> working_;
+    std::deque<Held> held_;
+    bool replaying_ = false;
 };
 
 }  // namespace tlx::test

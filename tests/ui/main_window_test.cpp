@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,16 +53,21 @@ double Contrast(const QColor& a, const QColor& b) {
     return std::max(la, lb) / std::min(la, lb);
 }
 
-// How much the edges of a list's entry stand out from the entry's own fill: the strongest contrast
-// along its upper and lower edges, on its right half, where no text is.
+// How much the edges of a list's entry stand out both from the entry's own fill and from the list
+// around it (the entry below, not chosen): the strongest such contrast along its upper and lower
+// edges, on its right half, where no text is. An edge that stands out from the fill alone merely
+// makes the entry look a pixel smaller.
 double EdgeContrast(QListWidget* list, int row) {
     const QRect r = list->visualItemRect(list->item(row));
     const QImage image = list->viewport()->grab().toImage();
     const QColor fill = image.pixelColor(r.right() - 20, r.center().y());
+    const QColor around = image.pixelColor(r.right() - 20, r.bottom() + r.height() / 2);
     double most = 1;
     for (int x = r.center().x(); x < r.right() - 2; ++x)
-        for (const int y : {r.top(), r.bottom()})
-            most = std::max(most, Contrast(image.pixelColor(x, y), fill));
+        for (const int y : {r.top(), r.bottom()}) {
+            const QColor edge = image.pixelColor(x, y);
+            most = std::max(most, std::min(Contrast(edge, fill), Contrast(edge, around)));
+        }
     return most;
 }
 
@@ -1036,6 +1042,13 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(w.aboutForm()->focusWidget());
         QTest::keyClick(w.aboutForm()->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!w.aboutForm());
+        // OK has its access key, Alt+O, wherever the box's focus is.
+        w.aboutAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(w.aboutForm()));
+        w.aboutForm()->icon()->setFocus(Qt::TabFocusReason);
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(w.aboutForm()->windowHandle(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(!w.aboutForm());
     }
 
     void exitEndsTheProgram() {
@@ -1107,7 +1120,7 @@ class MainWindowTest : public QObject {
     // Space typed next never reaches Exit.
     void aKeyboardRunLeavesTheFocusWhereItWas() {
         test::UiProgram p;
-        test::WriteGame(p, 7, 9);
+        test::WriteGame(p, 7, 10);
         TlxMain w(*p.gs, &p.profile);
         int exits = 0;
         w.setExitHandler([&] { ++exits; });
@@ -1118,14 +1131,15 @@ class MainWindowTest : public QObject {
             QWidget* from;
             std::function<void()> run;
         } routes[] = {
-            {"Alt+C", w.periodBox(), [&] { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }},
+            {"Alt+C", w.periodBox(), [&] { QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier); }},
             {"Run menu", w.periodBox(),
              [&] {
-                 QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+                 QTest::keyClick(w.windowHandle(), Qt::Key_R, Qt::AltModifier);
                  QTRY_VERIFY(QApplication::activePopupWidget());
-                 QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F);
+                 QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_F);
              }},
-            {"Space on Run", w.runButton(), [&] { QTest::keyClick(w.runButton(), Qt::Key_Space); }},
+            {"Space on Run", w.runButton(), [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Space); }},
+            {"Return on Run", w.runButton(), [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Return); }},
         };
         // A run started on its own button moves the focus on to Print Reports, the next step.
         auto after = [&](const QWidget* from) -> QWidget* {
@@ -1134,6 +1148,7 @@ class MainWindowTest : public QObject {
         };
         QString shown = w.periodBox()->text();
         for (const auto& r : routes) {
+            test::WaitPastDoubleClickInterval();  // each route's key is a press of its own
             r.from->setFocus(Qt::TabFocusReason);
             r.run();
             QTRY_VERIFY2(w.statusLine()->text().startsWith("Finished Running Cycle " + shown), r.route);
@@ -1142,33 +1157,56 @@ class MainWindowTest : public QObject {
             // The window's focus (the offscreen platform gives the window back its activation
             // after a menu only with the next event).
             QCOMPARE(w.focusWidget(), after(r.from));
-            QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QCOMPARE(exits, 0);
         }
     }
 
-    // Keys queued while a run works arrive after it: two quick Spaces on Run run once.
+    // Keys typed while a run works wait, and arrive after it: a Space or a Return typed on Run
+    // while it runs (a second press of Space, or another key that would run) does not run again.
+    // A Space after the run runs again.
     void keysQueuedDuringARunDoNotRunAgain() {
+        for (const Qt::Key typed : {Qt::Key_Space, Qt::Key_Return}) {
+            test::UiProgram p;
+            test::WriteGame(p, 7, 9);
+            TlxMain w(*p.gs, &p.profile);
+            w.main(test::QuickStart());
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            // The input waits while the run works.
+            auto working = [&] { return w.commands().Running(); };
+            const test::HeldInput held(working);
+            bool typedDuringRun = false;
+            QTimer during;
+            during.setInterval(0);
+            QObject::connect(&during, &QTimer::timeout, [&] {
+                if (!working()) return;
+                during.stop();
+                test::TypeOn(w.windowHandle(), typed);
+                typedDuringRun = true;
+            });
+            w.runButton()->setFocus(Qt::TabFocusReason);
+            test::WaitPastDoubleClickInterval();  // the Space is a press of its own
+            during.start();
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+            QVERIFY(typedDuringRun);
+            QTest::qWait(50);  // whatever waits is delivered
+            QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+            QCOMPARE(w.periodBox()->text(), QString("2.4"));
+            QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+        }
         test::UiProgram p;
         test::WriteGame(p, 7, 9);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        // The input waits while the run has the controls off.
-        const test::HeldInput held([&] { return !w.newGameButton()->isEnabled(); });
         w.runButton()->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 2; ++i) {
-            QCoreApplication::postEvent(w.runButton(),
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
-            QCoreApplication::postEvent(w.runButton(),
-                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
-        }
-        QTest::qWait(50);  // whatever waits is delivered
-        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
-        QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
-        // A Space after the run runs again.
-        QTest::keyClick(w.runButton(), Qt::Key_Space);
+        test::WaitPastDoubleClickInterval();
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(w.periodBox()->text(), QString("3.1"));
     }
 
@@ -1390,23 +1428,23 @@ class MainWindowTest : public QObject {
         } cases[] = {
             {"a failed Run with the focus on Print Reports",
              [](test::UiProgram&, TlxMain& w) {
-                 QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);  // 2.3 runs, 2.4 has no decisions
+                 QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);  // 2.3 runs, 2.4 has none
                  [&] { QTRY_VERIFY(w.printButton()->isEnabled()); }();
                  return w.printButton();
              },
-             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }, true},
+             [](TlxMain& w) { QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier); }, true},
             {"a Run of a game removed by hand",
              [](test::UiProgram& p, TlxMain& w) {
                  std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << "[Data02]\nName=Other\n";
                  return w.runButton();
              },
-             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }, false},
+             [](TlxMain& w) { QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier); }, false},
             {"Set Options of a game removed by hand",
              [](test::UiProgram& p, TlxMain& w) {
                  std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << "[Data02]\nName=Other\n";
                  return w.optionsButton();
              },
-             [](TlxMain& w) { QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier); }, false},
+             [](TlxMain& w) { QTest::keyClick(w.windowHandle(), Qt::Key_O, Qt::AltModifier); }, false},
         };
         for (const auto& c : cases) {
             test::UiProgram p;
@@ -1419,15 +1457,39 @@ class MainWindowTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QPushButton* from = c.focus(p, w);
             from->setFocus(Qt::TabFocusReason);
+            test::WaitPastDoubleClickInterval();  // the command's key is a press of its own
             c.run(w);
             QTRY_VERIFY2(!from->isEnabled(), c.what);
             QWidget* safe = c.periodBoxOn ? static_cast<QWidget*>(w.periodBox()) : w.newGameButton();
             auto* button = qobject_cast<QPushButton*>(w.focusWidget());
             QVERIFY2(w.focusWidget() == safe, qPrintable(QString(c.what) + ": the focus is on " +
                                                          (button ? button->text() : "another control")));
-            QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QCOMPARE(exits, 0);
         }
+    }
+
+    // After a command, success or failure, one control looks focused, and it is the one that takes
+    // the keys: a run that fails with the focus on New Game leaves it there, and the period box,
+    // which the run passed the focus through as it turned the controls off, shows no selection and
+    // no cursor.
+    void oneControlLooksFocusedAfterACommand() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 6);  // 2.3 has no decisions: its run fails
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+        QLineEdit* box = w.periodBox();
+        const QImage unfocused = box->grab().toImage();
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(w.statusLine()->text().startsWith("Run Failed"));
+        QTest::qWait(50);  // what the run left to do once it returned
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.newGameButton()));
+        QVERIFY(!box->hasSelectedText());
+        QVERIFY2(box->grab().toImage() == unfocused, "the period box looks focused");
     }
 
     // With no game chosen (the chosen one was removed), Tab into the game list only brings the

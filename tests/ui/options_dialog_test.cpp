@@ -17,6 +17,7 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
+#include "double_press.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "label_fit.h"
@@ -630,6 +631,7 @@ class OptionsDialogTest : public QObject {
         };
         for (const auto& c : cases) {
             const QString what = QKeySequence(c.key | c.modifiers).toString();
+            test::WaitPastDoubleClickInterval();  // an Escape right after one that answered is held back
             WritePrivateProfileString("DATA01", "Instructor", "", p.Ini());
             Parms d(*p.gs, &p.profile);
             d.show();
@@ -645,6 +647,32 @@ class OptionsDialogTest : public QObject {
                      std::string(c.answer == QMessageBox::Save ? "Dr Keys" : ""));
             if (d.isVisible()) d.Cancel();
         }
+    }
+
+    // A letter that answers the close question, typed twice, answers it once: the second press
+    // does not type into the box that has the focus again behind the question. Typed later, it does.
+    void aLetterAnswerTypedTwiceAnswersOnly() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.profBox()->setFocus(Qt::TabFocusReason);
+        d.profBox()->setText("Dr Keys");
+        test::MessageBoxAnswer answer;
+        answer.NextKey(Qt::Key_C);
+        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(answer.chosen, QMessageBox::Cancel);
+        QCOMPARE(d.focusWidget(), d.profBox());
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(d.windowHandle(), Qt::Key_C);
+        }
+        QCOMPARE(d.profBox()->text(), QString("Dr Keys"));
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_C);
+        QCOMPARE(d.profBox()->text(), QString("Dr Keysc"));
+        d.Cancel();
     }
 
     // Each exclusive group is one stop of Tab, entered at its chosen button; the arrows move and

@@ -198,33 +198,44 @@ class ReportDialogTest : public QObject {
         QCOMPARE(unanswered->Take(), QStringList{QString::fromStdString(kNothingChosen)});
     }
 
-    // Keys queued while a print runs arrive after it: two quick Spaces or Returns on Print print
-    // once (a second print would find nothing chosen and say so).
+    // Keys typed while a print runs wait, and arrive after it: Space or Return typed on Print
+    // while it prints does not print again (a second print would find nothing chosen and say so).
+    // A key pressed on Print after the print prints again.
     void keysQueuedDuringAPrintDoNotPrintAgain() {
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
             device = RecordingDevice();
             gs->reportsReload.greportsreload = -1;  // the copies chosen afresh
             ui::ReportDialog d(*gs, device, registry, pages);
             d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(QTest::qWaitForWindowActive(&d));
             auto* print = d.findChild<QPushButton*>("Command1_0");
             print->setFocus(Qt::TabFocusReason);
             test::MessageBoxAnswer answer;
             answer.Next(QMessageBox::Ok);
             const test::HeldInput held([&] { return d.Running(); });
-            for (int i = 0; i < 2; ++i) {
-                QCoreApplication::postEvent(print, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-                QCoreApplication::postEvent(print, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
-            }
+            bool typedDuringPrint = false;
+            QTimer during;
+            during.setInterval(0);
+            QObject::connect(&during, &QTimer::timeout, [&] {
+                if (!d.Running()) return;
+                during.stop();
+                // The other key that prints, so that only the wait holds it back.
+                test::TypeOn(d.windowHandle(), key == Qt::Key_Space ? Qt::Key_Return : Qt::Key_Space);
+                test::TypeOn(d.windowHandle(), key);
+                typedDuringPrint = true;
+            });
+            during.start();
+            QTest::keyClick(d.windowHandle(), key);
+            QVERIFY(typedDuringPrint);
             QTest::qWait(50);  // whatever waits is delivered
             QCOMPARE(int(device.documents.size()), 3);
             QCOMPARE(answer.asked, 0);
             QCOMPARE(gs->printOutcome.gprintproblem, std::string());
-            // A key pressed on Print after the print prints again (the print moved the focus on
-            // to Close).
+            // The print moved the focus on to Close.
+            test::WaitPastDoubleClickInterval();
             answer.Next(QMessageBox::Ok);
             print->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(print, key);
+            QTest::keyClick(d.windowHandle(), key);
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
         }
@@ -340,6 +351,52 @@ class ReportDialogTest : public QObject {
         test::WaitPastDoubleClickInterval();
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(answer.asked, 2);
+    }
+
+    // Escape answers a message box as its other keys do: typed twice on the box that says nothing
+    // was chosen, it closes the box, and the second Escape does not close the dialog behind it,
+    // whose copies stay as they were. Typed later, it closes the dialog.
+    void escapeTwiceOnABoxClosesOnlyTheBox() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLabel* total = Label(d, "numpages_0");
+        d.findChild<QPushButton*>("Command1_1")->click();  // Reset: no copy chosen
+        QCOMPARE(total->text(), QString("Total\n0"));
+        test::WaitPastDoubleClickInterval();
+        test::MessageBoxAnswer answer;
+        answer.NextKey(Qt::Key_Escape);
+        QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
+        {
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+            QTest::qWait(50);
+        }
+        QVERIFY(d.isVisible());
+        QCOMPARE(total->text(), QString("Total\n0"));
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!d.isVisible());
+    }
+
+    // Keys typed on the grid right after an access key act after its command, in the order typed,
+    // each once: Reset, then Space on a cell, Right and Space on the next choose both cells' copies.
+    void keysTypedAfterAnAccessKeyActInOrder() {
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget(), d.findChild<QWidget*>("CopyGrid"));
+        QTest::keyClick(d.windowHandle(), Qt::Key_R, Qt::AltModifier);
+        const test::LongDoubleClickInterval slowBuild;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Space}) {
+            QTest::qWait(20);
+            QTest::keyClick(d.windowHandle(), key);
+        }
+        QTest::qWait(150);  // past the moment an animated press would click
+        QCOMPARE(Label(d, "vis_0")->text(), QString("1"));
+        QCOMPARE(Label(d, "vis_1")->text(), QString("1"));
     }
 
     // Once every copy is printed the cells stand at 0: a second Print, with nothing chosen, writes
@@ -487,14 +544,15 @@ class ReportDialogTest : public QObject {
         for (const char* name : {"PrintInstr", "CreateSpreadsheets"}) {
             auto* box = d.findChild<QCheckBox*>(name);
             box->setFocus();
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Return);
             QVERIFY2(d.isVisible(), name);
         }
         QCOMPARE(Label(d, "vis_0")->text(), QString("0"));
         QVERIFY(gs->reportsReload.greportsreload == 0);
         auto* close = d.findChild<QPushButton*>("Command1_2");
         close->setFocus();
-        QTest::keyClick(close, Qt::Key_Return);
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
         QVERIFY(!d.isVisible());
     }
 
@@ -583,7 +641,7 @@ class ReportDialogTest : public QObject {
     }
 
     // A typed number is taken whole or refused with a message, the cell keeping its copies and
-    // the typing kept to be mended; Tab takes it as it leaves the grid.
+    // showing them again; Tab takes it as it leaves the grid.
     void typedCopiesAreCheckedWhole() {
         struct Case {
             const char* typed;
@@ -616,13 +674,14 @@ class ReportDialogTest : public QObject {
             QVERIFY2(answer.text.startsWith("Copies must be a whole number from 0 to 99"),
                      qPrintable(answer.text));
             QTRY_VERIFY2(grid->hasFocus(), c.typed);
-            QCOMPARE(Label(d, "CopyCursor")->text(), QString(c.typed) + "|");  // kept to be mended
-            // Mended, it is taken.
-            for (int i = 0; i < 4; ++i) QTest::keyClick(grid, Qt::Key_Backspace);
-            QTest::keyClicks(grid, "5");
+            // The refused number is gone: the cell shows the copies it holds, and a number typed
+            // next is taken as typed.
+            QCOMPARE(Label(d, "CopyCursor")->text(), QString());
+            QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
+            QTest::keyClicks(grid, "10");
+            QCOMPARE(Label(d, "CopyCursor")->text(), QString("10|"));
             QTest::keyClick(grid, Qt::Key_Return);
-            QCOMPARE(Label(d, "vis_0")->text(), QString("5"));
-            QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n47"));
+            QCOMPARE(Label(d, "vis_0")->text(), QString("10"));
         }
     }
 
@@ -651,6 +710,10 @@ class ReportDialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QLabel* name = Label(d, "cursorBank");
         QVERIFY2(name, "no line names the cursor's bank");
+        // Whole from the start, in the dialog's font, before any key moved the cursor.
+        QCOMPARE(name->text(), QString("Bank 1: Farmers & <Merchants>"));
+        QCOMPARE(name->font().pixelSize(), d.font().pixelSize());
+        QVERIFY(name->toolTip().isEmpty());
         auto* grid = d.findChild<QWidget*>("CopyGrid");
         grid->setFocus(Qt::TabFocusReason);
         const struct {
