@@ -120,8 +120,13 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     locked_ = true;
-    std::lock_guard<std::mutex> guard(heldMutex);
-    Held()[key_] = HeldLock{fd, 1, ::getpid()};
+    {
+        std::lock_guard<std::mutex> guard(heldMutex);
+        Held()[key_] = HeldLock{fd, 1, ::getpid()};
+    }
+    // A copy killed while it wrote the file in place held this lock: nobody writes it now, and
+    // the read that follows must find it whole.
+    FinishInPlaceWrite(file);
 }
 
 FileLock::~FileLock() {

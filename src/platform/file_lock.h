@@ -30,7 +30,8 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // another locked save of the same file.
 class FileLock {
   public:
-    // Locks file's lock file, waiting up to wait for another copy to finish its save.
+    // Locks file's lock file, waiting up to wait for another copy to finish its save, and then
+    // finishes a write in place of file that a killed copy left (FinishInPlaceWrite).
     explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;

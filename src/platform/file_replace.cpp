@@ -3,8 +3,11 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "platform/file_lock.h"
 #include "platform/program_info.h"
@@ -28,35 +32,83 @@ std::string LinkTargetMissing(const std::string& path) {
     return path + " is a link to " + target + ", which is missing";
 }
 
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
-    if (missing) *missing = false;
-    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
-    // a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (size) *size = static_cast<uint64_t>(st.st_size);
-    std::string out;
-    out.reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st.st_size)));
+namespace {
+
+// The file that path names: the target of a link, else path itself; empty for a link to nothing.
+std::filesystem::path RealFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path real = fs::canonical(path, ec);
+    return ec ? fs::path() : real;
+}
+
+}  // namespace
+
+std::string InPlaceWritePath(const std::string& path) {
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return "";
+    return (real.parent_path() / ("." + real.filename().string() + kInPlaceSuffix)).string();
+}
+
+namespace {
+
+// Reads at most limit bytes of the regular file open at fd; *st is the file's status before.
+bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) return false;
+    out->clear();
+    out->reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st->st_size)));
     char buf[65536];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    while (out->size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return false;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        out->append(buf, static_cast<size_t>(n));
     }
+    return true;
+}
+
+// Reads the file at path when it is a regular file that can be read.
+bool ReadRegularFile(const std::string& path, size_t limit, std::string* out, struct stat* st) {
+    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
+    // a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool read = ReadOpenFile(fd, limit, out, st);
     ::close(fd);
+    return read;
+}
+
+}  // namespace
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    if (missing) *missing = false;
+    // While a file is written in place, and after such a write was cut off, the whole new contents
+    // lie beside it: they are the file. A write in place that begins or ends during the read shows
+    // as the file's time or size changing, or as those contents appearing: the read is made again.
+    const std::string inPlace = InPlaceWritePath(path);
+    std::string out;
+    struct stat st {};
+    for (int attempt = 0;; ++attempt) {
+        if (!inPlace.empty() && ReadRegularFile(inPlace, limit, &out, &st)) break;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
+            return false;
+        }
+        struct stat after {};
+        const bool read = ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
+        ::close(fd);
+        if (!read) return false;
+        const bool steady = after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec &&
+                            (inPlace.empty() || ::access(inPlace.c_str(), F_OK) != 0);
+        if (steady || attempt == 3) break;
+    }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
     *bytes = std::move(out);
     return true;
 }
@@ -107,6 +159,7 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 namespace {
 constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
+constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
 
 // What to do about a file this user may not write in a folder that may be written: the folder
 // is not the matter, the file's own permissions are.
@@ -116,7 +169,8 @@ std::string FileWriteAdvice(const std::string& forWhom) {
 }  // namespace
 
 bool HasWriteAdvice(const std::string& reason) {
-    for (const char* advice : {kFolderWriteAdvice, kFileWriteAdvice, kLockFileAdvice, kLockFolderAdvice})
+    for (const char* advice :
+         {kFolderWriteAdvice, kFileWriteAdvice, kLockFileAdvice, kLockFolderAdvice, kLinkAdvice})
         if (reason.find(advice) != std::string::npos) return true;
     return false;
 }
@@ -161,13 +215,18 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
         const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
         if (!Within(real, folder) && !Within(real, home)) {
             *why = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
-                   ", and is not replaced";
+                   ", and is not replaced" + kLinkAdvice;
             return {};
         }
         target = real;
     }
     if (target.filename().empty()) {
         *why = std::strerror(EISDIR);
+        return {};
+    }
+    // A folder that took the file's name would only make the rename fail with "Is a directory".
+    if (std::filesystem::is_directory(target, ec)) {
+        *why = "a folder of that name is in the way";
         return {};
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
@@ -205,6 +264,117 @@ std::string ReplaceRefusal(const std::string& path) {
     return why;
 }
 
+namespace {
+
+// Writes all of bytes at the start of the file open at fd and cuts the file to their length.
+bool WriteWhole(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+void SyncFolder(const std::filesystem::path& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// Whether uid belongs to group gid, as the system's accounts say; false for a user they do not know.
+bool MemberOf(uid_t uid, gid_t gid) {
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return false;
+    if (pw.pw_gid == gid) return true;
+    int n = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) {
+        groups.resize(static_cast<size_t>(n));
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) return false;
+    }
+    groups.resize(static_cast<size_t>(n));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// Whether a new file made by this user (fresh, given old's group and mode as far as this user may
+// give them) may be renamed over old without taking it from anyone who may write old. Only the
+// old owner can lose it, unless it keeps writing through the group or everyone's bits; root never
+// loses it. An access list on old would be lost too.
+bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& old,
+                        const struct stat& fresh) {
+    if (fresh.st_gid != old.st_gid || (fresh.st_mode & 07777) != (old.st_mode & 07777)) return false;
+    if (::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
+    if (fresh.st_uid == old.st_uid || old.st_uid == 0) return true;
+    if ((old.st_mode & S_IWUSR) == 0 || (old.st_mode & S_IWOTH) != 0) return true;
+    return (old.st_mode & S_IWGRP) != 0 && MemberOf(old.st_uid, old.st_gid);
+}
+
+// Writes bytes over target in place, so that it keeps its owner, group, mode and access list. The
+// new contents lie whole beside it first (done, a finished temporary file, renamed to the file's
+// in-place name); a writer killed part-way leaves them there, reads take them for the file, and
+// the next lock of the file or the next start finishes the write. A write that fails puts the old
+// contents back. The file's lock is held throughout (the caller's, when it holds it).
+bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
+                  std::string* error) {
+    const FileLock lock(target.string());
+    auto fail = [&](const std::string& why) {
+        ::unlink(done.c_str());
+        if (error) *error = why;
+        return false;
+    };
+    if (!lock.Locked()) return fail(lock.Error());
+    std::string old;
+    if (!ReadFileContents(target.string(), &old)) {
+        const std::string why = UnreadableReason(target.string());
+        return fail(why.empty() ? "the file could not be read" : why);
+    }
+    const std::string inPlace = InPlaceWritePath(target.string());
+    if (::rename(done.c_str(), inPlace.c_str()) != 0) return fail(std::strerror(errno));
+    const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
+    SyncFolder(dir);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    int err = fd < 0 ? errno : 0;
+    // Room for the longer contents is taken before a byte is changed, so a full disk stops the
+    // write while the file is still the old one.
+    if (fd >= 0 && bytes.size() > old.size() &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        err = errno;
+    if (fd >= 0 && err == 0 && !WriteWhole(fd, bytes)) {
+        err = errno != 0 ? errno : EIO;
+        (void)WriteWhole(fd, old);
+    }
+    if (fd >= 0) ::close(fd);
+    ::unlink(inPlace.c_str());
+    SyncFolder(dir);
+    if (err != 0) {
+        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void FinishInPlaceWrite(const std::string& path) {
+    const std::string inPlace = InPlaceWritePath(path);
+    if (inPlace.empty() || ::access(inPlace.c_str(), F_OK) != 0) return;
+    std::string bytes;
+    if (!ReadFileContents(inPlace, &bytes)) return;
+    const int fd = ::open(RealFile(path).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    const bool written = WriteWhole(fd, bytes);
+    ::close(fd);
+    if (written) ::unlink(inPlace.c_str());
+}
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
     namespace fs = std::filesystem;
     std::string why;
@@ -231,8 +401,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     }
     if (fd < 0) return fail(EEXIST);
 
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+    // The new file takes the old one's group and mode, so that a colleague who shares the folder
+    // through its group may still write it. (A new file takes the folder's group as the system
+    // gives it, which a folder with the set-group-ID bit makes the folder's own.) The group first:
+    // a change of group may clear mode bits.
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    struct stat fresh {};
+    if (replaces) {
+        if (::fstat(fd, &fresh) == 0 && fresh.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
 
     size_t done = 0;
     while (done < bytes.size()) {
@@ -246,7 +425,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (::fsync(fd) != 0 || (replaces && ::fstat(fd, &fresh) != 0)) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -257,17 +436,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         ::unlink(tmp.c_str());
         return fail(err);
     }
+    // Where the new file would take the old one from someone who may write it (this user may not
+    // give it the old group, or the old owner keeps writing it only as its owner), the old file
+    // is written in place instead.
+    if (replaces && !RenameKeepsWriters(target, old, fresh)) return WriteInPlace(target, tmp, bytes, error);
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         return fail(err);
     }
     // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncFolder(dir);
     return true;
 }
 
@@ -293,6 +472,15 @@ bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) 
     constexpr size_t n = 5;  // ".part"
     return name.size() > n + 1 && name[0] == '.' && name.compare(name.size() - n, n, ".part") == 0 &&
            ours(name.substr(1, name.size() - n - 1));
+}
+
+// The <name> of ".<name>.redo" (a write in place that may have been cut off) when ours accepts it.
+std::string InPlaceWriteOf(const std::string& name, bool (*ours)(const std::string& name)) {
+    const size_t n = std::strlen(kInPlaceSuffix);
+    if (name.size() <= n + 1 || name[0] != '.' || name.compare(name.size() - n, n, kInPlaceSuffix) != 0)
+        return "";
+    const std::string file = name.substr(1, name.size() - n - 1);
+    return ours(file) ? file : "";
 }
 
 std::string ProcessName(const std::string& pid) {
@@ -337,6 +525,14 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const long pid = TemporaryWriter(name, ours);
+        const std::string written = pid == 0 ? InPlaceWriteOf(name, ours) : "";
+        if (!written.empty()) {
+            // A write in place that was cut off: the file's lock finishes it once no copy is
+            // writing it any more.
+            const FileLock lock((entry.path().parent_path() / written).string());
+            if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
+            continue;
+        }
         const bool part = pid == 0 && IsPartFile(name, ours);
         if (pid <= 0 && !part) continue;
         struct stat st {};

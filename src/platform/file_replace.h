@@ -9,15 +9,30 @@
 namespace tlx {
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
-// disk and renamed over the old one, so a failure leaves the old file whole. A path that is a
-// symbolic link replaces the file it points to when that lies in the link's folder (or below it)
-// or in the program folder; a link elsewhere, a link whose target is missing and a read-only file
-// (one the user may not write, or one without a write bit for anyone, which holds for root too)
-// are refused. On failure returns false and, when error is given, the reason: the system's
-// text ("Permission denied", with FolderWriteAdvice after it, or for a read-only file in a folder
-// that may be written "; the file is read-only for this user: its permissions must let this user
-// write it") or LinkTargetMissing's message.
+// disk and renamed over the old one, so a failure leaves the old file whole. The new file takes
+// the old one's group and mode bits. Where it cannot be given them (this user is not in the old
+// group), or where the old owner would lose the right to write it (it writes only as the owner,
+// or the system cannot tell that it belongs to the file's group), or where the old file has an
+// access list, the old file is written in place under its lock instead, through a whole copy of
+// the new contents beside it (see kInPlaceSuffix), so that a kill part-way loses nothing either. A path that
+// is a symbolic link replaces the file it points to when that lies in the link's folder (or below it) or in
+// the program folder; a link elsewhere, a link whose target is missing and a read-only file (one the user may
+// not write, or one without a write bit for anyone, which holds for root too) are refused. On failure returns
+// false and, when error is given, the reason: the system's text ("Permission denied", with FolderWriteAdvice
+// after it, or for a read-only file in a folder that may be written "; the file is read-only for this user:
+// its permissions must let this user write it") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// A file being written in place has its whole new contents beside it, in ".<name>.redo", from
+// before its first byte is changed until its last is on disk. Reads take that file for the file;
+// when the writer was killed part-way, the next FileLock of the file, or the next start
+// (RemoveStaleTemporaryFiles), finishes the write from it.
+inline constexpr const char* kInPlaceSuffix = ".redo";
+// The in-place copy of path's file (beside the file a link points to); empty for a link to nothing.
+std::string InPlaceWritePath(const std::string& path);
+// Finishes a write in place of path's file that was cut off, when its copy is there; the caller
+// holds the file's lock, so no writer is at work on it.
+void FinishInPlaceWrite(const std::string& path);
 
 // What to do when the system refused (with err) to make or replace a file in folder and this user
 // may not write in that folder (a class folder of another user, a read-only share):
@@ -66,6 +81,7 @@ std::string UnreadableReason(const std::string& path);
 // Removes from folder the temporary files that saves and prints left behind when their process
 // was killed, each a regular file for a name that ours accepts, and only when its writer is gone:
 // - ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them: when process <pid> no longer exists;
+// - ".<name>.redo", a write in place that was cut off: finished under the file's lock;
 // - ".<name>.part", a report printed to a PDF file: when no process has it open (its writer keeps
 //   it open from the first page to the last). Where a copy of the program runs whose open files
 //   cannot be seen (another user's), only a part file untouched for kPartFileQuietMinutes goes.

@@ -1,14 +1,18 @@
 // Replacing game files where a class shares a folder: a link put in place of a game file cannot
-// aim a save at a file outside the folder, and a file frozen read-only stays so, for root too.
+// aim a save at a file outside the folder, a file frozen read-only stays so, for root too, and a
+// save by one teacher leaves the file writable by the others of the class's group.
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -59,7 +63,8 @@ TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
             EXPECT_EQ(ReadAll(c.target), precious);
             EXPECT_EQ(error, c.link.string() + " is a link to " + fs::canonical(c.target).string() +
                                  ", outside the folder " + fs::canonical(c.link.parent_path()).string() +
-                                 ", and is not replaced");
+                                 ", and is not replaced; to save, move that file into the folder in place "
+                                 "of the link");
         }
     }
     // The settings functions say the same and write nothing.
@@ -136,6 +141,113 @@ TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {
     // One write bit, for anyone, is enough for the file's owner.
     fs::permissions(dir / "GAMEINI.TLX", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", (dir / "GAMEINI.TLX").string()));
+}
+
+// Two teachers, each with an account of their own and both in the class's group, save in turn
+// into the class folder (775, of that group; with the set-group-ID bit too). Every save of either
+// succeeds, and every file stays the group's, at its mode, whoever saved it last.
+TEST(FileReplaceTest, TwoTeachersOfOneGroupSaveInTurnAndEveryFileStaysTheGroups) {
+    // The system knows no account of teacher A, so it cannot tell that A is in the class's group:
+    // B's saves of A's files must keep them A's.
+    ASSERT_EQ(::getpwuid(test::kTeacherA.uid), nullptr);
+    for (const mode_t folderMode : {0775, 02775}) {
+        SCOPED_TRACE(folderMode);
+        const auto dir = test::ScratchDir(folderMode == 0775 ? "class_folder" : "class_folder_setgid");
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, folderMode);
+        const std::vector<std::string> names = {"GAMEINI.TLX", "DECIS01.TLX", "Fall Bank 1.csv"};
+        for (const std::string& name : names) {
+            WriteAll(dir / name, "[DATA01]\r\nName=Fall\r\n");
+            test::Share(dir / name, test::kTeacherA.uid, test::kClassGroup, 0664);
+        }
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            const test::TestUser& who = round % 2 ? test::kTeacherB : test::kTeacherA;
+            const std::string value = std::to_string(round);
+            std::string said;
+            ASSERT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    std::string errors, error;
+                    ::umask(022);
+                    if (!WritePrivateProfileString("DATA01", "Round", value, (dir / names[0]).string(),
+                                                   &error))
+                        errors += error + "\n";
+                    for (size_t i = 1; i < names.size(); ++i)
+                        if (!ReplaceFileContents((dir / names[i]).string(), "round " + value, &error))
+                            errors += error + "\n";
+                    return errors;
+                },
+                &said));
+            EXPECT_EQ(said, "");
+            for (const std::string& name : names) {
+                struct stat st {};
+                ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+                EXPECT_EQ(st.st_gid, test::kClassGroup) << name;
+                EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+                EXPECT_EQ(st.st_uid, test::kTeacherA.uid) << name;
+            }
+            EXPECT_EQ(ReadAll(dir / names[0]), "[DATA01]\r\nName=Fall\r\nRound=" + value + "\r\n");
+            EXPECT_EQ(ReadAll(dir / names[1]), "round " + value);
+        }
+        EXPECT_EQ(test::EntryCount(dir), static_cast<int>(names.size())) << "nothing left beside the files";
+    }
+}
+
+// A file that a colleague may write only through its group, saved by root: root may give the new
+// file any group, and the old owner, whom the system does not know, keeps the file.
+TEST(FileReplaceTest, RootSavingATeachersFileKeepsItTheirs) {
+    const auto dir = test::ScratchDir("replace_by_root");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\n");
+    test::Share(file, test::kTeacherA.uid, test::kClassGroup, 0664);
+    std::string error;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", file.string(), &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test::kTeacherA.uid);
+    EXPECT_EQ(st.st_gid, test::kClassGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+}
+
+bool OursForTest(const std::string& name) {
+    return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
+}
+
+// A write in place cut off by a kill leaves the file torn and its whole new contents beside it:
+// reads take those, and the next lock of the file or the next start finishes the write.
+TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
+    const auto dir = test::ScratchDir("replace_cut_off");
+    const auto file = dir / "GAMEINI.TLX";
+    const auto copy = dir / ".GAMEINI.TLX.redo";
+    const std::string whole = "[DATA01]\r\nName=Fall\r\nCurrentCycle=7\r\n";
+    auto cutOff = [&] {
+        WriteAll(file, "[DATA01]\r\nName=Fa");
+        WriteAll(copy, whole);
+    };
+    EXPECT_EQ(InPlaceWritePath(file.string()), copy.string());
+
+    cutOff();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(file.string(), &bytes));
+    EXPECT_EQ(bytes, whole);
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "CurrentCycle", "", file.string()), "7");
+
+    // A save holds the file's lock: it finishes the write before it reads.
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string()));
+    EXPECT_EQ(ReadAll(file), whole + "Course=Finance\r\n");
+    EXPECT_FALSE(fs::exists(copy));
+
+    // The next start finishes it too, for the program's own files only.
+    cutOff();
+    WriteAll(dir / "notes.txt", "mine");
+    WriteAll(dir / ".notes.txt.redo", "not the program's");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.string(), OursForTest),
+              std::vector<std::string>{".GAMEINI.TLX.redo"});
+    EXPECT_EQ(ReadAll(file), whole);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(ReadAll(dir / "notes.txt"), "mine");
+    EXPECT_TRUE(fs::exists(dir / ".notes.txt.redo"));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // settings, print and make new games while one or the other is killed with SIGKILL at random
 // moments; at every check both are killed, the program starts once more, and every file must be
 // whole, every save either copy was told had succeeded must be there, and no temporary file may be
-// left. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed]
+// left. Run as root, the two copies are two teachers with accounts of their own who share the
+// folder through the class's group: every file must stay the group's, at mode 664, whoever saved
+// it last. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed]
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +194,31 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
     }
 }
 
+// The two teachers when the loop runs as root: accounts the system does not know, so that a save
+// by one of the other's file is written in place, and both in the class's group.
+constexpr gid_t kClassGroup = 61000;
+constexpr uid_t kTeacher[kCopies] = {61001, 61002};
+bool SharedByTwoTeachers() {
+    return ::geteuid() == 0;
+}
+
+// Makes the folder the class's: the first teacher's, of the class's group, with the set-group-ID
+// bit, its files at 664, and the folders above it passable.
+void ShareWithTheClass(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (::lchown(e.path().c_str(), kTeacher[0], kClassGroup) != 0 || ::chmod(e.path().c_str(), 0664) != 0)
+            std::abort();
+    }
+    if (::chown(folder.c_str(), kTeacher[0], kClassGroup) != 0 || ::chmod(folder.c_str(), 02775) != 0)
+        std::abort();
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    for (fs::path up = fs::path(folder).parent_path(); up.has_relative_path(); up = up.parent_path()) {
+        fs::permissions(up, fs::perms::others_exec, fs::perm_options::add, ec);
+        if (up == tmp) break;
+    }
+}
+
 struct Running {
     pid_t pid = -1;
     int fd = -1;
@@ -278,6 +307,12 @@ Running Start(int c, unsigned seed) {
     r.pid = ::fork();
     if (r.pid == 0) {
         ::close(p[0]);
+        if (SharedByTwoTeachers()) {
+            const gid_t own = kTeacher[c];
+            if (::setgroups(1, &kClassGroup) != 0 || ::setgid(own) != 0 || ::setuid(kTeacher[c]) != 0)
+                ::_exit(99);
+            ::umask(002);
+        }
         Copy(c, p[1], seed, life);
     }
     ::close(p[1]);
@@ -315,8 +350,13 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
         if (name[0] == '.' && (name.find(".tmp") != std::string::npos ||
-                               (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0)))
+                               (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0) ||
+                               (name.size() > 5 && name.compare(name.size() - 5, 5, ".redo") == 0)))
             faults.Add("temporary file left after the start", name);
+        struct stat st {};
+        if (SharedByTwoTeachers() && IsGameFileName(name) && ::stat(e.path().c_str(), &st) == 0 &&
+            (st.st_gid != kClassGroup || (st.st_mode & 07777) != 0664))
+            faults.Add("game file taken from the class's group", name);
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
             std::string bytes;
             ReadFileContents(e.path().string(), &bytes);
@@ -444,7 +484,9 @@ int Main(int argc, char** argv) {
         });
         WritePrivateProfileString("DATA", "Pattern", "", ini);
     }
-    std::printf("folder %s, %d kills, seed %u\n", folder.c_str(), kills, seed);
+    if (SharedByTwoTeachers()) ShareWithTheClass(folder);
+    std::printf("folder %s, %d kills, seed %u%s\n", folder.c_str(), kills, seed,
+                SharedByTwoTeachers() ? ", two teachers of one group" : "");
 
     Acks acks;
     Faults faults;
