@@ -253,6 +253,7 @@ void MainCommands::PrintReports() {
     if (!written.empty() || !gs_.printOutcome.gprintunwritten.empty())
         view_.status = WithNote(view_.status, FileNameChangeNote(run.gameName));
     view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
+    view_.status = WithNote(view_.status, gs_.printOutcome.gprintcsvnote);
     if (!changed.empty())
         view_.status = WithNote(view_.status,
                                 "the decisions changed since the run: to bring the reports up "

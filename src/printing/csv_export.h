@@ -3,18 +3,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "printing/page_writer.h"
 
 namespace tlx {
 
 // The file's bytes from the export grids for bank b: one line per labelled cell of pages 1..18,
-// "<no-break space><label>","<value>" and CR LF, a quote inside a field doubled.
-std::string BankExportText(const ExportGrids& grids, int b);
+// "<no-break space><label>","<value>" and CR LF, a quote inside a field doubled. A character the
+// code page lacks is written "?"; changed, when given, gets each field (as it was) that had one.
+std::string BankExportText(const ExportGrids& grids, int b, std::vector<std::string>* changed = nullptr);
 // Writes the file of bank b for the printed quarter into the program folder under the run's names,
 // replacing any file of that name atomically. Returns false, with a reason in error when given,
 // when it cannot.
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, std::vector<std::string>* changed = nullptr);
+// For the status line after a print: which of the names (the game's, the banks') the CSV files
+// wrote with "?" in changed fields, and how: "the CSV files write "Łańcut" as "?a?cut": the
+// Windows-1252 code page they are written in lacks letters of that name". Empty when none.
+std::string CodePageNote(const std::vector<std::string>& names, const std::vector<std::string>& changed);
 
 }  // namespace tlx

@@ -107,6 +107,10 @@ class PrintRun {
         outcome.gprintfontnote = input_.choice.fontSizeNote;
         if (const std::string face = ctx_.device.FontNote(); !face.empty())
             outcome.gprintfontnote += (outcome.gprintfontnote.empty() ? "" : "; ") + face;
+        std::vector<std::string> names = {input_.gameName};
+        for (int b = 1; b <= input_.model.gnumberofbanks && b <= kMaxBanks; ++b)
+            names.push_back(input_.model.gbankname(b));
+        outcome.gprintcsvnote = CodePageNote(names, csvChanged_);
         for (const Outcome& o : outcomes_) {
             const std::string& text = TextOf(o, written);
             if (text.empty()) continue;
@@ -193,7 +197,7 @@ class PrintRun {
             EndDocument(BankPdfFileName(writer_.naming, b), b);
             if (dialog_.createSpreadsheets) {
                 std::string error;
-                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error))
+                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error, &csvChanged_))
                     Problem(error, BankCsvFileName(writer_.naming, b), b);
             }
             ctx_.host.BankPrinted();
@@ -238,7 +242,8 @@ class PrintRun {
     int jobsEnded_ = 0;
     int bank_ = 0;  // the bank being printed, 0 before and after the banks
     std::vector<Outcome> outcomes_;
-    std::vector<std::string> chosen_;  // the copies chosen when Print was given
+    std::vector<std::string> csvChanged_;  // the CSV files' fields written with "?"
+    std::vector<std::string> chosen_;      // the copies chosen when Print was given
     std::string where_;
 };
 
@@ -285,12 +290,14 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     if (n < 2) return "";
     std::string text = std::to_string(n) + " files could not be written:\n";
     // Only a file that is there holds an earlier print's report, which the teacher must not take
-    // for this one's.
+    // for this one's; a folder of the report's name holds none, and must be moved away.
     bool old = false;
     for (const std::string& file : outcome.gprintunwritten) {
         std::error_code ec;
-        const bool there = std::filesystem::exists(file, ec);
-        text += "\n" + file + (there ? " *" : "");
+        const auto status = std::filesystem::status(file, ec);
+        const bool folder = std::filesystem::is_directory(status);
+        const bool there = !folder && std::filesystem::exists(status);
+        text += "\n" + file + (folder ? " (a folder of that name is in the way)" : there ? " *" : "");
         old = old || there;
     }
     text += "\n\nThe first reason: " + outcome.gprintproblem;

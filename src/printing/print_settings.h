@@ -45,6 +45,8 @@ struct PrintOutcome {
     // The report font the printer does not have, and the face it printed in instead; empty when
     // the reports printed in the font named.
     std::string gprintfontnote;
+    // The names the CSV files could not write as they are (CodePageNote); empty when none.
+    std::string gprintcsvnote;
 };
 
 // The reports-reload flag, kept by the reset.

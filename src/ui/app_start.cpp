@@ -37,6 +37,19 @@ QString PrepareProgramHome(QString* error, bool* made) {
     std::error_code ec;
     const std::filesystem::path path = folder.toStdString();
     if (std::filesystem::is_directory(path, ec)) return folder;
+    // A file where the folder or one above it should be: the system's "Not a directory" would not
+    // say which.
+    for (std::filesystem::path up = path; up.has_relative_path(); up = up.parent_path()) {
+        if (!std::filesystem::exists(up, ec)) continue;
+        if (std::filesystem::is_directory(up, ec)) break;
+        if (error)
+            *error = "The program folder " + folder + " cannot be made: " +
+                     (up == path ? QString("a file of that name stands where the folder should be")
+                                 : "a file, " + QString::fromStdString(up.string()) +
+                                       ", stands where a folder above it should be") +
+                     "; set " + QString(kProgramHomeVariable) + " to a folder this user may write.";
+        return {};
+    }
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path)) {
         if (error)

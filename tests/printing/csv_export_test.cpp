@@ -92,6 +92,41 @@ TEST_F(CsvExportTest, AFailedWriteIsReported) {
     std::string error;
     EXPECT_FALSE(Write(1, &error));
     EXPECT_NE(error.find("Bank 1 Quarter 2-3.csv"), std::string::npos);
+
+    // A folder that took the file's name is told as the folder in the way.
+    SetProgramFolderForTesting(dir_.string());
+    const auto path = dir_ / "Spring Game Bank 1 Quarter 2-3.csv";
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(Write(1, &error));
+    EXPECT_EQ(error, "Could not write " + path.string() + ": a folder of that name is in the way");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// Which names the CSV files wrote with "?", and how: a name the code page holds, or one that no
+// changed field holds, is not told.
+TEST(CodePageNoteTest, NamesTheNamesWrittenWithQuestionMarks) {
+    const std::string lancut =
+                          "\xC5\x81"
+                          "a\xC5\x84"
+                          "cut",
+                      omega = "\xCE\xA9mega";
+    std::vector<std::string> changed;
+    const auto grids = std::make_unique<ExportGrids>();
+    ExportGrids& g = *grids;
+    g.gexporthead(1, 1) = lancut + " Statements";
+    g.gexporthead(1, 2) = "Caf\xC3\xA9";
+    g.gexportcell(1, 2, 1) = omega;
+    BankExportText(g, 1, &changed);
+    EXPECT_EQ(changed, (std::vector<std::string>{lancut + " Statements", omega}));
+    EXPECT_EQ(
+        CodePageNote({"Game", lancut, "Caf\xC3\xA9", "Gda\xC5\x84sk"}, changed),
+        "the CSV files write \"" + lancut +
+            "\" as \"?a?cut\": the Windows-1252 code page they are written in lacks letters of that name");
+    EXPECT_EQ(
+        CodePageNote({lancut, omega, lancut}, changed),
+        "the CSV files write \"" + lancut + "\" as \"?a?cut\", \"" + omega +
+            "\" as \"?mega\": the Windows-1252 code page they are written in lacks letters of those names");
+    EXPECT_EQ(CodePageNote({lancut}, {}), "");
 }
 
 TEST(Windows1252Test, Characters) {

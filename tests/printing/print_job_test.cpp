@@ -231,6 +231,34 @@ TEST_F(PrintJobTest, ARunsFileHoldsOnlyWhatItsOwnPagesStored) {
     EXPECT_EQ(bytes.find("Title 5"), std::string::npos);
 }
 
+void NamedBankPage(const ModelState& model, PageWriter& pw, int16_t b) {
+    BankPage<1>(model, pw, b);
+    PrintText(pw, model.gbankname(b) + " Statements", pw.grow, 0.5, 0, pw.gleft, 10);
+}
+
+// A bank name whose letters the CSV files' code page lacks is written there with "?": the run
+// says which names and how, and says nothing when no CSV file is written.
+TEST_F(PrintJobTest, NamesTheCsvFilesCannotHoldAreTold) {
+    pages_.bank[1] = NamedBankPage;
+    parts_->model.gbankname(1) =
+        "\xC5\x81"
+        "a\xC5\x84"
+        "cut";                                   // Łańcut
+    parts_->model.gbankname(2) = "Caf\xC3\xA9";  // in the code page
+    for (const bool spreadsheets : {true, false}) {
+        Dialog(2);
+        dialog_.createSpreadsheets = spreadsheets;
+        dialog_.vis[dialog_.CellIndex(1, 1)] = "1";
+        Run(device_);
+        EXPECT_EQ(parts_->printOutcome.gprintcsvnote,
+                  spreadsheets ? "the CSV files write \"\xC5\x81"
+                                 "a\xC5\x84"
+                                 "cut\" as \"?a?cut\": the "
+                                 "Windows-1252 code page they are written in lacks letters of that name"
+                               : "");
+    }
+}
+
 TEST_F(PrintJobTest, NoFileWithoutCreateSpreadsheets) {
     Dialog(1);
     dialog_.createSpreadsheets = false;
@@ -626,6 +654,11 @@ TEST_F(PrintJobTest, OnlyAFileThatIsThereIsCalledTheOldReport) {
                   "\n\n* The file is still the report of an earlier print under the same name.");
     std::filesystem::remove(there);
     EXPECT_EQ(UnwrittenFilesMessage(outcome), "2 files could not be written:\n\n" + there + "\n" + missing +
+                                                  "\n\nThe first reason: " + outcome.gprintproblem);
+    // A folder that took the report's name holds no report: it is told as what it is.
+    std::filesystem::create_directory(there);
+    EXPECT_EQ(UnwrittenFilesMessage(outcome), "2 files could not be written:\n\n" + there +
+                                                  " (a folder of that name is in the way)\n" + missing +
                                                   "\n\nThe first reason: " + outcome.gprintproblem);
 }
 

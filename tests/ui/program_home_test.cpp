@@ -146,20 +146,32 @@ class ProgramHomeTest : public QObject {
         }
     }
 
+    // A file where the folder or a folder above it should be is named as the file it is, with what
+    // to do.
     void aFolderThatCannotBeMadeIsSaid() {
         QFile file(home().path() + "/afile");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        qputenv(kProgramHomeVariable, (home().path() + "/afile/games").toUtf8());
-        QString error;
-        bool made = true;
-        QCOMPARE(PrepareProgramHome(&error, &made), QString());
-        QVERIFY(!made);
-        // The system's reason, and what to do.
-        QVERIFY2(error.contains(home().path() + "/afile/games") &&
-                     error.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))) &&
-                     error.contains("set TELLERIX_HOME to a folder this user may write"),
-                 qPrintable(error));
+        const QString afile = home().path() + "/afile";
+        const struct {
+            QString folder, said;
+        } cases[] = {
+            {afile, "The program folder " + afile +
+                        " cannot be made: a file of that name stands where the folder should be; set "
+                        "TELLERIX_HOME to a folder this user may write."},
+            {afile + "/games", "The program folder " + afile + "/games cannot be made: a file, " + afile +
+                                   ", stands where a folder above it should be; set TELLERIX_HOME to a "
+                                   "folder this user may write."},
+        };
+        for (const auto& c : cases) {
+            qputenv(kProgramHomeVariable, c.folder.toUtf8());
+            QString error;
+            bool made = true;
+            QCOMPARE(PrepareProgramHome(&error, &made), QString());
+            QVERIFY(!made);
+            QCOMPARE(error, c.said);
+            QVERIFY(QFileInfo(afile).isFile());
+        }
     }
 };
 
