@@ -347,12 +347,15 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         err = errno;
+    bool whole = true;  // the file holds the old contents or the new, whole
     if (fd >= 0 && err == 0 && !WriteWhole(fd, bytes)) {
         err = errno != 0 ? errno : EIO;
-        (void)WriteWhole(fd, old);
+        whole = WriteWhole(fd, old);
     }
     if (fd >= 0) ::close(fd);
-    ::unlink(inPlace.c_str());
+    // A file that could not be given its old contents back is finished from the copy later:
+    // the new contents whole are better than a torn file.
+    if (whole) ::unlink(inPlace.c_str());
     SyncFolder(dir);
     if (err != 0) {
         if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());

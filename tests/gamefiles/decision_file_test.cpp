@@ -539,6 +539,35 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
+// Two teachers of one class, each with an account of their own, save their banks' decisions in
+// turn into the class folder: every save succeeds, each keeps the other's, and the file stays
+// the class group's at its mode.
+TEST_F(BlockSaveTest, TwoTeachersOfOneGroupSaveInTurn) {
+    test::Share(dir_, test::kTeacherA.uid, test::kClassGroup, 0775);
+    test::Share(File(), test::kTeacherA.uid, test::kClassGroup, 0664);
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const int bank = round % 2 ? 2 : 1;
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            bank == 2 ? test::kTeacherB : test::kTeacherA, dir_,
+            [&] {
+                Copy c = Open();
+                Set(c, 2, 2, bank, 6, static_cast<float>(round));
+                std::vector<DecisionBlock> conflicts;
+                return Save(c, &conflicts) ? "saved" : c.parts->decisionStatus.gdecstatus;
+            },
+            &said));
+        EXPECT_EQ(said, "saved");
+        EXPECT_EQ(FileValue(2, 2, bank, 6), static_cast<float>(round));
+        EXPECT_EQ(FileValue(2, 2, 3 - bank, 6), static_cast<float>(round - 1));
+        struct stat st {};
+        ASSERT_EQ(::stat(File().c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, test::kClassGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+}
+
 // Another teacher's lock file that only its maker may open: the refusal is about that file and
 // the way out, not about the folder or its disk.
 TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
