@@ -568,6 +568,25 @@ TEST_F(BlockSaveTest, TwoTeachersOfOneGroupSaveInTurn) {
     }
 }
 
+// A decision file that is a link out of its folder is not written through: the refusal says what
+// to do about the link, and no advice about the folder or its disk follows it.
+TEST_F(BlockSaveTest, ALinkOutOfTheFolderIsRefusedWithWhatToDo) {
+    const auto elsewhere = test::ScratchDir("decisions_elsewhere");
+    std::filesystem::rename(File(), elsewhere / "DECIS03.TLX");
+    std::filesystem::create_symlink(elsewhere / "DECIS03.TLX", File());
+    const std::string before = ReadAll(elsewhere / "DECIS03.TLX");
+    Copy a = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    std::vector<DecisionBlock> conflicts;
+    EXPECT_FALSE(Save(a, &conflicts));
+    EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
+              "DECIS03.TLX could not be saved in " + dir_.string() + " (" + File().string() +
+                  " is a link to " + std::filesystem::canonical(elsewhere / "DECIS03.TLX").string() +
+                  ", outside the folder " + std::filesystem::canonical(dir_).string() +
+                  ", and is not replaced; to save, move that file into the folder in place of the link)");
+    EXPECT_EQ(ReadAll(elsewhere / "DECIS03.TLX"), before);
+}
+
 // Another teacher's lock file that only its maker may open: the refusal is about that file and
 // the way out, not about the folder or its disk.
 TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
