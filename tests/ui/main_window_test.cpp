@@ -540,9 +540,9 @@ class MainWindowTest : public QObject {
                 QVERIFY(runMenu);
                 QMenu* run = runMenu->menu();
                 if (route.endsWith("keys")) {
-                    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+                    QTest::keyClick(w.windowHandle(), Qt::Key_R, Qt::AltModifier);
                     QTRY_VERIFY(run->isVisible());
-                    QTest::keyClick(run, Qt::Key_F);
+                    QTest::keyClick(run->windowHandle(), Qt::Key_F);
                 } else {
                     QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
                                       w.menuBar()->actionGeometry(runMenu).center());
@@ -553,7 +553,7 @@ class MainWindowTest : public QObject {
             } else if (route == "Run button") {
                 Click(w.runButton());
             } else {
-                QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+                QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
             }
             QTRY_COMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.2"));
             QVERIFY2(p.Key("DATA01", "CurrentCycle") == "7", c.route);
@@ -586,7 +586,7 @@ class MainWindowTest : public QObject {
             QTest::keyClicks(box, text);
         };
         type("3.1");
-        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(w.windowHandle(), Qt::Key_D, Qt::AltModifier);
         QTRY_COMPARE(formQuarter, QString("Entering Decisions 3.1"));
         QCOMPARE(w.periodBox()->text(), QString("3.1"));
 
@@ -595,7 +595,7 @@ class MainWindowTest : public QObject {
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         type("2.2");
-        QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::AltModifier);
         QTest::qWait(300);
         QCOMPARE(reports, 0);
         QVERIFY(!w.printButton()->isEnabled());
@@ -605,7 +605,7 @@ class MainWindowTest : public QObject {
         // Refused, by access key, menu item and mouse alike: nothing runs and nothing is written.
         const QString refused = "Quarter 6 lies outside 1.4 to 5.1; the quarter stays 2.2";
         type("6");
-        QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
         QTest::qWait(300);
         QCOMPARE(w.statusLine()->text(), refused);
         type("6");
@@ -1504,7 +1504,7 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const std::string others = "[Data02]\nName=Other\nInstructor=Dr Other\n[Data03]\nName=Third\n";
         std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << others;
-        QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!w.runButton()->isEnabled());
         QCOMPARE(w.gameList()->count(), 2);
         const QString status = w.statusLine()->text();

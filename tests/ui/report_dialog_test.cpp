@@ -524,10 +524,10 @@ class ReportDialogTest : public QObject {
         auto* instr = d.findChild<QCheckBox*>("PrintInstr");
         auto* instr2 = d.findChild<QCheckBox*>("PrintInstr2");
         QCOMPARE(QString(instr2->text()).remove('&'), QString("Print Instructor's Report 4-7"));
-        QTest::keyClick(&d, Qt::Key_4, Qt::AltModifier);
+        QTest::keyClick(d.windowHandle(), Qt::Key_4, Qt::AltModifier);
         QTRY_VERIFY(instr2->isChecked());
         QVERIFY(!instr->isChecked());
-        QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);
+        QTest::keyClick(d.windowHandle(), Qt::Key_I, Qt::AltModifier);
         QTRY_VERIFY(instr->isChecked());
         QVERIFY(d.Model().printInstr && d.Model().printInstr2);
         QCOMPARE(Label(d, "numpages_0")->text(), QString("Total\n7"));  // the run left the cells at 0
@@ -628,8 +628,9 @@ class ReportDialogTest : public QObject {
         QCOMPARE(cursor->geometry(), Label(d, "vis_11")->geometry());
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_cursor.png"));
-        QTest::keyClick(grid, Qt::Key_P, Qt::AltModifier);
-        QTRY_COMPARE(int(device.documents.size()), int(byMouse.size()));
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(int(device.documents.size()), int(byMouse.size()));
         for (const auto& doc : device.documents) byKeys.emplace_back(doc.title, doc.sheets);
         QCOMPARE(byKeys, byMouse);
         QCOMPARE(int(byKeys.size()), 3);
@@ -690,12 +691,12 @@ class ReportDialogTest : public QObject {
         ui::ReportDialog d(*gs, device, registry, pages);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n0"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n44"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(Label(d, "numpages_0")->text(), QString("Total\n0"));
+        // Each a press of its own, after the double-click time.
+        for (const char* total : {"Total\n0", "Total\n44", "Total\n0"}) {
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(d.windowHandle(), Qt::Key_R, Qt::AltModifier);
+            QCOMPARE(Label(d, "numpages_0")->text(), QString(total));
+        }
     }
 
     // The rows name banks by number; a bank's name, however long, is on the row's tooltip.
