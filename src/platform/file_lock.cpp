@@ -51,8 +51,12 @@ std::string LockFileRefusal(const std::string& key, int err) {
             const std::string who = st.st_uid != ::geteuid()
                                         ? "was made by another user and may not be opened"
                                         : "may not be opened";
+            // Removing it helps only where this user may write the folder; elsewhere the folder
+            // is what stops every save.
+            const std::string folder =
+                FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string());
             return std::string(std::strerror(err)) + ": its lock file " + key + " " + who + " by this user" +
-                   kLockFileAdvice;
+                   (folder.empty() ? kLockFileAdvice : folder);
         }
     }
     const std::string folder = std::filesystem::path(key).parent_path().string();

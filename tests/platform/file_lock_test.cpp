@@ -191,23 +191,33 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFilePath(file);
     const std::string noData = "; it holds no data and may be deleted while no copy of the program runs";
+    const std::string folder = std::filesystem::path(lockFile).parent_path().string();
     const struct {
         uid_t owner;
         mode_t mode;
         bool folder;
+        mode_t folderMode;
         std::string error;
     } cases[] = {
-        {test::kTeacherA.uid, 0600, false,
+        {test::kTeacherA.uid, 0600, false, 0775,
          "Permission denied: its lock file " + lockFile +
              " was made by another user and may not be opened by this user" + noData},
-        {test::kTeacherB.uid, 0200, false,
+        {test::kTeacherB.uid, 0200, false, 0775,
          "Permission denied: its lock file " + lockFile + " may not be opened by this user" + noData},
-        {test::kTeacherA.uid, 0755, true,
+        {test::kTeacherA.uid, 0755, true, 0775,
          "a folder stands where its lock file " + lockFile +
              " should be: that folder must be moved out of the way"},
+        // Where this user may not write the folder, removing the lock file would not let a save
+        // through: the folder is what to see to.
+        {test::kTeacherA.uid, 0600, false, 0755,
+         "Permission denied: its lock file " + lockFile +
+             " was made by another user and may not be opened by this user; this user may not write in the "
+             "folder " +
+             folder + ": the game's files must lie in a folder this user may write"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, c.folderMode);
         std::filesystem::remove(lockFile);
         if (c.folder)
             std::filesystem::create_directory(lockFile);
