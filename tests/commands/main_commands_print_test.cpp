@@ -185,6 +185,28 @@ TEST(MainCommandsTest, PrintReportsTellsWhatTheFileNamesChangedInTheGamesName) {
     EXPECT_TRUE(std::filesystem::exists(game.Folder() / "Sec A_B Bank 1 Quarter 2-3.csv"));
 }
 
+// A name the CSV files wrote with "?" is told on the line after the print, as the run found it.
+TEST(MainCommandsTest, PrintReportsTellsTheNamesTheCsvFilesCouldNotHold) {
+    test::FixtureGame game("main_print_code_page", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    const std::string note =
+        "the CSV files write \"\xC5\x81"
+        "a\xC5\x84"
+        "cut\" as \"?a?cut\": the Windows-1252 "
+        "code page they are written in lacks letters of that name";
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        WriteAll(BankCsvFileName(ReportFileNamingOf(gs.run), 1), "a,b\r\n");
+        gs.printOutcome.gprintcsvnote = note;
+    };
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status,
+              "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string() + "; " + note);
+}
+
 // A Print with nothing chosen writes nothing, and the status line after the dialog says so; when an
 // earlier Print of the same dialog wrote the reports, the line tells of that print instead.
 TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
