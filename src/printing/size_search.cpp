@@ -96,27 +96,29 @@ class SizeWalk {
         return lo;
     }
     // The size taken at a chosen size whose rows leave room up to limit, its figures held to
-    // atLimit there: limit itself when the walk would take it, else the last size taken below it.
-    double TakenAt(double limit, const std::vector<double>* atLimit) {
+    // atLimit there: kLimit for limit itself when the walk would take it, else the place among the
+    // sizes of the last size taken below it.
+    static constexpr size_t kLimit = static_cast<size_t>(-1);
+    size_t TakenAt(double limit, const std::vector<double>* atLimit) {
         if (sizes_[taken_] >= limit) {  // among the sizes the walk started with, all whole
             const SheetPrint p = compose_(limit, atLimit);
-            if (p.fits && p.Whole(atLimit)) return limit;
+            if (p.fits && p.Whole(atLimit)) return kLimit;
             // Not whole below a whole size: the sizes passed over need not be whole either, and
             // a walk among the sizes below the limit finds what it takes.
             size_t end = 0;
             while (end < sizes_.size() && sizes_[end] < limit) ++end;
             SizeWalk below(sizes_, compose_, held_);
-            if (!below.Start(end)) return sizes_[0];
+            if (!below.Start(end)) return 0;
             return below.TakenAt(limit, atLimit);
         }
         for (; next_ < sizes_.size() && sizes_[next_] <= limit; ++next_) {
-            if (!At(next_).fits) return sizes_[taken_];  // the rows leave no more room
+            if (!At(next_).fits) return taken_;  // the rows leave no more room
             if (!Takes(next_)) continue;
             taken_ = next_;
             most_.Hold(At(taken_));
         }
         const SheetPrint p = compose_(limit, atLimit);
-        return p.fits && p.NoLowerNoNarrower(most_, kNarrowerShare) ? limit : sizes_[taken_];
+        return p.fits && p.NoLowerNoNarrower(most_, kNarrowerShare) ? kLimit : taken_;
     }
 
     // What the sheet prints at size k, composed once.
@@ -151,18 +153,16 @@ bool FiguresWhole(const SheetPrint& p) {
 // at that size (as wide as fit, sizes composes the sheet) nor at any larger size up to largest, the
 // largest at which its rows fit. So a figure that narrows as the sheet grows through a crowded
 // stretch and widens again above it prints at every size of that stretch as narrow as its
-// narrowest further up, and a larger size never prints it narrower. Below the first size (from
-// largest down) at which every figure prints whole and the widths held above leave it so, the
-// figures are held as there.
+// narrowest further up, and a larger size never prints it narrower. The hold ends at the first
+// size (from largest down) at which every figure prints whole and the widths held above leave it
+// so: below it the widths of the largest size are left, which are at least that size's whole width
+// and so hold nothing at a smaller size.
 HeldWidths HoldCrowded(SizeWalk& sizes, size_t largest, size_t count) {
     HeldWidths held(count, sizes.Prints(largest).widths);
     for (size_t k = largest; k-- > 0;) {
         const SheetPrint& p = sizes.Prints(k);
         held[k] = Lesser(p.widths, held[k + 1]);
-        if (FiguresWhole(p) && held[k] == p.widths) {
-            std::fill(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(k), held[k]);
-            break;
-        }
+        if (FiguresWhole(p) && held[k] == p.widths) break;
     }
     return held;
 }
@@ -219,14 +219,11 @@ double ChooseSheetScale(const SheetSizes& sizes, double points, const SheetCompo
         walk.StartAt(nearest);
     else if (!walk.Start(grid.size()))
         return floor;
-    const double taken = walk.TakenAt(top, atTop);
+    const size_t taken = walk.TakenAt(top, atTop);
+    if (taken == SizeWalk::kLimit) return top;
     // The figures print as held at the size taken.
-    if (hold && taken != top) {
-        size_t k = 0;
-        while (k + 1 < grid.size() && grid[k] < taken) ++k;
-        widest = held[k];
-    }
-    return taken;
+    if (hold) widest = held[taken];
+    return grid[taken];
 }
 
 }  // namespace tlx
