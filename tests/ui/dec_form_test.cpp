@@ -89,6 +89,7 @@ class DecFormTest : public QObject {
 
   private slots:
     void init() {
+        test::ForgetEarlierPresses();
         gs = MakeGameState();
         InitPeriodTables(gs->model);
         LoadEconomy(gs->model, 1);

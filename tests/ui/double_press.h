@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QtTest/QtTest>
 
@@ -38,6 +39,16 @@ inline void DoubleClick(QWidget* control) {
 // A click on the control, made on its window.
 inline void ClickOnWindow(QWidget* control) {
     QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, InWindow(control));
+}
+
+// A press of a key no window takes, as a test begins. The tests of one program may run one after
+// another in one process, where the press that ended the test before would otherwise be armed:
+// the test's own first press, were it the same, would be held back as its repeat.
+inline void ForgetEarlierPresses() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F35, Qt::NoModifier);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &release);
 }
 
 // Waits out the double-click interval: a press made after it is a new one.

@@ -80,6 +80,7 @@ class ReportDialogTest : public QObject {
 
   private slots:
     void init() {
+        test::ForgetEarlierPresses();
         SetProgramFolderForTesting(dir.path().toStdString());
         gs = MakeGameState();
         gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/game_state.h"
+#include "double_press.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/new_game.h"
 #include "platform/printer_catalog.h"
@@ -34,6 +35,7 @@ struct UiProgram {
         : catalog({"Laser", "Ink"}, "Ink"), profile(catalog), sub(subfolder) {
         if (!sub.isEmpty()) QDir(dir.path()).mkpath(sub);
         SetProgramFolderForTesting(Folder());
+        ForgetEarlierPresses();  // a program just started has seen no press
     }
     ~UiProgram() { SetProgramFolderForTesting(""); }
     std::string Folder() const { return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString(); }
