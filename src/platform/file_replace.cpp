@@ -161,10 +161,62 @@ constexpr const char* kFolderWriteAdvice = "; this user may not write in the fol
 constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
 constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
 
+// The system's account of user uid, its texts in buf; null for a user the system does not know.
+const passwd* Account(uid_t uid, passwd* pw, std::vector<char>* buf) {
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    buf->assign(hint > 0 ? static_cast<size_t>(hint) : 16384, '\0');
+    passwd* found = nullptr;
+    return ::getpwuid_r(uid, pw, buf->data(), buf->size(), &found) == 0 ? found : nullptr;
+}
+
+// A user's or a group's name as the system's accounts give it, else its number.
+std::string AccountName(uid_t uid) {
+    passwd pw{};
+    std::vector<char> buf;
+    const passwd* found = Account(uid, &pw, &buf);
+    return found ? found->pw_name : std::to_string(uid);
+}
+std::string GroupName(gid_t gid) {
+    const long hint = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    group gr{};
+    group* found = nullptr;
+    return ::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == 0 && found ? found->gr_name
+                                                                                : std::to_string(gid);
+}
+
+// Whether this process writes as a member of group gid.
+bool InGroup(gid_t gid) {
+    if (::getegid() == gid) return true;
+    const int n = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(n, 0)));
+    if (n <= 0 || ::getgroups(n, groups.data()) < 0) return false;
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
 // What to do about a file this user may not write in a folder that may be written: the folder
-// is not the matter, the file's own permissions are.
-std::string FileWriteAdvice(const std::string& forWhom) {
-    return "; the file is read-only for " + forWhom + kFileWriteAdvice;
+// is not the matter, the file's own permissions are. A file another account made in a folder two
+// teachers share is told with its owner, group and mode and why they keep this user out, so that
+// the teacher sees what to change (its permission bits may well look writable); a file reached
+// through a link is named, as the link itself shows nothing of it.
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
+                            bool linked = false) {
+    std::string said =
+        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
+    struct stat st {};
+    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        std::string mode = "rwxrwxrwx";
+        for (int bit = 0; bit < 9; ++bit)
+            if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
+        const std::string group = GroupName(st.st_gid);
+        said += " (owner " + AccountName(st.st_uid) + ", group " + group + ", " + mode + ": ";
+        said += !(st.st_mode & 0222)      ? "no one may write it"
+                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
+                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
+                                          : "it may not be written";
+        said += ")";
+    }
+    return said + kFileWriteAdvice;
 }
 }  // namespace
 
@@ -226,7 +278,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
     }
     // A folder that took the file's name would only make the rename fail with "Is a directory".
     if (std::filesystem::is_directory(target, ec)) {
-        *why = "a folder of that name is in the way";
+        *why = std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
         return {};
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
@@ -237,7 +289,8 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
         const int err = errno;
         std::string advice =
             FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".");
-        if (advice.empty() && (err == EACCES || err == EPERM)) advice = FileWriteAdvice("this user");
+        if (advice.empty() && (err == EACCES || err == EPERM))
+            advice = FileWriteAdvice("this user", target, target != fs::path(path));
         *why = std::strerror(err) + advice;
         return {};
     }
@@ -287,11 +340,9 @@ void SyncFolder(const std::filesystem::path& dir) {
 
 // Whether uid belongs to group gid, as the system's accounts say; false for a user they do not know.
 bool MemberOf(uid_t uid, gid_t gid) {
-    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 16384);
     passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return false;
+    std::vector<char> buf;
+    if (!Account(uid, &pw, &buf)) return false;
     if (pw.pw_gid == gid) return true;
     int n = 64;
     std::vector<gid_t> groups(static_cast<size_t>(n));

@@ -193,6 +193,55 @@ TEST(FileReplaceTest, TwoTeachersOfOneGroupSaveInTurnAndEveryFileStaysTheGroups)
     }
 }
 
+// A colleague's file that this teacher may not write, in the class folder this teacher may write,
+// is told with its owner, group and mode and what keeps this teacher out, since its bits may well
+// look writable; one reached through a link is named, as the link shows nothing of it. The file
+// stays as it was.
+TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsThemOut) {
+    struct Case {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+        bool linked;
+        std::string cause;
+    };
+    const std::string a = std::to_string(test::kTeacherA.uid), own = std::to_string(test::kTeacherA.gid),
+                      cls = std::to_string(test::kClassGroup);
+    const Case cases[] = {
+        {"A's own group", test::kTeacherA.gid, 0664, false,
+         "rw-rw-r--: this user is not in the group " + own},
+        {"group may not write", test::kClassGroup, 0644, false, "rw-r--r--: its group may not write it"},
+        {"through a link", test::kTeacherA.gid, 0664, true,
+         "rw-rw-r--: this user is not in the group " + own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("colleagues_file");
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, 02775);
+        fs::create_directory(dir / "real");
+        test::Share(dir / "real", test::kTeacherA.uid, test::kClassGroup, 02775);
+        const auto file = c.linked ? dir / "real" / "GAMEINI.real" : dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, test::kTeacherA.uid, c.group, c.mode);
+        if (c.linked) fs::create_symlink("real/GAMEINI.real", dir / "GAMEINI.TLX");
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] {
+                std::string error;
+                WritePrivateProfileString("DATA01", "Round", "1", (dir / "GAMEINI.TLX").string(), &error);
+                return error;
+            },
+            &said));
+        const std::string which = c.linked ? file.string() + " the link leads to " : "";
+        EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which +
+                            "is read-only for this user (owner " + a + ", group " +
+                            (c.group == test::kClassGroup ? cls : own) + ", " + c.cause +
+                            "): its permissions must let this user write it");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
 // A file that a colleague may write only through its group, saved by root: root may give the new
 // file any group, and the old owner, whom the system does not know, keeps the file.
 TEST(FileReplaceTest, RootSavingATeachersFileKeepsItTheirs) {

@@ -98,7 +98,9 @@ TEST_F(CsvExportTest, AFailedWriteIsReported) {
     const auto path = dir_ / "Spring Game Bank 1 Quarter 2-3.csv";
     std::filesystem::create_directory(path);
     EXPECT_FALSE(Write(1, &error));
-    EXPECT_EQ(error, "Could not write " + path.string() + ": a folder of that name is in the way");
+    EXPECT_EQ(error, "Could not write " + path.string() +
+                         ": a folder of that name stands where the file should be: that folder must be moved "
+                         "out of the way");
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
