@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -62,7 +63,7 @@ class RepeatedPressGuard : public QObject {
     void Arm() { armed_ = last_.mayStart ? last_ : Press{}; }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             // A key reaches the window as a shortcut override first: when it is an access key,
             // the shortcut it fires is all the window sees of it.
@@ -114,6 +115,14 @@ class RepeatedPressGuard : public QObject {
                 Seen(press);
                 return false;
             }
+            // A modal window closing is a command of its own, whatever closed it (Escape, its OK,
+            // its close box): the press that closed it, made again at once, must not reach the
+            // window behind (a second Escape would close that too).
+            case QEvent::Hide:
+                if (const auto* dialog = qobject_cast<QDialog*>(watched);
+                    dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal)
+                    Arm();
+                return false;
             case QEvent::MouseButtonRelease: {
                 const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
                 buttonsDown_.remove(b);
@@ -144,16 +153,17 @@ class RepeatedPressGuard : public QObject {
     }
 
     // A key, and whether it may start a command: an access key or shortcut, Space or Enter on a
-    // button, any key on a message box (a letter or Escape answers it) or in an open menu. A key
-    // typed into a box starts none.
+    // button, Escape (it closes a window), any key on a message box (a letter answers it) or in an
+    // open menu. A key typed into a box starts none.
     static Press KeyPress(const QKeyEvent& key) {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
         const bool answers = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        const bool closes = key.key() == Qt::Key_Escape;
         const bool mayStart =
-            withCommandModifier || activates || answers || QApplication::activePopupWidget();
+            withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();
         return {Kind::Key, key.key(), key.modifiers(), Qt::NoButton, {}, key.timestamp(), mayStart};
     }
 

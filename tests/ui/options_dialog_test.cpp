@@ -916,6 +916,35 @@ class OptionsDialogTest : public QObject {
         }
     }
 
+    // Escape typed twice on a chooser over the options window closes the chooser only: closing a
+    // window is a step of its own, and the second Escape of a double tap must not close the options
+    // behind it. Typed later, Escape closes them.
+    void escapeTwiceOnAChooserClosesOnlyTheChooser() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        for (const bool font : {false, true}) {
+            FontChooser fonts({"A", "B"}, "A", "", &d);
+            PrinterChooser printers({"Laser", "Ink"}, "Ink", &d);
+            QDialog& chooser = font ? static_cast<QDialog&>(fonts) : printers;
+            chooser.setWindowModality(Qt::ApplicationModal);
+            test::WaitPastDoubleClickInterval();
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowActive(&chooser));
+            QTest::keyClick(chooser.windowHandle(), Qt::Key_Escape);
+            QVERIFY(!chooser.isVisible());
+            const test::LongDoubleClickInterval slowBuild;
+            QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+            QTest::qWait(50);
+            QVERIFY2(d.isVisible(), font ? "font" : "printer");
+        }
+        test::WaitPastDoubleClickInterval();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!d.isVisible());
+    }
+
     // The choosers are small pickers: Enter takes the pick (their OK is the default button), not
     // their Cancel.
     void choosersTakeThePickOnEnter() {
