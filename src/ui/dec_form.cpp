@@ -132,14 +132,14 @@ void DecForm::BuildControls() {
         // The keyboard switches banks with the checks of a click: what is typed is checked first.
         auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), this);
         connect(key, &QShortcut::activated, this,
-                [this, i] { SwitchBankFromKeyboard([this, i] { logic_->SwitchBank(i); }); });
+                [this, i] { RunShowingNewValues([this, i] { logic_->SwitchBank(i); }); });
     }
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
     connect(next, &QShortcut::activated, this,
-            [this] { SwitchBankFromKeyboard([this] { logic_->StepBank(1); }); });
+            [this] { RunShowingNewValues([this] { logic_->StepBank(1); }); });
     auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
     connect(previous, &QShortcut::activated, this,
-            [this] { SwitchBankFromKeyboard([this] { logic_->StepBank(-1); }); });
+            [this] { RunShowingNewValues([this] { logic_->StepBank(-1); }); });
 
     // The viewport clips the frame of rows; the frame moves up and down to scroll.
     tab_ = new QWidget(this);
@@ -212,13 +212,13 @@ void DecForm::BuildControls() {
         if (!AskToDiscard("Discard Changes drops the unsaved changes to ", logic_->DiscardedText(),
                           "show the values the file holds"))
             return;
-        Run([this] { logic_->DiscardChanges(); });
+        RunShowingNewValues([this] { logic_->DiscardChanges(); });
     });
     connect(revert_, &QPushButton::clicked, this, [this] {
         if (!AskToDiscard("Revert to Saved discards the changes not saved: ", logic_->UnsavedText(),
                           "show the decisions as saved"))
             return;
-        Run([this] { logic_->RevertToSaved(); });
+        RunShowingNewValues([this] { logic_->RevertToSaved(); });
     });
     connect(save_, &QPushButton::clicked, this,
             [this] { ButtonClicked(save_, [this] { logic_->SaveToDisk(); }); });
@@ -304,10 +304,12 @@ void DecForm::Run(const std::function<void()>& handler) {
     Sync();
 }
 
-void DecForm::SwitchBankFromKeyboard(const std::function<void()>& handler) {
+void DecForm::RunShowingNewValues(const std::function<void()>& handler) {
     Run(handler);
-    // The box that keeps the focus shows the new bank's value: typing replaces it.
-    if (const int row = FocusedRow(); row > 0) box_[row]->selectAll();
+    // The box that keeps the focus shows the value the command put there (another bank's, the
+    // file's): typing replaces it, rather than adding to it.
+    // The form's own focus: after a question box the window gets the keyboard back only later.
+    if (const int row = BoxRow(focusWidget()); row > 0) box_[row]->selectAll();
 }
 
 bool DecForm::AskToDiscard(const QString& drops, const std::string& what, const QString& then) {

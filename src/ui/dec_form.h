@@ -58,8 +58,9 @@ class DecForm : public QDialog {
     void Sync();
     // The status line in its colour, and the bank labels' colours.
     void SyncStatus();
-    // Runs a bank switch asked for from the keyboard, and selects the focused box's new text.
-    void SwitchBankFromKeyboard(const std::function<void()>& handler);
+    // Runs a command that shows other values (a bank switch, Discard Changes, Revert to Saved), and
+    // selects the focused box's new text.
+    void RunShowingNewValues(const std::function<void()>& handler);
     // Before Revert to Saved or Discard Changes drops what was typed: asks, naming what would be
     // dropped ("<drops><what>. Discard them and <then>?"); true to go on, at once when what is "".
     bool AskToDiscard(const QString& drops, const std::string& what, const QString& then);

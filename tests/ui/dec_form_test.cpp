@@ -1217,6 +1217,26 @@ class DecFormTest : public QObject {
         }
     }
 
+    // A value being typed when Discard Changes or Revert to Saved drops it shows the file's value,
+    // selected in the box that keeps the focus: the next digit typed is a value of its own, not
+    // added to the old one.
+    void aValueDroppedWhileTypedIsReplacedByTheNextKey() {
+        for (const bool revert : {false, true}) {
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(64), "5");
+            test::MessageBoxAnswer answer;
+            answer.Next(QMessageBox::Discard);
+            QTest::keyClick(f.windowHandle(), revert ? Qt::Key_V : Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answer.asked, 1);
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.valueBox(64)));
+            QCOMPARE(f.valueBox(64)->text(), QString("0"));
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(f.windowHandle(), Qt::Key_7);
+            QVERIFY2(f.valueBox(64)->text() == "7", revert ? "revert" : "discard");
+        }
+    }
+
     // Keys typed at a fast typist's pace right after an access key act in the order typed, each
     // once: Alt+S saves, and the Returns and values typed after it move on and fill the next rows.
     // Only the repeat of Alt+S itself would be held back, not a Return typed after it, typed again.
