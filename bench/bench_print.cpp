@@ -19,8 +19,9 @@
 //                           before Qt starts (platform/heap_tuning.h), heap:0 leaves the C library's
 //                           defaults, so both are measured in one sitting.
 //
-//   bench_print                        the benchmark (Google Benchmark flags apply); the process
-//                                      sets its heap as the program does
+//   bench_print                        the benchmark (Google Benchmark flags apply, except
+//                                      that each benchmark here fixes its own repetitions of one
+//                                      iteration); the process sets its heap as the program does
 //   bench_print --glibc-heap           the same with the C library's default heap settings
 //   bench_print --keep=DIR [options]   one run, the PDF files kept in DIR, for comparing pages
 //     --fontsize=N  report font size (settings key "fontsize"; default: none, i.e. 10 points)
