@@ -66,10 +66,13 @@ bool RowKey(int key) {
     }
 }
 
+constexpr char kRowBoxCss[] =
+    "QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0 2px; }";
+
 QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
     auto* e = new QLineEdit(parent);
     e->setGeometry(left, top, width, kRowHeight);
-    e->setStyleSheet("QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0 2px; }");
+    e->setStyleSheet(kRowBoxCss);
     return e;
 }
 
@@ -170,6 +173,12 @@ void DecForm::BuildControls() {
         lab_[r] = RowBox(frame_, 0, r * kRowHeight, labWidth);
         box_[r] = RowBox(frame_, boxLeft, r * kRowHeight, boxWidth);
         box_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The box with the focus is framed in the highlight colour: a selected value shows the
+        // focus by itself, but a box that shows its 0 as nothing (the officer-effort rows) has
+        // only the thin text cursor. The frame is wider by the padding it takes, so the text
+        // stays where it was.
+        box_[r]->setStyleSheet(QString(kRowBoxCss) +
+                               "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 1px; }");
         rem_[r] = RowBox(frame_, remLeft, r * kRowHeight, remWidth);
         // The longest remarks (the futures rows) need a point less to show whole in their box.
         rem_[r]->setFont(remarkFont);

@@ -1020,6 +1020,38 @@ class DecFormTest : public QObject {
         QCOMPARE(f.statusLabel()->text(), QString("Allocation of Officer Effort now totals 100"));
     }
 
+    // The officer-effort rows show 0 as an empty box; the focus in one shows all the same, by
+    // every way in, as a selected value does in a box that holds one: the box is framed in the
+    // highlight colour, and only the box with the focus is.
+    void aFocusedEmptyBoxShows() {
+        ui::DecForm f(*gs);
+        Show(f);
+        auto highlighted = [&](int row) {
+            QLineEdit* box = f.valueBox(row);
+            const QColor mark = box->palette().color(QPalette::Highlight);
+            const QImage image = box->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == mark;
+            return n;
+        };
+        QCOMPARE(f.valueBox(34)->text(), QString());
+        Click(f, f.valueBox(34));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.valueBox(34)));
+        Grab(f, "dec_form_effort_focus.png");
+        // A frame round the box: at least its two sides.
+        QVERIFY2(highlighted(34) >= 2 * f.valueBox(34)->height(), "the focused empty box shows no highlight");
+        QTest::keyClick(f.valueBox(34), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.valueBox(35)));
+        QVERIFY(highlighted(35) >= 2 * f.valueBox(35)->height());
+        QCOMPARE(highlighted(34), 0);
+        QCOMPARE(highlighted(36), 0);
+        QTest::keyClick(f.valueBox(35), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.valueBox(36)));
+        QVERIFY(highlighted(36) >= 2 * f.valueBox(36)->height());
+        QCOMPARE(highlighted(35), 0);
+    }
+
     // Banks switch from the keyboard with the checks of a click: Alt+1 .. Alt+8 for banks in play,
     // Ctrl+Page Down and Ctrl+Page Up round them; the labels' tooltips say so.
     void banksSwitchFromTheKeyboard() {
