@@ -25,6 +25,8 @@ class ComposedSheet {
     ComposedSheet(std::vector<SheetItem>& items, double width);
     const std::vector<size_t>& Texts() const { return texts_; }
     const std::vector<size_t>& Rules() const { return rules_; }
+    // Of each rule: the first stroke of its double rule, or itself.
+    const std::vector<size_t>& FirstStrokes() const { return firstStroke_; }
     // The smallest scale that reads, and the chosen size in points (the largest of the sheet).
     double Floor() const { return floor_; }
     double Points() const { return points_; }
@@ -50,8 +52,10 @@ class ComposedSheet {
     bool IsLabel(size_t i) const;
     bool IsHeading(size_t i) const;
     bool IsTitle(size_t i) const;
-    // The lower stroke of a double rule takes the row of the upper one.
-    void FindRuleRows();
+    // Which rules are the strokes of one double rule.
+    void FindDoubleRules();
+    // The row a rule belongs to: that of the first stroke of its double rule.
+    double RuleRow(size_t r) const { return items_[firstStroke_[r]].y; }
     // The worded texts that share their size and narrowing.
     void GroupLabels();
     bool HeadingRule(const SheetItem& rule) const;
@@ -86,8 +90,9 @@ class ComposedSheet {
     std::vector<size_t> worded_;  // the texts with something to print that are not figures
     std::map<double, std::vector<size_t>> rows_;
     std::vector<std::vector<size_t>> labelTables_;
-    std::vector<bool> inTable_;  // of each text: one of several that share their narrowing
-    std::vector<double> ruleRow_, kept_, shift_, height_;
+    std::vector<bool> inTable_;        // of each text: one of several that share their narrowing
+    std::vector<size_t> firstStroke_;  // of each rule, as FirstStrokes tells
+    std::vector<double> kept_, shift_, height_;
     std::vector<double> widest_;  // of each text: the widest it may print (share of the chosen size)
     std::vector<double> keptAsPlaced_, heightAsPlaced_;  // the sheet composed with no column moved
     std::map<size_t, RuleTexts> ruleTexts_;              // by rule

@@ -91,8 +91,8 @@ void PageComposer::Flush() {
     sheet.Apply(scale);
     // Rules are kept apart where they finally lie: moving a row of rules off the glyphs can bring
     // it beside another.
-    PlaceRules(items_, sheet.Texts());
-    SeparateRules(items_, sheet.Rules(), sheet.Texts(), scale);
+    PlaceRules(items_, sheet.Texts(), sheet.FirstStrokes());
+    SeparateRules(items_, sheet.Rules(), sheet.Texts(), sheet.FirstStrokes(), scale);
     WriteSheet();
 }
 

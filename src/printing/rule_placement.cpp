@@ -16,11 +16,9 @@ namespace {
 
 // How far each end of each group of rule strokes may draw in.
 struct RuleLimits {
-    // Of each rule: the first stroke of its double rule, or itself.
-    std::vector<size_t> group;
-    // By group: how far its left and right end may draw in.
+    // By double rule (its first stroke): how far its left and right end may draw in.
     std::map<size_t, std::pair<double, double>> may;
-    // The groups under a wider label, whose ends draw in alike.
+    // The double rules under a wider label, whose ends draw in alike.
     std::set<size_t> centred;
 };
 
@@ -83,9 +81,11 @@ class Glyphs {
 class RulePlacer {
   public:
     explicit RulePlacer(std::vector<SheetItem>& items) : items_(items) {}
-    RuleLimits DrawInLimits(const std::vector<size_t>& rules, const std::vector<size_t>& texts) const;
-    void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts, double sheetScale);
-    void PlaceRules(const std::vector<size_t>& texts);
+    RuleLimits DrawInLimits(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                            const std::vector<size_t>& firstStrokes) const;
+    void SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                       const std::vector<size_t>& firstStrokes, double sheetScale);
+    void PlaceRules(const std::vector<size_t>& texts, const std::vector<size_t>& firstStrokes);
     // Moves the rules of one row together to the nearest place where none strikes a glyph; false
     // when there is none.
     bool PlaceRuleRow(const std::vector<size_t>& rules, const Glyphs& glyphs);
@@ -97,29 +97,12 @@ class RulePlacer {
 // How far each end of a rule may draw in, by the group of its strokes (a double rule draws in as
 // one): a rule keeps at least half its length, a label just above or below it that it spans whole
 // it still spans whole, and one that reaches past it stays about centred on it.
-RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules,
-                                    const std::vector<size_t>& texts) const {
+RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
+                                    const std::vector<size_t>& firstStrokes) const {
     RuleLimits limits;
-    const double point = UnitsPerPoint(items_, texts);
-    // The strokes of a double rule (one span a few points apart) draw in alike, or they would read
-    // as two rules.
-    std::vector<size_t> byHeight = rules;
-    std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
-    JoinedSets strokes(byHeight.size());
-    for (size_t k = 0; k < byHeight.size(); ++k) {
-        for (size_t m = k + 1; m < byHeight.size(); ++m) {
-            if (items_[byHeight[m]].y - items_[byHeight[k]].y > 3 * point) break;
-            const SheetItem &upper = items_[byHeight[k]], &lower = items_[byHeight[m]];
-            if (std::abs(lower.LineLeft() - upper.LineLeft()) <= kTouching &&
-                std::abs(lower.LineRight() - upper.LineRight()) <= kTouching)
-                strokes.Join(k, m);
-        }
-    }
-    limits.group.assign(items_.size(), 0);
-    for (size_t k = 0; k < byHeight.size(); ++k) {
-        const size_t r = byHeight[k];
-        limits.group[r] = byHeight[strokes.Root(k)];
+    // The strokes of a double rule draw in alike, or they would read as two rules.
+    for (size_t r : rules) {
+        const size_t group = firstStrokes[r];
         const double l = items_[r].LineLeft(), rr = items_[r].LineRight(), y = items_[r].y;
         double mayLeft = (rr - l) / 4, mayRight = mayLeft;
         for (size_t i : texts) {
@@ -130,20 +113,20 @@ RuleLimits RulePlacer::DrawInLimits(const std::vector<size_t>& rules,
             if (tl < l - kTouching || tr > rr + kTouching) {
                 // A label wider than the rule (a heading over its underline) stays centred on it:
                 // the rule draws in alike at both ends.
-                limits.centred.insert(limits.group[r]);
+                limits.centred.insert(group);
                 continue;
             }
             mayLeft = std::max(0.0, std::min(mayLeft, tl - l));
             mayRight = std::max(0.0, std::min(mayRight, rr - tr));
         }
-        const auto [at, fresh] = limits.may.try_emplace(limits.group[r], mayLeft, mayRight);
+        const auto [at, fresh] = limits.may.try_emplace(group, mayLeft, mayRight);
         if (!fresh) at->second = {std::min(at->second.first, mayLeft), std::min(at->second.second, mayRight)};
     }
     return limits;
 }
 
 void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vector<size_t>& texts,
-                               double sheetScale) {
+                               const std::vector<size_t>& firstStrokes, double sheetScale) {
     // Two blanks of the sheet's figures, as the figures themselves keep.
     double figureBlank = 0, anyBlank = 0;
     for (size_t i : texts) {
@@ -154,9 +137,9 @@ void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vect
     }
     const double room = 2 * (figureBlank > 0 ? figureBlank : anyBlank);
     if (room <= 0) return;
-    const RuleLimits limits = DrawInLimits(rules, texts);
+    const RuleLimits limits = DrawInLimits(rules, texts, firstStrokes);
     std::map<size_t, std::pair<double, double>> in;
-    for (size_t r : rules) in[limits.group[r]] = {0, 0};
+    for (size_t r : rules) in[firstStrokes[r]] = {0, 0};
     // Neighbouring rules of a row closer than the room: the two ends that face each other draw in,
     // each half of what is missing, or more where the other cannot.
     struct Facing {
@@ -172,7 +155,7 @@ void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vect
         for (size_t k = 0; k + 1 < row.size(); ++k) {
             const double gap = items_[row[k + 1]].LineLeft() - items_[row[k]].LineRight();
             if (gap < -kTouching || gap >= room) continue;  // a rule over another is one rule drawn twice
-            facing.push_back({limits.group[row[k]], limits.group[row[k + 1]], gap});
+            facing.push_back({firstStrokes[row[k]], firstStrokes[row[k + 1]], gap});
         }
     }
     // How far an end may still draw in; a centred rule's ends draw in alike.
@@ -195,7 +178,7 @@ void RulePlacer::SeparateRules(const std::vector<size_t>& rules, const std::vect
         l = rr = std::max(l, rr);
     }
     for (size_t r : rules) {
-        const auto [l, rr] = in[limits.group[r]];
+        const auto [l, rr] = in[firstStrokes[r]];
         SheetItem& it = items_[r];
         if (it.x <= it.x2) {
             it.x += l;
@@ -251,13 +234,13 @@ bool RulePlacer::PlaceRuleRow(const std::vector<size_t>& rules, const Glyphs& gl
     return false;
 }
 
-void RulePlacer::PlaceRules(const std::vector<size_t>& texts) {
+void RulePlacer::PlaceRules(const std::vector<size_t>& texts, const std::vector<size_t>& firstStrokes) {
     const Glyphs glyphs(items_, texts);
     const double point = glyphs.Point();
     if (point <= 0) return;
-    // The rules of one row move as one: every rule the page drew at one height, with the second
-    // strokes of its double rules (the same span a few points lower). Rules of a row that lay at
-    // different heights would read as a smudge where they meet.
+    // The rules of one row move as one: every rule the page drew at one height, with the other
+    // strokes of its double rules. Rules of a row that lay at different heights would read as a
+    // smudge where they meet.
     std::vector<size_t> lines;
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].line && std::abs(items_[i].y - items_[i].y2) <= kTouching) lines.push_back(i);
@@ -270,29 +253,30 @@ void RulePlacer::PlaceRules(const std::vector<size_t>& texts) {
             const SheetItem& b = items_[lines[m]];
             if (b.y - a.y > 3 * point) break;
             const bool sameRow = b.y - a.y <= kTouching;
-            const bool stroke = std::abs(a.x - b.x) <= kTouching && std::abs(a.x2 - b.x2) <= kTouching;
-            if (sameRow || stroke) group.Join(k, m);
+            if (sameRow || firstStrokes[lines[k]] == firstStrokes[lines[m]]) group.Join(k, m);
         }
     }
     for (const auto& [first, row] : group.Gather(lines)) {
         if (PlaceRuleRow(row, glyphs)) continue;
         // No one place suits the whole row: each rule (a double rule as one) finds its own, which
         // is better than a rule through a figure.
-        std::map<std::pair<double, double>, std::vector<size_t>> strokes;
-        for (size_t i : row) strokes[{items_[i].x, items_[i].x2}].push_back(i);
-        for (const auto& [span, stroke] : strokes) PlaceRuleRow(stroke, glyphs);
+        std::map<size_t, std::vector<size_t>> strokes;
+        for (size_t i : row) strokes[firstStrokes[i]].push_back(i);
+        for (const auto& [top, stroke] : strokes) PlaceRuleRow(stroke, glyphs);
     }
 }
 
 }  // namespace
 
-void PlaceRules(std::vector<SheetItem>& items, const std::vector<size_t>& texts) {
-    RulePlacer(items).PlaceRules(texts);
+void PlaceRules(std::vector<SheetItem>& items, const std::vector<size_t>& texts,
+                const std::vector<size_t>& firstStrokes) {
+    RulePlacer(items).PlaceRules(texts, firstStrokes);
 }
 
 void SeparateRules(std::vector<SheetItem>& items, const std::vector<size_t>& rules,
-                   const std::vector<size_t>& texts, double sheetScale) {
-    RulePlacer(items).SeparateRules(rules, texts, sheetScale);
+                   const std::vector<size_t>& texts, const std::vector<size_t>& firstStrokes,
+                   double sheetScale) {
+    RulePlacer(items).SeparateRules(rules, texts, firstStrokes, sheetScale);
 }
 
 }  // namespace tlx

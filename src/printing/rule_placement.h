@@ -11,12 +11,15 @@ namespace tlx {
 
 // Moves each row of rules together (a double rule as one) to the nearest place where none strikes
 // a glyph of the texts, as drawn; where no one place suits the row, each rule finds its own.
-void PlaceRules(std::vector<SheetItem>& items, const std::vector<size_t>& texts);
+// firstStrokes: of each rule, the first stroke of its double rule (ComposedSheet::FirstStrokes).
+void PlaceRules(std::vector<SheetItem>& items, const std::vector<size_t>& texts,
+                const std::vector<size_t>& firstStrokes);
 
 // Draws in the facing ends of rules of one row that would come closer than two blanks of the
 // sheet's figures at sheetScale, so that they do not read as one rule; the strokes of a double
 // rule alike.
 void SeparateRules(std::vector<SheetItem>& items, const std::vector<size_t>& rules,
-                   const std::vector<size_t>& texts, double sheetScale);
+                   const std::vector<size_t>& texts, const std::vector<size_t>& firstStrokes,
+                   double sheetScale);
 
 }  // namespace tlx

@@ -17,7 +17,7 @@ ComposedSheet::ComposedSheet(std::vector<SheetItem>& items, double width)
       width_(width),
       // The pages compute an end of a rule at a text's edge in single precision.
       tolerance_(1e-6 * std::max(1.0, width)),
-      ruleRow_(items.size(), 0),
+      firstStroke_(items.size()),
       kept_(items.size(), 1),
       shift_(items.size(), 0),
       height_(items.size(), 1),
@@ -37,7 +37,7 @@ ComposedSheet::ComposedSheet(std::vector<SheetItem>& items, double width)
         points_ = std::max(points_, it.font.size);
     }
     floor_ = std::min(floor_, 1.0);
-    FindRuleRows();
+    FindDoubleRules();
     GroupLabels();
     FindRuleTexts();
 }
@@ -54,7 +54,7 @@ void ComposedSheet::FindRuleTexts() {
             const SheetItem& it = items_[i];
             const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
             // As RuleEnds and ClearOfRule ask, at any scale up to the most.
-            if (it.Figure() && it.y <= ruleRow_[r] + depth && it.y >= ruleRow_[r] - 20 * depth) {
+            if (it.Figure() && it.y <= RuleRow(r) + depth && it.y >= RuleRow(r) - 20 * depth) {
                 if (std::abs(it.x - left) <= tolerance_) t.left.push_back(i);
                 if (std::abs(it.x + it.placement.width - right) <= tolerance_) t.right.push_back(i);
             }
@@ -89,20 +89,23 @@ bool ComposedSheet::IsTitle(size_t i) const {
     return std::count_if(row.begin(), row.end(), [&](size_t k) { return !items_[k].text.empty(); }) == 1;
 }
 
-void ComposedSheet::FindRuleRows() {
+// A double rule: rules of one span (to the tolerance of the pages' single-precision ends) drawn at
+// most three points apart, or at one height (a rule drawn twice is one rule). Every stage takes
+// its strokes as one: they belong to the row of the first, move off the glyphs together and draw
+// in alike.
+void ComposedSheet::FindDoubleRules() {
     const double point = UnitsPerPoint(items_, texts_);
     std::vector<size_t> byY = rules_;
     std::stable_sort(byY.begin(), byY.end(), [&](size_t a, size_t b) { return items_[a].y < items_[b].y; });
     for (size_t k = 0; k < byY.size(); ++k) {
         const SheetItem& rule = items_[byY[k]];
-        ruleRow_[byY[k]] = rule.y;
+        firstStroke_[byY[k]] = byY[k];
         for (size_t m = k; m-- > 0;) {
             const SheetItem& above = items_[byY[m]];
             if (rule.y - above.y > 3 * point) break;
-            if (rule.y - above.y <= kTouching) continue;
             if (std::abs(rule.LineLeft() - above.LineLeft()) <= tolerance_ &&
                 std::abs(rule.LineRight() - above.LineRight()) <= tolerance_) {
-                ruleRow_[byY[k]] = ruleRow_[byY[m]];
+                firstStroke_[byY[k]] = firstStroke_[byY[m]];
                 break;
             }
         }
@@ -175,7 +178,7 @@ bool ComposedSheet::HeadingRule(const SheetItem& rule) const {
         if (it.Figure() || a < left || a > right) continue;
         if (std::abs(2 * a - (2 * it.x + it.placement.width)) > 2 * tolerance_) continue;  // not centred
         const double depth = it.fontInk.ascent + it.fontInk.inkBelow;
-        const double y = ruleRow_[static_cast<size_t>(&rule - items_.data())];
+        const double y = RuleRow(static_cast<size_t>(&rule - items_.data()));
         if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
     }
     return false;

@@ -532,6 +532,28 @@ TEST_F(PageComposerTest, TheStrokesOfADoubleRuleDrawInAlike) {
     EXPECT_GE(l[2].x1 - l[1].x2, 20 - 1e-9);
 }
 
+// The pages compute a rule's end at a text's edge in single precision, so the strokes of one double
+// rule may end a hair apart: they still read as one double rule, drawing in alike beside a
+// neighbour's rule and moving off a glyph together, the same distance apart.
+TEST_F(PageComposerTest, TheStrokesOfADoubleRuleEndingAHairApartStayOneRule) {
+    const double end = 200.1, endInSingle = static_cast<float>(end);
+    ASSERT_GT(std::abs(endInSingle - end), kTouching);
+    composer.SetFont(plain);
+    composer.DrawLine(100, 1100, end, 1100);
+    composer.DrawLine(100, 1115, endInSingle, 1115);
+    composer.DrawLine(205, 1115, 300, 1115);  // a neighbour's rule beside the lower stroke only
+    RightNumber(600.1, 2000, "(12.500)");     // its bracket reaches below the next row's top
+    composer.DrawLine(520, 2100, 600.1, 2100);
+    composer.DrawLine(520, 2115, static_cast<float>(600.1), 2115);
+    composer.EndDocument();
+    const auto& l = rec.documents[0].lines;
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_LT(l[0].x2, 200) << "drawn in beside the neighbour";
+    EXPECT_NEAR(l[0].x2, l[1].x2, 1e-4) << "the strokes end alike";
+    EXPECT_GT(l[3].y1, rec.documents[0].texts[0].inkBottom) << "moved below the bracket";
+    EXPECT_NEAR(l[4].y1 - l[3].y1, 15, 1e-9) << "the strokes move together";
+}
+
 // A rule under a heading wider than itself draws in alike at both ends, so that the heading stays
 // centred over it.
 TEST_F(PageComposerTest, ARuleUnderAWiderHeadingDrawsInAtBothEnds) {
