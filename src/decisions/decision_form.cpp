@@ -421,7 +421,7 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
         if (index >= count) return {};
         if (DecBox_validate(index)) {
             EnsureRowVisible(index);
-            return {};
+            return {0, false, true};
         }
         int r = index + 1;
         while (r <= count && table_.gdecrows(r).Kind.empty()) ++r;

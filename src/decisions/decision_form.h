@@ -33,10 +33,12 @@ struct BankLabel {
     bool border = false;
 };
 
-// Where the focus goes after a key in a value box: row 0 means it stays where it is.
+// Where the focus goes after a key in a value box: row 0 means it stays where it is, refused
+// when the value left was refused.
 struct FocusMove {
     int16_t row = 0;
     bool selectAll = false;
+    bool refused = false;
 };
 
 // The game's names that the form shows: the game's, and each bank's as the settings key it
@@ -100,6 +102,8 @@ class DecisionForm {
     void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
     bool QuarterBoxKeyPress(int& keyAscii);
+    // A key that moves the focus between value boxes (the window calls it as the key goes down,
+    // and for each repeat of a held key): Return, Right and Down check the value left first.
     FocusMove DecBox_KeyUp(int16_t index, FormKey key);
     // The validation as the focus is about to leave value box index; true keeps the focus there.
     // A box left as it was shown or last accepted is not checked: moving through the rows is never

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "commands/game_state.h"
+#include "decisions/decision_validation.h"
 #include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "state/game_limits.h"
@@ -51,19 +52,30 @@ QString Css(const Rgb& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// The keys a value box acts on as they come up: they move the focus between rows.
-bool RowKey(int key) {
+// The keys that move the focus between rows, as the form's logic names them; none for others.
+std::optional<FormKey> RowKey(int key) {
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            return FormKey::Return;
         case Qt::Key_Left:
+            return FormKey::Left;
         case Qt::Key_Up:
+            return FormKey::Up;
         case Qt::Key_Right:
+            return FormKey::Right;
         case Qt::Key_Down:
-            return true;
+            return FormKey::Down;
         default:
-            return false;
+            return std::nullopt;
     }
+}
+
+// A key that types a character into a box, as against one that edits or moves within it.
+bool TypesACharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = key.text();
+    return !t.isEmpty() && t.at(0).isPrint();
 }
 
 constexpr char kRowBoxCss[] =
@@ -315,6 +327,7 @@ void DecForm::Run(const std::function<void()>& handler) {
 
 void DecForm::RunShowingNewValues(const std::function<void()>& handler) {
     Run(handler);
+    refusedBox_ = nullptr;
     // The box that keeps the focus shows the value the command put there (another bank's, the
     // file's): typing replaces it, rather than adding to it.
     // The form's own focus: after a question box the window gets the keyboard back only later.
@@ -346,7 +359,21 @@ bool DecForm::LeaveValueBox(QWidget* to) {
     if (row == 0 || box_[row] == to) return true;
     bool cancel = false;
     Run([&] { cancel = logic_->DecBox_validate(static_cast<int16_t>(row)); });
+    // The keys typed after the move that was refused were meant for the value it led to.
+    if (cancel) Refused(row);
     return !cancel;
+}
+
+void DecForm::Refused(int row) {
+    refusedBox_ = box_[row];
+    refusedAt_.start();
+}
+
+void DecForm::MoveByKey(int row, FormKey key) {
+    FocusMove move;
+    Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), key); });
+    if (move.refused) Refused(row);
+    if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
 }
 
 void DecForm::MoveFocusTo(int row, bool selectAll) {
@@ -367,6 +394,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (w && w == refusedBox_) refusedBox_ = nullptr;
             // The window system gives the focus to the clicked control before the control sees
             // the click, so the click is caught where it enters the window.
             if (watched == windowHandle()) {
@@ -408,11 +436,14 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 if (reason == Qt::MouseFocusReason) {
                     selectOnRelease_ = w;
                 } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    // Once the box's own focus handling is done; not over a key typed meanwhile,
+                    // which already replaced the value.
                     auto* box = static_cast<QLineEdit*>(w);
-                    QTimer::singleShot(0, box, [box] {
-                        if (box->hasFocus()) box->selectAll();
+                    QTimer::singleShot(0, box, [this, box, keys = keysInBoxes_] {
+                        if (box->hasFocus() && keysInBoxes_ == keys) box->selectAll();
                     });
                 }
+                if (w != refusedBox_) refusedBox_ = nullptr;
                 Run([this, row] { logic_->EnsureRowVisible(row); });
                 break;
             }
@@ -425,13 +456,37 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
             }
             break;
-        case QEvent::KeyPress:
-            // A row key acts as it comes up, and only when it also went down in this box: the
-            // Return that answered a question over the form is none of the box's.
-            if (BoxRow(w) > 0 && RowKey(static_cast<QKeyEvent*>(event)->key()))
-                pressedIn_ = {w, static_cast<QKeyEvent*>(event)->key()};
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (const int row = BoxRow(w); row > 0) {
+                ++keysInBoxes_;
+                if (const std::optional<FormKey> code = RowKey(k->key())) {
+                    // A row key moves as it goes down, so that every key typed after it, even one
+                    // pressed before it comes up, lands in the value it leads to. A held key moves
+                    // a value per repeat, as long as it went down in the form: the Return that
+                    // answered a question over the form is none of its.
+                    if (!k->isAutoRepeat())
+                        rowKeysDown_.insert(k->key());
+                    else if (!rowKeysDown_.contains(k->key()))
+                        return true;
+                    MoveByKey(row, *code);
+                    return true;
+                }
+                if (w == refusedBox_) {
+                    // A value refused on the way out takes no character typed on at once after
+                    // the refusal, before it could be seen: those were meant for the next value.
+                    // Typing after a pause, a key that edits or moves within the box, or a click
+                    // on it takes it up again.
+                    if (TypesACharacter(*k) && refusedAt_.elapsed() < QApplication::doubleClickInterval()) {
+                        refusedAt_.start();
+                        Tone(kRefusedToneHz, kRefusedToneMs);
+                        return true;
+                    }
+                    refusedBox_ = nullptr;
+                }
+            }
             if (w == decYear_) {
-                const QString t = static_cast<QKeyEvent*>(event)->text();
+                const QString t = k->text();
                 if (t == "+" || t == "-") {
                     int key = t.at(0).toLatin1();
                     Run([this, &key] { logic_->QuarterBoxKeyPress(key); });
@@ -439,38 +494,11 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
             break;
+        }
         case QEvent::KeyRelease: {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->isAutoRepeat()) break;
-            const int row = BoxRow(w);
-            if (row == 0 || !RowKey(k->key())) break;
-            if (pressedIn_ != std::pair<QObject*, int>(w, k->key())) return true;
-            pressedIn_ = {};
-            std::optional<FormKey> code;
-            switch (k->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    code = FormKey::Return;
-                    break;
-                case Qt::Key_Left:
-                    code = FormKey::Left;
-                    break;
-                case Qt::Key_Up:
-                    code = FormKey::Up;
-                    break;
-                case Qt::Key_Right:
-                    code = FormKey::Right;
-                    break;
-                case Qt::Key_Down:
-                    code = FormKey::Down;
-                    break;
-                default:
-                    break;
-            }
-            if (!code) break;
-            FocusMove move;
-            Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), *code); });
-            if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (BoxRow(w) == 0 || !RowKey(k->key())) break;
+            if (!k->isAutoRepeat()) rowKeysDown_.remove(k->key());
             return true;
         }
         default:

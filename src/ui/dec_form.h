@@ -3,10 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QSet>
 #include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -73,6 +74,12 @@ class DecForm : public QDialog {
     // Validates the focused value box before the focus leaves it; false keeps the focus there.
     bool LeaveValueBox(QWidget* to);
     void MoveFocusTo(int row, bool selectAll);
+    // A row key in value box row: the focus moves to the value it leads to, unless the value
+    // left is refused.
+    void MoveByKey(int row, FormKey key);
+    // The value of row was refused as the focus was to leave it: the characters typed on at once
+    // were meant for the next value, and go nowhere.
+    void Refused(int row);
     void ButtonClicked(QPushButton* button, const std::function<void()>& action);
 
     std::unique_ptr<DecisionForm> logic_;
@@ -92,8 +99,11 @@ class DecForm : public QDialog {
     bool syncing_ = false;
     bool windowFiltered_ = false;
     bool yearEntered_ = false;
-    QWidget* selectOnRelease_ = nullptr;    // value box given the focus by the click being made
-    std::pair<QObject*, int> pressedIn_{};  // the value box and key last pressed in it
+    QWidget* selectOnRelease_ = nullptr;  // value box given the focus by the click being made
+    QSet<int> rowKeysDown_;               // the row keys that went down in the form, still down
+    QWidget* refusedBox_ = nullptr;       // value box whose value was refused, taking no typing
+    QElapsedTimer refusedAt_;             // since the refusal, or the last key held out after it
+    unsigned keysInBoxes_ = 0;            // keys pressed in the value boxes so far
 };
 
 }  // namespace tlx::ui

@@ -24,6 +24,7 @@
 #include "decisions/decision_numbers.h"
 #include "double_press.h"
 #include "gamefiles/decision_file.h"
+#include "held_input.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
 #include "platform/number_format.h"
@@ -525,6 +526,122 @@ class DecFormTest : public QObject {
         }
     }
 
+    // Return, Enter and the arrows move to the next value as they go down, through the window as
+    // the window system delivers keys and however the presses overlap: a digit pressed before the
+    // Return came up (a fast typist's rollover) lands in the value the Return led to, and both
+    // values reach the file as typed.
+    void aRowKeyMovesAsItGoesDown() {
+        const struct {
+            const char* what;
+            QList<test::KeyStep> steps;
+            const char* sellOld;
+            const char* sellCurrent;
+        } cases[] = {
+            {"5, Return rolled over into 1, then 0, Return",
+             {{Qt::Key_5, true},
+              {Qt::Key_5, false, 30},
+              {Qt::Key_Return, true, 30},
+              {Qt::Key_1, true, 30},
+              {Qt::Key_Return, false, 30},
+              {Qt::Key_1, false, 10},
+              {Qt::Key_0, true, 30},
+              {Qt::Key_0, false, 30},
+              {Qt::Key_Return, true, 30},
+              {Qt::Key_Return, false, 30}},
+             "5",
+             "10"},
+            {"7, Down rolled over into 2",
+             {{Qt::Key_7, true},
+              {Qt::Key_Down, true, 30},
+              {Qt::Key_7, false, 10},
+              {Qt::Key_2, true, 30},
+              {Qt::Key_Down, false, 20},
+              {Qt::Key_2, false, 20},
+              {Qt::Key_Up, true, 30},
+              {Qt::Key_Up, false, 30}},
+             "7",
+             "2"},
+            {"Enter on the keypad", {{Qt::Key_3, true}, {Qt::Key_Enter, true}, {Qt::Key_4, true}}, "3", "4"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+            ui::DecForm f(*gs);
+            Show(f);
+            Click(f, f.valueBox(8));
+            test::Typed(f.windowHandle(), c.steps);
+            QVERIFY2(f.valueBox(8)->text() == c.sellOld, qPrintable(c.what + (": " + f.valueBox(8)->text())));
+            QVERIFY2(f.valueBox(9)->text() == c.sellCurrent,
+                     qPrintable(c.what + (": " + f.valueBox(9)->text())));
+            Click(f, f.saveButton());
+            QCOMPARE(tones, 0);
+            QCOMPARE(FileValue(2, 2, 1, gs->decisions.gdecrows(8).DecisionNumber),
+                     QString(c.sellOld).toFloat());
+            QCOMPARE(FileValue(2, 2, 1, gs->decisions.gdecrows(9).DecisionNumber),
+                     QString(c.sellCurrent).toFloat());
+        }
+    }
+
+    // An arrow held down moves a value per repeat, down and back up; the repeats of a Return
+    // whose press went down on a question over the form move nothing.
+    void aHeldArrowMovesAValuePerRepeat() {
+        ui::DecForm f(*gs);
+        Show(f);
+        Click(f, f.valueBox(7));
+        QWindow* window = f.windowHandle();
+        test::PressOn(window, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i) {
+            test::KeyOn(window, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, true);
+            test::KeyOn(window, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
+        }
+        test::ReleaseOn(window, Qt::Key_Down);
+        // Rows 7, 8, 9, then past the heading of row 10 to 11 and 12.
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(12));
+        test::PressOn(window, Qt::Key_Up);
+        test::KeyOn(window, QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, true);
+        test::KeyOn(window, QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, true);
+        test::ReleaseOn(window, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(9));
+        QCOMPARE(f.valueBox(9)->selectedText(), f.valueBox(9)->text());
+        // Held on a question, the Return's repeats arrive over the form once it closed.
+        test::KeyOn(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+        test::KeyOn(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, true);
+        test::KeyOn(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+        test::ReleaseOn(window, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(9));
+    }
+
+    // A value refused as Return goes down keeps the focus, and the keys typed after the Return,
+    // meant for the next value, are not added to it (each sounds the tone); the next value is left
+    // as it was. A key that edits the refused value takes the typing up again.
+    void keysTypedAfterARefusedValueAreNotAddedToIt() {
+        ui::DecForm f(*gs);
+        Show(f);
+        const QString next = f.valueBox(3)->text();
+        Click(f, f.valueBox(2));
+        test::Typed(f.windowHandle(), {{Qt::Key_2, true},
+                                       {Qt::Key_2, false, 10},
+                                       {Qt::Key_5, true, 30},
+                                       {Qt::Key_5, false, 10},
+                                       {Qt::Key_Return, true, 30},
+                                       {Qt::Key_1, true, 30},
+                                       {Qt::Key_Return, false, 30},
+                                       {Qt::Key_1, false, 10},
+                                       {Qt::Key_0, true, 30},
+                                       {Qt::Key_0, false, 30},
+                                       {Qt::Key_Return, true, 30},
+                                       {Qt::Key_Return, false, 30}});
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        QCOMPARE(f.valueBox(2)->text(), QString("25"));
+        QCOMPARE(f.valueBox(3)->text(), next);
+        QCOMPARE(tones, 4);  // two refusals, two digits held out
+        QVERIFY2(f.statusLabel()->text().startsWith("Prime Loans Interest Rate must lie within"),
+                 qPrintable(f.statusLabel()->text()));
+        for (const Qt::Key k : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_9, Qt::Key_Return})
+            test::TypeOn(f.windowHandle(), k);
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(3));
+        QCOMPARE(f.valueBox(2)->text(), QString("9.00"));
+    }
+
     // Revert to Saved is the way out of a refused value.
     void revertWorksWithARefusedValue() {
         ui::DecForm f(*gs);
@@ -826,6 +943,8 @@ class DecFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), cds);
         QCOMPARE(f.statusLabel()->text(),
                  QString("90 Day CD's: \"99,99\" is not a number; use a point for decimals"));
+        // Once the refusal is read: a digit typed at once would be one meant for the next value.
+        test::WaitPastDoubleClickInterval();
         QTest::keyClicks(cds, "8");
         QCOMPARE(cds->text(), QString("99,998"));
         QTest::keyClick(cds, Qt::Key_Return);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -15,13 +16,40 @@
 
 namespace tlx::test {
 
+// A key going down, held (a repeat of its press), or coming up on the window, as the window
+// system delivers it, with the time it happens.
+inline void KeyOn(QWindow* window, QEvent::Type type, Qt::Key key,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar(ascii)) : QString();
+    qt_handleKeyEvent(window, type, key, modifiers, text, repeat);
+}
+inline void PressOn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    KeyOn(window, QEvent::KeyPress, key, modifiers);
+}
+inline void ReleaseOn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    KeyOn(window, QEvent::KeyRelease, key, modifiers);
+}
+
 // Types a key on the window as the window system delivers it (a press and a release, each with
 // its time), without letting any other event through meanwhile.
 inline void TypeOn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const char ascii = QTest::keyToAscii(key);
-    const QString text = ascii ? QString(QChar(ascii)) : QString();
-    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
-    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+    PressOn(window, key, modifiers);
+    ReleaseOn(window, key, modifiers);
+}
+
+// Presses typed as a fast typist types them: each step a key going down or coming up, some
+// milliseconds after the step before, so that a key may go down before the last one came up.
+struct KeyStep {
+    Qt::Key key;
+    bool down;
+    int after = 0;  // milliseconds after the step before
+};
+inline void Typed(QWindow* window, const QList<KeyStep>& steps) {
+    for (const KeyStep& s : steps) {
+        if (s.after > 0) QTest::qWait(s.after);
+        KeyOn(window, s.down ? QEvent::KeyPress : QEvent::KeyRelease, s.key);
+    }
 }
 
 class HeldInput : public QObject {
