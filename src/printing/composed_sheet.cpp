@@ -1,5 +1,6 @@
-// Composing a sheet at a scale: its rows condensed, its labels giving way to rules, its labels'
-// sizes shared, and the size search choosing the scale it prints at.
+// A sheet gathered and composed at a scale: its rows condensed, its rules' ends following their
+// figures and its labels giving way to them, its labels' sizes shared, and the size search
+// choosing the scale it prints at.
 #include "printing/composed_sheet.h"
 
 #include <algorithm>
@@ -26,6 +27,36 @@ void ShareNarrowest(const std::vector<std::vector<size_t>>& groups, std::vector<
 }
 
 }  // namespace
+
+ComposedSheet::ComposedSheet(std::vector<SheetItem>& items, double width)
+    : items_(items),
+      width_(width),
+      // The pages compute an end of a rule at a text's edge in single precision.
+      tolerance_(1e-6 * std::max(1.0, width)),
+      firstStroke_(items.size()),
+      kept_(items.size(), 1),
+      shift_(items.size(), 0),
+      height_(items.size(), 1),
+      widest_(items.size(), std::numeric_limits<double>::infinity()) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const SheetItem& it = items_[i];
+        if (it.line && std::abs(it.y - it.y2) <= kTouching) rules_.push_back(i);
+        if (it.line || it.fixed) continue;
+        texts_.push_back(i);
+        rows_[it.y].push_back(i);
+        if (it.Figure())
+            figures_.push_back(i);
+        else if (it.text.find_first_not_of(' ') != std::string::npos)
+            worded_.push_back(i);
+        // Never below the smallest size that reads.
+        if (it.font.size > 0) floor_ = std::max(floor_, kSmallestPoints / it.font.size);
+        points_ = std::max(points_, it.font.size);
+    }
+    floor_ = std::min(floor_, 1.0);
+    FindDoubleRules();
+    GroupLabels();
+    FindRuleTexts();
+}
 
 double ComposedSheet::RowRoomScale(double ceiling) const {
     // Two texts of different rows that share some width must not reach into each other: the ink
@@ -117,6 +148,32 @@ bool ComposedSheet::ComposeRows(double f, bool lastResort) {
     }
     ShareNarrowest(FigureTables(f), kept_);
     return fits;
+}
+
+// Where the ends of a rule go at the scale: an end the page put at the edge of a figure (a total's
+// rule from the widest figure of its group) stays at that figure's edge as it is drawn.
+std::pair<double, double> ComposedSheet::RuleEnds(const SheetItem& rule, double scale) const {
+    const double left = rule.LineLeft(), right = rule.LineRight();
+    double newLeft = left, newRight = right;
+    bool movedLeft = false, movedRight = false;
+    const RuleTexts& texts = ruleTexts_.at(static_cast<size_t>(&rule - items_.data()));
+    if (texts.heading) return {left, right};
+    // The figures of the rule's group stand in the rows above it (or on its own row).
+    for (size_t i : texts.left) {
+        const SheetItem& it = items_[i];
+        const double a = it.placement.anchor, s = scale * kept_[i];
+        const double l = a - s * (a - it.x) + shift_[i];
+        newLeft = movedLeft ? std::min(newLeft, l) : l;
+        movedLeft = true;
+    }
+    for (size_t i : texts.right) {
+        const SheetItem& it = items_[i];
+        const double a = it.placement.anchor, s = scale * kept_[i];
+        const double r = a + s * (it.x + it.placement.width - a) + shift_[i];
+        newRight = movedRight ? std::max(newRight, r) : r;
+        movedRight = true;
+    }
+    return {newLeft, newRight};
 }
 
 // The narrowing (share of its width at the scale f) at which label i, beside the rule, gives way

@@ -1,46 +1,14 @@
 // What a sheet holds as its stages see it: its rows, the tables of its labels and headings, its
-// rules with the texts beside them, and its columns and tables of figures.
+// double rules and the texts beside its rules, and its columns and tables of figures.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <numeric>
 
 #include "printing/composed_sheet.h"
 #include "printing/sheet_limits.h"
 
 namespace tlx {
-
-// Gathers the sheet's texts (those the composer may condense), its rows and its horizontal rules.
-ComposedSheet::ComposedSheet(std::vector<SheetItem>& items, double width)
-    : items_(items),
-      width_(width),
-      // The pages compute an end of a rule at a text's edge in single precision.
-      tolerance_(1e-6 * std::max(1.0, width)),
-      firstStroke_(items.size()),
-      kept_(items.size(), 1),
-      shift_(items.size(), 0),
-      height_(items.size(), 1),
-      widest_(items.size(), std::numeric_limits<double>::infinity()) {
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const SheetItem& it = items_[i];
-        if (it.line && std::abs(it.y - it.y2) <= kTouching) rules_.push_back(i);
-        if (it.line || it.fixed) continue;
-        texts_.push_back(i);
-        rows_[it.y].push_back(i);
-        if (it.Figure())
-            figures_.push_back(i);
-        else if (it.text.find_first_not_of(' ') != std::string::npos)
-            worded_.push_back(i);
-        // Never below the smallest size that reads.
-        if (it.font.size > 0) floor_ = std::max(floor_, kSmallestPoints / it.font.size);
-        points_ = std::max(points_, it.font.size);
-    }
-    floor_ = std::min(floor_, 1.0);
-    FindDoubleRules();
-    GroupLabels();
-    FindRuleTexts();
-}
 
 void ComposedSheet::FindRuleTexts() {
     // No stage tries a scale above the one at which the sheet prints at the largest size.
@@ -182,32 +150,6 @@ bool ComposedSheet::HeadingRule(const SheetItem& rule) const {
         if (y >= it.y + depth / 2 && y <= it.y + depth * 1.5) return true;
     }
     return false;
-}
-
-// Where the ends of a rule go at the scale: an end the page put at the edge of a figure (a total's
-// rule from the widest figure of its group) stays at that figure's edge as it is drawn.
-std::pair<double, double> ComposedSheet::RuleEnds(const SheetItem& rule, double scale) const {
-    const double left = rule.LineLeft(), right = rule.LineRight();
-    double newLeft = left, newRight = right;
-    bool movedLeft = false, movedRight = false;
-    const RuleTexts& texts = ruleTexts_.at(static_cast<size_t>(&rule - items_.data()));
-    if (texts.heading) return {left, right};
-    // The figures of the rule's group stand in the rows above it (or on its own row).
-    for (size_t i : texts.left) {
-        const SheetItem& it = items_[i];
-        const double a = it.placement.anchor, s = scale * kept_[i];
-        const double l = a - s * (a - it.x) + shift_[i];
-        newLeft = movedLeft ? std::min(newLeft, l) : l;
-        movedLeft = true;
-    }
-    for (size_t i : texts.right) {
-        const SheetItem& it = items_[i];
-        const double a = it.placement.anchor, s = scale * kept_[i];
-        const double r = a + s * (it.x + it.placement.width - a) + shift_[i];
-        newRight = movedRight ? std::max(newRight, r) : r;
-        movedRight = true;
-    }
-    return {newLeft, newRight};
 }
 
 // A text's left and right ends at the scale, shrunk about its anchor.
