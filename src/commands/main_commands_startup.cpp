@@ -114,7 +114,9 @@ void MainCommands::Startup() {
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
     // The temporary files of saves that were killed part-way, now that the data folder is known.
-    RemoveLeftOverSaves(gs_.settings);
+    std::string cutOff;
+    RemoveLeftOverSaves(gs_.settings, &cutOff);
+    note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
     view_.status = WithNote(WithNote(kEmptyStatus, note), reasonShown_);
     madeFolder_.clear();
@@ -288,11 +290,12 @@ std::string MainCommands::NoNewGameReason() const {
 }
 
 void MainCommands::OpenNoGame(const std::string& why) {
-    RemoveLeftOverSaves(gs_.settings);
+    std::string cutOff;
+    RemoveLeftOverSaves(gs_.settings, &cutOff);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = why;
+    view_.status = WithNote(why, cutOff);
 }
 
 void MainCommands::SetOptions() {

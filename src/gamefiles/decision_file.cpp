@@ -49,6 +49,18 @@ std::string SaveFailure(const std::string& path, int gamenumber, const std::stri
                 : "; check that the folder exists, can be written and has room on its disk");
 }
 
+// Takes the decision file's lock for a save into *lock; false, with the reason in the status, when
+// it cannot be had. A file that will not be replaced (a link out of its folder) gets no lock file
+// beside it and no lock: the save then says why it is refused.
+bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenumber,
+                 std::optional<FileLock>* lock) {
+    if (!ReplaceRefusal(table.gdecfile).empty()) return true;
+    lock->emplace(table.gdecfile);
+    if ((*lock)->Locked()) return true;
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, (*lock)->Error());
+    return false;
+}
+
 // The values from whole value number `from` on as a new game's file holds them.
 void FillAsNew(Single* image, size_t from) {
     if (from >= static_cast<size_t>(kDecisionValues)) return;
@@ -154,6 +166,10 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
         status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
         return false;
     }
+    // Under the file's lock, as every save: another copy's save, or a write of a file of the same
+    // name that was cut off, is finished before this one.
+    std::optional<FileLock> lock;
+    if (!LockForSave(table, status, gamenumber, &lock)) return false;
     // A file that is there but cannot be read was never in the image: replacing it would lose
     // every other bank's and quarter's decisions.
     std::string old;
@@ -272,13 +288,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     // merge then only finds whether anything would change, and the replace says why it is refused.
     {
         std::optional<FileLock> lock;
-        if (ReplaceRefusal(table.gdecfile).empty()) {
-            lock.emplace(table.gdecfile);
-            if (!lock->Locked()) {
-                status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, lock->Error());
-                return false;
-            }
-        }
+        if (!LockForSave(table, status, gamenumber, &lock)) return false;
         if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note)) return false;
     }
     status.gdecstatus = note;

@@ -8,6 +8,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
+#include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/numeric.h"
@@ -174,13 +175,15 @@ bool IsProgramFolderFileName(const std::string& name) {
 
 }  // namespace
 
-int RemoveLeftOverSaves(const GameSettings& settings) {
+int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes) {
     std::string folder = ProgramFolder();
     int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
         removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());
+    for (const std::string& note : TakeInPlaceNotes())
+        if (notes) *notes += (notes->empty() ? "" : "; ") + note;
     return removed;
 }
 

@@ -69,7 +69,9 @@ bool IsGameFileName(const std::string& name);
 // Removes the temporary files that saves and prints killed part-way left in the program folder
 // (beside the settings file, the PDF reports and the CSV exports) and beside the decision files in
 // the current game's data folder (settings.gdatadir), when the process that wrote them is gone (see
-// RemoveStaleTemporaryFiles). No other file is touched. Returns how many were removed.
-int RemoveLeftOverSaves(const GameSettings& settings);
+// RemoveStaleTemporaryFiles). No other file is touched. Returns how many were removed; notes, when
+// given, receives what the teacher must be told of saves that were cut off and could not be
+// finished (TakeInPlaceNotes), joined by "; ", empty when there is nothing to tell.
+int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes = nullptr);
 
 }  // namespace tlx

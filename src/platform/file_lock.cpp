@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/file_replace.h"
+#include "platform/in_place_copy.h"
 
 namespace tlx {
 

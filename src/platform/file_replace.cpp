@@ -12,14 +12,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 #include <vector>
 
+#include "platform/accounts.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/in_place_copy.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 
 namespace tlx {
 
@@ -32,69 +39,20 @@ std::string LinkTargetMissing(const std::string& path) {
     return path + " is a link to " + target + ", which is missing";
 }
 
-namespace {
-
-// The file that path names: the target of a link, else path itself; empty for a link to nothing.
-std::filesystem::path RealFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-    fs::path real = fs::canonical(path, ec);
-    return ec ? fs::path() : real;
-}
-
-}  // namespace
-
-std::string InPlaceWritePath(const std::string& path) {
-    const std::filesystem::path real = RealFile(path);
-    if (real.filename().empty()) return "";
-    return (real.parent_path() / ("." + real.filename().string() + kInPlaceSuffix)).string();
-}
-
-namespace {
-
-// Reads at most limit bytes of the regular file open at fd; *st is the file's status before.
-bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {
-    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) return false;
-    out->clear();
-    out->reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st->st_size)));
-    char buf[65536];
-    while (out->size() < limit) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        out->append(buf, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Reads the file at path when it is a regular file that can be read.
-bool ReadRegularFile(const std::string& path, size_t limit, std::string* out, struct stat* st) {
-    // Not blocking on open, so a named pipe in place of a game file cannot hang the program; only
-    // a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool read = ReadOpenFile(fd, limit, out, st);
-    ::close(fd);
-    return read;
-}
-
-}  // namespace
-
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
     // lie beside it: they are the file. A write in place that begins or ends during the read shows
-    // as the file's time or size changing, or as those contents appearing: the read is made again.
-    const std::string inPlace = InPlaceWritePath(path);
+    // as the file's time or size changing, or as such contents appearing: the read is made again.
     std::string out;
     struct stat st {};
     for (int attempt = 0;; ++attempt) {
-        if (!inPlace.empty() && ReadRegularFile(inPlace, limit, &out, &st)) break;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (std::string fresh; InPlaceContents(path, &fresh)) {
+            st.st_size = static_cast<off_t>(fresh.size());
+            out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
+            break;
+        }
+        const int fd = OpenToRead(path);
         if (fd < 0) {
             if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
             return false;
@@ -103,9 +61,9 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
         const bool read = ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
         ::close(fd);
         if (!read) return false;
+        std::string fresh;
         const bool steady = after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec &&
-                            (inPlace.empty() || ::access(inPlace.c_str(), F_OK) != 0);
+                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
         if (steady || attempt == 3) break;
     }
     if (size) *size = static_cast<uint64_t>(st.st_size);
@@ -125,7 +83,7 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
 std::string UnreadableReason(const std::string& path) {
     const std::string link = LinkTargetMissing(path);
     if (!link.empty()) return link;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenToRead(path);
     if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
     struct stat st {};
     std::string reason;
@@ -161,39 +119,6 @@ constexpr const char* kFolderWriteAdvice = "; this user may not write in the fol
 constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
 constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
 
-// The system's account of user uid, its texts in buf; null for a user the system does not know.
-const passwd* Account(uid_t uid, passwd* pw, std::vector<char>* buf) {
-    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    buf->assign(hint > 0 ? static_cast<size_t>(hint) : 16384, '\0');
-    passwd* found = nullptr;
-    return ::getpwuid_r(uid, pw, buf->data(), buf->size(), &found) == 0 ? found : nullptr;
-}
-
-// A user's or a group's name as the system's accounts give it, else its number.
-std::string AccountName(uid_t uid) {
-    passwd pw{};
-    std::vector<char> buf;
-    const passwd* found = Account(uid, &pw, &buf);
-    return found ? found->pw_name : std::to_string(uid);
-}
-std::string GroupName(gid_t gid) {
-    const long hint = ::sysconf(_SC_GETGR_R_SIZE_MAX);
-    std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 16384);
-    group gr{};
-    group* found = nullptr;
-    return ::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == 0 && found ? found->gr_name
-                                                                                : std::to_string(gid);
-}
-
-// Whether this process writes as a member of group gid.
-bool InGroup(gid_t gid) {
-    if (::getegid() == gid) return true;
-    const int n = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(n, 0)));
-    if (n <= 0 || ::getgroups(n, groups.data()) < 0) return false;
-    return std::find(groups.begin(), groups.end(), gid) != groups.end();
-}
-
 // What to do about a file this user may not write in a folder that may be written: the folder
 // is not the matter, the file's own permissions are. A file another account made in a folder two
 // teachers share is told with its owner, group and mode and why they keep this user out, so that
@@ -215,6 +140,7 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
+        return said + kFileWriteAdvice + WriteCommandAdvice(file.string());
     }
     return said + kFileWriteAdvice;
 }
@@ -239,7 +165,8 @@ std::string FolderWriteAdvice(int err, const std::string& folder) {
     return kFolderWriteAdvice + dir +
            (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
                                 " naming a folder this user may write"
-                          : ": the game's files must lie in a folder this user may write");
+                          : ": the game's files must lie in a folder this user may write") +
+           (err == EROFS ? "" : WriteCommandAdvice(dir));
 }
 
 namespace {
@@ -321,14 +248,12 @@ namespace {
 
 // Writes all of bytes at the start of the file open at fd and cuts the file to their length.
 bool WriteWhole(int fd, const std::string& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return WriteAtStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
 }
+
+// A fault planted by a test: the next write in place of new contents stops after this many bytes.
+size_t inPlaceFault = SIZE_MAX;
 
 void SyncFolder(const std::filesystem::path& dir) {
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -336,22 +261,6 @@ void SyncFolder(const std::filesystem::path& dir) {
         (void)::fsync(dfd);
         ::close(dfd);
     }
-}
-
-// Whether uid belongs to group gid, as the system's accounts say; false for a user they do not know.
-bool MemberOf(uid_t uid, gid_t gid) {
-    passwd pw{};
-    std::vector<char> buf;
-    if (!Account(uid, &pw, &buf)) return false;
-    if (pw.pw_gid == gid) return true;
-    int n = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(n));
-    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) {
-        groups.resize(static_cast<size_t>(n));
-        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) return false;
-    }
-    groups.resize(static_cast<size_t>(n));
-    return std::find(groups.begin(), groups.end(), gid) != groups.end();
 }
 
 // Whether a new file made by this user (fresh, given old's group and mode as far as this user may
@@ -367,11 +276,32 @@ bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& 
     return (old.st_mode & S_IWGRP) != 0 && MemberOf(old.st_uid, old.st_gid);
 }
 
+// Whether the folder lets this user rename over old: in a folder with the sticky bit (a class
+// folder where no one may delete another's files), only the file's owner, the folder's and root may.
+bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) {
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    const uid_t self = ::geteuid();
+    return self == 0 || self == old.st_uid || self == folder.st_uid;
+}
+
+// Puts the finished temporary file done in place as the in-place copy of target: at its usual name,
+// or, where that is another user's copy this user may not replace, at this user's own. The path
+// taken, or empty with errno set.
+std::string PlaceInPlaceCopy(const std::filesystem::path& target, const std::string& done) {
+    const std::string usual = InPlaceWritePath(target.string());
+    if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
+    if (errno != EPERM && errno != EACCES) return "";
+    const std::string own = usual + "." + std::to_string(::geteuid());
+    return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
+}
+
 // Writes bytes over target in place, so that it keeps its owner, group, mode and access list. The
-// new contents lie whole beside it first (done, a finished temporary file, renamed to the file's
-// in-place name); a writer killed part-way leaves them there, reads take them for the file, and
-// the next lock of the file or the next start finishes the write. A write that fails puts the old
-// contents back. The file's lock is held throughout (the caller's, when it holds it).
+// new contents lie whole beside it first (done, a finished temporary file, then made the file's
+// in-place copy, with the old contents and which file it is written over); a writer killed part-way
+// leaves them there, reads take them for the file, and the next lock of the file or the next start
+// finishes the write. A write that fails puts the old contents back. The file's lock is held
+// throughout (the caller's, when it holds it).
 bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
                   std::string* error) {
     const FileLock lock(target.string());
@@ -381,32 +311,53 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         return false;
     };
     if (!lock.Locked()) return fail(lock.Error());
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
     std::string old;
-    if (!ReadFileContents(target.string(), &old)) {
+    struct stat st {};
+    FileIdentity id;
+    if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
+        !IdentifyOpenFile(fd, &id)) {
+        ::close(fd);
         const std::string why = UnreadableReason(target.string());
         return fail(why.empty() ? "the file could not be read" : why);
     }
-    const std::string inPlace = InPlaceWritePath(target.string());
-    if (::rename(done.c_str(), inPlace.c_str()) != 0) return fail(std::strerror(errno));
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(target);
+    const uint64_t generation = copies.empty() ? 1 : copies.front().generation + 1;
+    const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
+    int err = errno;
+    if (copyFd >= 0) ::close(copyFd);
+    const std::string inPlace = copied ? PlaceInPlaceCopy(target, done) : "";
+    if (inPlace.empty()) {
+        err = errno;
+        ::close(fd);
+        return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string()));
+    }
     const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
     SyncFolder(dir);
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    int err = fd < 0 ? errno : 0;
+    err = 0;
     // Room for the longer contents is taken before a byte is changed, so a full disk stops the
     // write while the file is still the old one.
-    if (fd >= 0 && bytes.size() > old.size() &&
+    if (bytes.size() > old.size() &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         err = errno;
     bool whole = true;  // the file holds the old contents or the new, whole
-    if (fd >= 0 && err == 0 && !WriteWhole(fd, bytes)) {
+    const size_t fault = std::exchange(inPlaceFault, SIZE_MAX);
+    if (err == 0 &&
+        !(fault >= bytes.size() ? WriteWhole(fd, bytes)
+                                : (WriteAtStart(fd, bytes.substr(0, fault)), errno = EIO, false))) {
         err = errno != 0 ? errno : EIO;
         whole = WriteWhole(fd, old);
     }
-    if (fd >= 0) ::close(fd);
-    // A file that could not be given its old contents back is finished from the copy later:
-    // the new contents whole are better than a torn file.
-    if (whole) ::unlink(inPlace.c_str());
+    ::close(fd);
+    // A file that could not be given its old contents back is finished from the copy later: the
+    // new contents whole are better than a torn file.
+    if (err == 0)
+        RetireInPlaceCopies(target);
+    else if (whole)
+        ::unlink(inPlace.c_str());
     SyncFolder(dir);
     if (err != 0) {
         if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());
@@ -417,16 +368,8 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
 
 }  // namespace
 
-void FinishInPlaceWrite(const std::string& path) {
-    const std::string inPlace = InPlaceWritePath(path);
-    if (inPlace.empty() || ::access(inPlace.c_str(), F_OK) != 0) return;
-    std::string bytes;
-    if (!ReadFileContents(inPlace, &bytes)) return;
-    const int fd = ::open(RealFile(path).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;
-    const bool written = WriteWhole(fd, bytes);
-    ::close(fd);
-    if (written) ::unlink(inPlace.c_str());
+void FailNextWriteInPlaceForTesting(size_t afterBytes) {
+    inPlaceFault = afterBytes;
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
@@ -466,20 +409,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         if (::fstat(fd, &fresh) == 0 && fresh.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
     }
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail(err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || (replaces && ::fstat(fd, &fresh) != 0)) {
+    if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0 || (replaces && ::fstat(fd, &fresh) != 0)) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -491,16 +421,20 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         return fail(err);
     }
     // Where the new file would take the old one from someone who may write it (this user may not
-    // give it the old group, or the old owner keeps writing it only as its owner), the old file
-    // is written in place instead.
-    if (replaces && !RenameKeepsWriters(target, old, fresh)) return WriteInPlace(target, tmp, bytes, error);
+    // give it the old group, or the old owner keeps writing it only as its owner), or where the
+    // folder lets this user write the file but not replace it, the old file is written in place.
+    if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
+        return WriteInPlace(target, tmp, bytes, error);
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
+        if (replaces && (err == EPERM || err == EACCES)) return WriteInPlace(target, tmp, bytes, error);
         ::unlink(tmp.c_str());
         return fail(err);
     }
-    // Make the rename itself durable.
+    // Make the rename itself durable. A copy of a write in place beside the file stands for the
+    // file it replaced, not for this one.
     SyncFolder(dir);
+    RetireInPlaceCopies(target);
     return true;
 }
 
@@ -526,15 +460,6 @@ bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) 
     constexpr size_t n = 5;  // ".part"
     return name.size() > n + 1 && name[0] == '.' && name.compare(name.size() - n, n, ".part") == 0 &&
            ours(name.substr(1, name.size() - n - 1));
-}
-
-// The <name> of ".<name>.redo" (a write in place that may have been cut off) when ours accepts it.
-std::string InPlaceWriteOf(const std::string& name, bool (*ours)(const std::string& name)) {
-    const size_t n = std::strlen(kInPlaceSuffix);
-    if (name.size() <= n + 1 || name[0] != '.' || name.compare(name.size() - n, n, kInPlaceSuffix) != 0)
-        return "";
-    const std::string file = name.substr(1, name.size() - n - 1);
-    return ours(file) ? file : "";
 }
 
 std::string ProcessName(const std::string& pid) {
@@ -579,8 +504,8 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const long pid = TemporaryWriter(name, ours);
-        const std::string written = pid == 0 ? InPlaceWriteOf(name, ours) : "";
-        if (!written.empty()) {
+        const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";
+        if (!written.empty() && ours(written)) {
             // A write in place that was cut off: the file's lock finishes it once no copy is
             // writing it any more.
             const FileLock lock((entry.path().parent_path() / written).string());

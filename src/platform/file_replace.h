@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "platform/in_place_copy.h"
+
 namespace tlx {
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
@@ -23,16 +26,9 @@ namespace tlx {
 // its permissions must let this user write it") or LinkTargetMissing's message.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
-// A file being written in place has its whole new contents beside it, in ".<name>.redo", from
-// before its first byte is changed until its last is on disk. Reads take that file for the file;
-// when the writer was killed part-way, the next FileLock of the file, or the next start
-// (RemoveStaleTemporaryFiles), finishes the write from it.
-inline constexpr const char* kInPlaceSuffix = ".redo";
-// The in-place copy of path's file (beside the file a link points to); empty for a link to nothing.
-std::string InPlaceWritePath(const std::string& path);
-// Finishes a write in place of path's file that was cut off, when its copy is there; the caller
-// holds the file's lock, so no writer is at work on it.
-void FinishInPlaceWrite(const std::string& path);
+// For tests: the next write in place of new contents stops with EIO after afterBytes bytes, as a
+// failing disk would stop it.
+void FailNextWriteInPlaceForTesting(size_t afterBytes);
 
 // What to do when the system refused (with err) to make or replace a file in folder and this user
 // may not write in that folder (a class folder of another user, a read-only share):
@@ -55,10 +51,6 @@ std::string ReplaceRefusal(const std::string& path);
 // a print fails as it does on a full disk: the old file kept, the reason said. Called once at
 // start-up; the setting holds for the whole process.
 void IgnoreFileSizeLimitSignal();
-
-// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
-// file (a copy gone wrong) is unreadable, not a reason to take all memory.
-constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
 
 // Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
 // which: a missing file is no error for a writer that creates it). A symbolic link whose target

@@ -213,7 +213,9 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
          "Permission denied: its lock file " + lockFile +
              " was made by another user and may not be opened by this user; this user may not write in the "
              "folder " +
-             folder + ": the game's files must lie in a folder this user may write"},
+             folder + ": the game's files must lie in a folder this user may write; its owner " +
+             std::to_string(test::kTeacherA.uid) +
+             " or the administrator can let this user write it with: chmod g+ws " + folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -3,17 +3,21 @@
 // save by one teacher leaves the file writable by the others of the class's group.
 #include "platform/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
@@ -204,15 +208,17 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
         mode_t mode;
         bool linked;
         std::string cause;
+        std::string command;
     };
     const std::string a = std::to_string(test::kTeacherA.uid), own = std::to_string(test::kTeacherA.gid),
                       cls = std::to_string(test::kClassGroup);
     const Case cases[] = {
-        {"A's own group", test::kTeacherA.gid, 0664, false,
-         "rw-rw-r--: this user is not in the group " + own},
-        {"group may not write", test::kClassGroup, 0644, false, "rw-r--r--: its group may not write it"},
-        {"through a link", test::kTeacherA.gid, 0664, true,
-         "rw-rw-r--: this user is not in the group " + own},
+        {"A's own group", test::kTeacherA.gid, 0664, false, "rw-rw-r--: this user is not in the group " + own,
+         ""},
+        {"group may not write", test::kClassGroup, 0644, false, "rw-r--r--: its group may not write it",
+         "; its owner " + a + " or the administrator can let this user write it with: chmod g+w FILE"},
+        {"through a link", test::kTeacherA.gid, 0664, true, "rw-rw-r--: this user is not in the group " + own,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,10 +240,13 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
             },
             &said));
         const std::string which = c.linked ? file.string() + " the link leads to " : "";
+        std::string command = c.command;
+        if (const size_t at = command.find("FILE"); at != std::string::npos)
+            command.replace(at, 4, file.string());
         EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which +
                             "is read-only for this user (owner " + a + ", group " +
                             (c.group == test::kClassGroup ? cls : own) + ", " + c.cause +
-                            "): its permissions must let this user write it");
+                            "): its permissions must let this user write it" + command);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
     }
 }
@@ -263,16 +272,67 @@ bool OursForTest(const std::string& name) {
     return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
 }
 
+// A write in place of fresh over the file's contents that a kill cut off after `written` bytes, as
+// the program leaves it: the whole copy beside the file (at copyPath, the usual name when empty), the
+// file torn. Made by the user the caller runs as.
+void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, std::string copyPath = "") {
+    const std::string old = ReadAll(file);
+    const int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << file;
+    FileIdentity id;
+    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
+    if (copyPath.empty()) copyPath = InPlaceWritePath(file.string());
+    WriteAll(copyPath, EncodeInPlaceCopy(fresh, old, id, 1));
+    ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
+    ::close(fd);
+}
+
+// The hidden copies of writes in place beside file.
+std::vector<std::string> CopiesBeside(const fs::path& file) {
+    std::vector<std::string> names;
+    for (const InPlaceCopy& copy : InPlaceCopies(file))
+        names.push_back(fs::path(copy.path).filename().string());
+    return names;
+}
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Gives a file an access list that lets user uid read and write it, as setfacl -m u:<uid>:rw does.
+bool GiveAccessList(const fs::path& file, uid_t uid) {
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    constexpr uint32_t kUndefined = 0xffffffff;
+    const struct {
+        uint32_t version = 2;
+        Entry entries[5];
+    } acl{2,
+          {{0x01, 6, kUndefined},
+           {0x02, 6, uid},
+           {0x04, 6, kUndefined},
+           {0x10, 6, kUndefined},
+           {0x20, 4, kUndefined}}};
+    return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+}
+bool HasAccessList(const fs::path& file) {
+    return ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
 // A write in place cut off by a kill leaves the file torn and its whole new contents beside it:
 // reads take those, and the next lock of the file or the next start finishes the write.
 TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
     const auto dir = test::ScratchDir("replace_cut_off");
     const auto file = dir / "GAMEINI.TLX";
     const auto copy = dir / ".GAMEINI.TLX.redo";
+    const std::string old = "[DATA01]\r\nName=Fall\r\n";
     const std::string whole = "[DATA01]\r\nName=Fall\r\nCurrentCycle=7\r\n";
     auto cutOff = [&] {
-        WriteAll(file, "[DATA01]\r\nName=Fa");
-        WriteAll(copy, whole);
+        WriteAll(file, old);
+        CutOffWrite(file, whole, 24);
     };
     EXPECT_EQ(InPlaceWritePath(file.string()), copy.string());
 
@@ -297,6 +357,318 @@ TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(ReadAll(dir / "notes.txt"), "mine");
     EXPECT_TRUE(fs::exists(dir / ".notes.txt.redo"));
+    EXPECT_TRUE(TakeInPlaceNotes().empty());
+}
+
+// A save replaces the file by a rename where no one who may write it would lose that right, so a
+// kill can never leave it torn; where the file must keep its access list, or the folder's sticky
+// bit refuses the rename, it is written in place (its inode stays) and keeps owner, group, mode and
+// access list. A write in place that fails puts the old contents back and leaves no copy.
+TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool byB, accessList, renamed;
+    };
+    const Case cases[] = {
+        {"A's own file", 02775, false, false, true},
+        {"B saving A's file of the class's group", 02775, true, false, true},
+        {"B saving A's file in a sticky class folder", 03775, true, false, false},
+        {"A's own file in a sticky class folder", 03775, false, false, true},
+        {"a file with an access list", 02775, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("rename_or_in_place");
+        test::Share(dir, 0, t.classGroup, c.folderMode);
+        const auto file = dir / "DECIS01.TLX";
+        WriteAll(file, "old contents");
+        test::Share(file, t.a.uid, t.classGroup, 0664);
+        if (c.accessList) {
+            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
+        }
+        const ino_t before = Inode(file);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            c.byB ? t.b : t.a, dir,
+            [&] {
+                ::umask(022);
+                std::string error;
+                return ReplaceFileContents(file.string(), "new contents", &error) ? "" : error;
+            },
+            &said));
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(ReadAll(file), "new contents");
+        EXPECT_EQ(Inode(file) != before, c.renamed) << "renamed or written in place";
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.renamed && c.byB ? t.b.uid : t.a.uid) << "a new file is its writer's";
+        EXPECT_EQ(st.st_gid, t.classGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(HasAccessList(file), c.accessList);
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing left beside the file";
+
+        // A write in place that fails part-way puts the old contents back, whole.
+        if (c.renamed) continue;
+        ASSERT_TRUE(test::AsUser(
+            c.byB ? t.b : t.a, dir,
+            [&] {
+                FailNextWriteInPlaceForTesting(4);
+                std::string error;
+                return ReplaceFileContents(file.string(), "contents that fail", &error) ? "" : error;
+            },
+            &said));
+        EXPECT_EQ(said, std::strerror(EIO));
+        EXPECT_EQ(ReadAll(file), "new contents");
+        EXPECT_EQ(test::EntryCount(dir), 1) << "no copy left for a write that was undone";
+    }
+}
+
+// Two teachers save each other's settings and decision files in turn in class folders of every
+// usual shape, with a umask of 002 and of 022: every save goes through, every file keeps the
+// class's group and its mode, and each reads what the other saved.
+TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const mode_t folderMode : {02775, 0775, 03775}) {
+        for (const mode_t mask : {002, 022}) {
+            SCOPED_TRACE(std::to_string(folderMode) + " umask " + std::to_string(mask));
+            const auto dir = test::ScratchDir("class_folder_shapes");
+            test::Share(dir, 0, t.classGroup, folderMode);
+            const std::vector<std::string> names = {"GAMEINI.TLX", "DECIS01.TLX"};
+            for (const std::string& name : names) {
+                WriteAll(dir / name, "[DATA01]\r\nName=Fall\r\n");
+                test::Share(dir / name, t.a.uid, t.classGroup, 0664);
+            }
+            for (int round = 1; round <= 4; ++round) {
+                SCOPED_TRACE(round);
+                const std::string value = std::to_string(round);
+                std::string said;
+                ASSERT_TRUE(test::AsUser(
+                    round % 2 ? t.b : t.a, dir,
+                    [&] {
+                        ::umask(mask);
+                        std::string errors, error;
+                        if (!WritePrivateProfileString("DATA01", "Round", value, (dir / names[0]).string(),
+                                                       &error))
+                            errors += error + "\n";
+                        if (!ReplaceFileContents((dir / names[1]).string(), "round " + value, &error))
+                            errors += error + "\n";
+                        return errors;
+                    },
+                    &said));
+                EXPECT_EQ(said, "");
+                ASSERT_TRUE(test::AsUser(
+                    round % 2 ? t.a : t.b, dir,
+                    [&] {
+                        std::string bytes;
+                        ReadFileContents((dir / names[1]).string(), &bytes);
+                        return GetPrivateProfileString("DATA01", "Round", "", (dir / names[0]).string()) +
+                               " " + bytes;
+                    },
+                    &said));
+                EXPECT_EQ(said, value + " round " + value) << "what the other teacher reads";
+                for (const std::string& name : names) {
+                    struct stat st {};
+                    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+                    EXPECT_EQ(st.st_gid, t.classGroup) << name;
+                    EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+                }
+            }
+            EXPECT_EQ(test::EntryCount(dir), 2) << "nothing left beside the files";
+        }
+    }
+}
+
+// Another teacher's copy of a write that was cut off, in a sticky class folder where this teacher
+// may not remove it, is finished and then stands for nothing: this teacher's later saves, by a
+// rename (this teacher's own file) or in place (the other's), go through, every teacher reads them,
+// and the other's next start does not write the copy over them.
+TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSave) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const bool filesOwner : {true, false}) {
+        SCOPED_TRACE(filesOwner ? "A's file" : "B's file");
+        const auto dir = test::ScratchDir("unremovable_copy");
+        test::Share(dir, 0, t.classGroup, 03775);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nBank2=Old name\r\n");
+        test::Share(file, filesOwner ? t.a.uid : t.b.uid, t.classGroup, 0664);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] {
+                CutOffWrite(file, "[DATA01]\r\nBank2=B's name\r\n", 12);
+                ::chmod(InPlaceWritePath(file.string()).c_str(), 0644);
+                return std::string();
+            },
+            &said));
+        auto asA = [&](const std::function<std::string()>& attempt) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(t.a, dir, attempt, &out));
+            return out;
+        };
+        auto read = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir, [&] { return GetPrivateProfileString("DATA01", "Bank2", "", file.string()); },
+                &out));
+            return out;
+        };
+        // A's start finishes B's write but may not remove B's copy.
+        asA([&] { return std::to_string(RemoveStaleTemporaryFiles(dir.string(), OursForTest).size()); });
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nBank2=B's name\r\n");
+        EXPECT_EQ(read(t.a), "B's name");
+        for (const char* name : {"A's name", "B's name", "Third name"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(asA([&] {
+                          std::string error;
+                          return WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error)
+                                     ? std::string()
+                                     : error;
+                      }),
+                      "");
+            EXPECT_EQ(read(t.a), name);
+            EXPECT_EQ(read(t.b), name);
+        }
+        // B's next start finds nothing to finish over A's save.
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] { return std::to_string(RemoveStaleTemporaryFiles(dir.string(), OursForTest).size()); },
+            &said));
+        EXPECT_EQ(read(t.a), "Third name");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once B has started";
+        EXPECT_TRUE(TakeInPlaceNotes().empty());
+    }
+}
+
+// A copy with no file beside it (the torn file moved away) hides nothing: a save makes the file,
+// every read then finds what was saved, and the next save keeps it. What the cut-off save held is
+// kept beside the file under a name that is told.
+TEST(FileReplaceTest, ACopyWithNoFileBesideItHidesNoSave) {
+    const auto dir = test::ScratchDir("copy_without_file");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    CutOffWrite(file, "[DATA01]\r\nName=Fall\r\nCourse=Old\r\n", 5);
+    fs::rename(file, dir / "torn GAMEINI.TLX");
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Course", "none", file.string()), "none");
+
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Round", "1", file.string()));
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Round", "", file.string()), "1");
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Spring", file.string()));
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nRound=1\r\nName=Spring\r\n");
+    EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "the save retired the copy";
+    EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Fall\r\nCourse=Old\r\n");
+    EXPECT_EQ(TakeInPlaceNotes(), std::vector<std::string>{file.string() +
+                                                           " is missing since a save of it was cut off: what "
+                                                           "that save held is kept in " +
+                                                           file.string() + ".cut-off"});
+}
+
+// A file repaired by hand after a write in place was cut off keeps the repair at the next start:
+// the copy is not written over it, and what the cut-off save held is kept beside it, told.
+TEST(FileReplaceTest, AHandEditAfterACutOffWriteIsKept) {
+    const auto dir = test::ScratchDir("hand_edit_after_cut_off");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    CutOffWrite(file, "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n", 16);
+    const std::string edit = "[DATA01]\r\nName=Repaired by hand\r\n";
+    WriteAll(file, edit);  // in place, as a text editor may save
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Repaired by hand");
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    EXPECT_EQ(ReadAll(file), edit);
+    EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n");
+    EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+    EXPECT_EQ(TakeInPlaceNotes(),
+              std::vector<std::string>{file.string() +
+                                       " was changed after a save of it was cut off and was kept as it is: "
+                                       "what that save held is kept in " +
+                                       file.string() + ".cut-off"});
+    // Told once: a later start finds nothing more.
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    EXPECT_TRUE(TakeInPlaceNotes().empty());
+}
+
+// A copy whose file this user may not write is not finished by this user's start, and is told.
+TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const auto dir = test::ScratchDir("copy_file_not_open");
+    test::Share(dir, 0, t.classGroup, 02775);
+    const auto file = dir / "DECIS01.TLX";
+    WriteAll(file, "old contents");
+    test::Share(file, t.b.uid, t.classGroup, 0644);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, dir, [&] { return CutOffWrite(file, "fresh figures", 3), std::string(); }, &said));
+    ASSERT_TRUE(test::AsUser(
+        t.a, dir,
+        [&] {
+            RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+            std::string bytes;
+            ReadFileContents(file.string(), &bytes);
+            std::string notes;
+            for (const std::string& note : TakeInPlaceNotes()) notes += note;
+            return bytes + "\n" + notes;
+        },
+        &said));
+    EXPECT_EQ(said, "fresh figures\na save of " + file.string() +
+                        " that was cut off could not be finished (Permission denied); until a copy of the "
+                        "program that may write the file finishes it, the file reads as " +
+                        InPlaceWritePath(file.string()) + " holds it");
+}
+
+// A refusal that the file's or the folder's owner, group or mode causes ends with the one command
+// that would let this teacher write: for the file's owner or the administrator to run.
+TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTeacherWrite) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        std::string command;  // with FILE and DIR for the paths
+    };
+    const Case cases[] = {
+        {"A's own group, in a folder without set-group-ID", 0775, 0, t.a.gid, 0664,
+         "chgrp tlxclass FILE && chmod g+s DIR"},
+        {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664, "chgrp tlxclass FILE"},
+        {"the group may not write it", 02775, 0, t.classGroup, 0644, "chmod g+w FILE"},
+        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664, "chgrp tlxclass DIR && chmod g+ws DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("refusal command");
+        test::Share(dir, c.folderOwner, c.folderOwner == 0 ? t.classGroup : t.a.gid, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, t.a.uid, c.fileGroup, c.fileMode);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] {
+                std::string error;
+                WritePrivateProfileString("DATA01", "Round", "1", file.string(), &error);
+                return error;
+            },
+            &said));
+        std::string command = c.command;
+        for (const auto& [key, value] :
+             {std::pair<std::string, std::string>{"FILE", "'" + file.string() + "'"},
+              {"DIR", "'" + dir.string() + "'"}})
+            for (size_t at; (at = command.find(key)) != std::string::npos;)
+                command.replace(at, key.size(), value);
+        const std::string ending =
+            "its owner tlxteacha or the administrator can let this user write it with: " + command;
+        EXPECT_GE(said.size(), ending.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - std::min(said.size(), ending.size())), ending) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos);
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // would, a "folder" that is really a file, and a child process that file permissions bind.
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,6 +178,50 @@ inline void LetEveryonePassTo(const std::filesystem::path& dir) {
 constexpr gid_t kClassGroup = 61000;
 inline const TestUser kTeacherA{61001, 61011, {kClassGroup}};
 inline const TestUser kTeacherB{61002, 61012, {kClassGroup}};
+
+// Two teachers with accounts the system knows, each with a group of its own, both in the class's
+// group: the system's accounts tell that each may write the other's files through that group, as
+// on a school's machine. Made on first use where the tests run as root (under a lock, as test
+// programs run side by side and the account tools refuse to run twice at once); the same accounts
+// serve every later run. A test that needs them fails where they cannot be made.
+struct KnownTeachers {
+    TestUser a, b;
+    gid_t classGroup = 0;
+    std::string aName, bName, className;
+    bool made = false;
+};
+inline const KnownTeachers& SystemTeachers() {
+    static const KnownTeachers teachers = [] {
+        KnownTeachers t;
+        t.aName = "tlxteacha";
+        t.bName = "tlxteachb";
+        t.className = "tlxclass";
+        if (::geteuid() != 0) return t;
+        const int lock = ::open("/tmp/.tlx-test-accounts.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        const std::string script =
+            "(getent group tlxclass >/dev/null || groupadd tlxclass) && "
+            "for u in tlxteacha tlxteachb; do getent passwd $u >/dev/null || "
+            "{ (getent group $u >/dev/null || groupadd $u) && "
+            "useradd -M -N -s /usr/sbin/nologin -g $u -G tlxclass $u; } || exit 1; done";
+        const int status = std::system(script.c_str());
+        if (lock >= 0) ::close(lock);
+        const passwd* a = ::getpwnam("tlxteacha");
+        const TestUser ua = a ? TestUser{a->pw_uid, a->pw_gid, {}} : TestUser{};
+        const passwd* b = ::getpwnam("tlxteachb");
+        const TestUser ub = b ? TestUser{b->pw_uid, b->pw_gid, {}} : TestUser{};
+        const group* g = ::getgrnam("tlxclass");
+        if (status != 0 || !a || !b || !g) return t;
+        t.classGroup = g->gr_gid;
+        t.a = ua;
+        t.b = ub;
+        t.a.groups = {t.classGroup};
+        t.b.groups = {t.classGroup};
+        t.made = true;
+        return t;
+    }();
+    return teachers;
+}
 
 // Gives path to owner and group and sets its mode, as the class folder and its files are set up.
 inline void Share(const std::filesystem::path& path, uid_t owner, gid_t group, mode_t mode) {

@@ -4,7 +4,9 @@
 // whole, every save either copy was told had succeeded must be there, and no temporary file may be
 // left. Run as root, the two copies are two teachers with accounts of their own who share the
 // folder through the class's group: every file must stay the group's, at mode 664, whoever saved
-// it last. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed]
+// it last; with "sticky", in a class folder the administrator made with the sticky bit (3775, root's),
+// where neither may replace or remove the other's files, and each start runs as each teacher in
+// turn. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed] [sticky]
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -201,6 +203,13 @@ constexpr uid_t kTeacher[kCopies] = {61001, 61002};
 bool SharedByTwoTeachers() {
     return ::geteuid() == 0;
 }
+bool sticky = false;  // the class folder is root's, 3775
+
+// Becomes teacher c in a child process, as a teacher's desktop session runs the program.
+bool BecomeTeacher(int c) {
+    return ::setgroups(1, &kClassGroup) == 0 && ::setgid(kTeacher[c]) == 0 && ::setuid(kTeacher[c]) == 0 &&
+           (::umask(002), true);
+}
 
 // Makes the folder the class's: the first teacher's, of the class's group, with the set-group-ID
 // bit, its files at 664, and the folders above it passable.
@@ -209,7 +218,8 @@ void ShareWithTheClass(const std::string& folder) {
         if (::lchown(e.path().c_str(), kTeacher[0], kClassGroup) != 0 || ::chmod(e.path().c_str(), 0664) != 0)
             std::abort();
     }
-    if (::chown(folder.c_str(), kTeacher[0], kClassGroup) != 0 || ::chmod(folder.c_str(), 02775) != 0)
+    if (::chown(folder.c_str(), sticky ? 0 : kTeacher[0], kClassGroup) != 0 ||
+        ::chmod(folder.c_str(), sticky ? 03775 : 02775) != 0)
         std::abort();
     std::error_code ec;
     const fs::path tmp = fs::temp_directory_path(ec);
@@ -307,12 +317,7 @@ Running Start(int c, unsigned seed) {
     r.pid = ::fork();
     if (r.pid == 0) {
         ::close(p[0]);
-        if (SharedByTwoTeachers()) {
-            const gid_t own = kTeacher[c];
-            if (::setgroups(1, &kClassGroup) != 0 || ::setgid(own) != 0 || ::setuid(kTeacher[c]) != 0)
-                ::_exit(99);
-            ::umask(002);
-        }
+        if (SharedByTwoTeachers() && !BecomeTeacher(c)) ::_exit(99);
         Copy(c, p[1], seed, life);
     }
     ::close(p[1]);
@@ -341,11 +346,38 @@ struct Faults {
 // The next start of the program, then every file as the copies' acknowledgements demand.
 void Check(const std::string& folder, const Acks& acks, Faults& faults, int& checks) {
     ++checks;
-    {
+    auto start = [] {
         auto gsp = MakeGameState();
         NoWindow window;
-        MainCommands start(*gsp, window);
-        start.Startup();
+        MainCommands commands(*gsp, window);
+        commands.Startup();
+    };
+    if (!sticky) {
+        start();
+    } else {
+        // In a sticky folder each teacher may remove only their own left-overs: each starts the
+        // program in turn, the first once more after the second.
+        for (const int c : {0, 1, 0}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (!BecomeTeacher(c)) ::_exit(99);
+                start();
+                ::_exit(0);
+            }
+            int status = 0;
+            if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                faults.Add("a start as a teacher failed", std::to_string(c));
+        }
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name[0] == '.' &&
+                (name.find(".tmp") != std::string::npos || name.find(".redo") != std::string::npos))
+                faults.Add("temporary file left after both teachers' starts", name);
+        }
+        // A part file of a print is removed only once no copy of the program may be writing it;
+        // the teachers' starts cannot see into this loop's own process, which runs as root under
+        // the program's name, so they leave it for the quiet time: a start as root sees all.
+        start();
     }
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
@@ -460,6 +492,7 @@ void ArchiveNewGames(const std::string& folder, Acks& acks) {
 int Main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 200;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 12345;
+    sticky = argc > 3 && std::string(argv[3]) == "sticky" && SharedByTwoTeachers();
     std::mt19937 rng(seed);
 
     // Two games of four banks at 2.2, each with a full decision file.
@@ -486,7 +519,9 @@ int Main(int argc, char** argv) {
     }
     if (SharedByTwoTeachers()) ShareWithTheClass(folder);
     std::printf("folder %s, %d kills, seed %u%s\n", folder.c_str(), kills, seed,
-                SharedByTwoTeachers() ? ", two teachers of one group" : "");
+                !SharedByTwoTeachers() ? ""
+                : sticky               ? ", two teachers of one group, sticky class folder 3775"
+                                       : ", two teachers of one group");
 
     Acks acks;
     Faults faults;

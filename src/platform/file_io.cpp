@@ -1,0 +1,48 @@
+// The open, read and write loops of game files, written once.
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace tlx {
+
+int OpenToRead(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) return false;
+    out->clear();
+    out->reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st->st_size)));
+    char buf[65536];
+    while (out->size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        out->append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool WriteAtStart(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace tlx

@@ -1,0 +1,30 @@
+// The few system calls every game file's reads and writes go through: the open of a file to read
+// it, the read of an open file, and the one loop that writes a whole text at the start of a file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tlx {
+
+// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
+// file (a copy gone wrong) is unreadable, not a reason to take all memory.
+constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
+
+// Opens path to read it; -1 with errno set when it cannot. It does not block, so that a named
+// pipe in place of a game file cannot hang the program, and it is closed in a program started
+// from this one.
+int OpenToRead(const std::string& path);
+
+// Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
+// before the read. False for a file that is not a regular file, or a read that failed.
+bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st);
+
+// Writes all of bytes at the start of the file open at fd, past any interruption; false with
+// errno set when the system refused a part of it. The file's length is not changed.
+bool WriteAtStart(int fd, const std::string& bytes);
+
+}  // namespace tlx

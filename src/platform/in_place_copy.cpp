@@ -1,0 +1,280 @@
+// The in-place copy: "<new><old>" and a last line naming the file and the write, so that a copy
+// left by a cut-off write is finished only over the file that write left, and a copy no one may
+// remove stands for nothing once the file has moved on.
+#include "platform/in_place_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/file_io.h"
+
+namespace tlx {
+
+namespace {
+
+// The last line of a copy, padded to a fixed length so that it is found from the end.
+constexpr size_t kTrailerBytes = 128;
+constexpr const char* kTrailerMark = "\ntlx in-place copy 1 ";
+
+std::mutex notesMutex;
+std::vector<std::string>& Notes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+void Tell(const std::string& note) {
+    const std::lock_guard<std::mutex> guard(notesMutex);
+    Notes().push_back(note);
+}
+
+bool ParseCopy(const std::string& bytes, InPlaceCopy* copy) {
+    if (bytes.size() < kTrailerBytes) return false;
+    const std::string trailer = bytes.substr(bytes.size() - kTrailerBytes);
+    const size_t mark = std::strlen(kTrailerMark);
+    if (trailer.compare(0, mark, kTrailerMark) != 0) return false;
+    unsigned long long dev = 0, ino = 0, generation = 0, freshBytes = 0, oldBytes = 0;
+    long long born = 0;
+    unsigned bornNs = 0;
+    if (std::sscanf(trailer.c_str() + mark, "%llu %llu %lld %u %llu %llu %llu", &dev, &ino, &born, &bornNs,
+                    &generation, &freshBytes, &oldBytes) != 7)
+        return false;
+    if (generation == 0 || freshBytes + oldBytes + kTrailerBytes != bytes.size()) return false;
+    copy->fresh = bytes.substr(0, freshBytes);
+    copy->old = bytes.substr(freshBytes, oldBytes);
+    copy->file = {dev, ino, born, bornNs};
+    copy->generation = generation;
+    return true;
+}
+
+// Reads the regular file at path whole (at most limit bytes); false when it cannot.
+bool ReadWhole(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id = nullptr) {
+    const int fd = OpenToRead(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
+                      (id == nullptr || IdentifyOpenFile(fd, id));
+    ::close(fd);
+    return read;
+}
+
+// The newest copy, or null.
+const InPlaceCopy* Newest(const std::vector<InPlaceCopy>& copies) {
+    return copies.empty() ? nullptr : &copies.front();
+}
+
+// Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
+// that name holds something else), unless such a file holds it already; the path kept in, or empty
+// when it is kept already or could not be written.
+std::string KeepAside(const std::filesystem::path& real, const std::string& fresh, std::string* why) {
+    const std::string base = real.string() + kCutOffSuffix;
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = n == 1 ? base : base + std::to_string(n);
+        std::string there;
+        if (ReadWhole(aside, kMaxWholeFileBytes + 1, &there)) {
+            if (there == fresh) return "";
+            continue;
+        }
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            *why = std::strerror(errno);
+            return "";
+        }
+        const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (written) return aside;
+        ::unlink(aside.c_str());
+        *why = std::strerror(err);
+        return "";
+    }
+    *why = std::strerror(EEXIST);
+    return "";
+}
+
+}  // namespace
+
+bool IdentifyOpenFile(int fd, FileIdentity* id) {
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return false;
+    id->dev = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    id->ino = sx.stx_ino;
+    const bool born = (sx.stx_mask & STATX_BTIME) != 0;
+    id->bornSeconds = born ? sx.stx_btime.tv_sec : 0;
+    id->bornNanoseconds = born ? sx.stx_btime.tv_nsec : 0;
+    return true;
+}
+
+std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, const FileIdentity& file,
+                              uint64_t generation) {
+    char line[kTrailerBytes + 1];
+    std::snprintf(line, sizeof line, "%s%llu %llu %lld %u %llu %llu %llu", kTrailerMark,
+                  static_cast<unsigned long long>(file.dev), static_cast<unsigned long long>(file.ino),
+                  static_cast<long long>(file.bornSeconds), file.bornNanoseconds,
+                  static_cast<unsigned long long>(generation), static_cast<unsigned long long>(fresh.size()),
+                  static_cast<unsigned long long>(old.size()));
+    std::string trailer(line);
+    trailer.resize(kTrailerBytes - 1, ' ');
+    return fresh + old + trailer + "\n";
+}
+
+std::filesystem::path RealFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path real = fs::canonical(path, ec);
+    return ec ? fs::path() : real;
+}
+
+std::string InPlaceWritePath(const std::string& path) {
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return "";
+    return (real.parent_path() / ("." + real.filename().string() + kInPlaceSuffix)).string();
+}
+
+std::string InPlaceCopyOf(const std::string& name) {
+    const std::string suffix = kInPlaceSuffix;
+    size_t end = name.size();
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+        end = dot;  // ".<name>.redo.<uid>"
+    if (end <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(end - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
+    return name.substr(1, end - suffix.size() - 1);
+}
+
+std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
+    std::vector<InPlaceCopy> copies;
+    const std::string name = real.filename().string();
+    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.size() <= name.size() + 1 || InPlaceCopyOf(entryName) != name) continue;
+        InPlaceCopy copy;
+        copy.path = entry.path().string();
+        std::string bytes;
+        copy.readable = ReadWhole(copy.path, 2 * kMaxWholeFileBytes + kTrailerBytes + 1, &bytes);
+        // A copy of the older form holds the new contents alone.
+        if (copy.readable && !ParseCopy(bytes, &copy)) copy.fresh = std::move(bytes);
+        copies.push_back(std::move(copy));
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const InPlaceCopy& a, const InPlaceCopy& b) { return a.generation > b.generation; });
+    return copies;
+}
+
+bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes) {
+    if (copy.generation == 0 || !(copy.file == id) || bytes == copy.fresh) return false;
+    const std::string& a = copy.old;
+    const std::string& b = copy.fresh;
+    if (bytes.size() < std::min(a.size(), b.size()) || bytes.size() > std::max(a.size(), b.size()))
+        return false;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(i < a.size() && bytes[i] == a[i]) && !(i < b.size() && bytes[i] == b[i])) return false;
+    return true;
+}
+
+bool InPlaceContents(const std::string& path, std::string* fresh) {
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return false;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const InPlaceCopy* newest = Newest(copies);
+    if (newest == nullptr || newest->generation == 0) return false;
+    std::string bytes;
+    FileIdentity id;
+    if (!ReadWhole(real.string(), kMaxWholeFileBytes + 1, &bytes, &id) || !StandsForFile(*newest, id, bytes))
+        return false;
+    *fresh = newest->fresh;
+    return true;
+}
+
+void RetireInPlaceCopies(const std::filesystem::path& real) {
+    std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    if (copies.empty()) return;
+    // The older copies stand for nothing while a newer one is there.
+    std::vector<InPlaceCopy> staying;
+    for (size_t i = 1; i < copies.size(); ++i)
+        if (::unlink(copies[i].path.c_str()) != 0 && errno != ENOENT) staying.push_back(copies[i]);
+    // The newest goes too, unless an older one that stays (another user's, in a folder with the
+    // sticky bit) would then stand for the file as it is.
+    std::string bytes;
+    FileIdentity id;
+    const bool there = ReadWhole(real.string(), kMaxWholeFileBytes + 1, &bytes, &id);
+    for (const InPlaceCopy& older : staying)
+        if (there && StandsForFile(older, id, bytes)) return;
+    ::unlink(copies.front().path.c_str());
+}
+
+void FinishInPlaceWrite(const std::string& path) {
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const InPlaceCopy* newest = Newest(copies);
+    if (newest == nullptr) return;
+    const std::string name = real.string();
+    auto keepAside = [&](const std::string& what) {
+        std::string why;
+        const std::string aside = KeepAside(real, newest->fresh, &why);
+        if (!aside.empty())
+            Tell(what + ": what that save held is kept in " + aside);
+        else if (!why.empty())
+            Tell(what + ": what that save held stays in " + newest->path + " (" + why + ")");
+    };
+    FileIdentity id;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            keepAside(name + " is missing since a save of it was cut off");
+            RetireInPlaceCopies(real);
+        } else if (std::string now;
+                   ReadWhole(name, kMaxWholeFileBytes + 1, &now, &id) && StandsForFile(*newest, id, now)) {
+            Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
+                 "); until a copy of the program that may write the file finishes it, the file reads as " +
+                 newest->path + " holds it");
+        }
+        return;
+    }
+    std::string bytes;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, &bytes, &st) && IdentifyOpenFile(fd, &id);
+    if (read && StandsForFile(*newest, id, bytes)) {
+        const bool written = WriteAtStart(fd, newest->fresh) &&
+                             ::ftruncate(fd, static_cast<off_t>(newest->fresh.size())) == 0 &&
+                             ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (written)
+            RetireInPlaceCopies(real);
+        else
+            Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
+                 "); the file reads as " + newest->path + " holds it");
+        return;
+    }
+    ::close(fd);
+    // A copy this program cannot read the file by, or a file changed since its write was cut off
+    // (a teacher's repair by hand): the file stays as it is.
+    if (read && newest->readable &&
+        (newest->generation == 0 ? bytes != newest->fresh : newest->file == id && bytes != newest->fresh))
+        keepAside(name + " was changed after a save of it was cut off and was kept as it is");
+    RetireInPlaceCopies(real);
+}
+
+std::vector<std::string> TakeInPlaceNotes() {
+    const std::lock_guard<std::mutex> guard(notesMutex);
+    std::vector<std::string> notes;
+    notes.swap(Notes());
+    return notes;
+}
+
+}  // namespace tlx

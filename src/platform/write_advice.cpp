@@ -1,0 +1,64 @@
+// The command that lets a colleague write a file of a class folder: worked out from the file's
+// owner, group and mode, the folder's, and the groups the system's accounts give both users.
+#include "platform/write_advice.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/accounts.h"
+
+namespace tlx {
+
+std::string ShellQuoted(const std::string& path) {
+    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789/._-+,:@%") == std::string::npos)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string WriteCommandAdvice(const std::string& path) {
+    struct stat st {};
+    // Root's files and folders are the system's, not a colleague's: no command for them.
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0 || st.st_uid == 0)
+        return "";
+    const bool folder = S_ISDIR(st.st_mode);
+    const std::string quoted = ShellQuoted(path);
+    // A group this user may write through: the file's own, when this user is in it, else one this
+    // user shares with the owner (the class's), which the file is given.
+    std::string command;
+    gid_t group = st.st_gid;
+    if (!InGroup(st.st_gid)) {
+        const std::optional<gid_t> shared = GroupSharedWith(st.st_uid);
+        if (!shared) {
+            // Only the administrator can help: by putting this user in the file's group.
+            const std::string self = AccountName(::geteuid());
+            if (self == std::to_string(::geteuid())) return "";
+            return "; the administrator can let this user write it with: usermod -a -G " +
+                   GroupName(st.st_gid) + " " + self + " (this user then logs in again)";
+        }
+        group = *shared;
+        command = "chgrp " + GroupName(group) + " " + quoted;
+    }
+    const mode_t needed = folder ? (S_IWGRP | S_ISGID) : S_IWGRP;
+    if ((st.st_mode & needed) != needed)
+        command +=
+            (command.empty() ? "" : " && ") + std::string(folder ? "chmod g+ws " : "chmod g+w ") + quoted;
+    // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
+    // which shuts the colleague out of the next one too.
+    if (!folder) {
+        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        struct stat d {};
+        if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID))
+            command += " && chmod g+s " + ShellQuoted(dir.empty() ? "." : dir.string());
+    }
+    if (command.empty()) return "";
+    return "; its owner " + AccountName(st.st_uid) +
+           " or the administrator can let this user write it with: " + command;
+}
+
+}  // namespace tlx
