@@ -6,6 +6,7 @@
 // and implements MainWindowHost.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,8 @@ class MainCommands : private NewGameHost {
     std::string PrintOffReason() const;
 
     // The period box (main_commands_period_box.cpp).
-    void PeriodKey(char key, bool* swallowed);
+    // "+" and "-" step the quarter the box shows: typed, the text typed there, taken first.
+    void PeriodKey(char key, bool* swallowed, const std::optional<std::string>& typed = std::nullopt);
     // Returns false when the typed label was refused (the status line says why).
     bool PeriodLeave(const std::string& text);
     // The chosen game's quarter as the settings file holds it now, when another copy of the
@@ -198,6 +200,10 @@ class MainCommands : private NewGameHost {
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     // The program folder this start made, while start-up runs (the first game's dialog tells it).
     std::string madeFolder_;
+    // The status line's text of the last label typed into the period box (why it was refused, or
+    // which quarter it took), until the next one goes.
+    void PeriodSaid(const std::string& said);
+    std::string periodSaid_;
     std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).

@@ -33,28 +33,28 @@ bool PeriodBoxKeyPress(ModelState& model, char key) {
     return false;
 }
 
-std::string PeriodBoxLostFocus(ModelState& model, const std::string& text) {
+PeriodTyped PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     const CycleState& cycles = model;
     // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
     std::string hint;
     const std::optional<double> typed = ReadTypedNumber(text, &hint);
     const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
-    if (!typed && TrimBlanksAndTabs(text).empty()) return "";
+    if (!typed && TrimBlanksAndTabs(text).empty()) return {};
     // A value beyond single precision is no quarter either (and must not be narrowed).
     if (!typed || !std::isfinite(*typed) || std::fabs(*typed) > 1e30)
-        return NotAQuarterText(text, hint) + kept;
+        return {false, NotAQuarterText(text, hint) + kept};
     const float v = static_cast<float>(*typed);
     const float highest = cycles.gcyclelabel(kHighestStoredCycle).f();
     if (v > highest || v < cycles.glowp.f())
-        return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
-               QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(highest) + kept;
-    for (int i = 2; i <= kLastTableCycle - 1; ++i) {
-        if (cycles.gcyclelabel(i - 1).f() < v && v < cycles.gcyclelabel(i + 1).f()) {
-            SetCurrentCycle(model, i);
-            return "";
-        }
-    }
-    return "";
+        return {false, "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
+                           QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(highest) + kept};
+    const std::optional<int> cycle = CycleOfTypedQuarter(cycles, v);
+    // Only below 1.2, with a "LowP" set that low: at or below the first label no quarter is taken.
+    if (!cycle)
+        return {false, "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " +
+                           CycleLabelText(cycles, 2) + ", the first quarter the period box takes" + kept};
+    SetCurrentCycle(model, *cycle);
+    return {true, TakenQuarterNote(cycles, text, v, *cycle)};
 }
 
 bool MainCommands::FollowFileQuarter() {
@@ -80,25 +80,35 @@ bool MainCommands::FollowFileQuarter() {
     return true;
 }
 
-void MainCommands::PeriodKey(char key, bool* swallowed) {
+void MainCommands::PeriodKey(char key, bool* swallowed, const std::optional<std::string>& typed) {
     *swallowed = key == '+' || key == '-';
-    if (running_ || !HasGame()) return;
+    if (running_ || !HasGame() || !*swallowed) return;
+    // The step goes from the quarter the box shows: one typed there is taken first, and a refused
+    // one steps nowhere.
+    if (typed && !PeriodLeave(*typed)) return;
     if (PeriodBoxKeyPress(gs_.model, key)) {
         view_.period = PeriodBoxText(gs_.model);
+        PeriodSaid({});
         ShowPrintOffReason();
     }
 }
 
 bool MainCommands::PeriodLeave(const std::string& text) {
     if (running_ || !HasGame()) return true;
-    const std::string refused = PeriodBoxLostFocus(gs_.model, text);
+    const PeriodTyped typed = PeriodBoxLostFocus(gs_.model, text);
     view_.period = PeriodBoxText(gs_.model);
-    if (!refused.empty()) {
-        view_.status = refused;
-        return false;
-    }
-    ShowPrintOffReason();
+    PeriodSaid(typed.said);
+    if (!typed.taken) return false;
+    ShowPrintOffReason(typed.said.empty());
     return true;
+}
+
+void MainCommands::PeriodSaid(const std::string& said) {
+    // What the line said of the last label typed goes: a refusal once a quarter is taken, a note
+    // of the quarter taken once another is.
+    if (!periodSaid_.empty() && view_.status == periodSaid_) view_.status = kEmptyStatus;
+    periodSaid_ = said;
+    if (!said.empty()) view_.status = said;
 }
 
 }  // namespace tlx

@@ -13,10 +13,16 @@ std::string PeriodBoxText(const CycleState& cycles);
 // "+" and "-" step the current quarter between glowp and 5.1 and return true (the key is
 // swallowed and the box rewritten); any other key returns false and goes into the box.
 bool PeriodBoxKeyPress(ModelState& model, char key);
+// What the period box did with a typed label: taken or refused, and what the status line says of
+// it: why it was refused, or which quarter a value that is no quarter's label took; "" otherwise.
+struct PeriodTyped {
+    bool taken = true;
+    std::string said;
+};
 // Takes the typed label when it lies between glowp and 5.1 (a value between two labels selects the
-// lower one); the box is then rewritten with PeriodBoxText. A text that is not wholly a number
-// ("2,3"), or a quarter outside those limits, keeps the current quarter and returns why; a taken
-// or emptied text returns "".
-std::string PeriodBoxLostFocus(ModelState& model, const std::string& text);
+// lower one, and says so); the box is then rewritten with PeriodBoxText. A text that is not wholly
+// a number ("2,3"), or a quarter outside those limits, keeps the current quarter and says why. An
+// emptied text is taken as the current quarter, with nothing said.
+PeriodTyped PeriodBoxLostFocus(ModelState& model, const std::string& text);
 
 }  // namespace tlx

@@ -316,12 +316,11 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     const std::optional<double> typed = ReadTypedNumber(text);
     const Single v = typed.value_or(ReadLeadingNumber(text));
     if (typed && TakesQuarter(v)) {
-        for (int c = 2; c <= kLastTableCycle - 1; ++c) {
-            if (model_.cycles.gcyclelabel(c - 1).f() < v.f() &&
-                v.f() < model_.cycles.gcyclelabel(c + 1).f()) {
-                SwitchQuarter(c);
-                return;
-            }
+        if (const std::optional<int> c = CycleOfTypedQuarter(model_.cycles, v.f())) {
+            SwitchQuarter(*c);
+            // A value that is no quarter's label took the quarter before it: the box shows which.
+            if (const std::string note = TakenQuarterNote(model_.cycles, text, v.f(), *c); !note.empty())
+                ShowInfo(note, true);
         }
         return;
     }

@@ -13,6 +13,8 @@
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "platform/tone.h"
+#include "state/game_limits.h"
+#include "state/period_tables.h"
 
 namespace tlx {
 
@@ -231,6 +233,18 @@ std::optional<double> ReadTypedNumber(std::string_view t, std::string* hint, boo
 std::string NotAQuarterText(std::string_view typed, const std::string& hint) {
     return "\"" + std::string(TrimBlanksAndTabs(typed)) + "\" is not a quarter" +
            (hint.empty() ? "" : " (" + hint + ")");
+}
+
+std::optional<int> CycleOfTypedQuarter(const CycleState& cycles, float v) {
+    for (int c = 2; c <= kLastTableCycle - 1; ++c)
+        if (cycles.gcyclelabel(c - 1).f() < v && v < cycles.gcyclelabel(c + 1).f()) return c;
+    return std::nullopt;
+}
+
+std::string TakenQuarterNote(const CycleState& cycles, std::string_view typed, float v, int cycle) {
+    if (cycles.gcyclelabel(cycle).f() == v) return "";
+    return "There is no Quarter " + std::string(TrimBlanksAndTabs(typed)) + "; Quarter " +
+           CycleLabelText(cycles, cycle) + " was taken";
 }
 
 double OpenRowMaximum(const DecisionRow& row) {

@@ -12,6 +12,7 @@
 #include "decisions/bank_decisions.h"
 #include "decisions/decision_state.h"
 #include "decisions/decision_table.h"
+#include "state/model_state.h"
 
 namespace tlx {
 
@@ -39,6 +40,14 @@ std::optional<double> ReadTypedNumber(std::string_view text, std::string* hint =
 // counts, and ReadTypedNumber's hint where it gave one ("\"2,3\" is not a quarter (use a point
 // for decimals)").
 std::string NotAQuarterText(std::string_view typed, const std::string& hint = "");
+// The quarter of the game a typed label v takes, in either quarter box: the first cycle c from 2
+// on with label(c - 1) < v < label(c + 1). That is the label's own quarter, and for a value
+// between two labels ("2.5", "3.0", "2.25") the quarter before it; none for a value at or below
+// the label of cycle 1 or past the last label.
+std::optional<int> CycleOfTypedQuarter(const CycleState& cycles, float v);
+// What the box tells when the quarter taken for the typed text (read as v) is not the one typed:
+// "There is no Quarter 2.5; Quarter 2.4 was taken". "" when v is the quarter's own label.
+std::string TakenQuarterNote(const CycleState& cycles, std::string_view typed, float v, int cycle);
 
 // Whether the row shows its value with thousands grouped by commas ("###,###,##0"), and so takes
 // it back typed so.

@@ -12,7 +12,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "ui/click_label.h"
-#include "ui/input_during_work.h"
+#include "ui/double_press_guard.h"
 #include "ui/ui_common.h"
 
 namespace tlx::ui {

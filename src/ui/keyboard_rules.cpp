@@ -55,10 +55,10 @@ class ButtonKeysFilter : public QObject {
 
 }  // namespace
 
-void ButtonKeys() {
+QObject* NewButtonKeys(QObject* parent) {
     auto* filter = new ButtonKeysFilter;
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
+    filter->setParent(parent);
+    return filter;
 }
 
 void NoDefaultButtons(QDialog* dialog) {

@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -24,8 +26,8 @@
 #include "platform/profile_file.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
+#include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
-#include "ui/input_during_work.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
@@ -234,9 +236,8 @@ void TlxMain::Build() {
     connect(editDecisions_, &QAction::triggered, this,
             [this] { Do([this] { commands_.EnterDecisions(); }); });
     connect(tlxParam_, &QAction::triggered, this, [this] { Do([this] { commands_.SetOptions(); }); });
-    connect(tlxFull_, &QAction::triggered, this, [this] { Do([this] { commands_.FullCycle(); }, true); });
-    connect(tlxReports_, &QAction::triggered, this,
-            [this] { Do([this] { commands_.PrintReports(); }, true); });
+    connect(tlxFull_, &QAction::triggered, this, [this] { Do([this] { commands_.FullCycle(); }); });
+    connect(tlxReports_, &QAction::triggered, this, [this] { Do([this] { commands_.PrintReports(); }); });
     connect(tlxAbout_, &QAction::triggered, this, [this] { Do([this] { commands_.About(); }); });
 
     Bind(newGame_, tlxNew_);
@@ -249,7 +250,7 @@ void TlxMain::Build() {
     // quarter, as the second press lands on Print Reports. A failed run leaves it on Run.
     Bind(tlxmainRun_, tlxFull_, [this] {
         const bool onButton = focusWidget() == tlxmainRun_;
-        Do([this] { commands_.RunButton(); }, true);
+        Do([this] { commands_.RunButton(); });
         if (onButton && tlxPrint_->isEnabled()) tlxPrint_->setFocus(Qt::TabFocusReason);
     });
     Bind(tlxmainExit_, tlxExit_);
@@ -273,7 +274,10 @@ void TlxMain::Build() {
     tlxmainYear_->onKey = [this](QChar c) {
         if (c != '+' && c != '-') return false;
         bool swallowed = false;
-        commands_.PeriodKey(c.toLatin1(), &swallowed);
+        // The step goes from the quarter the box shows, a label typed there included.
+        std::optional<std::string> typed;
+        if (!syncing_ && tlxmainYear_->isModified()) typed = S(tlxmainYear_->text());
+        commands_.PeriodKey(c.toLatin1(), &swallowed, typed);
         Sync(true);
         return swallowed;
     };
@@ -321,7 +325,7 @@ QAction* TlxMain::utilityAction(const QString& item) const {
     return menuBar()->findChild<QAction*>(item);
 }
 
-void TlxMain::Do(const std::function<void()>& command, bool longWork) {
+void TlxMain::Do(const std::function<void()>& command) {
     // A run disables the controls, so the focus would else fall to the next one left enabled
     // (Exit), where a Space ends the program. A control the command leaves off (Print Reports
     // after a failed run, the game's commands once its game is gone) hands the focus to the
@@ -335,8 +339,6 @@ void TlxMain::Do(const std::function<void()>& command, bool longWork) {
     if (outer) CommandStarts();
     if (TakeTypedPeriod()) command();
     if (outer) inCommand_ = false;
-    // A second Space or Return on Run or Print Reports typed while it worked does not repeat it.
-    if (outer && longWork) DropInputQueuedDuringWork();
     Sync();
 }
 

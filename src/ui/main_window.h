@@ -140,9 +140,10 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     bool TakeTypedPeriod();
     // Runs a command, then shows what it left. Whatever route started it, a label still being
     // typed into the period box is taken first; a refused one holds the command back, so that
-    // nothing acts on a quarter other than the one the teacher sees.
-    // longWork: a run or a print, after which the input that came meanwhile is dropped.
-    void Do(const std::function<void()>& command, bool longWork = false);
+    // nothing acts on a quarter other than the one the teacher sees. The keys and clicks that come
+    // while it works (a run, a print) wait, and act after it in the order made, save the repeat of
+    // the press that started it.
+    void Do(const std::function<void()>& command);
     // One action per command: the button shares its enabled state and triggers the action, or runs
     // onClick when the button's command differs from the menu's.
     void Bind(QPushButton* button, QAction* action, const std::function<void()>& onClick = {});

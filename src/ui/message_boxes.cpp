@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "ui/fitted_text.h"
-#include "ui/input_during_work.h"
 #include "ui/keyboard_focus.h"
 
 namespace tlx::ui {
@@ -38,9 +37,6 @@ void GiveAccessKeys(QMessageBox& box) {
 void SetMessageText(QMessageBox& box, const QString& text) {
     box.ensurePolished();
     GiveAccessKeys(box);
-    // An answer is a step of its own: the key or click that gave it, made twice, does not reach the
-    // window behind the box (a second Space on a print that found nothing would print again).
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [] { CommandStarts(); });
     ShowFocusAtOnce(&box);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -27,8 +27,8 @@
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
 #include "state/scoped_flag.h"
+#include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
-#include "ui/input_during_work.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
@@ -571,8 +571,6 @@ bool ReportDialog::Print() {
         ReportDialogPrint(gs_, model_, ctx);
     }
     Refresh();
-    // A second Space or Return on Print typed during the print does not print again.
-    DropInputQueuedDuringWork();
     // A print that failed says so at once, while the teacher can still print again: the line
     // names the first file or page that failed and why, the box every file not written (marking
     // those an earlier print left under the same name, still the old reports). The banks that did

@@ -2,6 +2,7 @@
 // the developer switches and the number text written into the settings file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,7 @@ TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
     struct Case {
         const char* typed;
         const char* why;  // "" where the text is taken or the box was emptied
+        bool taken = false;
     } cases[] = {
         {"2,3", "\"2,3\" is not a quarter (use a point for decimals); the quarter stays 3.2"},
         {"x", "\"x\" is not a quarter; the quarter stays 3.2"},
@@ -108,26 +110,87 @@ TEST(PeriodBoxTest, ARefusedQuarterKeepsTheLastOneAndSaysWhy) {
         {"1e300", "\"1e300\" is not a quarter; the quarter stays 3.2"},
         {" 1000000000000000000000000000000000000000 ",
          "\"1000000000000000000000000000000000000000\" is not a quarter; the quarter stays 3.2"},
-        {"", ""},
-        {"2.4", ""},
+        {"", "", true},
+        {"2.4", "", true},
+        // A value between two labels takes the quarter before it, and says so.
+        {"2.5", "There is no Quarter 2.5; Quarter 2.4 was taken", true},
+        {"3.0", "There is no Quarter 3.0; Quarter 2.4 was taken", true},
+        {" 2.25", "There is no Quarter 2.25; Quarter 2.2 was taken", true},
+        {"4.9", "There is no Quarter 4.9; Quarter 4.4 was taken", true},
+        {"2.40", "", true},
     };
     for (const Case& c : cases) {
         PeriodState s;
         s.gs->model.gcurrentcycle = 10;  // 3.2
-        EXPECT_EQ(PeriodBoxLostFocus(s.gs->model, c.typed), c.why) << "typed " << c.typed;
+        const PeriodTyped typed = PeriodBoxLostFocus(s.gs->model, c.typed);
+        EXPECT_EQ(typed.said, c.why) << "typed " << c.typed;
+        EXPECT_EQ(typed.taken, c.taken) << "typed " << c.typed;
     }
 }
+
+// On the main window's status line: a value that is no quarter's label says which quarter it
+// took; "+" and "-" step from a label typed into the box, not from the quarter before it; a note
+// about a refused or a substituted label goes once a quarter is taken.
+TEST(PeriodBoxTest, TheStatusLineSaysWhatATypedLabelTookAndStepsFromIt) {
+    test::FixtureGame game("period_box_typed_steps", {.banks = 1, .currentCycle = 8});
+    Program p(game.Folder());
+    p.commands.Startup();
+    bool swallowed = false;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* period;
+        const char* status;  // nullptr: whatever else the line says, none of the above
+    } steps[] = {
+        {"3.1 typed, then +", [&] { p.commands.PeriodKey('+', &swallowed, "3.1"); }, "3.2", nullptr},
+        {"3.1 typed, then -", [&] { p.commands.PeriodKey('-', &swallowed, "3.1"); }, "2.4", nullptr},
+        {"2.5", [&] { p.commands.PeriodLeave("2.5"); }, "2.4",
+         "There is no Quarter 2.5; Quarter 2.4 was taken"},
+        {"2.3", [&] { p.commands.PeriodLeave("2.3"); }, "2.3", nullptr},
+        {"99.1", [&] { p.commands.PeriodLeave("99.1"); }, "2.3",
+         "Quarter 99.1 lies outside 1.4 to 5.1; the quarter stays 2.3"},
+        {"2.2", [&] { p.commands.PeriodLeave("2.2"); }, "2.2", nullptr},
+        {"abc typed, then +", [&] { p.commands.PeriodKey('+', &swallowed, "abc"); }, "2.2",
+         "\"abc\" is not a quarter; the quarter stays 2.2"},
+        {"+", [&] { p.commands.PeriodKey('+', &swallowed); }, "2.3", nullptr},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(p.commands.View().period, s.period);
+        const std::string& status = p.commands.View().status;
+        if (s.status) {
+            EXPECT_TRUE(status.starts_with(s.status)) << status;
+        } else {
+            EXPECT_EQ(status.find("There is no Quarter"), std::string::npos) << status;
+            EXPECT_EQ(status.find("the quarter stays"), std::string::npos) << status;
+        }
+    }
+}
+
+// A game at 2.3 with the main window's commands started and the decision form open on it.
+struct BothQuarterBoxes {
+    test::FixtureGame game;
+    Program program;
+    bool started;  // the commands start before the form reads the game's names
+    DecisionForm form;
+    explicit BothQuarterBoxes(const char* name)
+        : game(name, {.banks = 1, .currentCycle = 7}),
+          program(game.Folder()),
+          started((program.commands.Startup(), true)),
+          form(DecisionFormModelOf(program.gs.model), program.gs.decisions, program.gs.edit,
+               program.gs.decisionStatus, GameDecisionFileAccess(program.gs.settings, program.gs.catalogue),
+               DecisionFormNamesOf(program.gs.settings)) {
+        form.InitDecisionForm();
+    }
+};
 
 // The period box and the decision form's quarter box refuse a text that names no quarter in the
 // same words: what the teacher typed, without the blanks and tabs around it.
 TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
-    test::FixtureGame game("period_box_form_words", {.banks = 1, .currentCycle = 7});
-    Program p(game.Folder());
-    p.commands.Startup();
-    DecisionForm form(DecisionFormModelOf(p.gs.model), p.gs.decisions, p.gs.edit, p.gs.decisionStatus,
-                      GameDecisionFileAccess(p.gs.settings, p.gs.catalogue),
-                      DecisionFormNamesOf(p.gs.settings));
-    form.InitDecisionForm();
+    BothQuarterBoxes both("period_box_form_words");
+    Program& p = both.program;
+    DecisionForm& form = both.form;
     const struct {
         const char* typed;
         const char* why;
@@ -147,6 +210,23 @@ TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
     }
 }
 
+// The decision form's quarter box takes a value between two labels by the same rule as the
+// period box, and says so in the same words.
+TEST(PeriodBoxTest, TheDecisionFormSaysWhichQuarterAValueBetweenLabelsTook) {
+    BothQuarterBoxes both("period_box_form_between");
+    Program& p = both.program;
+    DecisionForm& form = both.form;
+    form.QuarterBoxChanged("3.0");
+    EXPECT_EQ(form.decYear, "2.4");
+    EXPECT_EQ(form.status, "There is no Quarter 3.0; Quarter 2.4 was taken");
+    EXPECT_FALSE(form.StatusIsError());
+    EXPECT_TRUE(p.commands.PeriodLeave("3.0"));
+    EXPECT_EQ(p.commands.View().status.substr(0, form.status.size()), form.status);
+    form.QuarterBoxChanged("3.1");
+    EXPECT_EQ(form.decYear, "3.1");
+    EXPECT_EQ(form.status, "");
+}
+
 TEST(PeriodBoxTest, LowPBelowOnePointTwo) {
     PeriodState s;
     s.gs->model.glowp = 1.0f;
@@ -164,7 +244,7 @@ TEST(PeriodBoxTest, TheLabelsAndBanksInPlayFollowTheQuarter) {
     PeriodState s;
     ModelState& m = s.gs->model;
     m.ggamebanks = 3;
-    ASSERT_EQ(PeriodBoxLostFocus(m, "2.2"), "");
+    ASSERT_TRUE(PeriodBoxLostFocus(m, "2.2").taken);
     EXPECT_EQ(m.gnumberofbanks, 3);
     bool swallowed = PeriodBoxKeyPress(m, '-');
     ASSERT_TRUE(swallowed);

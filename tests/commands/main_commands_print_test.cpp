@@ -398,7 +398,7 @@ TEST(MainCommandsTest, PrintSaysWhenTheDecisionsChangedSinceTheRun) {
 }
 
 // The status line gives the reason Print waits only while it is true: back on the run's quarter
-// it goes, alone or after what it followed; another text stays.
+// it goes, alone or after what it followed.
 TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
     test::FixtureGame game("main_print_reason", {.banks = 1, .currentCycle = 7});
     Program p(game.Folder());
@@ -424,12 +424,11 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
     EXPECT_EQ(p.commands.View().status, kEmptyStatus);
     EXPECT_TRUE(p.commands.PrintEnabled());
 
-    // A refused quarter says so, and that stays.
+    // A refused quarter says so, until a quarter is taken.
     p.commands.PeriodLeave("2,3");
-    const std::string refused = p.commands.View().status;
-    EXPECT_EQ(refused.rfind("\"2,3\" is not a quarter", 0), 0u);
+    EXPECT_EQ(p.commands.View().status.rfind("\"2,3\" is not a quarter", 0), 0u);
     p.commands.PeriodLeave("2.4");
-    EXPECT_EQ(p.commands.View().status, refused);
+    EXPECT_EQ(p.commands.View().status, kEmptyStatus);
 }
 
 // Print Reports is never off unsaid: a game run in an earlier sitting, opened afresh, another

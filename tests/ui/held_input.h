@@ -69,10 +69,11 @@ class HeldInput : public QObject {
             event->accept();  // no shortcut fires now: the key press that follows is held
             return true;
         }
+        // The window system hands the key to the window first, which passes it on to its focus.
         const auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(to);
-        held_.push_back({widget ? widget->window()->windowHandle() : nullptr, type, key->key(),
-                         key->modifiers(), key->text()});
+        QWindow* window = qobject_cast<QWindow*>(to);
+        if (auto* widget = qobject_cast<QWidget*>(to)) window = widget->window()->windowHandle();
+        held_.push_back({window, type, key->key(), key->modifiers(), key->text()});
         QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         return true;
     }

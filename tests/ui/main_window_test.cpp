@@ -18,6 +18,7 @@
 #include <QtTest/QtTest>
 #include <csignal>
 #include <fstream>
+#include <tuple>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -495,6 +496,26 @@ class MainWindowTest : public QObject {
         type("2.3x");
         QCOMPARE(box->text(), QString("2.2"));
         QVERIFY(w.statusLine()->text().startsWith("\"2.3x\" is not a quarter"));
+        // A good label taken, the refusal goes.
+        type("2.3");
+        QCOMPARE(box->text(), QString("2.3"));
+        QVERIFY2(!w.statusLine()->text().contains("is not a quarter"), qPrintable(w.statusLine()->text()));
+        // "+" and "-" step from a label typed into the box, through the window's key path.
+        for (const auto& [typed, key, shown] :
+             {std::tuple{"3.1", Qt::Key_Plus, "3.2"}, std::tuple{"3.1", Qt::Key_Minus, "2.4"},
+              std::tuple{"2.5", Qt::Key_Plus, "3.1"}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            test::TypeOn(w.windowHandle(), key);
+            QVERIFY2(box->text() == shown,
+                     qPrintable(QString(typed) + " then " + QChar(key) + ": " + box->text()));
+        }
+        // A value that is no quarter's label says which quarter it took.
+        type("3.0");
+        QCOMPARE(box->text(), QString("2.4"));
+        QVERIFY2(w.statusLine()->text().startsWith("There is no Quarter 3.0; Quarter 2.4 was taken"),
+                 qPrintable(w.statusLine()->text()));
         // Nothing of it reaches the settings file.
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
     }
@@ -1163,14 +1184,27 @@ class MainWindowTest : public QObject {
         }
     }
 
-    // Keys typed while a run works wait, and arrive after it: a Space or a Return typed on Run
-    // while it runs (a second press of Space, or another key that would run) does not run again.
-    // A Space after the run runs again.
-    void keysQueuedDuringARunDoNotRunAgain() {
-        for (const Qt::Key typed : {Qt::Key_Space, Qt::Key_Return}) {
+    // Keys typed while a run works wait, and act after it in the order typed, save the repeat of
+    // the Space that started the run: a second Space typed on Run while it runs does not run again,
+    // while Alt+P or Return typed meanwhile opens the report dialog once the run ended (Return on
+    // Print Reports, where the run moved the focus). A Space after the run runs again.
+    void keysTypedDuringARunActAfterIt() {
+        const struct {
+            const char* what;
+            QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> typed;
+            int opened;
+        } cases[] = {
+            {"Space", {{Qt::Key_Space, Qt::NoModifier}}, 0},
+            {"Alt+P", {{Qt::Key_P, Qt::AltModifier}}, 1},
+            {"Space, Alt+P", {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_P, Qt::AltModifier}}, 1},
+            {"Return", {{Qt::Key_Return, Qt::NoModifier}}, 1},
+        };
+        for (const auto& c : cases) {
             test::UiProgram p;
             test::WriteGame(p, 7, 9);
             TlxMain w(*p.gs, &p.profile);
+            int opened = 0;
+            w.setReportOpener([&](GameState&, QWidget*) { ++opened; });
             w.main(test::QuickStart());
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // The input waits while the run works.
@@ -1182,18 +1216,20 @@ class MainWindowTest : public QObject {
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!working()) return;
                 during.stop();
-                test::TypeOn(w.windowHandle(), typed);
+                for (const auto& [key, modifiers] : c.typed) test::TypeOn(w.windowHandle(), key, modifiers);
                 typedDuringRun = true;
             });
             w.runButton()->setFocus(Qt::TabFocusReason);
             test::WaitPastDoubleClickInterval();  // the Space is a press of its own
             during.start();
             QTest::keyClick(w.windowHandle(), Qt::Key_Space);
-            QVERIFY(typedDuringRun);
+            QVERIFY2(typedDuringRun, c.what);
             QTest::qWait(50);  // whatever waits is delivered
-            QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
+            // One quarter ran.
+            QVERIFY2(!w.statusLine()->text().startsWith("Run Failed"), c.what);
             QCOMPARE(w.periodBox()->text(), QString("2.4"));
             QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
+            QVERIFY2(opened == c.opened, c.what);
         }
         test::UiProgram p;
         test::WriteGame(p, 7, 9);

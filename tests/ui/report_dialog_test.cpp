@@ -199,11 +199,28 @@ class ReportDialogTest : public QObject {
         QCOMPARE(unanswered->Take(), QStringList{QString::fromStdString(kNothingChosen)});
     }
 
-    // Keys typed while a print runs wait, and arrive after it: Space or Return typed on Print
-    // while it prints does not print again (a second print would find nothing chosen and say so).
-    // A key pressed on Print after the print prints again.
-    void keysQueuedDuringAPrintDoNotPrintAgain() {
-        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    // Keys typed while a print runs wait, and act after it in the order typed, save the repeat of
+    // the press that started the print: Space or Return typed again on Print while it prints does
+    // not print again (a second print would find nothing chosen and say so), while Alt+C typed
+    // after Alt+P, or Return after Space on Print (the print moved the focus on to Close), closes
+    // the dialog once the files are printed. A key pressed on Print after the print prints again.
+    void keysTypedDuringAPrintActAfterIt() {
+        const struct {
+            const char* what;
+            std::pair<Qt::Key, Qt::KeyboardModifiers> started;
+            QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> typed;
+            bool closed;
+        } cases[] = {
+            {"Space, Space", {Qt::Key_Space, Qt::NoModifier}, {{Qt::Key_Space, Qt::NoModifier}}, false},
+            {"Return, Return", {Qt::Key_Return, Qt::NoModifier}, {{Qt::Key_Return, Qt::NoModifier}}, false},
+            {"Alt+P, Alt+C", {Qt::Key_P, Qt::AltModifier}, {{Qt::Key_C, Qt::AltModifier}}, true},
+            {"Alt+P, Alt+P, Alt+C",
+             {Qt::Key_P, Qt::AltModifier},
+             {{Qt::Key_P, Qt::AltModifier}, {Qt::Key_C, Qt::AltModifier}},
+             true},
+            {"Space, Return", {Qt::Key_Space, Qt::NoModifier}, {{Qt::Key_Return, Qt::NoModifier}}, true},
+        };
+        for (const auto& c : cases) {
             device = RecordingDevice();
             gs->reportsReload.greportsreload = -1;  // the copies chosen afresh
             ui::ReportDialog d(*gs, device, registry, pages);
@@ -220,23 +237,22 @@ class ReportDialogTest : public QObject {
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!d.Running()) return;
                 during.stop();
-                // The other key that prints, so that only the wait holds it back.
-                test::TypeOn(d.windowHandle(), key == Qt::Key_Space ? Qt::Key_Return : Qt::Key_Space);
-                test::TypeOn(d.windowHandle(), key);
+                for (const auto& [key, modifiers] : c.typed) test::TypeOn(d.windowHandle(), key, modifiers);
                 typedDuringPrint = true;
             });
             during.start();
-            QTest::keyClick(d.windowHandle(), key);
-            QVERIFY(typedDuringPrint);
+            test::TypeOn(d.windowHandle(), c.started.first, c.started.second);
+            QVERIFY2(typedDuringPrint, c.what);
             QTest::qWait(50);  // whatever waits is delivered
             QCOMPARE(int(device.documents.size()), 3);
-            QCOMPARE(answer.asked, 0);
+            QVERIFY2(answer.asked == 0, c.what);
             QCOMPARE(gs->printOutcome.gprintproblem, std::string());
-            // The print moved the focus on to Close.
+            QVERIFY2(d.isVisible() == !c.closed, c.what);
+            if (c.closed) continue;
             test::WaitPastDoubleClickInterval();
             answer.Next(QMessageBox::Ok);
             print->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(d.windowHandle(), key);
+            test::TypeOn(d.windowHandle(), c.started.first, c.started.second);
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
         }

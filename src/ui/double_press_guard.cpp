@@ -1,5 +1,6 @@
-// The input that comes while a command works, and the repeat of the press that started it.
-#include "ui/input_during_work.h"
+// The double-press guard: watches every press, and holds back the repeat of the press that
+// started the last command.
+#include "ui/double_press_guard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,39 +18,6 @@
 #include "ui/keyboard_rules.h"
 
 namespace tlx::ui {
-
-namespace {
-
-class InputDropper : public QObject {
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-                return true;
-            default:
-                return false;
-        }
-    }
-};
-
-}  // namespace
-
-void DropInputQueuedDuringWork() {
-    InputDropper dropper;
-    QCoreApplication::instance()->installEventFilter(&dropper);
-    // What waits now came during the work: the events posted meanwhile and the input the window
-    // system held back.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::instance()->removeEventFilter(&dropper);
-}
 
 namespace {
 
@@ -115,9 +83,10 @@ class RepeatedPressGuard : public QObject {
                 Seen(press);
                 return false;
             }
-            // A modal window closing is a command of its own, whatever closed it (Escape, its OK,
-            // its close box): the press that closed it, made again at once, must not reach the
-            // window behind (a second Escape would close that too).
+            // A modal window closing is a command of its own, whatever closed it (a message box's
+            // answer, Escape, its OK, its close box): the press that closed it, made again at
+            // once, must not reach the window behind (a second Escape would close that too, a
+            // second Space on a print that found nothing would print again).
             case QEvent::Hide:
                 if (const auto* dialog = qobject_cast<QDialog*>(watched);
                     dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal)
@@ -209,13 +178,15 @@ QPointer<RepeatedPressGuard>& PressGuard() {
 }
 
 // Every press is watched from the start: the first command's press is known as it starts. The
-// guard sees each press before the keys that press buttons act on it, so that it knows the press
-// that starts their command, and holds back its repeat before any button sees it.
+// guard sees each press the window system makes at the window it is made on, before the window
+// passes it to its focus, where the keys that press buttons act on it; it is installed after them,
+// so that the application asks it first also of a press that reaches a control straight.
 void WatchPresses() {
-    ButtonKeys();
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(NewButtonKeys(app));
     auto* guard = new RepeatedPressGuard;
-    guard->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(guard);
+    guard->setParent(app);
+    app->installEventFilter(guard);
     PressGuard() = guard;
 }
 
