@@ -38,15 +38,13 @@ void FillNew(DecisionTable& table) {
 
 // A save that failed names the folder, as a save that succeeded names the file, and says what the
 // teacher can do about it.
-std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error) {
+std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error, bool advised) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
     // A reason that says what to do already (a folder or a file this user may not write) is the
     // whole advice.
     return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error + ")" +
-           (HasWriteAdvice(error)
-                ? ""
-                : "; check that the folder exists, can be written and has room on its disk");
+           (advised ? "" : "; check that the folder exists, can be written and has room on its disk");
 }
 
 // Takes the decision file's lock for a save into *lock; false, with the reason in the status, when
@@ -57,7 +55,7 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     if (!ReplaceRefusal(table.gdecfile).empty()) return true;
     lock->emplace(table.gdecfile);
     if ((*lock)->Locked()) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, (*lock)->Error());
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advised());
     return false;
 }
 
@@ -180,8 +178,9 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
         return false;
     }
     std::string error;
-    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error)) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error);
+    bool advised = false;
+    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advised)) return true;
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error, advised);
     return false;
 }
 
@@ -268,8 +267,9 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     // A whole file that already holds every value needs no write.
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
-    if (ReplaceFileContents(table.gdecfile, bytes, &error)) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error);
+    bool advised = false;
+    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advised)) return true;
+    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error, advised);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/stale_files.h"
 #include "state/numeric.h"
 
 namespace tlx {

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
+#include "platform/write_advice.h"
 
 namespace tlx {
 
@@ -43,8 +43,9 @@ constexpr const char* kLockSuffix = ".lock";
 // but may not be opened (another user's, made private) blocks every save of its file by this user
 // until it is removed; it holds nothing, so removing it is the way out, while no copy runs that
 // could be holding it.
-std::string LockFileRefusal(const std::string& key, int err) {
+std::string LockFileRefusal(const std::string& key, int err, bool* advised) {
     struct stat st {};
+    *advised = true;
     if (::lstat(key.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
@@ -60,9 +61,9 @@ std::string LockFileRefusal(const std::string& key, int err) {
                    (folder.empty() ? kLockFileAdvice : folder);
         }
     }
-    const std::string folder = std::filesystem::path(key).parent_path().string();
-    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
-           FolderWriteAdvice(err, folder);
+    const std::string advice = FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string());
+    *advised = !advice.empty();
+    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + advice;
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     const int refused = fd < 0 ? errno : 0;
     if (fd < 0 && refused == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error_ = LockFileRefusal(key_, refused);
+        error_ = LockFileRefusal(key_, refused, &advised_);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;

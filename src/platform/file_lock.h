@@ -17,8 +17,8 @@ inline constexpr const char* kLockFileAdvice =
 inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
 
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
-// ".<name>.lock" beside the file (the file itself is replaced by a rename on every save, so it
-// cannot carry the lock). The kernel drops an flock when the last descriptor of it closes, which
+// ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
+// carry the lock). The kernel drops an flock when the last descriptor of it closes, which
 // it does for a process that dies in any way, SIGKILL included: a copy that was killed while
 // saving never blocks anyone. The lock file stays; it holds nothing and is reused.
 //
@@ -46,6 +46,8 @@ class FileLock {
     // this user may not write, FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
+    // Whether Error() says already what to do (the lock file's or the folder's advice).
+    bool Advised() const { return advised_; }
 
     // The lock file of file: ".<name>.lock" in the folder of its real path.
     static std::string LockFilePath(const std::string& file);
@@ -53,6 +55,7 @@ class FileLock {
   private:
     std::string key_;  // the lock file's path; the key of the process's own held locks
     bool locked_ = false;
+    bool advised_ = false;
     std::string error_;
 };
 

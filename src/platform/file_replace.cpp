@@ -1,5 +1,5 @@
-// Reading game files whole, replacing them atomically through a temporary file in the same
-// folder, and removing the temporary files of saves that were killed part-way.
+// Replacing a game file: by a rename of a finished temporary file where no one who may write the
+// file loses that right by it, else by a write in place through a whole copy beside the file.
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
@@ -30,75 +30,6 @@
 
 namespace tlx {
 
-std::string LinkTargetMissing(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
-    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
-    std::error_code ec;
-    const std::string target = std::filesystem::read_symlink(path, ec).string();
-    return path + " is a link to " + target + ", which is missing";
-}
-
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
-    if (missing) *missing = false;
-    // While a file is written in place, and after such a write was cut off, the whole new contents
-    // lie beside it: they are the file. A write in place that begins or ends during the read shows
-    // as the file's time or size changing, or as such contents appearing: the read is made again.
-    std::string out;
-    struct stat st {};
-    for (int attempt = 0;; ++attempt) {
-        if (std::string fresh; InPlaceContents(path, &fresh)) {
-            st.st_size = static_cast<off_t>(fresh.size());
-            out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
-            break;
-        }
-        const int fd = OpenToRead(path);
-        if (fd < 0) {
-            if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
-            return false;
-        }
-        struct stat after {};
-        const bool read = ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
-        ::close(fd);
-        if (!read) return false;
-        std::string fresh;
-        const bool steady = after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
-        if (steady || attempt == 3) break;
-    }
-    if (size) *size = static_cast<uint64_t>(st.st_size);
-    *bytes = std::move(out);
-    return true;
-}
-
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
-    uint64_t size = 0;
-    std::string head;
-    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
-    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
-    *bytes = std::move(head);
-    return true;
-}
-
-std::string UnreadableReason(const std::string& path) {
-    const std::string link = LinkTargetMissing(path);
-    if (!link.empty()) return link;
-    const int fd = OpenToRead(path);
-    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
-    struct stat st {};
-    std::string reason;
-    if (::fstat(fd, &st) != 0)
-        reason = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        reason = std::strerror(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        reason = "not a regular file";
-    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
-        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
-    ::close(fd);
-    return reason;
-}
-
 namespace {
 
 // True when path lies in folder or below it (both already free of links, "." and "..").
@@ -112,69 +43,11 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
     return p != path.end();
 }
 
-}  // namespace
-
-namespace {
-constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
-constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
-constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
-
-// What to do about a file this user may not write in a folder that may be written: the folder
-// is not the matter, the file's own permissions are. A file another account made in a folder two
-// teachers share is told with its owner, group and mode and why they keep this user out, so that
-// the teacher sees what to change (its permission bits may well look writable); a file reached
-// through a link is named, as the link itself shows nothing of it.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
-                            bool linked = false) {
-    std::string said =
-        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
-    struct stat st {};
-    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
-        std::string mode = "rwxrwxrwx";
-        for (int bit = 0; bit < 9; ++bit)
-            if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
-        const std::string group = GroupName(st.st_gid);
-        said += " (owner " + AccountName(st.st_uid) + ", group " + group + ", " + mode + ": ";
-        said += !(st.st_mode & 0222)      ? "no one may write it"
-                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
-                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
-                                          : "it may not be written";
-        said += ")";
-        return said + kFileWriteAdvice + WriteCommandAdvice(file.string());
-    }
-    return said + kFileWriteAdvice;
-}
-}  // namespace
-
-bool HasWriteAdvice(const std::string& reason) {
-    for (const char* advice :
-         {kFolderWriteAdvice, kFileWriteAdvice, kLockFileAdvice, kLockFolderAdvice, kLinkAdvice})
-        if (reason.find(advice) != std::string::npos) return true;
-    return false;
-}
-
-std::string FolderWriteAdvice(int err, const std::string& folder) {
-    namespace fs = std::filesystem;
-    if (err != EACCES && err != EPERM && err != EROFS) return "";
-    const std::string dir = folder.empty() ? "." : folder;
-    if (::access(dir.c_str(), W_OK) == 0) return "";
-    std::error_code ec;
-    const fs::path real = fs::weakly_canonical(dir, ec);
-    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
-    const bool programFolder = !ProgramFolder().empty() && real == home;
-    return kFolderWriteAdvice + dir +
-           (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
-                                " naming a folder this user may write"
-                          : ": the game's files must lie in a folder this user may write") +
-           (err == EROFS ? "" : WriteCommandAdvice(dir));
-}
-
-namespace {
-
 // The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
-// the reason it will not replace it.
-std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
+// the reason it will not replace it; *advised tells whether that reason says what to do.
+std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, bool* advised) {
     namespace fs = std::filesystem;
+    *advised = false;
     fs::path target(path);
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
@@ -195,6 +68,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
         if (!Within(real, folder) && !Within(real, home)) {
             *why = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
                    ", and is not replaced" + kLinkAdvice;
+            *advised = true;
             return {};
         }
         target = real;
@@ -206,6 +80,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
     // A folder that took the file's name would only make the rename fail with "Is a directory".
     if (std::filesystem::is_directory(target, ec)) {
         *why = std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
+        *advised = true;
         return {};
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
@@ -219,11 +94,13 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why) {
         if (advice.empty() && (err == EACCES || err == EPERM))
             advice = FileWriteAdvice("this user", target, target != fs::path(path));
         *why = std::strerror(err) + advice;
+        *advised = !advice.empty();
         return {};
     }
     struct stat mode {};
     if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
         *why = std::strerror(EACCES) + FileWriteAdvice("everyone");
+        *advised = true;
         return {};
     }
     return target;
@@ -240,7 +117,8 @@ void IgnoreFileSizeLimitSignal() {
 
 std::string ReplaceRefusal(const std::string& path) {
     std::string why;
-    ReplaceTarget(path, &why);
+    bool advised = false;
+    ReplaceTarget(path, &why, &advised);
     return why;
 }
 
@@ -303,14 +181,15 @@ std::string PlaceInPlaceCopy(const std::filesystem::path& target, const std::str
 // finishes the write. A write that fails puts the old contents back. The file's lock is held
 // throughout (the caller's, when it holds it).
 bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
-                  std::string* error) {
+                  std::string* error, bool* advised) {
     const FileLock lock(target.string());
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why, bool said = false) {
         ::unlink(done.c_str());
         if (error) *error = why;
+        if (advised) *advised = said;
         return false;
     };
-    if (!lock.Locked()) return fail(lock.Error());
+    if (!lock.Locked()) return fail(lock.Error(), lock.Advised());
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return fail(std::strerror(errno));
     std::string old;
@@ -332,7 +211,8 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     if (inPlace.empty()) {
         err = errno;
         ::close(fd);
-        return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string()));
+        const std::string advice = FolderWriteAdvice(err, target.parent_path().string());
+        return fail(std::strerror(err) + advice, !advice.empty());
     }
     const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
     SyncFolder(dir);
@@ -360,7 +240,9 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         ::unlink(inPlace.c_str());
     SyncFolder(dir);
     if (err != 0) {
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());
+        const std::string advice = FolderWriteAdvice(err, dir.string());
+        if (error) *error = std::strerror(err) + advice;
+        if (advised) *advised = !advice.empty();
         return false;
     }
     return true;
@@ -372,17 +254,22 @@ void FailNextWriteInPlaceForTesting(size_t afterBytes) {
     inPlaceFault = afterBytes;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error) {
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
+                         bool* advised) {
     namespace fs = std::filesystem;
     std::string why;
-    const fs::path target = ReplaceTarget(path, &why);
+    bool said = false;
+    const fs::path target = ReplaceTarget(path, &why, &said);
+    if (advised) *advised = said;
     if (target.empty()) {
         if (error) *error = why;
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     auto fail = [&](int err) {
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string());
+        const std::string advice = FolderWriteAdvice(err, dir.string());
+        if (error) *error = std::strerror(err) + advice;
+        if (advised) *advised = !advice.empty();
         return false;
     };
     const std::string base = target.filename().string();
@@ -424,10 +311,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // give it the old group, or the old owner keeps writing it only as its owner), or where the
     // folder lets this user write the file but not replace it, the old file is written in place.
     if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
-        return WriteInPlace(target, tmp, bytes, error);
+        return WriteInPlace(target, tmp, bytes, error, advised);
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        if (replaces && (err == EPERM || err == EACCES)) return WriteInPlace(target, tmp, bytes, error);
+        if (replaces && (err == EPERM || err == EACCES))
+            return WriteInPlace(target, tmp, bytes, error, advised);
         ::unlink(tmp.c_str());
         return fail(err);
     }
@@ -436,99 +324,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     SyncFolder(dir);
     RetireInPlaceCopies(target);
     return true;
-}
-
-namespace {
-
-// The process id of a writer's temporary name ".<name>.tmp<pid>_<n>" whose <name> ours accepts;
-// 0 when the name is not of that shape.
-long TemporaryWriter(const std::string& name, bool (*ours)(const std::string& name)) {
-    const size_t tmp = name.rfind(".tmp");
-    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return 0;
-    if (!ours(name.substr(1, tmp - 1))) return 0;
-    const std::string tail = name.substr(tmp + 4);
-    const size_t bar = tail.find('_');
-    if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) return 0;
-    if (tail.find_first_not_of("0123456789_") != std::string::npos ||
-        tail.find('_', bar + 1) != std::string::npos)
-        return 0;
-    return std::stol(tail.substr(0, bar));
-}
-
-// True for ".<name>.part" whose <name> ours accepts.
-bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) {
-    constexpr size_t n = 5;  // ".part"
-    return name.size() > n + 1 && name[0] == '.' && name.compare(name.size() - n, n, ".part") == 0 &&
-           ours(name.substr(1, name.size() - n - 1));
-}
-
-std::string ProcessName(const std::string& pid) {
-    std::string name;
-    ReadFileHead("/proc/" + pid + "/comm", 64, &name, nullptr);
-    return name;
-}
-
-enum class Openness { Closed, Open, Unknown };
-
-// Whether any process has the file (device and inode) open, from the processes' descriptor lists.
-Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
-    namespace fs = std::filesystem;
-    const std::string self = ProcessName("self");
-    Openness result = Openness::Closed;
-    std::error_code ec;
-    for (const auto& proc : fs::directory_iterator("/proc", ec)) {
-        const std::string pid = proc.path().filename().string();
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code fec;
-        fs::directory_iterator fds(proc.path() / "fd", fec);
-        if (fec) {
-            // Another user's process: it matters only when it is a copy of this program.
-            if (fec.value() == EACCES && ProcessName(pid) == self) result = Openness::Unknown;
-            continue;
-        }
-        for (const auto& fd : fds) {
-            struct stat st {};
-            if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino)
-                return Openness::Open;
-        }
-    }
-    return result;
-}
-
-}  // namespace
-
-std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name)) {
-    std::vector<std::string> removed;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const long pid = TemporaryWriter(name, ours);
-        const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";
-        if (!written.empty() && ours(written)) {
-            // A write in place that was cut off: the file's lock finishes it once no copy is
-            // writing it any more.
-            const FileLock lock((entry.path().parent_path() / written).string());
-            if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
-            continue;
-        }
-        const bool part = pid == 0 && IsPartFile(name, ours);
-        if (pid <= 0 && !part) continue;
-        struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (pid > 0) {
-            // Only a writer that no longer runs: a live one is still saving.
-            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        } else {
-            const Openness open = OpenByAnyProcess(st.st_dev, st.st_ino);
-            if (open == Openness::Open) continue;
-            if (open == Openness::Unknown && ::time(nullptr) - st.st_mtime < 60 * kPartFileQuietMinutes)
-                continue;
-        }
-        std::error_code sec;
-        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
-    }
-    return removed;
 }
 
 }  // namespace tlx

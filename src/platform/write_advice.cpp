@@ -1,14 +1,17 @@
-// The command that lets a colleague write a file of a class folder: worked out from the file's
-// owner, group and mode, the folder's, and the groups the system's accounts give both users.
+// Refusal texts: the folder's and the file's advice, and the command that lets a colleague write a
+// file of a class folder, worked out from the file's owner, group and mode, the folder's, and the
+// groups the system's accounts give both users.
 #include "platform/write_advice.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #include "platform/accounts.h"
+#include "platform/program_info.h"
 
 namespace tlx {
 
@@ -59,6 +62,47 @@ std::string WriteCommandAdvice(const std::string& path) {
     if (command.empty()) return "";
     return "; its owner " + AccountName(st.st_uid) +
            " or the administrator can let this user write it with: " + command;
+}
+
+// What to do about a file this user may not write in a folder that may be written: the folder
+// is not the matter, the file's own permissions are. A file another account made in a folder two
+// teachers share is told with its owner, group and mode and why they keep this user out, so that
+// the teacher sees what to change (its permission bits may well look writable); a file reached
+// through a link is named, as the link itself shows nothing of it.
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked) {
+    std::string said =
+        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
+    struct stat st {};
+    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        std::string mode = "rwxrwxrwx";
+        for (int bit = 0; bit < 9; ++bit)
+            if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
+        const std::string group = GroupName(st.st_gid);
+        said += " (owner " + AccountName(st.st_uid) + ", group " + group + ", " + mode + ": ";
+        said += !(st.st_mode & 0222)      ? "no one may write it"
+                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
+                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
+                                          : "it may not be written";
+        said += ")";
+        return said + kFileWriteAdvice + WriteCommandAdvice(file.string());
+    }
+    return said + kFileWriteAdvice;
+}
+
+std::string FolderWriteAdvice(int err, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (err != EACCES && err != EPERM && err != EROFS) return "";
+    const std::string dir = folder.empty() ? "." : folder;
+    if (::access(dir.c_str(), W_OK) == 0) return "";
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(dir, ec);
+    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
+    const bool programFolder = !ProgramFolder().empty() && real == home;
+    return kFolderWriteAdvice + dir +
+           (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
+                                " naming a folder this user may write"
+                          : ": the game's files must lie in a folder this user may write") +
+           (err == EROFS ? "" : WriteCommandAdvice(dir));
 }
 
 }  // namespace tlx

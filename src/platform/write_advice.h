@@ -1,10 +1,30 @@
-// The way out of a refusal to write a file or a folder that its owner, group or mode causes: the
-// one command its owner or the administrator runs to let this user write it.
+// What a refusal to write a game file tells the teacher to do: about the folder, about the file's
+// own permissions, and the one command that lets this user write where owner, group or mode stop
+// it. A refusal that carries such advice says so as data (the `advised` of the writers), so that no
+// more general advice is put after it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tlx {
+
+inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
+inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
+inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
+
+// What to do when the system refused (with err) to make or replace a file in folder and this user
+// may not write in that folder (a class folder of another user, a read-only share):
+// "; this user may not write in the folder <folder>: ..." naming a folder this user may write
+// (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
+// written. The system's own reason goes first, this after it.
+std::string FolderWriteAdvice(int err, const std::string& folder);
+
+// What to do about a file this user may not write in a folder that may be written:
+// "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
+// and kFileWriteAdvice, then WriteCommandAdvice for a colleague's file.
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
+                            bool linked = false);
 
 // For the file or folder at path, which this user may not write because of its owner, group or
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell

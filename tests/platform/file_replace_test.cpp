@@ -20,6 +20,7 @@
 #include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/stale_files.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 

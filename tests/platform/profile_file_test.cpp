@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file_io.h"
+#include "platform/stale_files.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 

@@ -1,0 +1,86 @@
+// Whole reads of game files, through the in-place copy where one stands for the file.
+#include "platform/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/file_io.h"
+#include "platform/in_place_copy.h"
+
+namespace tlx {
+
+std::string LinkTargetMissing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    return path + " is a link to " + target + ", which is missing";
+}
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    if (missing) *missing = false;
+    // While a file is written in place, and after such a write was cut off, the whole new contents
+    // lie beside it: they are the file. A write in place that begins or ends during the read shows
+    // as the file's time or size changing, or as such contents appearing: the read is made again.
+    std::string out;
+    struct stat st {};
+    for (int attempt = 0;; ++attempt) {
+        if (std::string fresh; InPlaceContents(path, &fresh)) {
+            st.st_size = static_cast<off_t>(fresh.size());
+            out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
+            break;
+        }
+        const int fd = OpenToRead(path);
+        if (fd < 0) {
+            if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
+            return false;
+        }
+        struct stat after {};
+        const bool read = ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
+        ::close(fd);
+        if (!read) return false;
+        std::string fresh;
+        const bool steady = after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
+        if (steady || attempt == 3) break;
+    }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    uint64_t size = 0;
+    std::string head;
+    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
+    *bytes = std::move(head);
+    return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    const std::string link = LinkTargetMissing(path);
+    if (!link.empty()) return link;
+    const int fd = OpenToRead(path);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
+        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
+    ::close(fd);
+    return reason;
+}
+
+}  // namespace tlx

@@ -1,0 +1,112 @@
+// Which left-over temporary files no writer is at work on any more: a saver's by its process id,
+// an in-place copy under its file's lock, a print's part file by the processes that hold it open.
+#include "platform/stale_files.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/file_lock.h"
+#include "platform/file_read.h"
+#include "platform/in_place_copy.h"
+
+namespace tlx {
+
+namespace {
+
+// The process id of a writer's temporary name ".<name>.tmp<pid>_<n>" whose <name> ours accepts;
+// 0 when the name is not of that shape.
+long TemporaryWriter(const std::string& name, bool (*ours)(const std::string& name)) {
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return 0;
+    if (!ours(name.substr(1, tmp - 1))) return 0;
+    const std::string tail = name.substr(tmp + 4);
+    const size_t bar = tail.find('_');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size() || bar > 9) return 0;
+    if (tail.find_first_not_of("0123456789_") != std::string::npos ||
+        tail.find('_', bar + 1) != std::string::npos)
+        return 0;
+    return std::stol(tail.substr(0, bar));
+}
+
+// True for ".<name>.part" whose <name> ours accepts.
+bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) {
+    constexpr size_t n = 5;  // ".part"
+    return name.size() > n + 1 && name[0] == '.' && name.compare(name.size() - n, n, ".part") == 0 &&
+           ours(name.substr(1, name.size() - n - 1));
+}
+
+std::string ProcessName(const std::string& pid) {
+    std::string name;
+    ReadFileHead("/proc/" + pid + "/comm", 64, &name, nullptr);
+    return name;
+}
+
+enum class Openness { Closed, Open, Unknown };
+
+// Whether any process has the file (device and inode) open, from the processes' descriptor lists.
+Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
+    namespace fs = std::filesystem;
+    const std::string self = ProcessName("self");
+    Openness result = Openness::Closed;
+    std::error_code ec;
+    for (const auto& proc : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = proc.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code fec;
+        fs::directory_iterator fds(proc.path() / "fd", fec);
+        if (fec) {
+            // Another user's process: it matters only when it is a copy of this program.
+            if (fec.value() == EACCES && ProcessName(pid) == self) result = Openness::Unknown;
+            continue;
+        }
+        for (const auto& fd : fds) {
+            struct stat st {};
+            if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino)
+                return Openness::Open;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+                                                   bool (*ours)(const std::string& name)) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const long pid = TemporaryWriter(name, ours);
+        const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";
+        if (!written.empty() && ours(written)) {
+            // A write in place that was cut off: the file's lock finishes it once no copy is
+            // writing it any more.
+            const FileLock lock((entry.path().parent_path() / written).string());
+            if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
+            continue;
+        }
+        const bool part = pid == 0 && IsPartFile(name, ours);
+        if (pid <= 0 && !part) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (pid > 0) {
+            // Only a writer that no longer runs: a live one is still saving.
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        } else {
+            const Openness open = OpenByAnyProcess(st.st_dev, st.st_ino);
+            if (open == Openness::Open) continue;
+            if (open == Openness::Unknown && ::time(nullptr) - st.st_mtime < 60 * kPartFileQuietMinutes)
+                continue;
+        }
+        std::error_code sec;
+        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
+    }
+    return removed;
+}
+
+}  // namespace tlx
