@@ -14,6 +14,10 @@ int OpenToRead(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
+int OpenToWriteInPlace(const std::string& path) {
+    return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
 bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) return false;
     out->clear();

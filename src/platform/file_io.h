@@ -19,6 +19,10 @@ constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
 // from this one.
 int OpenToRead(const std::string& path);
 
+// Opens the file at path (not a link) to read and write it in place; -1 with errno set when it
+// cannot. As OpenToRead, it does not block and is closed in a program started from this one.
+int OpenToWriteInPlace(const std::string& path);
+
 // Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
 // before the read. False for a file that is not a regular file, or a read that failed.
 bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st);

@@ -190,7 +190,7 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         return false;
     };
     if (!lock.Locked()) return fail(lock.Error(), lock.Advised());
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = OpenToWriteInPlace(target.string());
     if (fd < 0) return fail(std::strerror(errno));
     std::string old;
     struct stat st {};

@@ -231,7 +231,7 @@ void FinishInPlaceWrite(const std::string& path) {
             Tell(what + ": what that save held stays in " + newest->path + " (" + why + ")");
     };
     FileIdentity id;
-    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = OpenToWriteInPlace(name);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
