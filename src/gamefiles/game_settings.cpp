@@ -120,32 +120,53 @@ class SettingsReader {
                  "; nothing is written into the settings file until it is repaired");
     }
 
+    // Whether a missing line is told: where the game's figures or quarter follow from the setting
+    // and New Game writes it, a missing line is a line lost or deleted, and the game would run on a
+    // default untold; where a new game's file lacks it (players of banks 2 to 8) or nothing the
+    // teacher sees follows from it, the default is taken without a word.
+    enum class IfMissing { Silent, Told };
+    // Whether a blank value is told: Set Options writes one for a bank's players whose box the
+    // teacher left empty (no players), so there it is the teacher's own; anywhere else it is a value
+    // lost, told with the value used.
+    enum class IfBlank { Told, Default };
+
+    // What keeps a setting's value (raw: the line's value, none when the line is missing; v: the
+    // value as the game reads it) from being used as written, before its range is checked: "is
+    // missing", "is empty", or the words of NumberTextFault. Empty when there is nothing to tell. A
+    // file with text the program cannot read tells its missing settings in one note of its own
+    // (NoteMissing), and a section that is no game (no name) has nothing a teacher set to miss.
+    std::string Fault(const std::optional<std::string>& raw, const std::string& v, NumberRead read,
+                      IfMissing missing, IfBlank blank) const {
+        if (!raw) return missing == IfMissing::Told && refusal_.empty() && IsGame() ? "is missing" : "";
+        if (TrimBlanksAndTabs(v).empty()) return blank == IfBlank::Told ? "is empty" : "";
+        return NumberTextFault(v, read);
+    }
+
     // The key's integer read (its sign and leading digits; def when it is missing or empty) held
-    // within lo..hi: the number the game uses is the one checked. Text beyond those digits ("1e1",
-    // "6.7", "8 banks") or a number outside the range is noted with the value used in its place.
-    int Integer(const std::string& key, int def, int lo, int hi,
+    // within lo..hi: the number the game uses is the one checked. An empty value, text beyond those
+    // digits ("1e1", "6.7", "8 banks"), a number outside the range and, where missing says so, a
+    // missing line are noted with the value used in its place.
+    int Integer(const std::string& key, int def, int lo, int hi, IfMissing missing,
                 const std::function<std::string(int)>& usedText) {
         const int read = file_.GetInt(sec_, key, def);
         const int used = std::clamp(read, lo, hi);
-        const std::string v = Text(key);
-        std::string what = NumberTextFault(v, NumberRead::Integer);
+        std::string what = Fault(Raw(key), Text(key), NumberRead::Integer, missing, IfBlank::Told);
         if (what.empty() && used != read) what = "is out of range";
         if (!what.empty()) NoteUnusable(key, what, usedText(used));
         return used;
     }
 
     // The game's current quarter as the file holds it, read as every reader of a stored quarter
-    // reads it (StoredCycle). A value the game cannot use as written, one outside the quarters a
-    // game is saved within, and a quarter before the first a Run can replay (0, -0, -1, or text
-    // read as 0) are said with the quarter used: the period box would show it without a word, and
-    // only the Run would refuse it.
+    // reads it (StoredCycle). A missing line, a value the game cannot use as written, one outside
+    // the quarters a game is saved within, and a quarter before the first a Run can replay (0, -0,
+    // -1, or text read as 0) are said with the quarter used: the period box would show it without a
+    // word, and only the Run would refuse it.
     int CurrentCycle(const CycleState& cycle) {
         const std::optional<std::string> raw = Raw("CurrentCycle");
         const int used = StoredCycle(raw);
-        if (!raw) return used;
         const std::string v = Text("CurrentCycle");
-        std::string what = NumberTextFault(v, NumberRead::Integer);
-        if (what.empty() && ProfileIntOf(v, kDefaultCycle) != used) what = "is out of range";
+        std::string what = Fault(raw, v, NumberRead::Integer, IfMissing::Told, IfBlank::Told);
+        if (what.empty() && raw && ProfileIntOf(v, kDefaultCycle) != used) what = "is out of range";
         if (what.empty() && used < 1) what = "names a quarter no Run can replay";
         std::string usedText =
             std::to_string(used) + " (Quarter " + QuarterLabelText(cycle.gcyclelabel(used)) + ")";
@@ -156,23 +177,17 @@ class SettingsReader {
         return used;
     }
 
-    // Says so when the key holds what the game cannot use as written: no number, a fraction where
-    // a whole number belongs, or a number that does not fit (the out-of-range words say how). A
-    // missing key, or an empty one where blank takes the default, goes without a word. used is
+    // Says so when the key holds what the game cannot use as written (Fault: a missing line where
+    // missing says so, an empty value where blank says so, no number, a fraction where a whole
+    // number belongs) or a number that does not fit (the out-of-range words say how). used is
     // what the game takes in its place; nothing is written back for it.
     void Usable(const std::string& key, bool whole, const std::function<bool(double)>& fits,
-                const std::string& outside, const std::string& used, bool blankIsDefault = true) {
-        if (!Raw(key)) return;
+                const std::string& outside, const std::string& used, IfMissing missing, IfBlank blank) {
+        const std::optional<std::string> raw = Raw(key);
         // As the game reads it: a value longer than the read takes is checked as far as it is read.
         const std::string v = Text(key);
-        std::string what;
-        if (TrimBlanksAndTabs(v).empty()) {
-            if (blankIsDefault) return;
-            what = "is empty";
-        } else {
-            what = NumberTextFault(v, whole ? NumberRead::Whole : NumberRead::Any);
-        }
-        if (what.empty() && !fits(LeadingNumber(v))) what = outside;
+        std::string what = Fault(raw, v, whole ? NumberRead::Whole : NumberRead::Any, missing, blank);
+        if (what.empty() && raw && !TrimBlanksAndTabs(v).empty() && !fits(LeadingNumber(v))) what = outside;
         if (!what.empty()) NoteUnusable(key, what, used);
     }
 
@@ -200,7 +215,7 @@ class SettingsReader {
         const bool after = !(static_cast<float>(read) <= last.f());
         const bool inRange = read >= 0 && !after;
         const Single used = inRange ? read : LeadingNumber(def);
-        std::string what = TrimBlanksAndTabs(v).empty() ? "is empty" : NumberTextFault(v, NumberRead::Any);
+        std::string what = Fault(raw, v, NumberRead::Any, IfMissing::Silent, IfBlank::Told);
         if (what.empty() && after)
             what = "is after " + QuarterLabelText(last) + ", the last quarter the " + box + " takes";
         if (what.empty() && !inRange) what = "is out of range";
@@ -230,8 +245,11 @@ class SettingsReader {
         }
     }
 
+    // "Setting Economy=9 of game 01 is out of range; using 1"; a missing line is named without
+    // "=": "Setting Economy of game 01 is missing; using 1".
     void NoteUnusable(const std::string& key, const std::string& what, const std::string& used) {
-        Note("Setting " + key + "=" + Text(key) + " of game " + Game() + " " + what + "; using " + used);
+        const std::string setting = Raw(key) ? key + "=" + Text(key) : key;
+        Note("Setting " + setting + " of game " + Game() + " " + what + "; using " + used);
     }
 
     void Note(const std::string& text) { corrections_.push_back(text); }
@@ -244,6 +262,11 @@ class SettingsReader {
 
   private:
     std::string Game() const { return TwoDigits(game_); }
+    // Whether the section is a game: one with a name.
+    bool IsGame() const {
+        const std::optional<std::string> name = Raw("Name");
+        return name && !TrimBlanksAndTabs(*name).empty();
+    }
 
     const GameSettings& settings_;
     FileNotes& notes_;
@@ -311,7 +334,8 @@ void ReadFlags(SettingsReader& r, GameSettings& settings, GameSetup& setup, Prin
         settings.gparms.CompQtr = QuarterLabelText(setup.gcompquarter);
         r.Usable(
             "CompQuarter", false, [](double q) { return IsCompetitiveQuarter(static_cast<float>(q)); },
-            "is not a quarter from 0.1 to 5.4", CompetitiveQuarterInUse(setup.gcompquarter), false);
+            "is not a quarter from 0.1 to 5.4", CompetitiveQuarterInUse(setup.gcompquarter),
+            SettingsReader::IfMissing::Told, SettingsReader::IfBlank::Told);
     }
 
     print.gprintreverse = r.Flag("PrintReverse", "PrintReverse", "N");
@@ -336,18 +360,20 @@ void ReadBanksAndSetup(SettingsReader& r, GameSettings& settings, GameSetup& set
         // uses them as read, with what they come to.
         r.Usable(
             players, true, [](double p) { return p >= 0 && p <= kMaxBankPlayers; }, "is out of range",
-            PlayersInUse(setup.gplayers(k), onePerPlayer));
+            PlayersInUse(setup.gplayers(k), onePerPlayer), SettingsReader::IfMissing::Silent,
+            SettingsReader::IfBlank::Default);
     }
     // The run loads economy 2 to 8 as named and economy 1 for any other value, and the second
     // starting position for anything but 1: a value that names neither is told with the one used.
     setup.geconomy = StoredNumber16(r.Text("Economy"));
     r.Usable(
         "Economy", true, [](double e) { return e >= 1 && e <= kEconomyCount; }, "is out of range",
-        std::to_string(EconomyInUse(setup.geconomy)));
+        std::to_string(EconomyInUse(setup.geconomy)), SettingsReader::IfMissing::Told,
+        SettingsReader::IfBlank::Told);
     setup.gposition = StoredNumber16(r.Text("Position"));
     r.Usable(
         "Position", true, [](double p) { return p == 1 || p == 2; }, "is out of range",
-        setup.gposition == 1 ? "1" : "2");
+        setup.gposition == 1 ? "1" : "2", SettingsReader::IfMissing::Told, SettingsReader::IfBlank::Told);
 }
 
 // In a file with text the program cannot read nothing is written back: the settings the game
@@ -405,6 +431,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     ReadFlags(r, settings, setup, to.print);
     setup.ghighcycle = static_cast<int16_t>(r.Integer("HighCycle", kHighCycleDefault, INT16_MIN, INT16_MAX,
+                                                      SettingsReader::IfMissing::Silent,
                                                       [](int h) { return std::to_string(h); }));
     ReadBanksAndSetup(r, settings, setup, to.print.gonecopyperplayer == "Y");
 
@@ -420,7 +447,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     // The game's banks and their names. No bank at all would run an empty game and call it a
     // success, so 0 or less counts as one, as more than eight counts as eight.
-    const int banks = r.Integer("Numberofbanks", 1, 1, kMaxBanks, [](int b) { return std::to_string(b); });
+    const int banks = r.Integer("Numberofbanks", 1, 1, kMaxBanks, SettingsReader::IfMissing::Told,
+                                [](int b) { return std::to_string(b); });
     setup.ggamebanks = static_cast<int16_t>(banks);
     NameGameBanks(settings, setup);
 

@@ -14,6 +14,7 @@
 #include "commands/main_commands_fixture.h"
 #include "commands/run_game.h"
 #include "gamefiles/decision_file.h"
+#include "gamefiles/new_game.h"
 #include "gamefiles/options_settings.h"
 #include "platform/default_printer.h"
 #include "platform/printer_catalog.h"
@@ -437,8 +438,8 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
 TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     test::FixtureGame game("main_print_reasons",
                            {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
-    WritePrivateProfileString("DATA02", "Name", "Other", game.SettingsFile());
-    WritePrivateProfileString("DATA02", "CurrentCycle", "6", game.SettingsFile());
+    for (const auto& [key, value] : NewGameKeys("Other"))
+        WritePrivateProfileString("DATA02", key, value, game.SettingsFile());
     Program p(game.Folder());
     const auto& status = p.commands.View().status;
     auto reasonMatchesTheButton = [&](const char* when) {

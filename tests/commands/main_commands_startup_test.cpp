@@ -16,6 +16,7 @@
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
 #include "commands/options_logic.h"
+#include "gamefiles/new_game.h"
 #include "gamefiles/options_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -405,7 +406,8 @@ TEST(MainCommandsTest, StartupRemovesTheLeftOversOfKilledSaves) {
 // what it said of the game before; choosing the same game again keeps it.
 TEST(MainCommandsTest, SwitchingGamesClearsThePreviousGamesStatus) {
     test::FixtureGame game("main_switch_status", {.banks = 1, .currentCycle = 7});
-    WritePrivateProfileString("DATA02", "Name", "Other", game.SettingsFile());
+    for (const auto& [key, value] : NewGameKeys("Other"))
+        WritePrivateProfileString("DATA02", key, value, game.SettingsFile());
     WritePrivateProfileString("DATA02", "CurrentCycle", "8", game.SettingsFile());
     Program p(game.Folder());
     p.commands.Startup();

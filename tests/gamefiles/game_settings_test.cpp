@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "gamefiles/game_catalogue.h"
+#include "gamefiles/new_game.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
@@ -38,9 +41,26 @@ class GameSettingsTest : public ::testing::Test {
 
     std::string Ini() const { return (dir_ / "GAMEINI.TLX").string(); }
 
-    // A file with one game, number 3, at list position 1.
-    void OneGame(const std::string& section_lines) {
-        WriteAll(Ini(), "[DATA03]\r\nName=Fall\r\n" + section_lines);
+    // Game 3's section: its name, the lines given, then the settings whose missing line is told
+    // that the lines do not give, as New Game writes them.
+    static std::string GameSection(const std::string& section_lines) {
+        std::string lower = section_lines;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::string rest;
+        for (const auto& [key, value] : NewGameKeys("Fall")) {
+            std::string k = key;
+            for (char& ch : k) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const bool told = k == "currentcycle" || k == "numberofbanks" || k == "economy" ||
+                              k == "position" || k == "compquarter";
+            if (told && lower.find(k) == std::string::npos) rest += key + "=" + value + "\r\n";
+        }
+        return "[DATA03]\r\nName=Fall\r\n" + section_lines + rest;
+    }
+
+    // A file with one game, number 3, at list position 1 (GameSection).
+    void OneGame(const std::string& section_lines) { OneGameFile(GameSection(section_lines)); }
+    void OneGameFile(const std::string& text) {
+        WriteAll(Ini(), text);
         parts_->catalogue.ggamenum(1) = 3;
         parts_->catalogue.ggamecount = 1;
     }
@@ -127,9 +147,9 @@ TEST_F(GameSettingsTest, MissingSectionGetsTheSevenWriteBacksInOrderAndNothingEl
 }
 
 TEST_F(GameSettingsTest, EmptyFlagsAreRewrittenInPlace) {
-    OneGame(
-        "Printdate=\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\nPrintReverse=\r\n"
-        "PrintCover=N\r\nOneCopyPerPlayer=N\r\n");
+    OneGameFile(
+        "[DATA03]\r\nName=Fall\r\nPrintdate=\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\n"
+        "PrintReverse=\r\nPrintCover=N\r\nOneCopyPerPlayer=N\r\n");
     ReadGameSettings(parts_->SettingsTarget(), 1);
     EXPECT_EQ(ReadAll(Ini()),
               "[DATA03]\r\nName=Fall\r\nPrintdate=Y\r\nBreakUpByBank=N\r\nPrintHeader=Y\r\nCompetitive=N\r\n"
@@ -190,34 +210,35 @@ TEST_F(GameSettingsTest, OutOfRangeSettingsAreHeldInsideTheTablesAndNoted) {
         int cycle, banks, players, economy, high;
         const char* note;  // part of the note, or "" for none
     } cases[] = {
-        {"CurrentCycle=99\r\n", 17, 1, 0, 0, 5,
+        {"CurrentCycle=99\r\n", 17, 1, 0, 1, 5,
          "Setting CurrentCycle=99 of game 03 is out of range; using 17"},
-        {"CurrentCycle=-5\r\n", -1, 1, 0, 0, 5, "CurrentCycle=-5 of game 03 is out of range; using -1"},
-        {"CurrentCycle=6.7\r\n", 6, 1, 0, 0, 5,
+        {"CurrentCycle=-5\r\n", -1, 1, 0, 1, 5, "CurrentCycle=-5 of game 03 is out of range; using -1"},
+        {"CurrentCycle=6.7\r\n", 6, 1, 0, 1, 5,
          "Setting CurrentCycle=6.7 of game 03 is not a whole number; using 6 (Quarter 2.2)"},
-        {"CurrentCycle=abc\r\n", 0, 1, 0, 0, 5,
+        {"CurrentCycle=abc\r\n", 0, 1, 0, 1, 5,
          "Setting CurrentCycle=abc of game 03 is not a number; using 0 (Quarter 0.4)"},
-        {"CurrentCycle=\"9\"\r\n", 9, 1, 0, 0, 5, ""},
-        {"CurrentCycle=\r\n", 6, 1, 0, 0, 5, ""},
-        {"CurrentCycle=7\r\nNumberofbanks=12\r\n", 7, 8, 0, 0, 5,
+        {"CurrentCycle=\"9\"\r\n", 9, 1, 0, 1, 5, ""},
+        {"CurrentCycle=\r\n", 6, 1, 0, 1, 5,
+         "Setting CurrentCycle= of game 03 is empty; using 6 (Quarter 2.2)"},
+        {"CurrentCycle=7\r\nNumberofbanks=12\r\n", 7, 8, 0, 1, 5,
          "Numberofbanks=12 of game 03 is out of range; using 8"},
         // No bank at all would run an empty game: 0 or less counts as one bank.
-        {"CurrentCycle=7\r\nNumberofbanks=-2\r\n", 7, 1, 0, 0, 5,
+        {"CurrentCycle=7\r\nNumberofbanks=-2\r\n", 7, 1, 0, 1, 5,
          "Setting Numberofbanks=-2 of game 03 is out of range; using 1"},
-        {"CurrentCycle=7\r\nNumberofbanks=0\r\n", 7, 1, 0, 0, 5,
+        {"CurrentCycle=7\r\nNumberofbanks=0\r\n", 7, 1, 0, 1, 5,
          "Setting Numberofbanks=0 of game 03 is out of range; using 1"},
-        {"CurrentCycle=7\r\nNumberofbanks=1\r\n", 7, 1, 0, 0, 5, ""},
-        {"Bank1Players=70000\r\n", 6, 1, 32767, 0, 5,
+        {"CurrentCycle=7\r\nNumberofbanks=1\r\n", 7, 1, 0, 1, 5, ""},
+        {"Bank1Players=70000\r\n", 6, 1, 32767, 1, 5,
          "Bank1Players=70000 of game 03 is out of range; using 32767"},
         // The run loads economy 1 for any economy but 2 to 8: the note names the one it runs.
         {"Economy=-1e9\r\n", 6, 1, 0, -32768, 5, "Setting Economy=-1e9 of game 03 is out of range; using 1"},
         {"Economy=9\r\n", 6, 1, 0, 9, 5, "Setting Economy=9 of game 03 is out of range; using 1"},
         {"Economy='7'\r\n", 6, 1, 0, 7, 5, ""},
         {"Economy=1\r\n", 6, 1, 0, 1, 5, ""},
-        {"Economy=\r\n", 6, 1, 0, 0, 5, ""},
+        {"Economy=\r\n", 6, 1, 0, 0, 5, "Setting Economy= of game 03 is empty; using 1"},
         {"Economy=4 (rising rates)\r\n", 6, 1, 0, 4, 5,
          "Setting Economy=4 (rising rates) of game 03 holds more than a number; using 4"},
-        {"HighCycle=99999\r\n", 6, 1, 0, 0, 32767, "HighCycle=99999"},
+        {"HighCycle=99999\r\n", 6, 1, 0, 1, 32767, "HighCycle=99999"},
     };
     for (const auto& c : cases) {
         OneGame(c.line);
@@ -352,52 +373,52 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
         {"Economy=0x10\r\n", 0, 2, 0, "Setting Economy=0x10 of game 03 holds more than a number; using 1"},
         {"Economy=2,5\r\n", 2, 2, 0, "Setting Economy=2,5 of game 03 holds more than a number; using 2"},
         {"Economy=\xD9\xA3\r\n", 0, 2, 0, "Setting Economy=\xD9\xA3 of game 03 is not a number; using 1"},
-        {"Economy=\r\n", 0, 2, 0, ""},
+        {"Economy=\r\n", 0, 2, 0, "Setting Economy= of game 03 is empty; using 1"},
         {"ECONOMY=6\r\n", 6, 2, 0, ""},
         {"Economy  =6\r\n", 6, 2, 0, ""},
         {"Economy=6\r\neconomy=7\r\n", 6, 2, 0,
          "Setting economy=7 (line 4) of game 03 is not read: line 3 gives the same setting"},
-        {"Position=1\r\n; Position=2\r\n", 0, 1, 0, ""},
-        {"Position=1.0\r\n", 0, 1, 0, ""},
-        {"Position=1,0\r\n", 0, 1, 0, "Setting Position=1,0 of game 03 holds more than a number; using 1"},
-        {"Bank1Players=0x10\r\n", 0, 2, 0,
+        {"Position=1\r\n; Position=2\r\n", 1, 1, 0, ""},
+        {"Position=1.0\r\n", 1, 1, 0, ""},
+        {"Position=1,0\r\n", 1, 1, 0, "Setting Position=1,0 of game 03 holds more than a number; using 1"},
+        {"Bank1Players=0x10\r\n", 1, 2, 0,
          "Setting Bank1Players=0x10 of game 03 holds more than a number; using 0"},
-        {"Bank1Players=-0\r\n", 0, 2, 0, ""},
-        {"Bank1Players= +3 \r\n", 0, 2, 3, ""},
+        {"Bank1Players=-0\r\n", 1, 2, 0, ""},
+        {"Bank1Players= +3 \r\n", 1, 2, 3, ""},
         // Players the options dialog's box would not take are told as it tells them: fewer than none
         // count as none; more than a report box takes start the bank's pages at its most with one
         // copy per player, and change nothing with one per bank.
-        {"Bank1Players=-3\r\n", 0, 2, -3,
+        {"Bank1Players=-3\r\n", 1, 2, -3,
          "Setting Bank1Players=-3 of game 03 is out of range; using -3, as no players"},
-        {"Bank1Players=150\r\n", 0, 2, 150,
+        {"Bank1Players=150\r\n", 1, 2, 150,
          "Setting Bank1Players=150 of game 03 is out of range; using 150, whose report pages start at 99 "
          "copies"},
-        {"OneCopyPerPlayer=N\r\nBank1Players=150\r\n", 0, 2, 150,
+        {"OneCopyPerPlayer=N\r\nBank1Players=150\r\n", 1, 2, 150,
          "Setting Bank1Players=150 of game 03 is out of range; using 150"},
-        {"Bank1Players=99\r\n", 0, 2, 99, ""},
+        {"Bank1Players=99\r\n", 1, 2, 99, ""},
         // Numbers that are not whole are rounded half to even, where truncation, rounding half up
         // and rounding half away from zero each give another number somewhere.
         {"Economy=3.5\r\n", 4, 2, 0, "Setting Economy=3.5 of game 03 is not a whole number; using 4"},
         {"Economy=2.5\r\n", 2, 2, 0, "Setting Economy=2.5 of game 03 is not a whole number; using 2"},
         {"Economy=4.7\r\n", 5, 2, 0, "Setting Economy=4.7 of game 03 is not a whole number; using 5"},
-        {"Position=1.5\r\n", 0, 2, 0, "Setting Position=1.5 of game 03 is not a whole number; using 2"},
-        {"Position=0.6\r\n", 0, 1, 0, "Setting Position=0.6 of game 03 is not a whole number; using 1"},
-        {"Position=0.5\r\n", 0, 2, 0, "Setting Position=0.5 of game 03 is not a whole number; using 2"},
-        {"Bank1Players=2.7\r\n", 0, 2, 3,
+        {"Position=1.5\r\n", 1, 2, 0, "Setting Position=1.5 of game 03 is not a whole number; using 2"},
+        {"Position=0.6\r\n", 1, 1, 0, "Setting Position=0.6 of game 03 is not a whole number; using 1"},
+        {"Position=0.5\r\n", 1, 2, 0, "Setting Position=0.5 of game 03 is not a whole number; using 2"},
+        {"Bank1Players=2.7\r\n", 1, 2, 3,
          "Setting Bank1Players=2.7 of game 03 is not a whole number; using 3"},
-        {"Bank1Players=3.5\r\n", 0, 2, 4,
+        {"Bank1Players=3.5\r\n", 1, 2, 4,
          "Setting Bank1Players=3.5 of game 03 is not a whole number; using 4"},
-        {"Bank1Players=2.5\r\n", 0, 2, 2,
+        {"Bank1Players=2.5\r\n", 1, 2, 2,
          "Setting Bank1Players=2.5 of game 03 is not a whole number; using 2"},
-        {"Bank1Players=-2.5\r\n", 0, 2, -2,
+        {"Bank1Players=-2.5\r\n", 1, 2, -2,
          "Setting Bank1Players=-2.5 of game 03 is not a whole number; using -2, as no players"},
         // The flags count as on for "Y" (competitive mode also "y"): another text is told.
-        {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 0, 2, 0, ""},
-        {"Competitive=Yes\r\n", 0, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},
-        {"OneCopyPerPlayer=y\r\n", 0, 2, 0,
+        {"Competitive=y\r\nOneCopyPerPlayer=N\r\n", 1, 2, 0, ""},
+        {"Competitive=Yes\r\n", 1, 2, 0, "Setting Competitive=Yes of game 03 is neither Y nor N; using N"},
+        {"OneCopyPerPlayer=y\r\n", 1, 2, 0,
          "Setting OneCopyPerPlayer=y of game 03 is neither Y nor N; using N"},
-        {"PrintCover=1\r\n", 0, 2, 0, "Setting PrintCover=1 of game 03 is neither Y nor N; using N"},
-        {"Printdate=\r\n", 0, 2, 0, ""},
+        {"PrintCover=1\r\n", 1, 2, 0, "Setting PrintCover=1 of game 03 is neither Y nor N; using N"},
+        {"Printdate=\r\n", 1, 2, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -407,6 +428,80 @@ TEST_F(GameSettingsTest, EachValueFormIsUsedAsTheNoteSays) {
         EXPECT_EQ(parts_->model.geconomy, c.economy);
         EXPECT_EQ(parts_->model.gposition == 1 ? 1 : 2, c.position);
         EXPECT_EQ(parts_->model.gplayers(1), c.players);
+    }
+}
+
+// A section as New Game writes it reads without a word. A setting left empty (blanks only count as
+// empty), and a missing line where the game's figures or quarter follow from it, are told with
+// the value used, which stays what the game always took. An empty players box is what Set Options
+// saves for none, and a new game's file has no players of banks 2 to 8, no LowP and no LowD: those
+// go without a word.
+TEST_F(GameSettingsTest, AnEmptyOrMissingSettingIsToldWithTheValueUsed) {
+    const struct {
+        const char* key;    // "": the file as New Game writes it
+        const char* value;  // nullptr: the line is missing
+        bool common;        // the key is one of the common section's
+        double held;        // what the game holds for the setting
+        const char* note;
+    } cases[] = {
+        {"", "", false, 0, ""},
+        {"CurrentCycle", "", false, 6, "Setting CurrentCycle= of game 03 is empty; using 6 (Quarter 2.2)"},
+        {"CurrentCycle", nullptr, false, 6,
+         "Setting CurrentCycle of game 03 is missing; using 6 (Quarter 2.2)"},
+        {"HighCycle", "", false, 5, "Setting HighCycle= of game 03 is empty; using 5"},
+        {"HighCycle", nullptr, false, 5, ""},
+        {"NumberofBanks", "", false, 1, "Setting Numberofbanks= of game 03 is empty; using 1"},
+        {"NumberofBanks", nullptr, false, 1, "Setting Numberofbanks of game 03 is missing; using 1"},
+        {"Bank1Players", "", false, 0, ""},
+        {"Bank1Players", nullptr, false, 0, ""},
+        {"Economy", "", false, 0, "Setting Economy= of game 03 is empty; using 1"},
+        {"Economy", " \t ", false, 0, "Setting Economy= of game 03 is empty; using 1"},
+        {"Economy", nullptr, false, 0, "Setting Economy of game 03 is missing; using 1"},
+        {"Position", "", false, 0, "Setting Position= of game 03 is empty; using 2"},
+        {"Position", nullptr, false, 0, "Setting Position of game 03 is missing; using 2"},
+        {"CompQuarter", "", false, 0.0,
+         "Setting CompQuarter= of game 03 is empty; using 0.0, competing from Quarter 1.1"},
+        {"CompQuarter", nullptr, false, 2.4, "Setting CompQuarter of game 03 is missing; using 2.4"},
+        {"LowP", "", true, 0.0, "Setting LowP= of the settings file is empty; using 0.0"},
+        {"LowP", nullptr, true, 1.4, ""},
+        {"LowD", "", true, 0.0, "Setting LowD= of the settings file is empty; using 0.0"},
+        {"LowD", nullptr, true, 2.2, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string key = c.key;
+        SCOPED_TRACE(key + (c.value ? "=" + std::string(c.value) : " missing"));
+        std::string common = "[DATA]\r\n", game = "[DATA03]\r\n";
+        if (c.common && c.value) common += key + "=" + c.value + "\r\n";
+        for (const auto& [k, v] : NewGameKeys("Fall")) {
+            if (c.common || k != key)
+                game += k + "=" + v + "\r\n";
+            else if (c.value)
+                game += k + "=" + c.value + "\r\n";
+        }
+        OneGameFile(common + game);
+        const std::string before = ReadAll(Ini());
+        ReadGameSettings(parts_->SettingsTarget(), 1);
+        EXPECT_EQ(parts_->fileNotes.gsettingsnote, c.note);
+        const ModelState& m = parts_->model;
+        const std::map<std::string, double> held = {
+            {"CurrentCycle", m.gcurrentcycle},
+            {"HighCycle", m.ghighcycle},
+            {"NumberofBanks", m.gnumberofbanks},
+            {"Bank1Players", m.gplayers(1)},
+            {"Economy", m.geconomy},
+            {"Position", m.gposition},
+            {"CompQuarter", m.gcompquarter.f()},
+            {"LowP", m.glowp.f()},
+            {"LowD", m.glowd.f()},
+        };
+        if (!key.empty()) {
+            EXPECT_EQ(static_cast<float>(held.at(key)), static_cast<float>(c.held));
+        }
+        // Only the write-back of a flag a new game's file lacks changes the file.
+        std::string after = ReadAll(Ini());
+        const size_t added = after.find("BreakUpByBank=Y\r\n");
+        ASSERT_NE(added, std::string::npos);
+        EXPECT_EQ(after.erase(added, 17), before);
     }
 }
 
@@ -447,9 +542,7 @@ TEST_F(GameSettingsTest, TheEarliestQuartersAreUsedAsTheNoteSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        WriteAll(Ini(), std::string("[DATA]\r\n") + c.lines + "[DATA03]\r\nName=Fall\r\n");
-        parts_->catalogue.ggamenum(1) = 3;
-        parts_->catalogue.ggamecount = 1;
+        OneGameFile(std::string("[DATA]\r\n") + c.lines + GameSection(""));
         ReadGameSettings(parts_->SettingsTarget(), 1);
         EXPECT_EQ(parts_->fileNotes.gsettingsnote, c.note);
         EXPECT_EQ(parts_->model.glowp.f(), c.lowp);

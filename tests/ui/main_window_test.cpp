@@ -23,6 +23,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "double_press.h"
+#include "gamefiles/new_game.h"
 #include "held_input.h"
 #include "label_fit.h"
 #include "support/quiet_window.h"
@@ -755,7 +756,8 @@ class MainWindowTest : public QObject {
     void switchingGamesClearsTheStatusLine() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
-        WritePrivateProfileString("DATA02", "Name", "Spring Section", p.Ini());
+        for (const auto& [key, value] : NewGameKeys("Spring Section"))
+            WritePrivateProfileString("DATA02", key, value, p.Ini());
         TlxMain w(*p.gs, &p.profile);
         w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         w.main(test::QuickStart());
