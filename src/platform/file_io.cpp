@@ -49,4 +49,17 @@ bool WriteAtStart(int fd, const std::string& bytes) {
     return true;
 }
 
+int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string base = target.filename().string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
+                   .string();
+        const int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace tlx

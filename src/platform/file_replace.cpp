@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -163,17 +164,6 @@ bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) 
     return self == 0 || self == old.st_uid || self == folder.st_uid;
 }
 
-// Puts the finished temporary file done in place as the in-place copy of target: at its usual name,
-// or, where that is another user's copy this user may not replace, at this user's own. The path
-// taken, or empty with errno set.
-std::string PlaceInPlaceCopy(const std::filesystem::path& target, const std::string& done) {
-    const std::string usual = InPlaceWritePath(target.string());
-    if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
-    if (errno != EPERM && errno != EACCES) return "";
-    const std::string own = usual + "." + std::to_string(::geteuid());
-    return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
-}
-
 // Writes bytes over target in place, so that it keeps its owner, group, mode and access list. The
 // new contents lie whole beside it first (done, a finished temporary file, then made the file's
 // in-place copy, with the old contents and which file it is written over); a writer killed part-way
@@ -234,10 +224,7 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     ::close(fd);
     // A file that could not be given its old contents back is finished from the copy later: the
     // new contents whole are better than a torn file.
-    if (err == 0)
-        RetireInPlaceCopies(target);
-    else if (whole)
-        ::unlink(inPlace.c_str());
+    if (err == 0 || whole) RetireInPlaceCopies(target);
     SyncFolder(dir);
     if (err != 0) {
         const std::string advice = FolderWriteAdvice(err, dir.string());
@@ -272,18 +259,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         if (advised) *advised = !advice.empty();
         return false;
     };
-    const std::string base = target.filename().string();
-
-    // A fresh temporary name in the same folder, so the rename cannot cross file systems.
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
-                  .string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(errno);
-    }
-    if (fd < 0) return fail(EEXIST);
+    int fd = MakeTemporaryBeside(target, &tmp);
+    if (fd < 0) return fail(errno);
 
     // The new file takes the old one's group and mode, so that a colleague who shares the folder
     // through its group may still write it. (A new file takes the folder's group as the system
@@ -312,6 +290,19 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // folder lets this user write the file but not replace it, the old file is written in place.
     if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
         return WriteInPlace(target, tmp, bytes, error, advised);
+    // Copies of writes in place beside the file are retired under its lock: one that this user may
+    // not remove is left with a finished copy of the new file newer than it, so that no later
+    // start takes the new file for a change made by hand after a cut-off save.
+    std::optional<FileLock> lock;
+    if (!InPlaceCopies(target).empty()) {
+        lock.emplace(target.string());
+        if (!lock->Locked()) {
+            ::unlink(tmp.c_str());
+            if (error) *error = lock->Error();
+            if (advised) *advised = lock->Advised();
+            return false;
+        }
+    }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         if (replaces && (err == EPERM || err == EACCES))
@@ -319,10 +310,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         ::unlink(tmp.c_str());
         return fail(err);
     }
-    // Make the rename itself durable. A copy of a write in place beside the file stands for the
-    // file it replaced, not for this one.
+    // Make the rename itself durable.
     SyncFolder(dir);
-    RetireInPlaceCopies(target);
+    if (lock) RetireInPlaceCopies(target);
     return true;
 }
 

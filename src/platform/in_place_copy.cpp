@@ -1,6 +1,6 @@
 // The in-place copy: "<new><old>" and a last line naming the file and the write, so that a copy
 // left by a cut-off write is finished only over the file that write left, and a copy no one may
-// remove stands for nothing once the file has moved on.
+// remove stands for nothing once the file has moved on: a finished copy newer than it says so.
 #include "platform/in_place_copy.h"
 
 #include <fcntl.h>
@@ -23,6 +23,8 @@ namespace {
 // The last line of a copy, padded to a fixed length so that it is found from the end.
 constexpr size_t kTrailerBytes = 128;
 constexpr const char* kTrailerMark = "\ntlx in-place copy 1 ";
+// After the numbers of a finished copy's last line; a reader that knows no such word ignores it.
+constexpr const char* kFinishedMark = " finished";
 
 std::mutex notesMutex;
 std::vector<std::string>& Notes() {
@@ -42,14 +44,17 @@ bool ParseCopy(const std::string& bytes, InPlaceCopy* copy) {
     unsigned long long dev = 0, ino = 0, generation = 0, freshBytes = 0, oldBytes = 0;
     long long born = 0;
     unsigned bornNs = 0;
-    if (std::sscanf(trailer.c_str() + mark, "%llu %llu %lld %u %llu %llu %llu", &dev, &ino, &born, &bornNs,
-                    &generation, &freshBytes, &oldBytes) != 7)
+    int end = 0;
+    if (std::sscanf(trailer.c_str() + mark, "%llu %llu %lld %u %llu %llu %llu%n", &dev, &ino, &born, &bornNs,
+                    &generation, &freshBytes, &oldBytes, &end) != 7)
         return false;
     if (generation == 0 || freshBytes + oldBytes + kTrailerBytes != bytes.size()) return false;
     copy->fresh = bytes.substr(0, freshBytes);
     copy->old = bytes.substr(freshBytes, oldBytes);
     copy->file = {dev, ino, born, bornNs};
     copy->generation = generation;
+    copy->finished =
+        trailer.compare(mark + static_cast<size_t>(end), std::strlen(kFinishedMark), kFinishedMark) == 0;
     return true;
 }
 
@@ -113,13 +118,13 @@ bool IdentifyOpenFile(int fd, FileIdentity* id) {
 }
 
 std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, const FileIdentity& file,
-                              uint64_t generation) {
+                              uint64_t generation, bool finished) {
     char line[kTrailerBytes + 1];
-    std::snprintf(line, sizeof line, "%s%llu %llu %lld %u %llu %llu %llu", kTrailerMark,
+    std::snprintf(line, sizeof line, "%s%llu %llu %lld %u %llu %llu %llu%s", kTrailerMark,
                   static_cast<unsigned long long>(file.dev), static_cast<unsigned long long>(file.ino),
                   static_cast<long long>(file.bornSeconds), file.bornNanoseconds,
                   static_cast<unsigned long long>(generation), static_cast<unsigned long long>(fresh.size()),
-                  static_cast<unsigned long long>(old.size()));
+                  static_cast<unsigned long long>(old.size()), finished ? kFinishedMark : "");
     std::string trailer(line);
     trailer.resize(kTrailerBytes - 1, ' ');
     return fresh + old + trailer + "\n";
@@ -173,8 +178,16 @@ std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
     return copies;
 }
 
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done) {
+    const std::string usual = InPlaceWritePath(real.string());
+    if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
+    if (errno != EPERM && errno != EACCES) return "";
+    const std::string own = usual + "." + std::to_string(::geteuid());
+    return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
+}
+
 bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes) {
-    if (copy.generation == 0 || !(copy.file == id) || bytes == copy.fresh) return false;
+    if (copy.generation == 0 || copy.finished || !(copy.file == id) || bytes == copy.fresh) return false;
     const std::string& a = copy.old;
     const std::string& b = copy.fresh;
     if (bytes.size() < std::min(a.size(), b.size()) || bytes.size() > std::max(a.size(), b.size()))
@@ -199,20 +212,35 @@ bool InPlaceContents(const std::string& path, std::string* fresh) {
 }
 
 void RetireInPlaceCopies(const std::filesystem::path& real) {
-    std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     if (copies.empty()) return;
+    const InPlaceCopy& newest = copies.front();
     // The older copies stand for nothing while a newer one is there.
-    std::vector<InPlaceCopy> staying;
+    bool olderStay = false;
     for (size_t i = 1; i < copies.size(); ++i)
-        if (::unlink(copies[i].path.c_str()) != 0 && errno != ENOENT) staying.push_back(copies[i]);
-    // The newest goes too, unless an older one that stays (another user's, in a folder with the
-    // sticky bit) would then stand for the file as it is.
+        if (::unlink(copies[i].path.c_str()) != 0 && errno != ENOENT) olderStay = true;
+    if (!olderStay) {
+        if (::unlink(newest.path.c_str()) == 0 || errno == ENOENT || newest.finished) return;
+    }
+    // A copy stays that this user may not remove (another user's, in a folder with the sticky bit):
+    // a finished copy of the file as it is goes newer than every one, so that no later read takes an
+    // older one for the file and no later start takes the file for one changed since a cut-off save.
     std::string bytes;
     FileIdentity id;
-    const bool there = ReadWhole(real.string(), kMaxWholeFileBytes + 1, &bytes, &id);
-    for (const InPlaceCopy& older : staying)
-        if (there && StandsForFile(older, id, bytes)) return;
-    ::unlink(copies.front().path.c_str());
+    if (!ReadWhole(real.string(), kMaxWholeFileBytes + 1, &bytes, &id)) return;
+    if (newest.finished && newest.file == id && newest.fresh == bytes) return;
+    std::string tmp;
+    const int fd = MakeTemporaryBeside(real, &tmp);
+    if (fd < 0) return;
+    const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, newest.generation + 1, true);
+    const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
+    ::close(fd);
+    const std::string placed = written ? PlaceInPlaceCopy(real, tmp) : "";
+    if (placed.empty()) {
+        ::unlink(tmp.c_str());
+        return;
+    }
+    if (placed != newest.path) ::unlink(newest.path.c_str());
 }
 
 void FinishInPlaceWrite(const std::string& path) {
@@ -221,6 +249,7 @@ void FinishInPlaceWrite(const std::string& path) {
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     const InPlaceCopy* newest = Newest(copies);
     if (newest == nullptr) return;
+    if (newest->finished) return RetireInPlaceCopies(real);
     const std::string name = real.string();
     auto keepAside = [&](const std::string& what) {
         std::string why;
@@ -262,10 +291,10 @@ void FinishInPlaceWrite(const std::string& path) {
         return;
     }
     ::close(fd);
-    // A copy this program cannot read the file by, or a file changed since its write was cut off
-    // (a teacher's repair by hand): the file stays as it is.
-    if (read && newest->readable &&
-        (newest->generation == 0 ? bytes != newest->fresh : newest->file == id && bytes != newest->fresh))
+    // A file changed since its write was cut off (a teacher's repair by hand, in place or by a new
+    // file in its place; a save of this program leaves no unfinished copy newest over another file)
+    // or a copy of an older form: the file stays as it is.
+    if (read && newest->readable && bytes != newest->fresh)
         keepAside(name + " was changed after a save of it was cut off and was kept as it is");
     RetireInPlaceCopies(real);
 }

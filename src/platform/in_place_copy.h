@@ -31,18 +31,22 @@ struct FileIdentity {
 bool IdentifyOpenFile(int fd, FileIdentity* id);
 
 // The copy of a write in place: the new contents, the old ones it began on, the file it was
-// written over, and its place among the copies of that file (a later write's is higher).
+// written over, and its place among the copies of that file (a later write's is higher). A
+// finished copy tells that the file was left as fresh (old is fresh too) by a save that went
+// through: it stands beside a copy that this user may not remove, newer than it, so that the newest
+// copy always tells the truth; it never stands for the file and is never kept aside.
 struct InPlaceCopy {
     std::string path;
     std::string fresh, old;
     FileIdentity file;
     uint64_t generation = 0;  // 0: a copy of an older form (fresh alone) or one that cannot be read
     bool readable = false;
+    bool finished = false;
 };
 
-// What a copy file holds for a write of fresh over old into file.
+// What a copy file holds for a write of fresh over old into file (finished: see InPlaceCopy).
 std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, const FileIdentity& file,
-                              uint64_t generation);
+                              uint64_t generation, bool finished = false);
 
 // The file that path names: the target of a link, else path itself; empty for a link to nothing.
 std::filesystem::path RealFile(const std::string& path);
@@ -54,23 +58,30 @@ std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// Whether copy stands for the file as it is now (id, bytes): the file is the one its write began
-// on, and holds what that write left, short of its end (each byte the old one or the new one).
-// A file changed otherwise since (edited by hand, saved again) is no longer the copy's.
+// Puts the finished temporary file done (a copy's bytes, beside real) in place as a copy of real:
+// at its usual name, or, where that is another user's copy this user may not replace, at this
+// user's own. The path taken, or empty with errno set.
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done);
+
+// Whether copy stands for the file as it is now (id, bytes): an unfinished copy, the file the one
+// its write began on, and holding what that write left, short of its end (each byte the old one or
+// the new one). A file changed otherwise since (edited by hand, saved again) is no longer the copy's.
 bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes);
 
 // For a read of path: the new contents of a write in place that is under way or was cut off,
 // when the newest copy stands for the file; false when the file is to be read as it is.
 bool InPlaceContents(const std::string& path, std::string* fresh);
 
-// With the file's lock held: removes the copies of real that no longer stand for it, keeping the
-// newest when an older one that this user may not remove would otherwise stand for it again.
+// With the file's lock held, once the file is as a save left it (or as it is to be read): removes
+// the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
+// copy of the file as it is stands newer than it, unless the newest is such a copy already.
 void RetireInPlaceCopies(const std::filesystem::path& real);
 
 // With the file's lock held, so that no writer is at work on it: finishes a write in place of
-// path's file that was cut off. A copy over a file that is missing or was changed since is not
-// finished: what it held is kept as "<name>.cut-off" and told (TakeInPlaceNotes), as is a file
-// that cannot be opened to be finished.
+// path's file that was cut off. An unfinished newest copy over a file that is missing, or was
+// changed since (edited by hand in place, or replaced by another file) is not finished: what it held
+// is kept as "<name>.cut-off" and told (TakeInPlaceNotes), as is a file that cannot be opened to be
+// finished. A finished newest copy leaves nothing to do.
 void FinishInPlaceWrite(const std::string& path);
 
 // What finishing writes found that the teacher must be told, since the last call; one line each.

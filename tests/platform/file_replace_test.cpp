@@ -485,18 +485,23 @@ TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
 
 // Another teacher's copy of a write that was cut off, in a sticky class folder where this teacher
 // may not remove it, is finished and then stands for nothing: this teacher's later saves, by a
-// rename (this teacher's own file) or in place (the other's), go through, every teacher reads them,
-// and the other's next start does not write the copy over them.
+// rename (this teacher's own file) or in place (the other's, or the administrator's file that
+// both write in place), go through, every teacher reads them, none is taken for a hand edit and
+// kept aside as cut off, and the other's next start does not write the copy over them.
 TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSave) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    for (const bool filesOwner : {true, false}) {
-        SCOPED_TRACE(filesOwner ? "A's file" : "B's file");
+    const struct {
+        const char* name;
+        uid_t owner;
+    } owners[] = {{"A's file", t.a.uid}, {"B's file", t.b.uid}, {"the administrator's file", 0}};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.name);
         const auto dir = test::ScratchDir("unremovable_copy");
         test::Share(dir, 0, t.classGroup, 03775);
         const auto file = dir / "GAMEINI.TLX";
         WriteAll(file, "[DATA01]\r\nBank2=Old name\r\n");
-        test::Share(file, filesOwner ? t.a.uid : t.b.uid, t.classGroup, 0664);
+        test::Share(file, owner.owner, t.classGroup, 0664);
         std::string said;
         ASSERT_TRUE(test::AsUser(
             t.b, dir,
@@ -518,30 +523,38 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
                 &out));
             return out;
         };
+        auto notes = [] {
+            std::string told;
+            for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+            return told;
+        };
         // A's start finishes B's write but may not remove B's copy.
-        asA([&] { return std::to_string(RemoveStaleTemporaryFiles(dir.string(), OursForTest).size()); });
+        EXPECT_EQ(asA([&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nBank2=B's name\r\n");
         EXPECT_EQ(read(t.a), "B's name");
-        for (const char* name : {"A's name", "B's name", "Third name"}) {
+        for (const char* name : {"First A", "Second A", "Third name", "B's name", "Fifth"}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(asA([&] {
                           std::string error;
                           return WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error)
-                                     ? std::string()
+                                     ? notes()
                                      : error;
                       }),
                       "");
             EXPECT_EQ(read(t.a), name);
             EXPECT_EQ(read(t.b), name);
+            EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << "a save that went through kept aside";
         }
-        // B's next start finds nothing to finish over A's save.
-        ASSERT_TRUE(test::AsUser(
-            t.b, dir,
-            [&] { return std::to_string(RemoveStaleTemporaryFiles(dir.string(), OursForTest).size()); },
-            &said));
-        EXPECT_EQ(read(t.a), "Third name");
-        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once B has started";
-        EXPECT_TRUE(TakeInPlaceNotes().empty());
+        // B's next start finds nothing to finish over A's save, nor anything to keep aside.
+        EXPECT_TRUE(test::AsUser(
+            t.b, dir, [&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }, &said));
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(read(t.a), "Fifth");
+        // A's next start retires A's own copy, which stood only beside B's.
+        EXPECT_EQ(asA([&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }), "");
+        EXPECT_EQ(read(t.b), "Fifth");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once both started";
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside";
     }
 }
 
@@ -568,27 +581,53 @@ TEST(FileReplaceTest, ACopyWithNoFileBesideItHidesNoSave) {
                                                            file.string() + ".cut-off"});
 }
 
-// A file repaired by hand after a write in place was cut off keeps the repair at the next start:
-// the copy is not written over it, and what the cut-off save held is kept beside it, told.
+// A file repaired by hand after a write in place was cut off keeps the repair at the next start,
+// whether the editor wrote it in place or put a new file in its place: the copy is not written over
+// it, and what the cut-off save held is kept beside it, told.
 TEST(FileReplaceTest, AHandEditAfterACutOffWriteIsKept) {
-    const auto dir = test::ScratchDir("hand_edit_after_cut_off");
-    const auto file = dir / "GAMEINI.TLX";
-    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
-    CutOffWrite(file, "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n", 16);
-    const std::string edit = "[DATA01]\r\nName=Repaired by hand\r\n";
-    WriteAll(file, edit);  // in place, as a text editor may save
-    EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Repaired by hand");
+    for (const bool newFile : {false, true}) {
+        SCOPED_TRACE(newFile ? "a new file put in its place" : "edited in place");
+        const auto dir = test::ScratchDir("hand_edit_after_cut_off");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        CutOffWrite(file, "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n", 16);
+        const std::string edit = "[DATA01]\r\nName=Repaired by hand\r\n";
+        if (newFile) {
+            WriteAll(dir / "GAMEINI.TLX~", edit);
+            fs::rename(dir / "GAMEINI.TLX~", file);
+        } else {
+            WriteAll(file, edit);
+        }
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Repaired by hand");
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+        EXPECT_EQ(ReadAll(file), edit);
+        EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+        EXPECT_EQ(
+            TakeInPlaceNotes(),
+            std::vector<std::string>{file.string() +
+                                     " was changed after a save of it was cut off and was kept as it is: "
+                                     "what that save held is kept in " +
+                                     file.string() + ".cut-off"});
+        // Told once: a later start finds nothing more.
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+        EXPECT_TRUE(TakeInPlaceNotes().empty());
+    }
+}
+
+// A save by a rename, over a file whose cut-off write left a copy that the save may remove, or over
+// a missing file, keeps nothing aside: the save finishes the copy first and leaves no copy.
+TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
+    const auto dir = test::ScratchDir("rename_over_cut_off");
+    const auto file = dir / "DECIS01.TLX";
+    WriteAll(file, "old figures");
+    CutOffWrite(file, "figures cut off", 4);
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error)) << error;
+    EXPECT_EQ(ReadAll(file), "figures saved");
     RemoveStaleTemporaryFiles(dir.string(), OursForTest);
-    EXPECT_EQ(ReadAll(file), edit);
-    EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n");
-    EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
-    EXPECT_EQ(TakeInPlaceNotes(),
-              std::vector<std::string>{file.string() +
-                                       " was changed after a save of it was cut off and was kept as it is: "
-                                       "what that save held is kept in " +
-                                       file.string() + ".cut-off"});
-    // Told once: a later start finds nothing more.
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    EXPECT_EQ(ReadAll(file), "figures saved");
+    EXPECT_EQ(test::EntryCount(dir), 1) << "no copy and nothing kept aside";
     EXPECT_TRUE(TakeInPlaceNotes().empty());
 }
 

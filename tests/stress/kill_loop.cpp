@@ -38,6 +38,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
+#include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "printing/csv_export.h"
@@ -385,6 +386,8 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
                                (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0) ||
                                (name.size() > 5 && name.compare(name.size() - 5, 5, ".redo") == 0)))
             faults.Add("temporary file left after the start", name);
+        // No one edits a file by hand here: every copy of a cut-off save is finished, none kept aside.
+        if (name.find(kCutOffSuffix) != std::string::npos) faults.Add("a save kept aside as cut off", name);
         struct stat st {};
         if (SharedByTwoTeachers() && IsGameFileName(name) && ::stat(e.path().c_str(), &st) == 0 &&
             (st.st_gid != kClassGroup || (st.st_mode & 07777) != 0664))
