@@ -2,7 +2,6 @@
 // another copy of the program moved the game.
 #include "commands/main_commands_period_box.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -35,26 +34,20 @@ bool PeriodBoxKeyPress(ModelState& model, char key) {
 
 PeriodTyped PeriodBoxLostFocus(ModelState& model, const std::string& text) {
     const CycleState& cycles = model;
-    // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
-    std::string hint;
-    const std::optional<double> typed = ReadTypedNumber(text, &hint);
-    const std::string kept = "; the quarter stays " + CycleLabelText(cycles, cycles.gcurrentcycle);
-    if (!typed && TrimBlanksAndTabs(text).empty()) return {};
-    // A value beyond single precision is no quarter either (and must not be narrowed).
-    if (!typed || !std::isfinite(*typed) || std::fabs(*typed) > 1e30)
-        return {false, NotAQuarterText(text, hint) + kept};
-    const float v = static_cast<float>(*typed);
-    const float highest = cycles.gcyclelabel(kHighestStoredCycle).f();
-    if (v > highest || v < cycles.glowp.f())
-        return {false, "Quarter " + std::string(TrimBlanksAndTabs(text)) + " lies outside " +
-                           QuarterLabelText(cycles.glowp.f()) + " to " + QuarterLabelText(highest) + kept};
-    const std::optional<int> cycle = CycleOfTypedQuarter(cycles, v);
+    if (TrimBlanksAndTabs(text).empty()) return {};
+    const TypedQuarter typed = ReadTypedQuarter(
+        cycles, text, cycles.glowp.f(), cycles.gcyclelabel(kHighestStoredCycle).f(), cycles.gcurrentcycle);
+    if (!typed.v) return {false, typed.refused};
+    const std::optional<int> cycle = CycleOfTypedQuarter(cycles, *typed.v);
     // Only below 1.2, with a "LowP" set that low: at or below the first label no quarter is taken.
     if (!cycle)
-        return {false, "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " +
-                           CycleLabelText(cycles, 2) + ", the first quarter the period box takes" + kept};
+        return {false,
+                QuarterStaysText(cycles,
+                                 "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " +
+                                     CycleLabelText(cycles, 2) + ", the first quarter the period box takes",
+                                 cycles.gcurrentcycle)};
     SetCurrentCycle(model, *cycle);
-    return {true, TakenQuarterNote(cycles, text, v, *cycle)};
+    return {true, TakenQuarterNote(cycles, text, *typed.v, *cycle)};
 }
 
 bool MainCommands::FollowFileQuarter() {

@@ -312,49 +312,50 @@ void DecisionForm::QuarterBoxChanged(const std::string& text) {
     decYear = text;
     if (edit_.gdecyearlock) return;
     if (text.size() < 3) return;
-    // Only a text that is wholly a number names a quarter: "2.4x" is not 2.4.
-    const std::optional<double> typed = ReadTypedNumber(text);
-    const Single v = typed.value_or(ReadLeadingNumber(text));
-    if (typed && TakesQuarter(v)) {
-        if (const std::optional<int> c = CycleOfTypedQuarter(model_.cycles, v.f())) {
-            SwitchQuarter(*c);
-            // A value that is no quarter's label took the quarter before it: the box shows which.
-            if (const std::string note = TakenQuarterNote(model_.cycles, text, v.f(), *c); !note.empty())
-                ShowInfo(note, true);
-        }
+    const TypedQuarter typed = ReadQuarterBox(text);
+    if (!typed.v) {
+        KeepShownQuarter(typed.refused);
         return;
     }
-    // The box goes back to the quarter shown; the status line says why, as the main window does
-    // for a quarter it cannot take.
-    status = QuarterRefusal(text, v);
+    if (const std::optional<int> c = CycleOfTypedQuarter(model_.cycles, *typed.v)) {
+        SwitchQuarter(*c);
+        // A value that is no quarter's label took the quarter before it: the box shows which.
+        if (const std::string note = TakenQuarterNote(model_.cycles, text, *typed.v, *c); !note.empty())
+            ShowInfo(note, true);
+    }
+}
+
+void DecisionForm::QuarterBoxLeft() {
+    if (edit_.gdecyearlock || decYear == CycleText(ShownCycle())) return;
+    // A text left short of a quarter ("2.", "22") names none: the box shows the quarter the rows
+    // show again, and says why unless it was only emptied.
+    if (TrimBlanksAndTabs(decYear).empty()) {
+        PutBackShownQuarter();
+        return;
+    }
+    const TypedQuarter typed = ReadQuarterBox(decYear);
+    KeepShownQuarter(typed.v ? QuarterStaysText(model_.cycles, NoQuarterText(decYear), ShownCycle())
+                             : typed.refused);
+}
+
+TypedQuarter DecisionForm::ReadQuarterBox(const std::string& text) const {
+    // From "LowD" on, within the quarters the decision file holds: none before 1.1.
+    const float first = std::max(FirstRunLabel(model_.cycles).f(), model_.cycles.glowd.f());
+    return ReadTypedQuarter(model_.cycles, text, first, LastDecidedLabel(model_.cycles).f(), ShownCycle());
+}
+
+void DecisionForm::KeepShownQuarter(const std::string& why) {
+    // As the main window says of a quarter its period box cannot take.
+    status = why;
     statusKind_ = StatusKind::Refusal;
+    quarterSaid_ = why;
+    PutBackShownQuarter();
+}
+
+void DecisionForm::PutBackShownQuarter() {
     edit_.gdecyearlock = 1;
     decYear = CycleText(ShownCycle());
     edit_.gdecyearlock = 0;
-}
-
-bool DecisionForm::TakesQuarter(Single v) const {
-    // Within the quarters the decision file holds, and not before the first the teacher opened.
-    return v.f() >= FirstRunLabel(model_.cycles).f() && v.f() <= LastDecidedLabel(model_.cycles).f() &&
-           v.f() >= model_.cycles.glowd.f();
-}
-
-std::string DecisionForm::FirstEditedQuarterText() const {
-    for (int c = kFirstCycle; c <= kLastDecidedCycle; ++c)
-        if (TakesQuarter(model_.cycles.gcyclelabel(c))) return CycleText(c);
-    return QuarterLabelText(model_.cycles.glowd);
-}
-
-std::string DecisionForm::QuarterRefusal(const std::string& text, Single v) const {
-    const std::string kept = "; the quarter stays " + CycleText(ShownCycle());
-    std::string hint;
-    if (!ReadTypedNumber(text, &hint)) return NotAQuarterText(text, hint) + kept;
-    const std::string last = CycleText(kLastDecidedCycle);
-    if (v.f() > LastDecidedLabel(model_.cycles).f())
-        return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes after " + last +
-               ", the last quarter whose decisions the form edits" + kept;
-    return "Quarter " + std::string(TrimBlanksAndTabs(text)) + " comes before " + FirstEditedQuarterText() +
-           ", the first quarter whose decisions the form edits" + kept;
 }
 
 void DecisionForm::QuarterBoxFocused() {
@@ -485,6 +486,10 @@ bool DecisionForm::SaveAndReturn() {
 }
 
 void DecisionForm::RevertToSaved() {
+    // The quarter reverted is the one the rows show: a text left short of a quarter in the quarter
+    // box goes back to it first, and is told as when the box is left; the revert keeps that said.
+    QuarterBoxLeft();
+    const bool quarterTold = statusKind_ == StatusKind::Refusal && status == quarterSaid_;
     // A quarter box that holds no quarter of years 0..4 reverts the quarter shown.
     const double v = ReadLeadingNumber(decYear);
     const double year = std::floor(v);
@@ -497,6 +502,7 @@ void DecisionForm::RevertToSaved() {
     base_ = CopyDecisionImage(table_);
     ShowFileStatus(fileStatus_.gdecstatus);
     LoadShownQuarter();
+    if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
 }
 
 void DecisionForm::DiscardChanges() {

@@ -12,6 +12,7 @@
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "decisions/decision_table.h"
+#include "decisions/decision_validation.h"
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
 #include "state/model_state.h"
@@ -99,6 +100,10 @@ class DecisionForm {
     // A quarter typed into the quarter box: one the form edits is shown; another puts the box
     // back to the quarter shown and says why on the status line.
     void QuarterBoxChanged(const std::string& text);
+    // The focus left the quarter box: a text that is not the shown quarter's label (one typed
+    // short of a quarter, "2." or "22") goes back to it, and the status line says why, in the words
+    // of the main window's period box; an emptied box goes back without a word.
+    void QuarterBoxLeft();
     void QuarterBoxFocused();
     // "+" and "-" step the quarter and are not typed (keyAscii becomes 0); returns true for them.
     bool QuarterBoxKeyPress(int& keyAscii);
@@ -120,7 +125,8 @@ class DecisionForm {
     // "Save and &Return": as Save; true when the form may close.
     bool SaveAndReturn();
     // "Re&vert to Saved": reads the file again and shows the quarter of the quarter box; works
-    // whatever the boxes hold.
+    // whatever the boxes hold. A text left short of a quarter in the quarter box goes back to the
+    // quarter shown first, as when the box is left, and that quarter is reverted.
     void RevertToSaved();
     // "Discard Changes": shows the shown bank's decisions of the shown quarter as the file held
     // them at the last read or save, dropping what was typed since and what a bank or quarter
@@ -192,13 +198,12 @@ class DecisionForm {
     void ShowFileStatus(const std::string& text);
     void ShowInfo(const std::string& text, bool note);
     std::string CycleText(int cycle) const;
-    // Whether the quarter box takes a quarter that reads as v: from "LowD" to 4.4, and none before
-    // 1.1, the first the decision file holds.
-    bool TakesQuarter(Single v) const;
-    // The first quarter the quarter box takes, as it shows it.
-    std::string FirstEditedQuarterText() const;
-    // Why the quarter box does not take text, which reads as v.
-    std::string QuarterRefusal(const std::string& text, Single v) const;
+    // The quarter box's text read as both quarter boxes read a typed label: the quarters it
+    // takes lie from "LowD" on, and within those the decision file holds (1.1 to 4.4).
+    TypedQuarter ReadQuarterBox(const std::string& text) const;
+    // The quarter box goes back to the quarter shown, and the status line says why.
+    void KeepShownQuarter(const std::string& why);
+    void PutBackShownQuarter();
 
     DecisionFormModel model_;
     DecisionTable& table_;
@@ -218,6 +223,8 @@ class DecisionForm {
     // Each value box's text as last shown or accepted: a box holding another text is being typed
     // in, or holds a refused value.
     std::array<std::string, 256> acceptedText_{};
+    // What the status line last said of a text the quarter box did not take.
+    std::string quarterSaid_;
     // The image as the file held it at the last read or save: the blocks that differ from it are
     // this form's changes.
     DecisionImage base_;

@@ -243,8 +243,33 @@ std::optional<int> CycleOfTypedQuarter(const CycleState& cycles, float v) {
 
 std::string TakenQuarterNote(const CycleState& cycles, std::string_view typed, float v, int cycle) {
     if (cycles.gcyclelabel(cycle).f() == v) return "";
-    return "There is no Quarter " + std::string(TrimBlanksAndTabs(typed)) + "; Quarter " +
-           CycleLabelText(cycles, cycle) + " was taken";
+    return NoQuarterText(typed) + "; Quarter " + CycleLabelText(cycles, cycle) + " was taken";
+}
+
+std::string NoQuarterText(std::string_view typed) {
+    return "There is no Quarter " + std::string(TrimBlanksAndTabs(typed));
+}
+
+std::string QuarterStaysText(const CycleState& cycles, const std::string& why, int shown) {
+    return why + "; the quarter stays " + CycleLabelText(cycles, shown);
+}
+
+TypedQuarter ReadTypedQuarter(const CycleState& cycles, std::string_view typed, float first, float last,
+                              int shown) {
+    // Only a text that is wholly a number names a quarter: "2,3" is not 2 (which would pick 1.4).
+    std::string hint;
+    const std::optional<double> v = ReadTypedNumber(typed, &hint);
+    // A value beyond single precision is no quarter either (and must not be narrowed).
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e30)
+        return {std::nullopt, QuarterStaysText(cycles, NotAQuarterText(typed, hint), shown)};
+    const float label = static_cast<float>(*v);
+    if (label > last || label < first)
+        return {std::nullopt,
+                QuarterStaysText(cycles,
+                                 "Quarter " + std::string(TrimBlanksAndTabs(typed)) + " lies outside " +
+                                     QuarterLabelText(first) + " to " + QuarterLabelText(last),
+                                 shown)};
+    return {label, ""};
 }
 
 double OpenRowMaximum(const DecisionRow& row) {

@@ -48,6 +48,22 @@ std::optional<int> CycleOfTypedQuarter(const CycleState& cycles, float v);
 // What the box tells when the quarter taken for the typed text (read as v) is not the one typed:
 // "There is no Quarter 2.5; Quarter 2.4 was taken". "" when v is the quarter's own label.
 std::string TakenQuarterNote(const CycleState& cycles, std::string_view typed, float v, int cycle);
+// "There is no Quarter 3": a typed text that is no quarter's label.
+std::string NoQuarterText(std::string_view typed);
+// What a quarter box tells as it keeps the quarter it shows (cycle shown) instead of the typed
+// one: why, then "; the quarter stays 2.3".
+std::string QuarterStaysText(const CycleState& cycles, const std::string& why, int shown);
+// A label typed into either quarter box, read by the rule both follow: the value when the text is
+// wholly a number from first to last (both taken), or else why the box keeps the quarter shown, in
+// the words both use: "\"2,3\" is not a quarter (use a point for decimals); the quarter stays 2.3",
+// "Quarter 5.1 lies outside 2.2 to 4.4; the quarter stays 2.3". The caller tells an emptied box
+// from a refused one: a blank text is no number.
+struct TypedQuarter {
+    std::optional<float> v;
+    std::string refused;
+};
+TypedQuarter ReadTypedQuarter(const CycleState& cycles, std::string_view typed, float first, float last,
+                              int shown);
 
 // Whether the row shows its value with thousands grouped by commas ("###,###,##0"), and so takes
 // it back typed so.

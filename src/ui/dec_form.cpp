@@ -456,6 +456,15 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
                 QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
             }
             break;
+        case QEvent::FocusOut:
+            // Leaving the quarter box (by Tab or a click, not to another window or a question
+            // box, from which the teacher comes back to go on typing) ends the typing of a quarter.
+            if (w == decYear_) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    Run([this] { logic_->QuarterBoxLeft(); });
+            }
+            break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             if (const int row = BoxRow(w); row > 0) {

@@ -186,7 +186,8 @@ struct BothQuarterBoxes {
 };
 
 // The period box and the decision form's quarter box refuse a text that names no quarter in the
-// same words: what the teacher typed, without the blanks and tabs around it.
+// same words: what the teacher typed, without the blanks and tabs around it. The form's box says
+// so of a text too short to be read as it is typed ("2,") once the focus leaves it.
 TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
     BothQuarterBoxes both("period_box_form_words");
     Program& p = both.program;
@@ -199,6 +200,7 @@ TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
         {"\t2,3 ", "\"2,3\" is not a quarter (use a point for decimals)"},
         {"2.4x\t", "\"2.4x\" is not a quarter"},
         {" 2.4.1", "\"2.4.1\" is not a quarter"},
+        {"2,", "\"2,\" is not a quarter (use a point for decimals)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -206,7 +208,9 @@ TEST(PeriodBoxTest, TheDecisionFormRefusesATextThatIsNoQuarterInTheSameWords) {
         EXPECT_FALSE(p.commands.PeriodLeave(c.typed));
         EXPECT_EQ(p.commands.View().status, why);
         form.QuarterBoxChanged(c.typed);
+        form.QuarterBoxLeft();
         EXPECT_EQ(form.status, why);
+        EXPECT_EQ(form.decYear, "2.3");
     }
 }
 

@@ -531,17 +531,48 @@ TEST_F(DecisionFormTest, RevertReadsTheFileAgain) {
     EXPECT_EQ(double(parts->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 6) - 1)), double(Single(0.08)));
 }
 
-// A quarter box that holds no quarter reverts the quarter shown.
-TEST_F(DecisionFormTest, RevertWithoutAQuarterInTheBoxRevertsTheShownQuarter) {
-    for (const char* box : {"", "2.", "9.9", "-1", "2.0", "2.5"}) {
-        parts->model.gcurrentcycle = 7;
-        auto f = Open();
-        Enter(*f, 2, "9.5");
-        f->decYear = box;
-        f->RevertToSaved();
-        EXPECT_EQ(parts->decisions.gdecyear, 2) << box;
-        EXPECT_EQ(parts->decisions.gdecquarter, 3) << box;
-        EXPECT_EQ(f->boxes.DecBox(2), "8.25") << box;
+// A text left short of a quarter in the quarter box ("2.", "22", ".2": none is read while typed)
+// goes back to the quarter the rows show, as the focus leaves the box or Revert to Saved reads it,
+// and the status line says why, in the main window's words; an emptied box goes back without a
+// word. Revert reverts the quarter shown: ".2", which reads as the file's quarter 0.2, too.
+TEST_F(DecisionFormTest, AQuarterLeftShortGoesBackWhenLeftOrReverted) {
+    const std::string outside = " lies outside 2.2 to 4.4; the quarter stays 2.3";
+    const struct {
+        const char* box;
+        std::string said;
+    } cases[] = {
+        {"", ""},
+        {"2.3", ""},
+        {"2.", "Quarter 2." + outside},
+        {"22", "Quarter 22" + outside},
+        {".2", "Quarter .2" + outside},
+        {"9.9", "Quarter 9.9" + outside},
+        {"-1", "Quarter -1" + outside},
+        {"2.0", "Quarter 2.0" + outside},
+        {"3", "There is no Quarter 3; the quarter stays 2.3"},
+        {"4.", "There is no Quarter 4.; the quarter stays 2.3"},
+        {"2.5", "There is no Quarter 2.5; the quarter stays 2.3"},
+        {"2,", "\"2,\" is not a quarter (use a point for decimals); the quarter stays 2.3"},
+    };
+    for (const bool revert : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + (revert ? ", reverted" : ", left"));
+            parts->model.gcurrentcycle = 7;
+            auto f = Open();
+            Enter(*f, 2, "9.5");
+            f->decYear = c.box;
+            if (revert)
+                f->RevertToSaved();
+            else
+                f->QuarterBoxLeft();
+            EXPECT_EQ(f->decYear, "2.3");
+            EXPECT_EQ(parts->model.gcurrentcycle, 7);
+            EXPECT_EQ(parts->decisions.gdecyear, 2);
+            EXPECT_EQ(parts->decisions.gdecquarter, 3);
+            EXPECT_EQ(f->boxes.DecBox(2), revert ? "8.25" : "9.50");
+            EXPECT_EQ(f->status, c.said);
+            EXPECT_EQ(f->StatusIsError(), !c.said.empty());
+        }
     }
 }
 
@@ -1072,12 +1103,12 @@ TEST_F(DecisionFormTest, TheQuarterBoxSaysWhyItRefusesAQuarter) {
         const char* typed;
         std::string why;
     } cases[] = {
-        {2.2f, "2.1", "Quarter 2.1 comes before 2.2, the first quarter whose decisions the form edits"},
-        {2.2f, "1.3", "Quarter 1.3 comes before 2.2, the first quarter whose decisions the form edits"},
-        {2.1f, "1.4", "Quarter 1.4 comes before 2.1, the first quarter whose decisions the form edits"},
-        {2.2f, "5.1", "Quarter 5.1 comes after 4.4, the last quarter whose decisions the form edits"},
-        {2.2f, " 4.5", "Quarter 4.5 comes after 4.4, the last quarter whose decisions the form edits"},
-        {0.3f, "0.4", "Quarter 0.4 comes before 1.1, the first quarter whose decisions the form edits"},
+        {2.2f, "2.1", "Quarter 2.1 lies outside 2.2 to 4.4"},
+        {2.2f, "1.3", "Quarter 1.3 lies outside 2.2 to 4.4"},
+        {2.1f, "1.4", "Quarter 1.4 lies outside 2.1 to 4.4"},
+        {2.2f, "5.1", "Quarter 5.1 lies outside 2.2 to 4.4"},
+        {2.2f, " 4.5", "Quarter 4.5 lies outside 2.2 to 4.4"},
+        {0.3f, "0.4", "Quarter 0.4 lies outside 1.1 to 4.4"},
         {2.2f, "2,3", "\"2,3\" is not a quarter (use a point for decimals)"},
         {2.2f, "abc", "\"abc\" is not a quarter"},
         {2.2f, "2.4x", "\"2.4x\" is not a quarter"},

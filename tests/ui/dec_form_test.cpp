@@ -711,7 +711,7 @@ class DecFormTest : public QObject {
     }
 
     // A quarter the quarter box does not take: the box goes back to the quarter shown and the
-    // status line says why, naming the first quarter whose decisions the form edits.
+    // status line says why, naming the quarters the form edits, as the period box names its own.
     void quarterBoxSaysWhyItRefusesAQuarter() {
         gs->model.gcurrentcycle = 7;
         ui::DecForm f(*gs);
@@ -724,20 +724,79 @@ class DecFormTest : public QObject {
             QCOMPARE(year->text(), QString("2.3"));
             QCOMPARE(gs->model.gcurrentcycle, int16_t(7));
             QCOMPARE(f.statusLabel()->text(),
-                     QString("Quarter %1 comes before 2.2, the first quarter whose decisions the form edits; "
-                             "the quarter stays 2.3")
-                         .arg(typed));
+                     QString("Quarter %1 lies outside 2.2 to 4.4; the quarter stays 2.3").arg(typed));
             QVERIFY(f.statusLabel()->styleSheet().contains("rgb(192,0,0)"));
         }
         Grab(f, "dec_form_quarter_refused.png");
         year->selectAll();
         QTest::keyClicks(year, "5.1");
         QCOMPARE(year->text(), QString("2.3"));
-        QVERIFY(f.statusLabel()->text().startsWith("Quarter 5.1 comes after 4.4, the last quarter"));
+        QCOMPARE(f.statusLabel()->text(),
+                 QString("Quarter 5.1 lies outside 2.2 to 4.4; the quarter stays 2.3"));
         year->selectAll();
         QTest::keyClicks(year, "3.1");
         QCOMPARE(gs->model.gcurrentcycle, int16_t(9));
         QVERIFY(f.statusLabel()->text().isEmpty());
+    }
+
+    // A quarter typed short of one ("2.", "22", ".2") is taken nowhere as it is typed; as the focus
+    // leaves the box (Tab, a click on Revert to Saved) or Revert to Saved reads it (Alt+V), the box
+    // shows the quarter of the rows again and the status line says why; an emptied box goes back
+    // without a word. The rows stay those of 2.3 throughout: a revert never reads ".2" as 0.2.
+    void aQuarterLeftShortGoesBackAsTheFocusLeaves() {
+        ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
+        gs->decisions.gdecbuf(DecisionValueNumber(2, 3, 1, 6) - 1) = 0.0825;
+        QVERIFY(WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        gs->model.gcurrentcycle = 7;
+        const QString outside = "Quarter %1 lies outside 2.2 to 4.4; the quarter stays 2.3";
+        const struct {
+            const char* typed;
+            const char* route;
+            QString said;
+        } cases[] = {
+            {"2.", "Tab", outside.arg("2.")},
+            {"22", "Tab", outside.arg("22")},
+            {".2", "Tab", outside.arg(".2")},
+            {"3", "Tab", "There is no Quarter 3; the quarter stays 2.3"},
+            {"", "Tab", ""},
+            {"9.9", "Tab", outside.arg("9.9")},
+            {"0.2", "Tab", outside.arg("0.2")},
+            {".2", "click on Revert to Saved", outside.arg(".2")},
+            {".2", "Alt+V", outside.arg(".2")},
+            {"2.", "Alt+V", outside.arg("2.")},
+        };
+        for (const auto& c : cases) {
+            const QString what = QString("%1 then %2").arg(c.typed, c.route);
+            ui::DecForm f(*gs);
+            Show(f);
+            QWindow* window = f.windowHandle();
+            Click(f, f.quarterBox());
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            if (std::string(c.typed).empty()) QTest::keyClick(window, Qt::Key_Backspace);
+            for (const char* k = c.typed; *k; ++k) QTest::keyClick(window, *k);
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(7));
+            const std::string route = c.route;
+            if (route == "Tab") {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget() == f.revertButton(), qPrintable(what));
+            } else if (route == "Alt+V") {
+                QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+                QTest::qWait(100);  // an access key clicks a moment later
+                QVERIFY2(QApplication::focusWidget() == f.quarterBox(), qPrintable(what));
+            } else {
+                Click(f, f.revertButton());
+            }
+            QVERIFY2(f.quarterBox()->text() == "2.3", qPrintable(what + ": " + f.quarterBox()->text()));
+            QVERIFY2(f.statusLabel()->text() == c.said, qPrintable(what + ": " + f.statusLabel()->text()));
+            QVERIFY2(f.statusLabel()->styleSheet().contains("rgb(192,0,0)") == !c.said.isEmpty(),
+                     qPrintable(what));
+            QCOMPARE(gs->model.gcurrentcycle, int16_t(7));
+            QCOMPARE(gs->decisions.gdecyear, int16_t(2));
+            QCOMPARE(gs->decisions.gdecquarter, int16_t(3));
+            QVERIFY2(f.valueBox(2)->text() == "8.25", qPrintable(what + ": " + f.valueBox(2)->text()));
+            if (route == "Alt+V" && std::string(c.typed) == "2.") Grab(f, "dec_form_quarter_left_short.png");
+        }
     }
 
     // Discard Changes at a bank and quarter with nothing unsaved asks nothing, drops nothing and
