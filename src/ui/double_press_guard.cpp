@@ -83,10 +83,14 @@ class RepeatedPressGuard : public QObject {
                 Seen(press);
                 return false;
             }
+            // A modal window opening is the command of the press that opened it, whatever the
+            // route: not only a button, but also Escape or the close box asking before changes are
+            // lost; the second Escape of a double tap must not answer that question at once.
             // A modal window closing is a command of its own, whatever closed it (a message box's
             // answer, Escape, its OK, its close box): the press that closed it, made again at
             // once, must not reach the window behind (a second Escape would close that too, a
             // second Space on a print that found nothing would print again).
+            case QEvent::Show:
             case QEvent::Hide:
                 if (const auto* dialog = qobject_cast<QDialog*>(watched);
                     dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal)

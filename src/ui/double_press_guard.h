@@ -16,8 +16,10 @@ namespace tlx::ui {
 // within QApplication::doubleClickInterval() of the first press, timed by the window system. The
 // same press later acts as any other, and so does every other press, also one typed while the
 // command worked: it acts after the command, in the order typed. A command the program starts by
-// itself, with no press behind it, holds nothing back. A modal window closing (a message box
-// answered, a chooser closed) is such a command of its own, whatever closed it.
+// itself, with no press behind it, holds nothing back. A modal window opening is the command of
+// the press that opened it, whatever the route (Escape asking before changes are lost too), and a
+// modal window closing (a message box answered, a chooser closed) is such a command of its own,
+// whatever closed it.
 void CommandStarts();
 // Each click of these buttons starts a command, as CommandStarts says, before the button's own
 // handlers run.

@@ -1410,7 +1410,10 @@ class DecFormTest : public QObject {
             TypeInto(f, f.valueBox(64), "12");
             QTest::keyClick(f.valueBox(64), Qt::Key_Return);
             test::MessageBoxAnswer answer;
-            answer.NextKey(c.key, c.modifiers);
+            // Escape at once after the Escape that asked would be its repeat, held back.
+            answer.NextKey(
+                c.key, c.modifiers,
+                !c.revert && c.key == Qt::Key_Escape ? QApplication::doubleClickInterval() + 50 : 0);
             if (c.revert)
                 Click(f, f.revertButton());
             else
@@ -1424,6 +1427,29 @@ class DecFormTest : public QObject {
                 QVERIFY2((FileBytes() != before) == (c.answer == QMessageBox::Save), qPrintable(what));
             }
             QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        }
+    }
+
+    // Escape typed twice with changes not saved asks once: the second Escape of the double tap,
+    // 60 or 250 milliseconds after the first, is its repeat and does not answer the question with
+    // Cancel; typed later, it does, and the form stays open with its changes.
+    void escapeTwiceKeepsTheCloseQuestionOpen() {
+        for (const int gap : {60, 250}) {
+            const std::string before = FileBytes();
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(64), "12");
+            QTest::keyClick(f.valueBox(64), Qt::Key_Return);
+            test::WaitPastDoubleClickInterval();
+            test::KeyRepeatedOnQuestion twice(Qt::Key_Escape, gap);
+            QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+            QVERIFY(twice.asked);
+            QVERIFY2(twice.text.startsWith("Changes not saved: Bank 1 in 2.2"), qPrintable(twice.text));
+            QVERIFY2(twice.stayedOpen, qPrintable(QString("Escape %1 ms later").arg(gap)));
+            QVERIFY(twice.answeredLater);
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.valueBox(64)->text(), QString("12"));
+            QVERIFY(FileBytes() == before);
         }
     }
 

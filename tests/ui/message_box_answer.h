@@ -13,6 +13,8 @@
 #include <QtTest/QtTest>
 #include <utility>
 
+#include "double_press.h"
+
 namespace tlx::test {
 
 // How many answers are waiting for a box: while one is, a box is someone's to answer.
@@ -29,6 +31,7 @@ struct MessageBoxAnswer {
     // none; the box is then closed, so that the test goes on to fail on what it checks).
     int key = 0;
     Qt::KeyboardModifiers modifiers;
+    int pause = 0;
     QMessageBox::StandardButton chosen = QMessageBox::NoButton;
     QTimer poll;
     explicit MessageBoxAnswer(QString pictureName = "question.png") : picture(std::move(pictureName)) {
@@ -47,6 +50,8 @@ struct MessageBoxAnswer {
             }
             // The key goes to the box's window, as the window system delivers it.
             QPointer<QMessageBox> open(box);
+            if (pause > 0) QTest::qWait(pause);
+            if (!open) return;
             const QMetaObject::Connection seen =
                 QObject::connect(box, &QMessageBox::buttonClicked,
                                  [this, box](QAbstractButton* b) { chosen = box->standardButton(b); });
@@ -65,9 +70,12 @@ struct MessageBoxAnswer {
         key = 0;
         Arm();
     }
-    void NextKey(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    // The key is typed as soon as the box shows, or pauseMs milliseconds later: the key that
+    // asked the question, typed again at once, would be its repeat, held back.
+    void NextKey(int k, Qt::KeyboardModifiers m = Qt::NoModifier, int pauseMs = 0) {
         key = k;
         modifiers = m;
+        pause = pauseMs;
         chosen = QMessageBox::NoButton;
         Arm();
     }
@@ -82,6 +90,54 @@ struct MessageBoxAnswer {
         poll.stop();
     }
     QString picture;
+};
+
+// The key that asked a question (Escape on a window with changes not saved), typed again on the
+// question box as the second half of a double tap, afterMs milliseconds after the first press
+// (made just after this is made), through the window as the window system delivers it; then,
+// past the double-click interval, typed once more. Keeps whether the box was asked, stayed open
+// after the repeat, and was answered by the later key.
+struct KeyRepeatedOnQuestion {
+    bool asked = false, stayedOpen = false, answeredLater = false;
+    QString text;
+    QTimer poll;
+    QElapsedTimer since;
+    KeyRepeatedOnQuestion(Qt::Key key, int afterMs) {
+        since.start();
+        ++ArmedAnswers();
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [this, key, afterMs] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Disarm();
+            asked = true;
+            text = box->text();
+            QPointer<QMessageBox> open(box);
+            {
+                const LongDoubleClickInterval slowBuild;
+                if (const qint64 wait = afterMs - since.elapsed(); wait > 0) QTest::qWait(int(wait));
+                QTest::keyClick(box->windowHandle(), key);
+                QTest::qWait(100);  // an access key clicks a moment later
+            }
+            stayedOpen = open && open->isVisible();
+            if (!stayedOpen) return;
+            WaitPastDoubleClickInterval();
+            QTest::keyClick(open->windowHandle(), key);
+            for (int i = 0; i < 50 && open && open->isVisible(); ++i) QTest::qWait(10);
+            answeredLater = !open || !open->isVisible();
+            if (open && open->isVisible()) open->done(-1);
+        });
+        poll.start();
+    }
+    ~KeyRepeatedOnQuestion() { Disarm(); }
+    KeyRepeatedOnQuestion(const KeyRepeatedOnQuestion&) = delete;
+    KeyRepeatedOnQuestion& operator=(const KeyRepeatedOnQuestion&) = delete;
+
+  private:
+    void Disarm() {
+        if (poll.isActive()) --ArmedAnswers();
+        poll.stop();
+    }
 };
 
 // Watches for a message box that no answer waits for: a test that meets one would else wait for

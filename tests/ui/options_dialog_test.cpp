@@ -638,7 +638,9 @@ class OptionsDialogTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             d.profBox()->setText("Dr Keys");
             test::MessageBoxAnswer answer;
-            answer.NextKey(c.key, c.modifiers);
+            // Escape at once after the Escape that asked would be its repeat, held back.
+            answer.NextKey(c.key, c.modifiers,
+                           c.key == Qt::Key_Escape ? QApplication::doubleClickInterval() + 50 : 0);
             QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
             QCOMPARE(answer.asked, 1);
             QVERIFY2(answer.chosen == c.answer, qPrintable(what));
@@ -646,6 +648,32 @@ class OptionsDialogTest : public QObject {
             QCOMPARE(p.Key("DATA01", "Instructor"),
                      std::string(c.answer == QMessageBox::Save ? "Dr Keys" : ""));
             if (d.isVisible()) d.Cancel();
+        }
+    }
+
+    // Escape typed twice with a change not saved asks once: the second Escape of the double tap,
+    // 60 or 250 milliseconds after the first, is its repeat and does not answer the question with
+    // Cancel; typed later, it does, and the options stay open with the change.
+    void escapeTwiceKeepsTheCloseQuestionOpen() {
+        test::UiProgram p;
+        Open(p);
+        const std::string before = FileText(p.Ini());
+        for (const int gap : {60, 250}) {
+            Parms d(*p.gs, &p.profile);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.economyButton(3)->setChecked(true);
+            test::WaitPastDoubleClickInterval();
+            test::KeyRepeatedOnQuestion twice(Qt::Key_Escape, gap);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+            QVERIFY(twice.asked);
+            QVERIFY2(twice.text.startsWith("Changes not saved: Choose an Economy"), qPrintable(twice.text));
+            QVERIFY2(twice.stayedOpen, qPrintable(QString("Escape %1 ms later").arg(gap)));
+            QVERIFY(twice.answeredLater);
+            QVERIFY(d.isVisible());
+            QVERIFY(d.economyButton(3)->isChecked());
+            QCOMPARE(FileText(p.Ini()), before);
+            d.Cancel();
         }
     }
 
