@@ -9,6 +9,7 @@
 #include "commands/game_state.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
+#include "platform/in_place_copy.h"
 #include "platform/program_info.h"
 
 namespace tlx {
@@ -72,6 +73,11 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
         return alone;
     }
     return text + "; " + note;
+}
+
+const MainView& MainCommands::View() const {
+    for (const std::string& note : TakeInPlaceNotes()) view_.status = WithNote(view_.status, note);
+    return view_;
 }
 
 bool MainCommands::HasGame() const {

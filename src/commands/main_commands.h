@@ -87,7 +87,10 @@ class MainCommands : private NewGameHost {
     // default printer are read from it with each game's settings.
     MainCommands(GameState& gs, MainWindowHost& host, const SystemPrinterProfile* printers = nullptr);
 
-    const MainView& View() const { return view_; }
+    // What the window shows. What a save found of a save that was cut off before it (what it held
+    // kept aside as "<name>.cut-off", or a copy it could not finish) goes on the status line here,
+    // whichever command saved and whichever file it wrote, once (TakeInPlaceNotes).
+    const MainView& View() const;
 
     // A game is selected: the commands that act on a game may run.
     bool HasGame() const;
@@ -194,7 +197,7 @@ class MainCommands : private NewGameHost {
     GameState& gs_;
     MainWindowHost& host_;
     const SystemPrinterProfile* printers_;
-    MainView view_;
+    mutable MainView view_;  // mutable: View() adds the notes of the saves made since it was last read
     bool running_ = false;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
