@@ -8,12 +8,14 @@ set -euo pipefail
 
 # Compiler and build tools, Qt's development files (with moc and the OpenGL headers its CMake
 # files look for), the display plugins the windows open on (X, and Wayland without XWayland), and
-# the fonts of the printed reports.
+# the fonts of the printed reports, and the X connection's headers (keys held for a window that
+# opens).
 program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
-         fonts-liberation2 fonts-dejavu-core)
+         fonts-liberation2 fonts-dejavu-core libxcb1-dev)
 # GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
-# printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face.
-tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35)
+# printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face,
+# an X server of the test's own and xdotool for the keys typed through the window system.
+tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35 xvfb xdotool)
 
 set_name=${1:-tests}
 case "$set_name" in

@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <cstdlib>
 
+#include "ui/early_modal_keys.h"
 #include "ui/keyboard_rules.h"
 
 namespace tlx::ui {
@@ -192,6 +193,9 @@ void WatchPresses() {
     guard->setParent(app);
     app->installEventFilter(guard);
     PressGuard() = guard;
+    // Keys typed while a modal window waits for the keyboard reach the guard, in the order typed,
+    // once it has it.
+    HandEarlyKeysToModalWindows();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/tone.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
+#include "ui_test_game.h"
 
 using namespace tlx;
 
@@ -91,15 +92,7 @@ class DecFormTest : public QObject {
   private slots:
     void init() {
         test::ForgetEarlierPresses();
-        gs = MakeGameState();
-        InitPeriodTables(gs->model);
-        LoadEconomy(gs->model, 1);
-        gs->settings.gdatadir = dir.path().toStdString() + "/";
-        gs->catalogue.ggamenumber = 3;
-        gs->settings.ggamename1 = "Monday Section";
-        gs->model.ggamebanks = gs->model.gnumberofbanks = 2;
-        gs->model.glowd = 2.2;
-        gs->model.gcurrentcycle = 6;
+        gs = test::DecisionFormGame(dir);
         QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
         tones = 0;
         sink = std::make_unique<ScopedToneSink>([this](int hz, int ms) {

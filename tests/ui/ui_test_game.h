@@ -15,6 +15,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
+#include "state/economy.h"
 #include "state/period_tables.h"
 #include "ui/main_window.h"
 
@@ -80,6 +81,21 @@ inline void WriteGame(const UiProgram& p, int cycle, int decidedThrough) {
         StoreBankDecisions(gs->decisions, gs->model.d, 1, year, quarter);
     }
     WriteDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 1);
+}
+
+// The decision form's game: game 3 of two banks in the folder, at quarter 2.2 with a new decision
+// file, in economy 1.
+inline std::unique_ptr<GameState> DecisionFormGame(const QTemporaryDir& dir) {
+    auto gs = MakeGameState();
+    InitPeriodTables(gs->model);
+    LoadEconomy(gs->model, 1);
+    gs->settings.gdatadir = dir.path().toStdString() + "/";
+    gs->catalogue.ggamenumber = 3;
+    gs->settings.ggamename1 = "Monday Section";
+    gs->model.ggamebanks = gs->model.gnumberofbanks = 2;
+    gs->model.glowd = 2.2;
+    gs->model.gcurrentcycle = 6;
+    return gs;
 }
 
 }  // namespace tlx::test

@@ -1,0 +1,173 @@
+// Keys typed before a modal window has the keyboard: taken one at a time, each after the one
+// before has acted, and sent through the X server to the window that has the keyboard by then.
+#include "ui/early_modal_keys.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <array>
+#include <cstring>
+#include <deque>
+
+namespace tlx::ui {
+
+namespace {
+
+// A key press or release as the X server delivers it.
+struct Key {
+    std::array<char, 32> bytes;
+    bool press() const { return (bytes[0] & 0x7f) == XCB_KEY_PRESS; }
+    xcb_key_press_event_t event() const {
+        xcb_key_press_event_t e;
+        std::memcpy(&e, bytes.data(), sizeof e);
+        return e;
+    }
+    // The same key as the server sends it back: with the sent flag and a sequence number of its
+    // own.
+    bool operator==(const Key& back) const {
+        return (bytes[0] & 0x7f) == (back.bytes[0] & 0x7f) && bytes[1] == back.bytes[1] &&
+               std::memcmp(bytes.data() + 4, back.bytes.data() + 4, bytes.size() - 4) == 0;
+    }
+};
+static_assert(sizeof(xcb_key_press_event_t) == sizeof(Key::bytes));
+
+class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit EarlyModalKeys(xcb_connection_t* connection) : connection_(connection) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::Pump);
+        stall_.setSingleShot(true);
+        stall_.setInterval(100);
+        connect(&stall_, &QTimer::timeout, this, [this] {
+            given_.clear();
+            Pump();
+        });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        Key key;
+        std::memcpy(key.bytes.data(), event, key.bytes.size());
+        const bool sentByAClient = event->response_type & 0x80;
+        if (sentByAClient && (sent_.empty() || !(sent_.front() == key))) return false;  // another program's
+        if (sentByAClient) sent_.pop_front();
+        QWindow* window = WindowOf(key.event().event);
+        if (!window) return false;  // not a window of the toolkit's: its own business
+        if (Takes(window) && (sentByAClient || Idle())) {
+            Give(key);
+            return false;
+        }
+        // Waits for the keys before it to act; one of ours back from the server waits first.
+        if (sentByAClient)
+            waiting_.push_front(key);
+        else
+            waiting_.push_back(key);
+        return true;
+    }
+
+  protected:
+    // A key given to the toolkit has reached it: the next one may follow once it has acted.
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (given_.empty() ||
+            (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const xcb_key_press_event_t first = given_.front().event();
+        if (key->nativeScanCode() != first.detail || key->timestamp() != first.time ||
+            given_.front().press() != (t != QEvent::KeyRelease))
+            return false;
+        given_.pop_front();
+        if (given_.empty()) {
+            stall_.stop();
+            QTimer::singleShot(0, this, &EarlyModalKeys::Pump);
+        }
+        return false;
+    }
+
+  private:
+    bool Idle() const { return waiting_.empty() && sent_.empty() && given_.empty(); }
+
+    void Give(const Key& key) {
+        given_.push_back(key);
+        stall_.start();
+    }
+
+    // Sends the next waiting key to the window that has the keyboard now, when one has; an
+    // autorepeat's release goes with its press, so that the toolkit sees them as one.
+    void Pump() {
+        if (waiting_.empty() || !sent_.empty() || !given_.empty()) return;
+        QWindow* to = WindowOf(waiting_.front().event().event);
+        if (!to || !Takes(to)) to = QGuiApplication::focusWindow();
+        if (!to || !Takes(to)) return;
+        const xcb_window_t target = static_cast<xcb_window_t>(to->winId());
+        int count = 1;
+        if (waiting_.size() > 1 && !waiting_[0].press() && waiting_[1].press() &&
+            waiting_[0].event().time == waiting_[1].event().time &&
+            waiting_[0].event().detail == waiting_[1].event().detail)
+            count = 2;
+        for (int i = 0; i < count; ++i) {
+            xcb_key_press_event_t event = waiting_.front().event();
+            waiting_.pop_front();
+            event.event = target;
+            event.child = XCB_NONE;
+            Key key;
+            std::memcpy(key.bytes.data(), &event, sizeof event);
+            // With no event mask the server hands the event to the client that made the window:
+            // this program.
+            xcb_send_event(connection_, false, target, XCB_EVENT_MASK_NO_EVENT, key.bytes.data());
+            sent_.push_back(key);
+        }
+        xcb_flush(connection_);
+    }
+
+    // Whether the toolkit gives this window its keys: shown and not blocked by a modal window.
+    static bool Takes(QWindow* window) {
+        if (!window->isVisible()) return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || modal == window) return true;
+        if (modal->modality() == Qt::WindowModal)
+            return !window->isAncestorOf(modal, QWindow::IncludeTransients);
+        return modal->isAncestorOf(window, QWindow::IncludeTransients);
+    }
+
+    static QWindow* WindowOf(xcb_window_t id) {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return w;
+        return nullptr;
+    }
+
+    xcb_connection_t* connection_;
+    // Keys not given to the toolkit yet, in the order typed.
+    std::deque<Key> waiting_;
+    // Keys sent to this program through the server, not back yet.
+    std::deque<Key> sent_;
+    // Keys given to the toolkit, not seen by the windows yet; one the toolkit takes in by itself
+    // (a dead key) lets the next follow after a while.
+    std::deque<Key> given_;
+    QTimer stall_;
+};
+
+}  // namespace
+
+void HandEarlyKeysToModalWindows() {
+    auto* app = qGuiApp;
+    if (!app) return;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    auto* keys = new EarlyModalKeys(x11->connection());
+    keys->setParent(app);
+    app->installNativeEventFilter(keys);
+    app->installEventFilter(keys);
+}
+
+}  // namespace tlx::ui
