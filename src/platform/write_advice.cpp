@@ -52,16 +52,23 @@ std::string WriteCommandAdvice(const std::string& path) {
         command +=
             (command.empty() ? "" : " && ") + std::string(folder ? "chmod g+ws " : "chmod g+w ") + quoted;
     // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
-    // which shuts the colleague out of the next one too.
+    // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
+    // or the administrator's, not the file owner's.
+    std::string folderCommand;
     if (!folder) {
         const std::filesystem::path dir = std::filesystem::path(path).parent_path();
         struct stat d {};
         if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID))
-            command += " && chmod g+s " + ShellQuoted(dir.empty() ? "." : dir.string());
+            folderCommand =
+                "; " +
+                (d.st_uid == 0 ? std::string("the administrator")
+                               : "the folder's owner " + AccountName(d.st_uid) + " or the administrator") +
+                " can keep the folder's new files in that group with: chmod g+s " +
+                ShellQuoted(dir.empty() ? "." : dir.string());
     }
     if (command.empty()) return "";
     return "; its owner " + AccountName(st.st_uid) +
-           " or the administrator can let this user write it with: " + command;
+           " or the administrator can let this user write it with: " + command + folderCommand;
 }
 
 // What to do about a file this user may not write in a folder that may be written: the folder

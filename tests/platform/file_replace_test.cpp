@@ -675,7 +675,13 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
     };
     const Case cases[] = {
         {"A's own group, in a folder without set-group-ID", 0775, 0, t.a.gid, 0664,
-         "chgrp tlxclass FILE && chmod g+s DIR"},
+         "chgrp tlxclass FILE; the administrator can keep the folder's new files in that group with: chmod "
+         "g+s "
+         "DIR"},
+        {"A's own group, in B's folder without set-group-ID", 0775, t.b.uid, t.a.gid, 0664,
+         "chgrp tlxclass FILE; the folder's owner tlxteachb or the administrator can keep the folder's new "
+         "files "
+         "in that group with: chmod g+s DIR"},
         {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664, "chgrp tlxclass FILE"},
         {"the group may not write it", 02775, 0, t.classGroup, 0644, "chmod g+w FILE"},
         {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664, "chgrp tlxclass DIR && chmod g+ws DIR"},
@@ -683,7 +689,7 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto dir = test::ScratchDir("refusal command");
-        test::Share(dir, c.folderOwner, c.folderOwner == 0 ? t.classGroup : t.a.gid, c.folderMode);
+        test::Share(dir, c.folderOwner, c.folderOwner == t.a.uid ? t.a.gid : t.classGroup, c.folderMode);
         const auto file = dir / "GAMEINI.TLX";
         WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
         test::Share(file, t.a.uid, c.fileGroup, c.fileMode);
