@@ -30,8 +30,9 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell
 // (chmod g+w, chgrp to the group this user shares with the owner); for a file whose folder would
 // give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
-// administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such command would help (a
-// read-only disk, this user's own file, an owner the system does not know) or path cannot be read.
+// administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such
+// command would help (a read-only disk, this user's own file, an owner the system does not know) or path
+// cannot be read.
 std::string WriteCommandAdvice(const std::string& path);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and
