@@ -13,6 +13,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
+#include "platform/write_advice.h"
 #include "state/economy.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
@@ -419,9 +420,11 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     if (plan.changes.empty()) return true;
     const OptionsSaveOutcome saved = SaveOptionChanges(settings, session.stored, plan.changes);
     if (!saved.saved) {
+        // The command that would let this user write the file is said last, where it can be copied.
+        const WriteCommands refusal = TakeWriteCommands(saved.error, {settings.ginifile});
         if (message)
-            *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
-                       "); nothing was saved.";
+            *message = "Could not write the settings file " + settings.ginifile + " (" + refusal.text +
+                       "); nothing was saved" + (refusal.advice.empty() ? "." : refusal.advice);
         return false;
     }
 

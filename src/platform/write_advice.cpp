@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/accounts.h"
 #include "platform/program_info.h"
@@ -24,51 +27,159 @@ std::string ShellQuoted(const std::string& path) {
     return quoted + "'";
 }
 
-std::string WriteCommandAdvice(const std::string& path) {
+namespace {
+
+// What would let this user write one file or folder that its owner, group or mode refuse.
+struct WriteFix {
+    uid_t owner = 0;
+    std::string chgrp;         // "chgrp <the shared group>", or empty
+    std::string chmod;         // "chmod g+w" (a file), "chmod g+ws" (a folder), or empty
+    std::string joinGroup;     // the group only the administrator can put this user in, or empty
+    std::string folderClause;  // "; <who> can keep the folder's new files in that group with: ..."
+};
+
+// The fix for path, or none where no command would help.
+std::optional<WriteFix> FixFor(const std::string& path) {
     struct stat st {};
     // Root's files and folders are the system's, not a colleague's: no command for them.
     if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0 || st.st_uid == 0)
-        return "";
+        return std::nullopt;
     const bool folder = S_ISDIR(st.st_mode);
-    const std::string quoted = ShellQuoted(path);
+    WriteFix fix;
+    fix.owner = st.st_uid;
     // A group this user may write through: the file's own, when this user is in it, else one this
     // user shares with the owner (the class's), which the file is given.
-    std::string command;
     gid_t group = st.st_gid;
     if (!InGroup(st.st_gid)) {
         const std::optional<gid_t> shared = GroupSharedWith(st.st_uid);
         if (!shared) {
             // Only the administrator can help: by putting this user in the file's group.
-            const std::string self = AccountName(::geteuid());
-            if (self == std::to_string(::geteuid())) return "";
-            return "; the administrator can let this user write it with: usermod -a -G " +
-                   GroupName(st.st_gid) + " " + self + " (this user then logs in again)";
+            if (AccountName(::geteuid()) == std::to_string(::geteuid())) return std::nullopt;
+            fix.joinGroup = GroupName(st.st_gid);
+            return fix;
         }
         group = *shared;
-        command = "chgrp " + GroupName(group) + " " + quoted;
+        fix.chgrp = "chgrp " + GroupName(group);
     }
     const mode_t needed = folder ? (S_IWGRP | S_ISGID) : S_IWGRP;
-    if ((st.st_mode & needed) != needed)
-        command +=
-            (command.empty() ? "" : " && ") + std::string(folder ? "chmod g+ws " : "chmod g+w ") + quoted;
+    if ((st.st_mode & needed) != needed) fix.chmod = folder ? "chmod g+ws" : "chmod g+w";
+    if (fix.chgrp.empty() && fix.chmod.empty()) return std::nullopt;
     // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
     // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
     // or the administrator's, not the file owner's.
-    std::string folderCommand;
     if (!folder) {
         const std::filesystem::path dir = std::filesystem::path(path).parent_path();
         struct stat d {};
         if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID))
-            folderCommand =
+            fix.folderClause =
                 "; " +
                 (d.st_uid == 0 ? std::string("the administrator")
                                : "the folder's owner " + AccountName(d.st_uid) + " or the administrator") +
                 " can keep the folder's new files in that group with: chmod g+s " +
                 ShellQuoted(dir.empty() ? "." : dir.string());
     }
-    if (command.empty()) return "";
-    return "; its owner " + AccountName(st.st_uid) +
-           " or the administrator can let this user write it with: " + command + folderCommand;
+    return fix;
+}
+
+// Adds value to list unless it is there already.
+template <typename T>
+void AddOnce(std::vector<T>& list, const T& value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+}  // namespace
+
+std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
+    // Each owner changes only their own files: one command line an owner, each of its commands
+    // over every file that needs it, the group first, then the mode.
+    struct OwnerCommands {
+        uid_t owner;
+        std::vector<std::pair<std::string, std::vector<std::string>>> commands;
+        size_t paths = 0;
+    };
+    std::vector<OwnerCommands> owners;
+    std::vector<std::string> joinGroups;
+    size_t joinPaths = 0;
+    std::vector<std::string> folderClauses;
+    std::vector<std::string> seen;
+    for (const std::string& path : paths) {
+        if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+        seen.push_back(path);
+        const std::optional<WriteFix> fix = FixFor(path);
+        if (!fix) continue;
+        if (!fix->joinGroup.empty()) {
+            AddOnce(joinGroups, fix->joinGroup);
+            ++joinPaths;
+            continue;
+        }
+        auto owner = std::find_if(owners.begin(), owners.end(),
+                                  [&](const OwnerCommands& o) { return o.owner == fix->owner; });
+        if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
+        ++owner->paths;
+        for (const std::string* command : {&fix->chgrp, &fix->chmod}) {
+            if (command->empty()) continue;
+            auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
+                                   [&](const auto& c) { return c.first == *command; });
+            if (it == owner->commands.end())
+                // A change of group goes before any change of mode.
+                it = owner->commands.insert(
+                    command == &fix->chgrp ? owner->commands.begin() : owner->commands.end(), {*command, {}});
+            it->second.push_back(ShellQuoted(path));
+        }
+        if (!fix->folderClause.empty()) AddOnce(folderClauses, fix->folderClause);
+    }
+    std::string advice;
+    for (const OwnerCommands& o : owners) {
+        const bool several = o.paths > 1;
+        advice += std::string(several ? "; their owner " : "; its owner ") + AccountName(o.owner) +
+                  " or the administrator can let this user write " + (several ? "them" : "it") + " with: ";
+        for (size_t i = 0; i < o.commands.size(); ++i) {
+            advice += (i ? " && " : "") + o.commands[i].first;
+            for (const std::string& quoted : o.commands[i].second) advice += " " + quoted;
+        }
+    }
+    if (!joinGroups.empty()) {
+        std::string groups;
+        for (const std::string& g : joinGroups) groups += (groups.empty() ? "" : ",") + g;
+        advice += std::string("; the administrator can let this user write ") +
+                  (joinPaths > 1 ? "them" : "it") + " with: usermod -a -G " + groups + " " +
+                  AccountName(::geteuid()) + " (this user then logs in again)";
+    }
+    for (const std::string& clause : folderClauses) advice += clause;
+    return advice;
+}
+
+std::string WriteCommandAdvice(const std::string& path) {
+    return WriteCommandAdvice(std::vector<std::string>{path});
+}
+
+namespace {
+
+// What the refusals to write files may be about: each file there that this user may not write,
+// and each folder this user may not write in.
+std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        const std::filesystem::path path(file);
+        const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
+        if (::access(dir.c_str(), W_OK) != 0) paths.push_back(dir);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec) && ::access(file.c_str(), W_OK) != 0)
+            paths.push_back(file);
+    }
+    return paths;
+}
+
+}  // namespace
+
+WriteCommands TakeWriteCommands(std::string text, const std::vector<std::string>& files) {
+    const std::vector<std::string> paths = RefusedPaths(files);
+    for (const std::string& path : paths) {
+        const std::string one = WriteCommandAdvice(path);
+        if (one.empty()) continue;
+        for (size_t at; (at = text.find(one)) != std::string::npos;) text.erase(at, one.size());
+    }
+    return {std::move(text), WriteCommandAdvice(paths)};
 }
 
 // What to do about a file this user may not write in a folder that may be written: the folder

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tlx {
 
@@ -34,6 +35,23 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
 // command would help (a read-only disk, this user's own file, an owner the system does not know) or path
 // cannot be read.
 std::string WriteCommandAdvice(const std::string& path);
+
+// The same for several files (and folders), in one line however many they are: each owner's
+// commands, each over every path it needs, "; their owner <who> or the administrator can let this
+// user write them with: chgrp <group> 'f1' 'f2' && chmod g+w 'f1' 'f3'" (it and its for one path),
+// an owner after another; the administrator's usermod for the groups only the administrator can
+// give; each folder's chmod g+s once. Empty when no command would help any of them.
+std::string WriteCommandAdvice(const std::vector<std::string>& paths);
+
+// A refusal to write files: its text with the command WriteCommandAdvice gives for any one of
+// them (or its folder) taken out, and the one line of commands that lets this user write every one
+// of them that this user may not write, and every folder of theirs this user may not write in, to be
+// said once, last.
+struct WriteCommands {
+    std::string text;
+    std::string advice;  // WriteCommandAdvice of the files and folders refused
+};
+WriteCommands TakeWriteCommands(std::string text, const std::vector<std::string>& files);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and
 // "/._-+,:@%".

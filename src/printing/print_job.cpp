@@ -2,6 +2,7 @@
 #include "printing/print_job.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/printer_catalog.h"
+#include "platform/write_advice.h"
 #include "printing/csv_export.h"
 #include "printing/page_composer.h"
 #include "printing/pdf_naming.h"
@@ -278,11 +280,23 @@ void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDia
     ctx.host.PumpEvents();
 }
 
+namespace {
+
+// The first problem without the command it names for its own file, and the one command line that
+// lets this user write every file not written whose owner, group or mode refused it: a teacher
+// who ran the first file's command would have one file through a print.
+WriteCommands UnwrittenFilesAdvice(const PrintOutcome& outcome) {
+    return TakeWriteCommands(outcome.gprintproblem, outcome.gprintunwritten);
+}
+
+}  // namespace
+
 std::string PrintFailureStatus(const PrintOutcome& outcome) {
     if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
     const size_t n = outcome.gprintunwritten.size();
     if (n < 2) return outcome.gprintproblem;
-    return outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
+    const WriteCommands advice = UnwrittenFilesAdvice(outcome);
+    return advice.text + "; " + std::to_string(n) + " files could not be written" + advice.advice;
 }
 
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
@@ -300,8 +314,15 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
         text += "\n" + file + (folder ? " (a folder of that name is in the way)" : there ? " *" : "");
         old = old || there;
     }
-    text += "\n\nThe first reason: " + outcome.gprintproblem;
+    const WriteCommands advice = UnwrittenFilesAdvice(outcome);
+    text += "\n\nThe first reason: " + advice.text;
     if (old) text += "\n\n* The file is still the report of an earlier print under the same name.";
+    // The commands, last and on one line, as a sentence of their own.
+    if (advice.advice.size() > 2) {
+        std::string sentence = advice.advice.substr(2);
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        text += "\n\n" + sentence;
+    }
     return text;
 }
 

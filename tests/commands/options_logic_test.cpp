@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
+#include "platform/write_advice.h"
 #include "platform/write_failure.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
@@ -447,6 +449,48 @@ TEST(OptionsLogicTest, ASizeChosenWithoutAFaceIsTaken) {
     EXPECT_FALSE(ApplyFontChoice(form, fonts, "Other Face", 11));
     EXPECT_EQ(form.DefaultFont, "Nonexistent Face");
     EXPECT_EQ(form.Defaultfontsize, "9.5");
+}
+
+// A colleague's settings file that its mode keeps this teacher from writing: the refusal ends with
+// the command, after what it says of the save, and that command run by the file's owner lets the
+// next save through.
+TEST(OptionsLogicTest, AColleaguesSettingsFileRefusalEndsWithTheCommandThatLetsTheNextSaveThrough) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    OptionsFixture f("opt_colleague");
+    test::Share(f.folder, 0, t.classGroup, 02775);
+    test::Share(f.ini, t.a.uid, t.classGroup, 0644);
+    for (const auto& e : std::filesystem::directory_iterator(f.folder))
+        if (e.path().string() != f.ini) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
+    OptionsSession s = f.Open();
+    OptionsForm form = s.shown;
+    form.Prof = "Dr Smith";
+    auto save = [&] {
+        std::string msg;
+        return f.Save(s, form, &msg) ? std::string("saved") : msg;
+    };
+    std::string said;
+    ASSERT_TRUE(test::AsUser(t.b, f.folder, save, &said));
+    const std::string command = "chmod g+w " + ShellQuoted(f.ini);
+    const std::string ending =
+        "); nothing was saved; its owner tlxteacha or the administrator can let this user write it with: " +
+        command;
+    ASSERT_GE(said.size(), ending.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
+    // The command is said once, last, not within the reason too.
+    EXPECT_EQ(said.find("can let this user write"), said.rfind("can let this user write")) << said;
+
+    ASSERT_TRUE(test::AsUser(
+        t.a, f.folder,
+        [&] {
+            const int code = std::system(command.c_str());
+            return std::to_string(WIFEXITED(code) ? WEXITSTATUS(code) : -1);
+        },
+        &said));
+    EXPECT_EQ(said, "0");
+    ASSERT_TRUE(test::AsUser(t.b, f.folder, save, &said));
+    EXPECT_EQ(said, "saved");
+    EXPECT_EQ(f.Key("Instructor"), "Dr Smith");
 }
 
 // A settings file that cannot be written (a full disk here): the save writes nothing, says why,

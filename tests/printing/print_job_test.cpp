@@ -3,8 +3,10 @@
 #include "printing/print_job.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
+#include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
@@ -660,6 +663,75 @@ TEST_F(PrintJobTest, OnlyAFileThatIsThereIsCalledTheOldReport) {
     EXPECT_EQ(UnwrittenFilesMessage(outcome), "2 files could not be written:\n\n" + there +
                                                   " (a folder of that name is in the way)\n" + missing +
                                                   "\n\nThe first reason: " + outcome.gprintproblem);
+}
+
+// Reports a colleague printed first, which owner, group or mode keep this teacher from writing:
+// the status line and the list end with one command line that lets this teacher write them all,
+// each file named where it needs a command, and that command run by their owner lets the next
+// print through, not only the first file's.
+TEST_F(PrintJobTest, AColleaguesRefusedReportsEndWithOneCommandThatLetsTheNextPrintThrough) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<bool, mode_t>> files;  // by bank: in A's own group (else the class's), mode
+        std::string command;                         // with F1, F2, F3 for the files
+    };
+    const Case cases[] = {
+        {"printed with umask 022", {{false, 0644}, {false, 0644}, {false, 0644}}, "chmod g+w F1 F2 F3"},
+        {"in A's own group", {{true, 0664}, {true, 0664}, {true, 0664}}, "chgrp tlxclass F1 F2 F3"},
+        {"each its own way",
+         {{false, 0644}, {true, 0664}, {true, 0644}},
+         "chgrp tlxclass F2 F3 && chmod g+w F1 F3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog(3);
+        Run(device_);
+        ASSERT_EQ(parts_->printOutcome.gprintfailed, 0) << parts_->printOutcome.gprintproblem;
+        test::Share(dir_, 0, t.classGroup, 02775);
+        std::string command = c.command;
+        for (int b = 1; b <= 3; ++b) {
+            const auto file = dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv");
+            const auto& [own, mode] = c.files[static_cast<size_t>(b - 1)];
+            test::Share(file, t.a.uid, own ? t.a.gid : t.classGroup, mode);
+            const std::string key = "F" + std::to_string(b);
+            for (size_t at; (at = command.find(key)) != std::string::npos;)
+                command.replace(at, key.size(), "'" + file.string() + "'");
+        }
+        auto print = [&] {
+            Dialog(3);
+            Run(device_);
+            return PrintFailureStatus(parts_->printOutcome) + "\n" +
+                   UnwrittenFilesMessage(parts_->printOutcome);
+        };
+        std::string said;
+        ASSERT_TRUE(test::AsUser(t.b, dir_, print, &said));
+        const std::string status = said.substr(0, said.find('\n'));
+        const std::string message = said.substr(said.find('\n') + 1);
+        const std::string advice =
+            "their owner tlxteacha or the administrator can let this user write them with: ";
+        const std::string ending = "; 3 files could not be written; " + advice + command;
+        ASSERT_GE(status.size(), ending.size()) << status;
+        EXPECT_EQ(status.substr(status.size() - ending.size()), ending) << status;
+        // The first file's own command is not said besides: it would let one file through.
+        EXPECT_EQ(status.find("can let this user write"), status.rfind("can let this user write")) << status;
+        const std::string last = "\n\nT" + advice.substr(1) + command;
+        ASSERT_GE(message.size(), last.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - last.size()), last) << message;
+
+        // The owner runs the command as it stands.
+        ASSERT_TRUE(test::AsUser(
+            t.a, dir_,
+            [&] {
+                const int code = std::system(command.c_str());
+                return std::to_string(WIFEXITED(code) ? WEXITSTATUS(code) : -1);
+            },
+            &said));
+        EXPECT_EQ(said, "0");
+        ASSERT_TRUE(test::AsUser(t.b, dir_, print, &said));
+        EXPECT_EQ(said, "\n");
+    }
 }
 
 }  // namespace
