@@ -235,7 +235,9 @@ void MainCommands::PrintReports() {
     // files that were written are in the program folder, which the status line names. The report
     // dialog named every file that could not be written as its print ended.
     const std::string written = WrittenReportFilesNote(run, before);
-    std::string failure = PrintFailureStatus(gs_.printOutcome);
+    // The command that lets this teacher write the refused files goes last, after every note.
+    std::string commands;
+    std::string failure = PrintFailureStatus(gs_.printOutcome, &commands);
     // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
     if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
     // The dialog's advice on choosing copies no longer applies once it is closed.
@@ -267,6 +269,7 @@ void MainCommands::PrintReports() {
         view_.status = WithNote(view_.status,
                                 SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                     ", so the default printer was used but not saved as the game's printer");
+    if (!failure.empty()) view_.status += commands;
 }
 
 void MainCommands::ShowPrintOffReason(bool alone) {

@@ -291,12 +291,16 @@ WriteCommands UnwrittenFilesAdvice(const PrintOutcome& outcome) {
 
 }  // namespace
 
-std::string PrintFailureStatus(const PrintOutcome& outcome) {
+std::string PrintFailureStatus(const PrintOutcome& outcome, std::string* commands) {
+    if (commands) commands->clear();
     if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
     const size_t n = outcome.gprintunwritten.size();
     if (n < 2) return outcome.gprintproblem;
     const WriteCommands advice = UnwrittenFilesAdvice(outcome);
-    return advice.text + "; " + std::to_string(n) + " files could not be written" + advice.advice;
+    const std::string status = advice.text + "; " + std::to_string(n) + " files could not be written";
+    if (!commands) return status + advice.advice;
+    *commands = advice.advice;
+    return status;
 }
 
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {

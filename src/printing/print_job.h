@@ -78,14 +78,16 @@ void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialo
                   PrintJobContext& ctx);
 
 // What the status line says of a failed print run: the first problem, and when more than one file
-// could not be written, how many ("Could not write ...; 8 files could not be written"). Empty
-// when the run did not fail.
-std::string PrintFailureStatus(const PrintOutcome& outcome);
+// could not be written, how many ("Could not write ...; 8 files could not be written"), then the
+// one command line that lets this user write every file refused by its owner, group or mode (see
+// TakeWriteCommands). With commands given, that line is put there instead, for a caller that adds
+// notes to keep it last. Empty when the run did not fail.
+std::string PrintFailureStatus(const PrintOutcome& outcome, std::string* commands = nullptr);
 
-// When more than one file could not be written: how many, each by its path, and the first
-// reason, for a message box; empty otherwise. A teacher who reprints only the first file named
-// would hand out the old reports of the others under the same names: a file that is there (an
-// earlier print's) is marked "*" and said to be the old report.
+// When more than one file could not be written: how many, each by its path, the first reason and,
+// last, the command line that lets this user write them, for a message box; empty otherwise. A teacher who
+// reprints only the first file named would hand out the old reports of the others under the same names: a
+// file that is there (an earlier print's) is marked "*" and said to be the old report.
 std::string UnwrittenFilesMessage(const PrintOutcome& outcome);
 
 // The Print command: the four buttons disabled and the hourglass shown while PrintReports runs.

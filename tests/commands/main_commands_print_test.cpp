@@ -17,6 +17,7 @@
 #include "gamefiles/new_game.h"
 #include "gamefiles/options_settings.h"
 #include "platform/default_printer.h"
+#include "platform/file_replace.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -100,6 +101,48 @@ TEST(MainCommandsTest, PrintAfterTheBanksInPlayChangedPrintsTheRunsBanks) {
         p.commands.View().status,
         "Finished Running Reports 2.3; the options changed since the run: to bring the reports up to date, "
         "type 2.3 in the Period box and Run it");
+}
+
+// Reports a colleague printed first that this teacher may not write: once the dialog is closed the
+// status line still ends with the command that lets this teacher write them all, after every note.
+TEST(MainCommandsTest, TheCommandForAColleaguesRefusedReportsStaysLastOnTheStatusLine) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("main_colleague_reports", {.banks = 1, .currentCycle = 7});
+    Program p(game.Folder());
+    p.commands.Startup();
+    p.commands.FullCycle();
+    ASSERT_TRUE(p.commands.PrintEnabled());
+    game.SetSetting("Numberofbanks", "2");
+    p.gs.model.ggamebanks = 2;  // the status line gets a note after the failure
+    test::Share(game.Folder(), 0, t.classGroup, 02775);
+    std::vector<std::string> files;
+    for (const char* name : {"Game Bank 1 Quarter 2-3.csv", "Game Bank 1 Quarter 2-3.pdf"}) {
+        files.push_back((game.Folder() / name).string());
+        WriteAll(files.back(), "old");
+        test::Share(files.back(), t.a.uid, t.classGroup, 0644);
+    }
+    p.host.hasReports = true;
+    p.host.onReport = [&](GameState& gs) {
+        gs.printOutcome.gprintfailed = -1;
+        gs.printOutcome.gprintproblem = "Could not write " + files[0] + ": " + ReplaceRefusal(files[0]);
+        gs.printOutcome.gprintunwritten = files;
+    };
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, game.Folder(),
+        [&] {
+            p.commands.PrintReports();
+            return p.commands.View().status;
+        },
+        &said));
+    const std::string ending =
+        "; their owner tlxteacha or the administrator can let this user write them with: chmod g+w '" +
+        files[0] + "' '" + files[1] + "'";
+    ASSERT_GE(said.size(), ending.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
+    EXPECT_NE(said.find("the options changed since the run"), std::string::npos) << said;
+    EXPECT_EQ(said.find("can let this user write"), said.rfind("can let this user write")) << said;
 }
 
 TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
