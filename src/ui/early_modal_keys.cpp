@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -40,14 +41,18 @@ static_assert(sizeof(xcb_key_press_event_t) == sizeof(Key::bytes));
 
 class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit EarlyModalKeys(xcb_connection_t* connection) : connection_(connection) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::Pump);
+    explicit EarlyModalKeys(xcb_connection_t* connection)
+        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::FocusMoved);
         stall_.setSingleShot(true);
         stall_.setInterval(100);
         connect(&stall_, &QTimer::timeout, this, [this] {
             given_.clear();
             Pump();
         });
+        holdLimit_.setSingleShot(true);
+        holdLimit_.setInterval(2000);
+        connect(&holdLimit_, &QTimer::timeout, this, &EarlyModalKeys::LetGo);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -61,8 +66,10 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
         if (sentByAClient && (sent_.empty() || !(sent_.front() == key))) return false;  // another program's
         if (sentByAClient) sent_.pop_front();
         QWindow* window = WindowOf(key.event().event);
-        if (!window) return false;  // not a window of the toolkit's: its own business
-        if (Takes(window) && (sentByAClient || Idle())) {
+        // Typed while the program holds the keyboard and no window of its own has it.
+        const bool held = !window && !sentByAClient && key.event().event == root_;
+        if (!window && !held) return false;  // not a window of the toolkit's: its own business
+        if (window && Takes(window) && (sentByAClient || Idle())) {
             Give(key);
             return false;
         }
@@ -71,13 +78,18 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
             waiting_.push_front(key);
         else
             waiting_.push_back(key);
+        // It goes on as soon as it may: the window it waits for may have the keyboard already.
+        QTimer::singleShot(0, this, &EarlyModalKeys::Pump);
         return true;
     }
 
   protected:
     // A key given to the toolkit has reached it: the next one may follow once it has acted.
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Show && watched->isWindowType())
+            connect(static_cast<QWindow*>(watched), &QWindow::visibleChanged, this, &EarlyModalKeys::Hiding,
+                    Qt::UniqueConnection);
         if (given_.empty() ||
             (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease))
             return false;
@@ -95,6 +107,43 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
+    // The window that has the keyboard is going (a command hides its window to open its own, a
+    // modal window closes): from the moment it goes until the window system hands the keyboard to
+    // the next window, the keys typed would go to no window of the program's and be lost. Told
+    // before the window goes, the program holds the keyboard until one of its windows has it; the
+    // keys typed meanwhile wait for that window. Keys for a window of the program's that has the
+    // keyboard go to it as usual.
+    void Hiding(bool visible) {
+        if (visible || holding_ || sender() != QGuiApplication::focusWindow()) return;
+        const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
+            connection_, true, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(connection_, cookie, nullptr);
+        holding_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (!holding_) return;  // another program holds the keyboard
+        holdLimit_.start();
+        // A window gone with no other of the program's shown after it leaves the keyboard to the
+        // other programs.
+        QTimer::singleShot(0, this, [this] {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w->isVisible() && w->type() != Qt::ToolTip && w->type() != Qt::Popup) return;
+            LetGo();
+        });
+    }
+
+    void FocusMoved(QWindow* window) {
+        if (window && Takes(window)) LetGo();
+        Pump();
+    }
+
+    void LetGo() {
+        if (!holding_) return;
+        holding_ = false;
+        holdLimit_.stop();
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
     bool Idle() const { return waiting_.empty() && sent_.empty() && given_.empty(); }
 
     void Give(const Key& key) {
@@ -147,6 +196,11 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
     }
 
     xcb_connection_t* connection_;
+    xcb_window_t root_;
+    // Whether the program holds the keyboard for its next window; a window that never takes it
+    // lets it go after a while.
+    bool holding_ = false;
+    QTimer holdLimit_;
     // Keys not given to the toolkit yet, in the order typed.
     std::deque<Key> waiting_;
     // Keys sent to this program through the server, not back yet.
