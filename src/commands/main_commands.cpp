@@ -75,7 +75,7 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
     return text + "; " + note;
 }
 
-const MainView& MainCommands::View() const {
+const MainView& MainCommands::View() {
     for (const std::string& note : TakeInPlaceNotes()) view_.status = WithNote(view_.status, note);
     return view_;
 }

@@ -89,8 +89,9 @@ class MainCommands : private NewGameHost {
 
     // What the window shows. What a save found of a save that was cut off before it (what it held
     // kept aside as "<name>.cut-off", or a copy it could not finish) goes on the status line here,
-    // whichever command saved and whichever file it wrote, once (TakeInPlaceNotes).
-    const MainView& View() const;
+    // whichever command saved and whichever file it wrote, once (TakeInPlaceNotes): reading the
+    // view takes those notes, so it is not const.
+    const MainView& View();
 
     // A game is selected: the commands that act on a game may run.
     bool HasGame() const;
@@ -197,7 +198,7 @@ class MainCommands : private NewGameHost {
     GameState& gs_;
     MainWindowHost& host_;
     const SystemPrinterProfile* printers_;
-    mutable MainView view_;  // mutable: View() adds the notes of the saves made since it was last read
+    MainView view_;
     bool running_ = false;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;

@@ -31,8 +31,8 @@ struct Copy {
     std::unique_ptr<GameState> gs = MakeGameState();
     test::QuietWindow host;
     MainCommands commands{*gs, host};
-    std::string Status() const { return commands.View().status; }
-    std::string Period() const { return commands.View().period; }
+    std::string Status() { return commands.View().status; }
+    std::string Period() { return commands.View().period; }
 };
 
 // Copy B is opened at 2.2; copy A runs four times, to 3.2; B's run of 2.2 keeps A's later quarter
