@@ -64,6 +64,15 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemP
 MainCommands::MainCommands(GameState& gs, MainWindowHost& host, const SystemPrinterProfile* printers)
     : gs_(gs), host_(host), printers_(printers) {}
 
+void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvice& more) {
+    WriteAdvice all;
+    if (!gs_.fileNotes.gsettingswriteerror.empty()) all.Add(gs_.fileNotes.gsettingswriteadvice);
+    all.Add(gs_.decisionStatus.gdecwriteadvice);
+    all.Add(more);
+    commandShown_ = all.Command();
+    view_.status = text + commandShown_;
+}
+
 std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
     if (note.empty()) return text;
     if (text.empty() || text == kEmptyStatus) {

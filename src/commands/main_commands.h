@@ -194,6 +194,11 @@ class MainCommands : private NewGameHost {
     void ShowOpenGame();
     // The text with the settings or decision-file warnings after it, when there are any.
     static std::string WithNote(const std::string& text, const std::string& note);
+    // Shows text on the status line with, last, the one command line that lets this user write the
+    // files whose owner, group or mode refused this command's writes: the settings file's, the
+    // decision file's and those of more, joined; text alone when no command would help. The command
+    // stays last when the reason Print Reports is off comes or goes (ShowPrintOffReason).
+    void ShowWithWriteCommand(const std::string& text, const WriteAdvice& more = {});
 
     GameState& gs_;
     MainWindowHost& host_;
@@ -208,7 +213,8 @@ class MainCommands : private NewGameHost {
     // which quarter it took), until the next one goes.
     void PeriodSaid(const std::string& said);
     std::string periodSaid_;
-    std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
+    std::string reasonShown_;   // the reason Print Reports is off that the status line gives, if any
+    std::string commandShown_;  // the command line the status line ends with, if any
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).
     bool quarterFromForm_ = false;

@@ -213,7 +213,7 @@ void MainCommands::PrintReports() {
     view_.status = "Running Reports " + label;
     host_.Refresh();
     const std::vector<ReportFileState> before = ReportFiles(run);
-    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.ClearSettingsWriteFailure();
     // The reports are the run's; decisions saved since would leave them at odds with the file. A
     // Run from the period box as it stands replays the quarter after theirs, so the advice names
     // the quarter printed.
@@ -236,8 +236,8 @@ void MainCommands::PrintReports() {
     // dialog named every file that could not be written as its print ended.
     const std::string written = WrittenReportFilesNote(run, before);
     // The command that lets this teacher write the refused files goes last, after every note.
-    std::string commands;
-    std::string failure = PrintFailureStatus(gs_.printOutcome, &commands);
+    WriteAdvice refused;
+    std::string failure = PrintFailureStatus(gs_.printOutcome, &refused);
     // A last Print with nothing chosen tells only when no earlier Print of the dialog wrote files.
     if (gs_.printOutcome.gprintproblem == kNothingChosen && !written.empty()) failure.clear();
     // The dialog's advice on choosing copies no longer applies once it is closed.
@@ -269,11 +269,20 @@ void MainCommands::PrintReports() {
         view_.status = WithNote(view_.status,
                                 SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                     ", so the default printer was used but not saved as the game's printer");
-    if (!failure.empty()) view_.status += commands;
+    if (failure.empty()) refused = {};
+    ShowWithWriteCommand(view_.status, refused);
 }
 
 void MainCommands::ShowPrintOffReason(bool alone) {
     const std::string why = PrintOffReason();
+    // A command line the status line ends with stays last, after the reason; a reason shown alone
+    // replaces the line and the command with it.
+    std::string command;
+    if (!commandShown_.empty() && view_.status.size() > commandShown_.size() &&
+        view_.status.ends_with(commandShown_)) {
+        command = commandShown_;
+        view_.status.resize(view_.status.size() - command.size());
+    }
     // A reason the line still gives goes, alone or after what it followed, when it is no longer
     // true or is to be given again after what the line now says.
     if (!reasonShown_.empty() && (why != reasonShown_ || !alone)) {
@@ -285,6 +294,10 @@ void MainCommands::ShowPrintOffReason(bool alone) {
     }
     if (!why.empty()) view_.status = alone ? why : WithNote(view_.status, why);
     reasonShown_ = why;
+    if (alone && !why.empty())
+        commandShown_.clear();
+    else
+        view_.status += command;
 }
 
 }  // namespace tlx

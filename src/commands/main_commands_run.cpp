@@ -39,8 +39,8 @@ void MainCommands::EnterDecisions() {
     const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
     view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
     host_.Refresh();
-    gs_.decisionStatus.gdecstatus.clear();
-    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.decisionStatus = {};
+    gs_.fileNotes.ClearSettingsWriteFailure();
     gs_.fileNotes.gsettingsnote.clear();
     // The form offers the banks and names the game's files hold now, whoever saved them, at the
     // quarter the period box shows; its rate limits follow the economy the file names.
@@ -61,7 +61,7 @@ void MainCommands::EnterDecisions() {
             WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
     for (const std::string* note : {&gs_.decisionStatus.gdecstatus, &gs_.fileNotes.gsettingsnote, &unread})
         finished = WithNote(finished, *note);
-    view_.status = WithNote(finished, reasonShown_);
+    ShowWithWriteCommand(WithNote(finished, reasonShown_));
 }
 
 void MainCommands::RunButton() {
@@ -102,7 +102,8 @@ void MainCommands::FullCycle() {
                                         ? std::string()
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                               ", so the highest quarter run was not saved";
-        view_.status = WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved);
+        ShowWithWriteCommand(
+            WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved));
         return;
     }
     // The run read the game's header and settings; the printers come with them.
@@ -122,7 +123,8 @@ void MainCommands::FullCycle() {
         status = finished + "; another copy of the program has moved the game on to Quarter " + held +
                  ": the settings file keeps that quarter, and the next Run replays to it";
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote);
+    ShowWithWriteCommand(
+        WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));
     // Print Reports stays off after a run that another copy overtook (a quarter moved, banks
     // added meanwhile): the line says why, as it does wherever the button is off.
     ShowPrintOffReason(false);

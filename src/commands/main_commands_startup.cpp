@@ -118,7 +118,7 @@ void MainCommands::Startup() {
     RemoveLeftOverSaves(gs_.settings, &cutOff);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
-    view_.status = WithNote(WithNote(kEmptyStatus, note), reasonShown_);
+    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_));
     madeFolder_.clear();
 }
 
@@ -148,8 +148,8 @@ void MainCommands::ShowGameOptions() {
     // the dialog saved anew goes, and one of a setting another copy saved comes. The dialog's own
     // message already told a failed write (a printer choice's among them); the line repeats it.
     gs_.fileNotes.gsettingsnote = SettingsNotesNow();
-    view_.status = WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
-                            SettingsWriteFailure(gs_.settings, gs_.fileNotes));
+    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)));
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
 }
@@ -165,6 +165,7 @@ std::string MainCommands::SettingsNotesNow() const {
     now->catalogue = gs_.catalogue;
     // A write that failed in this command is told once, by the command.
     now->fileNotes.gsettingswriteerror = gs_.fileNotes.gsettingswriteerror;
+    now->fileNotes.gsettingswriteadvice = gs_.fileNotes.gsettingswriteadvice;
     ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
     ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
     return now->fileNotes.gsettingsnote;
@@ -185,13 +186,13 @@ void MainCommands::SelectGame(int listIndex) {
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
-    if (!gs_.fileNotes.gsettingsnote.empty()) view_.status = gs_.fileNotes.gsettingsnote;
+    if (!gs_.fileNotes.gsettingsnote.empty()) ShowWithWriteCommand(gs_.fileNotes.gsettingsnote);
     ShowPrintOffReason(false);
 }
 
 void MainCommands::ChooseGame(int listIndex) {
     if (running_) return;
-    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.ClearSettingsWriteFailure();
     if (listIndex < 0 || listIndex >= std::min<int>(view_.games.size(), gs_.catalogue.ggamecount)) return;
     // The entry stands for the game it showed, wherever the file now lists it: another copy may
     // have made a game before it, or the teacher removed it by hand.
@@ -269,16 +270,16 @@ void MainCommands::ShowNoGame() {
 void MainCommands::NewGame() {
     if (running_) return;
     RefreshGames();
-    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.ClearSettingsWriteFailure();
     newGameBy_ = NewGameBy::Teacher;
     const bool made = MakeNewGame();
     newGameBy_ = NewGameBy::None;
-    if (!made) view_.status = NoNewGameReason();
+    if (!made) ShowWithWriteCommand(NoNewGameReason());
 }
 
 bool MainCommands::MakeNewGame() {
     gs_.fileNotes.gsettingsnote.clear();
-    gs_.decisionStatus.gdecstatus.clear();
+    gs_.decisionStatus = {};
     return CreateNewGame(NewGamePartsOf(gs_), *this);
 }
 
@@ -295,12 +296,12 @@ void MainCommands::OpenNoGame(const std::string& why) {
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = WithNote(why, cutOff);
+    ShowWithWriteCommand(WithNote(why, cutOff));
 }
 
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
-    gs_.fileNotes.gsettingswriteerror.clear();
+    gs_.fileNotes.ClearSettingsWriteFailure();
     ShowGameOptions();
 }
 

@@ -421,10 +421,10 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     const OptionsSaveOutcome saved = SaveOptionChanges(settings, session.stored, plan.changes);
     if (!saved.saved) {
         // The command that would let this user write the file is said last, where it can be copied.
-        const WriteCommands refusal = TakeWriteCommands(saved.error, {settings.ginifile});
+        const std::string command = saved.advice.Command();
         if (message)
-            *message = "Could not write the settings file " + settings.ginifile + " (" + refusal.text +
-                       "); nothing was saved" + (refusal.advice.empty() ? "." : refusal.advice);
+            *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
+                       "); nothing was saved" + (command.empty() ? "." : command);
         return false;
     }
 

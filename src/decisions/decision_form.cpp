@@ -454,7 +454,8 @@ bool DecisionForm::SaveToDisk() {
     StoreShownBank();
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
-        ShowFileStatus(fileStatus_.gdecstatus);
+        // The command that lets this teacher write the file, where one would, is the last word.
+        ShowFileStatus(fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command());
         return false;
     }
     // The image now also holds what other copies saved in the blocks this form left alone.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decisions/decision_row.h"
+#include "platform/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/single.h"
 
@@ -42,6 +43,9 @@ struct DecisionEditState {
 // What the decision-file reader found wrong, started over by the reset.
 struct DecisionStatus {
     std::string gdecstatus;
+    // What a failed save's reason in gdecstatus says to do: the command it names is said after
+    // every other note of the message that tells the failure. Each read or save starts it over.
+    WriteAdvice gdecwriteadvice;
 };
 
 }  // namespace tlx

@@ -37,14 +37,17 @@ void FillNew(DecisionTable& table) {
 }
 
 // A save that failed names the folder, as a save that succeeded names the file, and says what the
-// teacher can do about it.
-std::string SaveFailure(const std::string& path, int gamenumber, const std::string& error, bool advised) {
+// teacher can do about it; the command its reason names goes with it as data.
+void NoteSaveFailure(DecisionStatus& status, const std::string& path, int gamenumber,
+                     const std::string& error, const WriteAdvice& advice) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
     // A reason that says what to do already (a folder or a file this user may not write) is the
     // whole advice.
-    return DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error + ")" +
-           (advised ? "" : "; check that the folder exists, can be written and has room on its disk");
+    status.gdecstatus =
+        DecisionFileName(gamenumber) + " could not be saved in " + folder + " (" + error + ")" +
+        (advice.said ? "" : "; check that the folder exists, can be written and has room on its disk");
+    status.gdecwriteadvice = advice;
 }
 
 // Takes the decision file's lock for a save into *lock; false, with the reason in the status, when
@@ -55,7 +58,7 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     if (!ReplaceRefusal(table.gdecfile).empty()) return true;
     lock->emplace(table.gdecfile);
     if ((*lock)->Locked()) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advised());
+    NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
 }
 
@@ -130,7 +133,7 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
                       int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     table.gdecbuf.fill(Single(0.0));
-    status.gdecstatus.clear();
+    status = {};
     const std::string name = DecisionFileName(gamenumber);
     std::string bytes;
     bool missing = false;
@@ -158,6 +161,7 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                        int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
+    status.gdecwriteadvice = {};
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
     if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
@@ -178,9 +182,9 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
         return false;
     }
     std::string error;
-    bool advised = false;
-    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advised)) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error, advised);
+    WriteAdvice advice;
+    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advice)) return true;
+    NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }
 
@@ -267,9 +271,9 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     // A whole file that already holds every value needs no write.
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
-    bool advised = false;
-    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advised)) return true;
-    status.gdecstatus = SaveFailure(table.gdecfile, gamenumber, error, advised);
+    WriteAdvice advice;
+    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice)) return true;
+    NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }
 
@@ -278,6 +282,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                                int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
+    status.gdecwriteadvice = {};
     if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(table);
     std::vector<DecisionBlock> clashes;
     DecisionImage merged;

@@ -33,9 +33,10 @@ std::string DecisionFilePath(const GameSettings& settings, int gamenumber);
 void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                       int gamenumber);
 
-// Sets gdecfile and writes the whole image to the game's file, replacing it atomically. On failure
-// returns false, keeps the old file and reports in status.gdecstatus; a file that is there but
-// cannot be read is never replaced.
+// Sets gdecfile and writes the whole image to the game's file, replacing it as ReplaceFileContents
+// does (a failed or killed write leaves it whole). On failure returns false, keeps the old file and
+// reports in status.gdecstatus, with what its reason says to do in status.gdecwriteadvice; a file
+// that is there but cannot be read is never replaced.
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                        int gamenumber);
 
@@ -50,7 +51,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
 // ReadDecisionFile, so the save writes that); the bytes of a long file after its decisions
 // are kept (one too large to read whole is not saved). After a save that filled or kept such a
 // part, status.gdecstatus says so; otherwise it is empty. Returns false, changing nothing, when
-// the file cannot be read or replaced (status.gdecstatus says why).
+// the file cannot be read or replaced (status.gdecstatus says why, status.gdecwriteadvice what to do).
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                                int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts);
 

@@ -77,6 +77,7 @@ class SettingsReader {
     void WriteBack() {
         if (defaults_.empty() || !refusal_.empty()) return;
         std::string error;
+        WriteAdvice advice;
         const bool ok = EditSettingsFile(
             settings_.ginifile,
             [&](ProfileText& text) {
@@ -87,10 +88,9 @@ class SettingsReader {
                 }
                 return true;
             },
-            &error);
+            &error, &advice);
         if (ok) return;
-        if (notes_.gsettingswriteerror.empty())
-            notes_.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        notes_.NoteSettingsWriteFailure(error, advice);
         for (const auto& [key, value] : defaults_) unsaved_.push_back(key + "=" + value);
     }
 

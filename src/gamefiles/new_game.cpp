@@ -49,7 +49,7 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
     };
 }
 
-bool WriteNewGameIni(GameSettings& settings, int n, std::string* error) {
+bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdvice* advice) {
     const std::string nn = TwoDigits(n);
     settings.gsection = "Data" + nn;
     settings.ggamename1 = "New Game " + nn;
@@ -67,7 +67,7 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error) {
                 if (!text.Set(settings.gsection, key, value)) return false;
             return true;
         },
-        error);
+        error, advice);
     if (exists && error) *error = "the file already has a section [" + settings.gsection + "]";
     return written;
 }
@@ -76,6 +76,14 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     GameCatalogue& catalogue = game.catalogue;
     GameSettings& settings = game.settings;
     FileNotes& notes = game.notes;
+    // A settings file that refuses the new game is the reason there is none; what the refusal
+    // says to do goes with it, for the line to end with its command.
+    auto settingsRefused = [&](const std::string& reason, const WriteAdvice& advice = {}) {
+        notes.gsettingsnote =
+            "No new game: the settings file " + settings.ginifile + " could not be written (" + reason + ")";
+        notes.NoteSettingsWriteFailure(reason, advice);
+        return false;
+    };
     if (catalogue.ggamecount >= kMaxListedGames) {
         notes.gsettingsnote =
             "No new game: the game list is full (" + std::to_string(kMaxListedGames) + " games)";
@@ -91,9 +99,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     auto acceptedAsWhole = [&](const ProfileSnapshot& read) {
         const std::string refusal = DamagedSettingsRefusal(read.Text());
         if (refusal.empty()) return true;
-        notes.gsettingsnote =
-            "No new game: the settings file " + settings.ginifile + " could not be written (" + refusal + ")";
-        return false;
+        return settingsRefused(refusal);
     };
     if (!acceptedAsWhole(ProfileSnapshot(settings.ginifile))) return false;
 
@@ -101,18 +107,12 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // the number, the decision file and the section are made under the settings file's lock, and
     // a game that copy has added since this one listed the games blocks its number too.
     // A settings file that will not be replaced gets no lock file beside it.
-    if (const std::string refusal = ReplaceRefusal(settings.ginifile); !refusal.empty()) {
-        notes.gsettingsnote =
-            "No new game: the settings file " + settings.ginifile + " could not be written (" + refusal + ")";
-        return false;
-    }
+    WriteAdvice refused;
+    if (const std::string refusal = ReplaceRefusal(settings.ginifile, &refused); !refusal.empty())
+        return settingsRefused(refusal, refused);
     std::optional<FileLock> lock;
     lock.emplace(settings.ginifile);
-    if (!lock->Locked()) {
-        notes.gsettingsnote = "No new game: the settings file " + settings.ginifile +
-                              " could not be written (" + lock->Error() + ")";
-        return false;
-    }
+    if (!lock->Locked()) return settingsRefused(lock->Error(), lock->Advice());
     const ProfileSnapshot file(settings.ginifile);
     if (!acceptedAsWhole(file)) return false;
 
@@ -143,16 +143,15 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
         return false;
     }
     std::string error;
-    if (!WriteNewGameIni(settings, n, &error)) {
+    WriteAdvice advice;
+    if (!WriteNewGameIni(settings, n, &error, &advice)) {
         std::error_code ec;
         std::filesystem::remove(datadir + DecisionFileName(n), ec);
         settings.gsection = section;
         settings.ggamename1 = name1;
         settings.gdatadir = datadir0;
         game.table.gdecfile = decfile0;
-        notes.gsettingsnote =
-            "No new game: the settings file " + settings.ginifile + " could not be written (" + error + ")";
-        return false;
+        return settingsRefused(error, advice);
     }
     catalogue.ggamecount = static_cast<int16_t>(p);
     catalogue.ggamenum(p) = static_cast<int16_t>(n);

@@ -48,7 +48,8 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 // Writes the section "Data" & nn with the new-game keys in their order, all in one replacement of
 // the settings file; sets gsection and ggamename1. On failure nothing is written and error, when
 // given, says why.
-bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr);
+bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr,
+                     WriteAdvice* advice = nullptr);
 
 // True when something exists at path now (asked of the file system on every call).
 bool FileExists(const std::string& path);

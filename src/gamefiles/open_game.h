@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gamefiles/options_model.h"
+#include "platform/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
 
@@ -41,6 +42,21 @@ struct GameCatalogue {
 struct FileNotes {
     std::string gsettingsnote;
     std::string gsettingswriteerror;
+    // What that failure's reason says to do; the command it names ends the status line that tells
+    // the failure.
+    WriteAdvice gsettingswriteadvice;
+
+    // Keeps a failed settings write unless the command met one before: its reason ("unknown
+    // reason" when none was given) and advice.
+    void NoteSettingsWriteFailure(const std::string& error, const WriteAdvice& advice) {
+        if (!gsettingswriteerror.empty()) return;
+        gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        gsettingswriteadvice = advice;
+    }
+    void ClearSettingsWriteFailure() {
+        gsettingswriteerror.clear();
+        gsettingswriteadvice = {};
+    }
 };
 
 }  // namespace tlx

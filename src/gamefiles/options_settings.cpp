@@ -216,7 +216,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
         now = ReadFrom(text, game);
         return true;
     };
-    if (!EditSettingsFile(settings.ginifile, edit, &out.error)) {
+    if (!EditSettingsFile(settings.ginifile, edit, &out.error, &out.advice)) {
         out.now = base;
         return out;
     }
@@ -229,13 +229,13 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
 bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, int* high) {
     int reached = cycle;
     std::string error;
+    WriteAdvice advice;
     const bool ok = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) { return RaiseStoredHighCycle(text, settings.gsection, cycle, &reached); },
-        &error);
+        &error, &advice);
     if (high) *high = ok ? reached : cycle;
-    if (!ok && notes.gsettingswriteerror.empty())
-        notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+    if (!ok) notes.NoteSettingsWriteFailure(error, advice);
     return ok;
 }
 
@@ -258,6 +258,7 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
     RunQuartersSave out;
     std::optional<std::string> found;
     std::string error;
+    WriteAdvice advice;
     out.saved = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
@@ -270,11 +271,10 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
             if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
             return RaiseStoredHighCycle(text, settings.gsection, high, nullptr);
         },
-        &error);
+        &error, &advice);
     if (!out.saved) {
         out.moved = false;
-        if (notes.gsettingswriteerror.empty())
-            notes.gsettingswriteerror = error.empty() ? "unknown reason" : error;
+        notes.NoteSettingsWriteFailure(error, advice);
         // The file keeps what it held: the game stands where the file says, as far as it can be read.
         const ProfileSnapshot file(settings.ginifile);
         found = file.Read() ? FindCurrentCycle(file.Text(), settings.gsection) : settings.gfilecurrentcycle;
@@ -307,6 +307,7 @@ std::string NameDefaultPrinter(const GameSettings& settings, FileNotes& notes,
     if (defaultPrinter.empty()) return "";
     std::string printer = defaultPrinter;
     std::string error;
+    WriteAdvice advice;
     EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) {
@@ -317,8 +318,8 @@ std::string NameDefaultPrinter(const GameSettings& settings, FileNotes& notes,
             }
             return text.Set(kCommon, "PRINTER", defaultPrinter);
         },
-        &error);
-    if (!error.empty() && notes.gsettingswriteerror.empty()) notes.gsettingswriteerror = error;
+        &error, &advice);
+    if (!error.empty()) notes.NoteSettingsWriteFailure(error, advice);
     return printer;
 }
 

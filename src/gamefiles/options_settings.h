@@ -79,6 +79,7 @@ struct OptionClash {
 struct OptionsSaveOutcome {
     bool saved = false;  // false: nothing was written, error says why
     std::string error;
+    WriteAdvice advice;  // what error says to do
     std::vector<OptionClash> clashes;
     StoredOptions now;  // what the file holds after the save (after a failure: as read before it)
 };

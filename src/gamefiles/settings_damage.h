@@ -48,8 +48,9 @@ std::vector<std::string> NamelessGameSections(const ProfileText& text);
 std::string DamagedSettingsRefusal(const ProfileText& text);
 
 // EditPrivateProfile for the settings file: the edit sees the file as it is under the lock, and
-// is refused, writing nothing, when that text has a fault (error then holds the refusal).
+// is refused, writing nothing, when that text has a fault (error then holds the refusal). advice,
+// when given, learns what a refusal to write says to do (ReplaceFileContents).
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

@@ -43,9 +43,10 @@ constexpr const char* kLockSuffix = ".lock";
 // but may not be opened (another user's, made private) blocks every save of its file by this user
 // until it is removed; it holds nothing, so removing it is the way out, while no copy runs that
 // could be holding it.
-std::string LockFileRefusal(const std::string& key, int err, bool* advised) {
+std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice) {
     struct stat st {};
-    *advised = true;
+    *advice = {};
+    advice->said = true;
     if (::lstat(key.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
@@ -56,14 +57,15 @@ std::string LockFileRefusal(const std::string& key, int err, bool* advised) {
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
             const std::string folder =
-                FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string());
+                FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
             return std::string(std::strerror(err)) + ": its lock file " + key + " " + who + " by this user" +
                    (folder.empty() ? kLockFileAdvice : folder);
         }
     }
-    const std::string advice = FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string());
-    *advised = !advice.empty();
-    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + advice;
+    *advice = {};
+    const std::string folder =
+        FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
+    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + folder;
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     const int refused = fd < 0 ? errno : 0;
     if (fd < 0 && refused == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error_ = LockFileRefusal(key_, refused, &advised_);
+        error_ = LockFileRefusal(key_, refused, &advice_);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;

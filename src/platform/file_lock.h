@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/write_advice.h"
+
 namespace tlx {
 
 // How long a save waits for another copy's save before it gives up: a read-edit-write of a
@@ -46,8 +48,9 @@ class FileLock {
     // this user may not write, FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
-    // Whether Error() says already what to do (the lock file's or the folder's advice).
-    bool Advised() const { return advised_; }
+    // What Error() says to do (the lock file's or the folder's advice), and the folder a command
+    // may let this user write.
+    const WriteAdvice& Advice() const { return advice_; }
 
     // The lock file of file: ".<name>.lock" in the folder of its real path.
     static std::string LockFilePath(const std::string& file);
@@ -55,7 +58,7 @@ class FileLock {
   private:
     std::string key_;  // the lock file's path; the key of the process's own held locks
     bool locked_ = false;
-    bool advised_ = false;
+    WriteAdvice advice_;
     std::string error_;
 };
 

@@ -45,10 +45,10 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 }
 
 // The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
-// the reason it will not replace it; *advised tells whether that reason says what to do.
-std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, bool* advised) {
+// the reason it will not replace it, and in *advice what that reason says to do.
+std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, WriteAdvice* advice) {
     namespace fs = std::filesystem;
-    *advised = false;
+    *advice = {};
     fs::path target(path);
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
@@ -69,7 +69,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, b
         if (!Within(real, folder) && !Within(real, home)) {
             *why = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
                    ", and is not replaced" + kLinkAdvice;
-            *advised = true;
+            advice->said = true;
             return {};
         }
         target = real;
@@ -81,7 +81,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, b
     // A folder that took the file's name would only make the rename fail with "Is a directory".
     if (std::filesystem::is_directory(target, ec)) {
         *why = std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
-        *advised = true;
+        advice->said = true;
         return {};
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
@@ -90,18 +90,16 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, b
     // folder when this user may not write there either, else about the file.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
         const int err = errno;
-        std::string advice =
-            FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".");
-        if (advice.empty() && (err == EACCES || err == EPERM))
-            advice = FileWriteAdvice("this user", target, target != fs::path(path));
-        *why = std::strerror(err) + advice;
-        *advised = !advice.empty();
+        std::string said =
+            FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".", advice);
+        if (said.empty() && (err == EACCES || err == EPERM))
+            said = FileWriteAdvice("this user", target, target != fs::path(path), advice);
+        *why = std::strerror(err) + said;
         return {};
     }
     struct stat mode {};
     if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
-        *why = std::strerror(EACCES) + FileWriteAdvice("everyone");
-        *advised = true;
+        *why = std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
         return {};
     }
     return target;
@@ -116,10 +114,11 @@ void IgnoreFileSizeLimitSignal() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-std::string ReplaceRefusal(const std::string& path) {
+std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
     std::string why;
-    bool advised = false;
-    ReplaceTarget(path, &why, &advised);
+    WriteAdvice said;
+    ReplaceTarget(path, &why, &said);
+    if (advice) *advice = said;
     return why;
 }
 
@@ -171,15 +170,15 @@ bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) 
 // finishes the write. A write that fails puts the old contents back. The file's lock is held
 // throughout (the caller's, when it holds it).
 bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
-                  std::string* error, bool* advised) {
+                  std::string* error, WriteAdvice* advice) {
     const FileLock lock(target.string());
-    auto fail = [&](const std::string& why, bool said = false) {
+    auto fail = [&](const std::string& why, const WriteAdvice& said = {}) {
         ::unlink(done.c_str());
         if (error) *error = why;
-        if (advised) *advised = said;
+        if (advice) *advice = said;
         return false;
     };
-    if (!lock.Locked()) return fail(lock.Error(), lock.Advised());
+    if (!lock.Locked()) return fail(lock.Error(), lock.Advice());
     const int fd = OpenToWriteInPlace(target.string());
     if (fd < 0) return fail(std::strerror(errno));
     std::string old;
@@ -201,8 +200,8 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     if (inPlace.empty()) {
         err = errno;
         ::close(fd);
-        const std::string advice = FolderWriteAdvice(err, target.parent_path().string());
-        return fail(std::strerror(err) + advice, !advice.empty());
+        WriteAdvice said;
+        return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string(), &said), said);
     }
     const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
     SyncFolder(dir);
@@ -227,9 +226,9 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     if (err == 0 || whole) RetireInPlaceCopies(target);
     SyncFolder(dir);
     if (err != 0) {
-        const std::string advice = FolderWriteAdvice(err, dir.string());
-        if (error) *error = std::strerror(err) + advice;
-        if (advised) *advised = !advice.empty();
+        WriteAdvice said;
+        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &said);
+        if (advice) *advice = said;
         return false;
     }
     return true;
@@ -242,21 +241,21 @@ void FailNextWriteInPlaceForTesting(size_t afterBytes) {
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
-                         bool* advised) {
+                         WriteAdvice* advice) {
     namespace fs = std::filesystem;
     std::string why;
-    bool said = false;
+    WriteAdvice said;
     const fs::path target = ReplaceTarget(path, &why, &said);
-    if (advised) *advised = said;
+    if (advice) *advice = said;
     if (target.empty()) {
         if (error) *error = why;
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     auto fail = [&](int err) {
-        const std::string advice = FolderWriteAdvice(err, dir.string());
-        if (error) *error = std::strerror(err) + advice;
-        if (advised) *advised = !advice.empty();
+        WriteAdvice folder;
+        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &folder);
+        if (advice) *advice = folder;
         return false;
     };
     std::string tmp;
@@ -289,7 +288,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // give it the old group, or the old owner keeps writing it only as its owner), or where the
     // folder lets this user write the file but not replace it, the old file is written in place.
     if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
-        return WriteInPlace(target, tmp, bytes, error, advised);
+        return WriteInPlace(target, tmp, bytes, error, advice);
     // Copies of writes in place beside the file are retired under its lock: one that this user may
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
@@ -299,14 +298,14 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         if (!lock->Locked()) {
             ::unlink(tmp.c_str());
             if (error) *error = lock->Error();
-            if (advised) *advised = lock->Advised();
+            if (advice) *advice = lock->Advice();
             return false;
         }
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         if (replaces && (err == EPERM || err == EACCES))
-            return WriteInPlace(target, tmp, bytes, error, advised);
+            return WriteInPlace(target, tmp, bytes, error, advice);
         ::unlink(tmp.c_str());
         return fail(err);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
+#include "platform/write_advice.h"
 
 namespace tlx {
 
@@ -22,22 +23,24 @@ namespace tlx {
 // not write, or one without a write bit for anyone, which holds for root too) are refused. On failure returns
 // false and, when error is given, the reason: the system's text ("Permission denied", with FolderWriteAdvice
 // after it, or for a read-only file in a folder that may be written "; the file is read-only for this user:
-// its permissions must let this user write it") or LinkTargetMissing's message. advised, when
-// given, tells whether that reason says already what to do (write_advice.h), so that no more
-// general advice follows it. A folder's sticky bit that lets this user write the file but not
-// replace it makes the save write it in place; a save by rename retires the copies of earlier
-// writes in place (RetireInPlaceCopies).
+// its permissions must let this user write it") or LinkTargetMissing's message. advice, when
+// given, learns what that reason says to do (write_advice.h): whether it says so already, so that
+// no more general advice follows it, and for which files or folders a command would let this user
+// write, which the teller of the refusal says last. A folder's sticky bit that lets this user write the file
+// but not replace it makes the save write it in place; a save by rename retires the copies of earlier writes
+// in place (RetireInPlaceCopies).
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
-                         bool* advised = nullptr);
+                         WriteAdvice* advice = nullptr);
 
 // For tests: the next write in place of new contents stops with EIO after afterBytes bytes, as a
 // failing disk would stop it.
 void FailNextWriteInPlaceForTesting(size_t afterBytes);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
-// a missing file, a read-only file), in the words it would use; empty when it may. A save asks
-// this before it makes the file's lock, so that no lock file appears beside a file it will not write.
-std::string ReplaceRefusal(const std::string& path);
+// a missing file, a read-only file), in the words it would use, with what it says to do in advice;
+// empty when it may. A save asks this before it makes the file's lock, so that no lock file appears
+// beside a file it will not write.
+std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice = nullptr);
 
 // A file-size limit (ulimit -f) kills a process whose write goes past it with SIGXFSZ, losing the
 // typed work on screen. With the signal ignored the write fails with EFBIG instead, and a save or

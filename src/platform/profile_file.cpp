@@ -457,17 +457,20 @@ namespace {
 
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
-bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
+bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* advice, Edit edit) {
     // Another copy of the program on the same folder edits the same file: the read and the
     // replacement must see no save of it in between, or that save would be erased. A file that
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
     // else's folder); an edit that changes nothing in it still succeeds.
-    const std::string refusal = ReplaceRefusal(file);
+    if (advice) *advice = {};
+    WriteAdvice refused;
+    const std::string refusal = ReplaceRefusal(file, &refused);
     std::optional<FileLock> lock;
     if (refusal.empty()) {
         lock.emplace(file);
         if (!lock->Locked()) {
             if (error) *error = lock->Error();
+            if (advice) *advice = lock->Advice();
             return false;
         }
     }
@@ -495,21 +498,23 @@ bool EditProfileFile(const std::string& file, std::string* error, Edit edit) {
     if (!missing && out == bytes) return true;
     if (!refusal.empty()) {
         if (error) *error = refusal;
+        if (advice) *advice = refused;
         return false;
     }
-    return ReplaceFileContents(file, out, error);
+    return ReplaceFileContents(file, out, error, advice);
 }
 
 }  // namespace
 
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                        std::string* error) {
-    return EditProfileFile(file, error, edit);
+                        std::string* error, WriteAdvice* advice) {
+    return EditProfileFile(file, error, advice, edit);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error) {
-    return EditProfileFile(file, error, [&](ProfileText& text) { return text.Set(section, key, value); });
+    return EditProfileFile(file, error, nullptr,
+                           [&](ProfileText& text) { return text.Set(section, key, value); });
 }
 
 }  // namespace tlx

@@ -26,10 +26,11 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 // Sets the key's value, creating the file, the section and the key when missing and keeping every
 // other line byte for byte; the read gives the value back as given (ProfileText::Set). The file is replaced
-// atomically. Returns false, leaving the file as it was, when the write fails or when the section, key or
-// value holds CR, LF or NUL (or the name itself would break the format: an empty name, "]" in a section, "="
-// in a key); error, when given, then says why in the system's words ("Permission denied", "No space left on
-// device"). A file that is there but cannot be read (a link to a missing file among them) is never replaced.
+// as ReplaceFileContents replaces it: a failed or killed write leaves it whole, old or new. Returns false,
+// leaving the file as it was, when the write fails or when the section, key or value holds CR, LF or NUL (or
+// the name itself would break the format: an empty name, "]" in a section, "=" in a key); error, when given,
+// then says why in the system's words ("Permission denied", "No space left on device"). A file that is there
+// but cannot be read (a link to a missing file among them) is never replaced.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error = nullptr);
 
@@ -39,9 +40,10 @@ class ProfileText;
 // file holds now (another copy may have saved since this copy read it): edit sees the file's text
 // as it is, changes it, and the file is replaced once when the text changed. False, leaving the
 // file as it was, when the file cannot be locked, read or replaced, or when edit returns false
-// (a name or value the format cannot hold); error, when given, then says why.
+// (a name or value the format cannot hold); error, when given, then says why, and advice what
+// that reason says to do (ReplaceFileContents).
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, WriteAdvice* advice = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.

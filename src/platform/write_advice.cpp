@@ -172,14 +172,17 @@ std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
 
 }  // namespace
 
-WriteCommands TakeWriteCommands(std::string text, const std::vector<std::string>& files) {
-    const std::vector<std::string> paths = RefusedPaths(files);
-    for (const std::string& path : paths) {
-        const std::string one = WriteCommandAdvice(path);
-        if (one.empty()) continue;
-        for (size_t at; (at = text.find(one)) != std::string::npos;) text.erase(at, one.size());
-    }
-    return {std::move(text), WriteCommandAdvice(paths)};
+WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
+    return {false, RefusedPaths(files)};
+}
+
+void WriteAdvice::Add(const WriteAdvice& other) {
+    said = said || other.said;
+    for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
+}
+
+std::string WriteAdvice::Command() const {
+    return WriteCommandAdvice(commandFor);
 }
 
 // What to do about a file this user may not write in a folder that may be written: the folder
@@ -187,7 +190,9 @@ WriteCommands TakeWriteCommands(std::string text, const std::vector<std::string>
 // teachers share is told with its owner, group and mode and why they keep this user out, so that
 // the teacher sees what to change (its permission bits may well look writable); a file reached
 // through a link is named, as the link itself shows nothing of it.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked) {
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked,
+                            WriteAdvice* advice) {
+    if (advice) advice->said = true;
     std::string said =
         "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
     struct stat st {};
@@ -202,12 +207,13 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
-        return said + kFileWriteAdvice + WriteCommandAdvice(file.string());
+        if (advice) AddOnce(advice->commandFor, file.string());
+        return said + kFileWriteAdvice;
     }
     return said + kFileWriteAdvice;
 }
 
-std::string FolderWriteAdvice(int err, const std::string& folder) {
+std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice) {
     namespace fs = std::filesystem;
     if (err != EACCES && err != EPERM && err != EROFS) return "";
     const std::string dir = folder.empty() ? "." : folder;
@@ -216,11 +222,15 @@ std::string FolderWriteAdvice(int err, const std::string& folder) {
     const fs::path real = fs::weakly_canonical(dir, ec);
     const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
     const bool programFolder = !ProgramFolder().empty() && real == home;
+    if (advice) {
+        advice->said = true;
+        // A read-only disk lets no one write, whatever its folders' owners do.
+        if (err != EROFS) AddOnce(advice->commandFor, dir);
+    }
     return kFolderWriteAdvice + dir +
            (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
                                 " naming a folder this user may write"
-                          : ": the game's files must lie in a folder this user may write") +
-           (err == EROFS ? "" : WriteCommandAdvice(dir));
+                          : ": the game's files must lie in a folder this user may write");
 }
 
 }  // namespace tlx

@@ -1,7 +1,8 @@
 // What a refusal to write a game file tells the teacher to do: about the folder, about the file's
 // own permissions, and the one command that lets this user write where owner, group or mode stop
-// it. A refusal that carries such advice says so as data (the `advised` of the writers), so that no
-// more general advice is put after it.
+// it. The advice travels beside the refusal's text as data (WriteAdvice): whether the text says
+// already what to do, so that no more general advice is put after it, and which files and folders
+// the command is for, so that whoever tells the refusal says the command once, last.
 #pragma once
 
 #include <filesystem>
@@ -14,18 +15,36 @@ inline constexpr const char* kFolderWriteAdvice = "; this user may not write in 
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
 inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
 
+// What a refusal says to do beyond its text: whether the text says already what to do, and the
+// files and folders whose owner, group or mode keep this user out, in the order met. The command
+// that lets this user write them (WriteCommandAdvice of commandFor) is no part of any refusal's
+// text: whoever tells the refusal puts it after every other note of the message, where it can be
+// copied, and joins it with the commands of the other refusals the message tells.
+struct WriteAdvice {
+    bool said = false;
+    std::vector<std::string> commandFor;
+
+    // Takes in what another refusal of the same message says to do.
+    void Add(const WriteAdvice& other);
+    // WriteCommandAdvice(commandFor): "; <who> can let this user write it with: <command>", or empty.
+    std::string Command() const;
+};
+
 // What to do when the system refused (with err) to make or replace a file in folder and this user
 // may not write in that folder (a class folder of another user, a read-only share):
 // "; this user may not write in the folder <folder>: ..." naming a folder this user may write
 // (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
-// written. The system's own reason goes first, this after it.
-std::string FolderWriteAdvice(int err, const std::string& folder);
+// written. The system's own reason goes first, this after it. advice, when given, learns that the
+// text says what to do, and of the folder, which a command may let this user write (not on a
+// read-only disk).
+std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice = nullptr);
 
 // What to do about a file this user may not write in a folder that may be written:
 // "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
-// and kFileWriteAdvice, then WriteCommandAdvice for a colleague's file.
+// and kFileWriteAdvice. advice, when given, learns that the text says what to do, and of a
+// colleague's file, which a command may let this user write.
 std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
-                            bool linked = false);
+                            bool linked = false, WriteAdvice* advice = nullptr);
 
 // For the file or folder at path, which this user may not write because of its owner, group or
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell
@@ -43,15 +62,10 @@ std::string WriteCommandAdvice(const std::string& path);
 // give; each folder's chmod g+s once. Empty when no command would help any of them.
 std::string WriteCommandAdvice(const std::vector<std::string>& paths);
 
-// A refusal to write files: its text with the command WriteCommandAdvice gives for any one of
-// them (or its folder) taken out, and the one line of commands that lets this user write every one
-// of them that this user may not write, and every folder of theirs this user may not write in, to be
-// said once, last.
-struct WriteCommands {
-    std::string text;
-    std::string advice;  // WriteCommandAdvice of the files and folders refused
-};
-WriteCommands TakeWriteCommands(std::string text, const std::vector<std::string>& files);
+// What would let this user write files, for a run that knows which of its files were not written
+// but not why each was refused (the reports of a print, written as the printer finishes them): each
+// of them that this user may not write and each folder of theirs this user may not write in.
+WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and
 // "/._-+,:@%".

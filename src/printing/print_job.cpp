@@ -280,26 +280,18 @@ void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDia
     ctx.host.PumpEvents();
 }
 
-namespace {
-
-// The first problem without the command it names for its own file, and the one command line that
-// lets this user write every file not written whose owner, group or mode refused it: a teacher
-// who ran the first file's command would have one file through a print.
-WriteCommands UnwrittenFilesAdvice(const PrintOutcome& outcome) {
-    return TakeWriteCommands(outcome.gprintproblem, outcome.gprintunwritten);
-}
-
-}  // namespace
-
-std::string PrintFailureStatus(const PrintOutcome& outcome, std::string* commands) {
-    if (commands) commands->clear();
+std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice) {
+    if (advice) *advice = {};
     if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
+    // One command line for every file not written whose owner, group or mode refused it: a
+    // teacher who ran the first file's command would have one file through a print.
+    const WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
     const size_t n = outcome.gprintunwritten.size();
-    if (n < 2) return outcome.gprintproblem;
-    const WriteCommands advice = UnwrittenFilesAdvice(outcome);
-    const std::string status = advice.text + "; " + std::to_string(n) + " files could not be written";
-    if (!commands) return status + advice.advice;
-    *commands = advice.advice;
+    const std::string status =
+        n < 2 ? outcome.gprintproblem
+              : outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
+    if (!advice) return status + refused.Command();
+    *advice = refused;
     return status;
 }
 
@@ -318,12 +310,12 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
         text += "\n" + file + (folder ? " (a folder of that name is in the way)" : there ? " *" : "");
         old = old || there;
     }
-    const WriteCommands advice = UnwrittenFilesAdvice(outcome);
-    text += "\n\nThe first reason: " + advice.text;
+    text += "\n\nThe first reason: " + outcome.gprintproblem;
     if (old) text += "\n\n* The file is still the report of an earlier print under the same name.";
     // The commands, last and on one line, as a sentence of their own.
-    if (advice.advice.size() > 2) {
-        std::string sentence = advice.advice.substr(2);
+    if (const std::string command = RefusedFilesAdvice(outcome.gprintunwritten).Command();
+        command.size() > 2) {
+        std::string sentence = command.substr(2);
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
         text += "\n\n" + sentence;
     }

@@ -13,8 +13,10 @@
 #include "commands/main_commands_fixture.h"
 #include "commands/options_logic.h"
 #include "decisions/decision_file_access.h"
+#include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 #include "platform/write_failure.h"
 #include "printing/csv_export.h"
 #include "printing/pdf_naming.h"
@@ -121,6 +123,82 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
             fs::permissions(route.file, fs::perms::owner_write, fs::perm_options::add);
             EXPECT_EQ(test::ReadAll(route.file), kept);
         }
+    }
+}
+
+// A colleague's settings and decision files that the group may not write: every command this
+// teacher's save goes through tells the refusal and ends with the one command that lets this
+// teacher write the file, said once, after whatever else its line says.
+TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("colleagues_refused_files", {.banks = 1, .currentCycle = 7});
+    const fs::path folder = game.Folder();
+    const std::string ini = game.SettingsFile();
+    struct Route {
+        const char* name;
+        std::string file;
+        std::function<std::string()> said;
+    };
+    const Route routes[] = {
+        {"the decision form's save", game.DecisionFile(),
+         [&] {
+             auto gs = game.Open();
+             DecisionForm form(DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
+                               GameDecisionFileAccess(gs->settings, gs->catalogue),
+                               DecisionFormNamesOf(gs->settings));
+             form.InitDecisionForm();
+             gs->decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
+             return form.SaveToDisk() ? std::string("saved") : form.status;
+         }},
+        {"Set Options", ini,
+         [&] {
+             auto gs = game.Open();
+             OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
+             OptionsForm form = s.shown;
+             form.Prof = "Dr Smith";
+             std::string message = "saved";
+             SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message);
+             return message;
+         }},
+        {"a default written back at start-up", ini,
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             return p.commands.View().status;
+         }},
+        {"a Run whose quarter is not saved", ini,
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             p.commands.FullCycle();
+             return p.commands.View().status;
+         }},
+        {"New Game", ini,
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             p.commands.NewGame();
+             return p.commands.View().status;
+         }},
+    };
+    test::Share(folder, 0, t.classGroup, 02775);
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        game.SetSetting("Printdate", "");  // a default the next read of the game writes back
+        for (const std::string& file : {game.DecisionFile(), ini})
+            test::Share(file, t.a.uid, t.classGroup, file == route.file ? 0644 : 0664);
+        const std::string kept = test::ReadAll(route.file);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(t.b, folder, route.said, &said));
+        const std::string ending =
+            "; its owner tlxteacha or the administrator can let this user write it with: chmod g+w " +
+            ShellQuoted(route.file);
+        ASSERT_GE(said.size(), ending.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
+        EXPECT_EQ(said.find("can let this user write"), said.rfind("can let this user write")) << said;
+        EXPECT_NE(said.find("its group may not write it"), std::string::npos) << said;
+        EXPECT_EQ(test::ReadAll(route.file), kept);
     }
 }
 

@@ -229,12 +229,7 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         std::string said;
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir,
-            [&] {
-                std::string error;
-                return WritePrivateProfileString("DATA01", "Course", "Finance", file, &error) ? "saved"
-                                                                                              : error;
-            },
-            &said));
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Finance"); }, &said));
         EXPECT_EQ(said, c.error);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
     }

@@ -234,11 +234,7 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
         std::string said;
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir,
-            [&] {
-                std::string error;
-                WritePrivateProfileString("DATA01", "Round", "1", (dir / "GAMEINI.TLX").string(), &error);
-                return error;
-            },
+            [&] { return test::SettingsSaveAsTold((dir / "GAMEINI.TLX").string(), "DATA01", "Round", "1"); },
             &said));
         const std::string which = c.linked ? file.string() + " the link leads to " : "";
         std::string command = c.command;
@@ -695,12 +691,7 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         test::Share(file, t.a.uid, c.fileGroup, c.fileMode);
         std::string said;
         ASSERT_TRUE(test::AsUser(
-            t.b, dir,
-            [&] {
-                std::string error;
-                WritePrivateProfileString("DATA01", "Round", "1", file.string(), &error);
-                return error;
-            },
+            t.b, dir, [&] { return test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1"); },
             &said));
         std::string command = c.command;
         for (const auto& [key, value] :

@@ -24,7 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/profile_file.h"
+
 namespace tlx::test {
+
+// Sets [section] key=value in the settings file and gives back "saved", or its refusal as a
+// message tells it: the reason, then the command the refusal's advice names. A command found in the
+// reason itself is told as a fault: whatever a message says after the reason would follow it.
+inline std::string SettingsSaveAsTold(const std::string& file, const std::string& section,
+                                      const std::string& key, const std::string& value) {
+    std::string error;
+    WriteAdvice advice;
+    if (EditPrivateProfile(
+            file, [&](ProfileText& text) { return text.Set(section, key, value); }, &error, &advice))
+        return "saved";
+    if (error.find(" with: ") != std::string::npos) return "a command inside the reason: " + error;
+    return error + advice.Command();
+}
 
 // While it lives, no file of this process can grow beyond the given size.
 class FileSizeLimit {
