@@ -366,15 +366,19 @@ void ReportDialog::Build() {
         return taken;
     };
     // Room for three lines, kept whether a print failed or not, so that nothing moves when it does.
+    // The line itself lies over that room as the dialog's own child: a text longer than three
+    // lines (a refusal and the command that lets this teacher write the file) is then read whole
+    // from the keyboard, grown up over the grid while the line has the focus.
     failureRoom_ = new QWidget(this);
     failureRoom_->setFixedHeight(3 * fontMetrics().lineSpacing() + 6);
-    failure_ = new QLabel(failureRoom_);
+    failure_ = new QLabel(this);
     failure_->setObjectName("printFailure");
     failure_->setTextFormat(Qt::PlainText);
     failure_->setWordWrap(true);
     failure_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     failure_->setStyleSheet("QLabel { color: rgb(192,0,0); }");
     failure_->hide();
+    ReadWholeOnFocus(failure_, menu->sizeHint().height());
     outer->addWidget(failureRoom_);
 
     auto* lower = new QHBoxLayout;
@@ -597,7 +601,7 @@ void ReportDialog::ShowFailure(const QString& text) {
     if (text.isEmpty()) return;
     layout()->activate();  // the line's room has its width once the dialog is laid out
     const int line = failure_->fontMetrics().lineSpacing() + 2;
-    failure_->setGeometry(0, 0, failureRoom_->width(), line);
+    failure_->setGeometry(QRect(failureRoom_->mapTo(this, QPoint(0, 0)), QSize(failureRoom_->width(), line)));
     ShowStatusText(failure_, text, line, failureRoom_->height());
 }
 

@@ -835,6 +835,54 @@ class ReportDialogTest : public QObject {
         QCOMPARE(answer.asked, 1);
     }
 
+    // A failure longer than the line's three lines (a long folder, or a refusal and the command that
+    // lets this teacher write the file) is read whole from the keyboard: the line is then a stop of
+    // Tab, where it grows up over the grid, below the menu, to its whole text; the next Tab lays it
+    // out as before.
+    void aLongFailureReadsWholeFromTheKeyboard() {
+        QFile blocker(dir.path() + "/not a folder");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString folder = dir.path() + "/not a folder";
+        for (int i = 0; i < 12; ++i)
+            folder += "/reports of the fall section, kept by term " + QString::number(i);
+        SetProgramFolderForTesting(folder.toStdString());
+        KeepRunResult(*gs);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        test::MessageBoxAnswer answer("report_dialog_long_failure_box.png");
+        answer.Next(QMessageBox::Ok);
+        d.findChild<QPushButton*>("Command1_0")->click();
+        QLabel* line = Label(d, "printFailure");
+        QVERIFY(line->isVisible());
+        const QString whole = QString::fromStdString(PrintFailureStatus(gs->printOutcome));
+        QVERIFY2(line->text() != whole && line->toolTip() == whole, qPrintable(line->text()));
+        const QRect home = line->geometry();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        bool reached = false;
+        for (int i = 0; i < 60 && !reached; ++i) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+            reached = QApplication::focusWidget() == line;
+        }
+        QVERIFY(reached);
+        QString shown = line->text();
+        shown.remove(QChar(0x200B));  // the places a long piece may break
+        QCOMPARE(shown, whole);
+        QVERIFY(test::TextFitsLabel(line));
+        QVERIFY(d.rect().contains(line->geometry()));
+        QCOMPARE(line->geometry().bottom(), home.bottom());
+        QVERIFY(line->geometry().top() >= d.findChild<QMenuBar*>()->geometry().bottom());
+        QVERIFY(line->geometry().height() > home.height());
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_failure_whole.png"));
+        QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != line);
+        QCOMPARE(line->geometry(), home);
+        SetProgramFolderForTesting(dir.path().toStdString());
+    }
+
     // A bank with more players than a cell takes starts at the most it takes, said below the grid
     // when the dialog opens.
     void morePlayersThanACellTakes() {
