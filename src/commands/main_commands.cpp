@@ -70,6 +70,7 @@ void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvi
     all.Add(gs_.decisionStatus.gdecwriteadvice);
     all.Add(more);
     commandShown_ = all.Command();
+    adviceShown_ = all;
     view_.status = text + commandShown_;
 }
 
@@ -85,7 +86,22 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
 }
 
 const MainView& MainCommands::View() {
-    for (const std::string& note : TakeInPlaceNotes()) view_.status = WithNote(view_.status, note);
+    WriteAdvice advice;
+    const std::vector<std::string> notes = TakeInPlaceNotes(&advice);
+    if (notes.empty()) return view_;
+    // The notes go before the command line the status line ends with, which stays last, joined
+    // with the command the notes name.
+    std::string status = view_.status;
+    WriteAdvice all;
+    if (!commandShown_.empty() && status.size() > commandShown_.size() && status.ends_with(commandShown_)) {
+        status.resize(status.size() - commandShown_.size());
+        all = adviceShown_;
+    }
+    for (const std::string& note : notes) status = WithNote(status, note);
+    all.Add(advice);
+    commandShown_ = all.Command();
+    adviceShown_ = all;
+    view_.status = status + commandShown_;
     return view_;
 }
 

@@ -215,6 +215,7 @@ class MainCommands : private NewGameHost {
     std::string periodSaid_;
     std::string reasonShown_;   // the reason Print Reports is off that the status line gives, if any
     std::string commandShown_;  // the command line the status line ends with, if any
+    WriteAdvice adviceShown_;   // what that command line is for
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).
     bool quarterFromForm_ = false;

@@ -115,10 +115,11 @@ void MainCommands::Startup() {
     view_.period = PeriodBoxText(gs_.model);
     // The temporary files of saves that were killed part-way, now that the data folder is known.
     std::string cutOff;
-    RemoveLeftOverSaves(gs_.settings, &cutOff);
+    WriteAdvice unfinished;
+    RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
-    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_));
+    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
     madeFolder_.clear();
 }
 
@@ -292,11 +293,12 @@ std::string MainCommands::NoNewGameReason() const {
 
 void MainCommands::OpenNoGame(const std::string& why) {
     std::string cutOff;
-    RemoveLeftOverSaves(gs_.settings, &cutOff);
+    WriteAdvice unfinished;
+    RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
-    ShowWithWriteCommand(WithNote(why, cutOff));
+    ShowWithWriteCommand(WithNote(why, cutOff), unfinished);
 }
 
 void MainCommands::SetOptions() {

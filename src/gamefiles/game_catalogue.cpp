@@ -176,14 +176,14 @@ bool IsProgramFolderFileName(const std::string& name) {
 
 }  // namespace
 
-int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes) {
+int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes, WriteAdvice* advice) {
     std::string folder = ProgramFolder();
     int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
         removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());
-    for (const std::string& note : TakeInPlaceNotes())
+    for (const std::string& note : TakeInPlaceNotes(advice))
         if (notes) *notes += (notes->empty() ? "" : "; ") + note;
     return removed;
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "platform/file_io.h"
+#include "platform/write_advice.h"
 
 namespace tlx {
 
@@ -31,9 +32,15 @@ std::vector<std::string>& Notes() {
     static std::vector<std::string> notes;
     return notes;
 }
-void Tell(const std::string& note) {
+// What the notes say to do: the files whose owner, group or mode kept a finishing out.
+WriteAdvice& NotesAdvice() {
+    static WriteAdvice advice;
+    return advice;
+}
+void Tell(const std::string& note, const WriteAdvice& advice = {}) {
     const std::lock_guard<std::mutex> guard(notesMutex);
     Notes().push_back(note);
+    NotesAdvice().Add(advice);
 }
 
 bool ParseCopy(const std::string& bytes, InPlaceCopy* copy) {
@@ -268,9 +275,15 @@ void FinishInPlaceWrite(const std::string& path) {
             RetireInPlaceCopies(real);
         } else if (std::string now;
                    ReadWhole(name, kMaxWholeFileBytes + 1, &now, &id) && StandsForFile(*newest, id, now)) {
-            Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
-                 "); until a copy of the program that may write the file finishes it, the file reads as " +
-                 newest->path + " holds it");
+            // This user may not write the file: its owner, group or mode is the matter, and the
+            // command that lets this user write it finishes the save at the next start.
+            WriteAdvice refused;
+            if (err == EACCES || err == EPERM) refused.commandFor.push_back(name);
+            Tell(
+                "a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
+                    "); until a copy of the program that may write the file finishes it, the file reads as " +
+                    newest->path + " holds it",
+                refused);
         }
         return;
     }
@@ -299,10 +312,12 @@ void FinishInPlaceWrite(const std::string& path) {
     RetireInPlaceCopies(real);
 }
 
-std::vector<std::string> TakeInPlaceNotes() {
+std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice) {
     const std::lock_guard<std::mutex> guard(notesMutex);
     std::vector<std::string> notes;
     notes.swap(Notes());
+    if (advice) *advice = NotesAdvice();
+    NotesAdvice() = {};
     return notes;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_advice.h"
+
 namespace tlx {
 
 // A copy is ".<name>.redo" beside the file; a user who may not replace another user's copy there
@@ -85,6 +87,8 @@ void RetireInPlaceCopies(const std::filesystem::path& real);
 void FinishInPlaceWrite(const std::string& path);
 
 // What finishing writes found that the teacher must be told, since the last call; one line each.
-std::vector<std::string> TakeInPlaceNotes();
+// advice, when given, learns the files whose owner, group or mode kept a finishing out: the
+// command that lets this user write them goes last on the line that tells the notes.
+std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

@@ -1,6 +1,7 @@
 // A game file made read-only in a folder this user may write (a finished game frozen, a report
 // kept as it was printed): every save the file refuses says that the file is read-only and what
 // to do about the file, never advice about the folder or its disk, which are not the matter.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
+#include "platform/in_place_copy.h"
 #include "platform/program_info.h"
 #include "platform/write_advice.h"
 #include "platform/write_failure.h"
@@ -139,6 +141,8 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
         const char* name;
         std::string file;
         std::function<std::string()> said;
+        std::string cause = "its group may not write it";  // what the refusal says keeps this teacher out
+        std::function<void()> before = [] {};
     };
     const Route routes[] = {
         {"the decision form's save", game.DecisionFile(),
@@ -181,6 +185,25 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
              p.commands.NewGame();
              return p.commands.View().status;
          }},
+        // Last: the decision file stays torn as the save that was cut off left it.
+        {"a start that may not finish the colleague's save that was cut off", game.DecisionFile(),
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             return p.commands.View().status;
+         },
+         "that was cut off could not be finished (Permission denied)",
+         [&] {
+             const std::string file = game.DecisionFile();
+             const std::string old = test::ReadAll(file);
+             const int fd = ::open(file.c_str(), O_RDWR);
+             FileIdentity id;
+             ASSERT_TRUE(fd >= 0 && IdentifyOpenFile(fd, &id));
+             test::WriteAll(InPlaceWritePath(file),
+                            EncodeInPlaceCopy(std::string(old.size(), 'x'), old, id, 1));
+             ASSERT_EQ(::pwrite(fd, "xxx", 3, 0), 3);
+             ::close(fd);
+         }},
     };
     test::Share(folder, 0, t.classGroup, 02775);
     for (const Route& route : routes) {
@@ -188,6 +211,7 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
         game.SetSetting("Printdate", "");  // a default the next read of the game writes back
         for (const std::string& file : {game.DecisionFile(), ini})
             test::Share(file, t.a.uid, t.classGroup, file == route.file ? 0644 : 0664);
+        route.before();
         const std::string kept = test::ReadAll(route.file);
         std::string said;
         ASSERT_TRUE(test::AsUser(t.b, folder, route.said, &said));
@@ -197,7 +221,7 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
         ASSERT_GE(said.size(), ending.size()) << said;
         EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
         EXPECT_EQ(said.find("can let this user write"), said.rfind("can let this user write")) << said;
-        EXPECT_NE(said.find("its group may not write it"), std::string::npos) << said;
+        EXPECT_NE(said.find(route.cause), std::string::npos) << said;
         EXPECT_EQ(test::ReadAll(route.file), kept);
     }
 }

@@ -627,7 +627,8 @@ TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
     EXPECT_TRUE(TakeInPlaceNotes().empty());
 }
 
-// A copy whose file this user may not write is not finished by this user's start, and is told.
+// A copy whose file this user may not write is not finished by this user's start, and is told with
+// the command that lets this user write the file, to be said last.
 TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
@@ -646,14 +647,19 @@ TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
             std::string bytes;
             ReadFileContents(file.string(), &bytes);
             std::string notes;
-            for (const std::string& note : TakeInPlaceNotes()) notes += note;
-            return bytes + "\n" + notes;
+            WriteAdvice advice;
+            for (const std::string& note : TakeInPlaceNotes(&advice)) notes += note;
+            return bytes + "\n" + notes + advice.Command();
         },
         &said));
-    EXPECT_EQ(said, "fresh figures\na save of " + file.string() +
-                        " that was cut off could not be finished (Permission denied); until a copy of the "
-                        "program that may write the file finishes it, the file reads as " +
-                        InPlaceWritePath(file.string()) + " holds it");
+    EXPECT_EQ(said,
+              "fresh figures\na save of " + file.string() +
+                  " that was cut off could not be finished (Permission denied); until a copy of the "
+                  "program that may write the file finishes it, the file reads as " +
+                  InPlaceWritePath(file.string()) +
+                  " holds it; its owner tlxteachb or the administrator can let this user write it with: "
+                  "chmod g+w " +
+                  ShellQuoted(file.string()));
 }
 
 // A refusal that the file's or the folder's owner, group or mode causes ends with the one command
