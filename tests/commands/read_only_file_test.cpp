@@ -30,6 +30,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Set Options with the professor's name changed: the message it gives, "saved" when none.
+std::string SetOptionsMessage(const test::FixtureGame& game) {
+    auto gs = game.Open();
+    OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
+    OptionsForm form = s.shown;
+    form.Prof = "Dr Smith";
+    std::string message = "saved";
+    SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message);
+    return message;
+}
+
+// The status line after the program starts on folder, and then gives the command, if any.
+std::string StartupStatus(const fs::path& folder, void (MainCommands::*command)() = nullptr) {
+    test::Program p(folder);
+    p.commands.Startup();
+    if (command) (p.commands.*command)();
+    return p.commands.View().status;
+}
+
 TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
     test::FixtureGame game("read_only_files", {.banks = 1, .currentCycle = 7});
     const fs::path folder = game.Folder();
@@ -60,23 +79,9 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
              return gs->decisionStatus.gdecstatus;
          },
          "DECIS01.TLX could not be saved in " + folder.string() + " (", ")"},
-        {"Set Options", ini,
-         [&] {
-             auto gs = game.Open();
-             OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
-             OptionsForm form = s.shown;
-             form.Prof = "Dr Smith";
-             std::string message = "saved";
-             SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message);
-             return message;
-         },
+        {"Set Options", ini, [&] { return SetOptionsMessage(game); },
          "Could not write the settings file " + ini + " (", "); nothing was saved."},
-        {"a default written back at start-up", ini,
-         [&] {
-             test::Program p(folder);
-             p.commands.Startup();
-             return p.commands.View().status;
-         },
+        {"a default written back at start-up", ini, [&] { return StartupStatus(folder); },
          "efaults of game 01 not saved (printdate=Y): could not write the settings file " + ini + " (", ")",
          true},
         {"a report file", csv,
@@ -155,44 +160,14 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
              gs->decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
              return form.SaveToDisk() ? std::string("saved") : form.status;
          }},
-        {"Set Options", ini,
-         [&] {
-             auto gs = game.Open();
-             OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
-             OptionsForm form = s.shown;
-             form.Prof = "Dr Smith";
-             std::string message = "saved";
-             SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message);
-             return message;
-         }},
-        {"a default written back at start-up", ini,
-         [&] {
-             test::Program p(folder);
-             p.commands.Startup();
-             return p.commands.View().status;
-         }},
+        {"Set Options", ini, [&] { return SetOptionsMessage(game); }},
+        {"a default written back at start-up", ini, [&] { return StartupStatus(folder); }},
         {"a Run whose quarter is not saved", ini,
-         [&] {
-             test::Program p(folder);
-             p.commands.Startup();
-             p.commands.FullCycle();
-             return p.commands.View().status;
-         }},
-        {"New Game", ini,
-         [&] {
-             test::Program p(folder);
-             p.commands.Startup();
-             p.commands.NewGame();
-             return p.commands.View().status;
-         }},
+         [&] { return StartupStatus(folder, &MainCommands::FullCycle); }},
+        {"New Game", ini, [&] { return StartupStatus(folder, &MainCommands::NewGame); }},
         // Last: the decision file stays torn as the save that was cut off left it.
         {"a start that may not finish the colleague's save that was cut off", game.DecisionFile(),
-         [&] {
-             test::Program p(folder);
-             p.commands.Startup();
-             return p.commands.View().status;
-         },
-         "that was cut off could not be finished (Permission denied)",
+         [&] { return StartupStatus(folder); }, "that was cut off could not be finished (Permission denied)",
          [&] {
              const std::string file = game.DecisionFile();
              const std::string old = test::ReadAll(file);
