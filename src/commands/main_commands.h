@@ -163,8 +163,9 @@ class MainCommands : private NewGameHost {
     std::string GameGoneText(int number, const std::string& name) const;
     // The notes of the chosen game's settings (FileNotes::gsettingsnote) as choosing the game
     // would give them from the file as it is now, without changing the game in use; the notes
-    // held already when the file cannot be read.
-    std::string SettingsNotesNow() const;
+    // held already when the file cannot be read. A write of a default refused meanwhile puts what
+    // its refusal says to do in *refused.
+    std::string SettingsNotesNow(WriteAdvice* refused) const;
     // The window once no game is chosen: no header, and no reason Print Reports is off.
     void ShowNoGame();
     // A start-up that opens no game: the line says why, and nothing is read or written for a game.

@@ -148,14 +148,18 @@ void MainCommands::ShowGameOptions() {
     // The line gives the notes of the settings as the file holds them now: a note of a setting
     // the dialog saved anew goes, and one of a setting another copy saved comes. The dialog's own
     // message already told a failed write (a printer choice's among them); the line repeats it.
-    gs_.fileNotes.gsettingsnote = SettingsNotesNow();
+    // A default that reading the file now could not write back is told by those notes, and its
+    // command ends the line.
+    WriteAdvice refused;
+    gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
-                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)));
+                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
+                         refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
 }
 
-std::string MainCommands::SettingsNotesNow() const {
+std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
     // Read as choosing the game reads it, into a store of its own: the quarter this copy shows
     // and the quarter it last found in the file stay as they are.
     const ProfileSnapshot file(gs_.settings.ginifile);
@@ -169,6 +173,7 @@ std::string MainCommands::SettingsNotesNow() const {
     now->fileNotes.gsettingswriteadvice = gs_.fileNotes.gsettingswriteadvice;
     ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
     ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
+    if (!now->fileNotes.gsettingswriteerror.empty()) *refused = now->fileNotes.gsettingswriteadvice;
     return now->fileNotes.gsettingsnote;
 }
 

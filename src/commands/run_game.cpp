@@ -145,6 +145,11 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
         gs.model.grunmessage = "Run Failed, " + why;
         return {};
     }
+    // A default the read could not write back is told by its notes. The read after the run meets
+    // that refusal again and, as it was met already, leaves it untold: unless the quarter's save
+    // tells it, these notes stay on.
+    const std::string refusedNotes =
+        gs.fileNotes.gsettingswriteerror.empty() ? "" : gs.fileNotes.gsettingsnote;
     SetCurrentCycle(gs.model, gs.model.gcurrentcycle);
     HighestQuarterSaver saver(gs.settings, gs.fileNotes, gs.model.ghighcycle, window);
     ReplayGame(gs, &saver);
@@ -166,6 +171,8 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
 
     ReadSettingsAfterRun(gs);
     const RunQuartersSave saved = SaveRunQuarters(gs.settings, gs.fileNotes, gs.model.ghighcycle, ran + 1);
+    // A quarter not saved tells the refusal; one saved tells none.
+    if (saved.saved && !refusedNotes.empty()) gs.fileNotes.gsettingsnote = refusedNotes;
     // The game stands where the file says: at the next quarter, or where another copy moved it,
     // or, when the file could not be written, still at the quarter just run; the working state
     // moves on to it with what follows from it, which the decision form shows and the next run

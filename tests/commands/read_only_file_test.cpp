@@ -139,7 +139,7 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
 TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    test::FixtureGame game("colleagues_refused_files", {.banks = 1, .currentCycle = 7});
+    test::FixtureGame game("colleagues_refused_files", {.banks = 1, .currentCycle = 7, .highCycle = 7});
     const fs::path folder = game.Folder();
     const std::string ini = game.SettingsFile();
     struct Route {
@@ -165,6 +165,19 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
         {"a Run whose quarter is not saved", ini,
          [&] { return StartupStatus(folder, &MainCommands::FullCycle); }},
         {"New Game", ini, [&] { return StartupStatus(folder, &MainCommands::NewGame); }},
+        // The line after the options dialog gives the settings' notes as reading the file now
+        // gives them, the default it could not write back among them.
+        {"Set Options closed", ini, [&] { return StartupStatus(folder, &MainCommands::SetOptions); }},
+        // A quarter the file holds already: the run's save writes nothing, and only the settings'
+        // reads meet the refusal.
+        {"a Run whose quarter needs no save", ini,
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             p.commands.PeriodLeave("2.2");
+             p.commands.FullCycle();
+             return p.commands.View().status;
+         }},
         // Last: the decision file stays torn as the save that was cut off left it.
         {"a start that may not finish the colleague's save that was cut off", game.DecisionFile(),
          [&] { return StartupStatus(folder); }, "that was cut off could not be finished (Permission denied)",
