@@ -2,13 +2,17 @@
 #include "ui/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "ui/fitted_text.h"
 #include "ui/keyboard_focus.h"
@@ -32,6 +36,30 @@ void GiveAccessKeys(QMessageBox& box) {
         if (QAbstractButton* b = box.button(c.button)) b->setText(c.caption);
 }
 
+// Ctrl+C in a message box with no text selected copies its whole message, its long folders whole
+// too: a refusal's command is then pasted into a terminal or a mail to the administrator as it is,
+// not typed again from the screen. Text selected with the mouse is copied as selected.
+class CopyWholeMessage : public QObject {
+  public:
+    CopyWholeMessage(QMessageBox* box, QString text) : QObject(box), text_(std::move(text)) {
+        setObjectName("tlxCopyWholeMessage");
+    }
+    void SetText(const QString& text) { text_ = text; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        const auto* label = watched->findChild<QLabel*>("qt_msgbox_label");
+        if (label && label->hasSelectedText()) return false;
+        QGuiApplication::clipboard()->setText(text_);
+        return true;
+    }
+
+  private:
+    QString text_;
+};
+
 }  // namespace
 
 void SetMessageText(QMessageBox& box, const QString& text) {
@@ -40,6 +68,10 @@ void SetMessageText(QMessageBox& box, const QString& text) {
     ShowFocusAtOnce(&box);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (auto* copy = box.findChild<CopyWholeMessage*>("tlxCopyWholeMessage"))
+        copy->SetText(text);
+    else
+        box.installEventFilter(new CopyWholeMessage(&box, text));
     const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     const QFontMetrics metrics(label ? label->font() : box.font());
     // A message box wraps its text at about half the screen's width (at most 500 pixels); the

@@ -1,5 +1,6 @@
 // Message boxes that name a file in a long folder: each fits the screen, the folder shortened
 // within with its start and its end kept, and the whole text can be read under its details.
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -187,6 +188,25 @@ class MessageBoxTest : public QObject {
         QVERIFY(seen.insideScreen);
         QVERIFY(seen.detailsFit);
         QVERIFY(seen.textFits);
+    }
+
+    // Ctrl+C, typed on the box's button, copies the whole message with its folders whole (the
+    // command of a refusal among them), however the box shortened them for the screen.
+    void ctrlCCopiesTheWholeMessage() {
+        const QString text = "Could not write the settings file /srv/" + LongFolderName() +
+                             "/GAMEINI.TLX (Permission denied); nothing was saved; its owner teacha or the "
+                             "administrator can let this user write it with: chmod g+w '/srv/" +
+                             LongFolderName() + "/GAMEINI.TLX'";
+        QMessageBox box(QMessageBox::Warning, "Tellerix Bank Game XII", QString(), QMessageBox::Ok);
+        SetMessageText(box, text);
+        QVERIFY(box.text() != text);
+        QGuiApplication::clipboard()->setText("before");
+        QTimer::singleShot(50, [&] {
+            QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_C, Qt::ControlModifier);
+            box.button(QMessageBox::Ok)->click();
+        });
+        box.exec();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 };
 
