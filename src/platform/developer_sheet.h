@@ -28,7 +28,8 @@ class DeveloperSheet {
 
     std::string CellText(int row, int col) const;
 
-    // Writes the whole sheet, replacing the file atomically; false when the write fails.
+    // Writes the whole sheet, replacing the file as ReplaceFileContents does (a failed or killed
+    // write leaves it whole, old or new); false when the write fails.
     bool Save() const;
 
     static constexpr int kMaxRows = 65536;

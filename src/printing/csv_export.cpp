@@ -1,4 +1,5 @@
-// Lines of the comma-separated file of a bank, their code page, and the file's atomic write.
+// Lines of the comma-separated file of a bank, their code page, and the file's write, which leaves
+// it whole, old or new.
 #include "printing/csv_export.h"
 
 #include <algorithm>

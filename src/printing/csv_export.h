@@ -14,8 +14,8 @@ namespace tlx {
 // code page lacks is written "?"; changed, when given, gets each field (as it was) that had one.
 std::string BankExportText(const ExportGrids& grids, int b, std::vector<std::string>* changed = nullptr);
 // Writes the file of bank b for the printed quarter into the program folder under the run's names,
-// replacing any file of that name atomically. Returns false, with a reason in error when given,
-// when it cannot.
+// replacing any file of that name as ReplaceFileContents does (a failed or killed write leaves it
+// whole, old or new). Returns false, with a reason in error when given, when it cannot.
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
                          std::string* error = nullptr, std::vector<std::string>* changed = nullptr);
 // For the status line after a print: which of the names (the game's, the banks') the CSV files

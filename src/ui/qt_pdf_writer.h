@@ -104,7 +104,7 @@ struct QtJob {
 
 // Draws the job and writes it out, on a worker thread; what went wrong, empty when nothing did.
 // A PDF file is written whole in memory first and then put in the place of the named file by an
-// atomic replacement (after the job before it that writes the same file).
+// ReplaceFileContents (after the job before it that writes the same file).
 std::string WriteOutJob(QtJob& job, WorkerFonts& fonts);
 
 }  // namespace tlx::ui

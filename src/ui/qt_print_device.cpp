@@ -1,5 +1,5 @@
 // QPainter on a QPrinter for the report pages: jobs laid out here and drawn by worker threads; PDF
-// jobs are made in memory and saved by atomic replacement of the named file.
+// jobs are made in memory and saved whole over the named file, as ReplaceFileContents saves.
 #include "ui/qt_print_device.h"
 
 #include <QCoreApplication>

@@ -54,8 +54,8 @@ class QtPrintDevice : public PrintDevice {
     void NewPage() override;
     // Waits until the job is written out.
     void EndDocument() override;
-    // A PDF file is written whole in memory first and then put in the place of the named file by an
-    // atomic replacement, so a full disk or a file-size limit leaves the earlier file as it was and
+    // A PDF file is written whole in memory first and then put in the place of the named file by
+    // ReplaceFileContents, so a full disk or a file-size limit leaves the earlier file as it was and
     // is reported with its reason.
     void EndDocumentLater() override;
     // Waits, letting the window system handle pending events, until the jobs are written out.
