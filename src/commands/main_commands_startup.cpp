@@ -61,11 +61,9 @@ void MainCommands::Startup() {
     ProfileSnapshot file(gs_.settings.ginifile);
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = file.Read() ? "" : UnreadableReason(gs_.settings.ginifile); !why.empty()) {
-        OpenNoGame((why.rfind(gs_.settings.ginifile, 0) == 0
-                        ? why
-                        : "The settings file " + gs_.settings.ginifile + " cannot be read (" + why + ")") +
-                   "; no game is opened");
+    if (const std::string why = file.Read() ? "" : UnreadableText("The settings file", gs_.settings.ginifile);
+        !why.empty()) {
+        OpenNoGame(why + "; no game is opened");
         return;
     }
 

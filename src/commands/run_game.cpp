@@ -94,9 +94,8 @@ std::string OpenGameUnreadable(const GameState& gs) {
     const std::string& path = gs.settings.ginifile;
     const ProfileSnapshot file(path);
     if (!file.Read()) {
-        const std::string why = UnreadableReason(path);
-        if (why.empty()) return "the settings file " + path + " is missing";
-        return why.rfind(path, 0) == 0 ? why : "the settings file " + path + " cannot be read (" + why + ")";
+        const std::string why = UnreadableText("the settings file", path);
+        return why.empty() ? "the settings file " + path + " is missing" : why;
     }
     const int index = gs.catalogue.ggameindex;
     if (index < 0 || index > 99) return "";

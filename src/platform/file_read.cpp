@@ -83,4 +83,10 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
+std::string UnreadableText(const std::string& what, const std::string& path) {
+    if (std::string link = LinkTargetMissing(path); !link.empty()) return link;
+    const std::string why = UnreadableReason(path);
+    return why.empty() ? "" : what + " " + path + " cannot be read (" + why + ")";
+}
+
 }  // namespace tlx

@@ -26,4 +26,8 @@ std::string LinkTargetMissing(const std::string& path);
 // LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
 std::string UnreadableReason(const std::string& path);
 
+// The same said whole, of the file at path that what names: LinkTargetMissing's message, or
+// "<what> <path> cannot be read (<UnreadableReason>)"; empty when it can be read or is missing.
+std::string UnreadableText(const std::string& what, const std::string& path);
+
 }  // namespace tlx
