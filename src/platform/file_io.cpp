@@ -49,6 +49,11 @@ bool WriteAtStart(int fd, const std::string& bytes) {
     return true;
 }
 
+bool WriteWhole(int fd, const std::string& bytes) {
+    return WriteAtStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
+}
+
 int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     const std::string base = target.filename().string();

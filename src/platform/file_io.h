@@ -32,6 +32,10 @@ bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st);
 // errno set when the system refused a part of it. The file's length is not changed.
 bool WriteAtStart(int fd, const std::string& bytes);
 
+// Writes all of bytes at the start of the file open at fd, cuts the file to their length and
+// syncs it to the disk; false with errno set when any of that failed.
+bool WriteWhole(int fd, const std::string& bytes);
+
 // Makes a new temporary file ".<name>.tmp<pid>_<n>" beside target (in the same folder, so that a
 // rename cannot cross file systems), open to write; its path in *tmp. -1 with errno set when it
 // cannot. A left-over one is removed once its process is gone (stale_files.h).

@@ -124,12 +124,6 @@ std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
 
 namespace {
 
-// Writes all of bytes at the start of the file open at fd and cuts the file to their length.
-bool WriteWhole(int fd, const std::string& bytes) {
-    return WriteAtStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-           ::fsync(fd) == 0;
-}
-
 // A fault planted by a test: the next write in place of new contents stops after this many bytes.
 size_t inPlaceFault = SIZE_MAX;
 

@@ -291,9 +291,7 @@ void FinishInPlaceWrite(const std::string& path) {
     struct stat st {};
     const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, &bytes, &st) && IdentifyOpenFile(fd, &id);
     if (read && StandsForFile(*newest, id, bytes)) {
-        const bool written = WriteAtStart(fd, newest->fresh) &&
-                             ::ftruncate(fd, static_cast<off_t>(newest->fresh.size())) == 0 &&
-                             ::fsync(fd) == 0;
+        const bool written = WriteWhole(fd, newest->fresh);
         const int err = errno;
         ::close(fd);
         if (written)
