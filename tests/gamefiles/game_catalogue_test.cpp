@@ -141,9 +141,7 @@ TEST(GameCatalogueTest, TheStartUpNoteAndTheWriteRuleFollowWhatTheFileHolds) {
         Parts& parts = *cat.parts;
         const ProfileSnapshot file(parts.settings.ginifile);
         ScanGames(parts.catalogue, file, parts.print, parts.fileNotes);
-        std::string note = c.note;
-        for (size_t at; (at = note.find("<file>")) != std::string::npos;)
-            note.replace(at, 6, parts.settings.ginifile);
+        const std::string note = test::FillIn(c.note, {{"<file>", parts.settings.ginifile}});
         EXPECT_EQ(SettingsFileNote(file, parts.catalogue.ggamecount), note);
         EXPECT_EQ(DamagedSettingsRefusal(file.Text()), c.refusal);
     }

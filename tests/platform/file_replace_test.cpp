@@ -237,9 +237,7 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
             [&] { return test::SettingsSaveAsTold((dir / "GAMEINI.TLX").string(), "DATA01", "Round", "1"); },
             &said));
         const std::string which = c.linked ? file.string() + " the link leads to " : "";
-        std::string command = c.command;
-        if (const size_t at = command.find("FILE"); at != std::string::npos)
-            command.replace(at, 4, file.string());
+        const std::string command = test::FillIn(c.command, {{"FILE", file.string()}});
         EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which +
                             "is read-only for this user (owner " + a + ", group " +
                             (c.group == test::kClassGroup ? cls : own) + ", " + c.cause +
@@ -699,12 +697,8 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         ASSERT_TRUE(test::AsUser(
             t.b, dir, [&] { return test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1"); },
             &said));
-        std::string command = c.command;
-        for (const auto& [key, value] :
-             {std::pair<std::string, std::string>{"FILE", "'" + file.string() + "'"},
-              {"DIR", "'" + dir.string() + "'"}})
-            for (size_t at; (at = command.find(key)) != std::string::npos;)
-                command.replace(at, key.size(), value);
+        const std::string command =
+            test::FillIn(c.command, {{"FILE", "'" + file.string() + "'"}, {"DIR", "'" + dir.string() + "'"}});
         const std::string ending =
             "its owner tlxteacha or the administrator can let this user write it with: " + command;
         EXPECT_GE(said.size(), ending.size()) << said;

@@ -690,15 +690,14 @@ TEST_F(PrintJobTest, AColleaguesRefusedReportsEndWithOneCommandThatLetsTheNextPr
         Run(device_);
         ASSERT_EQ(parts_->printOutcome.gprintfailed, 0) << parts_->printOutcome.gprintproblem;
         test::Share(dir_, 0, t.classGroup, 02775);
-        std::string command = c.command;
+        std::vector<std::pair<std::string, std::string>> files;
         for (int b = 1; b <= 3; ++b) {
             const auto file = dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv");
             const auto& [own, mode] = c.files[static_cast<size_t>(b - 1)];
             test::Share(file, t.a.uid, own ? t.a.gid : t.classGroup, mode);
-            const std::string key = "F" + std::to_string(b);
-            for (size_t at; (at = command.find(key)) != std::string::npos;)
-                command.replace(at, key.size(), "'" + file.string() + "'");
+            files.emplace_back("F" + std::to_string(b), "'" + file.string() + "'");
         }
+        const std::string command = test::FillIn(c.command, files);
         auto print = [&] {
             Dialog(3);
             Run(device_);

@@ -3,11 +3,33 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tlx::test {
 
 inline std::filesystem::path DataDir() {
     return TLX_TEST_DATA;
+}
+
+// pattern with each key of values replaced by its value, in one pass from the left: a value put in
+// is never searched again, so a path that happens to hold a key (a temporary folder named
+// ".../tlx_test_F2ab" for the key "F2") goes in as it is rather than being filled in again, and on.
+inline std::string FillIn(const std::string& pattern,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string out;
+    for (size_t at = 0; at < pattern.size();) {
+        bool filled = false;
+        for (const auto& [key, value] : values) {
+            if (key.empty() || pattern.compare(at, key.size(), key) != 0) continue;
+            out += value;
+            at += key.size();
+            filled = true;
+            break;
+        }
+        if (!filled) out += pattern[at++];
+    }
+    return out;
 }
 
 // A fresh, empty folder for the running test, removed when that test ends, whether it passed or
