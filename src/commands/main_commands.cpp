@@ -69,9 +69,21 @@ void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvi
     if (!gs_.fileNotes.gsettingswriteerror.empty()) all.Add(gs_.fileNotes.gsettingswriteadvice);
     all.Add(gs_.decisionStatus.gdecwriteadvice);
     all.Add(more);
-    commandShown_ = all.Command();
-    adviceShown_ = all;
+    EndWithCommand(text, all);
+}
+
+void MainCommands::EndWithCommand(const std::string& text, const WriteAdvice& advice) {
+    commandShown_ = advice.Command();
+    adviceShown_ = commandShown_.empty() ? WriteAdvice{} : advice;
     view_.status = text + commandShown_;
+}
+
+WriteAdvice MainCommands::TakeShownCommand() {
+    if (commandShown_.empty() || view_.status.size() <= commandShown_.size() ||
+        !view_.status.ends_with(commandShown_))
+        return {};
+    view_.status.resize(view_.status.size() - commandShown_.size());
+    return adviceShown_;
 }
 
 std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
@@ -91,17 +103,11 @@ const MainView& MainCommands::View() {
     if (notes.empty()) return view_;
     // The notes go before the command line the status line ends with, which stays last, joined
     // with the command the notes name.
+    WriteAdvice all = TakeShownCommand();
     std::string status = view_.status;
-    WriteAdvice all;
-    if (!commandShown_.empty() && status.size() > commandShown_.size() && status.ends_with(commandShown_)) {
-        status.resize(status.size() - commandShown_.size());
-        all = adviceShown_;
-    }
     for (const std::string& note : notes) status = WithNote(status, note);
     all.Add(advice);
-    commandShown_ = all.Command();
-    adviceShown_ = all;
-    view_.status = status + commandShown_;
+    EndWithCommand(status, all);
     return view_;
 }
 

@@ -200,6 +200,11 @@ class MainCommands : private NewGameHost {
     // decision file's and those of more, joined; text alone when no command would help. The command
     // stays last when the reason Print Reports is off comes or goes (ShowPrintOffReason).
     void ShowWithWriteCommand(const std::string& text, const WriteAdvice& more = {});
+    // Shows text with the command line that advice names last, and keeps it as the line's command.
+    void EndWithCommand(const std::string& text, const WriteAdvice& advice);
+    // Takes the command line the status line ends with off the line and gives what it is for;
+    // nothing when the line no longer ends with it.
+    WriteAdvice TakeShownCommand();
 
     GameState& gs_;
     MainWindowHost& host_;

@@ -277,12 +277,7 @@ void MainCommands::ShowPrintOffReason(bool alone) {
     const std::string why = PrintOffReason();
     // A command line the status line ends with stays last, after the reason; a reason shown alone
     // replaces the line and the command with it.
-    std::string command;
-    if (!commandShown_.empty() && view_.status.size() > commandShown_.size() &&
-        view_.status.ends_with(commandShown_)) {
-        command = commandShown_;
-        view_.status.resize(view_.status.size() - command.size());
-    }
+    const WriteAdvice command = TakeShownCommand();
     // A reason the line still gives goes, alone or after what it followed, when it is no longer
     // true or is to be given again after what the line now says.
     if (!reasonShown_.empty() && (why != reasonShown_ || !alone)) {
@@ -294,10 +289,7 @@ void MainCommands::ShowPrintOffReason(bool alone) {
     }
     if (!why.empty()) view_.status = alone ? why : WithNote(view_.status, why);
     reasonShown_ = why;
-    if (alone && !why.empty())
-        commandShown_.clear();
-    else
-        view_.status += command;
+    EndWithCommand(view_.status, alone && !why.empty() ? WriteAdvice{} : command);
 }
 
 }  // namespace tlx
