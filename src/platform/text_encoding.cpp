@@ -156,15 +156,16 @@ std::string ToWindows1252(const std::string& utf8) {
     return out;
 }
 
+std::string Windows1252ToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) AppendUtf8(out, Windows1252CodePoint(static_cast<unsigned char>(ch)));
+    return out;
+}
+
 std::string ToUtf8(const std::string& s) {
     if (ValidUtf8(s)) return s;
-    std::string out;
-    out.reserve(s.size() * 2);
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, Windows1252CodePoint(c));
-    }
-    return out;
+    return Windows1252ToUtf8(s);
 }
 
 }  // namespace tlx

@@ -10,6 +10,10 @@ namespace tlx {
 // encoding of settings files written on the original platform.
 std::string ToUtf8(const std::string& s);
 
+// Windows-1252 bytes as UTF-8, always: what a program reading them in that code page shows. For text
+// known to be in the code page (what ToWindows1252 wrote), whose bytes may happen to be UTF-8 too.
+std::string Windows1252ToUtf8(const std::string& bytes);
+
 // UTF-8 text in Windows-1252, one byte per character; a character the code page lacks (or a byte
 // that is not UTF-8) becomes "?". False when there was one, with the first in missing (its bytes)
 // when given.

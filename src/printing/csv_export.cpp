@@ -55,7 +55,9 @@ std::string CodePageNote(const std::vector<std::string>& names, const std::vecto
         std::string coded;
         if (!written || ToWindows1252(name, &coded, nullptr)) continue;
         told.push_back(name);
-        said += (said.empty() ? "" : ", ") + ("\"" + name + "\" as \"" + coded + "\"");
+        // The line is UTF-8: the name as a spreadsheet shows the file's bytes, with the letters the
+        // code page kept as typed.
+        said += (said.empty() ? "" : ", ") + ("\"" + name + "\" as \"" + Windows1252ToUtf8(coded) + "\"");
     }
     if (said.empty()) return "";
     return "the CSV files write " + said +

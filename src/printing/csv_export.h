@@ -19,8 +19,9 @@ std::string BankExportText(const ExportGrids& grids, int b, std::vector<std::str
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
                          std::string* error = nullptr, std::vector<std::string>* changed = nullptr);
 // For the status line after a print: which of the names (the game's, the banks') the CSV files
-// wrote with "?" in changed fields, and how: "the CSV files write "Łańcut" as "?a?cut": the
-// Windows-1252 code page they are written in lacks letters of that name". Empty when none.
+// wrote with "?" in changed fields, and how: "the CSV files write "Łódź" as "?ód?": the
+// Windows-1252 code page they are written in lacks letters of that name", in UTF-8, the kept
+// letters as typed. Empty when none.
 std::string CodePageNote(const std::vector<std::string>& names, const std::vector<std::string>& changed);
 
 }  // namespace tlx

@@ -75,6 +75,27 @@ TEST(TextEncodingTest, Windows1252TextIsNotTakenForUtf8) {
     for (const auto& c : cases) EXPECT_EQ(ToUtf8(c.cp1252), c.utf8);
 }
 
+// Text known to be in the code page is decoded from it even where its bytes also read as UTF-8, and
+// every byte the writer can put comes back as the character it stood for.
+TEST(TextEncodingTest, Windows1252BytesAreAlwaysDecoded) {
+    EXPECT_EQ(Windows1252ToUtf8("\xC3\xA9"), "\xC3\x83\xC2\xA9");
+    EXPECT_EQ(Windows1252ToUtf8("?\xF3"
+                                "d? \x93"
+                                "Alpha\x94"),
+              "?\xC3\xB3"
+              "d? \xE2\x80\x9C"
+              "Alpha\xE2\x80\x9D");
+    for (int b = 1; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string text = Windows1252ToUtf8(byte);
+        EXPECT_TRUE(ValidUtf8(text)) << b;
+        // The five bytes the code page leaves unassigned are never written.
+        if (b < 0x80 || b > 0x9F || (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)) {
+            EXPECT_EQ(ToWindows1252(text), byte) << b;
+        }
+    }
+}
+
 // A refused byte is one "?" and the characters around it keep their own bytes.
 TEST(TextEncodingTest, Windows1252WriterMarksEachRefusedByte) {
     std::string out, missing;

@@ -131,6 +131,42 @@ TEST(CodePageNoteTest, NamesTheNamesWrittenWithQuestionMarks) {
     EXPECT_EQ(CodePageNote({lancut}, {}), "");
 }
 
+// The note is read on the status line, in UTF-8: it gives each name as a spreadsheet shows the CSV
+// file's bytes, the letters the code page kept as typed and "?" for the others, never the code
+// page's bytes themselves (which a UTF-8 line shows as replacement marks, or, where they happen to
+// form UTF-8, as other letters).
+TEST(CodePageNoteTest, TellsTheKeptLettersAsTyped) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string toldAs;
+    } cases[] = {
+        {"accent and curly quotes kept",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA \xE2\x80\x9C"
+         "Alpha\xE2\x80\x9D Bank",
+         "?\xC3\xB3"
+         "d? \xE2\x80\x9C"
+         "Alpha\xE2\x80\x9D Bank"},
+        // The code page's bytes of "Ã©" are those of "é" in UTF-8.
+        {"kept letters whose bytes look like UTF-8", "\xC3\x83\xC2\xA9 \xC5\x81", "\xC3\x83\xC2\xA9 ?"},
+        {"euro sign and dashes kept", "\xE2\x82\xAC\xE2\x80\x94\xCE\xA9", "\xE2\x82\xAC\xE2\x80\x94?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto grids = std::make_unique<ExportGrids>();
+        grids->gexporthead(1, 1) = c.name + " Statements";
+        std::vector<std::string> changed;
+        const std::string bytes = BankExportText(*grids, 1, &changed);
+        const std::string note = CodePageNote({c.name}, changed);
+        EXPECT_TRUE(ValidUtf8(note));
+        EXPECT_EQ(note, "the CSV files write \"" + c.name + "\" as \"" + c.toldAs +
+                            "\": the Windows-1252 code page they are written in lacks letters of that name");
+        // What the note tells is what the file holds.
+        EXPECT_NE(bytes.find(ToWindows1252(c.toldAs)), std::string::npos);
+    }
+}
+
 TEST(Windows1252Test, Characters) {
     struct Case {
         const char* utf8;
