@@ -29,6 +29,12 @@ std::string GeneralNumber(double value);
 // Path of the settings file in the program folder.
 std::string SettingsFilePath();
 
+// What the status line says of a game standing at current that has been run further, as a Run of
+// an earlier quarter (a reprint) leaves it: how far it was run (high, the file's HighCycle) and how
+// to go on, since a plain Run now replays the quarter it stands at ("the game has been run to 3.1:
+// type 3.2 in the period box to go on"). "" when it stands after every quarter run.
+std::string RunFurtherNote(const CycleState& cycles, int current, int high);
+
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.
 // Returns true when "kor" was found (the developer sheet starts afresh then).

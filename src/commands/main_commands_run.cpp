@@ -9,6 +9,7 @@
 #include "gamefiles/options_settings.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/period_tables.h"
 #include "state/scoped_flag.h"
 
@@ -31,6 +32,23 @@ class WindowRunObserver : public RunObserver {
 };
 
 }  // namespace
+
+std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
+    // A Run of quarter q leaves the game at q + 1 and HighCycle at q or more, so a game at or before
+    // its HighCycle has been run further: a later quarter was run, then an earlier one. A new game
+    // is written at 2.2 with HighCycle 2.2 (a missing one reads as 2.1) and nothing run, so only a
+    // HighCycle past 2.2 shows that the banks' quarters were run; one past the last quarter (edited
+    // by hand) names no quarter that was run.
+    if (high <= kDefaultCycle || high > kLastDecidedCycle || current > high || current < kFirstCycle)
+        return "";
+    const std::string reached = CycleLabelText(cycles, high);
+    // After the last quarter nothing is left to run: a Run of it puts the game back at its end.
+    if (high == kLastDecidedCycle)
+        return "the game has been run to its last quarter, " + reached + ": a Run of " + reached +
+               " puts it back at its end";
+    return "the game has been run to " + reached + ": type " + CycleLabelText(cycles, high + 1) +
+           " in the period box to go on";
+}
 
 void MainCommands::EnterDecisions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
@@ -122,6 +140,11 @@ void MainCommands::FullCycle() {
     else if (saved.moved)
         status = finished + "; another copy of the program has moved the game on to Quarter " + held +
                  ": the settings file keeps that quarter, and the next Run replays to it";
+    // A Run of an earlier quarter leaves the game after it, as a reprint wants, and the next Run
+    // replays from there: the line says how far the game had got. (A quarter not saved has said
+    // already that the next Run replays the same quarter.)
+    if (saved.saved)
+        status = WithNote(status, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
     view_.period = PeriodBoxText(gs_.model);
     ShowWithWriteCommand(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));

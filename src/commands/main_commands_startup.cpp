@@ -108,6 +108,8 @@ void MainCommands::Startup() {
     ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
+    // A game left before the highest quarter it was run to (by a reprint) says so at every start.
+    note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -190,7 +192,10 @@ void MainCommands::SelectGame(int listIndex) {
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
-    if (!gs_.fileNotes.gsettingsnote.empty()) ShowWithWriteCommand(gs_.fileNotes.gsettingsnote);
+    const std::string said =
+        WithNote(gs_.fileNotes.gsettingsnote,
+                 RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
+    if (!said.empty()) ShowWithWriteCommand(said);
     ShowPrintOffReason(false);
 }
 

@@ -480,7 +480,7 @@ TEST(MainCommandsTest, TheReasonPrintWaitsGoesWhenItStopsBeingTrue) {
 // is on again; changed banks leave it on.
 TEST(MainCommandsTest, PrintReportsOffAlwaysSaysWhy) {
     test::FixtureGame game("main_print_reasons",
-                           {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 8});
+                           {.banks = 2, .currentCycle = 8, .decidedThrough = 8, .highCycle = 7});
     for (const auto& [key, value] : NewGameKeys("Other"))
         WritePrivateProfileString("DATA02", key, value, game.SettingsFile());
     Program p(game.Folder());

@@ -92,12 +92,15 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
         const char* name;
         std::vector<int> cycles;  // the quarters typed into the period box, each then run
         int broken = 0;           // a quarter whose bank 2 prime rate is 0 for the first run only
+        // After the run of cycles[i], the highest quarter run when it is later than where the run
+        // leaves the game ("": none), which the line names.
+        std::vector<std::string> furthest = {};
     } cases[] = {
         {"2.1_2.2", {5, 6}},
         {"1.4_2.1_2.2_2.3", {4, 5, 6, 7}},
-        {"2.3_2.1_2.2", {7, 5, 6}},
-        {"2.2_3.1_2.4", {6, 9, 8}},
-        {"2.4_failing_in_2.2_2.4_2.1", {8, 8, 5}, 6},
+        {"2.3_2.1_2.2", {7, 5, 6}, 0, {"", "2.3: type 2.4", "2.3: type 2.4"}},
+        {"2.2_3.1_2.4", {6, 9, 8}, 0, {"", "", "3.1: type 3.2"}},
+        {"2.4_failing_in_2.2_2.4_2.1", {8, 8, 5}, 6, {"", "", "2.4: type 3.1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,11 +117,14 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
             const std::string label = CycleLabelText(open.gs.model, cycle);
             SCOPED_TRACE("run of " + label);
             if (failed) game.SetDecision(2, c.broken, PrimeLoanRate, rate);
-            const std::string outcome = i == 0 && c.broken
-                                            ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
-                                                  CycleLabelText(open.gs.model, c.broken) +
-                                                  ": the prime loan rate is 0"
-                                            : "Finished Running Cycle " + label;
+            const std::string outcome =
+                i == 0 && c.broken
+                    ? "Run Failed, incomplete decisions for Bank 2 Quarter " +
+                          CycleLabelText(open.gs.model, c.broken) + ": the prime loan rate is 0"
+                    : "Finished Running Cycle " + label +
+                          (i < c.furthest.size() && !c.furthest[i].empty()
+                               ? "; the game has been run to " + c.furthest[i] + " in the period box to go on"
+                               : "");
             // The fresh start, on the files as they stand before the run, which then get their
             // bytes back.
             const std::string files = ReadAll(game.SettingsFile());
@@ -141,7 +147,7 @@ TEST(MainCommandsTest, RunsInOneOpenGameEqualFreshStartsOfTheSameQuarter) {
             ASSERT_EQ(open.commands.View().period, label);
             open.commands.RunButton();
             ASSERT_EQ(open.commands.View().status, outcome);
-            failed = open.commands.View().status != "Finished Running Cycle " + label;
+            failed = !open.commands.View().status.starts_with("Finished Running Cycle " + label);
             ASSERT_EQ(open.gs.run.Holds(), !failed);
             ASSERT_EQ(freshRun != nullptr, !failed);
             if (!failed) {
@@ -362,6 +368,71 @@ TEST(MainCommandsTest, ARunAfterAFailedOneRunsTheQuarterTheBoxShows) {
     ASSERT_TRUE(p.gs.run.Holds() && freshRun);
     EXPECT_TRUE(test::ModelStatesIdentical(*p.gs.run.model, *freshRun)) << "the run's result";
     EXPECT_TRUE(test::ModelStatesIdentical(p.gs.model, *freshModel)) << "the state after the run";
+}
+
+// A reprint of an earlier quarter (typed into the period box and run) leaves the game standing
+// after it, as the game is made to; the status line then says how far the game had been run and
+// how to go on, and so does every start while the game stands there. Once the teacher has run the
+// game on from there, neither says it any more.
+TEST(MainCommandsTest, AReprintOfAnEarlierQuarterTellsWhereTheGameHadGot) {
+    const struct {
+        const char* name;
+        int ranTo;          // the quarter the game is run to first
+        const char* typed;  // the earlier quarter then typed and run
+        const char* note;   // what the line says of it
+        const char* onTo;   // the quarter to type and run to go on
+    } cases[] = {
+        {"main_reprint_3.1", 9, "2.3", "the game has been run to 3.1: type 3.2 in the period box to go on",
+         "3.2"},
+        // The quarter just before the highest: the game stands at the highest, which a Run replays.
+        {"main_reprint_2.4", 9, "2.4", "the game has been run to 3.1: type 3.2 in the period box to go on",
+         "3.2"},
+        {"main_reprint_4.4", 16, "2.2",
+         "the game has been run to its last quarter, 4.4: a Run of 4.4 puts it "
+         "back at its end",
+         "4.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game(c.name,
+                               {.banks = 3, .currentCycle = c.ranTo, .decidedThrough = 16, .highCycle = 8});
+        const std::string waits = "Print Reports waits for a run: the next Run replays to Quarter ";
+        {
+            Program p(game.Folder());
+            p.commands.Startup();
+            p.commands.RunButton();
+            const std::string ranTo = CycleLabelText(p.gs.model, c.ranTo);
+            ASSERT_EQ(p.commands.View().status, "Finished Running Cycle " + ranTo);
+            p.commands.PeriodLeave(c.typed);
+            p.commands.RunButton();
+            EXPECT_EQ(p.commands.View().status,
+                      "Finished Running Cycle " + std::string(c.typed) + "; " + c.note);
+            EXPECT_TRUE(p.commands.PrintEnabled());
+            EXPECT_EQ(game.Setting("HighCycle"), std::to_string(c.ranTo));
+        }
+        std::string standsAt;
+        {
+            Program p(game.Folder());
+            p.commands.Startup();
+            standsAt = p.commands.View().period;
+            std::string told = c.note;
+            told[0] = 'T';
+            const std::string atStart =
+                told + "; " + waits + standsAt + ", no run was made since the program started";
+            EXPECT_EQ(p.commands.View().status, atStart);
+            // Choosing the game in the list opens it as a start does.
+            p.commands.ChooseGame(0);
+            EXPECT_EQ(p.commands.View().status, atStart);
+            // Going on as the line says.
+            p.commands.PeriodLeave(c.onTo);
+            p.commands.RunButton();
+            EXPECT_EQ(p.commands.View().status, "Finished Running Cycle " + std::string(c.onTo));
+        }
+        Program p(game.Folder());
+        p.commands.Startup();
+        EXPECT_EQ(p.commands.View().status.find("has been run to"), std::string::npos)
+            << p.commands.View().status;
+    }
 }
 
 TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {

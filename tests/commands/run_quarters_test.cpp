@@ -1,8 +1,8 @@
 // What a Run saves of the game's quarter: the last quarter's highest quarter and the next quarter
 // in one replacement of the settings file; another copy's later quarter kept and said, while a
-// copy that re-runs an earlier quarter of its own still moves the game back and one that runs the
-// file's own quarter moves it on; and a quarter that could not be saved said first, with the
-// period box on the quarter the file holds.
+// copy that re-runs an earlier quarter of its own still moves the game back (and says how far it
+// had been run) and one that runs the file's own quarter moves it on; and a quarter that could not be saved
+// said first, with the period box on the quarter the file holds.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -65,7 +65,9 @@ TEST(RunQuartersTest, ACopyOpenedLongAgoNeverMovesTheGameBack) {
     a.commands.PeriodLeave("2.3");
     ASSERT_EQ(a.Period(), "2.3");
     a.commands.RunButton();
-    EXPECT_EQ(a.Status(), "Finished Running Cycle 2.3");
+    EXPECT_EQ(
+        a.Status(),
+        "Finished Running Cycle 2.3; the game has been run to 3.1: type 3.2 in the period box to go on");
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
     EXPECT_EQ(game.Setting("HighCycle"), "9");
     EXPECT_EQ(a.Period(), "2.4");
@@ -104,8 +106,9 @@ TEST(RunQuartersTest, ARunKeepsAnotherCopysQuarterOnlyWhenItIsLater) {
         {"an earlier quarter than another copy's", 4, true, "", "2.2", "10", "3.2", "9",
          "; another copy of the program has moved the game on to Quarter 3.2: the settings file keeps "
          "that quarter, and the next Run replays to it"},
-        // A alone re-runs 2.3 to mend it: the game moves back to 2.4.
-        {"an earlier quarter of its own", 3, false, "2.3", "2.3", "8", "2.4", "8", ""},
+        // A alone re-runs 2.3 to mend it: the game moves back to 2.4, and A is told how to go on.
+        {"an earlier quarter of its own", 3, false, "2.3", "2.3", "8", "2.4", "8",
+         "; the game has been run to 2.4: type 3.1 in the period box to go on"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

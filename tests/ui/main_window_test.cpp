@@ -644,7 +644,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(formQuarter, QString("Entering Decisions 3.1"));  // the form did not open again
         // The box shows the quarter kept, and the next command acts on it.
         Click(w.runButton());
-        QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.2"));
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString("Finished Running Cycle 2.2; the game has been run to 2.3: type 2.4 in the period box "
+                    "to go on"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("7"));
     }
 
