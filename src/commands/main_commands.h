@@ -225,7 +225,10 @@ class MainCommands : private NewGameHost {
     // which quarter it took), until the next one goes.
     void PeriodSaid(const std::string& said);
     std::string periodSaid_;
-    std::string reasonShown_;   // the reason Print Reports is off that the status line gives, if any
+    std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
+    // What the last Run's line said of the quarters the game had been run to beyond the one it left
+    // it at (RunFurtherNote), which the print of that run says again; "" when it said nothing.
+    std::string runFurtherSaid_;
     std::string commandShown_;  // the command line the status line ends with, if any
     WriteAdvice adviceShown_;   // what that command line is for
     // The decision form left the quarter here since this copy last read or saved the game's

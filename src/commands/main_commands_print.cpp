@@ -264,6 +264,9 @@ void MainCommands::PrintReports() {
     if (!options.empty())
         view_.status = WithNote(
             view_.status, "the options changed since the run: to bring the reports up to date, " + rerun);
+    // A reprint of an earlier quarter is printed right after its Run, whose line said how far the
+    // game had been run: the print's line says it again, as the game still stands there.
+    view_.status = WithNote(view_.status, runFurtherSaid_);
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,

@@ -116,6 +116,7 @@ void MainCommands::FullCycle() {
     // the run failed on it or got through: a missing one leaves the decisions empty but for the
     // history presets, and what a short one lacks reads as a new decision file holds it.
     if (!gs_.run.Holds()) {
+        runFurtherSaid_.clear();
         const std::string unsaved = gs_.fileNotes.gsettingswriteerror.empty()
                                         ? std::string()
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
@@ -143,8 +144,9 @@ void MainCommands::FullCycle() {
     // A Run of an earlier quarter leaves the game after it, as a reprint wants, and the next Run
     // replays from there: the line says how far the game had got. (A quarter not saved has said
     // already that the next Run replays the same quarter.)
-    if (saved.saved)
-        status = WithNote(status, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
+    runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)
+                                  : std::string();
+    status = WithNote(status, runFurtherSaid_);
     view_.period = PeriodBoxText(gs_.model);
     ShowWithWriteCommand(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));

@@ -372,8 +372,8 @@ TEST(MainCommandsTest, ARunAfterAFailedOneRunsTheQuarterTheBoxShows) {
 
 // A reprint of an earlier quarter (typed into the period box and run) leaves the game standing
 // after it, as the game is made to; the status line then says how far the game had been run and
-// how to go on, and so does every start while the game stands there. Once the teacher has run the
-// game on from there, neither says it any more.
+// how to go on, after the Run and after its print, and so does every start while the game stands
+// there. Once the teacher has run the game on from there, neither says it any more.
 TEST(MainCommandsTest, AReprintOfAnEarlierQuarterTellsWhereTheGameHadGot) {
     const struct {
         const char* name;
@@ -409,6 +409,11 @@ TEST(MainCommandsTest, AReprintOfAnEarlierQuarterTellsWhereTheGameHadGot) {
                       "Finished Running Cycle " + std::string(c.typed) + "; " + c.note);
             EXPECT_TRUE(p.commands.PrintEnabled());
             EXPECT_EQ(game.Setting("HighCycle"), std::to_string(c.ranTo));
+            // The print that follows says it again.
+            p.host.hasReports = true;
+            p.commands.PrintReports();
+            EXPECT_EQ(p.commands.View().status,
+                      "Finished Running Reports " + std::string(c.typed) + "; " + c.note);
         }
         std::string standsAt;
         {
