@@ -184,14 +184,16 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
     EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\nCourse=Finance\r\n");
 }
 
-// A lock file this user may not open blocks every save of its file: the refusal names it and the
-// way out. A folder where the lock file should be is told as the folder it is.
+// A lock file this user may not open blocks every save of its file: the refusal names it, its owner
+// and the way out, last: the command that removes it, for this user where the folder lets them. A
+// folder where the lock file should be is told as the folder it is.
 TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFilePath(file);
-    const std::string noData = "; it holds no data and may be deleted while no copy of the program runs";
+    const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
+    const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
     const struct {
         uid_t owner;
         mode_t mode;
@@ -200,21 +202,25 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         std::string error;
     } cases[] = {
         {test::kTeacherA.uid, 0600, false, 0775,
-         "Permission denied: its lock file " + lockFile +
-             " was made by another user and may not be opened by this user" + noData},
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
         {test::kTeacherB.uid, 0200, false, 0775,
-         "Permission denied: its lock file " + lockFile + " may not be opened by this user" + noData},
+         "Permission denied: its lock file " + lockFile + " (owner " + b +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
+        // In a folder with the sticky bit only its owner (or the administrator) may remove it.
+        {test::kTeacherA.uid, 0600, false, 01775,
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user" + noData + "; its owner " + a +
+             " or the administrator can remove it with: rm " + lockFile},
         {test::kTeacherA.uid, 0755, true, 0775,
          "a folder stands where its lock file " + lockFile +
              " should be: that folder must be moved out of the way"},
         // Where this user may not write the folder, removing the lock file would not let a save
         // through: the folder is what to see to.
         {test::kTeacherA.uid, 0600, false, 0755,
-         "Permission denied: its lock file " + lockFile +
-             " was made by another user and may not be opened by this user; this user may not write in the "
-             "folder " +
-             folder + ": the game's files must lie in a folder this user may write; its owner " +
-             std::to_string(test::kTeacherA.uid) +
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user; this user may not write in the folder " + folder +
+             ": the game's files must lie in a folder this user may write; its owner " + a +
              " or the administrator can let this user write it with: chmod g+ws " + folder},
     };
     for (const auto& c : cases) {
