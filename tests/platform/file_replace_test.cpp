@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -984,6 +985,41 @@ TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
     EXPECT_FALSE(ReplaceFileContents(settings.string(), "new contents", &error));
     EXPECT_EQ(error, std::strerror(EIO));
     EXPECT_EQ(ReadAll(settings), "old contents");
+}
+
+// A game file, its copies and its lock are found in one folder, by one reading of a link: a link
+// within the class folder leads to the file, with its copies and its lock beside the file; a link
+// out of it is followed for nothing of the kind, so a copy planted beside a file elsewhere is never
+// read, finished or told, and the lock lies beside the link.
+TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
+    const auto home = test::ScratchDir("one_place_home");
+    const auto elsewhere = test::ScratchDir("one_place_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    fs::create_directory(home / "sub");
+    WriteAll(home / "sub" / "REAL.TLX", "[DATA01]\r\nName=Within\r\n");
+    fs::create_symlink("sub/REAL.TLX", home / "DECIS01.TLX");
+    const std::string within = (home / "DECIS01.TLX").string();
+    EXPECT_EQ(RealFile(within), fs::canonical(home / "sub" / "REAL.TLX"));
+    EXPECT_EQ(InPlaceWritePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.redo").string());
+    EXPECT_EQ(FileLock::LockFilePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
+
+    const auto outside = elsewhere / "GAMEINI.TLX";
+    WriteAll(outside, "[DATA01]\r\nName=Elsewhere\r\n");
+    CutOffWrite(outside, "[DATA01]\r\nName=Planted\r\n", 15);
+    const std::string torn = ReadAll(outside);
+    fs::create_symlink(outside, home / "GAMEINI.TLX");
+    const std::string link = (home / "GAMEINI.TLX").string();
+    EXPECT_EQ(RealFile(link), fs::path());
+    EXPECT_EQ(InPlaceWritePath(link), "");
+    EXPECT_EQ(FileLock::LockFilePath(link), (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(link, &bytes));
+    EXPECT_EQ(bytes, torn) << "the copy beside a file out of the folder was read for it";
+    RemoveStaleTemporaryFiles(home.string(), OursForTest);
+    EXPECT_EQ(ReadAll(outside), torn);
+    EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
+    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    SetProgramFolderForTesting("");
 }
 
 }  // namespace
