@@ -320,10 +320,18 @@ Running Start(int c, unsigned seed) {
     return r;
 }
 
+// Reports whose write in place a kill cut off: a copy beside a report just after a kill.
+int cutOffReports = 0;
+
 // Kills the copy, waits for it and takes the last of what it said.
 void Kill(Running& r, int c, Acks& acks, std::map<std::string, int>& killsDuring) {
     ::kill(r.pid, SIGKILL);
     ::waitpid(r.pid, nullptr, 0);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ProgramFolder(), ec)) {
+        const std::string written = InPlaceCopyOf(e.path().filename().string());
+        cutOffReports += written.size() > 4 && written.compare(written.size() - 4, 4, ".pdf") == 0;
+    }
     Drain(r, c, acks, true);
     ++killsDuring[r.doing];
     ::close(r.fd);
@@ -559,7 +567,7 @@ int Main(int argc, char** argv) {
         "decision values, %d new games\n",
         acks.settings.size(), acks.options.size(), acks.decisions.size(), acks.gamesMade);
     for (const std::string& m : acks.movedBack) faults.Add("run's quarter moved back", m);
-    std::printf("runs finished: %d\n", acks.runs);
+    std::printf("runs finished: %d; report writes in place cut off: %d\n", acks.runs, cutOffReports);
     int total = 0;
     for (const auto& [kind, n] : faults.count) {
         std::printf("FAULT %s: %d\n", kind.c_str(), n);
