@@ -868,49 +868,65 @@ TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
     }
 }
 
-// A save of a colleague's file in a sticky class folder, written in place and killed part-way (the
-// colleague's session ended mid-save): the next start of either teacher finishes it as the save
-// meant it, tells nothing, and leaves no copy once both have started.
+// A save of a colleague's file, written in place and killed part-way (the colleague's session ended
+// mid-save), in a sticky class folder, or where the file's access list is what lets the colleague
+// write it: the next start of either teacher finishes it as the save meant it, tells nothing, and
+// leaves no copy once both have started.
 TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    const auto dir = test::ScratchDir("killed_save");
-    test::Share(dir, 0, t.classGroup, 03775);
-    const auto file = dir / "GAMEINI.TLX";
-    const std::string before = "[DATA01]\r\nName=Fall\r\n";
-    WriteAll(file, before);
-    test::Share(file, t.a.uid, t.classGroup, 0664);
-    // B's save is written in place (the file is A's, the folder sticky) and killed after 17 bytes.
-    std::string said;
-    EXPECT_FALSE(test::AsUser(
-        t.b, dir,
-        [&] {
-            KillInNextWriteInPlaceForTesting(17);
-            WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
-            return std::string("not killed");
-        },
-        &said));
-    ASSERT_NE(ReadAll(file), before) << "the save was killed before it wrote";
-    ASSERT_EQ(CopiesBeside(file).size(), 1u);
-    auto start = [&](const test::TestUser& who) {
-        std::string out;
-        EXPECT_TRUE(test::AsUser(
-            who, dir,
-            [&] {
-                RemoveStaleTemporaryFiles(dir.string(), OursForTest);
-                std::string told;
-                for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
-                return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
-            },
-            &out));
-        return out;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        gid_t fileGroup;
+        bool accessList;
+    } cases[] = {
+        {"a sticky class folder", 03775, t.classGroup, false},
+        {"a file of A's own group that its access list lets B write", 02775, t.a.gid, true},
     };
-    EXPECT_EQ(start(t.a), "Spring of B");
-    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Spring of B\r\n");
-    EXPECT_EQ(start(t.b), "Spring of B");
-    EXPECT_EQ(start(t.a), "Spring of B");
-    EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
-    EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside, no copy left";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("killed_save");
+        test::Share(dir, 0, t.classGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        const std::string before = "[DATA01]\r\nName=Fall\r\n";
+        WriteAll(file, before);
+        test::Share(file, t.a.uid, c.fileGroup, 0664);
+        if (c.accessList) {
+            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
+        }
+        // B's save is written in place and killed after 17 bytes.
+        std::string said;
+        EXPECT_FALSE(test::AsUser(
+            t.b, dir,
+            [&] {
+                KillInNextWriteInPlaceForTesting(17);
+                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
+                return std::string("not killed");
+            },
+            &said));
+        ASSERT_NE(ReadAll(file), before) << "the save was killed before it wrote";
+        ASSERT_EQ(CopiesBeside(file).size(), 1u);
+        auto start = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+                    std::string told;
+                    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+                    return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
+                },
+                &out));
+            return out;
+        };
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Spring of B\r\n");
+        EXPECT_EQ(start(t.b), "Spring of B");
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside, no copy left";
+    }
 }
 
 // A colleague's start that keeps a cut-off save of this teacher's aside (the file was changed by
