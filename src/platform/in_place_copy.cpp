@@ -470,9 +470,11 @@ void TellKeptAsideNote(const std::filesystem::path& real) {
     struct stat kept {};
     const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
                        name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
-                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode);
+                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) &&
+                       kept.st_uid == st.st_uid;
     if (named)
-        Tell("a save of " + real.string() + " by this user was cut off, and the file was changed since; " +
+        Tell("a save of " + real.string() +
+             " by this user was cut off and could not be finished over the file as it is now; " +
              AccountName(st.st_uid) + "'s start kept what that save held in " + aside);
     // Told once: the note goes, or, where this user may not remove it, is emptied.
     if (::unlink(note.c_str()) != 0) {

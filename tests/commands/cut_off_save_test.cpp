@@ -116,11 +116,11 @@ TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextSta
     const std::string aside = ini + ".cut-off";
     EXPECT_NE(startAs(t.a).find("kept in " + aside), std::string::npos);
     // The status line begins with a capital: the note is found from its second word on.
-    const std::string told =
-        "save of " + ini +
-        " by this user was cut off, and the file was changed since; tlxteacha's start kept "
-        "what that save held in " +
-        aside;
+    const std::string told = "save of " + ini +
+                             " by this user was cut off and could not be finished over the file as it is "
+                             "now; tlxteacha's start kept "
+                             "what that save held in " +
+                             aside;
     said = startAs(t.b);
     EXPECT_NE(said.find(told), std::string::npos) << said;
     said = startAs(t.b);

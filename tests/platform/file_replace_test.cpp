@@ -968,11 +968,11 @@ TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStar
                       " was changed after a save of it was cut off and was kept as it is: what that "
                       "save held is kept in " +
                       aside + "\n");
-        EXPECT_EQ(start(t.b),
-                  "a save of " + file.string() +
-                      " by this user was cut off, and the file was changed since; tlxteacha's start "
-                      "kept what that save held in " +
-                      aside + "\n");
+        EXPECT_EQ(start(t.b), "a save of " + file.string() +
+                                  " by this user was cut off and could not be finished over the file as it "
+                                  "is now; tlxteacha's start "
+                                  "kept what that save held in " +
+                                  aside + "\n");
         EXPECT_EQ(start(t.b), "") << "told once";
         EXPECT_EQ(start(t.a), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
