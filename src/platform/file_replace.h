@@ -23,7 +23,9 @@ namespace tlx {
 // (one the user may not write, or one without a write bit for anyone, which holds for root too) are refused.
 // On failure returns false and, when error is given, the reason: the system's text ("Permission denied", with
 // FolderWriteAdvice after it, or for a read-only file in a folder that may be written "; the file is
-// read-only for this user: its permissions must let this user write it") or LinkTargetMissing's message.
+// read-only for this user: its permissions must let this user write it"), LinkTargetMissing's message, the
+// lock's refusal (FileLock::Error) or, for a write in place whose copy has no place since files this user
+// may not replace stand at its names, CopiesInTheWay's words, the command that removes them in advice.
 // advice, when given, learns what that reason says to do (write_advice.h): whether it says so already, so
 // that no more general advice follows it, and for which files or folders a command would let this user write,
 // which the teller of the refusal says last. A folder's sticky bit that lets this user write the file but not
