@@ -1,5 +1,6 @@
-// The few system calls every game file's reads and writes go through: the open of a file to read
-// it, the read of an open file, and the one loop that writes a whole text at the start of a file.
+// The few system calls every game file's reads and writes go through: the size limit of a file read
+// whole, the open to read and the open to write in place, the read of an open file, the write of a
+// text at the start of a file and the whole write (cut to length, synced), and the temporary beside.
 #pragma once
 
 #include <sys/stat.h>

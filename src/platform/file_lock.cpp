@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/class_folder.h"
 #include "platform/in_place_copy.h"
 #include "platform/write_advice.h"
 
@@ -39,10 +40,11 @@ std::map<std::string, HeldLock>& Held() {
 
 constexpr const char* kLockSuffix = ".lock";
 
-// Why the lock file at key could not be opened (err), and what to do. A lock file that is there
-// but may not be opened (another user's, made private) blocks every save of its file by this user
-// until it is removed; it holds nothing, so removing it is the way out, while no copy runs that
-// could be holding it.
+// Why the lock file at key could not be opened (err), and what to do. A class folder is shared
+// ground: what stands at the lock file's name may be another user's file made private, or no file
+// at all (a named pipe, a link), put there by anyone who may write the folder. It is named with its
+// owner and never waited on; a lock file holds nothing, so removing it is the way out, while no copy
+// runs that could be holding it, by this user where the folder lets them, else by its owner.
 std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice) {
     struct stat st {};
     *advice = {};
@@ -50,16 +52,21 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
     if (::lstat(key.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
+        if (!S_ISREG(st.st_mode) || err == kNotRegularFile || err == ELOOP) {
+            advice->removeFor.push_back(key);
+            return "its lock file " + FoundFileText(key) +
+                   " is no lock file this program made, and no save of the file may be locked while it "
+                   "stands there" +
+                   kLockFileAdvice;
+        }
         if (err == EACCES || err == EPERM) {
-            const std::string who = st.st_uid != ::geteuid()
-                                        ? "was made by another user and may not be opened"
-                                        : "may not be opened";
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
             const std::string folder =
                 FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
-            return std::string(std::strerror(err)) + ": its lock file " + key + " " + who + " by this user" +
-                   (folder.empty() ? kLockFileAdvice : folder);
+            if (folder.empty()) advice->removeFor.push_back(key);
+            return std::string(std::strerror(err)) + ": its lock file " + FoundFileText(key) +
+                   " may not be opened by this user" + (folder.empty() ? kLockFileAdvice : folder);
         }
     }
     *advice = {};
@@ -72,15 +79,19 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
 
 std::string FileLock::LockFilePath(const std::string& file) {
     namespace fs = std::filesystem;
+    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
+    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
+    const GameFilePlace place = PlaceOfGameFile(file);
+    const fs::path path = place.Followed() ? place.real : fs::path(file);
     std::error_code ec;
-    // Two paths to one file (a link among them) share one lock.
-    fs::path real = fs::weakly_canonical(fs::path(file), ec);
-    if (ec || real.empty()) real = fs::path(file);
-    const fs::path dir = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    return (dir / ("." + real.filename().string() + kLockSuffix)).string();
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path real = fs::weakly_canonical(dir, ec);
+    if (!ec && !real.empty()) dir = real;
+    return (dir / ("." + path.filename().string() + kLockSuffix)).string();
 }
 
-FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : key_(LockFilePath(file)) {
+FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait, AfterLocking after)
+    : key_(LockFilePath(file)) {
     {
         std::lock_guard<std::mutex> guard(heldMutex);
         auto it = Held().find(key_);
@@ -95,9 +106,16 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     // record lock, which wants the file open for writing, so that is tried first.
     // When that fails too, the first refusal is the reason: in a folder this user may not write,
     // the retry only finds that no lock file is there yet.
-    int fd = ::open(key_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
+    // refused as what it is).
+    struct stat st {};
+    int fd = OpenFoundFile(key_, O_RDWR | O_CREAT, 0666, &st);
     const int refused = fd < 0 ? errno : 0;
-    if (fd < 0 && refused == EACCES) fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && refused == EACCES) fd = OpenFoundFile(key_, O_RDONLY, 0, &st);
+    if (fd < 0 && errno == kNotRegularFile) {
+        error_ = LockFileRefusal(key_, kNotRegularFile, &advice_);
+        return;
+    }
     if (fd < 0) {
         error_ = LockFileRefusal(key_, refused, &advice_);
         return;
@@ -134,7 +152,7 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
     }
     // A copy killed while it wrote the file in place held this lock: nobody writes it now, and
     // the read that follows must find it whole.
-    FinishInPlaceWrite(file);
+    if (after == kFinishCutOffWrite) FinishInPlaceWrite(file);
 }
 
 FileLock::~FileLock() {

@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds kFileLockWait{5000};
 
 // What to do about a lock file that this user may not open, and about a folder in its place.
 inline constexpr const char* kLockFileAdvice =
-    "; it holds no data and may be deleted while no copy of the program runs";
+    "; it holds no data and may be removed while no copy of the program runs";
 inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
 
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
@@ -24,35 +24,43 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // it does for a process that dies in any way, SIGKILL included: a copy that was killed while
 // saving never blocks anyone. The lock file stays; it holds nothing and is reused.
 //
-// On a file system that keeps no locks (flock fails with ENOLCK or EOPNOTSUPP) the lock counts as
-// held, so saves there go on as before, unguarded.
+// On a file system that keeps no locks (flock fails with ENOLCK, EOPNOTSUPP or ENOSYS) the lock
+// counts as held, so saves there go on as before, unguarded.
 //
 // Hold it only around one read-edit-write, never across a dialog. Within one process the lock of
 // a file may be taken again while held (the inner lock is then free), so a locked save may call
 // another locked save of the same file.
 class FileLock {
   public:
-    // Locks file's lock file, waiting up to wait for another copy to finish its save, and then
-    // finishes a write in place of file that a killed copy left (FinishInPlaceWrite).
-    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    // What a save's lock does once it holds the file: finishes a write in place of file that a
+    // killed copy left (FinishInPlaceWrite), so that the read that follows finds the file whole; or
+    // nothing more (a caller that finishes such writes itself, as the start-up does).
+    enum AfterLocking { kFinishCutOffWrite, kLockOnly };
+    // Locks file's lock file, waiting up to wait for another copy to finish its save. Nothing at the
+    // lock file's name is ever waited on or followed: a link, a named pipe or a file this user may
+    // not open is refused, named with its owner, and the command that removes it is the advice.
+    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait,
+                      AfterLocking after = kFinishCutOffWrite);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     // True when the lock is held; otherwise Error() says why, in words for the status line:
     // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
-    // written"; for a lock file this user may not open, the system's reason, which lock file,
-    // whether another user made it, and kLockFileAdvice; for a folder at the lock file's path,
+    // written"; for a lock file this user may not open, the system's reason, which lock file and
+    // its owner ("<path> (owner <who>)"), and kLockFileAdvice; for one that is no regular file, that
+    // file named so with what it is, and kLockFileAdvice; for a folder at the lock file's path,
     // that folder and kLockFolderAdvice; else the system's reason first when the lock file could
     // not be made ("Permission denied: its lock file <path> could not be made", and in a folder
     // this user may not write, FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
-    // What Error() says to do (the lock file's or the folder's advice), and the folder a command
-    // may let this user write.
+    // What Error() says to do (the lock file's or the folder's advice), the folder a command may let
+    // this user write, and the lock file a command removes (WriteAdvice::removeFor).
     const WriteAdvice& Advice() const { return advice_; }
 
-    // The lock file of file: ".<name>.lock" in the folder of its real path.
+    // The lock file of file: ".<name>.lock" beside the file where its copies lie (RealFile), its
+    // folder free of links; for a link followed nowhere, beside the link.
     static std::string LockFilePath(const std::string& file);
 
   private:

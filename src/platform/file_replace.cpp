@@ -17,63 +17,45 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/accounts.h"
+#include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
-#include "platform/program_info.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
 
 namespace {
 
-// True when path lies in folder or below it (both already free of links, "." and "..").
-bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    if (folder.empty()) return false;
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing "/"
-        if (p == path.end() || *p != *f) return false;
-    }
-    return p != path.end();
-}
-
 // The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
 // the reason it will not replace it, and in *advice what that reason says to do.
 std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, WriteAdvice* advice) {
     namespace fs = std::filesystem;
     *advice = {};
-    fs::path target(path);
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
-    // missing (a share that is not mounted) is refused: a new file would cut the link.
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path real = fs::canonical(target, ec);
-        if (ec) {
-            const std::string missing = LinkTargetMissing(path);
-            *why = missing.empty() ? path + ": " + ec.message() : missing;
-            return {};
-        }
-        // But only within the file's own folder or the program folder: in a folder the whole class
-        // may write, a link put in place of a game file must not aim a save at someone's own files.
-        const fs::path folder =
-            fs::weakly_canonical(target.has_parent_path() ? target.parent_path() : ".", ec);
-        const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
-        if (!Within(real, folder) && !Within(real, home)) {
-            *why = path + " is a link to " + real.string() + ", outside the folder " + folder.string() +
-                   ", and is not replaced" + kLinkAdvice;
-            advice->said = true;
-            return {};
-        }
-        target = real;
+    // missing (a share that is not mounted) is refused: a new file would cut the link. So is a link
+    // out of the file's own folder and the program folder: in a folder the whole class may write, a
+    // link put in place of a game file must not aim a save at someone's own files.
+    const GameFilePlace place = PlaceOfGameFile(path);
+    if (place.kind == GameFilePlace::kLinkToNothing) {
+        const std::string missing = LinkTargetMissing(path);
+        *why = missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
+        return {};
     }
+    if (place.kind == GameFilePlace::kLinkElsewhere) {
+        *why = path + " is a link to " + place.target.string() + ", outside the folder " +
+               place.folder.string() + ", and is not replaced" + kLinkAdvice;
+        advice->said = true;
+        return {};
+    }
+    const fs::path target = place.real;
+    std::error_code ec;
     if (target.filename().empty()) {
         *why = std::strerror(EISDIR);
         return {};
@@ -93,7 +75,7 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, W
         std::string said =
             FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".", advice);
         if (said.empty() && (err == EACCES || err == EPERM))
-            said = FileWriteAdvice("this user", target, target != fs::path(path), advice);
+            said = FileWriteAdvice("this user", target, place.kind == GameFilePlace::kLinkWithin, advice);
         *why = std::strerror(err) + said;
         return {};
     }
@@ -124,8 +106,14 @@ std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
 
 namespace {
 
-// A fault planted by a test: the next write in place of new contents stops after this many bytes.
-size_t inPlaceFault = SIZE_MAX;
+// A fault planted by a test: the next write in place of new contents on the thread that planted it
+// stops after this many bytes, with EIO or by a kill. A print's worker threads write reports in
+// place through the same function, so the fault is the planting thread's alone.
+struct PlantedFault {
+    size_t afterBytes = SIZE_MAX;
+    bool kill = false;
+};
+thread_local PlantedFault inPlaceFault;
 
 void SyncFolder(const std::filesystem::path& dir) {
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -184,8 +172,7 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         const std::string why = UnreadableReason(target.string());
         return fail(why.empty() ? "the file could not be read" : why);
     }
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(target);
-    const uint64_t generation = copies.empty() ? 1 : copies.front().generation + 1;
+    const uint64_t generation = NextCopyGeneration(InPlaceCopies(target));
     const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
     const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
     int err = errno;
@@ -195,6 +182,11 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         err = errno;
         ::close(fd);
         WriteAdvice said;
+        // Files another user put at the copy's names, which this user may not replace, are the
+        // matter: they are named, with their owners and the command that removes them.
+        if (copied && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST))
+            if (std::string inTheWay = CopiesInTheWay(target, &said); !inTheWay.empty())
+                return fail(inTheWay, said);
         return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string(), &said), said);
     }
     const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
@@ -207,10 +199,14 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         errno != EOPNOTSUPP && errno != ENOSYS)
         err = errno;
     bool whole = true;  // the file holds the old contents or the new, whole
-    const size_t fault = std::exchange(inPlaceFault, SIZE_MAX);
-    if (err == 0 &&
-        !(fault >= bytes.size() ? WriteWhole(fd, bytes)
-                                : (WriteAtStart(fd, bytes.substr(0, fault)), errno = EIO, false))) {
+    const PlantedFault fault = std::exchange(inPlaceFault, PlantedFault{});
+    if (fault.kill && fault.afterBytes < bytes.size()) {
+        WriteAtStart(fd, bytes.substr(0, fault.afterBytes));
+        ::kill(::getpid(), SIGKILL);
+    }
+    if (err == 0 && !(fault.afterBytes >= bytes.size()
+                          ? WriteWhole(fd, bytes)
+                          : (WriteAtStart(fd, bytes.substr(0, fault.afterBytes)), errno = EIO, false))) {
         err = errno != 0 ? errno : EIO;
         whole = WriteWhole(fd, old);
     }
@@ -231,7 +227,11 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
 }  // namespace
 
 void FailNextWriteInPlaceForTesting(size_t afterBytes) {
-    inPlaceFault = afterBytes;
+    inPlaceFault = {afterBytes, false};
+}
+
+void KillInNextWriteInPlaceForTesting(size_t afterBytes) {
+    inPlaceFault = {afterBytes, true};
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,

@@ -19,22 +19,27 @@ namespace tlx {
 // access list, the old file is written in place under its lock instead, through a whole copy of
 // the new contents beside it (see kInPlaceSuffix), so that a kill part-way loses nothing either. A path that
 // is a symbolic link replaces the file it points to when that lies in the link's folder (or below it) or in
-// the program folder; a link elsewhere, a link whose target is missing and a read-only file (one the user may
-// not write, or one without a write bit for anyone, which holds for root too) are refused. On failure returns
-// false and, when error is given, the reason: the system's text ("Permission denied", with FolderWriteAdvice
-// after it, or for a read-only file in a folder that may be written "; the file is read-only for this user:
-// its permissions must let this user write it") or LinkTargetMissing's message. advice, when
-// given, learns what that reason says to do (write_advice.h): whether it says so already, so that
-// no more general advice follows it, and for which files or folders a command would let this user
-// write, which the teller of the refusal says last. A folder's sticky bit that lets this user write the file
-// but not replace it makes the save write it in place; a save by rename retires the copies of earlier writes
-// in place (RetireInPlaceCopies).
+// the program folder (PlaceOfGameFile); a link elsewhere, a link whose target is missing and a read-only file
+// (one the user may not write, or one without a write bit for anyone, which holds for root too) are refused.
+// On failure returns false and, when error is given, the reason: the system's text ("Permission denied", with
+// FolderWriteAdvice after it, or for a read-only file in a folder that may be written "; the file is
+// read-only for this user: its permissions must let this user write it"), LinkTargetMissing's message, the
+// lock's refusal (FileLock::Error) or, for a write in place whose copy has no place since files this user
+// may not replace stand at its names, CopiesInTheWay's words, the command that removes them in advice.
+// advice, when given, learns what that reason says to do (write_advice.h): whether it says so already, so
+// that no more general advice follows it, and for which files or folders a command would let this user write,
+// which the teller of the refusal says last. A folder's sticky bit that lets this user write the file but not
+// replace it makes the save write it in place; a save by rename retires the copies of earlier writes in place
+// (RetireInPlaceCopies).
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                          WriteAdvice* advice = nullptr);
 
-// For tests: the next write in place of new contents stops with EIO after afterBytes bytes, as a
-// failing disk would stop it.
+// For tests: the next write in place of new contents on the calling thread stops with EIO after
+// afterBytes bytes, as a failing disk would stop it; or the process is killed (SIGKILL) there, as a
+// teacher's desktop session that ends mid-save kills it. Other threads' writes (a print's) are not
+// touched.
 void FailNextWriteInPlaceForTesting(size_t afterBytes);
+void KillInNextWriteInPlaceForTesting(size_t afterBytes);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use, with what it says to do in advice;

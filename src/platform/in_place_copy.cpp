@@ -14,6 +14,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/accounts.h"
+#include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/write_advice.h"
 
@@ -43,11 +45,15 @@ void Tell(const std::string& note, const WriteAdvice& advice = {}) {
     NotesAdvice().Add(advice);
 }
 
-bool ParseCopy(const std::string& bytes, InPlaceCopy* copy) {
-    if (bytes.size() < kTrailerBytes) return false;
-    const std::string trailer = bytes.substr(bytes.size() - kTrailerBytes);
+// The numbers of a copy's last line: false when trailer is none.
+struct Trailer {
+    FileIdentity file;
+    uint64_t generation = 0, freshBytes = 0, oldBytes = 0;
+    bool finished = false;
+};
+bool ParseTrailer(const std::string& trailer, Trailer* t) {
     const size_t mark = std::strlen(kTrailerMark);
-    if (trailer.compare(0, mark, kTrailerMark) != 0) return false;
+    if (trailer.size() != kTrailerBytes || trailer.compare(0, mark, kTrailerMark) != 0) return false;
     unsigned long long dev = 0, ino = 0, generation = 0, freshBytes = 0, oldBytes = 0;
     long long born = 0;
     unsigned bornNs = 0;
@@ -55,30 +61,105 @@ bool ParseCopy(const std::string& bytes, InPlaceCopy* copy) {
     if (std::sscanf(trailer.c_str() + mark, "%llu %llu %lld %u %llu %llu %llu%n", &dev, &ino, &born, &bornNs,
                     &generation, &freshBytes, &oldBytes, &end) != 7)
         return false;
-    if (generation == 0 || freshBytes + oldBytes + kTrailerBytes != bytes.size()) return false;
-    copy->fresh = bytes.substr(0, freshBytes);
-    copy->old = bytes.substr(freshBytes, oldBytes);
-    copy->file = {dev, ino, born, bornNs};
-    copy->generation = generation;
-    copy->finished =
+    // Neither contents may be larger than a file the program reads: a copy can stand for no larger.
+    if (generation == 0 || freshBytes > kMaxWholeFileBytes || oldBytes > kMaxWholeFileBytes) return false;
+    t->file = {dev, ino, born, bornNs};
+    t->generation = generation;
+    t->freshBytes = freshBytes;
+    t->oldBytes = oldBytes;
+    t->finished =
         trailer.compare(mark + static_cast<size_t>(end), std::strlen(kFinishedMark), kFinishedMark) == 0;
     return true;
 }
 
-// Reads the regular file at path whole (at most limit bytes); false when it cannot.
-bool ReadWhole(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id = nullptr) {
-    const int fd = OpenToRead(path);
-    if (fd < 0) return false;
+// Who may write the file that real names, for the copies beside it: the file's status, or, where it
+// is missing, its folder's (whoever may make the file there).
+struct Writers {
     struct stat st {};
+    std::string path;
+    bool known = false;
+};
+Writers WritersOf(const std::filesystem::path& real) {
+    Writers w;
+    w.path = real.string();
+    if (::stat(w.path.c_str(), &w.st) != 0) {
+        w.path = real.has_parent_path() ? real.parent_path().string() : ".";
+        if (::stat(w.path.c_str(), &w.st) != 0) return w;
+    }
+    w.known = true;
+    return w;
+}
+
+// Reads the copy at path, if it counts: a regular file of one name (no link of any kind), opened
+// without waiting, made by this user or by an account that may write the file (its owner, a member
+// of a group the file lets write), and well formed, of a size the file could have. A colleague
+// may put any file in a folder the class shares: whatever else stands at a copy's name is never
+// read into the file, never finished, never kept aside, never told as a save that was cut off.
+bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCopy* copy) {
+    struct stat st {};
+    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    if (fd < 0) return false;
+    const uid_t maker = st.st_uid;
+    const bool madeByAWriter =
+        maker == ::geteuid() ||
+        (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path)));
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    Trailer t;
+    std::string trailer(kTrailerBytes, '\0');
+    bool counts = madeByAWriter && st.st_nlink == 1 && size >= kTrailerBytes &&
+                  ::pread(fd, trailer.data(), kTrailerBytes, static_cast<off_t>(size - kTrailerBytes)) ==
+                      static_cast<ssize_t>(kTrailerBytes) &&
+                  ParseTrailer(trailer, &t) && t.freshBytes + t.oldBytes + kTrailerBytes == size;
+    std::string bytes;
+    struct stat read {};
+    counts = counts && ReadOpenFile(fd, size + 1, &bytes, &read) && bytes.size() == size &&
+             bytes.compare(size - kTrailerBytes, kTrailerBytes, trailer) == 0;
+    ::close(fd);
+    if (!counts) return false;
+    copy->path = path;
+    copy->fresh = bytes.substr(0, t.freshBytes);
+    copy->old = bytes.substr(t.freshBytes, t.oldBytes);
+    copy->file = t.file;
+    copy->generation = t.generation;
+    copy->finished = t.finished;
+    copy->readable = true;
+    copy->owner = maker;
+    return true;
+}
+
+// The entries beside real named as its copies: those that count, newest first, and the others.
+void ScanCopies(const std::filesystem::path& real, std::vector<InPlaceCopy>* copies,
+                std::vector<std::string>* distrusted) {
+    const std::string name = real.filename().string();
+    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
+    const Writers writers = WritersOf(real);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.size() <= name.size() + 1 || InPlaceCopyOf(entryName) != name) continue;
+        InPlaceCopy copy;
+        if (ReadTrustedCopy(entry.path().string(), writers, &copy)) {
+            if (copies) copies->push_back(std::move(copy));
+        } else if (distrusted) {
+            distrusted->push_back(entry.path().string());
+        }
+    }
+    if (copies)
+        std::stable_sort(copies->begin(), copies->end(), [](const InPlaceCopy& a, const InPlaceCopy& b) {
+            return a.generation > b.generation;
+        });
+}
+
+// Reads the regular file at path whole (at most limit bytes), not through a link; false when it
+// cannot.
+bool ReadWhole(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id = nullptr) {
+    struct stat st {};
+    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    if (fd < 0) return false;
     const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
                       (id == nullptr || IdentifyOpenFile(fd, id));
     ::close(fd);
     return read;
-}
-
-// The newest copy, or null.
-const InPlaceCopy* Newest(const std::vector<InPlaceCopy>& copies) {
-    return copies.empty() ? nullptr : &copies.front();
 }
 
 // Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
@@ -111,6 +192,26 @@ std::string KeepAside(const std::filesystem::path& real, const std::string& fres
     return "";
 }
 
+// The name of the note beside real that tells user uid where a cut-off save of theirs was kept.
+std::string KeptAsideNotePath(const std::filesystem::path& real, uid_t uid) {
+    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
+    return (dir / ("." + real.filename().string() + kCutOffSuffix + "." + std::to_string(uid))).string();
+}
+
+// Leaves beside real a note for user uid, whose cut-off save this user's start kept aside: the name
+// of the file it is kept in. Anyone may write it, so that its reader may empty it once told where
+// the folder's sticky bit forbids removing it; what it says is checked before it is told.
+void LeaveKeptAsideNote(const std::filesystem::path& real, const std::string& aside, uid_t uid) {
+    const std::string note = KeptAsideNotePath(real, uid);
+    struct stat st {};
+    const int fd = OpenFoundFile(note, O_WRONLY | O_CREAT, 0666, &st);
+    if (fd < 0) return;
+    if (st.st_uid == ::geteuid()) (void)::fchmod(fd, 0666);
+    const std::string name = std::filesystem::path(aside).filename().string();
+    (void)WriteWhole(fd, name + "\n");
+    ::close(fd);
+}
+
 }  // namespace
 
 bool IdentifyOpenFile(int fd, FileIdentity* id) {
@@ -138,11 +239,8 @@ std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, 
 }
 
 std::filesystem::path RealFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-    fs::path real = fs::canonical(path, ec);
-    return ec ? fs::path() : real;
+    const GameFilePlace place = PlaceOfGameFile(path);
+    return place.Followed() ? place.real : std::filesystem::path();
 }
 
 std::string InPlaceWritePath(const std::string& path) {
@@ -166,31 +264,55 @@ std::string InPlaceCopyOf(const std::string& name) {
 
 std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
     std::vector<InPlaceCopy> copies;
-    const std::string name = real.filename().string();
-    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string entryName = entry.path().filename().string();
-        if (entryName.size() <= name.size() + 1 || InPlaceCopyOf(entryName) != name) continue;
-        InPlaceCopy copy;
-        copy.path = entry.path().string();
-        std::string bytes;
-        copy.readable = ReadWhole(copy.path, 2 * kMaxWholeFileBytes + kTrailerBytes + 1, &bytes);
-        // A copy of the older form holds the new contents alone.
-        if (copy.readable && !ParseCopy(bytes, &copy)) copy.fresh = std::move(bytes);
-        copies.push_back(std::move(copy));
-    }
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const InPlaceCopy& a, const InPlaceCopy& b) { return a.generation > b.generation; });
+    ScanCopies(real, &copies, nullptr);
     return copies;
+}
+
+std::vector<std::string> DistrustedCopies(const std::filesystem::path& real) {
+    std::vector<std::string> distrusted;
+    ScanCopies(real, nullptr, &distrusted);
+    return distrusted;
+}
+
+const InPlaceCopy* NewestCopy(const std::vector<InPlaceCopy>& copies) {
+    return copies.empty() ? nullptr : &copies.front();
+}
+
+uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies) {
+    const InPlaceCopy* newest = NewestCopy(copies);
+    return newest ? newest->generation + 1 : 1;
 }
 
 std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done) {
     const std::string usual = InPlaceWritePath(real.string());
+    if (usual.empty()) return "";
     if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
-    if (errno != EPERM && errno != EACCES) return "";
+    // Another user's file at the usual name in a folder with the sticky bit, or a folder there.
+    if (errno != EPERM && errno != EACCES && errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST)
+        return "";
     const std::string own = usual + "." + std::to_string(::geteuid());
     return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
+}
+
+std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice) {
+    const std::string usual = InPlaceWritePath(real.string());
+    if (usual.empty()) return "";
+    std::vector<std::string> inTheWay;
+    for (const std::string& name : {usual, usual + "." + std::to_string(::geteuid())}) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && !MayRemove(name)) inTheWay.push_back(name);
+    }
+    if (inTheWay.empty()) return "";
+    std::string named;
+    for (size_t i = 0; i < inTheWay.size(); ++i)
+        named += (i == 0 ? "" : " and ") + FoundFileText(inTheWay[i]);
+    if (advice) {
+        advice->said = true;
+        for (const std::string& name : inTheWay) advice->removeFor.push_back(name);
+    }
+    return "the copy that a save in place keeps beside " + real.string() + " has no place: " + named +
+           (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +
+           (inTheWay.size() > 1 ? "them" : "it");
 }
 
 bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes) {
@@ -208,8 +330,8 @@ bool InPlaceContents(const std::string& path, std::string* fresh) {
     const std::filesystem::path real = RealFile(path);
     if (real.filename().empty()) return false;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
-    const InPlaceCopy* newest = Newest(copies);
-    if (newest == nullptr || newest->generation == 0) return false;
+    const InPlaceCopy* newest = NewestCopy(copies);
+    if (newest == nullptr) return false;
     std::string bytes;
     FileIdentity id;
     if (!ReadWhole(real.string(), kMaxWholeFileBytes + 1, &bytes, &id) || !StandsForFile(*newest, id, bytes))
@@ -221,7 +343,7 @@ bool InPlaceContents(const std::string& path, std::string* fresh) {
 void RetireInPlaceCopies(const std::filesystem::path& real) {
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     if (copies.empty()) return;
-    const InPlaceCopy& newest = copies.front();
+    const InPlaceCopy& newest = *NewestCopy(copies);
     // The older copies stand for nothing while a newer one is there.
     bool olderStay = false;
     for (size_t i = 1; i < copies.size(); ++i)
@@ -239,7 +361,7 @@ void RetireInPlaceCopies(const std::filesystem::path& real) {
     std::string tmp;
     const int fd = MakeTemporaryBeside(real, &tmp);
     if (fd < 0) return;
-    const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, newest.generation + 1, true);
+    const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
     ::close(fd);
     const std::string placed = written ? PlaceInPlaceCopy(real, tmp) : "";
@@ -254,16 +376,18 @@ void FinishInPlaceWrite(const std::string& path) {
     const std::filesystem::path real = RealFile(path);
     if (real.filename().empty()) return;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
-    const InPlaceCopy* newest = Newest(copies);
+    const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return;
     if (newest->finished) return RetireInPlaceCopies(real);
     const std::string name = real.string();
     auto keepAside = [&](const std::string& what) {
         std::string why;
         const std::string aside = KeepAside(real, newest->fresh, &why);
-        if (!aside.empty())
+        if (!aside.empty()) {
             Tell(what + ": what that save held is kept in " + aside);
-        else if (!why.empty())
+            // The teacher whose save it was is told too, at their next start.
+            if (newest->owner != ::geteuid()) LeaveKeptAsideNote(real, aside, newest->owner);
+        } else if (!why.empty())
             Tell(what + ": what that save held stays in " + newest->path + " (" + why + ")");
     };
     FileIdentity id;
@@ -303,11 +427,60 @@ void FinishInPlaceWrite(const std::string& path) {
     }
     ::close(fd);
     // A file changed since its write was cut off (a teacher's repair by hand, in place or by a new
-    // file in its place; a save of this program leaves no unfinished copy newest over another file)
-    // or a copy of an older form: the file stays as it is.
-    if (read && newest->readable && bytes != newest->fresh)
+    // file in its place; a save of this program leaves no unfinished copy newest over another file):
+    // the file stays as it is.
+    if (read && bytes != newest->fresh)
         keepAside(name + " was changed after a save of it was cut off and was kept as it is");
     RetireInPlaceCopies(real);
+}
+
+void TellDistrustedCopies(const std::filesystem::path& real) {
+    for (const std::string& path : DistrustedCopies(real)) {
+        WriteAdvice advice;
+        advice.removeFor.push_back(path);
+        Tell(FoundFileText(path) + " stands where a save in place keeps its copy of " + real.string() +
+                 ", and is no copy this program made that it may trust: it was left as it is",
+             advice);
+    }
+}
+
+std::string KeptAsideNoteOf(const std::string& name) {
+    const std::string suffix = std::string(kCutOffSuffix) + "." + std::to_string(::geteuid());
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
+    return name.substr(1, name.size() - suffix.size() - 1);
+}
+
+void TellKeptAsideNote(const std::filesystem::path& real) {
+    const std::string note = KeptAsideNotePath(real, ::geteuid());
+    struct stat st {};
+    const int fd = OpenFoundFile(note, O_RDONLY, 0, &st);
+    if (fd < 0) return;
+    std::string said;
+    struct stat read {};
+    const bool readWhole = ReadOpenFile(fd, 256, &said, &read);
+    ::close(fd);
+    // Only the name of a file kept aside beside real, as LeaveKeptAsideNote writes it.
+    const std::string base = real.filename().string() + kCutOffSuffix;
+    const std::string name =
+        readWhole && !said.empty() && said.back() == '\n' ? said.substr(0, said.size() - 1) : "";
+    const std::string aside =
+        ((real.has_parent_path() ? real.parent_path() : std::filesystem::path(".")) / name).string();
+    struct stat kept {};
+    const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
+                       name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
+                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) &&
+                       kept.st_uid == st.st_uid;
+    if (named)
+        Tell("a save of " + real.string() +
+             " by this user was cut off and could not be finished over the file as it is now; " +
+             AccountName(st.st_uid) + "'s start kept what that save held in " + aside);
+    // Told once: the note goes, or, where this user may not remove it, is emptied.
+    if (::unlink(note.c_str()) != 0) {
+        const int out = OpenFoundFile(note, O_WRONLY | O_TRUNC, 0, &st);
+        if (out >= 0) ::close(out);
+    }
 }
 
 std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice) {

@@ -1,5 +1,6 @@
 // Which left-over temporary files no writer is at work on any more: a saver's by its process id,
-// an in-place copy under its file's lock, a print's part file by the processes that hold it open.
+// an in-place copy under its file's lock (finished, not waited for), a print's part file by the
+// processes that hold it open.
 #include "platform/stale_files.h"
 
 #include <signal.h>
@@ -7,8 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
@@ -46,6 +50,22 @@ std::string ProcessName(const std::string& pid) {
     return name;
 }
 
+// A note this user left for a colleague (".<name>.cut-off.<uid>") that the colleague has emptied once
+// told: removed. True when name is such a note of one of ours, whatever became of it.
+bool RemoveOwnToldNote(const std::string& path, bool (*ours)(const std::string& name)) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const size_t at = name.rfind(std::string(kCutOffSuffix) + ".");
+    if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return false;
+    const std::string uid = name.substr(at + std::strlen(kCutOffSuffix) + 1);
+    if (uid.empty() || uid.find_first_not_of("0123456789") != std::string::npos ||
+        !ours(name.substr(1, at - 1)))
+        return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == 0)
+        ::unlink(path.c_str());
+    return true;
+}
+
 enum class Openness { Closed, Open, Unknown };
 
 // Whether any process has the file (device and inode) open, from the processes' descriptor lists.
@@ -75,21 +95,36 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 }  // namespace
 
+void FinishCutOffWriteAtStart(const std::string& file) {
+    // A copy that holds the lock is writing the file now and finishes its own write; this start
+    // does not wait for it.
+    const FileLock lock(file, std::chrono::milliseconds(0), FileLock::kLockOnly);
+    if (lock.Locked()) FinishInPlaceWrite(file);
+    TellDistrustedCopies(RealFile(file));
+}
+
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
                                                    bool (*ours)(const std::string& name)) {
     std::vector<std::string> removed;
+    std::set<std::string> finished;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const long pid = TemporaryWriter(name, ours);
         const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";
         if (!written.empty() && ours(written)) {
-            // A write in place that was cut off: the file's lock finishes it once no copy is
-            // writing it any more.
-            const FileLock lock((entry.path().parent_path() / written).string());
+            // A write in place that was cut off, finished once for each file however many copies
+            // lie beside it.
+            if (finished.insert(written).second)
+                FinishCutOffWriteAtStart((entry.path().parent_path() / written).string());
             if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
             continue;
         }
+        if (const std::string kept = pid == 0 ? KeptAsideNoteOf(name) : ""; !kept.empty() && ours(kept)) {
+            TellKeptAsideNote(entry.path().parent_path() / kept);
+            continue;
+        }
+        if (pid == 0 && RemoveOwnToldNote(entry.path().string(), ours)) continue;
         const bool part = pid == 0 && IsPartFile(name, ours);
         if (pid <= 0 && !part) continue;
         struct stat st {};

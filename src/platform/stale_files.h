@@ -1,4 +1,5 @@
-// The removal, at start-up, of the temporary files that saves and prints killed part-way left.
+// The removal, at start-up, of the temporary files that saves and prints killed part-way left, and
+// the finishing of writes in place that were cut off.
 #pragma once
 
 #include <string>
@@ -9,12 +10,19 @@ namespace tlx {
 // Removes from folder the temporary files that saves and prints left behind when their process
 // was killed, each a regular file for a name that ours accepts, and only when its writer is gone:
 // - ".<name>.tmp<pid>_<n>", as ReplaceFileContents names them: when process <pid> no longer exists;
-// - ".<name>.redo", a write in place that was cut off: finished under the file's lock;
+// - ".<name>.redo", a write in place that was cut off: finished (FinishCutOffWriteAtStart), and a
+//   file at a copy's name that is no copy to trust told with its owner;
+// - ".<name>.cut-off.<uid>", a colleague's note that a cut-off save of this user's was kept aside:
+//   told once;
 // - ".<name>.part", a report printed to a PDF file: when no process has it open (its writer keeps
 //   it open from the first page to the last). Where a copy of the program runs whose open files
 //   cannot be seen (another user's), only a part file untouched for kPartFileQuietMinutes goes.
 // Nothing else is touched. Returns the names removed.
 constexpr int kPartFileQuietMinutes = 10;
+// Finishes a write in place of file that was cut off, under the file's lock, where no copy of the
+// program holds that lock now (a copy that does is writing the file and finishes it itself: the
+// start never waits for it); then tells what stands at the copies' names that is no copy to trust.
+void FinishCutOffWriteAtStart(const std::string& file);
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
                                                    bool (*ours)(const std::string& name));
 

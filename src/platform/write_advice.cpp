@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/accounts.h"
+#include "platform/class_folder.h"
 #include "platform/program_info.h"
 
 namespace tlx {
@@ -41,12 +42,20 @@ struct WriteFix {
 // The fix for path, or none where no command would help.
 std::optional<WriteFix> FixFor(const std::string& path) {
     struct stat st {};
-    // Root's files and folders are the system's, not a colleague's: no command for them.
-    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0 || st.st_uid == 0)
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) return std::nullopt;
     const bool folder = S_ISDIR(st.st_mode);
+    const bool knownUser = AccountName(::geteuid()) != std::to_string(::geteuid());
     WriteFix fix;
     fix.owner = st.st_uid;
+    // Root's files and folders are the system's, not a colleague's: no command changes them, but a
+    // class folder the administrator made for a group (as the README makes it) lets in whoever the
+    // administrator puts in that group.
+    if (st.st_uid == 0) {
+        if (st.st_gid == 0 || !(st.st_mode & S_IWGRP) || InGroup(st.st_gid) || !knownUser)
+            return std::nullopt;
+        fix.joinGroup = GroupName(st.st_gid);
+        return fix;
+    }
     // A group this user may write through: the file's own, when this user is in it, else one this
     // user shares with the owner (the class's), which the file is given.
     gid_t group = st.st_gid;
@@ -54,7 +63,7 @@ std::optional<WriteFix> FixFor(const std::string& path) {
         const std::optional<gid_t> shared = GroupSharedWith(st.st_uid);
         if (!shared) {
             // Only the administrator can help: by putting this user in the file's group.
-            if (AccountName(::geteuid()) == std::to_string(::geteuid())) return std::nullopt;
+            if (!knownUser) return std::nullopt;
             fix.joinGroup = GroupName(st.st_gid);
             return fix;
         }
@@ -173,16 +182,54 @@ std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
 }  // namespace
 
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
-    return {false, RefusedPaths(files)};
+    WriteAdvice advice;
+    advice.commandFor = RefusedPaths(files);
+    return advice;
 }
 
 void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
+    for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
 }
 
 std::string WriteAdvice::Command() const {
-    return WriteCommandAdvice(commandFor);
+    return WriteCommandAdvice(commandFor) + RemoveCommandAdvice(removeFor);
+}
+
+std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
+    // Who may remove each: this user, else its owner (or the administrator): one line for each.
+    struct Remover {
+        bool self;
+        uid_t owner;
+        std::vector<std::string> paths;
+    };
+    std::vector<Remover> removers;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        const bool self = MayRemove(path);
+        auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
+            return r.self == self && (self || r.owner == st.st_uid);
+        });
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, {}});
+        AddOnce(it->paths, ShellQuoted(path));
+    }
+    std::string advice;
+    for (const Remover& r : removers) {
+        const bool several = r.paths.size() > 1;
+        advice += "; ";
+        if (r.self)
+            advice += "this user";
+        else if (r.owner == 0)
+            advice += "the administrator";
+        else
+            advice += std::string(several ? "their owner " : "its owner ") + AccountName(r.owner) +
+                      " or the administrator";
+        advice += std::string(" can remove ") + (several ? "them" : "it") + " with: rm";
+        for (const std::string& quoted : r.paths) advice += " " + quoted;
+    }
+    return advice;
 }
 
 // What to do about a file this user may not write in a folder that may be written: the folder
@@ -227,10 +274,15 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
         // A read-only disk lets no one write, whatever its folders' owners do.
         if (err != EROFS) AddOnce(advice->commandFor, dir);
     }
+    // Another folder is the way out only where no command lets this user write this one: a
+    // teacher new to the class is let in, not split off from the class's games.
+    const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(dir);
+    if (fix && !fix->joinGroup.empty())
+        return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
     return kFolderWriteAdvice + dir +
-           (programFolder ? ": start the program with " + std::string(kProgramHomeVariable) +
-                                " naming a folder this user may write"
-                          : ": the game's files must lie in a folder this user may write");
+           (programFolder && !fix ? ": start the program with " + std::string(kProgramHomeVariable) +
+                                        " naming a folder this user may write"
+                                  : ": the game's files must lie in a folder this user may write");
 }
 
 }  // namespace tlx

@@ -23,17 +23,23 @@ inline constexpr const char* kLinkAdvice = "; to save, move that file into the f
 struct WriteAdvice {
     bool said = false;
     std::vector<std::string> commandFor;
+    // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
+    std::vector<std::string> removeFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
-    // WriteCommandAdvice(commandFor): "; <who> can let this user write it with: <command>", or empty.
+    // WriteCommandAdvice(commandFor), then RemoveCommandAdvice(removeFor); empty when neither says
+    // anything.
     std::string Command() const;
 };
 
 // What to do when the system refused (with err) to make or replace a file in folder and this user
 // may not write in that folder (a class folder of another user, a read-only share):
-// "; this user may not write in the folder <folder>: ..." naming a folder this user may write
-// (TELLERIX_HOME for the program folder). Empty for any other failure, or when the folder may be
+// "; this user may not write in the folder <folder>: ...": where only the administrator can let
+// this user in, by the folder's group, "this user is not in its group <group>"; where a command lets
+// this user write it, that the game's files must lie in a folder this user may write; else, for the
+// program folder, to start the program with TELLERIX_HOME naming a folder this user may write.
+// Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it. advice, when given, learns that the
 // text says what to do, and of the folder, which a command may let this user write (not on a
 // read-only disk).
@@ -52,7 +58,8 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
 // give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
 // administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such
 // command would help (a read-only disk, this user's own file, an owner the system does not know) or path
-// cannot be read.
+// cannot be read. A path of root's gets only the administrator's usermod, and only where its group
+// (not root's) may write it: "the administrator can let this user write it with: usermod -a -G ...".
 std::string WriteCommandAdvice(const std::string& path);
 
 // The same for several files (and folders), in one line however many they are: each owner's
@@ -61,6 +68,12 @@ std::string WriteCommandAdvice(const std::string& path);
 // an owner after another; the administrator's usermod for the groups only the administrator can
 // give; each folder's chmod g+s once. Empty when no command would help any of them.
 std::string WriteCommandAdvice(const std::vector<std::string>& paths);
+
+// The command that removes files found beside game files (a planted copy, a lock file that is no
+// lock file), one line for a shell for each who may run it: "; this user can remove it with: rm
+// 'f'" where this user may, else "; its owner <who> or the administrator can remove it with: rm
+// 'f'" ("their owner", "them" for several); "the administrator" alone for root's. Empty for none.
+std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

@@ -83,5 +83,51 @@ TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
     }
 }
 
+// A colleague's save of the settings file, cut off, and the file repaired by hand since: this
+// teacher's start keeps what that save held aside and says so; the colleague's next start says so
+// on their status line too, naming the file it is kept in, and the start after it says nothing more.
+TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStart) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("cut_off_kept_for_colleague", {.banks = 1, .currentCycle = 7});
+    const std::string ini = game.SettingsFile();
+    test::Share(game.Folder(), 0, t.classGroup, 03775);
+    for (const auto& e : fs::directory_iterator(game.Folder()))
+        if (e.is_regular_file()) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, game.Folder(),
+        [&] {
+            return CutOffThenEditByHand(ini, "[CUT]\r\nHeld=1\r\n", "[HAND]\r\nEdited=1\r\n"), std::string();
+        },
+        &said));
+    auto startAs = [&](const test::TestUser& who) {
+        std::string status;
+        EXPECT_TRUE(test::AsUser(
+            who, game.Folder(),
+            [&] {
+                Program p(game.Folder());
+                p.commands.Startup();
+                return p.commands.View().status;
+            },
+            &status));
+        return status;
+    };
+    const std::string aside = ini + ".cut-off";
+    EXPECT_NE(startAs(t.a).find("kept in " + aside), std::string::npos);
+    // The status line begins with a capital: the note is found from its second word on.
+    const std::string told = "save of " + ini +
+                             " by this user was cut off and could not be finished over the file as it is "
+                             "now; tlxteacha's start kept "
+                             "what that save held in " +
+                             aside;
+    said = startAs(t.b);
+    EXPECT_NE(said.find(told), std::string::npos) << said;
+    said = startAs(t.b);
+    EXPECT_EQ(said.find("by this user was cut off"), std::string::npos) << said;
+    EXPECT_EQ(GetPrivateProfileString("HAND", "Edited", "", ini), "1");
+    EXPECT_NE(ReadAll(aside).find("[CUT]\r\nHeld=1\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tlx

@@ -190,5 +190,41 @@ TEST(UnwritableFolderTest, DefaultsThatCannotBeWrittenBackAreToldOnceWithWhatToD
     EXPECT_EQ(test::ReadAll(folder / "GAMEINI.TLX"), before);
 }
 
+// A teacher new to the class, not yet in the folder's group, in the class folder as the README makes
+// it (the administrator's, of the class's group) or as a teacher makes it: told the administrator's
+// command that puts them in the group, never sent off to a folder of their own, away from the
+// class's games.
+TEST(UnwritableFolderTest, ATeacherNotInTheFoldersGroupIsToldTheCommandThatLetsThemIn) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const test::TestUser newcomer{test::kNobody, test::kNobody, {}};
+    for (const uid_t owner : {uid_t{0}, t.a.uid}) {
+        SCOPED_TRACE(owner == 0 ? "the administrator's folder" : "a teacher's folder");
+        const auto folder = test::ScratchDir("not_in_the_group");
+        test::Share(folder, owner, t.classGroup, 02775);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            newcomer, folder,
+            [&] {
+                Program p(folder);
+                p.commands.Startup();
+                return p.commands.View().status;
+            },
+            &said));
+        EXPECT_NE(said.find("this user may not write in the folder " + folder.string() +
+                            ": this user is not in its group tlxclass"),
+                  std::string::npos)
+            << said;
+        const std::string command =
+            "the administrator can let this user write it with: usermod -a -G tlxclass nobody (this user "
+            "then "
+            "logs in again)";
+        ASSERT_GE(said.size(), command.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - command.size()), command) << said;
+        EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+}
+
 }  // namespace
 }  // namespace tlx

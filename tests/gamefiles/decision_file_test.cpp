@@ -607,9 +607,10 @@ TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         },
         &said));
     EXPECT_EQ(said, "DECIS03.TLX could not be saved in " + dir_.string() +
-                        " (Permission denied: its lock file " + lockFile +
-                        " was made by another user and may not be opened by this user; it holds no data "
-                        "and may be deleted while no copy of the program runs)");
+                        " (Permission denied: its lock file " + lockFile + " (owner " +
+                        std::to_string(test::kTeacherA.uid) +
+                        ") may not be opened by this user; it holds no data and may be removed while no copy "
+                        "of the program runs)");
     EXPECT_EQ(ReadAll(File()), before);
 }
 

@@ -2,6 +2,7 @@
 // every save, a copy that hangs makes the other's save fail and say so, a killed copy blocks nobody.
 #include "platform/file_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/file_read.h"
+#include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
+#include "platform/stale_files.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 
@@ -184,14 +189,16 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
     EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\nCourse=Finance\r\n");
 }
 
-// A lock file this user may not open blocks every save of its file: the refusal names it and the
-// way out. A folder where the lock file should be is told as the folder it is.
+// A lock file this user may not open blocks every save of its file: the refusal names it, its owner
+// and the way out, last: the command that removes it, for this user where the folder lets them. A
+// folder where the lock file should be is told as the folder it is.
 TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFilePath(file);
-    const std::string noData = "; it holds no data and may be deleted while no copy of the program runs";
+    const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
+    const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
     const struct {
         uid_t owner;
         mode_t mode;
@@ -200,21 +207,25 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         std::string error;
     } cases[] = {
         {test::kTeacherA.uid, 0600, false, 0775,
-         "Permission denied: its lock file " + lockFile +
-             " was made by another user and may not be opened by this user" + noData},
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
         {test::kTeacherB.uid, 0200, false, 0775,
-         "Permission denied: its lock file " + lockFile + " may not be opened by this user" + noData},
+         "Permission denied: its lock file " + lockFile + " (owner " + b +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
+        // In a folder with the sticky bit only its owner (or the administrator) may remove it.
+        {test::kTeacherA.uid, 0600, false, 01775,
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user" + noData + "; its owner " + a +
+             " or the administrator can remove it with: rm " + lockFile},
         {test::kTeacherA.uid, 0755, true, 0775,
          "a folder stands where its lock file " + lockFile +
              " should be: that folder must be moved out of the way"},
         // Where this user may not write the folder, removing the lock file would not let a save
         // through: the folder is what to see to.
         {test::kTeacherA.uid, 0600, false, 0755,
-         "Permission denied: its lock file " + lockFile +
-             " was made by another user and may not be opened by this user; this user may not write in the "
-             "folder " +
-             folder + ": the game's files must lie in a folder this user may write; its owner " +
-             std::to_string(test::kTeacherA.uid) +
+         "Permission denied: its lock file " + lockFile + " (owner " + a +
+             ") may not be opened by this user; this user may not write in the folder " + folder +
+             ": the game's files must lie in a folder this user may write; its owner " + a +
              " or the administrator can let this user write it with: chmod g+ws " + folder},
     };
     for (const auto& c : cases) {
@@ -233,6 +244,58 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         EXPECT_EQ(said, c.error);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
     }
+}
+
+bool OursForTest(const std::string& name) {
+    return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
+}
+
+// A start finishes the writes in place that killed copies cut off, but never waits for a copy that
+// is saving the file now (it holds the file's lock and finishes its own write): a start beside a
+// running copy is not held up for seconds per file.
+TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
+    const auto dir = test::ScratchDir("start_beside_a_save");
+    std::vector<std::string> files;
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        const std::string file = (dir / name).string();
+        WriteAll(file, "old contents");
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        FileIdentity id;
+        ASSERT_TRUE(fd >= 0 && IdentifyOpenFile(fd, &id));
+        ::close(fd);
+        WriteAll(InPlaceWritePath(file), EncodeInPlaceCopy("new contents", "old contents", id, 1));
+        files.push_back(file);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = Child([&] {
+        const FileLock first(files[0], std::chrono::milliseconds(0), FileLock::kLockOnly);
+        const FileLock second(files[1], std::chrono::milliseconds(0), FileLock::kLockOnly);
+        char c = first.Locked() && second.Locked() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const auto start = std::chrono::steady_clock::now();
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadAll(file), "old contents") << "finished under another copy's lock";
+        std::string bytes;
+        ASSERT_TRUE(ReadFileContents(file, &bytes));
+        EXPECT_EQ(bytes, "new contents") << "what a read takes meanwhile";
+    }
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    for (const std::string& file : files) EXPECT_EQ(ReadAll(file), "new contents");
+    EXPECT_EQ(test::EntryCount(dir), 2);
+    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 }  // namespace

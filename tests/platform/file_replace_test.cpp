@@ -15,8 +15,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -706,6 +709,333 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         EXPECT_EQ(said.find('\n'), std::string::npos);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
     }
+}
+
+// Every regular file of dir that holds text (a class folder's files, planted ones not followed).
+bool SomeFileHolds(const fs::path& dir, const std::string& text) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 24) &&
+            ReadAll(e.path()).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// What a teacher's program does with a class folder's settings file, as that teacher, in a child
+// process that a hang cannot outlast: the start's notes with their command, a read of the game's
+// name, then a save and what it said. A child that waits is killed by the alarm and fails the test.
+std::string StartReadAndSave(const fs::path& dir, const fs::path& file) {
+    ::alarm(15);
+    std::string out;
+    WriteAdvice advice;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    for (const std::string& note : TakeInPlaceNotes(&advice)) out += note + "; ";
+    out += advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
+    out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1");
+    for (const std::string& note : TakeInPlaceNotes(&advice)) out += "; " + note;
+    return out + advice.Command();
+}
+
+// A class folder is shared ground: a colleague (or anyone, in a folder everyone may write) may put
+// any file where the program keeps a write's copy or a file's lock. None of these is believed: no
+// target of a link is copied, no file takes planted contents, nothing is kept aside as cut off, no
+// open waits, and where the program tells of it, it names the file and its owner.
+TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const test::TestUser outsider{test::kNobody, test::kNobody, {}};
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    const std::string secret = "A's private notes";
+    const auto privateDir = test::ScratchDir("teacher_a_private");
+    WriteAll(privateDir / "private.txt", secret);
+    test::Share(privateDir / "private.txt", t.a.uid, t.a.gid, 0600);
+    test::Share(privateDir, t.a.uid, t.a.gid, 0711);
+    // What each planter leaves, in the folder dir beside file; copy and lock are the usual names.
+    struct Plant {
+        fs::path dir, file, copy, lock;
+    };
+    auto forged = [](const Plant& p, const std::string& fresh) {
+        const int fd = ::open(p.file.c_str(), O_RDONLY);
+        FileIdentity id;
+        if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
+        ::close(fd);
+        WriteAll(p.copy, EncodeInPlaceCopy(fresh, ReadAll(p.file), id, 1));
+    };
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        mode_t fileMode;
+        const test::TestUser* planter;
+        std::function<void(const Plant&)> plant;
+        const char* planted;  // the file told: "copy", "lock" or "both copies"
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a copy that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.copy); }, "copy", true},
+        {"a copy that is a link to another game file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.dir / "DECIS01.TLX", "the figures of another game");
+             fs::create_symlink("DECIS01.TLX", p.copy);
+         },
+         "copy", true},
+        {"a copy that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { ::mkfifo(p.copy.c_str(), 0664); }, "copy", true},
+        {"a copy that is a folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_directory(p.copy); }, "copy", true},
+        {"a copy of noise", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             std::string noise(1 << 20, '\0');
+             for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+             WriteAll(p.copy, noise);
+         },
+         "copy", true},
+        {"a copy larger than the file could be", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             // Well formed, its new contents past the largest file the program reads; sparse.
+             const int fd = ::open(p.file.c_str(), O_RDONLY);
+             FileIdentity id;
+             if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
+             ::close(fd);
+             const size_t big = kMaxWholeFileBytes + 1;
+             const std::string whole = EncodeInPlaceCopy(std::string(big, '\0'), ReadAll(p.file), id, 1);
+             const int out = ::open(p.copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+             const std::string tail = whole.substr(big);
+             if (out < 0 || ::pwrite(out, tail.data(), tail.size(), static_cast<off_t>(big)) < 0) return;
+             ::close(out);
+         },
+         "copy", true},
+        {"a well-formed copy by a class member who may not write the file", 02775, t.classGroup, t.a.uid,
+         0644, &t.b, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by B\r\n"); }, "copy", true},
+        {"a well-formed copy by an outsider in a folder everyone may write", 01777, 0, t.a.uid, 0664,
+         &outsider, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by an outsider\r\n"); }, "copy",
+         true},
+        {"a lock file that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { ::mkfifo(p.lock.c_str(), 0640); }, "lock", false},
+        {"a lock file that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.lock); }, "lock", false},
+        {"a colleague's private lock file in a sticky folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.lock, "");
+             ::chmod(p.lock.c_str(), 0600);
+         },
+         "lock", false},
+        {"both copies' names taken, where the save must write in place", 03775, t.classGroup, t.b.uid, 0664,
+         &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.copy, "");
+             WriteAll(p.copy.string() + "." + std::to_string(t.a.uid), "");
+         },
+         "both copies", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("planted");
+        test::Share(dir, 0, c.folderGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, before);
+        test::Share(file, c.fileOwner, t.classGroup, c.fileMode);
+        const Plant plant{dir, file, dir / ".GAMEINI.TLX.redo", dir / ".GAMEINI.TLX.lock"};
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            *c.planter, dir, [&] { return ::umask(022), c.plant(plant), std::string(); }, &said));
+        const ::testing::AssertionResult ran = test::AsUser(
+            t.a, dir, [&] { return StartReadAndSave(dir, file); }, &said);
+        EXPECT_TRUE(ran) << "the start, read or save did not end within its time";
+        if (!ran) continue;
+        EXPECT_NE(said.find("\nread Fall\n"), std::string::npos) << said;
+        const std::string now = ReadAll(file);
+        EXPECT_TRUE(now == (c.saved ? before + "Round=1\r\n" : before))
+            << now.substr(0, 200) << " (" << now.size() << " bytes)\n"
+            << said;
+        EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << said;
+        EXPECT_EQ(ReadAll(privateDir / "private.txt"), secret);
+        EXPECT_FALSE(SomeFileHolds(dir, secret)) << "a teacher's private file copied into the class folder";
+        const std::string owner = c.planter == &outsider ? "nobody" : t.bName;
+        const std::string where =
+            std::string(c.planted) == "lock" ? plant.lock.string() : plant.copy.string();
+        EXPECT_NE(said.find(where + " (owner " + owner), std::string::npos) << said;
+        EXPECT_NE(said.find("rm " + ShellQuoted(where)), std::string::npos) << said;
+        if (std::string(c.planted) == "both copies") {
+            EXPECT_NE(said.find(ShellQuoted(plant.copy.string() + "." + std::to_string(t.a.uid))),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_EQ(said.find("Operation not permitted"), std::string::npos) << said;
+    }
+}
+
+// A save of a colleague's file, written in place and killed part-way (the colleague's session ended
+// mid-save), in a sticky class folder, or where the file's access list is what lets the colleague
+// write it: the next start of either teacher finishes it as the save meant it, tells nothing, and
+// leaves no copy once both have started.
+TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        gid_t fileGroup;
+        bool accessList;
+    } cases[] = {
+        {"a sticky class folder", 03775, t.classGroup, false},
+        {"a file of A's own group that its access list lets B write", 02775, t.a.gid, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("killed_save");
+        test::Share(dir, 0, t.classGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        const std::string before = "[DATA01]\r\nName=Fall\r\n";
+        WriteAll(file, before);
+        test::Share(file, t.a.uid, c.fileGroup, 0664);
+        if (c.accessList) {
+            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
+        }
+        // B's save is written in place and killed after 17 bytes.
+        std::string said;
+        EXPECT_FALSE(test::AsUser(
+            t.b, dir,
+            [&] {
+                KillInNextWriteInPlaceForTesting(17);
+                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
+                return std::string("not killed");
+            },
+            &said));
+        ASSERT_NE(ReadAll(file), before) << "the save was killed before it wrote";
+        ASSERT_EQ(CopiesBeside(file).size(), 1u);
+        auto start = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+                    std::string told;
+                    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+                    return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
+                },
+                &out));
+            return out;
+        };
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Spring of B\r\n");
+        EXPECT_EQ(start(t.b), "Spring of B");
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside, no copy left";
+    }
+}
+
+// A colleague's start that keeps a cut-off save of this teacher's aside (the file was changed by
+// hand since) tells its own teacher at once, and this teacher at their next start, once, with the
+// name of the file it is kept in; in a sticky folder too, where this teacher may not remove the
+// colleague's note.
+TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStart) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const mode_t folderMode : {02775, 03775}) {
+        SCOPED_TRACE(folderMode);
+        const auto dir = test::ScratchDir("kept_aside_told");
+        test::Share(dir, 0, t.classGroup, folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, t.a.uid, t.classGroup, 0664);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] { return CutOffWrite(file, "[DATA01]\r\nName=B's cut-off save\r\n", 9), std::string(); },
+            &said));
+        WriteAll(file, "[DATA01]\r\nName=Repaired by hand\r\n");
+        auto start = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+                    std::string told;
+                    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+                    return told;
+                },
+                &out));
+            return out;
+        };
+        const std::string aside = file.string() + ".cut-off";
+        EXPECT_EQ(start(t.a),
+                  file.string() +
+                      " was changed after a save of it was cut off and was kept as it is: what that "
+                      "save held is kept in " +
+                      aside + "\n");
+        EXPECT_EQ(start(t.b), "a save of " + file.string() +
+                                  " by this user was cut off and could not be finished over the file as it "
+                                  "is now; tlxteacha's start "
+                                  "kept what that save held in " +
+                                  aside + "\n");
+        EXPECT_EQ(start(t.b), "") << "told once";
+        EXPECT_EQ(start(t.a), "");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
+        EXPECT_EQ(ReadAll(aside), "[DATA01]\r\nName=B's cut-off save\r\n");
+        EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was kept aside, no note left";
+    }
+}
+
+// A fault a test plants for the next write in place is its own thread's: a print's worker thread
+// writing a report in place meanwhile neither takes it nor is stopped by it.
+TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
+    const auto dir = test::ScratchDir("fault_per_thread");
+    const auto report = dir / "report.csv", settings = dir / "DECIS01.TLX";
+    for (const fs::path& file : {report, settings}) {
+        WriteAll(file, "old contents");
+        // An access list makes every save of the file a write in place.
+        ASSERT_TRUE(GiveAccessList(file, test::kTeacherB.uid));
+    }
+    FailNextWriteInPlaceForTesting(4);
+    bool written = false;
+    std::thread worker([&] { written = ReplaceFileContents(report.string(), "the report"); });
+    worker.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadAll(report), "the report");
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(settings.string(), "new contents", &error));
+    EXPECT_EQ(error, std::strerror(EIO));
+    EXPECT_EQ(ReadAll(settings), "old contents");
+}
+
+// A game file, its copies and its lock are found in one folder, by one reading of a link: a link
+// within the class folder leads to the file, with its copies and its lock beside the file; a link
+// out of it is followed for nothing of the kind, so a copy planted beside a file elsewhere is never
+// read, finished or told, and the lock lies beside the link.
+TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
+    const auto home = test::ScratchDir("one_place_home");
+    const auto elsewhere = test::ScratchDir("one_place_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    fs::create_directory(home / "sub");
+    WriteAll(home / "sub" / "REAL.TLX", "[DATA01]\r\nName=Within\r\n");
+    fs::create_symlink("sub/REAL.TLX", home / "DECIS01.TLX");
+    const std::string within = (home / "DECIS01.TLX").string();
+    EXPECT_EQ(RealFile(within), fs::canonical(home / "sub" / "REAL.TLX"));
+    EXPECT_EQ(InPlaceWritePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.redo").string());
+    EXPECT_EQ(FileLock::LockFilePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
+
+    const auto outside = elsewhere / "GAMEINI.TLX";
+    WriteAll(outside, "[DATA01]\r\nName=Elsewhere\r\n");
+    CutOffWrite(outside, "[DATA01]\r\nName=Planted\r\n", 15);
+    const std::string torn = ReadAll(outside);
+    fs::create_symlink(outside, home / "GAMEINI.TLX");
+    const std::string link = (home / "GAMEINI.TLX").string();
+    EXPECT_EQ(RealFile(link), fs::path());
+    EXPECT_EQ(InPlaceWritePath(link), "");
+    EXPECT_EQ(FileLock::LockFilePath(link), (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(link, &bytes));
+    EXPECT_EQ(bytes, torn) << "the copy beside a file out of the folder was read for it";
+    RemoveStaleTemporaryFiles(home.string(), OursForTest);
+    EXPECT_EQ(ReadAll(outside), torn);
+    EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
+    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    SetProgramFolderForTesting("");
 }
 
 }  // namespace

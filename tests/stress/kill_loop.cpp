@@ -1,12 +1,12 @@
 // The kill loop: two copies of the program's core on one folder run quarters, save decisions and
-// settings, print and make new games while one or the other is killed with SIGKILL at random
-// moments; at every check both are killed, the program starts once more, and every file must be
-// whole, every save either copy was told had succeeded must be there, and no temporary file may be
-// left. Run as root, the two copies are two teachers with accounts of their own who share the
-// folder through the class's group: every file must stay the group's, at mode 664, whoever saved
-// it last; with "sticky", in a class folder the administrator made with the sticky bit (3775, root's),
-// where neither may replace or remove the other's files, and each start runs as each teacher in
-// turn. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed] [sticky]
+// settings, print (through the program's report writer, into one report both share) and make new
+// games while one or the other is killed with SIGKILL at random moments; at every check both are
+// killed, the program starts once more, and every file must be whole, every save either copy was
+// told had succeeded must be there, and no temporary file may be left. Run as root, the two copies are two
+// teachers with accounts of their own who share the folder through the class's group: every file must stay
+// the group's, at mode 664, whoever saved it last; with "sticky", in a class folder the administrator made
+// with the sticky bit (3775, root's), where neither may replace or remove the other's files, and each start
+// runs as each teacher in turn. Run by hand (it takes minutes): tlx_kill_loop [kills] [seed] [sticky]
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -38,9 +38,11 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
+#include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/write_failure.h"
 #include "printing/csv_export.h"
 #include "printing/pdf_naming.h"
 #include "support/quiet_window.h"
@@ -72,26 +74,11 @@ std::string PdfBytes(int stamp) {
     return pdf + "%%EOF\n";
 }
 
-// A PDF report printed as the Qt device prints one: a hidden part file written page by page, kept
-// open from the first page to the last, synced and renamed over the report.
+// A PDF report printed as the program prints one: the document made whole in memory, then saved
+// over the report by the program's own writer (ReplaceFileContents), which writes a colleague's
+// report in place in a sticky class folder, as it writes the game files.
 bool PrintPdf(const std::string& pdf, int stamp) {
-    const fs::path p(pdf);
-    const std::string part = (p.parent_path() / ("." + p.filename().string() + ".part")).string();
-    const std::string bytes = PdfBytes(stamp);
-    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    for (size_t done = 0; done < bytes.size();) {
-        const size_t n = std::min<size_t>(8192, bytes.size() - done);
-        if (::write(fd, bytes.data() + done, n) != static_cast<ssize_t>(n)) return false;
-        done += n;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));  // the next page is drawn
-    }
-    ::close(fd);
-    fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::fsync(fd);
-    ::close(fd);
-    return std::rename(part.c_str(), pdf.c_str()) == 0;
+    return ReplaceFileContents(pdf, PdfBytes(stamp));
 }
 
 // A decision save as the decision form makes it: the file read when the form opens, one value
@@ -184,8 +171,9 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
                 Say(out, "S " + section + " " + key + " " + std::to_string(counter));
         } else if (op < 90) {
             Say(out, "B print");
-            const std::string pdf = folder + "/Copy" + std::to_string(c) + " Instructor.pdf";
-            PrintPdf(pdf, counter);
+            // One report both copies print: each replaces the other's, in place where the folder's
+            // sticky bit forbids a rename over it.
+            PrintPdf(folder + "/Class Instructor.pdf", counter);
         } else {
             if (gs.catalogue.ggamecount >= kMaxGames) continue;
             Say(out, "B newgame");
@@ -197,29 +185,35 @@ bool SaveDecision(GameState& gs, int game, int index, float value) {
     }
 }
 
-// The two teachers when the loop runs as root: accounts the system does not know, so that a save
-// by one of the other's file is written in place, and both in the class's group.
-constexpr gid_t kClassGroup = 61000;
-constexpr uid_t kTeacher[kCopies] = {61001, 61002};
+// The two teachers when the loop runs as root: accounts the system knows, both in the class's group
+// (made as the permission tests make them). A copy of a save written in place counts only where the
+// system's accounts tell that its maker may write the file, so teachers the system does not know
+// could not finish each other's cut-off saves.
+const test::TestUser& Teacher(int c) {
+    return c == 0 ? test::SystemTeachers().a : test::SystemTeachers().b;
+}
+gid_t ClassGroup() {
+    return test::SystemTeachers().classGroup;
+}
 bool SharedByTwoTeachers() {
-    return ::geteuid() == 0;
+    return ::geteuid() == 0 && test::SystemTeachers().made;
 }
 bool sticky = false;  // the class folder is root's, 3775
 
 // Becomes teacher c in a child process, as a teacher's desktop session runs the program.
 bool BecomeTeacher(int c) {
-    return ::setgroups(1, &kClassGroup) == 0 && ::setgid(kTeacher[c]) == 0 && ::setuid(kTeacher[c]) == 0 &&
-           (::umask(002), true);
+    return test::BecomeUser(Teacher(c)) && (::umask(002), true);
 }
 
 // Makes the folder the class's: the first teacher's, of the class's group, with the set-group-ID
 // bit, its files at 664, and the folders above it passable.
 void ShareWithTheClass(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (::lchown(e.path().c_str(), kTeacher[0], kClassGroup) != 0 || ::chmod(e.path().c_str(), 0664) != 0)
+        if (::lchown(e.path().c_str(), Teacher(0).uid, ClassGroup()) != 0 ||
+            ::chmod(e.path().c_str(), 0664) != 0)
             std::abort();
     }
-    if (::chown(folder.c_str(), sticky ? 0 : kTeacher[0], kClassGroup) != 0 ||
+    if (::chown(folder.c_str(), sticky ? 0 : Teacher(0).uid, ClassGroup()) != 0 ||
         ::chmod(folder.c_str(), sticky ? 03775 : 02775) != 0)
         std::abort();
     std::error_code ec;
@@ -326,10 +320,18 @@ Running Start(int c, unsigned seed) {
     return r;
 }
 
+// Reports whose write in place a kill cut off: a copy beside a report just after a kill.
+int cutOffReports = 0;
+
 // Kills the copy, waits for it and takes the last of what it said.
 void Kill(Running& r, int c, Acks& acks, std::map<std::string, int>& killsDuring) {
     ::kill(r.pid, SIGKILL);
     ::waitpid(r.pid, nullptr, 0);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ProgramFolder(), ec)) {
+        const std::string written = InPlaceCopyOf(e.path().filename().string());
+        cutOffReports += written.size() > 4 && written.compare(written.size() - 4, 4, ".pdf") == 0;
+    }
     Drain(r, c, acks, true);
     ++killsDuring[r.doing];
     ::close(r.fd);
@@ -390,7 +392,7 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
         if (name.find(kCutOffSuffix) != std::string::npos) faults.Add("a save kept aside as cut off", name);
         struct stat st {};
         if (SharedByTwoTeachers() && IsGameFileName(name) && ::stat(e.path().c_str(), &st) == 0 &&
-            (st.st_gid != kClassGroup || (st.st_mode & 07777) != 0664))
+            (st.st_gid != ClassGroup() || (st.st_mode & 07777) != 0664))
             faults.Add("game file taken from the class's group", name);
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
             std::string bytes;
@@ -565,7 +567,7 @@ int Main(int argc, char** argv) {
         "decision values, %d new games\n",
         acks.settings.size(), acks.options.size(), acks.decisions.size(), acks.gamesMade);
     for (const std::string& m : acks.movedBack) faults.Add("run's quarter moved back", m);
-    std::printf("runs finished: %d\n", acks.runs);
+    std::printf("runs finished: %d; report writes in place cut off: %d\n", acks.runs, cutOffReports);
     int total = 0;
     for (const auto& [kind, n] : faults.count) {
         std::printf("FAULT %s: %d\n", kind.c_str(), n);

@@ -1,0 +1,153 @@
+// Where a game file lies and who may write it, worked out from links, owners, modes and access
+// lists; the open of a file found beside it that follows no link and never waits.
+#include "platform/class_folder.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "platform/accounts.h"
+#include "platform/program_info.h"
+
+namespace tlx {
+
+namespace {
+
+// True when path lies in folder or below it (both already free of links, "." and "..").
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    if (folder.empty()) return false;
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing "/"
+        if (p == path.end() || *p != *f) return false;
+    }
+    return p != path.end();
+}
+
+// Whether uid writes as a member of gid.
+bool WritesAsMember(uid_t uid, gid_t gid) {
+    return uid == ::geteuid() ? InGroup(gid) : MemberOf(uid, gid);
+}
+
+// The entries of a POSIX access list as the system keeps it in "system.posix_acl_access".
+struct AclEntry {
+    uint16_t tag, perm;
+    uint32_t id;
+};
+constexpr uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+constexpr uint16_t kAclWrite = 2;
+
+std::vector<AclEntry> AccessList(const std::string& path) {
+    char buf[4096];
+    const ssize_t n = ::lgetxattr(path.c_str(), "system.posix_acl_access", buf, sizeof buf);
+    std::vector<AclEntry> entries;
+    if (n < 4) return entries;
+    for (size_t at = 4; at + sizeof(AclEntry) <= static_cast<size_t>(n); at += sizeof(AclEntry)) {
+        AclEntry e;
+        std::memcpy(&e, buf + at, sizeof e);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+}  // namespace
+
+GameFilePlace PlaceOfGameFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    GameFilePlace place;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+        place.real = path;
+        return place;
+    }
+    const fs::path link(path);
+    place.folder = fs::weakly_canonical(link.has_parent_path() ? link.parent_path() : fs::path("."), ec);
+    place.target = fs::canonical(link, ec);
+    if (ec) {
+        place.kind = GameFilePlace::kLinkToNothing;
+        place.target.clear();
+        return place;
+    }
+    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
+    if (!Within(place.target, place.folder) && (ProgramFolder().empty() || !Within(place.target, home))) {
+        place.kind = GameFilePlace::kLinkElsewhere;
+        return place;
+    }
+    place.kind = GameFilePlace::kLinkWithin;
+    place.real = place.target;
+    return place;
+}
+
+bool AccountMayWrite(uid_t uid, const struct stat& st, const std::string& path) {
+    if (uid == 0) return true;
+    if (uid == st.st_uid) return (st.st_mode & S_IWUSR) != 0;
+    const std::vector<AclEntry> acl = AccessList(path);
+    if (acl.empty()) {
+        if (WritesAsMember(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+        return (st.st_mode & S_IWOTH) != 0;
+    }
+    // With an access list the group's bits are its mask, and the owning group has an entry of its own.
+    uint16_t mask = 0xffff;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclUser && e.id == uid) return (e.perm & mask & kAclWrite) != 0;
+    bool member = false;
+    for (const AclEntry& e : acl) {
+        const bool inIt = (e.tag == kAclGroupObj && WritesAsMember(uid, st.st_gid)) ||
+                          (e.tag == kAclGroup && WritesAsMember(uid, e.id));
+        if (!inIt) continue;
+        member = true;
+        if (e.perm & mask & kAclWrite) return true;
+    }
+    return !member && (st.st_mode & S_IWOTH) != 0;
+}
+
+bool MayRemove(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
+    struct stat folder {
+    }, entry{};
+    if (::stat(dir.c_str(), &folder) != 0 || ::lstat(path.c_str(), &entry) != 0) return false;
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
+}
+
+int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        errno = kNotRegularFile;
+        return -1;
+    }
+    return fd;
+}
+
+std::string FoundFileText(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return path;
+    std::string what;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        what = ", a link to " + std::filesystem::read_symlink(path, ec).string();
+    } else if (S_ISFIFO(st.st_mode)) {
+        what = ", a named pipe";
+    } else if (S_ISDIR(st.st_mode)) {
+        what = ", a folder";
+    } else if (S_ISSOCK(st.st_mode)) {
+        what = ", a socket";
+    } else if (!S_ISREG(st.st_mode)) {
+        what = ", a device";
+    }
+    return path + " (owner " + AccountName(st.st_uid) + what + ")";
+}
+
+}  // namespace tlx

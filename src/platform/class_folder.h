@@ -1,0 +1,56 @@
+// A class folder is shared ground: where a game file there really lies (its copies and its lock
+// beside it), who may write a file there, and how a file the program finds beside a game file is
+// opened and named without trusting it.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+namespace tlx {
+
+// Where the file that path names lies. A game file reached through a symbolic link lies where the
+// link points, but only within the link's own folder (or below it) or the program folder: a link
+// put in a folder the whole class may write must not aim a read's copy, a save or a lock at
+// someone's own files elsewhere. Its copies and its lock lie beside real, in one folder.
+struct GameFilePlace {
+    enum Kind {
+        kFile,        // path is no link: real is path itself
+        kLinkWithin,  // real is the link's target, in the link's folder or the program folder
+        kLinkToNothing,
+        kLinkElsewhere,  // target is outside folder (and outside the program folder)
+    };
+    Kind kind = kFile;
+    std::filesystem::path real;    // empty for the last two kinds
+    std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere)
+    std::filesystem::path folder;  // the link's folder, free of links
+    bool Followed() const { return kind == kFile || kind == kLinkWithin; }
+};
+GameFilePlace PlaceOfGameFile(const std::string& path);
+
+// Whether account uid may write the file or folder whose status is st (path names it, for its
+// access list): root, its owner while the owner's bits let it, a member of its group or of a group
+// its access list names while the group's bits (and the list's mask) let them, a user its access
+// list names, or anyone where everyone may.
+bool AccountMayWrite(uid_t uid, const struct stat& st, const std::string& path);
+
+// Whether this user may remove the entry at path: the folder may be written, and where the folder
+// has the sticky bit, the entry or the folder is this user's (or this user is root).
+bool MayRemove(const std::string& path);
+
+// Opens a file found beside a game file (a copy, a lock file) without following a link and without
+// waiting (a named pipe opens at once), with flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is
+// its status after the open. -1 with errno set when it cannot be opened (ELOOP for a link), or
+// kNotRegularFile when what is there is opened but is no regular file (it is closed again).
+constexpr int kNotRegularFile = EMEDIUMTYPE;
+int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st);
+
+// How a file found beside a game file is named to the teacher: "<path> (owner <name>)", with what
+// it is where it is no regular file: "(owner <name>, a link to <target>)", "a named pipe", "a
+// folder", "a device", "a socket".
+std::string FoundFileText(const std::string& path);
+
+}  // namespace tlx
