@@ -1,6 +1,5 @@
-// Saves that must keep a shared file its group, and the finishing of a write in place that was cut
-// off: which route a colleague's save takes, whose file a cut-off copy may be finished over, and
-// which copy tells the truth where an older one may not be removed.
+// Which route a colleague's save takes to keep a shared file its group, and over which file and
+// beside which copies a write in place that was cut off is finished.
 #include "platform/in_place_copy.h"
 
 #include <fcntl.h>

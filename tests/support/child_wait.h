@@ -1,6 +1,5 @@
-// Waiting for a child process a test started, within a time limit: a child that hangs (a lock that
-// waits forever, a read of a pipe no one writes) is killed, so that the test that started it fails
-// by name rather than the whole test command waiting for it forever.
+// Waiting for a child process a test started within a time limit: a child that hangs is killed, so
+// that the test that started it fails by name rather than the test command waiting for ever.
 #pragma once
 
 #include <poll.h>

@@ -1,6 +1,5 @@
 // A time limit on each test of a GoogleTest program, linked into every one: a test still running
-// after it is named on the output and the program ends, failed. ctest's own limit names only its
-// entry, which in the sanitizer build is a whole program.
+// after it is named on the output and the program ends, failed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,7 +70,8 @@ class TestTimeLimit : public ::testing::EmptyTestEventListener {
 };
 
 // The limit the program was built with (tests/CMakeLists.txt); TLX_TEST_LIMIT_SECONDS, when set,
-// overrides it.
+// overrides it. ctest's own limit names only its entry, which in the sanitizer build is a whole
+// program: this one names the test.
 [[maybe_unused]] const bool kTimeLimitInstalled = [] {
     static Watch* watch = new Watch;
     int seconds = TLX_TEST_LIMIT_SECONDS;
