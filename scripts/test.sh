@@ -18,7 +18,9 @@ jobs=$(nproc)
 run_tests() {
   local folder=$1 tmp rc=0
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/tlx_ctest_XXXXXX")
-  (cd "$folder" && TMPDIR=$tmp QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || rc=$?
+  # Every entry has a time limit of its own (tests/CMakeLists.txt); --timeout gives one to any
+  # entry made elsewhere without one.
+  (cd "$folder" && TMPDIR=$tmp QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 360) || rc=$?
   if [ -n "$(ls -A "$tmp")" ]; then
     echo "The tests of $folder left this in the temporary folder:"
     ls -A "$tmp"

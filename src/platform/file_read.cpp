@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -26,29 +27,40 @@ std::string LinkTargetMissing(const std::string& path) {
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
-    // lie beside it: they are the file. A write in place that begins or ends during the read shows
-    // as the file's time or size changing, or as such contents appearing: the read is made again.
+    // lie beside it: they are the file. The file is opened and its state taken before they are
+    // looked for: a write in place puts them there before it changes a byte, so a write that had
+    // begun by then is found by them, and one that begins later changes the file's time or size
+    // before the read ends, or shows as such contents appearing: the read is then made again.
     std::string out;
     struct stat st {};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (int attempt = 0;; ++attempt) {
+        const int fd = OpenToRead(path);
+        const int openError = errno;
+        struct stat before {};
+        const bool opened = fd >= 0 && ::fstat(fd, &before) == 0;
         if (std::string fresh; InPlaceContents(path, &fresh)) {
+            if (fd >= 0) ::close(fd);
             st.st_size = static_cast<off_t>(fresh.size());
             out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
             break;
         }
-        const int fd = OpenToRead(path);
         if (fd < 0) {
-            if (missing) *missing = errno == ENOENT && LinkTargetMissing(path).empty();
+            if (missing) *missing = openError == ENOENT && LinkTargetMissing(path).empty();
+            errno = openError;
             return false;
         }
         struct stat after {};
-        const bool read = ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
+        const bool read = opened && ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
         ::close(fd);
         if (!read) return false;
         std::string fresh;
-        const bool steady = after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
-        if (steady || attempt == 3) break;
+        const bool steady = after.st_size == before.st_size &&
+                            after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
+        // A colleague's save takes some milliseconds, and a file is steady between saves: a file
+        // still changing under a second of reads is given as last read.
+        if (steady || (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp)) break;
     }
     if (size) *size = static_cast<uint64_t>(st.st_size);
     *bytes = std::move(out);

@@ -18,6 +18,7 @@
 #include "gamefiles/open_game.h"
 #include "platform/write_failure.h"
 #include "state/model_state.h"
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -202,6 +203,7 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        test::BecomeTestChild();
         rlimit lim{};
         ::getrlimit(RLIMIT_AS, &lim);
         lim.rlim_cur = rlim_t(1) << 30;
@@ -213,7 +215,7 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test::WaitForChild(child, &status)) << test::ChildKilledText();
     ASSERT_TRUE(WIFEXITED(status)) << "the read died";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -622,6 +624,7 @@ TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {
     for (int bank = 1; bank <= 2; ++bank) {
         copies[bank - 1] = ::fork();
         if (copies[bank - 1] == 0) {
+            test::BecomeTestChild();
             Copy c = Open();
             for (int n = 1; n <= kSaves; ++n) {
                 Set(c, 2 + n % 3, 1 + n % 4, bank, 1 + n % 120, static_cast<float>(n));
@@ -633,7 +636,7 @@ TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {
     }
     for (pid_t copy : copies) {
         int status = 0;
-        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        ASSERT_TRUE(test::WaitForChild(copy, &status)) << test::ChildKilledText();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     int lost = 0;

@@ -16,6 +16,7 @@
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
 #include "printing/print_settings.h"
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -229,13 +230,12 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
     const pid_t printer = ::fork();
     ASSERT_GE(printer, 0);
     if (printer == 0) {
+        test::BecomeTestChild();
         const int fd = ::open(printing.c_str(), O_WRONLY | O_CREAT, 0644);
         (void)!::write(ready[1], fd >= 0 ? "y" : "n", 1);
         for (;;) ::pause();
     }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    ASSERT_EQ(test::ReadByteFromChild(ready[0], printer), 'y');
 
     const struct {
         fs::path path;

@@ -21,6 +21,7 @@
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
 #include "state/period_tables.h"
+#include "support/child_wait.h"
 #include "support/game_files_parts.h"
 #include "support/test_paths.h"
 
@@ -343,6 +344,7 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
     for (pid_t& copy : copies) {
         copy = ::fork();
         if (copy == 0) {
+            test::BecomeTestChild();
             FakeHost host{parts_.get()};
             for (int g = 0; g < kGamesEach; ++g)
                 if (!CreateNewGame(parts_->NewGame(), host)) ::_exit(1);
@@ -351,7 +353,7 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
     }
     for (pid_t copy : copies) {
         int status = 0;
-        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        ASSERT_TRUE(test::WaitForChild(copy, &status)) << test::ChildKilledText();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     ScanGames(parts_->catalogue, parts_->settings, parts_->print, parts_->fileNotes);

@@ -15,6 +15,7 @@
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
 #include "printing/print_primitives.h"
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -45,12 +46,13 @@ class OptionsSettingsTest : public ::testing::Test {
     bool OtherCopySaves(const std::vector<OptionValue>& changes) const {
         const pid_t child = ::fork();
         if (child == 0) {
+            test::BecomeTestChild();
             const StoredOptions shown = ReadStoredOptions(files_);
             const OptionsSaveOutcome o = SaveOptionChanges(files_, shown, changes);
             ::_exit(o.saved && o.clashes.empty() ? 0 : 1);
         }
         int status = 0;
-        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(test::WaitForChild(child, &status)) << test::ChildKilledText();
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
@@ -206,6 +208,7 @@ TEST_F(OptionsSettingsTest, ASaveWritesInTheFilesOwnEncodingOrNothing) {
 TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
     const pid_t child = ::fork();
     if (child == 0) {
+        test::BecomeTestChild();
         GameSettings files = files_;
         FileNotes notes;
         bool ok = true;
@@ -216,7 +219,7 @@ TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(test::WaitForChild(child, &status)) << test::ChildKilledText();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Key("HighCycle"), "11");
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -65,7 +66,9 @@ void RegisterChildTest(const char* name, int line, std::function<void()> body) {
 TEST(ScratchDirTest, FoldersGoWhenTheirTestEndsAndTheProgramsFolderWhenItEnds) {
     const fs::path tmp = test::ScratchDir("child_tmp");
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const std::string command = "TLX_SCRATCH_CHILD=1 TMPDIR='" + tmp.string() + "' '" + self.string() +
+    // The child has a time limit, as every test's child has (support/child_wait.h): 137 when killed.
+    const std::string command = "TLX_SCRATCH_CHILD=1 TMPDIR='" + tmp.string() + "' timeout -s KILL " +
+                                std::to_string(test::kChildLimitSeconds) + " '" + self.string() +
                                 "' --gtest_filter='ScratchChild.*' >'" + tmp.string() + "/../child.log' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

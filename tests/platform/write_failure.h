@@ -8,16 +8,21 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "support/child_wait.h"
 
 namespace tlx::test {
 
@@ -103,13 +109,15 @@ inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path
     const pid_t child = ::fork();
     if (child < 0) return ::testing::AssertionFailure() << "fork failed";
     if (child == 0) {
+        BecomeTestChild();
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
         if (::syscall(SYS_capset, &header, none) != 0) ::_exit(2);
         ::_exit(attempt() ? 0 : 1);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    if (!WaitForChild(child, &status)) return ::testing::AssertionFailure() << ChildKilledText();
+    if (!WIFEXITED(status)) {
         return ::testing::AssertionFailure() << "the child process did not end normally";
     }
     if (WEXITSTATUS(status) == 2) {
@@ -136,12 +144,13 @@ enum ChildExit {
     kChildNoDrop = 2,
     kChildCannotReach = 3,
     kChildMayWrite = 4,
-    kChildNoPipe = 5
+    kChildNoPipe = 5,
+    kChildTimedOut = 6  // not an exit code: the child ran past kChildLimitSeconds and was killed
 };
 
 // Runs attempt in a child process once become() has set it up (dropped privileges, say; a false
 // return ends it with kChildNoDrop) and returns the child's exit code; what attempt returned comes
-// back in *said.
+// back in *said. A child still running after kChildLimitSeconds is killed: kChildTimedOut.
 inline int RunInChild(const std::function<bool()>& become, const std::function<int()>& check,
                       const std::function<std::string()>& attempt, std::string* said) {
     int pipe[2];
@@ -150,7 +159,9 @@ inline int RunInChild(const std::function<bool()>& become, const std::function<i
     if (child < 0) return kChildNoPipe;
     if (child == 0) {
         ::close(pipe[0]);
+        BecomeTestChild();
         if (!become()) ::_exit(kChildNoDrop);
+        DieWithTest();
         if (const int code = check(); code != kChildSaid) ::_exit(code);
         const std::string out = attempt();
         for (size_t done = 0; done < out.size();) {
@@ -161,15 +172,30 @@ inline int RunInChild(const std::function<bool()>& become, const std::function<i
         ::_exit(kChildSaid);
     }
     ::close(pipe[1]);
+    // What the child says is read as it comes, to the end of the pipe or of the child's time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kChildLimitSeconds);
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) != 0;) {
+    bool late = false;
+    for (ssize_t n;;) {
+        if (!WaitToRead(pipe[0], deadline)) {
+            late = true;
+            break;
+        }
+        if ((n = ::read(pipe[0], buf, sizeof buf)) == 0) break;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         said->append(buf, static_cast<size_t>(n));
     }
     ::close(pipe[0]);
+    if (late) {
+        KillChild(child);
+        return kChildTimedOut;
+    }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kChildNoPipe;
+    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+    if (!WaitForChild(child, &status, std::max<int>(1, static_cast<int>(left.count()))))
+        return kChildTimedOut;
+    if (!WIFEXITED(status)) return kChildNoPipe;
     return WEXITSTATUS(status);
 }
 
@@ -197,43 +223,154 @@ inline const TestUser kTeacherB{61002, 61012, {kClassGroup}};
 
 // Two teachers with accounts the system knows, each with a group of its own, both in the class's
 // group: the system's accounts tell that each may write the other's files through that group, as
-// on a school's machine. Made on first use where the tests run as root (under a lock, as test
-// programs run side by side and the account tools refuse to run twice at once); the same accounts
-// serve every later run. A test that needs them fails where they cannot be made.
+// on a school's machine. The accounts are this test program's alone: as root, on first use, the
+// program takes a view of the file system of its own (a mount namespace) in which /etc/passwd and
+// /etc/group hold them beside every account of the machine, and the child processes it starts (the
+// teachers' attempts, the commands they run) share that view. Nothing is added to the machine, so
+// nothing is left on it when the program ends or is killed, and test programs that run side by
+// side each see their own. Accounts or groups of these names that the machine has are used as they
+// are (in the view, its teachers are made members of the class's group). A test that needs them
+// fails where they cannot be made, with the reason on the error output.
 struct KnownTeachers {
     TestUser a, b;
     gid_t classGroup = 0;
     std::string aName, bName, className;
     bool made = false;
+    std::string why;  // why they could not be made
 };
+
+namespace accounts {
+
+inline std::string ReadText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An id from 61100 on that neither the system nor taken uses.
+inline unsigned FreeId(bool user, std::vector<unsigned>* taken) {
+    for (unsigned id = 61100;; ++id) {
+        if (std::find(taken->begin(), taken->end(), id) != taken->end()) continue;
+        if (user ? ::getpwuid(id) != nullptr : ::getgrgid(id) != nullptr) continue;
+        taken->push_back(id);
+        return id;
+    }
+}
+
+// text, of /etc/group, with user among the members of the group named name.
+inline std::string WithMember(const std::string& text, const std::string& name, const std::string& user) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.compare(0, name.size() + 1, name + ":") == 0) {
+            const std::string members = line.substr(line.rfind(':') + 1);
+            bool member = false;
+            for (size_t m = 0; m <= members.size();) {
+                size_t comma = members.find(',', m);
+                if (comma == std::string::npos) comma = members.size();
+                member = member || members.substr(m, comma - m) == user;
+                m = comma + 1;
+            }
+            if (!member) line += (members.empty() ? "" : ",") + user;
+        }
+        out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+// Puts text over the file target in this process's own view of the file system; false with the
+// reason in *why.
+inline bool CoverFile(const char* target, const std::string& text, const std::string& dir, std::string* why) {
+    const std::string path = dir + "/" + std::filesystem::path(target).filename().string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            *why = "cannot write " + path;
+            return false;
+        }
+    }
+    ::chmod(path.c_str(), 0644);
+    const bool covered = ::mount(path.c_str(), target, nullptr, MS_BIND, nullptr) == 0;
+    if (!covered) *why = std::string("cannot cover ") + target + ": " + std::strerror(errno);
+    ::unlink(path.c_str());  // the view keeps the file while it covers target
+    return covered;
+}
+
+inline KnownTeachers Make() {
+    KnownTeachers t;
+    t.aName = "tlxteacha";
+    t.bName = "tlxteachb";
+    t.className = "tlxclass";
+    if (::geteuid() != 0) {
+        t.why = "only root may make accounts";
+        return t;
+    }
+    std::string users = ReadText("/etc/passwd"), groups = ReadText("/etc/group");
+    if (users.empty() || groups.empty()) {
+        t.why = "cannot read /etc/passwd and /etc/group";
+        return t;
+    }
+    if (users.back() != '\n') users += '\n';
+    if (groups.back() != '\n') groups += '\n';
+    std::vector<unsigned> userIds, groupIds;
+    if (::getgrnam(t.className.c_str()) == nullptr)
+        groups += t.className + ":x:" + std::to_string(FreeId(false, &groupIds)) + ":\n";
+    for (const std::string& name : {t.aName, t.bName}) {
+        if (::getpwnam(name.c_str()) == nullptr) {
+            std::string gid;
+            if (const group* own = ::getgrnam(name.c_str())) {
+                gid = std::to_string(own->gr_gid);
+            } else {
+                gid = std::to_string(FreeId(false, &groupIds));
+                groups += name + ":x:" + gid + ":\n";
+            }
+            users += name + ":x:" + std::to_string(FreeId(true, &userIds)) + ":" + gid +
+                     "::/nonexistent:/usr/sbin/nologin\n";
+        }
+        groups = WithMember(groups, t.className, name);
+    }
+    std::error_code ec;
+    std::string dir = (std::filesystem::temp_directory_path(ec) / "tlx_accounts_XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        t.why = "cannot make a folder " + dir + ": " + std::strerror(errno);
+        return t;
+    }
+    // The view of this process alone, from here on: nothing done in it reaches the machine's.
+    const bool own =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!own)
+        t.why = std::string("cannot take a view of the file system of its own: ") + std::strerror(errno);
+    const bool covered =
+        own && CoverFile("/etc/passwd", users, dir, &t.why) && CoverFile("/etc/group", groups, dir, &t.why);
+    ::rmdir(dir.c_str());
+    if (!covered) return t;
+    const passwd* a = ::getpwnam(t.aName.c_str());
+    const TestUser ua = a ? TestUser{a->pw_uid, a->pw_gid, {}} : TestUser{};
+    const passwd* b = ::getpwnam(t.bName.c_str());
+    const TestUser ub = b ? TestUser{b->pw_uid, b->pw_gid, {}} : TestUser{};
+    const group* g = ::getgrnam(t.className.c_str());
+    if (!a || !b || !g) {
+        t.why = "the accounts are not found once made";
+        return t;
+    }
+    t.classGroup = g->gr_gid;
+    t.a = ua;
+    t.b = ub;
+    t.a.groups = {t.classGroup};
+    t.b.groups = {t.classGroup};
+    t.made = true;
+    return t;
+}
+
+}  // namespace accounts
+
 inline const KnownTeachers& SystemTeachers() {
     static const KnownTeachers teachers = [] {
-        KnownTeachers t;
-        t.aName = "tlxteacha";
-        t.bName = "tlxteachb";
-        t.className = "tlxclass";
-        if (::geteuid() != 0) return t;
-        const int lock = ::open("/tmp/.tlx-test-accounts.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
-        const std::string script =
-            "(getent group tlxclass >/dev/null || groupadd tlxclass) && "
-            "for u in tlxteacha tlxteachb; do getent passwd $u >/dev/null || "
-            "{ (getent group $u >/dev/null || groupadd $u) && "
-            "useradd -M -N -s /usr/sbin/nologin -g $u -G tlxclass $u; } || exit 1; done";
-        const int status = std::system(script.c_str());
-        if (lock >= 0) ::close(lock);
-        const passwd* a = ::getpwnam("tlxteacha");
-        const TestUser ua = a ? TestUser{a->pw_uid, a->pw_gid, {}} : TestUser{};
-        const passwd* b = ::getpwnam("tlxteachb");
-        const TestUser ub = b ? TestUser{b->pw_uid, b->pw_gid, {}} : TestUser{};
-        const group* g = ::getgrnam("tlxclass");
-        if (status != 0 || !a || !b || !g) return t;
-        t.classGroup = g->gr_gid;
-        t.a = ua;
-        t.b = ub;
-        t.a.groups = {t.classGroup};
-        t.b.groups = {t.classGroup};
-        t.made = true;
+        KnownTeachers t = accounts::Make();
+        if (!t.made) std::fprintf(stderr, "The test accounts could not be made: %s\n", t.why.c_str());
         return t;
     }();
     return teachers;
@@ -265,6 +402,8 @@ inline ::testing::AssertionResult AsUser(const TestUser& user, const std::filesy
             return ::testing::AssertionFailure() << "the child could not become user " << user.uid;
         case kChildCannotReach:
             return ::testing::AssertionFailure() << "user " << user.uid << " cannot reach " << dir;
+        case kChildTimedOut:
+            return ::testing::AssertionFailure() << "as user " << user.uid << ", " << ChildKilledText();
         default:
             return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
     }
@@ -330,6 +469,8 @@ inline ::testing::AssertionResult AsAnotherUser(const std::filesystem::path& dir
             return ::testing::AssertionFailure() << "the child cannot read " << dir;
         case kChildMayWrite:
             return ::testing::AssertionFailure() << "the child may still write " << dir;
+        case kChildTimedOut:
+            return ::testing::AssertionFailure() << ChildKilledText();
         default:
             return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
     }

@@ -20,6 +20,7 @@
 #include "gamefiles/history_presets.h"
 #include "platform/write_failure.h"
 #include "state/items.h"
+#include "support/child_wait.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -108,11 +109,12 @@ TEST(CycleRunnerTest, AStaleCopysRunNeverLowersTheHighestQuarter) {
     b->model.gcurrentcycle = 10;  // B's period box went back to 3.2
     const pid_t a = ::fork();
     if (a == 0) {
+        test::BecomeTestChild();
         auto gs = RunCommandOn(game);
         ::_exit(gs->model.grunfailed == 0 && game.Setting("HighCycle") == "11" ? 0 : 1);
     }
     int status = 0;
-    ::waitpid(a, &status, 0);
+    ASSERT_TRUE(test::WaitForChild(a, &status)) << test::ChildKilledText();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     KeyRecorder keys(game);
     RunCommand(*b, &keys);
@@ -301,6 +303,7 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        test::BecomeTestChild();
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;
@@ -316,13 +319,12 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
         ::_exit(2);  // the run was to be killed before its end
     }
     ::close(ready[1]);
-    char c = 0;
-    const ssize_t got = ::read(ready[0], &c, 1);
+    const int got = test::ReadByteFromChild(ready[0], child);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(ready[0]);
-    ASSERT_EQ(got, 1) << "the child ended before quarter 2.2";
+    ASSERT_EQ(got, 'k') << "the child ended before quarter 2.2, or did not reach it in its time";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "6");  // quarters 1.1 to 2.2 did run

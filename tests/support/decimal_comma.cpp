@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx::test {
@@ -36,8 +37,9 @@ DecimalCommaNumbers::DecimalCommaNumbers() {
             return;
         }
     }
-    const std::string command =
-        "localedef -c -i '" + source.string() + "' '" + (folder / kName).string() + "' >/dev/null 2>&1";
+    const std::string command = "timeout -s KILL " + std::to_string(kChildLimitSeconds) +
+                                " localedef -c -i '" + source.string() + "' '" + (folder / kName).string() +
+                                "' >/dev/null 2>&1";
     (void)std::system(command.c_str());
     // The locale is found through LOCPATH when it is set; once set, it no longer needs it.
     const char* old = std::getenv("LOCPATH");

@@ -1,0 +1,101 @@
+// Waiting for a child process a test started within a time limit: a child that hangs is killed, so
+// that the test that started it fails by name rather than the test command waiting for ever.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace tlx::test {
+
+// How long a test's child process may run: far beyond what any of them needs (well under a second
+// each, a few seconds on a loaded machine), and well within the time limit of the test itself
+// (tests/CMakeLists.txt), so that the test can still say which child it was.
+inline constexpr int kChildLimitSeconds = 60;
+
+// What a failing test says of a child that WaitForChild killed.
+inline std::string ChildKilledText(int limitSeconds = kChildLimitSeconds) {
+    return "the child process was still running after " + std::to_string(limitSeconds) + " s and was killed";
+}
+
+// To be called first in a child process: it leads a process group of its own, so that a kill
+// reaches whatever it started too, and it is killed when the test process ends, so that a test
+// killed for its own time limit leaves no child holding the test command's output open. A child
+// that then changes its user calls DieWithTest again: the change forgets it.
+inline void DieWithTest() {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+inline void BecomeTestChild() {
+    ::setpgid(0, 0);
+    DieWithTest();
+}
+
+// Kills child and every process of its group, and reaps it.
+inline void KillChild(pid_t child) {
+    ::kill(-child, SIGKILL);
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits until child ends and puts its status in *status (when given): true. A child still running
+// after limitSeconds is killed (with what it started, when it called BecomeTestChild) and reaped:
+// false. False too when child is no child of this process.
+inline bool WaitForChild(pid_t child, int* status = nullptr, int limitSeconds = kChildLimitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    auto pause = std::chrono::microseconds(100);
+    for (;;) {
+        int s = 0;
+        const pid_t ended = ::waitpid(child, &s, WNOHANG);
+        if (ended == child) {
+            if (status) *status = s;
+            return true;
+        }
+        if (ended < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            KillChild(child);
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+}
+
+// Waits until fd, a pipe from a child, has something to read or is closed: true. False when the
+// limit passed first.
+inline bool WaitToRead(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return true;  // let the read itself tell the fault
+    }
+}
+
+// Reads one byte from fd, a pipe from child, waiting at most limitSeconds; the byte, or -1 when the
+// pipe closed or the limit passed (child is then killed).
+inline int ReadByteFromChild(int fd, pid_t child, int limitSeconds = kChildLimitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    if (!WaitToRead(fd, deadline)) {
+        KillChild(child);
+        return -1;
+    }
+    char c = 0;
+    ssize_t n;
+    while ((n = ::read(fd, &c, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 1 ? static_cast<unsigned char>(c) : -1;
+}
+
+}  // namespace tlx::test
