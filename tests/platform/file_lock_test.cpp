@@ -30,13 +30,18 @@ using test::WriteAll;
 // Runs body in a child process; the child's exit code is body's result (0 for success).
 pid_t Child(const std::function<int()>& body) {
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
+    if (pid == 0) {
+        test::BecomeTestChild();
+        ::_exit(body());
+    }
     return pid;
 }
 
+// The child's exit code; -1 for a child that did not end within the children's time limit (it is
+// killed then, so a hung lock fails its test rather than stall the test command).
 int ExitCode(pid_t pid) {
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (!test::WaitForChild(pid, &status)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
