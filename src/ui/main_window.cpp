@@ -28,6 +28,7 @@
 #include "ui/dec_form.h"
 #include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
+#include "ui/input_pump.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
@@ -479,7 +480,7 @@ void TlxMain::SetBusy(bool busy) {
 }
 
 void TlxMain::PumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEventsHoldingInput();
 }
 
 void TlxMain::StartIdleTimer() {

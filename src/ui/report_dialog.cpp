@@ -29,6 +29,7 @@
 #include "state/scoped_flag.h"
 #include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
+#include "ui/input_pump.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
@@ -437,7 +438,7 @@ void ReportDialog::Build() {
     connect(timer_, &QTimer::timeout, this, [this] {
         if (Timer1Timer(flags_->gmousemoved != 0, model_)) {
             Refresh();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            PumpEventsHoldingInput();
         }
     });
 }
@@ -510,7 +511,7 @@ void ReportDialog::ShowCursorBank() {
 void ReportDialog::RunProgress() {
     if (!pacer_.Due(clock_.elapsed(), model_)) return;
     Refresh();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEventsHoldingInput();
 }
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
