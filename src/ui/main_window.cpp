@@ -33,6 +33,7 @@
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
+#include "ui/window_handover.h"
 
 namespace tlx::ui {
 
@@ -423,12 +424,8 @@ void TlxMain::Refresh() {
 }
 
 void TlxMain::ShowDecisionForm(GameState& gs) {
-    hide();
-    {
-        DecForm form(gs, this);
-        RunDialog(dialogRunner_, form);
-    }
-    show();
+    DecForm form(gs, this);
+    RunInPlaceOf(*this, form, dialogRunner_);
 }
 
 void TlxMain::ShowGameOptions(GameState& gs) {
@@ -437,18 +434,17 @@ void TlxMain::ShowGameOptions(GameState& gs) {
 
 void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note) {
     Sync();
-    hide();
     {
         Parms parms(gs, printers_, this);
         if (!note.empty()) parms.ShowNewGameNote(Q(note));
-        RunDialog(dialogRunner_, parms);
+        RunInPlaceOf(*this, parms, dialogRunner_);
     }
     show();
 }
 
 bool TlxMain::ShowReportDialog(GameState& gs) {
     if (!reportOpener_) return false;
-    hide();
+    // The report dialog takes the window's place (ShowReportDialogAndPrint).
     reportOpener_(gs, this);
     show();
     return true;

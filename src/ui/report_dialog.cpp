@@ -35,6 +35,7 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
+#include "ui/window_handover.h"
 
 namespace tlx::ui {
 
@@ -649,7 +650,10 @@ void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfi
     const ReportPages pages = StandardReportPages();
     ReportDialog dialog(gs, device, reg, pages, printers, parent);
     if (flags) dialog.UseWindowFlags(*flags);
-    dialog.exec();
+    if (parent)
+        RunInPlaceOf(*parent, dialog);
+    else
+        dialog.exec();
 }
 
 }  // namespace tlx::ui

@@ -151,10 +151,10 @@ class ReportDialog : public QDialog {
     QLabel* failure_ = nullptr;
 };
 
-// The main window's Print Reports command: shows the report dialog modally for the current game,
-// printing on the printers of the program's printer profile; registry is the program's registry
-// store (none: one for this dialog only).
-// store (none: one for this dialog only); flags is the idle wait of the window that opens it.
+// The main window's Print Reports command: shows the report dialog modally for the current game, in
+// place of parent (RunInPlaceOf), printing on the printers of the program's printer profile;
+// registry is the program's registry store (none: one for this dialog only); flags is the idle
+// wait of the window that opens it.
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
                               RegistryStore* registry = nullptr, WindowFlags* flags = nullptr);
 
