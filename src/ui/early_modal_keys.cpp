@@ -60,6 +60,17 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
             if (WindowOf(reinterpret_cast<const xcb_focus_in_event_t*>(event)->event)) hadKeyboard_ = true;
             return false;
         }
+        if (kind == XCB_FOCUS_OUT) {
+            // The toolkit hands the keyboard of a window a modal window blocks on to the modal
+            // window, as this one loses it, with the time of the last event it saw: the keyboard
+            // taken by a click on another program would come straight back.
+            const auto* out = reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            QWindow* window = WindowOf(out->event);
+            if (window && !Takes(window) && out->mode == XCB_NOTIFY_MODE_NORMAL &&
+                out->detail != XCB_NOTIFY_DETAIL_INFERIOR && out->detail != XCB_NOTIFY_DETAIL_POINTER)
+                LeaveKeyboardWhereItIs();
+            return false;
+        }
         if (kind == XCB_MAP_NOTIFY) {
             if (WindowOf(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window))
                 LeaveKeyboardWhereItIs();
@@ -133,9 +144,10 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
-    // A window of the program's is mapped, and the toolkit is about to give it the keyboard (a modal
-    // window always takes it) with the time of the last event it saw, which may be later than a
-    // click the teacher made on another program meanwhile. The keyboard stays where the teacher
+    // A window of the program's is mapped, or one that a modal window blocks loses the keyboard,
+    // and the toolkit is about to give the keyboard to it or to the modal window with the time of
+    // the last event it saw, which may be later than a click the teacher made on another program
+    // meanwhile. The keyboard stays where the teacher
     // put it: when another program's window has it although the program had it before (the
     // teacher went there while the window opened), it is set there again now, so that the window
     // system refuses the toolkit's older request, and the keys typed into that program stay its

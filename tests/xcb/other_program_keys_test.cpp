@@ -102,7 +102,8 @@ class OtherProgramKeysTest : public QObject {
         });
         w.main(test::QuickStart());
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
+        // The teacher works in the main window: it has the keyboard, as a window manager gives it.
+        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::WaitPastDoubleClickInterval();
         test::Xdotool(
