@@ -201,7 +201,7 @@ void TlxMain::Build() {
     timer1_ = new QTimer(this);
     timer1_->setInterval(15000);
     connect(timer1_, &QTimer::timeout, this, [this] {
-        if (windowFlags_.gmousemoved == 0) return;
+        if (mouseMoved_.gmousemoved == 0) return;
         timer1_->stop();
         PumpEvents();
     });
@@ -481,7 +481,7 @@ void TlxMain::PumpEvents() {
 
 void TlxMain::StartIdleTimer() {
     // The idle wait starts afresh: only a move after the run stops it.
-    windowFlags_.gmousemoved = 0;
+    mouseMoved_.gmousemoved = 0;
     timer1_->start();
 }
 
@@ -508,7 +508,7 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
         }
         pressRow_ = gameList_->currentRow();
     } else if (watched == centralWidget() && event->type() == QEvent::MouseMove) {
-        windowFlags_.gmousemoved = -1;
+        mouseMoved_.gmousemoved = -1;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -228,7 +228,7 @@ class ReportDialog::Host : public PrintRunHost {
     void PumpEvents() override { d_.RunProgress(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     // The dialog's timer watches for a move of the mouse after each bank.
-    void BankPrinted() override { d_.flags_->gmousemoved = 0; }
+    void BankPrinted() override { d_.mouseMoved_->gmousemoved = 0; }
 
   private:
     ReportDialog& d_;
@@ -437,7 +437,7 @@ void ReportDialog::Build() {
     timer_ = new QTimer(this);
     timer_->setInterval(1500);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (Timer1Timer(flags_->gmousemoved != 0, model_)) {
+        if (Timer1Timer(mouseMoved_->gmousemoved != 0, model_)) {
             Refresh();
             PumpEventsHoldingInput();
         }
@@ -643,13 +643,13 @@ void ReportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry, WindowFlags* flags) {
+                              RegistryStore* registry, MouseMoved* mouseMoved) {
     RegistryStore own;
     RegistryStore& reg = registry ? *registry : own;
     QtPrintDevice device(printers, reg);
     const ReportPages pages = StandardReportPages();
     ReportDialog dialog(gs, device, reg, pages, printers, parent);
-    if (flags) dialog.UseWindowFlags(*flags);
+    if (mouseMoved) dialog.UseMouseMoved(*mouseMoved);
     if (parent)
         RunInPlaceOf(*parent, dialog);
     else
