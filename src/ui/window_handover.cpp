@@ -50,7 +50,10 @@ int RunInPlaceOf(QWidget& from, QDialog& dialog, const DialogRunner& runner) {
             wait.exec();
             QObject::disconnect(moved);
         }
-        if (opener && dialog.isVisible()) opener->hide();
+        // Keys typed before the dialog had the keyboard, handed to it meanwhile, may have closed it
+        // already (Escape): it is done, and is not shown again.
+        if (!dialog.isVisible()) return dialog.result();
+        if (opener) opener->hide();
     }
     const int result = RunDialog(runner, dialog);
     if (handing && opener) opener->show();

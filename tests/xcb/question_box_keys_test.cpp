@@ -134,6 +134,11 @@ class QuestionBoxKeysTest : public QObject {
         w.setDialogRunner([&](QDialog& d) {
             open = &d;
             ++opened;
+            // A window the keys never close is closed after a while, so that the test ends.
+            QTimer limit;
+            limit.setSingleShot(true);
+            connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
+            limit.start(kKeysLimitMs);
             return d.exec();
         });
         // Once the last key has acted, what the open window's focus holds is what was typed.
