@@ -89,7 +89,7 @@ int RunApplication(QApplication& app) {
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
     window.setReportOpener([&printers, &registry, &window](GameState& gs, QWidget* parent) {
-        ShowReportDialogAndPrint(parent, gs, &printers, &registry, &window.windowFlags());
+        ShowReportDialogAndPrint(parent, gs, &printers, &registry, &window.mouseMoved());
     });
     window.main(options);
     return app.exec();

@@ -300,9 +300,15 @@ void DecForm::Sync() {
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
+    // The characters held out after a refusal are told with it, as long as it stands.
+    if (f.status != heldOutAfter_) heldOut_.clear();
+    QString text = Q(f.status);
+    if (!heldOut_.isEmpty())
+        text += "; \"" + heldOut_ + "\", typed at once after it, " + (heldOut_.size() > 1 ? "were" : "was") +
+                " not taken";
     // A long refusal takes the lines below the buttons it needs, and one longer still is cut
     // with the whole text in the tooltip.
-    ShowStatusText(status_, Q(f.status), kStatusHeight, DecisionForm::kHeight - kStatusTop);
+    ShowStatusText(status_, text, kStatusHeight, DecisionForm::kHeight - kStatusTop);
     // A fault in the error colour; what was done, saved or totalled, in the form's own.
     status_->setStyleSheet(f.StatusIsError() ? "QLabel { color: rgb(192,0,0); }"
                                              : "QLabel { color: rgb(0,0,128); }");
@@ -389,131 +395,163 @@ void DecForm::ButtonClicked(QPushButton* button, const std::function<void()>& ac
     Run(action);
 }
 
+// Every event of the form's controls passes here first, sorted by what it is; each kind is
+// handled by one function below.
 bool DecForm::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
+    bool taken = false;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (w && w == refusedBox_) refusedBox_ = nullptr;
-            // The window system gives the focus to the clicked control before the control sees
-            // the click, so the click is caught where it enters the window.
-            if (watched == windowHandle()) {
-                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-                QWidget* taker = childAt(at);
-                while (taker && !(taker->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus))) {
-                    if (taker->isWindow()) break;
-                    taker = taker->parentWidget();
-                }
-                if (taker && taker != this && (taker->focusPolicy() & Qt::ClickFocus) &&
-                    taker != QApplication::focusWidget() && taker != revert_ && taker != discard_ &&
-                    !LeaveValueBox(taker))
-                    return true;
-            }
+            taken = MousePressed(watched, w, *static_cast<QMouseEvent*>(event));
             break;
         case QEvent::Wheel:
-            if (w == tab_ || w == frame_ || (w && w->parentWidget() == frame_)) {
-                QApplication::sendEvent(vscroll_, event);
-                return true;
-            }
+            taken = WheelTurned(w, event);
             break;
         case QEvent::MouseButtonRelease:
-            // A click into a value box selects its text, as Enter and the arrows do, so typing
-            // replaces the value; a drag that selected part of it keeps that part.
-            if (w && w == selectOnRelease_) {
-                selectOnRelease_ = nullptr;
-                auto* box = static_cast<QLineEdit*>(w);
-                QTimer::singleShot(0, box, [box] {
-                    if (!box->hasSelectedText()) box->selectAll();
-                });
-            }
+            MouseReleased(w);
             break;
         case QEvent::FocusIn:
-            if (const int row = BoxRow(w); row > 0) {
-                // Every arrival in a value box selects its text, so typing replaces the value: by
-                // a key at once, by a click as the button comes up (the press places the cursor).
-                // Coming back from another window keeps what was selected.
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason == Qt::MouseFocusReason) {
-                    selectOnRelease_ = w;
-                } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                    // Once the box's own focus handling is done; not over a key typed meanwhile,
-                    // which already replaced the value.
-                    auto* box = static_cast<QLineEdit*>(w);
-                    QTimer::singleShot(0, box, [this, box, keys = keysInBoxes_] {
-                        if (box->hasFocus() && keysInBoxes_ == keys) box->selectAll();
-                    });
-                }
-                if (w != refusedBox_) refusedBox_ = nullptr;
-                Run([this, row] { logic_->EnsureRowVisible(row); });
-                break;
-            }
-            // Coming back from another window is no entry into the box; the first focus, as the
-            // form is shown, always is.
-            if (w == decYear_ && (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason ||
-                                  !yearEntered_)) {
-                yearEntered_ = true;
-                Run([this] { logic_->QuarterBoxFocused(); });
-                QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
-            }
+            FocusArrived(w, static_cast<QFocusEvent*>(event)->reason());
             break;
         case QEvent::FocusOut:
-            // Leaving the quarter box (by Tab or a click, not to another window or a question
-            // box, from which the teacher comes back to go on typing) ends the typing of a quarter.
-            if (w == decYear_) {
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    Run([this] { logic_->QuarterBoxLeft(); });
-            }
+            FocusLeft(w, static_cast<QFocusEvent*>(event)->reason());
             break;
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (const int row = BoxRow(w); row > 0) {
-                ++keysInBoxes_;
-                if (const std::optional<FormKey> code = RowKey(k->key())) {
-                    // A row key moves as it goes down, so that every key typed after it, even one
-                    // pressed before it comes up, lands in the value it leads to. A held key moves
-                    // a value per repeat, as long as it went down in the form: the Return that
-                    // answered a question over the form is none of its.
-                    if (!k->isAutoRepeat())
-                        rowKeysDown_.insert(k->key());
-                    else if (!rowKeysDown_.contains(k->key()))
-                        return true;
-                    MoveByKey(row, *code);
-                    return true;
-                }
-                if (w == refusedBox_) {
-                    // A value refused on the way out takes no character typed on at once after
-                    // the refusal, before it could be seen: those were meant for the next value.
-                    // Typing after a pause, a key that edits or moves within the box, or a click
-                    // on it takes it up again.
-                    if (TypesACharacter(*k) && refusedAt_.elapsed() < QApplication::doubleClickInterval()) {
-                        refusedAt_.start();
-                        Tone(kRefusedToneHz, kRefusedToneMs);
-                        return true;
-                    }
-                    refusedBox_ = nullptr;
-                }
-            }
-            if (w == decYear_) {
-                const QString t = k->text();
-                if (t == "+" || t == "-") {
-                    int key = t.at(0).toLatin1();
-                    Run([this, &key] { logic_->QuarterBoxKeyPress(key); });
-                    return true;
-                }
-            }
+        case QEvent::KeyPress:
+            taken = KeyPressed(w, *static_cast<QKeyEvent*>(event));
             break;
-        }
-        case QEvent::KeyRelease: {
-            const auto* k = static_cast<QKeyEvent*>(event);
-            if (BoxRow(w) == 0 || !RowKey(k->key())) break;
-            if (!k->isAutoRepeat()) rowKeysDown_.remove(k->key());
-            return true;
-        }
+        case QEvent::KeyRelease:
+            taken = KeyReleased(w, *static_cast<QKeyEvent*>(event));
+            break;
         default:
             break;
     }
-    return QDialog::eventFilter(watched, event);
+    return taken || QDialog::eventFilter(watched, event);
+}
+
+bool DecForm::MousePressed(QObject* watched, QWidget* w, const QMouseEvent& mouse) {
+    if (w && w == refusedBox_) refusedBox_ = nullptr;
+    // The window system gives the focus to the clicked control before the control sees the click,
+    // so the click is caught where it enters the window.
+    if (watched != windowHandle()) return false;
+    QWidget* taker = childAt(mouse.position().toPoint());
+    while (taker && !(taker->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus))) {
+        if (taker->isWindow()) break;
+        taker = taker->parentWidget();
+    }
+    // A control that takes the focus on the click lets the value box being left check its value
+    // first; a refused value swallows the click. Discard and revert are the ways out of it.
+    return taker && taker != this && (taker->focusPolicy() & Qt::ClickFocus) &&
+           taker != QApplication::focusWidget() && taker != revert_ && taker != discard_ &&
+           !LeaveValueBox(taker);
+}
+
+bool DecForm::WheelTurned(QWidget* w, QEvent* event) {
+    // The wheel over the rows scrolls them, wherever the pointer is on them.
+    if (w != tab_ && w != frame_ && !(w && w->parentWidget() == frame_)) return false;
+    QApplication::sendEvent(vscroll_, event);
+    return true;
+}
+
+void DecForm::MouseReleased(QWidget* w) {
+    // A click into a value box selects its text, as Enter and the arrows do, so typing replaces
+    // the value; a drag that selected part of it keeps that part.
+    if (!w || w != selectOnRelease_) return;
+    selectOnRelease_ = nullptr;
+    auto* box = static_cast<QLineEdit*>(w);
+    QTimer::singleShot(0, box, [box] {
+        if (!box->hasSelectedText()) box->selectAll();
+    });
+}
+
+void DecForm::FocusArrived(QWidget* w, Qt::FocusReason reason) {
+    if (const int row = BoxRow(w); row > 0) {
+        // Every arrival in a value box selects its text, so typing replaces the value: by a key at
+        // once, by a click as the button comes up (the press places the cursor). Coming back from
+        // another window keeps what was selected.
+        if (reason == Qt::MouseFocusReason) {
+            selectOnRelease_ = w;
+        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Once the box's own focus handling is done; not over a key typed meanwhile, which
+            // already replaced the value.
+            auto* box = static_cast<QLineEdit*>(w);
+            QTimer::singleShot(0, box, [this, box, keys = keysInBoxes_] {
+                if (box->hasFocus() && keysInBoxes_ == keys) box->selectAll();
+            });
+        }
+        if (w != refusedBox_) refusedBox_ = nullptr;
+        Run([this, row] { logic_->EnsureRowVisible(row); });
+        return;
+    }
+    // Coming back from another window is no entry into the quarter box; the first focus, as the
+    // form is shown, always is.
+    if (w == decYear_ && (reason != Qt::ActiveWindowFocusReason || !yearEntered_)) {
+        yearEntered_ = true;
+        Run([this] { logic_->QuarterBoxFocused(); });
+        QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
+    }
+}
+
+void DecForm::FocusLeft(QWidget* w, Qt::FocusReason reason) {
+    // Leaving the quarter box (by Tab or a click, not to another window or a question box, from
+    // which the teacher comes back to go on typing) ends the typing of a quarter.
+    if (w == decYear_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Run([this] { logic_->QuarterBoxLeft(); });
+}
+
+bool DecForm::KeyPressed(QWidget* w, const QKeyEvent& key) {
+    if (const int row = BoxRow(w); row > 0) {
+        ++keysInBoxes_;
+        if (const std::optional<FormKey> code = RowKey(key.key())) return RowKeyPressed(row, *code, key);
+        if (w == refusedBox_ && HeldOutAfterRefusal(key)) return true;
+    }
+    if (w == decYear_) return QuarterKeyPressed(key);
+    return false;
+}
+
+bool DecForm::RowKeyPressed(int row, FormKey code, const QKeyEvent& key) {
+    // A row key moves as it goes down, so that every key typed after it, even one pressed before it
+    // comes up, lands in the value it leads to. A held key moves a value per repeat, as long as it
+    // went down in the form: the Return that answered a question over the form is none of its.
+    if (!key.isAutoRepeat())
+        rowKeysDown_.insert(key.key());
+    else if (!rowKeysDown_.contains(key.key()))
+        return true;
+    MoveByKey(row, code);
+    return true;
+}
+
+bool DecForm::HeldOutAfterRefusal(const QKeyEvent& key) {
+    // A value refused on the way out takes no character typed on at once after the refusal,
+    // before it could be seen: those were meant for the next value. Each sounds the tone, and the
+    // status line says what was not taken, for a machine where no tone is heard. Typing after a
+    // pause, a key that edits or moves within the box, or a click on it takes it up again.
+    if (TypesACharacter(key) && refusedAt_.elapsed() < QApplication::doubleClickInterval()) {
+        refusedAt_.start();
+        Tone(kRefusedToneHz, kRefusedToneMs);
+        if (heldOut_.isEmpty()) heldOutAfter_ = logic_->status;
+        heldOut_ += key.text();
+        SyncStatus();
+        return true;
+    }
+    refusedBox_ = nullptr;
+    return false;
+}
+
+bool DecForm::QuarterKeyPressed(const QKeyEvent& key) {
+    // + and - step the quarter box a quarter forward or back.
+    const QString t = key.text();
+    if (t != "+" && t != "-") return false;
+    int code = t.at(0).toLatin1();
+    Run([this, &code] { logic_->QuarterBoxKeyPress(code); });
+    return true;
+}
+
+bool DecForm::KeyReleased(QWidget* w, const QKeyEvent& key) {
+    // A row key acted as it went down: its release is the form's.
+    if (BoxRow(w) == 0 || !RowKey(key.key())) return false;
+    if (!key.isAutoRepeat()) rowKeysDown_.remove(key.key());
+    return true;
 }
 
 void DecForm::reject() {

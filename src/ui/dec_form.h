@@ -8,14 +8,17 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/game_state.h"
 #include "decisions/decision_form.h"
 #include "state/game_limits.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -82,6 +85,22 @@ class DecForm : public QDialog {
     void Refused(int row);
     void ButtonClicked(QPushButton* button, const std::function<void()>& action);
 
+    // The parts of eventFilter, by what the event does; each returns true where it takes the event.
+    // A click on a control first lets the value box being left check its value.
+    bool MousePressed(QObject* watched, QWidget* w, const QMouseEvent& mouse);
+    bool WheelTurned(QWidget* w, QEvent* event);
+    void MouseReleased(QWidget* w);
+    void FocusArrived(QWidget* w, Qt::FocusReason reason);
+    void FocusLeft(QWidget* w, Qt::FocusReason reason);
+    bool KeyPressed(QWidget* w, const QKeyEvent& key);
+    // A key that moves from value to value (Tab is the dialog's own: focusNextPrevChild).
+    bool RowKeyPressed(int row, FormKey code, const QKeyEvent& key);
+    // A character typed at once after the value in its box was refused.
+    bool HeldOutAfterRefusal(const QKeyEvent& key);
+    // + or - in the quarter box.
+    bool QuarterKeyPressed(const QKeyEvent& key);
+    bool KeyReleased(QWidget* w, const QKeyEvent& key);
+
     std::unique_ptr<DecisionForm> logic_;
     QLabel* label1_ = nullptr;
     QLabel* label3_ = nullptr;
@@ -103,6 +122,8 @@ class DecForm : public QDialog {
     QSet<int> rowKeysDown_;               // the row keys that went down in the form, still down
     QWidget* refusedBox_ = nullptr;       // value box whose value was refused, taking no typing
     QElapsedTimer refusedAt_;             // since the refusal, or the last key held out after it
+    QString heldOut_;                     // the characters held out after the refusal
+    std::string heldOutAfter_;            // the refusal they were held out after
     unsigned keysInBoxes_ = 0;            // keys pressed in the value boxes so far
 };
 

@@ -1,5 +1,5 @@
-// The double-press guard: watches every press, and holds back the repeat of the press that
-// started the last command.
+// The double-press guard, which holds back the repeat of the press that started the last command,
+// and the start-up that installs it with the program's other filters of keys and presses.
 #include "ui/double_press_guard.h"
 
 #include <QAbstractButton>
@@ -182,11 +182,14 @@ QPointer<RepeatedPressGuard>& PressGuard() {
     return guard;
 }
 
-// Every press is watched from the start: the first command's press is known as it starts. The
-// guard sees each press the window system makes at the window it is made on, before the window
-// passes it to its focus, where the keys that press buttons act on it; it is installed after them,
-// so that the application asks it first also of a press that reaches a control straight.
-void WatchPresses() {
+// The program's filters of keys and presses, installed as the application starts, before any
+// window: the keys that press buttons (keyboard_rules.h), the double-press guard, and the hand-over
+// of keys typed before a modal window has the keyboard (early_modal_keys.h). The guard sees each
+// press the window system makes at the window it is made on, before the window passes it to its
+// focus, where the button keys act on it; it is installed after them, so that the application
+// asks it first also of a press that reaches a control straight. Every press is watched from the
+// start: the first command's press is known as it starts.
+void InstallInputFilters() {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(NewButtonKeys(app));
     auto* guard = new RepeatedPressGuard;
@@ -200,7 +203,7 @@ void WatchPresses() {
 
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(WatchPresses)
+Q_COREAPP_STARTUP_FUNCTION(InstallInputFilters)
 
 void CommandStarts() {
     if (RepeatedPressGuard* guard = PressGuard()) guard->Arm();

@@ -43,33 +43,49 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit EarlyModalKeys(xcb_connection_t* connection)
         : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::FocusMoved);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::Pump);
         stall_.setSingleShot(true);
         stall_.setInterval(100);
         connect(&stall_, &QTimer::timeout, this, [this] {
             given_.clear();
             Pump();
         });
-        holdLimit_.setSingleShot(true);
-        holdLimit_.setInterval(2000);
-        connect(&holdLimit_, &QTimer::timeout, this, &EarlyModalKeys::LetGo);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            if (WindowOf(reinterpret_cast<const xcb_focus_in_event_t*>(event)->event)) hadKeyboard_ = true;
+            return false;
+        }
+        if (kind == XCB_FOCUS_OUT) {
+            // The toolkit hands the keyboard of a window a modal window blocks on to the modal
+            // window, as this one loses it, with the time of the last event it saw: the keyboard
+            // taken by a click on another program would come straight back.
+            const auto* out = reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            QWindow* window = WindowOf(out->event);
+            if (window && !Takes(window) && out->mode == XCB_NOTIFY_MODE_NORMAL &&
+                out->detail != XCB_NOTIFY_DETAIL_INFERIOR && out->detail != XCB_NOTIFY_DETAIL_POINTER)
+                LeaveKeyboardWhereItIs();
+            return false;
+        }
+        if (kind == XCB_MAP_NOTIFY) {
+            if (WindowOf(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window))
+                LeaveKeyboardWhereItIs();
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         Key key;
         std::memcpy(key.bytes.data(), event, key.bytes.size());
         const bool sentByAClient = event->response_type & 0x80;
         if (sentByAClient && (sent_.empty() || !(sent_.front() == key))) return false;  // another program's
         if (sentByAClient) sent_.pop_front();
+        // Only a key the window system gave a window of the program's is the program's.
         QWindow* window = WindowOf(key.event().event);
-        // Typed while the program holds the keyboard and no window of its own has it.
-        const bool held = !window && !sentByAClient && key.event().event == root_;
-        if (!window && !held) return false;  // not a window of the toolkit's: its own business
-        if (window && Takes(window) && (sentByAClient || Idle())) {
+        if (!window) return false;  // not a window of the toolkit's: its own business
+        if (Takes(window) && (sentByAClient || Idle())) {
             Give(key);
             return false;
         }
@@ -107,40 +123,48 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
-    // The window that has the keyboard is going (a command hides its window to open its own, a
-    // modal window closes): from the moment it goes until the window system hands the keyboard to
-    // the next window, the keys typed would go to no window of the program's and be lost. Told
-    // before the window goes, the program holds the keyboard until one of its windows has it; the
-    // keys typed meanwhile wait for that window. Keys for a window of the program's that has the
-    // keyboard go to it as usual.
+    // The window that has the keyboard is going (a modal window closes, a dialog that took the
+    // main window's place goes): the window system would hand the keyboard back to none of the
+    // program's windows, and the keys typed until the program asks for it again would go to
+    // whatever window the pointer is on. Told before the window goes, the program gives the
+    // keyboard to the window that comes back under it, shown by then (window_handover.h), so that
+    // the keys typed meanwhile reach it. Only a window that has the keyboard passes it on: one
+    // that another program took the keyboard from leaves it there.
     void Hiding(bool visible) {
-        if (visible || holding_ || sender() != QGuiApplication::focusWindow()) return;
-        const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
-            connection_, true, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(connection_, cookie, nullptr);
-        holding_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-        if (!holding_) return;  // another program holds the keyboard
-        holdLimit_.start();
-        // A window gone with no other of the program's shown after it leaves the keyboard to the
-        // other programs.
-        QTimer::singleShot(0, this, [this] {
-            for (QWindow* w : QGuiApplication::topLevelWindows())
-                if (w->isVisible() && w->type() != Qt::ToolTip && w->type() != Qt::Popup) return;
-            LetGo();
-        });
+        auto* going = qobject_cast<QWindow*>(sender());
+        if (visible || !going || going != QGuiApplication::focusWindow()) return;
+        QWindow* next = going->transientParent();
+        while (next && !next->isVisible()) next = next->transientParent();
+        if (!next || !next->handle()) return;
+        // Refused where the window is not mapped yet (a window manager maps it): the window
+        // manager then gives the keyboard on as the window goes, and the refusal is no fault.
+        const xcb_void_cookie_t cookie = xcb_set_input_focus_checked(
+            connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
+        xcb_discard_reply(connection_, cookie.sequence);
+        xcb_flush(connection_);
     }
 
-    void FocusMoved(QWindow* window) {
-        if (window && Takes(window)) LetGo();
-        Pump();
-    }
-
-    void LetGo() {
-        if (!holding_) return;
-        holding_ = false;
-        holdLimit_.stop();
-        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    // A window of the program's is mapped, or one that a modal window blocks loses the keyboard,
+    // and the toolkit is about to give the keyboard to it or to the modal window with the time of
+    // the last event it saw, which may be later than a click the teacher made on another program
+    // meanwhile. The keyboard stays where the teacher
+    // put it: when another program's window has it although the program had it before (the
+    // teacher went there while the window opened), it is set there again now, so that the window
+    // system refuses the toolkit's older request, and the keys typed into that program stay its
+    // own. A program that never had the keyboard, or a keyboard that follows the pointer, is left
+    // to the toolkit.
+    void LeaveKeyboardWhereItIs() {
+        if (!hadKeyboard_) return;
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        if (!focus) return;
+        const xcb_window_t holder = focus->focus;
+        const uint8_t revert = focus->revert_to;
+        std::free(focus);
+        if (holder == XCB_NONE || holder == XCB_INPUT_FOCUS_POINTER_ROOT || holder == root_ ||
+            WindowOf(holder))
+            return;
+        xcb_set_input_focus(connection_, revert, holder, XCB_CURRENT_TIME);
         xcb_flush(connection_);
     }
 
@@ -197,10 +221,8 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
-    // Whether the program holds the keyboard for its next window; a window that never takes it
-    // lets it go after a while.
-    bool holding_ = false;
-    QTimer holdLimit_;
+    // Whether a window of the program's has had the keyboard since it started.
+    bool hadKeyboard_ = false;
     // Keys not given to the toolkit yet, in the order typed.
     std::deque<Key> waiting_;
     // Keys sent to this program through the server, not back yet.

@@ -11,11 +11,11 @@ namespace tlx::ui {
 // key that opens a question has opened it), and goes to the window that has the keyboard by then:
 // the keys typed before a question box has the keyboard wait for it and answer it, and those
 // typed after the answer go to the window the box leaves. A key never goes to a window a modal
-// window blocks. A command that hides its window to open its own (the decision form, the
-// options) leaves the keyboard with no window of the program's for a moment, and the window
-// system would hand the keys typed then to none: the program holds the keyboard from before its
-// window goes until its next window has it, so that those keys wait for that window too. Set up
-// once as the program starts; on a window system other than X it does nothing.
+// window blocks. A window that has the keyboard and goes passes it to the window under it, so
+// that no key typed as it goes is lost. Only the keys the window system gives the program's own
+// windows are taken: the program never holds the keyboard, and a key typed into another program,
+// or after the teacher clicked one, is that program's. Set up once as the program starts; on a
+// window system other than X it does nothing.
 void HandEarlyKeysToModalWindows();
 
 }  // namespace tlx::ui

@@ -28,10 +28,12 @@
 #include "ui/dec_form.h"
 #include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
+#include "ui/input_pump.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
+#include "ui/window_handover.h"
 
 namespace tlx::ui {
 
@@ -199,7 +201,7 @@ void TlxMain::Build() {
     timer1_ = new QTimer(this);
     timer1_->setInterval(15000);
     connect(timer1_, &QTimer::timeout, this, [this] {
-        if (windowFlags_.gmousemoved == 0) return;
+        if (mouseMoved_.gmousemoved == 0) return;
         timer1_->stop();
         PumpEvents();
     });
@@ -422,12 +424,8 @@ void TlxMain::Refresh() {
 }
 
 void TlxMain::ShowDecisionForm(GameState& gs) {
-    hide();
-    {
-        DecForm form(gs, this);
-        RunDialog(dialogRunner_, form);
-    }
-    show();
+    DecForm form(gs, this);
+    RunInPlaceOf(*this, form, dialogRunner_);
 }
 
 void TlxMain::ShowGameOptions(GameState& gs) {
@@ -436,18 +434,17 @@ void TlxMain::ShowGameOptions(GameState& gs) {
 
 void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note) {
     Sync();
-    hide();
     {
         Parms parms(gs, printers_, this);
         if (!note.empty()) parms.ShowNewGameNote(Q(note));
-        RunDialog(dialogRunner_, parms);
+        RunInPlaceOf(*this, parms, dialogRunner_);
     }
     show();
 }
 
 bool TlxMain::ShowReportDialog(GameState& gs) {
     if (!reportOpener_) return false;
-    hide();
+    // The report dialog takes the window's place (ShowReportDialogAndPrint).
     reportOpener_(gs, this);
     show();
     return true;
@@ -479,12 +476,12 @@ void TlxMain::SetBusy(bool busy) {
 }
 
 void TlxMain::PumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEventsHoldingInput();
 }
 
 void TlxMain::StartIdleTimer() {
     // The idle wait starts afresh: only a move after the run stops it.
-    windowFlags_.gmousemoved = 0;
+    mouseMoved_.gmousemoved = 0;
     timer1_->start();
 }
 
@@ -511,7 +508,7 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
         }
         pressRow_ = gameList_->currentRow();
     } else if (watched == centralWidget() && event->type() == QEvent::MouseMove) {
-        windowFlags_.gmousemoved = -1;
+        mouseMoved_.gmousemoved = -1;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -12,8 +12,8 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "ui/about_form.h"
+#include "ui/mouse_moved.h"
 #include "ui/ui_common.h"
-#include "ui/window_flags.h"
 
 class QAction;
 class QLabel;
@@ -72,8 +72,9 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void main(const StartupOptions& options = {});
 
     MainCommands& commands() { return commands_; }
-    // The idle wait, which the report dialog shares.
-    WindowFlags& windowFlags() { return windowFlags_; }
+    // Whether the mouse moved since a run or a print: the flag the idle timer watches, which the
+    // report dialog shares.
+    MouseMoved& mouseMoved() { return mouseMoved_; }
 
     // Hooks: how modal dialogs run (tests drive them without a nested loop), the report dialog
     // (absent until printing is built), message boxes and the end of the program.
@@ -172,7 +173,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     QAction *tlxNew_ = nullptr, *tlxClose_ = nullptr, *tlxExit_ = nullptr, *editDecisions_ = nullptr,
             *tlxParam_ = nullptr, *tlxFull_ = nullptr, *tlxReports_ = nullptr, *tlxAbout_ = nullptr,
             *helpContents_ = nullptr, *helpSearch_ = nullptr;
-    WindowFlags windowFlags_;
+    MouseMoved mouseMoved_;
 };
 
 }  // namespace tlx::ui

@@ -19,6 +19,7 @@
 #include "platform/printer_catalog.h"
 #include "platform/program_info.h"
 #include "printing/pdf_naming.h"
+#include "ui/input_pump.h"
 #include "ui/qt_print_workers.h"
 
 namespace tlx::ui {
@@ -348,7 +349,7 @@ void QtPrintDevice::PumpEvents() {
     // A page asks before every text; a window repainted a hundred times a second looks alive, and
     // asking the window system every time costs a system call per text.
     if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEventsHoldingInput();
     sincePump_.start();
 }
 

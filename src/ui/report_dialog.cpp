@@ -29,11 +29,13 @@
 #include "state/scoped_flag.h"
 #include "ui/double_press_guard.h"
 #include "ui/fitted_text.h"
+#include "ui/input_pump.h"
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
+#include "ui/window_handover.h"
 
 namespace tlx::ui {
 
@@ -226,7 +228,7 @@ class ReportDialog::Host : public PrintRunHost {
     void PumpEvents() override { d_.RunProgress(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     // The dialog's timer watches for a move of the mouse after each bank.
-    void BankPrinted() override { d_.flags_->gmousemoved = 0; }
+    void BankPrinted() override { d_.mouseMoved_->gmousemoved = 0; }
 
   private:
     ReportDialog& d_;
@@ -435,9 +437,9 @@ void ReportDialog::Build() {
     timer_ = new QTimer(this);
     timer_->setInterval(1500);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (Timer1Timer(flags_->gmousemoved != 0, model_)) {
+        if (Timer1Timer(mouseMoved_->gmousemoved != 0, model_)) {
             Refresh();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            PumpEventsHoldingInput();
         }
     });
 }
@@ -510,7 +512,7 @@ void ReportDialog::ShowCursorBank() {
 void ReportDialog::RunProgress() {
     if (!pacer_.Due(clock_.elapsed(), model_)) return;
     Refresh();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEventsHoldingInput();
 }
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -641,14 +643,17 @@ void ReportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry, WindowFlags* flags) {
+                              RegistryStore* registry, MouseMoved* mouseMoved) {
     RegistryStore own;
     RegistryStore& reg = registry ? *registry : own;
     QtPrintDevice device(printers, reg);
     const ReportPages pages = StandardReportPages();
     ReportDialog dialog(gs, device, reg, pages, printers, parent);
-    if (flags) dialog.UseWindowFlags(*flags);
-    dialog.exec();
+    if (mouseMoved) dialog.UseMouseMoved(*mouseMoved);
+    if (parent)
+        RunInPlaceOf(*parent, dialog);
+    else
+        dialog.exec();
 }
 
 }  // namespace tlx::ui

@@ -14,7 +14,7 @@
 #include "platform/registry_store.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
-#include "ui/window_flags.h"
+#include "ui/mouse_moved.h"
 
 class QAction;
 class QCheckBox;
@@ -79,8 +79,8 @@ class ReportDialog : public QDialog {
     ~ReportDialog() override;
 
     ReportDialogModel& Model() { return model_; }
-    // The idle wait of the main window that opened the dialog (none: the dialog's own).
-    void UseWindowFlags(WindowFlags& flags) { flags_ = &flags; }
+    // The mouse-moved flag of the main window that opened the dialog (none: the dialog's own).
+    void UseMouseMoved(MouseMoved& flag) { mouseMoved_ = &flag; }
     // Shows the model in the controls; a control is set only where the model changed.
     void Refresh();
     bool Running() const { return running_; }
@@ -110,8 +110,8 @@ class ReportDialog : public QDialog {
     void ShowFailure(const QString& text);
 
     GameState& gs_;
-    WindowFlags ownFlags_;
-    WindowFlags* flags_ = &ownFlags_;
+    MouseMoved ownMouseMoved_;
+    MouseMoved* mouseMoved_ = &ownMouseMoved_;
     PrintDevice& device_;
     RegistryStore& registry_;
     const ReportPages& pages_;
@@ -151,11 +151,11 @@ class ReportDialog : public QDialog {
     QLabel* failure_ = nullptr;
 };
 
-// The main window's Print Reports command: shows the report dialog modally for the current game,
-// printing on the printers of the program's printer profile; registry is the program's registry
-// store (none: one for this dialog only).
-// store (none: one for this dialog only); flags is the idle wait of the window that opens it.
+// The main window's Print Reports command: shows the report dialog modally for the current game, in
+// place of parent (RunInPlaceOf), printing on the printers of the program's printer profile;
+// registry is the program's registry store (none: one for this dialog only); mouseMoved is the
+// mouse-moved flag of the window that opens it.
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry = nullptr, WindowFlags* flags = nullptr);
+                              RegistryStore* registry = nullptr, MouseMoved* mouseMoved = nullptr);
 
 }  // namespace tlx::ui

@@ -635,6 +635,35 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), QString("9.00"));
     }
 
+    // Where no tone is heard, the status line tells of the characters held out after a refusal:
+    // 99 refused as Tab leaves it, 1 and 0 rolled at once after it. The note stays as long as the
+    // refusal does, and goes with it.
+    void keysHeldOutAfterARefusalAreToldOnTheStatusLine() {
+        ui::DecForm f(*gs);
+        Show(f);
+        TypeInto(f, f.valueBox(2), "99");
+        test::Typed(f.windowHandle(), {{Qt::Key_Tab, true},
+                                       {Qt::Key_Tab, false, 10},
+                                       {Qt::Key_1, true, 20},
+                                       {Qt::Key_0, true, 10},
+                                       {Qt::Key_1, false, 10},
+                                       {Qt::Key_0, false, 10}});
+        QCOMPARE(QApplication::focusWidget(), f.valueBox(2));
+        QCOMPARE(f.valueBox(2)->text(), QString("99"));
+        QCOMPARE(tones, 3);  // the refusal, two digits held out
+        const QString status = f.statusLabel()->text();
+        QVERIFY2(status.startsWith("Prime Loans Interest Rate must lie within") &&
+                     status.endsWith(" and 10.60; \"10\", typed at once after it, were not taken"),
+                 qPrintable(status));
+        if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
+            QVERIFY(f.grab().save(QString::fromLocal8Bit(grab) + "/dec_form_held_out.png"));
+        // Mended, the value is taken and the line clears, the note with it.
+        for (const Qt::Key k : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_9, Qt::Key_Tab})
+            test::TypeOn(f.windowHandle(), k);
+        QCOMPARE(f.valueBox(2)->text(), QString("9.00"));
+        QVERIFY2(!f.statusLabel()->text().contains("typed at once"), qPrintable(f.statusLabel()->text()));
+    }
+
     // Revert to Saved is the way out of a refused value.
     void revertWorksWithARefusedValue() {
         ui::DecForm f(*gs);

@@ -157,7 +157,7 @@ class MainWindowTest : public QObject {
         QVERIFY(w.runButton()->isEnabled());
         // The idle wait starts afresh at the end of the run: no move of the mouse yet.
         QVERIFY(w.timer1()->isActive());
-        QCOMPARE(w.windowFlags().gmousemoved, int16_t(0));
+        QCOMPARE(w.mouseMoved().gmousemoved, int16_t(0));
         QVERIFY(w.newGameButton()->isEnabled() && w.gameList()->isEnabled() && w.periodBox()->isEnabled());
 
         // Print Reports without a report dialog says so, and the window stays usable.

@@ -1,0 +1,106 @@
+// The pump of a long command and the wake-up that hands the input it held on once it has ended.
+#include "ui/input_pump.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <cstdlib>
+#include <cstring>
+
+namespace tlx::ui {
+
+namespace {
+
+constexpr char kWakeAtom[] = "_TELLERIX_HELD_INPUT";
+
+// The X platform keeps the input it held back in a queue of its own, and looks at that queue only
+// when the X server sends something new: the keys typed during a print would wait for a move of
+// the mouse. Once the command has ended (the event loop is about to wait for input), the program
+// sends itself a message through the server; its arrival has the held input handled, in the order
+// typed, before it. The message itself is the program's own and goes no further.
+class HeldInputRelease : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit HeldInputRelease(xcb_connection_t* connection) : connection_(connection) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection_, false, static_cast<uint16_t>(std::strlen(kWakeAtom)), kWakeAtom);
+        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr)) {
+            atom_ = reply->atom;
+            std::free(reply);
+        }
+        // A window of its own, never shown, to send the message to.
+        window_ = xcb_generate_id(connection_);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(connection_);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &HeldInputRelease::Release);
+    }
+    ~HeldInputRelease() override {
+        xcb_destroy_window(connection_, window_);
+        xcb_flush(connection_);
+    }
+
+    void Held() { held_ = true; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        return client->window == window_ && client->type == atom_;
+    }
+
+  private:
+    // The loop waits for input again: the command that held it has ended.
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window_;
+        event.type = atom_;
+        xcb_send_event(connection_, false, window_, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    bool held_ = false;
+};
+
+// Made with the first pump on the X platform; on another, the toolkit hands the held input on by
+// itself.
+HeldInputRelease* Release() {
+    static QPointer<HeldInputRelease> release;
+    static bool tried = false;
+    if (release || tried) return release;
+    tried = true;
+    auto* app = qGuiApp;
+    if (!app) return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return nullptr;
+    release = new HeldInputRelease(x11->connection());
+    release->setParent(app);
+    app->installNativeEventFilter(release);
+    return release;
+}
+
+}  // namespace
+
+void PumpEventsHoldingInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (HeldInputRelease* release = Release()) release->Held();
+}
+
+}  // namespace tlx::ui

@@ -1,0 +1,120 @@
+// Keys typed into another program while a window of this one opens reach that program, and never
+// this one. Runs on the xcb platform under an X server of its own (with_xvfb.sh), with another X
+// client beside it (xcb_other_client) and the keys and clicks made by xdotool.
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest/QtTest>
+
+#include "commands/game_state.h"
+#include "double_press.h"
+#include "ui/main_window.h"
+#include "ui_test_game.h"
+#include "x_typist.h"
+
+using namespace tlx;
+
+class OtherProgramKeysTest : public QObject {
+    Q_OBJECT
+
+    // The other program, and the key codes it got.
+    QProcess other;
+    QStringList otherKeys;
+    QString otherOutput;
+
+    void ReadOther() {
+        otherOutput += QString::fromLatin1(other.readAllStandardOutput());
+        otherKeys.clear();
+        for (const QString& line : otherOutput.split('\n'))
+            if (line.startsWith("key ")) otherKeys << line.mid(4);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+        connect(&other, &QProcess::readyReadStandardOutput, this, &OtherProgramKeysTest::ReadOther);
+        other.start(QCoreApplication::applicationDirPath() + "/xcb_other_client", {});
+        QVERIFY2(other.waitForStarted(), "the other X client did not start");
+        QVERIFY2(QTest::qWaitFor([&] { return otherOutput.contains("ready"); }, 10000),
+                 "the other X client did not show its window");
+    }
+
+    void cleanupTestCase() {
+        other.kill();
+        other.waitForFinished();
+    }
+
+    // Each row from a fresh start: the other program's keys forgotten, a game of its own.
+    void init() {
+        test::ForgetEarlierPresses();
+        ReadOther();
+        otherOutput.clear();
+        otherKeys.clear();
+    }
+
+    // The teacher opens a window with its access key, clicks the other program at once (which
+    // takes the keyboard, as a window manager gives it on a click) and types 7 7 into it while the
+    // window opens: the other program gets both keys, and the window none. A key typed into
+    // the window afterwards, once it has the keyboard again, is all it gets.
+    void keysTypedIntoAnotherProgramReachIt_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<Qt::Key>("markKey");
+        QTest::addColumn<QString>("holds");
+        QTest::addRow("decision form") << "alt+d"
+                                       << "5" << Qt::Key_5 << "5";
+        QTest::addRow("options") << "alt+o"
+                                 << "Left" << Qt::Key_Left << "tab 2 of 4";
+    }
+
+    void keysTypedIntoAnotherProgramReachIt() {
+        QFETCH(QString, command);
+        QFETCH(QString, mark);
+        QFETCH(Qt::Key, markKey);
+        QFETCH(QString, holds);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        QString held;
+        bool marked = false;
+        w.setDialogRunner([&](QDialog& d) {
+            // The window shows, and waits until the other program has the keys typed into it, or
+            // for a while without them.
+            d.show();
+            (void)QTest::qWaitFor([&] { return otherKeys.size() >= 2; }, 5000);
+            // The teacher comes back to the window (as a window manager gives it the keyboard) and
+            // types a key into it; once that key has acted, every key the window got has.
+            test::OnRelease afterMark(markKey, [&] {
+                marked = true;
+                held = test::FocusHolds(d);
+                d.QDialog::done(QDialog::Rejected);
+            });
+            QTimer limit;
+            limit.setSingleShot(true);
+            connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
+            QTimer::singleShot(0, &d, [&] {
+                test::Xdotool({"windowfocus", "--sync", QString::number(d.winId()), "key", mark});
+                limit.start(5000);
+            });
+            return d.exec();
+        });
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The teacher works in the main window: it has the keyboard, as a window manager gives it.
+        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::WaitPastDoubleClickInterval();
+        test::Xdotool(
+            {"key", command, "mousemove", "100", "100", "click", "1", "key", "--delay", "20", "7", "7"});
+        QVERIFY2(QTest::qWaitFor([&] { return marked; }, 15000), "the key typed into the window never acted");
+        QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
+                                                   "; the window holds " + held));
+        QCOMPARE(otherKeys[0], otherKeys[1]);
+        QCOMPARE(held, holds);
+    }
+};
+
+QTEST_MAIN(OtherProgramKeysTest)
+#include "other_program_keys_test.moc"

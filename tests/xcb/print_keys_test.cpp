@@ -1,0 +1,159 @@
+// Keys typed through the X server while a print works, as a fast typist types them: each acts as
+// soon as the print ends, with nothing more typed or moved. Runs on the xcb platform under an X
+// server of its own (with_xvfb.sh), the keys made by xdotool through the server's test extension.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest/QtTest>
+#include <functional>
+#include <utility>
+
+#include "commands/game_state.h"
+#include "commands/run_game.h"
+#include "double_press.h"
+#include "platform/program_info.h"
+#include "printing/print_primitives.h"
+#include "printing/recording_device.h"
+#include "ui/report_dialog.h"
+
+using namespace tlx;
+
+namespace {
+
+// A page that takes a while, as a thousand-page print does: long enough to type into.
+void SlowPage(const ModelState&, PageWriter& pw, int16_t b) {
+    pw.gpage = 1;
+    pw.gpagebank = b;
+    pw.gpagetitle = "Statements";
+    StartPage(pw);
+    QThread::msleep(700);
+    PrintAmount(pw, -12.5f, pw.grow, 2.9, 0, pw.gright, 10);
+}
+
+// Calls then() once a key's release has reached a window of the program's and been handled.
+class OnRelease : public QObject {
+  public:
+    OnRelease(Qt::Key key, std::function<void()> then) : key_(key), then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+    ~OnRelease() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (then_ && watched->isWindowType() && event->type() == QEvent::KeyRelease &&
+            static_cast<QKeyEvent*>(event)->key() == key_)
+            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+        return false;
+    }
+
+  private:
+    Qt::Key key_;
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+class PrintKeysTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<GameState> gs;
+    RecordingDevice device;
+    RegistryStore registry;
+    ReportPages pages;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+    }
+
+    // Every row starts from a game of its own: three banks, one page each, a document per bank.
+    void init() {
+        test::ForgetEarlierPresses();
+        SetProgramFolderForTesting(dir.path().toStdString());
+        gs = MakeGameState();
+        gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+        gs->model.gnumberofbanks = 3;
+        gs->print.gonecopyperplayer = "Y";
+        gs->model.gplayers(1) = 2;
+        gs->model.gplayers(2) = 0;
+        gs->model.gplayers(3) = 1;
+        gs->model.gcurrentcycle = 7;
+        for (int c = -1; c <= 25; ++c) gs->model.gcyclelabel(c) = 2.3f;
+        gs->catalogue.ggamename(1) = "Game";
+        gs->catalogue.ggameindex = 1;
+        gs->reportsReload.greportsreload = -1;
+        KeepRunResult(*gs);
+        pages = ReportPages{};
+        pages.bank[1] = SlowPage;
+        device = RecordingDevice();
+    }
+
+    void cleanup() { SetProgramFolderForTesting(""); }
+
+    // Alt+P prints for about two seconds; the keys typed after it, while it prints, act once it
+    // has printed: Alt+C closes the dialog, a number typed on the grid's first cell and its Return
+    // set that cell's copies. Nothing else is typed, moved or clicked after them.
+    void keysTypedDuringAPrintActWhenItEnds_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<bool>("closes");
+        for (int apart : {30, 300}) {
+            QTest::addRow("Alt+P, Alt+C %d ms later", apart)
+                << QStringList{"alt+p", "alt+c"} << apart << true;
+            QTest::addRow("Alt+P, 3, Return %d ms apart", apart)
+                << QStringList{"alt+p", "3", "Return"} << apart << false;
+        }
+    }
+
+    void keysTypedDuringAPrintActWhenItEnds() {
+        QFETCH(QStringList, keys);
+        QFETCH(int, apart);
+        QFETCH(bool, closes);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        QLabel* firstCell = d.findChild<QLabel*>("vis_0");
+        QVERIFY(firstCell);
+        QProcess xdotool;
+        bool limitReached = false;
+        QString cellAfterReturn;
+        // The dialog runs modally as the program runs it. The keys are typed once it has the
+        // keyboard; the Return's release, once handled, or Alt+C closes it. Nothing is polled
+        // meanwhile (a poll would itself let held keys through): only a limit far beyond the
+        // print's length ends a wait for keys that never act.
+        const OnRelease afterReturn(Qt::Key_Return, [&] {
+            cellAfterReturn = firstCell->text();
+            d.done(QDialog::Accepted);
+        });
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.setInterval(15000);
+        connect(&limit, &QTimer::timeout, &d, [&] {
+            limitReached = true;
+            d.done(QDialog::Rejected);
+        });
+        QTimer::singleShot(0, &d, [&] {
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return d.done(QDialog::Rejected);
+            test::WaitPastDoubleClickInterval();
+            xdotool.start("xdotool", QStringList{"key", "--delay", QString::number(apart)} + keys);
+            limit.start();
+        });
+        d.exec();
+        QVERIFY2(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000),
+                 "xdotool did not end");
+        QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(xdotool.exitCode(), 0);
+        QVERIFY2(!limitReached, "the keys typed during the print did not act without more input");
+        QCOMPARE(int(device.documents.size()), 3);
+        if (!closes) QCOMPARE(cellAfterReturn, QString("3"));
+    }
+};
+
+QTEST_MAIN(PrintKeysTest)
+#include "print_keys_test.moc"
