@@ -29,6 +29,7 @@
 #include "printing/print_job.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
+#include "ui_test_game.h"
 
 using namespace tlx;
 
@@ -81,20 +82,7 @@ class ReportDialogTest : public QObject {
   private slots:
     void init() {
         test::ForgetEarlierPresses();
-        SetProgramFolderForTesting(dir.path().toStdString());
-        gs = MakeGameState();
-        gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->model.gnumberofbanks = 3;
-        gs->print.gonecopyperplayer = "Y";
-        gs->model.gplayers(1) = 2;
-        gs->model.gplayers(2) = 0;
-        gs->model.gplayers(3) = 1;
-        gs->model.gcurrentcycle = 7;
-        for (int c = -1; c <= 25; ++c) gs->model.gcyclelabel(c) = 2.3f;
-        gs->catalogue.ggamename(1) = "Game";
-        gs->catalogue.ggameindex = 1;
-        gs->reportsReload.greportsreload = -1;
-        KeepRunResult(*gs);  // the dialog shows the run result of this state
+        gs = test::ReportDialogGame(dir);
         pages = ReportPages{};
         pages.bank[1] = Page1;
         device = RecordingDevice();

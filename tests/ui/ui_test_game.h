@@ -1,5 +1,6 @@
 // Games for the window tests, written through the game-files functions into a scratch program
-// folder: a new game, optionally with bank 1's decisions of the first decided quarters.
+// folder: a new game, optionally with bank 1's decisions of the first decided quarters, and the
+// report dialog's game.
 #pragma once
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "commands/game_state.h"
+#include "commands/run_game.h"
 #include "double_press.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/new_game.h"
@@ -95,6 +97,26 @@ inline std::unique_ptr<GameState> DecisionFormGame(const QTemporaryDir& dir) {
     gs->model.ggamebanks = gs->model.gnumberofbanks = 2;
     gs->model.glowd = 2.2;
     gs->model.gcurrentcycle = 6;
+    return gs;
+}
+
+// The report dialog's game: three banks at quarter 2.3 with 2, 0 and 1 players, one copy a player,
+// kept as the run result in the program folder dir. Its pages are the test's own.
+inline std::unique_ptr<GameState> ReportDialogGame(const QTemporaryDir& dir) {
+    SetProgramFolderForTesting(dir.path().toStdString());
+    auto gs = MakeGameState();
+    gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
+    gs->model.gnumberofbanks = 3;
+    gs->print.gonecopyperplayer = "Y";
+    gs->model.gplayers(1) = 2;
+    gs->model.gplayers(2) = 0;
+    gs->model.gplayers(3) = 1;
+    gs->model.gcurrentcycle = 7;
+    for (int c = -1; c <= 25; ++c) gs->model.gcyclelabel(c) = 2.3f;
+    gs->catalogue.ggamename(1) = "Game";
+    gs->catalogue.ggameindex = 1;
+    gs->reportsReload.greportsreload = -1;
+    KeepRunResult(*gs);  // the dialog shows the run result of this state
     return gs;
 }
 

@@ -20,6 +20,8 @@
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
 #include "ui/report_dialog.h"
+#include "ui_test_game.h"
+#include "x_typist.h"
 
 using namespace tlx;
 
@@ -34,27 +36,6 @@ void SlowPage(const ModelState&, PageWriter& pw, int16_t b) {
     QThread::msleep(700);
     PrintAmount(pw, -12.5f, pw.grow, 2.9, 0, pw.gright, 10);
 }
-
-// Calls then() once a key's release has reached a window of the program's and been handled.
-class OnRelease : public QObject {
-  public:
-    OnRelease(Qt::Key key, std::function<void()> then) : key_(key), then_(std::move(then)) {
-        qApp->installEventFilter(this);
-    }
-    ~OnRelease() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (then_ && watched->isWindowType() && event->type() == QEvent::KeyRelease &&
-            static_cast<QKeyEvent*>(event)->key() == key_)
-            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
-        return false;
-    }
-
-  private:
-    Qt::Key key_;
-    std::function<void()> then_;
-};
 
 }  // namespace
 
@@ -76,20 +57,7 @@ class PrintKeysTest : public QObject {
     // Every row starts from a game of its own: three banks, one page each, a document per bank.
     void init() {
         test::ForgetEarlierPresses();
-        SetProgramFolderForTesting(dir.path().toStdString());
-        gs = MakeGameState();
-        gs->settings.ginifile = (dir.path() + "/GAMEINI.TLX").toStdString();
-        gs->model.gnumberofbanks = 3;
-        gs->print.gonecopyperplayer = "Y";
-        gs->model.gplayers(1) = 2;
-        gs->model.gplayers(2) = 0;
-        gs->model.gplayers(3) = 1;
-        gs->model.gcurrentcycle = 7;
-        for (int c = -1; c <= 25; ++c) gs->model.gcyclelabel(c) = 2.3f;
-        gs->catalogue.ggamename(1) = "Game";
-        gs->catalogue.ggameindex = 1;
-        gs->reportsReload.greportsreload = -1;
-        KeepRunResult(*gs);
+        gs = test::ReportDialogGame(dir);
         pages = ReportPages{};
         pages.bank[1] = SlowPage;
         device = RecordingDevice();
@@ -126,7 +94,7 @@ class PrintKeysTest : public QObject {
         // keyboard; the Return's release, once handled, or Alt+C closes it. Nothing is polled
         // meanwhile (a poll would itself let held keys through): only a limit far beyond the
         // print's length ends a wait for keys that never act.
-        const OnRelease afterReturn(Qt::Key_Return, [&] {
+        const test::OnRelease afterReturn(Qt::Key_Return, [&] {
             cellAfterReturn = firstCell->text();
             d.done(QDialog::Accepted);
         });
