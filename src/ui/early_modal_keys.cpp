@@ -42,7 +42,10 @@ static_assert(sizeof(xcb_key_press_event_t) == sizeof(Key::bytes));
 class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit EarlyModalKeys(xcb_connection_t* connection)
-        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
+        : connection_(connection),
+          root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
+          idBase_(xcb_get_setup(connection)->resource_id_base),
+          idMask_(xcb_get_setup(connection)->resource_id_mask) {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &EarlyModalKeys::Pump);
         stall_.setSingleShot(true);
         stall_.setInterval(100);
@@ -82,10 +85,16 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
         const bool sentByAClient = event->response_type & 0x80;
         if (sentByAClient && (sent_.empty() || !(sent_.front() == key))) return false;  // another program's
         if (sentByAClient) sent_.pop_front();
-        // Only a key the window system gave a window of the program's is the program's.
-        QWindow* window = WindowOf(key.event().event);
-        if (!window) return false;  // not a window of the toolkit's: its own business
-        if (Takes(window) && (sentByAClient || Idle())) {
+        // Only a key the window system gave a window of the program's is the program's. The
+        // window may be gone by the time the key arrives: a dialog that a key typed before it
+        // closed (Escape) and that the program has destroyed since, while the window system still
+        // handed it the keys typed after that key until the keyboard moved on. Such a key is the
+        // program's as much as any other (the window was its own), and goes to the window that has
+        // the keyboard now; the toolkit, which knows no window of that id any more, would drop it.
+        const xcb_window_t id = key.event().event;
+        QWindow* window = WindowOf(id);
+        if (!window && !MadeHere(id)) return false;  // another program's window: its own business
+        if (window && Takes(window) && (sentByAClient || Idle())) {
             Give(key);
             return false;
         }
@@ -213,6 +222,10 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
         return modal->isAncestorOf(window, QWindow::IncludeTransients);
     }
 
+    // Whether this connection made the window, whether or not it still has it: the X server gives
+    // each connection a range of ids of its own.
+    bool MadeHere(xcb_window_t id) const { return id != XCB_NONE && (id & ~idMask_) == idBase_; }
+
     static QWindow* WindowOf(xcb_window_t id) {
         for (QWindow* w : QGuiApplication::allWindows())
             if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return w;
@@ -221,6 +234,9 @@ class EarlyModalKeys : public QObject, public QAbstractNativeEventFilter {
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
+    // The range of ids of the windows this connection makes.
+    uint32_t idBase_;
+    uint32_t idMask_;
     // Whether a window of the program's has had the keyboard since it started.
     bool hadKeyboard_ = false;
     // Keys not given to the toolkit yet, in the order typed.

@@ -100,14 +100,16 @@ class QuestionBoxKeysTest : public QObject {
     // A command that opens its own window in place of the main window hands it the keyboard: the
     // keys typed meanwhile reach the new window. Alt+D opens the decision form at its quarter box,
     // which takes the quarter typed; Alt+O opens the options at their tab bar, on the third tab,
-    // where the arrows move from tab to tab: a key lost shows as another tab.
+    // where the arrows move from tab to tab: a key lost shows as another tab. Escape closing the
+    // form hands the keyboard back to the main window, whose Alt+D opens it again at once.
     void keysTypedAsACommandOpensItsWindowReachIt_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("apart");
         QTest::addColumn<Qt::Key>("last");
         QTest::addColumn<int>("windows");
         QTest::addColumn<QString>("typed");
-        const QStringList form{"alt+d", "2", "period", "3"}, options{"alt+o", "Left", "Left", "Right"};
+        const QStringList form{"alt+d", "2", "period", "3"}, options{"alt+o", "Left", "Left", "Right"},
+            again{"alt+d", "Escape", "alt+d", "2", "period", "3"};
         for (int apart : {1, 5, 10, 20}) {
             for (int round = 1; round <= 3; ++round) {
                 QTest::addRow("decision form, %d ms, round %d", apart, round)
@@ -115,6 +117,8 @@ class QuestionBoxKeysTest : public QObject {
                 QTest::addRow("options, %d ms, round %d", apart, round)
                     << options << apart << Qt::Key_Right << 1 << "tab 2 of 4";
             }
+            QTest::addRow("decision form closed and opened again, %d ms", apart)
+                << again << apart << Qt::Key_3 << 2 << "2.3";
         }
     }
 
