@@ -2,6 +2,8 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,13 +60,34 @@ int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     const std::string base = target.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt)))
-                   .string();
-        const int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        uint64_t n = 0;
+        if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return -1;
+        *tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n))).string();
+        const int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+bool NamesOpenFile(const std::string& path, int fd) {
+    struct stat named {
+    }, open{};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode) &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {
+    if (!NamesOpenFile(from, fd)) {
+        errno = ESTALE;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    if (!NamesOpenFile(to, fd)) {
+        errno = ESTALE;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tlx

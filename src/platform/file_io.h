@@ -38,8 +38,21 @@ bool WriteAtStart(int fd, const std::string& bytes);
 bool WriteWhole(int fd, const std::string& bytes);
 
 // Makes a new temporary file ".<name>.tmp<pid>_<n>" beside target (in the same folder, so that a
-// rename cannot cross file systems), open to write; its path in *tmp. -1 with errno set when it
-// cannot. A left-over one is removed once its process is gone (stale_files.h).
+// rename cannot cross file systems), open to write; its path in *tmp. <n> is a random number, so that
+// no one who may write the folder can put something at the name before it is made; the file is made
+// new (never a link or a file that stands there), with the mode a new file of this user's gets, and
+// is written, given its group and mode and synced only through the descriptor. -1 with errno set
+// when it cannot. A left-over one is removed once its process is gone (stale_files.h).
 int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp);
+
+// Puts the file open at fd, made at from, at the name to (replacing what stands there), and checks
+// that from still names that very file before and that to names it after: in a folder others may
+// write, a name may be given to another file between two calls. False with errno set when the
+// rename failed, or with ESTALE when from or to held another file (the made file is then at no
+// name this program uses, or was never moved).
+bool RenameMadeFile(int fd, const std::string& from, const std::string& to);
+
+// Whether path names the file open at fd now (the same device and inode, not through a link).
+bool NamesOpenFile(const std::string& path, int fd);
 
 }  // namespace tlx
