@@ -12,7 +12,9 @@
 // and its cube, and the hash a 64-bit hash of the whole. A game that moved is traced to the first
 // quarter that moved and to the records that moved in it; where one or two values of a record
 // moved, the sums give their places (as in decoding an error-correcting code), told as bank and
-// item (or sheet, row and column, or line), and their values now. Work areas and scratch values
+// item (or sheet, row and column, or line), and their values now; the message opens with the first
+// value located in the first quarter that moved: its quarter, bank and item, by the item's name in
+// code where it has one. Work areas and scratch values
 // of the model are not recorded: a change that keeps every figure a player sees keeps the record.
 // A speed-up of the model must leave the record as it stands. A change meant to move a figure
 // re-records it and says why in its commit:
@@ -29,6 +31,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -38,6 +42,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/run_game.h"
+#include "decisions/decision_numbers.h"
 #include "endtoend/fixture_games.h"
 #include "gamefiles/game_settings.h"
 #include "platform/registry_store.h"
@@ -46,6 +51,8 @@
 #include "printing/recording_device.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
+#include "state/indicators.h"
+#include "state/items.h"
 #include "support/print_everything.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
@@ -173,11 +180,13 @@ struct Sums {
 };
 
 // One record flattened to words (a value's bits, or a hash of a text or rule), with the text that
-// names the place of a word and its value now.
+// names the place of a word and its value now: within the record (describe), and on its own, with
+// its bank, for the opening line of a failure (first).
 struct Record {
     std::string name;
     std::vector<uint64_t> words;
     std::function<std::string(size_t)> describe;
+    std::function<std::string(size_t)> first;
 
     Sums Checksums() const {
         uint64_t sum[kMoments] = {};
@@ -196,6 +205,60 @@ struct Record {
         return h.value();
     }
 };
+
+// The names code gives the items of the bank vectors (o, oo, oolast), of dd, the indicators of E and
+// the decisions of d, read from the generated headers that define them, so that a message names an
+// item as the code does: per dictionary ("o", "dd", "E", "d"), each name with its numbers.
+struct ItemNames {
+    struct Named {
+        std::string name;
+        int first = 0, last = 0;
+    };
+    std::map<std::string, std::vector<Named>> of;
+
+    // "NetIncome" for o's 43, "SyndicatedAmountLadder + 2" for dd's 22 (a slot of a ladder); empty
+    // for a number without a name. A name of its own goes before a range that holds the number.
+    std::string Of(const std::string& dictionary, int k) const {
+        const auto d = of.find(dictionary);
+        if (d == of.end()) return "";
+        for (const Named& n : d->second)
+            if (n.first == k && n.last == k) return n.name;
+        for (const Named& n : d->second)
+            if (n.first <= k && k <= n.last)
+                return n.name + (k == n.first ? "" : " + " + std::to_string(k - n.first));
+        return "";
+    }
+};
+
+const ItemNames& Names() {
+    static const ItemNames names = [] {
+        ItemNames out;
+        const std::filesystem::path src = test::DataDir().parent_path().parent_path() / "src";
+        // Each header with its dictionary; items.h holds o's names, then dd's after "// dd".
+        const std::pair<const char*, const char*> headers[] = {
+            {"state/items.h", "o"}, {"state/indicators.h", "E"}, {"decisions/decision_numbers.h", "d"}};
+        const std::regex constant(R"(^constexpr int (\w+) = (-?\d+);)");
+        for (const auto& [file, dictionary] : headers) {
+            std::ifstream in(src / file);
+            std::string line, into = dictionary;
+            while (std::getline(in, line)) {
+                if (line == "// dd") into = "dd";
+                std::smatch m;
+                if (!std::regex_search(line, m, constant)) continue;
+                const std::string name = m[1];
+                const int k = std::stoi(m[2]);
+                auto& list = out.of[into];
+                // A range is written as Name = first, then NameLast = last.
+                if (!list.empty() && name == list.back().name + "Last")
+                    list.back().last = k;
+                else
+                    list.push_back({name, k, k});
+            }
+        }
+        return out;
+    }();
+    return names;
+}
 
 // One table flattened to the bits of its values, with what it takes to name a place in it.
 struct TableWords {
@@ -224,29 +287,68 @@ struct TableWords {
         return text;
     }
 
-    // "oo(3, 412): bank 3, item 412" for a table whose first subscript runs over the banks.
-    std::string Place(size_t i) const {
-        int sub[3];
+    void Subscripts(size_t i, int sub[3]) const {
         size_t rest = i;
         for (int k = dims - 1; k >= 0; --k) {
             sub[k] = lo[k] + static_cast<int>(rest % n[k]);
             rest /= n[k];
         }
+    }
+    // "oo(3, 43)"
+    std::string Element(size_t i) const {
+        int sub[3];
+        Subscripts(i, sub);
         std::ostringstream s;
         s << name << "(";
         for (int k = 0; k < dims; ++k) s << (k ? ", " : "") << sub[k];
         s << ")";
-        const bool banks = (lo[0] == 0 || lo[0] == 1) && lo[0] + n[0] - 1 == 8;
-        if (banks) {
-            s << ": bank " << sub[0];
-            if (dims > 1) s << ", item " << sub[1];
-            if (dims > 2) s << ", " << sub[2];
-        } else if (name == "E") {
-            s << ": indicator " << sub[0] << " (one for every bank), column " << sub[1];
-        } else if (dims == 1) {
-            s << ": item " << sub[0];
-        }
         return s.str();
+    }
+    bool ByBank() const { return (lo[0] == 0 || lo[0] == 1) && lo[0] + n[0] - 1 == 8; }
+    // The dictionary of the table's item names: o's for oo and oolast, dd's, d's decisions and E's
+    // indicators.
+    std::string Dictionary() const {
+        if (name == "oo" || name == "oolast") return "o";
+        if (name == "dd" || name == "d" || name == "E") return name;
+        return "";
+    }
+    // "item 43 NetIncome", "decision 6 PrimeLoanRate", "indicator 5 MarketPrimeLoanRate": the
+    // number at the table's item subscript with its name.
+    std::string Item(int k) const {
+        const std::string named = Names().Of(Dictionary(), k);
+        const char* kind = name == "d" ? "decision " : name == "E" ? "indicator " : "item ";
+        return kind + std::to_string(k) + (named.empty() ? "" : " " + named);
+    }
+
+    // "oo(3, 43): bank 3, item 43 NetIncome" for a table whose first subscript runs over the banks.
+    std::string Place(size_t i) const {
+        int sub[3];
+        Subscripts(i, sub);
+        std::string s = Element(i);
+        if (ByBank()) {
+            s += ": bank " + std::to_string(sub[0]);
+            if (dims > 1) s += ", " + Item(sub[1]);
+            if (dims > 2) s += ", " + std::to_string(sub[2]);
+        } else if (name == "E") {
+            s += ": " + Item(sub[0]) + " (one for every bank), column " + std::to_string(sub[1]);
+        } else if (dims == 1) {
+            s += ": item " + std::to_string(sub[0]);
+        }
+        return s;
+    }
+
+    // The same for the opening line: "bank 3, oo item 43 NetIncome (oo(3, 43))", "indicator 5
+    // MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1))", or the element alone.
+    std::string First(size_t i) const {
+        int sub[3];
+        Subscripts(i, sub);
+        if (ByBank() && dims > 1)
+            return "bank " + std::to_string(sub[0]) + ", " + (name == "d" ? "" : name + " ") + Item(sub[1]) +
+                   " (" + Element(i) + ")";
+        if (name == "E")
+            return Item(sub[0]) + " of E, column " + std::to_string(sub[1]) + ", one for every bank (" +
+                   Element(i) + ")";
+        return Element(i);
     }
 };
 
@@ -278,6 +380,7 @@ Record TableRecord(TableWords t) {
     Record r;
     r.name = t.name;
     r.words = t.words;
+    r.first = [t](size_t i) { return t.First(i) + ", now " + t.Value(i); };
     r.describe = [t = std::move(t)](size_t i) { return t.Place(i) + ", now " + t.Value(i); };
     return r;
 }
@@ -309,6 +412,24 @@ std::string Shown(const std::string& s) {
         }
     }
     return out + "\"";
+}
+
+// Whose a report record is, by its name: "bank 3's pages" for bank3.pages, "bank 3's spreadsheet"
+// for bank3.cells, "the instructor's pages 1-3" for instructor1.pages.
+std::string Owner(const std::string& name) {
+    const size_t dot = name.find('.');
+    const std::string who = name.substr(0, dot), what = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (who.rfind("instructor", 0) == 0)
+        return std::string("the instructor's pages ") + (who == "instructor1" ? "1-3" : "4-7");
+    if (who.rfind("bank", 0) == 0)
+        return "bank " + who.substr(4) + "'s " + (what == "cells" ? "spreadsheet" : "pages");
+    return name;
+}
+
+// The bank of a report record ("bank3.pages" is bank 3's), or 0.
+int BankOf(const std::string& name) {
+    if (name.rfind("bank", 0) != 0) return 0;
+    return std::atoi(name.c_str() + 4);
 }
 
 // A printed document: every text with its sheet, place, font and scale, then every rule, then the
@@ -346,6 +467,7 @@ Record DocumentRecord(const std::string& name, RecordingDevice::Document doc) {
         }
         return s.str();
     };
+    r.first = [owner = Owner(name), describe = r.describe](size_t i) { return owner + ", " + describe(i); };
     return r;
 }
 
@@ -369,6 +491,7 @@ Record CellsRecord(const std::string& name, std::string bytes) {
                                       Shown(bytes.substr(lines[i].first, lines[i].second))
                                 : std::string("the file's length");
     };
+    r.first = [owner = Owner(name), describe = r.describe](size_t i) { return owner + ", " + describe(i); };
     return r;
 }
 
@@ -534,30 +657,46 @@ std::vector<size_t> MovedPlaces(const Sums& was, const Sums& is, size_t n) {
     return roots.size() == 2 ? roots : std::vector<size_t>{};
 }
 
-// The first quarter whose records differ from the recorded ones, and there every record that
-// moved; for a record where one or two values moved, their places and values now.
-std::string FirstDifference(const GameRecord& recorded, const GameRun& now) {
+// Where a run moved from its record: the opening line names the first quarter whose records differ
+// from the recorded ones and there the first value located (its bank and item, or the records that
+// moved in more than two values, which the sums cannot place); then every record that moved in that
+// quarter, and for a record where one or two values moved, their places and values now.
+struct Difference {
+    std::string headline;
+    std::string details;
+};
+
+Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
     for (size_t q = 0; q < now.quarters.size(); ++q) {
         const std::string& quarter = now.quarters[q];
         const auto rq = recorded.lines.find(quarter);
-        if (rq == recorded.lines.end()) return "  quarter " + quarter + " is not in the record\n";
-        std::string out;
+        if (rq == recorded.lines.end())
+            return {"first moved: quarter " + quarter + ", which is not in the record",
+                    "  quarter " + quarter + " is not in the record\n"};
+        std::string out, first;
+        std::vector<std::string> unplaced;  // records that moved where the record cannot tell
+        std::set<int> banks;                // banks whose reports moved
         int moved = 0;
         for (const Record& r : now.records[q]) {
             const auto was = rq->second.find(r.name);
             if (was == rq->second.end()) {
                 out += "  quarter " + quarter + ", " + r.name + ": not in the record\n";
+                unplaced.push_back(r.name + " (not in the record)");
+                if (BankOf(r.name)) banks.insert(BankOf(r.name));
                 ++moved;
                 continue;
             }
             const Sums is = r.Checksums();
             if (was->second.sums == is && was->second.hash == r.Hash()) continue;
+            if (BankOf(r.name)) banks.insert(BankOf(r.name));
             out += "  quarter " + quarter + ", " + r.name;
             const std::vector<size_t> at = MovedPlaces(was->second.sums, is, r.words.size());
             if (at.empty()) {
                 out += ": more than two values moved";
+                unplaced.push_back(r.name + " (more than two values)");
             } else {
                 for (size_t i : at) out += (i == at.front() ? ", " : "; ") + r.describe(i);
+                if (first.empty()) first = r.first(at.front());
             }
             out += "\n";
             if (++moved == 12) {
@@ -568,12 +707,39 @@ std::string FirstDifference(const GameRecord& recorded, const GameRun& now) {
         for (const auto& [name, line] : rq->second) {
             bool found = false;
             for (const Record& r : now.records[q]) found = found || r.name == name;
-            if (!found) out += "  quarter " + quarter + ", " + name + ": recorded, no longer made\n", ++moved;
+            if (found) continue;
+            out += "  quarter " + quarter + ", " + name + ": recorded, no longer made\n", ++moved;
+            unplaced.push_back(name + " (recorded, no longer made)");
+            if (BankOf(name)) banks.insert(BankOf(name));
         }
-        if (moved) return out;
+        if (!moved) continue;
+        std::string headline = "first moved: quarter " + quarter + ", ";
+        if (!first.empty()) {
+            headline += first;
+        } else {
+            headline += "where the record cannot tell:";
+            for (const std::string& u : unplaced) headline += (u == unplaced.front() ? " " : ", ") + u;
+            if (!banks.empty()) {
+                headline += "; the reports of bank";
+                for (int b : banks) headline += (b == *banks.begin() ? " " : ", ") + std::to_string(b);
+                headline += " moved";
+            }
+        }
+        return {headline, out};
     }
-    return "  the run has " + std::to_string(now.quarters.size()) + " quarters, the record " +
-           std::to_string(recorded.quarters.size()) + "\n";
+    const std::string counts = "the run has " + std::to_string(now.quarters.size()) +
+                               " quarters, the record " + std::to_string(recorded.quarters.size());
+    return {"first moved: after quarter " + (now.quarters.empty() ? std::string("0") : now.quarters.back()) +
+                ", " + counts,
+            "  " + counts + "\n"};
+}
+
+// What a golden game that moved fails with: the opening line before anything else.
+std::string FailureText(const std::string& game, const GameRecord& recorded, const GameRun& now) {
+    const Difference moved = FirstDifference(recorded, now);
+    return moved.headline + "\ngame " + game +
+           " shows other figures than recorded; the records that moved there:\n" + moved.details +
+           "A change meant to move figures re-records with TLX_GOLDEN_RECORD=1.";
 }
 
 bool Recording() {
@@ -631,9 +797,7 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         if (!ReadRecord(file, &recorded)) {
             ADD_FAILURE() << "cannot read " << file;
         } else if (recordedText != text) {
-            ADD_FAILURE() << "game " << name << " shows other figures than recorded; where it first moved:\n"
-                          << FirstDifference(recorded, run)
-                          << "A change meant to move figures re-records with TLX_GOLDEN_RECORD=1.";
+            ADD_FAILURE() << FailureText(name, recorded, run);
         }
     }
 
@@ -687,24 +851,31 @@ TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
     }
 }
 
-// The locating arithmetic: one or two moved values are found with their places, three are not
-// taken for fewer; a page's moved text is told by sheet, row and column.
-TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterRecordAndPlace) {
-    auto gs = MakeGameState();
-    RecordingDevice::Document doc;
-    doc.sheets = 2;
-    for (int i = 0; i < 50; ++i)
-        doc.texts.push_back({1 + i / 25,
-                             100.0 * i,
-                             100.0 * (i % 25),
-                             i / 10.0,
-                             double(i % 25),
-                             "text " + std::to_string(i),
-                             {},
-                             1,
-                             1,
-                             0});
-    auto quarter = [&](const GameState& state, const RecordingDevice::Document& page) {
+// A small game's visible tables with a bank's page and spreadsheet, recorded for quarters 2.3 and
+// 2.4: what a test changes in the state or the page moves quarter 2.4 alone.
+class FirstDifferenceTest : public testing::Test {
+  protected:
+    FirstDifferenceTest() {
+        doc.sheets = 2;
+        for (int i = 0; i < 50; ++i)
+            doc.texts.push_back({1 + i / 25,
+                                 100.0 * i,
+                                 100.0 * (i % 25),
+                                 i / 10.0,
+                                 double(i % 25),
+                                 "text " + std::to_string(i),
+                                 {},
+                                 1,
+                                 1,
+                                 0});
+        was.quarters = {"2.3", "2.4"};
+        was.records = {Quarter(*gs, doc), Quarter(*gs, doc)};
+        const auto path = test::ScratchDir("golden_first_difference") / "game.txt";
+        std::ofstream(path, std::ios::binary) << RecordText("game", was);
+        EXPECT_TRUE(ReadRecord(path, &recorded));
+    }
+
+    static std::vector<Record> Quarter(const GameState& state, const RecordingDevice::Document& page) {
         std::vector<Record> records;
         ForEachVisibleTable(state, [&](const char* name, const auto& a) {
             records.push_back(TableRecord(Flatten(name, a)));
@@ -715,19 +886,25 @@ TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterRecordAndPlace) {
                                       "a,1\r\n\xa0"
                                       "b,2\r\n"));
         return records;
-    };
-    GameRun was, now;
-    was.quarters = now.quarters = {"2.3", "2.4"};
-    was.records = {quarter(*gs, doc), quarter(*gs, doc)};
-    GameRecord recorded;
-    ASSERT_TRUE(ReadRecord(
-        [&] {
-            const auto path = test::ScratchDir("golden_first_difference") / "game.txt";
-            std::ofstream(path, std::ios::binary) << RecordText("game", was);
-            return path;
-        }(),
-        &recorded));
+    }
 
+    // A run whose quarter 2.4 shows state and page.
+    GameRun Showing(const GameState& state, const RecordingDevice::Document& page) const {
+        GameRun now;
+        now.quarters = was.quarters;
+        now.records = {was.records[0], Quarter(state, page)};
+        return now;
+    }
+
+    std::unique_ptr<GameState> gs = MakeGameState();
+    RecordingDevice::Document doc;
+    GameRun was;
+    GameRecord recorded;
+};
+
+// The locating arithmetic: one or two moved values are found with their places, three are not
+// taken for fewer; a page's moved text is told by sheet, row and column.
+TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
     // oo(3, 412) moved in the second quarter; d moved in two places, E in three; a text of the
     // page moved.
     gs->model.oo(3, 412) = 1.5f;
@@ -735,17 +912,70 @@ TEST(GoldenStateTest, FirstDifferenceNamesTheQuarterRecordAndPlace) {
     gs->model.d(5, 70) = 2e-45f;
     gs->model.E(3, 0) = gs->model.E(4, 0) = gs->model.E(33, 1) = 1;
     doc.texts[30].text = "moved";
-    now.records = {was.records[0], quarter(*gs, doc)};
-    const std::string text = FirstDifference(recorded, now);
-    EXPECT_NE(text.find("quarter 2.4, oo, oo(3, 412): bank 3, item 412, now 1.5"), std::string::npos) << text;
-    EXPECT_NE(text.find("quarter 2.4, d, d(0, 5): bank 0, item 5, now 1.40129846e-45 (0x00000001); d(5, 70)"),
+    const std::string text = FirstDifference(recorded, Showing(*gs, doc)).details;
+    EXPECT_NE(text.find("quarter 2.4, oo, oo(3, 412): bank 3, item 412 RealEstateLoanLadder + 25, now 1.5"),
               std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("quarter 2.4, d, d(0, 5): bank 0, decision 5, now 1.40129846e-45 (0x00000001); d(5, 70): "
+                  "bank 5, decision 70 SecuritiesSale + 18, now"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("quarter 2.4, E: more than two values moved"), std::string::npos) << text;
     EXPECT_NE(text.find("quarter 2.4, bank1.pages, sheet 2, row 5, column 3: \"moved\""), std::string::npos)
         << text;
     EXPECT_EQ(text.find("bank1.cells"), std::string::npos) << text;
     EXPECT_EQ(text.find("2.3"), std::string::npos) << text;
+}
+
+// A failure opens with the quarter first moved and there the bank and the item, by the name the
+// code gives it, of the first value the sums place; where they place none, the records that moved
+// and the banks whose reports moved.
+TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
+    using Move = std::function<void(ModelState&, RecordingDevice::Document&)>;
+    const auto dInThreePlaces = [](ModelState& m) { m.d(1, 4) = m.d(2, 4) = m.d(7, 30) = 3; };
+    const struct {
+        const char* what;
+        Move move;
+        std::string headline;
+    } cases[] = {
+        {"an item of a bank", [](ModelState& m, auto&) { m.oo(3, NetIncome) = 1.5f; },
+         "bank 3, oo item 43 NetIncome (oo(3, 43)), now 1.5 (0x3fc00000)"},
+        {"an item without a name", [](ModelState& m, auto&) { m.oo(4, 467) = 2; },
+         "bank 4, oo item 467 (oo(4, 467)), now 2 (0x40000000)"},
+        {"a slot of a ladder in dd", [](ModelState& m, auto&) { m.dd(2, SyndicatedAmountLadder + 2) = 2; },
+         "bank 2, dd item 22 SyndicatedAmountLadder + 2 (dd(2, 22)), now 2 (0x40000000)"},
+        {"a decision", [](ModelState& m, auto&) { m.d(5, PrimeLoanRate) = 9.5f; },
+         "bank 5, decision 6 PrimeLoanRate (d(5, 6)), now 9.5 (0x41180000)"},
+        {"an indicator", [](ModelState& m, auto&) { m.E(MarketPrimeLoanRate, 1) = 8; },
+         "indicator 5 MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1)), now 8 (0x41000000)"},
+        {"a text of a page",
+         [](ModelState&, RecordingDevice::Document& page) { page.texts[30].text = "moved"; },
+         "bank 1's pages, sheet 2, row 5, column 3: \"moved\""},
+        {"a value placed after a record moved in more places",
+         [&](ModelState& m, auto&) {
+             dInThreePlaces(m);
+             m.E(MarketPrimeLoanRate, 1) = 8;
+         },
+         "indicator 5 MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1)), now 8 (0x41000000)"},
+        {"nothing placed",
+         [&](ModelState& m, RecordingDevice::Document& page) {
+             dInThreePlaces(m);
+             for (int i : {3, 20, 40}) page.texts[i].text = "moved";
+         },
+         "where the record cannot tell: d (more than two values), bank1.pages (more than two values); the "
+         "reports of bank 1 moved"},
+    };
+    for (const auto& c : cases) {
+        auto state = std::make_unique<GameState>(*gs);
+        RecordingDevice::Document page = doc;
+        c.move(state->model, page);
+        const std::string text = FailureText("game", recorded, Showing(*state, page));
+        EXPECT_EQ(text.substr(0, text.find('\n')), "first moved: quarter 2.4, " + c.headline)
+            << c.what << "\n"
+            << text;
+        EXPECT_EQ(text.find("2.3"), std::string::npos) << c.what << "\n" << text;
+    }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // own, which must be empty when the child is done.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "support/child_wait.h"
@@ -39,8 +42,9 @@ class ScratchChildTest : public ::testing::Test {
     std::function<void()> body_;
 };
 
-void RegisterChildTest(const char* name, int line, std::function<void()> body) {
-    ::testing::RegisterTest("ScratchChild", name, nullptr, nullptr, __FILE__, line,
+void RegisterChildTest(const char* name, int line, std::function<void()> body,
+                       const char* suite = "ScratchChild") {
+    ::testing::RegisterTest(suite, name, nullptr, nullptr, __FILE__, line,
                             [body]() -> ::testing::Test* { return new ScratchChildTest(body); });
 }
 
@@ -60,23 +64,76 @@ void RegisterChildTest(const char* name, int line, std::function<void()> body) {
         for (const char* name : {"passes", "fails", "throws"})
             EXPECT_FALSE(fs::exists(test::ScratchRoot() / name)) << name;
     });
+    // Run alone with a time limit of one second: a folder of its own and a shared one, told on the
+    // output, then a sleep well past the limit (and within the child's own).
+    RegisterChildTest(
+        "SleepsPastItsLimit", __LINE__,
+        [] {
+            const fs::path own = WriteScratch("sleeper");
+            const fs::path shared = test::SharedScratchDir("sleeper_shared");
+            std::ofstream(shared / "file.txt") << "scratch";
+            std::printf("made %s and %s\n", own.string().c_str(), shared.string().c_str());
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::seconds(test::kChildLimitSeconds - 10));
+        },
+        "ScratchLimitChild");
     return true;
 }();
 
+struct ChildRun {
+    int status = 0;
+    std::string log;
+};
+
+// This program run again as a child with env and the tests of filter, in a temporary folder of its
+// own (tmp) and within the child limit (timeout: 137 when killed); its output in log.
+ChildRun RunChild(const fs::path& tmp, const std::string& env, const std::string& filter) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path log = tmp.parent_path() / (tmp.filename().string() + ".log");
+    const std::string command = "TLX_SCRATCH_CHILD=1 " + env + " TMPDIR='" + tmp.string() +
+                                "' timeout -s KILL " + std::to_string(test::kChildLimitSeconds) + " '" +
+                                self.string() + "' --gtest_filter='" + filter + "' >'" + log.string() +
+                                "' 2>&1";
+    ChildRun run;
+    run.status = std::system(command.c_str());
+    std::ifstream in(log);
+    run.log.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
 TEST(ScratchDirTest, FoldersGoWhenTheirTestEndsAndTheProgramsFolderWhenItEnds) {
     const fs::path tmp = test::ScratchDir("child_tmp");
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    // The child has a time limit, as every test's child has (support/child_wait.h): 137 when killed.
-    const std::string command = "TLX_SCRATCH_CHILD=1 TMPDIR='" + tmp.string() + "' timeout -s KILL " +
-                                std::to_string(test::kChildLimitSeconds) + " '" + self.string() +
-                                "' --gtest_filter='ScratchChild.*' >'" + tmp.string() + "/../child.log' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "two of the child's tests fail";
-    std::ifstream log(tmp.parent_path() / "child.log");
-    const std::string text{std::istreambuf_iterator<char>(log), {}};
-    EXPECT_NE(text.find("[       OK ] ScratchChild.EarlierFoldersAreGone"), std::string::npos) << text;
+    const ChildRun child = RunChild(tmp, "", "ScratchChild.*");
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.log;
+    EXPECT_EQ(WEXITSTATUS(child.status), 1) << "two of the child's tests fail\n" << child.log;
+    EXPECT_NE(child.log.find("[       OK ] ScratchChild.EarlierFoldersAreGone"), std::string::npos)
+        << child.log;
     EXPECT_TRUE(fs::is_empty(tmp)) << fs::directory_iterator(tmp)->path();
+}
+
+// A test stopped by its time limit ends the program at once, without its exit handlers: the
+// program's folders go first, and the test is named as failed.
+TEST(ScratchDirTest, ATestStoppedByItsTimeLimitFailsByNameAndLeavesNoFolder) {
+    const fs::path tmp = test::ScratchDir("limit_tmp");
+    const ChildRun child = RunChild(tmp, "TLX_TEST_LIMIT_SECONDS=1", "ScratchLimitChild.*");
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.log;
+    EXPECT_EQ(WEXITSTATUS(child.status), 1) << child.log;
+    EXPECT_NE(child.log.find("made " + tmp.string() + "/"), std::string::npos) << child.log;
+    EXPECT_NE(child.log.find("[  FAILED  ] ScratchLimitChild.SleepsPastItsLimit (still running after 1 s)"),
+              std::string::npos)
+        << child.log;
+    EXPECT_TRUE(fs::is_empty(tmp)) << fs::directory_iterator(tmp)->path() << "\n" << child.log;
+    EXPECT_EQ(child.log.find("could not be removed"), std::string::npos) << child.log;
+}
+
+// A child forked by a test (a death test's) that ends with exit() runs the exit handlers it was
+// forked with: the folders are still the test program's, and stay.
+TEST(ScratchDirTest, AForkedChildEndingWithExitLeavesTheProgramsFolders) {
+    const fs::path shared = test::SharedScratchDir("outlives_child");
+    const fs::path own = test::ScratchDir("own");
+    EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::exists(shared));
+    EXPECT_TRUE(fs::exists(own));
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace tlx::test {
@@ -18,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Scratch {
-    std::mutex mutex;
+    std::timed_mutex mutex;
     fs::path root;                  // empty until the first scratch folder
+    pid_t owner = 0;                // the process that made root
     std::vector<fs::path> of_test;  // removed when the running test ends
 };
 
@@ -40,10 +44,12 @@ void RemoveTestFolders() {
     s.of_test.clear();
 }
 
+// A child forked by a test (a death test) that ends with exit() runs the handlers it inherited:
+// the folder is still the test program's, which goes on using it.
 void RemoveRoot() {
     Scratch& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.root.empty()) RemoveQuietly(s.root);
+    if (!s.root.empty() && s.owner == ::getpid()) RemoveQuietly(s.root);
     s.of_test.clear();
 }
 
@@ -58,6 +64,7 @@ const fs::path& RootLocked(Scratch& s) {
         std::string tmpl = (fs::temp_directory_path() / "tlx_test_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder in " + tmpl);
         s.root = tmpl;
+        s.owner = ::getpid();
         std::atexit([] { RemoveRoot(); });
         // Takes ownership. Appended while a test runs, it still sees that test's end.
         ::testing::UnitTest::GetInstance()->listeners().Append(new ScratchCleanup);
@@ -90,6 +97,26 @@ fs::path ScratchRoot() {
     Scratch& s = State();
     std::lock_guard lock(s.mutex);
     return RootLocked(s);
+}
+
+std::string RemoveScratchBeforeQuickExit() {
+    Scratch& s = State();
+    // The lock is kept to the end, so that the test still running makes no folder once the program
+    // is being ended. A test stuck while it holds the lock (in a removal that hangs) is waited for a
+    // moment only: the folder is removed all the same.
+    [[maybe_unused]] const bool locked = s.mutex.try_lock_for(std::chrono::seconds(2));
+    if (s.root.empty() || s.owner != ::getpid()) return "";
+    // The test, or a child it started, may still be writing into its folder: removed again until
+    // it is gone.
+    std::error_code ec;
+    for (int tries = 0; tries < 50; ++tries) {
+        ec.clear();
+        fs::remove_all(s.root, ec);
+        std::error_code unused;
+        if (fs::symlink_status(s.root, unused).type() == fs::file_type::not_found) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return s.root.string() + " is still there" + (ec ? ": " + ec.message() : "");
 }
 
 }  // namespace tlx::test

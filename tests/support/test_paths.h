@@ -34,7 +34,8 @@ inline std::string FillIn(const std::string& pattern,
 
 // A fresh, empty folder for the running test, removed when that test ends, whether it passed or
 // failed. Every scratch folder of a test program lies in one folder of its own in the temporary
-// folder, removed when the program ends (also on exit() or an exception out of main).
+// folder, removed when the program ends (also on exit() or an exception out of main, and when a
+// test's time limit ends it).
 std::filesystem::path ScratchDir(const std::string& name);
 
 // As ScratchDir, for state that outlives one test (a fixture game run once and shared by many
@@ -43,5 +44,11 @@ std::filesystem::path SharedScratchDir(const std::string& name);
 
 // The folder that holds this program's scratch folders (made at the first scratch folder).
 std::filesystem::path ScratchRoot();
+
+// For a program about to end at once, without its exit handlers (a test stopped by its time limit,
+// while it still runs on another thread): removes the program's folder with every scratch folder
+// in it, and no scratch folder is made after it. Empty when nothing is left, else what is left and
+// why.
+std::string RemoveScratchBeforeQuickExit();
 
 }  // namespace tlx::test

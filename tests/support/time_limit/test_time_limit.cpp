@@ -1,5 +1,5 @@
 // A time limit on each test of a GoogleTest program, linked into every one: a test still running
-// after it is named on the output and the program ends, failed.
+// after it is named on the output and the program ends, failed, leaving no scratch folder behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "support/test_paths.h"
 
 namespace tlx::test {
 namespace {
@@ -34,8 +36,13 @@ void WatchTests(Watch* w) {
         }
         w->changed.wait_until(lock, w->deadline);
         if (!w->running || std::chrono::steady_clock::now() < w->deadline) continue;
+        // The program ends without its exit handlers, which would otherwise remove the scratch
+        // folders (and could hang on whatever the test holds): they go first.
+        const std::string left = RemoveScratchBeforeQuickExit();
         std::fprintf(stderr, "\n%s was still running after %lld s, its time limit: stopped\n",
                      w->name.c_str(), static_cast<long long>(w->limit.count()));
+        if (!left.empty())
+            std::fprintf(stderr, "its scratch folders could not be removed: %s\n", left.c_str());
         std::fflush(stderr);
         std::printf("\n[  FAILED  ] %s (still running after %lld s)\n", w->name.c_str(),
                     static_cast<long long>(w->limit.count()));
