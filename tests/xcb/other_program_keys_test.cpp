@@ -30,6 +30,9 @@ class OtherProgramKeysTest : public QObject {
             if (line.startsWith("key ")) otherKeys << line.mid(4);
     }
 
+    // The other program's window, as it said when ready.
+    QString otherWindow;
+
   private slots:
     void initTestCase() {
         QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
@@ -39,6 +42,8 @@ class OtherProgramKeysTest : public QObject {
         QVERIFY2(other.waitForStarted(), "the other X client did not start");
         QVERIFY2(QTest::qWaitFor([&] { return otherOutput.contains("ready"); }, 10000),
                  "the other X client did not show its window");
+        for (const QString& line : otherOutput.split('\n'))
+            if (line.startsWith("ready ")) otherWindow = line.mid(6).trimmed();
     }
 
     void cleanupTestCase() {
@@ -95,7 +100,7 @@ class OtherProgramKeysTest : public QObject {
             limit.setSingleShot(true);
             connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
             QTimer::singleShot(0, &d, [&] {
-                test::Xdotool({"windowfocus", "--sync", QString::number(d.winId()), "key", mark});
+                test::Xdotool({"windowfocus", "--sync", QString::number(d.window()->winId()), "key", mark});
                 limit.start(5000);
             });
             return d.exec();
@@ -106,8 +111,9 @@ class OtherProgramKeysTest : public QObject {
         test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::WaitPastDoubleClickInterval();
-        test::Xdotool(
-            {"key", command, "mousemove", "100", "100", "click", "1", "key", "--delay", "20", "7", "7"});
+        // The window manager put the other program's window where it chose: the click goes into it.
+        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1", "key",
+                       "--delay", "20", "7", "7"});
         QVERIFY2(QTest::qWaitFor([&] { return marked; }, 15000), "the key typed into the window never acted");
         QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
                                                    "; the window holds " + held));
