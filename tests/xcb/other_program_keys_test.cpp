@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
 #include "commands/game_state.h"
 #include "double_press.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
+#include "reports/report_pages.h"
 #include "ui/main_window.h"
+#include "ui/page_stack.h"
+#include "ui/report_dialog.h"
 #include "ui_test_game.h"
 #include "x_typist.h"
 
@@ -59,7 +65,7 @@ class OtherProgramKeysTest : public QObject {
         otherKeys.clear();
     }
 
-    // The teacher opens a window with its access key, clicks the other program at once (which
+    // The teacher opens a page with its access key, clicks the other program at once (which
     // takes the keyboard, as a window manager gives it on a click) and types 7 7 into it while the
     // window opens: the other program gets both keys, and the window none. A key typed into
     // the window afterwards, once it has the keyboard again, is all it gets.
@@ -68,10 +74,14 @@ class OtherProgramKeysTest : public QObject {
         QTest::addColumn<QString>("mark");
         QTest::addColumn<Qt::Key>("markKey");
         QTest::addColumn<QString>("holds");
+        QTest::addColumn<bool>("run");
         QTest::addRow("decision form") << "alt+d"
-                                       << "5" << Qt::Key_5 << "5";
+                                       << "5" << Qt::Key_5 << "5" << false;
         QTest::addRow("options") << "alt+o"
-                                 << "Left" << Qt::Key_Left << "tab 2 of 4";
+                                 << "Left" << Qt::Key_Left << "tab 2 of 4" << false;
+        // The report dialog after a Run: the arrow moves its grid's cursor.
+        QTest::addRow("reports") << "alt+p"
+                                 << "Right" << Qt::Key_Right << "(the focus is on QWidget)" << true;
     }
 
     void keysTypedIntoAnotherProgramReachIt() {
@@ -79,12 +89,13 @@ class OtherProgramKeysTest : public QObject {
         QFETCH(QString, mark);
         QFETCH(Qt::Key, markKey);
         QFETCH(QString, holds);
+        QFETCH(bool, run);
         test::UiProgram p;
-        test::WriteGame(p, 6, 0);
+        test::WriteGame(p, 6, run ? 6 : 0);
         ui::TlxMain w(*p.gs, &p.profile);
         QString held;
         bool marked = false;
-        w.setDialogRunner([&](QDialog& d) {
+        const ui::DialogRunner runner = [&](QDialog& d) {
             // The window shows, and waits until the other program has the keys typed into it, or
             // for a while without them.
             d.show();
@@ -104,8 +115,17 @@ class OtherProgramKeysTest : public QObject {
                 limit.start(5000);
             });
             return d.exec();
+        };
+        w.setDialogRunner(runner);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
+            ui::ShowPage(parent, d, runner);
         });
         w.main(test::QuickStart());
+        if (run) w.runButton()->click();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The teacher works in the main window: it has the keyboard, as a window manager gives it.
         test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
