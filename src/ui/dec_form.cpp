@@ -336,7 +336,6 @@ void DecForm::RunShowingNewValues(const std::function<void()>& handler) {
     refusedBox_ = nullptr;
     // The box that keeps the focus shows the value the command put there (another bank's, the
     // file's): typing replaces it, rather than adding to it.
-    // The form's own focus: after a question box the window gets the keyboard back only later.
     if (const int row = BoxRow(focusWidget()); row > 0) box_[row]->selectAll();
 }
 
@@ -347,7 +346,7 @@ bool DecForm::AskToDiscard(const QString& drops, const std::string& what, const 
     SetMessageText(ask, drops + Q(what) + ".\n\nDiscard them and " + then + "?");
     ask.setDefaultButton(QMessageBox::Cancel);
     ask.setEscapeButton(QMessageBox::Cancel);
-    return ask.exec() == QMessageBox::Discard;
+    return ShowPanel(ask) == QMessageBox::Discard;
 }
 
 int DecForm::BoxRow(const QObject* w) const {
@@ -432,9 +431,11 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
 bool DecForm::MousePressed(QObject* watched, QWidget* w, const QMouseEvent& mouse) {
     if (w && w == refusedBox_) refusedBox_ = nullptr;
     // The window system gives the focus to the clicked control before the control sees the click,
-    // so the click is caught where it enters the window.
-    if (watched != windowHandle()) return false;
-    QWidget* taker = childAt(mouse.position().toPoint());
+    // so the click is caught where it enters the window, the one window the form is a page of.
+    if (!window() || watched != window()->windowHandle()) return false;
+    const QPoint at = mapFrom(window(), mouse.position().toPoint());
+    if (!rect().contains(at)) return false;
+    QWidget* taker = childAt(at);
     while (taker && !(taker->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus))) {
         if (taker->isWindow()) break;
         taker = taker->parentWidget();
@@ -488,7 +489,10 @@ void DecForm::FocusArrived(QWidget* w, Qt::FocusReason reason) {
     if (w == decYear_ && (reason != Qt::ActiveWindowFocusReason || !yearEntered_)) {
         yearEntered_ = true;
         Run([this] { logic_->QuarterBoxFocused(); });
-        QTimer::singleShot(0, decYear_, [this] { decYear_->selectAll(); });
+        // Once the box's own focus handling is done; not over a quarter typed meanwhile.
+        QTimer::singleShot(0, decYear_, [this, keys = keysInBoxes_] {
+            if (keysInBoxes_ == keys) decYear_->selectAll();
+        });
     }
 }
 
@@ -500,6 +504,7 @@ void DecForm::FocusLeft(QWidget* w, Qt::FocusReason reason) {
 }
 
 bool DecForm::KeyPressed(QWidget* w, const QKeyEvent& key) {
+    if (w == decYear_) ++keysInBoxes_;
     if (const int row = BoxRow(w); row > 0) {
         ++keysInBoxes_;
         if (const std::optional<FormKey> code = RowKey(key.key())) return RowKeyPressed(row, *code, key);
@@ -600,16 +605,14 @@ void DecForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Every control that takes the focus on a click first lets the value box being left check
     // its value; a refused value swallows the click.
-    if (windowHandle() && !windowFiltered_) {
-        windowHandle()->installEventFilter(this);
-        windowFiltered_ = true;
+    if (QWindow* shown = window()->windowHandle(); shown && shown != filteredWindow_) {
+        shown->installEventFilter(this);
+        filteredWindow_ = shown;
     }
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = screen->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    // A form opened on its own (the tests open it so) is a window of its own, centred.
+    if (isWindow()) CentreOnScreen(this);
     decYear_->setFocus(Qt::TabFocusReason);
-    ShowFocusAtOnce(this);
+    ShowFocusAtOnce(window());
 }
 
 }  // namespace tlx::ui

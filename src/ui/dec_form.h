@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSet>
+#include <QWindow>
 #include <array>
 #include <functional>
 #include <memory>
@@ -116,7 +118,7 @@ class DecForm : public QDialog {
     QPushButton* save_ = nullptr;
     QPushButton* saveReturn_ = nullptr;
     bool syncing_ = false;
-    bool windowFiltered_ = false;
+    QPointer<QWindow> filteredWindow_;  // the window whose clicks are caught as they enter
     bool yearEntered_ = false;
     QWidget* selectOnRelease_ = nullptr;  // value box given the focus by the click being made
     QSet<int> rowKeysDown_;               // the row keys that went down in the form, still down
@@ -124,7 +126,7 @@ class DecForm : public QDialog {
     QElapsedTimer refusedAt_;             // since the refusal, or the last key held out after it
     QString heldOut_;                     // the characters held out after the refusal
     std::string heldOutAfter_;            // the refusal they were held out after
-    unsigned keysInBoxes_ = 0;            // keys pressed in the value boxes so far
+    unsigned keysInBoxes_ = 0;            // keys pressed in the value and quarter boxes so far
 };
 
 }  // namespace tlx::ui

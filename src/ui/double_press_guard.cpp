@@ -15,8 +15,9 @@
 #include <QStyleHints>
 #include <cstdlib>
 
-#include "ui/early_modal_keys.h"
+#include "ui/closing_keys.h"
 #include "ui/keyboard_rules.h"
+#include "ui/message_boxes.h"
 
 namespace tlx::ui {
 
@@ -84,17 +85,17 @@ class RepeatedPressGuard : public QObject {
                 Seen(press);
                 return false;
             }
-            // A modal window opening is the command of the press that opened it, whatever the
-            // route: not only a button, but also Escape or the close box asking before changes are
-            // lost; the second Escape of a double tap must not answer that question at once.
-            // A modal window closing is a command of its own, whatever closed it (a message box's
-            // answer, Escape, its OK, its close box): the press that closed it, made again at
-            // once, must not reach the window behind (a second Escape would close that too, a
-            // second Space on a print that found nothing would print again).
+            // A page or a question panel opening (or a modal window, a chooser) is the command of
+            // the press that opened it, whatever the route: not only a button, but also Escape or
+            // the close box asking before changes are lost; the second Escape of a double tap must
+            // not answer that question at once. One closing is a command of its own, whatever
+            // closed it (a question's answer, Escape, its OK, the close box): the press that closed
+            // it, made again at once, must not reach the page shown again (a second Escape would
+            // close that too, a second Space on a print that found nothing would print again).
             case QEvent::Show:
             case QEvent::Hide:
                 if (const auto* dialog = qobject_cast<QDialog*>(watched);
-                    dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal)
+                    dialog && (!dialog->isWindow() || dialog->windowModality() != Qt::NonModal))
                     Arm();
                 return false;
             case QEvent::MouseButtonRelease: {
@@ -134,7 +135,8 @@ class RepeatedPressGuard : public QObject {
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
-        const bool answers = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        const bool answers = OpenPanel() != nullptr ||
+                             qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
         const bool closes = key.key() == Qt::Key_Escape;
         const bool mayStart =
             withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();
@@ -183,8 +185,8 @@ QPointer<RepeatedPressGuard>& PressGuard() {
 }
 
 // The program's filters of keys and presses, installed as the application starts, before any
-// window: the keys that press buttons (keyboard_rules.h), the double-press guard, and the hand-over
-// of keys typed before a modal window has the keyboard (early_modal_keys.h). The guard sees each
+// window: the keys that press buttons (keyboard_rules.h), the double-press guard and the keys held
+// after a page or a panel closes (closing_keys.h). The guard sees each
 // press the window system makes at the window it is made on, before the window passes it to its
 // focus, where the button keys act on it; it is installed after them, so that the application
 // asks it first also of a press that reaches a control straight. Every press is watched from the
@@ -196,9 +198,9 @@ void InstallInputFilters() {
     guard->setParent(app);
     app->installEventFilter(guard);
     PressGuard() = guard;
-    // Keys typed while a modal window waits for the keyboard reach the guard, in the order typed,
-    // once it has it.
-    HandEarlyKeysToModalWindows();
+    // Asked first of all: a key typed at once after a page or a panel closed waits for the
+    // command that showed it (closing_keys.h) before anything else sees it.
+    InstallClosingKeys();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The main window: controls at their design places, menus, the status line, the splash, the
-// start-up sequence and the windows the commands open.
+// start-up sequence and the pages the commands open in its place.
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -33,7 +34,7 @@
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
-#include "ui/window_handover.h"
+#include "ui/page_stack.h"
 
 namespace tlx::ui {
 
@@ -135,14 +136,20 @@ TlxMain::~TlxMain() {
 }
 
 void TlxMain::Build() {
-    auto* central = new QWidget(this);
+    // The window's pages: the main window's own first, the form or the dialog a command opens in
+    // its place.
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(kPagesName);
+    setCentralWidget(pages_);
+    auto* central = new QWidget(pages_);
+    mainPage_ = central;
     central->setAutoFillBackground(true);
     QPalette pal = central->palette();
     pal.setColor(QPalette::Window, Qt::white);
     central->setPalette(pal);
     central->setMouseTracking(true);
     central->installEventFilter(this);
-    setCentralWidget(central);
+    pages_->addWidget(central);
 
     HeaderLabel(central, "Professor", 2, 0, 337, 17);
     prof_ = HeaderLabel(central, "", 2, 16, 337, 19);
@@ -393,17 +400,20 @@ void TlxMain::main(const StartupOptions& options) {
         splash = std::make_unique<SplashWindow>();
         CentreOnScreen(splash.get());
         splash->show();
+        splash_ = splash.get();
     }
     PumpEvents();
 
-    // Sized and centred before the games are read: at a first start the options dialog of the new
-    // game closes onto the main window.
-    resize(kWindowWidth, kWindowHeight);
+    // Sized and centred before the games are read: at a first start the options of the new game
+    // show in it, in place of the main window's page.
+    // Fixed: a page shown in the main window's page's place takes the menu bar's room too.
+    setFixedSize(kWindowWidth, kWindowHeight);
     CentreOnScreen(this);
     commands_.Startup();
     Sync(true);
 
-    while (started.elapsed() < options.splashMilliseconds) {
+    // The splash's least time; not when the options of a first start have taken the window.
+    while ((!splash || splash->isVisible()) && started.elapsed() < options.splashMilliseconds) {
         PumpEvents();
         QThread::msleep(10);
     }
@@ -425,7 +435,7 @@ void TlxMain::Refresh() {
 
 void TlxMain::ShowDecisionForm(GameState& gs) {
     DecForm form(gs, this);
-    RunInPlaceOf(*this, form, dialogRunner_);
+    ShowPage(this, form, dialogRunner_);
 }
 
 void TlxMain::ShowGameOptions(GameState& gs) {
@@ -434,19 +444,18 @@ void TlxMain::ShowGameOptions(GameState& gs) {
 
 void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note) {
     Sync();
-    {
-        Parms parms(gs, printers_, this);
-        if (!note.empty()) parms.ShowNewGameNote(Q(note));
-        RunInPlaceOf(*this, parms, dialogRunner_);
-    }
-    show();
+    // At a first start the options show before the splash would have ended: they take the window
+    // at once.
+    if (splash_) splash_->hide();
+    Parms parms(gs, printers_, this);
+    if (!note.empty()) parms.ShowNewGameNote(Q(note));
+    ShowPage(this, parms, dialogRunner_);
 }
 
 bool TlxMain::ShowReportDialog(GameState& gs) {
     if (!reportOpener_) return false;
-    // The report dialog takes the window's place (ShowReportDialogAndPrint).
+    // The report dialog takes the main window's page's place (ShowReportDialogAndPrint).
     reportOpener_(gs, this);
-    show();
     return true;
 }
 
@@ -462,7 +471,7 @@ void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
     }
     QMessageBox box(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
     SetMessageText(box, Q(text));
-    box.exec();
+    ShowPanel(box);
 }
 
 void TlxMain::SetBusy(bool busy) {
@@ -507,7 +516,7 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         pressRow_ = gameList_->currentRow();
-    } else if (watched == centralWidget() && event->type() == QEvent::MouseMove) {
+    } else if (watched == mainPage_ && event->type() == QEvent::MouseMove) {
         mouseMoved_.gmousemoved = -1;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -518,7 +527,7 @@ void TlxMain::changeEvent(QEvent* event) {
     // Another copy of the program may have made a game or run one, or the teacher removed one by
     // hand, while another window was in front. Not while a command runs: it reads the list itself.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing_ && !commands_.Running() &&
-        !inCommand_) {
+        !inCommand_ && pages_->currentWidget() == mainPage_) {
         // The quarter too, when another copy ran the game on; a label still being typed into the
         // period box is the teacher's and stays.
         if (commands_.RefreshGames() && !tlxmainYear_->isModified()) commands_.FollowFileQuarter();
@@ -527,6 +536,13 @@ void TlxMain::changeEvent(QEvent* event) {
 }
 
 void TlxMain::closeEvent(QCloseEvent* event) {
+    // Over another page the close box is that page's, as its own window's was: the decision form
+    // asks before changes go, the options too.
+    if (QWidget* page = pages_->currentWidget(); page && page != mainPage_) {
+        event->ignore();
+        page->close();
+        return;
+    }
     // Closing the window ends the program, as Exit does; an open About box goes with it.
     event->accept();
     if (about_) about_->close();

@@ -1,5 +1,5 @@
 // The main window tlxmain: its controls, menus and status line bound to the command logic
-// (MainCommands), the splash shown during start-up, and the modal windows it opens.
+// (MainCommands), the splash shown during start-up, and the pages its commands open in its place.
 #pragma once
 
 #include <QLineEdit>
@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QStackedWidget;
 class QPushButton;
 class QTimer;
 
@@ -76,7 +77,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     // report dialog shares.
     MouseMoved& mouseMoved() { return mouseMoved_; }
 
-    // Hooks: how modal dialogs run (tests drive them without a nested loop), the report dialog
+    // Hooks: how the pages (the decision form, the options) run once shown in place of the main
+    // window's page (tests drive them without a nested loop), the report dialog
     // (absent until printing is built), message boxes and the end of the program.
     void setDialogRunner(DialogRunner r) { dialogRunner_ = std::move(r); }
     using ReportOpener = std::function<void(GameState&, QWidget* parent)>;
@@ -85,6 +87,9 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void setMessageShow(MessageShow m) { messageShow_ = std::move(m); }
     void setExitHandler(std::function<void()> e) { exitHandler_ = std::move(e); }
 
+    // The main window's own page, and the stack that shows it or a page in its place.
+    QWidget* mainPage() const { return mainPage_; }
+    QStackedWidget* pages() const { return pages_; }
     QLabel* statusLine() const { return tlxMessage_; }
     PeriodBox* periodBox() const { return tlxmainYear_; }
     QListWidget* gameList() const { return gameList_; }
@@ -157,12 +162,15 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     MessageShow messageShow_;
     std::function<void()> exitHandler_;
     QPointer<AboutForm> about_;
+    QPointer<SplashWindow> splash_;
     std::string periodShown_;
     std::string statusShown_ = kEmptyStatus;  // the status text the line shows, whole or cut
     int pressRow_ = -1;
     bool syncing_ = false;
     bool inCommand_ = false;  // a command started from the window has not returned yet
 
+    QStackedWidget* pages_ = nullptr;
+    QWidget* mainPage_ = nullptr;
     QLabel *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr;
     QListWidget* gameList_ = nullptr;
     PeriodBox* tlxmainYear_ = nullptr;

@@ -3,17 +3,25 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "ui/closing_keys.h"
 #include "ui/fitted_text.h"
 #include "ui/keyboard_focus.h"
 
@@ -60,7 +68,144 @@ class CopyWholeMessage : public QObject {
     QString text_;
 };
 
+// The panels shown now, the latest last.
+std::vector<QPointer<QMessageBox>>& Panels() {
+    static std::vector<QPointer<QMessageBox>> panels;
+    return panels;
+}
+
+// Watches the panel's box and its window while it shows: the window's close box answers the
+// panel as Escape does, and as the box goes (answered, however), the window takes keys and clicks
+// again and the focus goes back to where it was, before the toolkit would pass it on along the
+// keyboard order.
+class PanelWatch : public QObject {
+  public:
+    PanelWatch(QMessageBox& box, QWidget* window, QWidget* frame)
+        : box_(box), window_(window), frame_(frame) {
+        focus_ = window->focusWidget();
+        box.installEventFilter(this);
+        window->installEventFilter(this);
+    }
+    ~PanelWatch() override {
+        Restore();
+        box_.removeEventFilter(this);
+        if (window_) window_->removeEventFilter(this);
+    }
+    PanelWatch(const PanelWatch&) = delete;
+    PanelWatch& operator=(const PanelWatch&) = delete;
+
+    QEventLoop wait;
+
+    // Only the panel takes keys and clicks: every other part of the window (the page, its menu
+    // bar) is off, its access keys and shortcuts too, and Tab goes round the panel alone.
+    void TurnOthersOff() {
+        if (!window_) return;
+        for (QWidget* part : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part == frame_ || part->isWindow() || !part->isEnabled()) continue;
+            part->setEnabled(false);
+            off_.push_back(part);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) {
+            event->ignore();
+            box_.close();
+            return true;
+        }
+        if (watched == &box_ && event->type() == QEvent::Hide) {
+            // The answer is carried out before the keys typed after it act.
+            HoldKeysAfterClosing();
+            Restore();
+            wait.quit();
+        }
+        return false;
+    }
+
+  private:
+    void Restore() {
+        for (const QPointer<QWidget>& part : off_)
+            if (part) part->setEnabled(true);
+        off_.clear();
+        // As a window the teacher comes back to: a control left for the panel was not left.
+        if (focus_ && focus_->isEnabled()) focus_->setFocus(Qt::ActiveWindowFocusReason);
+        focus_ = nullptr;
+    }
+
+    QMessageBox& box_;
+    QPointer<QWidget> window_;
+    QWidget* frame_;
+    QPointer<QWidget> focus_;
+    std::vector<QPointer<QWidget>> off_;
+};
+
 }  // namespace
+
+int ShowPanel(QMessageBox& box) {
+    QWidget* parent = box.parentWidget();
+    if (!parent) return box.exec();
+    QWidget* window = parent->window();
+
+    auto* frame = new QFrame(window);
+    frame->setObjectName("tlxPanel");
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The box's title, as a window's frame showed it.
+    auto* title = new QLabel(box.windowTitle(), frame);
+    title->setObjectName("tlxPanelTitle");
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(
+        "QLabel { background: palette(highlight); color: palette(highlighted-text); "
+        "font-weight: bold; padding: 3px 6px; }");
+    layout->addWidget(title);
+    // The box is no window: it shows inside the panel without asking the window system for
+    // anything, and stays where the panel's layout puts it.
+    box.setParent(frame, Qt::Widget);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.setAttribute(Qt::WA_Moved);
+    layout->addWidget(&box);
+
+    int result = 0;
+    {
+        PanelWatch watch(box, window, frame);
+        Panels().push_back(&box);
+        frame->show();
+        frame->raise();
+        layout->activate();
+        frame->adjustSize();
+        frame->move((window->width() - frame->width()) / 2, (window->height() - frame->height()) / 2);
+        QAbstractButton* answer = box.defaultButton();
+        if (!answer && !box.buttons().isEmpty()) answer = box.buttons().front();
+        if (answer)
+            answer->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            box.setFocus(Qt::ActiveWindowFocusReason);
+        // Once the focus is in the panel: turning the page off would else pass its focus on along
+        // the keyboard order, as if the teacher had left the control.
+        watch.TurnOthersOff();
+        // Keys typed at once after a page or a panel before it closed answer this one.
+        GiveHeldKeys();
+        if (!box.isHidden()) watch.wait.exec(QEventLoop::DialogExec);
+        result = box.result();
+        std::erase_if(Panels(), [&box](const QPointer<QMessageBox>& p) { return !p || p == &box; });
+    }
+    box.hide();
+    box.setParent(parent, Qt::Dialog);
+    delete frame;
+    return result;
+}
+
+QMessageBox* OpenPanel() {
+    std::vector<QPointer<QMessageBox>>& panels = Panels();
+    while (!panels.empty() && !panels.back()) panels.pop_back();
+    return panels.empty() ? nullptr : panels.back().data();
+}
 
 void SetMessageText(QMessageBox& box, const QString& text) {
     box.ensurePolished();
@@ -116,7 +261,7 @@ int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& cl
     SetMessageText(ask, "Changes not saved: " + what + ".\n\nSave them before " + closing + "?");
     ask.setDefaultButton(QMessageBox::Save);
     ask.setEscapeButton(QMessageBox::Cancel);
-    return ask.exec();
+    return ShowPanel(ask);
 }
 
 }  // namespace tlx::ui

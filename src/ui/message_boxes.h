@@ -1,5 +1,5 @@
-// The windows' message boxes: their text, their access keys, and the question asked before
-// changes are lost.
+// The windows' message boxes: their text, their access keys, the panel inside the window that
+// shows them, and the question asked before changes are lost.
 #pragma once
 
 #include <QString>
@@ -17,6 +17,19 @@ namespace tlx::ui {
 // Each of its answers gets its access key (S, D, C, O...), which chooses it with Alt or alone.
 // Every message box of the windows takes its text through here, after its buttons are given.
 void SetMessageText(QMessageBox& box, const QString& text);
+
+// Shows the message box as a panel over the page of the window its parent belongs to, and waits
+// for its answer, which it returns as QMessageBox::exec() does. The panel has the box's title, text,
+// buttons and access keys; the page beneath, and everything else of the window, takes no key and
+// no click while it shows, and the window's close box answers it as Escape does. The focus goes to
+// the panel's default answer and, once it is answered, back to where it was on the page: the keys
+// typed after the answer reach the page in the order typed, with no window changing. A box with
+// no parent is a window of its own.
+int ShowPanel(QMessageBox& box);
+
+// The message box shown as a panel now, the latest when one shows over another; none when none
+// shows.
+QMessageBox* OpenPanel();
 
 // The question a window with unsaved changes asks before it closes: "Changes not saved: <what>.
 // Save them before <closing>?" with Save (the default), Discard and Cancel (Escape). Returns the

@@ -119,8 +119,9 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
 void Parms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     tabs_->setCurrentIndex(kGameOptionsTab);
-    CentreOnScreen(this);
-    ShowFocusAtOnce(this);
+    // Opened on its own (the tests open it so), the dialog is a window of its own, centred.
+    if (isWindow()) CentreOnScreen(this);
+    ShowFocusAtOnce(window());
 }
 
 // Enter never closes the dialog; Escape is the close box, which asks before changes are lost.
@@ -355,7 +356,7 @@ void Parms::ShowMessage(const std::string& text) {
     // The message may name a game, a bank, a printer or the settings file.
     QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
     SetMessageText(box, Q(text));
-    box.exec();
+    ShowPanel(box);
 }
 
 bool Parms::Save() {

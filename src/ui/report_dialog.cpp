@@ -33,9 +33,9 @@
 #include "ui/keyboard_focus.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
+#include "ui/page_stack.h"
 #include "ui/qt_print_device.h"
 #include "ui/ui_common.h"
-#include "ui/window_handover.h"
 
 namespace tlx::ui {
 
@@ -115,8 +115,7 @@ bool CopyGrid::Commit() {
     }
     QMessageBox box(QMessageBox::Warning, window()->windowTitle(), QString(), QMessageBox::Ok, this);
     SetMessageText(box, why);
-    box.exec();
-    window()->activateWindow();
+    ShowPanel(box);
     setFocus(Qt::OtherFocusReason);
     // The refused number goes: the cell shows the copies it holds, and what is typed next is a
     // number of its own, not added to the refused one.
@@ -588,12 +587,12 @@ bool ReportDialog::Print() {
         QMessageBox box(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
         SetMessageText(box, Q(model_.notice));
         model_.notice.clear();
-        box.exec();
+        ShowPanel(box);
     }
     if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty()) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
         SetMessageText(box, Q(files));
-        box.exec();
+        ShowPanel(box);
     }
     return printed;
 }
@@ -650,10 +649,7 @@ void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfi
     const ReportPages pages = StandardReportPages();
     ReportDialog dialog(gs, device, reg, pages, printers, parent);
     if (mouseMoved) dialog.UseMouseMoved(*mouseMoved);
-    if (parent)
-        RunInPlaceOf(*parent, dialog);
-    else
-        dialog.exec();
+    ShowPage(parent, dialog);
 }
 
 }  // namespace tlx::ui

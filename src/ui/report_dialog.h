@@ -151,10 +151,10 @@ class ReportDialog : public QDialog {
     QLabel* failure_ = nullptr;
 };
 
-// The main window's Print Reports command: shows the report dialog modally for the current game, in
-// place of parent (RunInPlaceOf), printing on the printers of the program's printer profile;
-// registry is the program's registry store (none: one for this dialog only); mouseMoved is the
-// mouse-moved flag of the window that opens it.
+// The main window's Print Reports command: shows the report dialog for the current game as a page
+// of parent's window, in place of the page shown there (ShowPage), until it closes, printing on the
+// printers of the program's printer profile; registry is the program's registry store (none: one for this
+// dialog only); mouseMoved is the mouse-moved flag of the window that opens it.
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
                               RegistryStore* registry = nullptr, MouseMoved* mouseMoved = nullptr);
 

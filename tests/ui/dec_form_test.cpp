@@ -27,6 +27,7 @@
 #include "held_input.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
+#include "pages.h"
 #include "platform/number_format.h"
 #include "platform/tone.h"
 #include "state/economy.h"
@@ -495,7 +496,7 @@ class DecFormTest : public QObject {
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::ShownQuestion();
             if (!box) return;
             poll.stop();
             ++asked;

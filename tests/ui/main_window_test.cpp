@@ -26,6 +26,7 @@
 #include "gamefiles/new_game.h"
 #include "held_input.h"
 #include "label_fit.h"
+#include "pages.h"
 #include "support/quiet_window.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
@@ -91,7 +92,7 @@ class MainWindowTest : public QObject {
             if (parms) {
                 ++dialogs;
                 tab = parms->tabs()->tabText(parms->tabs()->currentIndex());
-                mainVisible = w.isVisible();
+                mainVisible = w.mainPage()->isVisible();
                 // The dialog says what it opened for: a new game to set up.
                 parms->show();
                 (void)QTest::qWaitForWindowExposed(parms);
@@ -261,7 +262,7 @@ class MainWindowTest : public QObject {
         QVERIFY(line->toolTip().contains("the quarter stays 2.2"));
         QVERIFY(line->height() >= line->heightForWidth(line->width()));
         QVERIFY(test::TextFitsLabel(line));
-        QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+        QVERIFY(line->geometry().bottom() < w.mainPage()->height());
         if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
             w.grab().save(dir + "/main_elided_status.png");
     }
@@ -295,9 +296,9 @@ class MainWindowTest : public QObject {
             shown.remove(QChar(0x200B));  // the places a long piece may break
             QCOMPARE(shown, whole);
             QVERIFY(test::TextFitsLabel(line));
-            QVERIFY(w.centralWidget()->rect().contains(line->geometry()));
+            QVERIFY(w.mainPage()->rect().contains(line->geometry()));
             QCOMPARE(line->geometry().bottom(), bottom);
-            QCOMPARE(w.centralWidget()->children().last(), static_cast<QObject*>(line));  // drawn on top
+            QCOMPARE(w.mainPage()->children().last(), static_cast<QObject*>(line));  // drawn on top
         };
         readWhole(home.bottom());
         if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
@@ -305,7 +306,7 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
         QCOMPARE(line->geometry().topLeft(), home.topLeft());
-        QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+        QVERIFY(line->geometry().bottom() < w.mainPage()->height());
         QVERIFY(line->text().endsWith(QChar(0x2026)));
         const int bottom = line->geometry().bottom();
         QTest::mouseClick(line, Qt::LeftButton);
@@ -348,7 +349,7 @@ class MainWindowTest : public QObject {
             RegistryStore registry;
             w.setReportOpener([&](GameState& gs, QWidget* parent) {
                 QTimer::singleShot(100, [&] {
-                    if (auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) {
+                    if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
                         d->Print();
                         d->Exit();
                     }
@@ -366,7 +367,7 @@ class MainWindowTest : public QObject {
             QVERIFY(whole.size() > 179);
             QLabel* line = w.statusLine();
             QVERIFY2(test::TextFitsLabel(line), qPrintable(line->text()));
-            QVERIFY(line->geometry().bottom() < w.centralWidget()->height());
+            QVERIFY(line->geometry().bottom() < w.mainPage()->height());
             QVERIFY(line->height() > 25);
             if (c.whole) {
                 QCOMPARE(line->text(), whole);
@@ -660,7 +661,7 @@ class MainWindowTest : public QObject {
         w.setDialogRunner([&](QDialog& d) {
             if (qobject_cast<DecForm*>(&d)) {
                 sawForm = true;
-                hidden = !w.isVisible();
+                hidden = !w.mainPage()->isVisible();
                 during = w.statusLine()->text();
             }
             return int(QDialog::Rejected);
@@ -683,7 +684,7 @@ class MainWindowTest : public QObject {
         w.main(test::QuickStart());
         bool closed = false;
         QTimer::singleShot(200, [&] {
-            if (auto* form = qobject_cast<DecForm*>(QApplication::activeModalWidget())) {
+            if (auto* form = qobject_cast<DecForm*>(test::ShownPage())) {
                 closed = true;
                 form->reject();
             }
@@ -978,7 +979,7 @@ class MainWindowTest : public QObject {
         bool printed = false;
         w.setReportOpener([&](GameState& gs, QWidget* parent) {
             QTimer::singleShot(100, [&] {
-                if (auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) {
+                if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
                     d->Print();
                     printed = true;
                     d->Exit();
@@ -1342,7 +1343,7 @@ class MainWindowTest : public QObject {
             auto* poll = new QTimer;
             poll->setInterval(10);
             QObject::connect(poll, &QTimer::timeout, [&, poll] {
-                auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+                auto* d = qobject_cast<ReportDialog*>(test::ShownPage());
                 if (!d || !d->isActiveWindow()) return;
                 poll->stop();
                 poll->deleteLater();

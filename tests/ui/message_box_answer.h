@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "double_press.h"
+#include "pages.h"
 
 namespace tlx::test {
 
@@ -37,7 +38,7 @@ struct MessageBoxAnswer {
     explicit MessageBoxAnswer(QString pictureName = "question.png") : picture(std::move(pictureName)) {
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::ShownQuestion();
             if (!box || !box->isVisible()) return;
             Disarm();
             ++asked;
@@ -55,7 +56,7 @@ struct MessageBoxAnswer {
             const QMetaObject::Connection seen =
                 QObject::connect(box, &QMessageBox::buttonClicked,
                                  [this, box](QAbstractButton* b) { chosen = box->standardButton(b); });
-            QTest::keyClick(box->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+            QTest::keyClick(box->window()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
             // An access key clicks its button as an animation, a moment later.
             for (int i = 0; i < 50 && open && open->isVisible(); ++i) QTest::qWait(10);
             if (open && open->isVisible()) {
@@ -107,7 +108,7 @@ struct KeyRepeatedOnQuestion {
         ++ArmedAnswers();
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [this, key, afterMs] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::ShownQuestion();
             if (!box || !box->isVisible()) return;
             Disarm();
             asked = true;
@@ -116,13 +117,13 @@ struct KeyRepeatedOnQuestion {
             {
                 const LongDoubleClickInterval slowBuild;
                 if (const qint64 wait = afterMs - since.elapsed(); wait > 0) QTest::qWait(int(wait));
-                QTest::keyClick(box->windowHandle(), key);
+                QTest::keyClick(box->window()->windowHandle(), key);
                 QTest::qWait(100);  // an access key clicks a moment later
             }
             stayedOpen = open && open->isVisible();
             if (!stayedOpen) return;
             WaitPastDoubleClickInterval();
-            QTest::keyClick(open->windowHandle(), key);
+            QTest::keyClick(open->window()->windowHandle(), key);
             for (int i = 0; i < 50 && open && open->isVisible(); ++i) QTest::qWait(10);
             answeredLater = !open || !open->isVisible();
             if (open && open->isVisible()) open->done(-1);
@@ -148,7 +149,7 @@ class UnansweredBoxes {
     UnansweredBoxes() {
         poll_.setInterval(50);
         QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::ShownQuestion();
             if (!box || !box->isVisible() || ArmedAnswers() > 0) {
                 seen_ = nullptr;
                 return;

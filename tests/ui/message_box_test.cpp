@@ -12,6 +12,7 @@
 
 #include "commands/game_state.h"
 #include "label_fit.h"
+#include "pages.h"
 #include "platform/registry_store.h"
 #include "platform/write_failure.h"
 #include "ui/main_window.h"
@@ -48,7 +49,7 @@ struct SeenBox {
     explicit SeenBox(const QString& picture) {
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [this, picture] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::ShownQuestion();
             if (!box || !box->isVisible()) return;
             poll.stop();
             if (beforeLook) beforeLook();
@@ -137,7 +138,7 @@ class MessageBoxTest : public QObject {
         w.setReportOpener([&](GameState& gs, QWidget* parent) {
             // The report dialog's Print on a disk that takes no file larger than 4 KB.
             QTimer::singleShot(100, [&] {
-                if (auto* d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) {
+                if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
                     {
                         test::FileSizeLimit full(4096);
                         d->Print();

@@ -22,6 +22,7 @@
 #include "gamefiles/game_settings.h"
 #include "label_fit.h"
 #include "message_box_answer.h"
+#include "pages.h"
 #include "ui/printer_font_choice.h"
 #include "ui_test_game.h"
 
@@ -927,7 +928,7 @@ class OptionsDialogTest : public QObject {
             QCOMPARE(d.fontSizeLabel()->text(), QString(c.stored));
             QString opensAt;
             QTimer::singleShot(0, [&] {
-                auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+                auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
                 if (!chooser) return;
                 opensAt = chooser->sizeBox()->text();
                 chooser->reject();
@@ -1022,7 +1023,7 @@ class OptionsDialogTest : public QObject {
             QString opensAt, face, afterRefusal;
             bool stillOpen = false;
             QTimer::singleShot(0, [&] {
-                auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+                auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
                 if (!chooser) return;
                 face = QString::fromStdString(chooser->face());
                 opensAt = chooser->sizeBox()->text();
@@ -1097,7 +1098,7 @@ class OptionsDialogTest : public QObject {
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, [&] {
-            auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+            auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
             if (!chooser || !chooser->isVisible()) return;
             poll.stop();
             // The list takes the focus first; Tab goes on over the size box to the sizes, Down
@@ -1135,7 +1136,7 @@ class OptionsDialogTest : public QObject {
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, [&] {
-            auto* chooser = qobject_cast<FontChooser*>(QApplication::activeModalWidget());
+            auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
             if (!chooser || !chooser->isVisible()) return;
             poll.stop();
             chooser->list()->setFocus(Qt::TabFocusReason);

@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
 #include "commands/game_state.h"
 #include "double_press.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
+#include "reports/report_pages.h"
 #include "ui/main_window.h"
+#include "ui/page_stack.h"
+#include "ui/report_dialog.h"
 #include "ui_test_game.h"
 #include "x_typist.h"
 
@@ -30,6 +36,9 @@ class OtherProgramKeysTest : public QObject {
             if (line.startsWith("key ")) otherKeys << line.mid(4);
     }
 
+    // The other program's window, as it said when ready.
+    QString otherWindow;
+
   private slots:
     void initTestCase() {
         QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
@@ -39,6 +48,8 @@ class OtherProgramKeysTest : public QObject {
         QVERIFY2(other.waitForStarted(), "the other X client did not start");
         QVERIFY2(QTest::qWaitFor([&] { return otherOutput.contains("ready"); }, 10000),
                  "the other X client did not show its window");
+        for (const QString& line : otherOutput.split('\n'))
+            if (line.startsWith("ready ")) otherWindow = line.mid(6).trimmed();
     }
 
     void cleanupTestCase() {
@@ -54,7 +65,7 @@ class OtherProgramKeysTest : public QObject {
         otherKeys.clear();
     }
 
-    // The teacher opens a window with its access key, clicks the other program at once (which
+    // The teacher opens a page with its access key, clicks the other program at once (which
     // takes the keyboard, as a window manager gives it on a click) and types 7 7 into it while the
     // window opens: the other program gets both keys, and the window none. A key typed into
     // the window afterwards, once it has the keyboard again, is all it gets.
@@ -63,10 +74,14 @@ class OtherProgramKeysTest : public QObject {
         QTest::addColumn<QString>("mark");
         QTest::addColumn<Qt::Key>("markKey");
         QTest::addColumn<QString>("holds");
+        QTest::addColumn<bool>("run");
         QTest::addRow("decision form") << "alt+d"
-                                       << "5" << Qt::Key_5 << "5";
+                                       << "5" << Qt::Key_5 << "5" << false;
         QTest::addRow("options") << "alt+o"
-                                 << "Left" << Qt::Key_Left << "tab 2 of 4";
+                                 << "Left" << Qt::Key_Left << "tab 2 of 4" << false;
+        // The report dialog after a Run: the arrow moves its grid's cursor.
+        QTest::addRow("reports") << "alt+p"
+                                 << "Right" << Qt::Key_Right << "(the focus is on QWidget)" << true;
     }
 
     void keysTypedIntoAnotherProgramReachIt() {
@@ -74,12 +89,13 @@ class OtherProgramKeysTest : public QObject {
         QFETCH(QString, mark);
         QFETCH(Qt::Key, markKey);
         QFETCH(QString, holds);
+        QFETCH(bool, run);
         test::UiProgram p;
-        test::WriteGame(p, 6, 0);
+        test::WriteGame(p, 6, run ? 6 : 0);
         ui::TlxMain w(*p.gs, &p.profile);
         QString held;
         bool marked = false;
-        w.setDialogRunner([&](QDialog& d) {
+        const ui::DialogRunner runner = [&](QDialog& d) {
             // The window shows, and waits until the other program has the keys typed into it, or
             // for a while without them.
             d.show();
@@ -95,19 +111,29 @@ class OtherProgramKeysTest : public QObject {
             limit.setSingleShot(true);
             connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
             QTimer::singleShot(0, &d, [&] {
-                test::Xdotool({"windowfocus", "--sync", QString::number(d.winId()), "key", mark});
+                test::Xdotool({"windowfocus", "--sync", QString::number(d.window()->winId()), "key", mark});
                 limit.start(5000);
             });
             return d.exec();
+        };
+        w.setDialogRunner(runner);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
+            ui::ShowPage(parent, d, runner);
         });
         w.main(test::QuickStart());
+        if (run) w.runButton()->click();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The teacher works in the main window: it has the keyboard, as a window manager gives it.
         test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::WaitPastDoubleClickInterval();
-        test::Xdotool(
-            {"key", command, "mousemove", "100", "100", "click", "1", "key", "--delay", "20", "7", "7"});
+        // The window manager put the other program's window where it chose: the click goes into it.
+        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1", "key",
+                       "--delay", "20", "7", "7"});
         QVERIFY2(QTest::qWaitFor([&] { return marked; }, 15000), "the key typed into the window never acted");
         QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
                                                    "; the window holds " + held));

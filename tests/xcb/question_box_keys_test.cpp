@@ -17,6 +17,7 @@
 
 #include "commands/game_state.h"
 #include "double_press.h"
+#include "pages.h"
 #include "ui/dec_form.h"
 #include "ui/main_window.h"
 #include "ui_test_game.h"
@@ -81,7 +82,7 @@ class QuestionBoxKeysTest : public QObject {
         const bool inTime = QTest::qWaitFor([&] { return acted; }, kKeysLimitMs);
         // A question left open by lost keys is closed, so that the test ends and says so.
         bool leftOpen = false;
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = test::ShownQuestion()) {
             leftOpen = true;
             box->reject();
         }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own: Xvfb on a display number it picks itself, so that
-# several runs side by side never share or fight over one. The server ends with the command.
+# Runs a command under an X server of its own, with a window manager: Xvfb on a display number it
+# picks itself, so that several runs side by side never share or fight over one, and openbox on
+# it, which gives the keyboard on a click and as a window is mapped, as a teacher's desktop does.
+# The server and the window manager end with the command.
 #   with_xvfb.sh command [argument ...]
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
+command -v openbox >/dev/null || { echo "openbox is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
 ready=$(mktemp)
-trap 'rm -f "$ready"; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+managed=$(mktemp -u)
+trap 'rm -f "$ready" "$managed"; [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
@@ -14,4 +18,14 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -s "$ready" ] || { echo "Xvfb gave no display in 5 seconds" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$ready")" "$@"
+export DISPLAY=":$(head -n1 "$ready")"
+# openbox tells it is ready by running its start-up command.
+openbox --sm-disable --config-file /dev/null --startup "touch $managed" >/dev/null 2>&1 &
+manager=$!
+for _ in $(seq 200); do
+  [ -e "$managed" ] && break
+  kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -e "$managed" ] || { echo "openbox was not ready in 10 seconds" >&2; exit 1; }
+"$@"

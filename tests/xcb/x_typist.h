@@ -28,8 +28,9 @@ inline void Xdotool(const QStringList& arguments) {
     QCOMPARE(xdotool.exitCode(), 0);
 }
 
-// Calls then() once a key's release has reached a window of the program's and been handled: every
-// key typed before it has acted by then.
+// Calls then() once a key's release has reached the control that has the focus and been handled:
+// every key typed before it has acted by then. (A key the window holds a moment, typed at once
+// after a page closed, reaches its window first and the control only once it acts.)
 class OnRelease : public QObject {
   public:
     OnRelease(Qt::Key key, std::function<void()> then) : key_(key), then_(std::move(then)) {
@@ -40,7 +41,7 @@ class OnRelease : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (then_ && watched->isWindowType() && event->type() == QEvent::KeyRelease &&
+        if (then_ && watched->isWidgetType() && event->type() == QEvent::KeyRelease &&
             static_cast<QKeyEvent*>(event)->key() == key_)
             QTimer::singleShot(0, this, std::exchange(then_, nullptr));
         return false;

@@ -1,0 +1,210 @@
+// A fast typist in the one window: keys typed through the X server (xdotool) a millisecond apart,
+// or 20 ms apart beside busy processes that load every processor, while pages open and close and
+// questions are answered, under a window manager (with_xvfb.sh starts openbox). Each key acts
+// where the teacher typed it, in the order typed: the values saved are those typed, whole. Every
+// row starts from a game and a window of its own and waits for its last key to have acted.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+#include <QtTest/QtTest>
+#include <memory>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "double_press.h"
+#include "pages.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
+#include "reports/report_pages.h"
+#include "ui/dec_form.h"
+#include "ui/main_window.h"
+#include "ui/page_stack.h"
+#include "ui/report_dialog.h"
+#include "ui_test_game.h"
+#include "x_typist.h"
+
+using namespace tlx;
+
+namespace {
+
+constexpr int kKeysLimitMs = 30000;
+
+// Processes that keep every processor busy while they live, as other programs on a loaded
+// machine do.
+class BusyLoops {
+  public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start("sh", {"-c", "while :; do :; done"});
+            process->waitForStarted();
+            loops_.push_back(std::move(process));
+        }
+    }
+    ~BusyLoops() {
+        for (auto& process : loops_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+  private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
+
+QStringList Repeat(const QString& key, int times) {
+    QStringList keys;
+    for (int i = 0; i < times; ++i) keys << key;
+    return keys;
+}
+
+// The keys of a number, as xdotool names them.
+QStringList Digits(const QString& number) {
+    QStringList keys;
+    for (QChar c : number) keys << (c == '.' ? QString("period") : QString(c));
+    return keys;
+}
+
+}  // namespace
+
+class OneWindowKeysTest : public QObject {
+    Q_OBJECT
+
+    // The values the decision form shows for bank 1 at the quarter of the game, read afresh from
+    // the file: the prime rate, and the value Tab reaches after it.
+    static QStringList SavedValues(GameState& gs) {
+        ui::DecForm f(gs);
+        int next = 3;
+        while (next < 200 && f.valueBox(next)->focusPolicy() == Qt::NoFocus) ++next;
+        return {f.valueBox(2)->text(), f.valueBox(next)->text()};
+    }
+
+    // Types the keys into the window, apart ms apart, once the window shows the main page with
+    // the keyboard, and waits until the release of the last key has acted.
+    static bool TypeAndWait(ui::TlxMain& w, const QStringList& keys, int apart, Qt::Key last) {
+        bool acted = false;
+        const test::OnRelease afterLast(last, [&] { acted = true; });
+        test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
+        if (QTest::currentTestFailed()) return false;
+        const bool inTime = QTest::qWaitFor([&] { return acted; }, kKeysLimitMs);
+        // A page or a question left open by lost keys is closed, so that the test ends.
+        for (int i = 0; i < 5; ++i) {
+            if (QMessageBox* question = test::ShownQuestion()) question->done(QMessageBox::Cancel);
+            if (auto* page = qobject_cast<QDialog*>(test::ShownPage()))
+                page->QDialog::done(QDialog::Rejected);
+            QTest::qWait(20);
+        }
+        Q_UNUSED(w);
+        return inTime;
+    }
+
+    static void Start(ui::TlxMain& w) {
+        w.main(test::QuickStart());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::WaitPastDoubleClickInterval();
+    }
+
+    void Rows() {
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        for (int round = 1; round <= 10; ++round) {
+            QTest::addRow("1 ms, round %d", round) << 1 << 0;
+            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
+        }
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+    }
+
+    void init() { test::ForgetEarlierPresses(); }
+
+    // In the form: the prime rate typed, Escape asks to save it, "s" saves and closes the form,
+    // Alt+D opens it again at once, the next value typed and Alt+R saves and returns. Both values
+    // are saved whole.
+    void aSaveAnsweredByKeyAndTheFormOpenedAgain_data() { Rows(); }
+    void aSaveAnsweredByKeyAndTheFormOpenedAgain() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        Start(w);
+        const BusyLoops load(busy);
+        const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.31") +
+                                 QStringList{"Escape", "s", "alt+d"} + Repeat("Tab", 6) + Digits("11.06") +
+                                 QStringList{"Return", "alt+r"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*p.gs), (QStringList{"10.31", "11.06"}));
+    }
+
+    // Escape closes the form, Alt+D opens it again at once: the quarter typed goes to its Cycle
+    // box, the rate to the prime rate of that quarter, and Alt+R saves it.
+    void escapeThenTheFormAgainAtOnce_data() { Rows(); }
+    void escapeThenTheFormAgainAtOnce() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        Start(w);
+        const BusyLoops load(busy);
+        const QStringList keys = QStringList{"alt+d", "Escape", "alt+d"} + Digits("2.3") + Repeat("Tab", 5) +
+                                 Digits("10.77") + QStringList{"Return", "alt+r"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(w.periodBox()->text(), QString("2.3"));
+        QCOMPARE(SavedValues(*p.gs).front(), QString("10.77"));
+    }
+
+    // From the main window through the form and back, the options and back, a Run, and the
+    // report dialog with a print: every key typed ahead acts on the page it was meant for.
+    void typedAheadThroughEveryPage_data() { Rows(); }
+    void typedAheadThroughEveryPage() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        int opened = 0;
+        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
+            ui::ShowPage(parent, d);
+            ++opened;
+        });
+        Start(w);
+        const BusyLoops load(busy);
+        // The form: the prime rate, saved on return. The options: to the next tab and back out
+        // with Escape (nothing changed). Alt+C runs 2.2; Alt+P opens the reports, where 1 is the
+        // copies of the first cell, Alt+P prints and Alt+C closes: the main window's line then
+        // tells the print.
+        const QStringList keys =
+            QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("9.95") +
+            QStringList{"Return", "alt+r", "alt+o", "Right", "Escape", "alt+c", "alt+p", "alt+p", "alt+c"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(opened, 1);
+        QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
+                 qPrintable(w.statusLine()->text()));
+        p.gs->model.gcurrentcycle = 6;
+        QCOMPARE(SavedValues(*p.gs).front(), QString("9.95"));
+    }
+};
+
+QTEST_MAIN(OneWindowKeysTest)
+#include "one_window_keys_test.moc"
