@@ -14,6 +14,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
+#include "platform/in_place_copy.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 
@@ -57,7 +58,11 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
                  std::optional<FileLock>* lock) {
     if (!ReplaceRefusal(table.gdecfile).empty()) return true;
     lock->emplace(table.gdecfile);
-    if ((*lock)->Locked()) return true;
+    if ((*lock)->Locked()) {
+        // A copy killed while it wrote the file in place held this lock: the read must find it whole.
+        FinishInPlaceWrite(table.gdecfile);
+        return true;
+    }
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
 }

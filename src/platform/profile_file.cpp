@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/file_lock.h"
+#include "platform/in_place_copy.h"
 #include "platform/text_trim.h"
 
 namespace tlx {
@@ -473,6 +474,8 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
             if (advice) *advice = lock->Advice();
             return false;
         }
+        // A copy killed while it wrote the file in place held this lock: the read must find it whole.
+        FinishInPlaceWrite(file);
     }
     std::string bytes;
     bool missing = false;

@@ -98,7 +98,7 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 void FinishCutOffWriteAtStart(const std::string& file) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
     // does not wait for it.
-    const FileLock lock(file, std::chrono::milliseconds(0), FileLock::kLockOnly);
+    const FileLock lock(file, std::chrono::milliseconds(0));
     if (lock.Locked()) FinishInPlaceWrite(file);
     TellDistrustedCopies(RealFile(file));
 }
