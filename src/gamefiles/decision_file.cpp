@@ -14,7 +14,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 

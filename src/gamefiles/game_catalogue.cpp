@@ -8,7 +8,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/stale_files.h"

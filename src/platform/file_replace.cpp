@@ -26,6 +26,8 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
 
 namespace tlx {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "platform/file_lock.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
 #include "platform/text_trim.h"
 
 namespace tlx {

@@ -17,6 +17,9 @@
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_notes.h"
+#include "platform/in_place_trust.h"
 
 namespace tlx {
 

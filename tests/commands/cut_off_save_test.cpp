@@ -11,6 +11,8 @@
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
 #include "support/run_checks.h"

@@ -17,6 +17,8 @@
 #include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/program_info.h"
 #include "platform/write_advice.h"
 #include "platform/write_failure.h"

@@ -22,6 +22,8 @@
 #include "platform/accounts.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/stale_files.h"
 #include "platform/write_failure.h"

@@ -15,6 +15,8 @@
 
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 

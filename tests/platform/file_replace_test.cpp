@@ -21,6 +21,8 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/stale_files.h"
