@@ -179,8 +179,12 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
     const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
     int err = errno;
-    if (copyFd >= 0) ::close(copyFd);
-    const std::string inPlace = copied ? PlaceInPlaceCopy(target, done) : "";
+    const std::string inPlace = copied ? PlaceInPlaceCopy(target, copyFd, done) : "";
+    if (copyFd >= 0) {
+        const int placeErr = errno;
+        ::close(copyFd);
+        errno = placeErr;
+    }
     if (inPlace.empty()) {
         err = errno;
         ::close(fd);

@@ -61,6 +61,15 @@ bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* ou
     return read;
 }
 
+void KeepLikeTheFile(int fd, const std::filesystem::path& real) {
+    struct stat file {
+    }, made{};
+    if (::stat(real.c_str(), &file) != 0 || ::fstat(fd, &made) != 0) return;
+    // The group first: a change of group may clear mode bits.
+    if (made.st_gid != file.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), file.st_gid);
+    (void)::fchmod(fd, file.st_mode & 0666);
+}
+
 bool IdentifyOpenFile(int fd, FileIdentity* id) {
     struct statx sx {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return false;
@@ -109,15 +118,27 @@ std::string InPlaceCopyOf(const std::string& name) {
     return name.substr(1, end - suffix.size() - 1);
 }
 
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done) {
+std::string OwnInPlaceWritePath(const std::string& path) {
+    const std::string usual = InPlaceWritePath(path);
+    if (usual.empty()) return "";
+    // The file's owner (the folder's, for a missing file) keeps the usual name.
+    const std::filesystem::path real = RealFile(path);
+    struct stat st {};
+    const bool owner = (::stat(real.c_str(), &st) == 0 || ::stat(real.parent_path().c_str(), &st) == 0) &&
+                       st.st_uid == ::geteuid();
+    return owner ? usual : usual + "." + std::to_string(::geteuid());
+}
+
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made) {
     const std::string usual = InPlaceWritePath(real.string());
     if (usual.empty()) return "";
-    if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
+    const std::string own = usual + "." + std::to_string(::geteuid());
+    if (OwnInPlaceWritePath(real.string()) == own) return RenameMadeFile(fd, made, own) ? own : "";
+    if (RenameMadeFile(fd, made, usual)) return usual;
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.
     if (errno != EPERM && errno != EACCES && errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST)
         return "";
-    const std::string own = usual + "." + std::to_string(::geteuid());
-    return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
+    return RenameMadeFile(fd, made, own) ? own : "";
 }
 
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice) {

@@ -69,15 +69,26 @@ std::string InPlaceWritePath(const std::string& path);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// Puts the finished temporary file done (a copy's bytes, beside real) in place as a copy of real:
-// at its usual name, or, where that is another user's file this user may not replace (or a folder),
-// at this user's own. The path taken, or empty with errno set.
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done);
+// The name of this user's copy of path's file: the usual one (InPlaceWritePath) for the file's owner
+// (for a missing file, the folder's), ".<name>.redo.<uid>" for anyone else, since a copy counts only
+// at the name of the account that made it (in_place_trust.h); empty where InPlaceWritePath is.
+std::string OwnInPlaceWritePath(const std::string& path);
+
+// Puts the finished temporary file made at made (beside real, open at fd: a copy's bytes) in place as
+// a copy of real, checking that the names hold that very file (RenameMadeFile): at this user's name
+// (OwnInPlaceWritePath), or, for the file's owner where the usual name holds another user's file
+// this user may not replace (or a folder), at ".<name>.redo.<uid>". The path taken, or empty with
+// errno set.
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made);
 // When PlaceInPlaceCopy found no place: "the copy that a save in place keeps beside <real> has no
 // place: <path> (owner <who>) [and <path> (owner <who>)] stand(s) at its names, and this user may not
 // replace it (them)", with in advice the command that removes them; empty when nothing this user
 // may not replace stands there.
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice);
+
+// Gives the file open at fd, made beside real to hold what real holds (a copy, a save kept aside),
+// real's group and read and write bits, so that it reaches whoever may read real and no one else.
+void KeepLikeTheFile(int fd, const std::filesystem::path& real);
 
 // Reads the regular file at path whole (at most limit bytes), not through a link; false when it
 // cannot.

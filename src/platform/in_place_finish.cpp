@@ -94,9 +94,10 @@ void RetireInPlaceCopies(const std::filesystem::path& real) {
     const int fd = MakeTemporaryBeside(real, &tmp);
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
+    KeepLikeTheFile(fd, real);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
+    const std::string placed = written ? PlaceInPlaceCopy(real, fd, tmp) : "";
     ::close(fd);
-    const std::string placed = written ? PlaceInPlaceCopy(real, tmp) : "";
     if (placed.empty()) {
         ::unlink(tmp.c_str());
         return;

@@ -24,6 +24,7 @@ struct Writers {
     struct stat st {};
     std::string path;
     bool known = false;
+    bool file = false;  // st is the file's own, not its folder's
 };
 Writers WritersOf(const std::filesystem::path& real) {
     Writers w;
@@ -31,14 +32,47 @@ Writers WritersOf(const std::filesystem::path& real) {
     if (::stat(w.path.c_str(), &w.st) != 0) {
         w.path = real.has_parent_path() ? real.parent_path().string() : ".";
         if (::stat(w.path.c_str(), &w.st) != 0) return w;
+    } else {
+        w.file = true;
     }
     w.known = true;
     return w;
 }
 
+// The account whose copy a copy's name says it is: <uid> for ".<name>.redo.<uid>"; for
+// ".<name>.redo", the file's owner (the folder's for a missing file). A copy counts only at the
+// name of the account that made it, so a colleague who may write the file has one copy of it at
+// most, and no copy of theirs stands at another teacher's name.
+bool NamedFor(const std::string& path, const Writers& writers, uid_t* uid) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string usual = std::string(kInPlaceSuffix);
+    if (name.size() >= usual.size() && name.compare(name.size() - usual.size(), usual.size(), usual) == 0) {
+        *uid = writers.st.st_uid;
+        return writers.known;
+    }
+    const size_t dot = name.rfind('.');
+    const std::string digits = name.substr(dot + 1);
+    if (dot == std::string::npos || digits.empty() || digits.size() > 10) return false;
+    const unsigned long long n = std::stoull(digits);
+    if (n > static_cast<unsigned long long>(static_cast<uid_t>(-1))) return false;
+    *uid = static_cast<uid_t>(n);
+    return true;
+}
+
+// The largest part (new or old contents) a copy beside the file may hold: a copy stands for the file,
+// so it holds no more than the file could: twice what the file holds now (a save seldom more than
+// doubles a file), and never less than the largest settings or decision file. A copy planted to be
+// large costs a start no more than reading the file itself would.
+constexpr uint64_t kLeastCopyPartBound = uint64_t(1) << 20;
+uint64_t LargestCopyPart(const Writers& writers) {
+    const uint64_t now = writers.file ? static_cast<uint64_t>(writers.st.st_size) : 0;
+    return std::min(kMaxWholeFileBytes, std::max(kLeastCopyPartBound, 2 * now));
+}
+
 // Reads the copy at path, if it counts: a regular file of one name (no link of any kind), opened
-// without waiting, made by this user or by an account that may write the file (its owner, a member
-// of a group the file lets write), and well formed, of a size the file could have. A colleague
+// without waiting, made by the account its name is for (NamedFor), which is this user or an account
+// that may write the file (its owner, a member of a group the file lets write), and well formed, of
+// a size the file could have (LargestCopyPart), checked before any of it is read. A colleague
 // may put any file in a folder the class shares: whatever else stands at a copy's name is never
 // read into the file, never finished, never kept aside, never told as a save that was cut off.
 bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCopy* copy) {
@@ -46,16 +80,20 @@ bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCop
     const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
     if (fd < 0) return false;
     const uid_t maker = st.st_uid;
+    uid_t namedFor = 0;
     const bool madeByAWriter =
-        maker == ::geteuid() ||
-        (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path)));
+        NamedFor(path, writers, &namedFor) && maker == namedFor &&
+        (maker == ::geteuid() ||
+         (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path))));
+    const uint64_t largest = LargestCopyPart(writers);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     InPlaceTrailer t;
     std::string trailer(kTrailerBytes, '\0');
     bool counts = madeByAWriter && st.st_nlink == 1 && size >= kTrailerBytes &&
                   ::pread(fd, trailer.data(), kTrailerBytes, static_cast<off_t>(size - kTrailerBytes)) ==
                       static_cast<ssize_t>(kTrailerBytes) &&
-                  ParseInPlaceTrailer(trailer, &t) && t.freshBytes + t.oldBytes + kTrailerBytes == size;
+                  ParseInPlaceTrailer(trailer, &t) && t.freshBytes <= largest && t.oldBytes <= largest &&
+                  t.freshBytes + t.oldBytes + kTrailerBytes == size;
     std::string bytes;
     struct stat read {};
     counts = counts && ReadOpenFile(fd, size + 1, &bytes, &read) && bytes.size() == size &&

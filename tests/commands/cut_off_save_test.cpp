@@ -35,7 +35,7 @@ void CutOffThenEditByHand(const fs::path& file, const std::string& cutOff, const
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
     ::close(fd);
-    WriteAll(InPlaceWritePath(file.string()), EncodeInPlaceCopy(old + cutOff, old, id, 1));
+    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(old + cutOff, old, id, 1));
     WriteAll(file, old + edit);
 }
 

@@ -189,7 +189,7 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
              const int fd = ::open(file.c_str(), O_RDWR);
              FileIdentity id;
              ASSERT_TRUE(fd >= 0 && IdentifyOpenFile(fd, &id));
-             test::WriteAll(InPlaceWritePath(file),
+             test::WriteAll(OwnInPlaceWritePath(file),
                             EncodeInPlaceCopy(std::string(old.size(), 'x'), old, id, 1));
              ASSERT_EQ(::pwrite(fd, "xxx", 3, 0), 3);
              ::close(fd);

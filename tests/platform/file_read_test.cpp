@@ -35,7 +35,7 @@ std::string WriteInPlaceAsAColleague(const fs::path& file, const std::string& ol
     if (fd < 0) return "cannot open the file";
     FileIdentity id;
     std::string why;
-    const std::string copy = InPlaceWritePath(file.string());
+    const std::string copy = OwnInPlaceWritePath(file.string());
     const std::string done = copy + ".making";
     if (!IdentifyOpenFile(fd, &id)) why = "cannot identify the file";
     if (why.empty()) {

@@ -273,7 +273,7 @@ bool OursForTest(const std::string& name) {
 }
 
 // A write in place of fresh over the file's contents that a kill cut off after `written` bytes, as
-// the program leaves it: the whole copy beside the file (at copyPath, the usual name when empty), the
+// the program leaves it: the whole copy beside the file (at copyPath, this user's name when empty), the
 // file torn. Made by the user the caller runs as.
 void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, std::string copyPath = "") {
     const std::string old = ReadAll(file);
@@ -281,7 +281,7 @@ void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written,
     ASSERT_GE(fd, 0) << file;
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    if (copyPath.empty()) copyPath = InPlaceWritePath(file.string());
+    if (copyPath.empty()) copyPath = OwnInPlaceWritePath(file.string());
     WriteAll(copyPath, EncodeInPlaceCopy(fresh, old, id, 1));
     ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
     ::close(fd);
@@ -506,7 +506,7 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
             t.b, dir,
             [&] {
                 CutOffWrite(file, "[DATA01]\r\nBank2=B's name\r\n", 12);
-                ::chmod(InPlaceWritePath(file.string()).c_str(), 0644);
+                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
                 return std::string();
             },
             &said));

@@ -37,7 +37,7 @@ struct stat StatOf(const fs::path& p) {
 }
 
 // What a write in place of fresh over the file leaves when a kill cuts it off after `written`
-// bytes: the whole copy beside the file, at the usual name, and the file torn; generation is the
+// bytes: the whole copy beside the file, at this user's name, and the file torn; generation is the
 // copy's place among the copies of the file. Made by the user the caller runs as.
 void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, uint64_t generation = 1) {
     const std::string old = ReadAll(file);
@@ -45,7 +45,7 @@ void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written,
     ASSERT_GE(fd, 0) << file;
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    WriteAll(InPlaceWritePath(file.string()), EncodeInPlaceCopy(fresh, old, id, generation));
+    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(fresh, old, id, generation));
     ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
     ::close(fd);
 }
@@ -187,7 +187,7 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             t.b, dir,
             [&] {
                 CutOffWrite(file, bs, 12, generation);
-                ::chmod(InPlaceWritePath(file.string()).c_str(), 0644);
+                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
                 return std::string();
             },
             &said));
