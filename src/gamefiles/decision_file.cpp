@@ -60,7 +60,7 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     lock->emplace(table.gdecfile);
     if ((*lock)->Locked()) {
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        FinishInPlaceWrite(table.gdecfile);
+        FinishInPlaceWriteForSave(table.gdecfile);
         return true;
     }
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());

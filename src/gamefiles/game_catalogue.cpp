@@ -178,12 +178,14 @@ bool IsProgramFolderFileName(const std::string& name) {
 
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes, WriteAdvice* advice) {
     std::string folder = ProgramFolder();
-    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
+    InPlaceNotes told;
+    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName, &told).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
-        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());
-    for (const std::string& note : TakeInPlaceNotes(advice))
+        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName, &told).size());
+    if (advice) *advice = told.advice;
+    for (const std::string& note : told.lines)
         if (notes) *notes += (notes->empty() ? "" : "; ") + note;
     return removed;
 }

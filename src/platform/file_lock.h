@@ -44,7 +44,7 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 // a file may take it again while it holds it (the inner lock is then free), so a locked save may
 // call another locked save of the same file; any other thread, of this process or another, waits.
 // Locking never changes the file: a caller that must find it whole finishes a cut-off write in
-// place once it holds the lock (FinishInPlaceWrite).
+// place once it holds the lock (FinishInPlaceWriteForSave, in_place_finish.h).
 class FileLock {
   public:
     // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the

@@ -163,7 +163,7 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         return false;
     };
     if (!lock.Locked()) return fail(lock.Error(), lock.Advice());
-    FinishInPlaceWrite(target.string());
+    FinishInPlaceWriteForSave(target.string());
     const int fd = OpenToWriteInPlace(target.string());
     if (fd < 0) return fail(std::strerror(errno));
     std::string old;
@@ -302,7 +302,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             if (advice) *advice = lock->Advice();
             return false;
         }
-        FinishInPlaceWrite(target.string());
+        FinishInPlaceWriteForSave(target.string());
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;

@@ -62,9 +62,14 @@ bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* ou
 }
 
 void KeepLikeTheFile(int fd, const std::filesystem::path& real) {
-    struct stat file {
-    }, made{};
-    if (::stat(real.c_str(), &file) != 0 || ::fstat(fd, &made) != 0) return;
+    struct stat file {};
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return;
+    // A missing file's place is its folder's: its group, read and written by that group.
+    if (::stat(real.c_str(), &file) != 0) {
+        if (::stat(real.has_parent_path() ? real.parent_path().c_str() : ".", &file) != 0) return;
+        file.st_mode = 0660;
+    }
     // The group first: a change of group may clear mode bits.
     if (made.st_gid != file.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), file.st_gid);
     (void)::fchmod(fd, file.st_mode & 0666);

@@ -16,24 +16,34 @@ namespace tlx {
 // copy of the file as it is stands newer than it, unless the newest is such a copy already.
 void RetireInPlaceCopies(const std::filesystem::path& real);
 
+// What finishing found that the teacher must be told, one line each, and what the lines say to do:
+// the files whose owner, group or mode kept a finishing out (the command that lets this user write
+// them goes last on the line that tells the notes), and the files to remove.
+struct InPlaceNotes {
+    std::vector<std::string> lines;
+    WriteAdvice advice;
+    void Tell(const std::string& line, const WriteAdvice& said = {});
+    void Add(const InPlaceNotes& other);
+};
+
 // With the file's lock held, so that no writer is at work on it: finishes a write in place of
-// path's file that was cut off. An unfinished newest copy over a file that is missing, or was
-// changed since (edited by hand in place, or replaced by another file) is not finished: what it held
-// is kept as "<name>.cut-off" and told (TakeInPlaceNotes), and the colleague whose copy it was is
-// told at their next start (TellKeptAsideNote), as is a file that cannot be opened to be finished. A
-// finished newest copy leaves nothing to do.
-void FinishInPlaceWrite(const std::string& path);
+// path's file that was cut off, and returns what the teacher must be told of it. An unfinished
+// newest copy over a file that is missing, or was changed since (edited by hand in place, or
+// replaced by another file) is not finished: what it held is kept as "<name>.cut-off" and told, and
+// the colleague whose copy it was finds a note at their next start (TellKeptAsideNote); a file that
+// cannot be opened to be finished is told too. A finished newest copy leaves nothing to do.
+InPlaceNotes FinishInPlaceWrite(const std::string& path);
+
+// FinishInPlaceWrite for a save, which must find the file whole once it holds its lock: what the
+// teacher must be told waits for the status line of the command that saved (TakeInPlaceNotes).
+void FinishInPlaceWriteForSave(const std::string& path);
 
 // At start-up: tells each entry beside real named as its copy that does not count, with its owner
-// and the command that removes it (TakeInPlaceNotes).
-void TellDistrustedCopies(const std::filesystem::path& real);
+// and the command that removes it.
+InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real);
 
-// What finishing writes found that the teacher must be told, since the last call; one line each.
-// advice, when given, learns the files whose owner, group or mode kept a finishing out: the
-// command that lets this user write them goes last on the line that tells the notes.
+// What saves' finishing found (FinishInPlaceWriteForSave) since the last call; one line each, and
+// in advice, when given, what the lines say to do.
 std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
-
-// Adds a note to those TakeInPlaceNotes gives, with what it says to do.
-void TellInPlaceNote(const std::string& note, const WriteAdvice& advice = {});
 
 }  // namespace tlx

@@ -24,18 +24,21 @@ std::string KeptAsideNotePath(const std::filesystem::path& real, uid_t uid) {
 
 }  // namespace
 
-// Leaves beside real a note for user uid, whose cut-off save this user's start kept aside: the name
-// of the file it is kept in. Anyone may write it, so that its reader may empty it once told where
-// the folder's sticky bit forbids removing it; what it says is checked before it is told.
 void LeaveKeptAsideNote(const std::filesystem::path& real, const std::string& aside, uid_t uid) {
-    const std::string note = KeptAsideNotePath(real, uid);
-    struct stat st {};
-    const int fd = OpenFoundFile(note, O_WRONLY | O_CREAT, 0666, &st);
+    // Made new under a name no one can guess and put at the note's name only if that still holds it:
+    // whatever a colleague put at the note's name is replaced, never written through. The file's
+    // group may write it, so that its reader may empty it once told where the folder's sticky bit
+    // forbids removing it.
+    std::string made;
+    const int fd = MakeTemporaryBeside(real, &made);
     if (fd < 0) return;
-    if (st.st_uid == ::geteuid()) (void)::fchmod(fd, 0666);
+    KeepLikeTheFile(fd, real);
+    (void)::fchmod(fd, 0660);
     const std::string name = std::filesystem::path(aside).filename().string();
-    (void)WriteWhole(fd, name + "\n");
+    const bool written =
+        WriteWhole(fd, name + "\n") && RenameMadeFile(fd, made, KeptAsideNotePath(real, uid));
     ::close(fd);
+    if (!written) ::unlink(made.c_str());
 }
 
 std::string KeptAsideNoteOf(const std::string& name) {
@@ -46,16 +49,19 @@ std::string KeptAsideNoteOf(const std::string& name) {
     return name.substr(1, name.size() - suffix.size() - 1);
 }
 
-void TellKeptAsideNote(const std::filesystem::path& real) {
+InPlaceNotes TellKeptAsideNote(const std::filesystem::path& real) {
+    InPlaceNotes notes;
     const std::string note = KeptAsideNotePath(real, ::geteuid());
     struct stat st {};
     const int fd = OpenFoundFile(note, O_RDONLY, 0, &st);
-    if (fd < 0) return;
+    if (fd < 0) return notes;
     std::string said;
     struct stat read {};
-    const bool readWhole = ReadOpenFile(fd, 256, &said, &read);
+    const bool readWhole = st.st_nlink == 1 && st.st_size <= 256 && ReadOpenFile(fd, 256, &said, &read);
     ::close(fd);
-    // Only the name of a file kept aside beside real, as LeaveKeptAsideNote writes it.
+    // Only the name of a file kept aside beside real, as LeaveKeptAsideNote writes it, and only where
+    // that is a regular file of one name that the note's maker made: what the note says is that
+    // colleague's word, and is told as theirs.
     const std::string base = real.filename().string() + kCutOffSuffix;
     const std::string name =
         readWhole && !said.empty() && said.back() == '\n' ? said.substr(0, said.size() - 1) : "";
@@ -64,17 +70,22 @@ void TellKeptAsideNote(const std::filesystem::path& real) {
     struct stat kept {};
     const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
                        name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
-                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) &&
-                       kept.st_uid == st.st_uid;
-    if (named)
-        TellInPlaceNote("a save of " + real.string() +
-                        " by this user was cut off and could not be finished over the file as it is now; " +
-                        AccountName(st.st_uid) + "'s start kept what that save held in " + aside);
+                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) && kept.st_nlink == 1 &&
+                       kept.st_uid == st.st_uid && st.st_uid != ::geteuid();
+    if (named) {
+        const std::string who = AccountName(st.st_uid);
+        notes.Tell(
+            who + " left word beside " + real.string() +
+            " that a save of it by this user was cut off and could not be finished over the file as it "
+            "was, and that " +
+            who + "'s start kept what that save held in " + aside);
+    }
     // Told once: the note goes, or, where this user may not remove it, is emptied.
     if (::unlink(note.c_str()) != 0) {
         const int out = OpenFoundFile(note, O_WRONLY | O_TRUNC, 0, &st);
         if (out >= 0) ::close(out);
     }
+    return notes;
 }
 
 }  // namespace tlx

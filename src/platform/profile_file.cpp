@@ -475,7 +475,7 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
             return false;
         }
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        FinishInPlaceWrite(file);
+        FinishInPlaceWriteForSave(file);
     }
     std::string bytes;
     bool missing = false;

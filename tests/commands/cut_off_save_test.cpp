@@ -117,11 +117,11 @@ TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextSta
     };
     const std::string aside = ini + ".cut-off";
     EXPECT_NE(startAs(t.a).find("kept in " + aside), std::string::npos);
-    // The status line begins with a capital: the note is found from its second word on.
-    const std::string told = "save of " + ini +
-                             " by this user was cut off and could not be finished over the file as it is "
-                             "now; tlxteacha's start kept "
-                             "what that save held in " +
+    // The status line begins with a capital: the note is found from its second word on. It is the
+    // colleague's word, told as theirs.
+    const std::string told = "lxteacha left word beside " + ini +
+                             " that a save of it by this user was cut off and could not be finished over the "
+                             "file as it was, and that tlxteacha's start kept what that save held in " +
                              aside;
     said = startAs(t.b);
     EXPECT_NE(said.find(told), std::string::npos) << said;

@@ -431,10 +431,11 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     }
     ::kill(holder, SIGKILL);
     EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
     for (const std::string& file : files) EXPECT_EQ(ReadAll(file), "new contents");
     EXPECT_EQ(test::EntryCount(dir), 2);
-    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    EXPECT_TRUE(told.lines.empty());
     ::close(ready[0]);
     ::close(ready[1]);
 }
