@@ -1,6 +1,6 @@
 // The cross-process lock of a game file: an flock on a hidden lock file beside it that only the
-// file's group may open, waited for a few seconds at most, taken again freely by the thread that
-// holds it, and told with who holds it when the wait runs out.
+// file's group may open, waited for a few seconds at most, held within a save through the lock its
+// caller holds, and told with who holds it when the wait runs out.
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <thread>
 
 #include "platform/accounts.h"
@@ -25,22 +24,6 @@
 namespace tlx {
 
 namespace {
-
-// Lock files this thread holds: the descriptor that carries the flock and how many FileLock objects
-// hold it. An flock taken twice through two descriptors would wait on itself, so an inner lock of a
-// file the thread holds is free; another thread opens its own descriptor and waits like any other
-// holder's would. A child made by fork inherits the table but not the locks' ownership (unlocking
-// the inherited descriptor would unlock its parent), so an entry counts only in the process that
-// made it.
-struct HeldLock {
-    int fd;
-    int count;
-    pid_t owner;
-};
-std::map<std::string, HeldLock>& Held() {
-    thread_local std::map<std::string, HeldLock> held;
-    return held;
-}
 
 constexpr const char* kLockSuffix = ".lock";
 
@@ -193,9 +176,13 @@ std::string FileLock::LockFilePath(const std::string& file) {
     return (dir / ("." + path.filename().string() + kLockSuffix)).string();
 }
 
-FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : key_(LockFilePath(file)) {
-    if (auto it = Held().find(key_); it != Held().end() && it->second.owner == ::getpid()) {
-        ++it->second.count;
+FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
+
+FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
+    : key_(LockFilePath(file)) {
+    // A save within a save of the same file holds the lock through the outer one: a second flock
+    // through another descriptor would wait on the first.
+    if (held != nullptr && held->locked_ && held->key_ == key_) {
         locked_ = true;
         return;
     }
@@ -235,7 +222,8 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : ke
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     locked_ = true;
-    Held()[key_] = HeldLock{fd, 1, ::getpid()};
+    fd_ = fd;
+    owner_ = ::getpid();
 }
 
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds) {
@@ -262,12 +250,10 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 }
 
 FileLock::~FileLock() {
-    if (!locked_) return;
-    auto it = Held().find(key_);
-    if (it == Held().end() || it->second.owner != ::getpid() || --it->second.count > 0) return;
-    ::flock(it->second.fd, LOCK_UN);
-    ::close(it->second.fd);
-    Held().erase(it);
+    if (fd_ < 0) return;
+    // A child made by fork shares the lock with its parent: unlocking would unlock the parent's.
+    if (owner_ == ::getpid()) ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 }  // namespace tlx

@@ -2,6 +2,8 @@
 // of a game file so that two copies saving at once never erase each other's change.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 
@@ -40,9 +42,9 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 // group with no access for anyone outside it (an account that could open it could hold it and stop
 // every save).
 //
-// Hold it only around one read-edit-write, never across a dialog. The thread that holds the lock of
-// a file may take it again while it holds it (the inner lock is then free), so a locked save may
-// call another locked save of the same file; any other thread, of this process or another, waits.
+// Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
+// locked save of the same file passes the lock it holds (the inner lock is then held through it);
+// every other lock of the file, of this thread, another thread or another process, waits.
 // Locking never changes the file: a caller that must find it whole finishes a cut-off write in
 // place once it holds the lock (FinishInPlaceWriteForSave, in_place_finish.h).
 class FileLock {
@@ -51,6 +53,10 @@ class FileLock {
     // lock file's name is ever waited on or followed: a link, a named pipe or a file this user may
     // not open is refused, named with its owner, and the command that removes it is the advice.
     explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    // For a save made while its caller holds held: where held is the lock of the same lock file and
+    // is held, this lock is held through it, free, for as long as held lives; else (null, or the
+    // lock of another file) it is taken as the first constructor takes it.
+    FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -73,8 +79,10 @@ class FileLock {
     static std::string LockFilePath(const std::string& file);
 
   private:
-    std::string key_;  // the lock file's path; the key of the thread's own held locks
+    std::string key_;  // the lock file's path
     bool locked_ = false;
+    int fd_ = -1;      // the descriptor that carries the flock; -1 for a lock held through another
+    pid_t owner_ = 0;  // the process that took the flock
     WriteAdvice advice_;
     std::string error_;
 };

@@ -137,37 +137,52 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     ::close(ready[1]);
 }
 
-// The holding thread may take the lock again; another thread of the same process waits as another
-// process would, and is told that this copy's own save holds it.
-TEST(FileLockTest, TheHoldingThreadMayLockTheSameFileAgainAndNoOtherThread) {
+// A locked save that calls another locked save of the same file passes the lock it holds, and the
+// inner save goes through it. No lock is granted by the file's name alone: the same thread without
+// the held lock, another thread and another process each find it held, and an inner lock that ends
+// leaves the outer one held.
+TEST(FileLockTest, ALockIsTakenAgainOnlyThroughTheLockHeld) {
     const auto dir = test::ScratchDir("lock_again");
     const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string other = (dir / "DECIS01.TLX").string();
+    const std::string heldText = "this copy of the program has been saving " + file +
+                                 " in another of its tasks for more than 1 second; nothing was written; "
+                                 "the save can be made once that save has finished";
     {
         const FileLock outer(file);
         ASSERT_TRUE(outer.Locked());
-        // A locked save that calls another locked save of the same file must not wait on itself.
-        const FileLock inner(file, std::chrono::milliseconds(0));
-        EXPECT_TRUE(inner.Locked());
-        EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", file));
+        {
+            const FileLock inner(file, &outer, std::chrono::milliseconds(0));
+            EXPECT_TRUE(inner.Locked());
+        }
+        std::string error;
+        EXPECT_TRUE(EditPrivateProfile(
+            file, [](ProfileText& text) { return text.Set("DATA01", "Name", "Fall"); }, &error, nullptr,
+            &outer))
+            << error;
+        // The lock of another file is no lock of this one.
+        const FileLock otherFile(other, &outer, std::chrono::milliseconds(0));
+        EXPECT_TRUE(otherFile.Locked()) << otherFile.Error();
+        const FileLock again(file, std::chrono::milliseconds(50));
+        EXPECT_FALSE(again.Locked()) << "the same thread got the lock by the file's name";
+        EXPECT_EQ(again.Error(), heldText);
         bool otherThreadLocked = true;
         std::string otherThreadTold;
         std::thread([&] {
-            const FileLock other(file, std::chrono::milliseconds(50));
-            otherThreadLocked = other.Locked();
-            otherThreadTold = other.Error();
+            const FileLock second(file, std::chrono::milliseconds(50));
+            otherThreadLocked = second.Locked();
+            otherThreadTold = second.Error();
         }).join();
         EXPECT_FALSE(otherThreadLocked) << "another thread got the held lock for nothing";
-        EXPECT_EQ(otherThreadTold,
-                  "this copy of the program has been saving " + file +
-                      " in another of its tasks for more than 1 second; nothing was written; "
-                      "the save can be made once that save has finished");
-        // Another process still finds the file locked while the outer lock lives.
-        const pid_t other =
+        EXPECT_EQ(otherThreadTold, heldText);
+        // Another process still finds the file locked while the outer lock lives, the inner gone.
+        const pid_t child =
             Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
-        EXPECT_EQ(ExitCode(other), 0);
+        EXPECT_EQ(ExitCode(child), 0);
     }
-    const pid_t other = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
-    EXPECT_EQ(ExitCode(other), 0) << "the lock must be free once every holder is gone";
+    const pid_t child = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
+    EXPECT_EQ(ExitCode(child), 0) << "the lock must be free once every holder is gone";
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
 }
 
 TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
