@@ -1,6 +1,5 @@
-// The in-place copy: "<new><old>" and a last line naming the file and the write, so that a copy
-// left by a cut-off write is finished only over the file that write left, and a copy no one may
-// remove stands for nothing once the file has moved on: a finished copy newer than it says so.
+// The in-place copy's form, "<new><old>" and a last line naming the file and the write, and its
+// names and place beside the file.
 #include "platform/in_place_copy.h"
 
 #include <fcntl.h>
