@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "platform/file_io.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_trust.h"
 
 namespace tlx {
 

@@ -26,6 +26,8 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -152,8 +154,8 @@ bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) 
 // finishes the write. A write that fails puts the old contents back. The file's lock is held
 // throughout (the caller's, when it holds it).
 bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
-                  std::string* error, WriteAdvice* advice) {
-    const FileLock lock(target.string());
+                  std::string* error, WriteAdvice* advice, const FileLock* held) {
+    const FileLock lock(target.string(), held);
     auto fail = [&](const std::string& why, const WriteAdvice& said = {}) {
         ::unlink(done.c_str());
         if (error) *error = why;
@@ -161,6 +163,7 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
         return false;
     };
     if (!lock.Locked()) return fail(lock.Error(), lock.Advice());
+    FinishInPlaceWriteForSave(target.string());
     const int fd = OpenToWriteInPlace(target.string());
     if (fd < 0) return fail(std::strerror(errno));
     std::string old;
@@ -176,8 +179,12 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& done, 
     const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
     const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
     int err = errno;
-    if (copyFd >= 0) ::close(copyFd);
-    const std::string inPlace = copied ? PlaceInPlaceCopy(target, done) : "";
+    const std::string inPlace = copied ? PlaceInPlaceCopy(target, copyFd, done) : "";
+    if (copyFd >= 0) {
+        const int placeErr = errno;
+        ::close(copyFd);
+        errno = placeErr;
+    }
     if (inPlace.empty()) {
         err = errno;
         ::close(fd);
@@ -235,7 +242,7 @@ void KillInNextWriteInPlaceForTesting(size_t afterBytes) {
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
-                         WriteAdvice* advice) {
+                         WriteAdvice* advice, const FileLock* held) {
     namespace fs = std::filesystem;
     std::string why;
     WriteAdvice said;
@@ -282,24 +289,25 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // give it the old group, or the old owner keeps writing it only as its owner), or where the
     // folder lets this user write the file but not replace it, the old file is written in place.
     if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
-        return WriteInPlace(target, tmp, bytes, error, advice);
+        return WriteInPlace(target, tmp, bytes, error, advice, held);
     // Copies of writes in place beside the file are retired under its lock: one that this user may
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
     if (!InPlaceCopies(target).empty()) {
-        lock.emplace(target.string());
+        lock.emplace(target.string(), held);
         if (!lock->Locked()) {
             ::unlink(tmp.c_str());
             if (error) *error = lock->Error();
             if (advice) *advice = lock->Advice();
             return false;
         }
+        FinishInPlaceWriteForSave(target.string());
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         if (replaces && (err == EPERM || err == EACCES))
-            return WriteInPlace(target, tmp, bytes, error, advice);
+            return WriteInPlace(target, tmp, bytes, error, advice, held);
         ::unlink(tmp.c_str());
         return fail(err);
     }
