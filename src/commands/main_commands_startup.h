@@ -16,4 +16,10 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
 // and was made", and when TELLERIX_HOME named it, so.
 std::string ProgramFolderMadeNote(const std::string& folder);
 
+struct GameState;
+// What start-up and choosing a game say of a game that has been run (its HighCycle or current
+// quarter past its first decided quarter) whose decision file is not there: its history of
+// decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
+std::string MissingHistoryNote(const GameState& gs);
+
 }  // namespace tlx

@@ -15,6 +15,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
+#include "platform/write_advice.h"
 #include "state/game_limits.h"
 
 namespace tlx {
@@ -60,6 +61,13 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     if ((*lock)->Locked()) return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
+}
+
+// A save refused because the file there cannot be read, with why and whose it is.
+std::string UnreadNotOverwritten(const std::string& path, int gamenumber, WriteAdvice* advice) {
+    const std::string why = ReadRefusal("The decision file", path, advice);
+    return (why.empty() ? DecisionFileName(gamenumber) + " exists but could not be read" : why) +
+           "; it was not overwritten";
 }
 
 // The values from whole value number `from` on as a new game's file holds them.
@@ -140,11 +148,18 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
     if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
-        const std::string link = LinkTargetMissing(table.gdecfile);
-        status.gdecstatus = missing
-                                ? name + " not found in " + settings.gdatadir + "; the decisions start empty"
-                            : link.empty() ? name + " could not be read; the decisions start empty"
-                                           : link + "; the decisions start empty";
+        if (missing) {
+            status.gdecread = DecisionFileRead::Missing;
+            status.gdecstatus = name + " not found in " + settings.gdatadir + "; the decisions start empty";
+            return;
+        }
+        // The file holds the game's decisions all the same, a colleague's perhaps: none is shown
+        // in their place, and nothing is saved over them.
+        status.gdecread = DecisionFileRead::Unreadable;
+        std::string why = ReadRefusal("The decision file", table.gdecfile, &status.gdecwriteadvice);
+        if (why.empty()) why = "The decision file " + table.gdecfile + " could not be read";
+        status.gdecstatus =
+            why + "; its decisions are not shown, and nothing is saved over it until it can be read";
         return;
     }
     DecodeDecisionImage(table, bytes);
@@ -177,8 +192,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     std::string old;
     bool missing = false;
     if (!ReadFileHead(table.gdecfile, 0, &old, nullptr, &missing) && !missing) {
-        status.gdecstatus =
-            DecisionFileName(gamenumber) + " exists but could not be read; it was not overwritten";
+        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     std::string error;
@@ -207,7 +221,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     bool missing = false;
     uint64_t size = 0;
     if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
-        status.gdecstatus = name + " exists but could not be read; it was not overwritten";
+        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     // A file longer than the decisions keeps what follows them: the save never shortens it

@@ -160,12 +160,17 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     Parts& parts = *parts_;
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
+    // Its decisions are there all the same: none is said to start empty.
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); its decisions are not "
+                  "shown, and nothing is saved over it until it can be read");
     EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
     EXPECT_EQ(parts.decisionStatus.gdecstatus,
-              "DECIS03.TLX exists but could not be read; it was not overwritten");
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
 }
@@ -179,7 +184,8 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
     Parts& parts = *parts_;
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-    EXPECT_EQ(parts.decisionStatus.gdecstatus, link + "; the decisions start empty");
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
+              link + "; its decisions are not shown, and nothing is saved over it until it can be read");
     EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
@@ -537,7 +543,8 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     EXPECT_FALSE(Save(a, &conflicts));
     EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
-              "DECIS03.TLX exists but could not be read; it was not overwritten");
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
