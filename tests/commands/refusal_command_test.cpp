@@ -14,6 +14,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands_fixture.h"
 #include "decisions/decision_file_access.h"
+#include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
 #include "platform/write_advice.h"
@@ -190,6 +191,60 @@ TEST(RefusalCommandTest, TheAdministratorsCommandLetsANewcomerIn) {
         loggedInAgain, folder, [&] { return StartupSaid(folder); }, &said));
     EXPECT_NE(said.find("games=1|"), std::string::npos) << said;
     EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A game run to 4.1 whose decision file was moved away: start-up and choosing the game say so with
+// the way to restore it; the decision form shows none of it as the game's, and its first save makes
+// no new file over the history it never read, but says what the next one would do.
+TEST(MissingHistoryTest, ARunGameWithoutItsDecisionFileIsToldAndNotSavedOverUnasked) {
+    test::FixtureGame game("missing_history", {.banks = 1, .currentCycle = 14, .highCycle = 13});
+    const fs::path folder = game.Folder();
+    const fs::path kept = folder.parent_path() / "DECIS01.kept";
+    fs::rename(game.DecisionFile(), kept);
+    const std::string told =
+        "he decision file " + game.DecisionFile() + " is missing, though the game has been run to 4.1";
+    const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
+    test::Program p(folder);
+    p.commands.Startup();
+    EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
+    EXPECT_NE(p.commands.View().status.find(restore), std::string::npos) << p.commands.View().status;
+    p.commands.ChooseGame(0);
+    EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
+
+    GameState& gs = p.gs;
+    DecisionForm form(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+                      GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
+    form.InitDecisionForm();
+    EXPECT_NE(form.status.find(told), std::string::npos) << form.status;
+    EXPECT_EQ(form.status.find("start empty"), std::string::npos) << form.status;
+    EXPECT_FALSE(form.SaveToDisk());
+    EXPECT_TRUE(form.status.starts_with("Not saved: t" + told)) << form.status;
+    EXPECT_FALSE(fs::exists(game.DecisionFile()));
+    // Told, the teacher may still make the new file.
+    EXPECT_TRUE(form.SaveToDisk()) << form.status;
+    EXPECT_TRUE(fs::exists(game.DecisionFile()));
+
+    // Restored from the backup, the game says nothing of it any more.
+    fs::rename(kept, game.DecisionFile());
+    test::Program again(folder);
+    again.commands.Startup();
+    EXPECT_EQ(again.commands.View().status.find("is missing"), std::string::npos)
+        << again.commands.View().status;
+}
+
+// A game made new, or at its first decided quarter, has nothing run that a missing file lost.
+TEST(MissingHistoryTest, ANewGameWithoutItsDecisionFileIsNotToldAsRun) {
+    test::FixtureGame game("missing_new", {.banks = 1, .currentCycle = 6, .highCycle = 6});
+    fs::remove(game.DecisionFile());
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().status.find("is missing"), std::string::npos) << p.commands.View().status;
 }
 
 }  // namespace
