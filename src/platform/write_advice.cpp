@@ -18,6 +18,7 @@
 #include "platform/class_folder.h"
 #include "platform/file_read.h"
 #include "platform/program_info.h"
+#include "platform/text_encoding.h"
 
 namespace tlx {
 
@@ -26,7 +27,26 @@ std::string ShellQuoted(const std::string& path) {
                                                 "0123456789/._-+,:@%") == std::string::npos)
         return path;
     std::string quoted = "'";
-    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (size_t i = 0; i < path.size();) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        const size_t n = c < 0x80             ? 1
+                         : (c & 0xE0) == 0xC0 ? 2
+                         : (c & 0xF0) == 0xE0 ? 3
+                         : (c & 0xF8) == 0xF0 ? 4
+                                              : 0;
+        if (n != 0 && i + n <= path.size() && ValidUtf8(path.substr(i, n))) {
+            quoted += c == '\'' ? std::string("'\\''") : path.substr(i, n);
+            i += n;
+            continue;
+        }
+        // A byte that is not text would be shown escaped, and a name copied so names another
+        // file: the shell that runs the command makes the byte itself.
+        const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                              static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
+                              '\0'};
+        quoted += std::string("'\"$(printf '") + octal + "')\"'";
+        ++i;
+    }
     return quoted + "'";
 }
 

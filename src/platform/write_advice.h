@@ -97,7 +97,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and
-// "/._-+,:@%".
+// "/._-+,:@%"; a byte that is not UTF-8 is made by printf ('caf'"$(printf '\351')"''), so that a
+// command copied from a message names the file itself.
 std::string ShellQuoted(const std::string& path);
 
 }  // namespace tlx
