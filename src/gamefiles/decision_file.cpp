@@ -12,6 +12,7 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
@@ -166,7 +167,18 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     if (size == static_cast<uint64_t>(kDecisionFileBytes)) return;
     status.gdecstatus =
         name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
-    if (size > static_cast<uint64_t>(kDecisionFileBytes)) return;
+    if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
+        // Its decisions are there, but a file this long is not what the program writes: the
+        // teacher learns what the form shows and what a save does with the rest.
+        status.gdecstatus += "; its first " + std::to_string(kDecisionFileBytes) +
+                             " bytes are read as the decisions, and " +
+                             (size > kMaxWholeFileBytes
+                                  ? std::string("no save writes over it, so that nothing after them is lost")
+                                  : std::string("a save keeps the bytes after them as they are")) +
+                             ". A longer file may be another file put in its place: check it, or restore it "
+                             "from a backup (README, \"Backing up and restoring games\")";
+        return;
+    }
     // What a short file lacks reads as a new game's file holds it: its limits "no limit" (999),
     // never 0, which a save would otherwise write into the missing quarters for good.
     FillAsNew(table.gdecbuf.data(), size / 4);

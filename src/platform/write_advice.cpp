@@ -406,10 +406,15 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
     const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(dir);
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
+    // A disk no one may write keeps the class's games readable only: they go with the teacher.
+    const std::string copyFirst = err == EROFS ? ", after copying this folder's games into it (cp -a " +
+                                                     ShellQuoted(dir + "/.") + " <that folder>)"
+                                               : "";
     return kFolderWriteAdvice + dir +
-           (programFolder && !fix ? ": start the program with " + std::string(kProgramHomeVariable) +
-                                        " naming a folder this user may write"
-                                  : ": the game's files must lie in a folder this user may write");
+           (programFolder && !fix
+                ? ": start the program with " + std::string(kProgramHomeVariable) +
+                      " naming a folder this user may write" + copyFirst
+                : ": the game's files must lie in a folder this user may write" + copyFirst);
 }
 
 }  // namespace tlx

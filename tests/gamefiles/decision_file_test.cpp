@@ -216,8 +216,13 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
         Parts& parts = *parts_;
         ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-        const bool ok = parts.decisionStatus.gdecstatus ==
-                        "DECIS03.TLX has " + std::to_string(kHuge) + " bytes, expected 76800";
+        const bool ok =
+            parts.decisionStatus.gdecstatus ==
+            "DECIS03.TLX has " + std::to_string(kHuge) +
+                " bytes, expected 76800; its first 76800 bytes are read as the decisions, and no save "
+                "writes over it, so that nothing after them is lost. A longer file may be another "
+                "file put in its place: check it, or restore it from a backup (README, \"Backing up "
+                "and restoring games\")";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;

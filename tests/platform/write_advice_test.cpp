@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/program_info.h"
 #include "platform/text_encoding.h"
+#include "platform/write_failure.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -44,6 +47,25 @@ TEST(WriteAdviceTest, AQuotedNameIsReadBackByTheShellAsTheFileItself) {
         std::filesystem::remove(path);
         EXPECT_NE(Shell("test -d " + quoted), 0) << quoted;
     }
+}
+
+// A disk no one may write (a class folder on a read-only share): the way out is another folder, and
+// the class's games go with the teacher into it.
+TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
+    const std::filesystem::path dir = test::ScratchDir("read_only_disk");
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        {test::kNobody, test::kNobody, {}}, dir,
+        [&] {
+            SetProgramFolder(dir.string());
+            return FolderWriteAdvice(EROFS, dir.string());
+        },
+        &said));
+    EXPECT_EQ(said,
+              "; this user may not write in the folder " + dir.string() +
+                  ": start the program with TELLERIX_HOME naming a folder this user may write, after copying "
+                  "this folder's games into it (cp -a " +
+                  dir.string() + "/. <that folder>)");
 }
 
 }  // namespace
