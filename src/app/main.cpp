@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
+#include "platform/display_check.h"
 #include "platform/file_replace.h"
 #include "platform/heap_tuning.h"
 #include "platform/vector_state.h"
@@ -30,22 +32,14 @@ class Application : public QApplication {
     }
 };
 
-bool EnvironmentSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Whether there is a window system to open the windows on: a display that DISPLAY (X) or
-// WAYLAND_DISPLAY names, or a platform chosen by name (QT_QPA_PLATFORM or -platform, as the tests
-// choose offscreen), which Qt then reports on itself. Without any, Qt would abort with a page about
-// reinstalling the application; the teacher on a text console or an SSH session is told in one
-// line what the program needs instead.
-bool WindowSystemNamed(int argc, char** argv) {
-    if (EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
-    return false;
+// The window system platform named for the toolkit (QT_QPA_PLATFORM, or -platform as the tests
+// choose offscreen); empty when none is, and the toolkit picks the desktop's display itself.
+std::string NamedPlatform(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
+    const char* value = std::getenv("QT_QPA_PLATFORM");
+    return value ? value : "";
 }
 
 }  // namespace
@@ -57,9 +51,10 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (!WindowSystemNamed(argc, argv)) {
-        std::cerr
-            << "no display: start Tellerix from a desktop session; DISPLAY and WAYLAND_DISPLAY are unset\n";
+    // Without a display that answers the toolkit would abort with advice to reinstall: the
+    // teacher on a text console or in a stale SSH session is told which display and what to do.
+    if (const std::string why = tlx::DisplayRefusal(NamedPlatform(argc, argv)); !why.empty()) {
+        std::cerr << why << "\n";
         return 1;
     }
     // Before Qt starts any thread: the print workers' heaps follow it (see heap_tuning.h).

@@ -94,7 +94,11 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
         if (alone[0] >= 'a' && alone[0] <= 'z') alone[0] = static_cast<char>(alone[0] - 'a' + 'A');
         return alone;
     }
-    return text + "; " + note;
+    // After a semicolon a note goes on the sentence: "The settings file ..." becomes "the settings
+    // file ...". A command's name ("Print Reports") keeps its capitals.
+    std::string joined = note;
+    if (joined.starts_with("The ")) joined[0] = 't';
+    return text + "; " + joined;
 }
 
 const MainView& MainCommands::View() {
@@ -137,7 +141,12 @@ void MainCommands::Exit() {
 }
 
 void MainCommands::Utility(const std::string& item) {
-    host_.ShowMessage(kProgramTitle, item + " inactive in this version");
+    // What the command would do is done by hand with the game's files: the README says how.
+    host_.ShowMessage(kProgramTitle,
+                      item +
+                          " inactive in this version: a game is backed up, restored, moved and "
+                          "removed by hand, with copies of its files, as the README's part "
+                          "\"Backing up and restoring games\" says");
 }
 
 }  // namespace tlx

@@ -175,7 +175,7 @@ class MainCommands : private NewGameHost {
     // The window once no game is chosen: no header, and no reason Print Reports is off.
     void ShowNoGame();
     // A start-up that opens no game: the line says why, and nothing is read or written for a game.
-    void OpenNoGame(const std::string& why);
+    void OpenNoGame(const std::string& why, const WriteAdvice& refused = {});
     // CreateNewGame with the notes of this attempt alone, and why it made no game when it made none.
     bool MakeNewGame();
     std::string NoNewGameReason() const;

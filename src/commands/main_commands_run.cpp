@@ -1,12 +1,19 @@
 // Enter Decisions and Run: the decision form opened at the quarter the game stands at, and the
 // replay to the period box's quarter with what the status line says of its outcome.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/main_commands_startup.h"
 #include "commands/run_game.h"
+#include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
+#include "printing/pdf_naming.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
 #include "state/game_limits.h"
@@ -31,7 +38,46 @@ class WindowRunObserver : public RunObserver {
     MainWindowHost& host_;
 };
 
+// Whether a before b, to the nanosecond.
+bool Earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
+
+std::string PrintedBeforeChangeNote(const GameState& gs) {
+    if (!gs.run.Holds()) return "";
+    const int ran = gs.run.cycle;
+    const int high = std::min<int>(gs.model.ghighcycle, kLastDecidedCycle);
+    struct stat decisions {};
+    if (high <= ran ||
+        ::stat(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber).c_str(), &decisions) != 0)
+        return "";
+    // A later quarter whose reports' files were written before the decision file last changed was
+    // printed with decisions that may since have changed: those of this quarter, a correction.
+    std::vector<std::string> quarters;
+    for (int cycle = ran + 1; cycle <= high; ++cycle) {
+        const ReportFileNaming naming{gs.run.gameName, gs.model.gcyclelabel(cycle)};
+        bool before = false;
+        for (const std::string& file :
+             {BankCsvFileName(naming, 1), BankPdfFileName(naming, 1), InstructorPdfFileName(naming, 1)}) {
+            struct stat st {};
+            before = before || (::stat(file.c_str(), &st) == 0 && Earlier(st.st_mtim, decisions.st_mtim));
+        }
+        if (before) quarters.push_back(CycleLabelText(gs.model, cycle));
+    }
+    if (quarters.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < quarters.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == quarters.size() ? " and " : ", ") + quarters[i];
+    const std::string ranText = CycleLabelText(gs.model, ran);
+    return std::string(quarters.size() > 1 ? "the reports of " + list + " were"
+                                           : "the report of " + list + " was") +
+           " printed before the decisions last changed: where a decision of " + ranText +
+           " or before changed, their figures changed too; print " + (quarters.size() > 1 ? "each" : "it") +
+           " again (type the quarter in the period box, Run A Cycle, Print Reports, as the README's step 10 "
+           "says)";
+}
 
 std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
     // A Run of quarter q leaves the game at q + 1 and HighCycle at q or more, so a game at or before
@@ -146,7 +192,7 @@ void MainCommands::FullCycle() {
     // already that the next Run replays the same quarter.)
     runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)
                                   : std::string();
-    status = WithNote(status, runFurtherSaid_);
+    status = WithNote(WithNote(status, runFurtherSaid_), PrintedBeforeChangeNote(gs_));
     view_.period = PeriodBoxText(gs_.model);
     ShowWithWriteCommand(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));

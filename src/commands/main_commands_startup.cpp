@@ -2,19 +2,25 @@
 // settings file read again whenever another copy of the program may have changed its games.
 #include "commands/main_commands_startup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 #include "state/economy.h"
+#include "state/game_limits.h"
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -39,6 +45,23 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart, con
            "options, then Save and Return.";
 }
 
+std::string MissingHistoryNote(const GameState& gs) {
+    const CycleState& cycles = gs.model;
+    const int high = gs.model.ghighcycle, current = gs.model.gcurrentcycle;
+    // A new game stands at its first decided quarter with nothing run.
+    if (high <= kDefaultCycle && current <= kDefaultCycle) return "";
+    const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
+    struct stat st {};
+    // A link whose file is gone is told when the file is read; only a file that is not there at
+    // all is a history lost without a word.
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    const int reached = std::clamp(std::max(high, current - 1), kDefaultCycle, kLastDecidedCycle);
+    return "the decision file " + path + " is missing, though the game has been run to " +
+           CycleLabelText(cycles, reached) +
+           ": restore it from a backup (README, \"Backing up and restoring games\") before the next "
+           "Run or Enter Decisions";
+}
+
 void MainCommands::Startup() {
     ResetGameState(gs_);
     gs_.reportsReload.greportsreload = -1;
@@ -61,9 +84,11 @@ void MainCommands::Startup() {
     ProfileSnapshot file(gs_.settings.ginifile);
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = file.Read() ? "" : UnreadableText("The settings file", gs_.settings.ginifile);
+    WriteAdvice unread;
+    if (const std::string why =
+            file.Read() ? "" : ReadRefusal("The settings file", gs_.settings.ginifile, &unread);
         !why.empty()) {
-        OpenNoGame(why + "; no game is opened");
+        OpenNoGame(why + "; no game is opened", unread);
         return;
     }
 
@@ -110,6 +135,7 @@ void MainCommands::Startup() {
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
     // A game left before the highest quarter it was run to (by a reprint) says so at every start.
     note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
+    note = WithNote(note, MissingHistoryNote(gs_));
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -193,8 +219,9 @@ void MainCommands::SelectGame(int listIndex) {
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
     const std::string said =
-        WithNote(gs_.fileNotes.gsettingsnote,
-                 RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
+        WithNote(WithNote(gs_.fileNotes.gsettingsnote,
+                          RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
+                 MissingHistoryNote(gs_));
     if (!said.empty()) ShowWithWriteCommand(said);
     ShowPrintOffReason(false);
 }
@@ -299,14 +326,16 @@ std::string MainCommands::NoNewGameReason() const {
     return gs_.fileNotes.gsettingsnote;
 }
 
-void MainCommands::OpenNoGame(const std::string& why) {
+void MainCommands::OpenNoGame(const std::string& why, const WriteAdvice& refused) {
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
-    ShowWithWriteCommand(WithNote(why, cutOff), unfinished);
+    WriteAdvice all = refused;
+    all.Add(unfinished);
+    ShowWithWriteCommand(WithNote(why, cutOff), all);
 }
 
 void MainCommands::SetOptions() {

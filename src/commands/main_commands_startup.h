@@ -16,4 +16,14 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
 // and was made", and when TELLERIX_HOME named it, so.
 std::string ProgramFolderMadeNote(const std::string& folder);
 
+struct GameState;
+// What start-up and choosing a game say of a game that has been run (its HighCycle or current
+// quarter past its first decided quarter) whose decision file is not there: its history of
+// decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
+std::string MissingHistoryNote(const GameState& gs);
+// What the line says after a Run of a quarter before the highest one run: the later quarters whose
+// reports' files (in the program folder) were written before the decision file last changed, as
+// printed before a correction may have changed their figures. Empty when there are none.
+std::string PrintedBeforeChangeNote(const GameState& gs);
+
 }  // namespace tlx

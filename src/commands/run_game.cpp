@@ -17,6 +17,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
+#include "platform/write_advice.h"
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -94,7 +95,7 @@ std::string OpenGameUnreadable(const GameState& gs) {
     const std::string& path = gs.settings.ginifile;
     const ProfileSnapshot file(path);
     if (!file.Read()) {
-        const std::string why = UnreadableText("the settings file", path);
+        const std::string why = ReadRefusal("the settings file", path);
         return why.empty() ? "the settings file " + path + " is missing" : why;
     }
     const int index = gs.catalogue.ggameindex;

@@ -54,7 +54,8 @@ void DecisionForm::InitDecisionForm() {
 
     file_.Read(table_, fileStatus_);
     base_ = CopyDecisionImage(table_);
-    ShowFileStatus(fileStatus_.gdecstatus);
+    newFileTold_ = false;
+    ShowFileStatus(ReadStatusText());
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
     // in the decision file.
@@ -216,6 +217,28 @@ void DecisionForm::DropRefusal() {
 void DecisionForm::ShowFileStatus(const std::string& text) {
     status = text;
     statusKind_ = text.empty() ? StatusKind::None : StatusKind::File;
+}
+
+int DecisionForm::RunWithoutFile() const {
+    if (fileStatus_.gdecread != DecisionFileRead::Missing) return 0;
+    // A new game stands at its first decided quarter with nothing run; a game past it has run
+    // quarters whose decisions the file held.
+    const int reached = std::min<int>(std::max<int>(model_.setup.ghighcycle, model_.cycles.gcurrentcycle - 1),
+                                      kLastDecidedCycle);
+    return reached >= kDefaultCycle &&
+                   (model_.setup.ghighcycle > kDefaultCycle || model_.cycles.gcurrentcycle > kDefaultCycle)
+               ? reached
+               : 0;
+}
+
+std::string DecisionForm::ReadStatusText() const {
+    if (const int reached = RunWithoutFile(); reached != 0)
+        return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
+               CycleText(reached) +
+               ": the decisions of the quarters run are not shown. Restore the file from a backup "
+               "(README, \"Backing up and restoring games\"); Save to Disk asks before it makes a new "
+               "file whose earlier quarters are all zero";
+    return fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command();
 }
 
 void DecisionForm::ShowInfo(const std::string& text, bool note) {
@@ -452,12 +475,26 @@ void DecisionForm::ScrollRowsTo(int value) {
 bool DecisionForm::SaveToDisk() {
     if (!CheckTypedValues()) return false;
     StoreShownBank();
+    // A run game's history without its file is restored, not written anew from zeros, unless
+    // the teacher, told so, saves again.
+    if (const int reached = RunWithoutFile(); reached != 0 && !newFileTold_) {
+        newFileTold_ = true;
+        ShowFileStatus(
+            "Not saved: the decision file " + table_.gdecfile +
+            " is missing, though the game has been run to " + CycleText(reached) +
+            ". Restore it from a backup (README, \"Backing up and restoring games\") and Revert to "
+            "Saved; or Save again to make a new file in which every quarter before this form's "
+            "changes is zero, so that the next Run fails at the first of them");
+        return false;
+    }
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
         ShowFileStatus(fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command());
         return false;
     }
+    // The file is there now, and the image holds it.
+    fileStatus_.gdecread = DecisionFileRead::Read;
     // The image now also holds what other copies saved in the blocks this form left alone.
     LoadShownQuarter();
     if (conflicts.empty()) {
@@ -501,7 +538,8 @@ void DecisionForm::RevertToSaved() {
     }
     file_.Read(table_, fileStatus_);
     base_ = CopyDecisionImage(table_);
-    ShowFileStatus(fileStatus_.gdecstatus);
+    newFileTold_ = false;
+    ShowFileStatus(ReadStatusText());
     LoadShownQuarter();
     if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
 }

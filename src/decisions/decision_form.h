@@ -197,6 +197,11 @@ class DecisionForm {
     void DropRefusal();
     void ShowFileStatus(const std::string& text);
     void ShowInfo(const std::string& text, bool note);
+    // What the last read of the decision file says, with the command its refusal names last.
+    std::string ReadStatusText() const;
+    // The quarter the game has been run to when its decision file is missing (a history lost,
+    // not a new game's), else 0.
+    int RunWithoutFile() const;
     std::string CycleText(int cycle) const;
     // The quarter box's text read as both quarter boxes read a typed label: the quarters it
     // takes lie from "LowD" on, and within those the decision file holds (1.1 to 4.4).
@@ -228,6 +233,9 @@ class DecisionForm {
     // The image as the file held it at the last read or save: the blocks that differ from it are
     // this form's changes.
     DecisionImage base_;
+    // Whether the teacher was told, at a save, that the game's run history has no file and a save
+    // makes a new one whose earlier quarters are zero: the next save then makes it.
+    bool newFileTold_ = false;
 };
 
 }  // namespace tlx

@@ -41,8 +41,13 @@ struct DecisionEditState {
 };
 
 // What the decision-file reader found wrong, started over by the reset.
+// How the last read of the decision file went: a file that is missing holds no history the form
+// could have shown; one that is there but could not be read holds one it must not write over.
+enum class DecisionFileRead { Read, Missing, Unreadable };
+
 struct DecisionStatus {
     std::string gdecstatus;
+    DecisionFileRead gdecread = DecisionFileRead::Read;
     // What a failed save's reason in gdecstatus says to do: the command it names is said after
     // every other note of the message that tells the failure. Each read or save starts it over.
     WriteAdvice gdecwriteadvice;

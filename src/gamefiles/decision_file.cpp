@@ -12,10 +12,12 @@
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
+#include "platform/write_advice.h"
 #include "state/game_limits.h"
 
 namespace tlx {
@@ -65,6 +67,13 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     }
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
+}
+
+// A save refused because the file there cannot be read, with why and whose it is.
+std::string UnreadNotOverwritten(const std::string& path, int gamenumber, WriteAdvice* advice) {
+    const std::string why = ReadRefusal("The decision file", path, advice);
+    return (why.empty() ? DecisionFileName(gamenumber) + " exists but could not be read" : why) +
+           "; it was not overwritten";
 }
 
 // The values from whole value number `from` on as a new game's file holds them.
@@ -145,18 +154,36 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
     if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
-        const std::string link = LinkTargetMissing(table.gdecfile);
-        status.gdecstatus = missing
-                                ? name + " not found in " + settings.gdatadir + "; the decisions start empty"
-                            : link.empty() ? name + " could not be read; the decisions start empty"
-                                           : link + "; the decisions start empty";
+        if (missing) {
+            status.gdecread = DecisionFileRead::Missing;
+            status.gdecstatus = name + " not found in " + settings.gdatadir + "; the decisions start empty";
+            return;
+        }
+        // The file holds the game's decisions all the same, a colleague's perhaps: none is shown
+        // in their place, and nothing is saved over them.
+        status.gdecread = DecisionFileRead::Unreadable;
+        std::string why = ReadRefusal("The decision file", table.gdecfile, &status.gdecwriteadvice);
+        if (why.empty()) why = "The decision file " + table.gdecfile + " could not be read";
+        status.gdecstatus =
+            why + "; its decisions are not shown, and nothing is saved over it until it can be read";
         return;
     }
     DecodeDecisionImage(table, bytes);
     if (size == static_cast<uint64_t>(kDecisionFileBytes)) return;
     status.gdecstatus =
         name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
-    if (size > static_cast<uint64_t>(kDecisionFileBytes)) return;
+    if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
+        // Its decisions are there, but a file this long is not what the program writes: the
+        // teacher learns what the form shows and what a save does with the rest.
+        status.gdecstatus += "; its first " + std::to_string(kDecisionFileBytes) +
+                             " bytes are read as the decisions, and " +
+                             (size > kMaxWholeFileBytes
+                                  ? std::string("no save writes over it, so that nothing after them is lost")
+                                  : std::string("a save keeps the bytes after them as they are")) +
+                             ". A longer file may be another file put in its place: check it, or restore it "
+                             "from a backup (README, \"Backing up and restoring games\")";
+        return;
+    }
     // What a short file lacks reads as a new game's file holds it: its limits "no limit" (999),
     // never 0, which a save would otherwise write into the missing quarters for good.
     FillAsNew(table.gdecbuf.data(), size / 4);
@@ -182,8 +209,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     std::string old;
     bool missing = false;
     if (!ReadFileHead(table.gdecfile, 0, &old, nullptr, &missing) && !missing) {
-        status.gdecstatus =
-            DecisionFileName(gamenumber) + " exists but could not be read; it was not overwritten";
+        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     std::string error;
@@ -214,7 +240,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     bool missing = false;
     uint64_t size = 0;
     if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
-        status.gdecstatus = name + " exists but could not be read; it was not overwritten";
+        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     // A file longer than the decisions keeps what follows them: the save never shortens it

@@ -83,6 +83,25 @@ bool ValidUtf8(const std::string& s) {
     return true;
 }
 
+std::string ShownText(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    static const char* digits = "0123456789ABCDEF";
+    for (size_t i = 0; i < s.size();) {
+        const size_t from = i;
+        if (NextCodePoint(s, i) != kNoCodePoint) {
+            out.append(s, from, i - from);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(s[from]);
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+        i = from + 1;
+    }
+    return out;
+}
+
 // UTF-16 text after its byte-order mark, as UTF-8. A lone surrogate becomes U+FFFD; an odd last
 // byte is dropped.
 std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {

@@ -24,6 +24,11 @@ std::string ToWindows1252(const std::string& utf8);
 // ToUtf8, ToWindows1252 and Utf8ToUtf16 read UTF-8 by this one rule.
 bool ValidUtf8(const std::string& s);
 
+// Bytes as a message shows them: valid UTF-8 as it is, each byte that is not as "\xE9". A file or
+// folder name keeps its bytes everywhere it is used; only its showing is escaped, so that it is
+// never shown as a name it is not.
+std::string ShownText(const std::string& s);
+
 // UTF-16 text that starts with its 2-byte byte-order mark, as UTF-8. A lone surrogate becomes
 // U+FFFD; an odd last byte is dropped.
 std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -15,7 +16,9 @@
 
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
+#include "platform/file_read.h"
 #include "platform/program_info.h"
+#include "platform/text_encoding.h"
 
 namespace tlx {
 
@@ -24,7 +27,26 @@ std::string ShellQuoted(const std::string& path) {
                                                 "0123456789/._-+,:@%") == std::string::npos)
         return path;
     std::string quoted = "'";
-    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (size_t i = 0; i < path.size();) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        const size_t n = c < 0x80             ? 1
+                         : (c & 0xE0) == 0xC0 ? 2
+                         : (c & 0xF0) == 0xE0 ? 3
+                         : (c & 0xF8) == 0xF0 ? 4
+                                              : 0;
+        if (n != 0 && i + n <= path.size() && ValidUtf8(path.substr(i, n))) {
+            quoted += c == '\'' ? std::string("'\\''") : path.substr(i, n);
+            i += n;
+            continue;
+        }
+        // A byte that is not text would be shown escaped, and a name copied so names another
+        // file: the shell that runs the command makes the byte itself.
+        const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                              static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
+                              '\0'};
+        quoted += std::string("'\"$(printf '") + octal + "')\"'";
+        ++i;
+    }
     return quoted + "'";
 }
 
@@ -34,7 +56,8 @@ namespace {
 struct WriteFix {
     uid_t owner = 0;
     std::string chgrp;         // "chgrp <the shared group>", or empty
-    std::string chmod;         // "chmod g+w" (a file), "chmod g+ws" (a folder), or empty
+    std::string chmod;         // "chmod g+rw" (a file), "chmod g+rwxs" (a folder), or empty
+    std::string setGroupId;    // "chmod g+s" after a "chmod -R" of a folder this user cannot enter
     std::string joinGroup;     // the group only the administrator can put this user in, or empty
     std::string folderClause;  // "; <who> can keep the folder's new files in that group with: ..."
 };
@@ -70,8 +93,18 @@ std::optional<WriteFix> FixFor(const std::string& path) {
         group = *shared;
         fix.chgrp = "chgrp " + GroupName(group);
     }
-    const mode_t needed = folder ? (S_IWGRP | S_ISGID) : S_IWGRP;
-    if ((st.st_mode & needed) != needed) fix.chmod = folder ? "chmod g+ws" : "chmod g+w";
+    // The group must read what it writes, and pass through and list a folder as well as make files
+    // in it: write alone leaves a folder the group cannot enter.
+    const mode_t needed = folder ? (S_IRGRP | S_IWGRP | S_IXGRP | S_ISGID) : (S_IRGRP | S_IWGRP);
+    if (folder && ::access(path.c_str(), R_OK | X_OK) != 0) {
+        // A folder this user cannot enter hides its files, which its owner's mask most likely
+        // shut to the group as well: its owner opens the folder and all it holds in one go.
+        fix.chgrp = fix.chgrp.empty() ? "" : "chgrp -R " + GroupName(group);
+        fix.chmod = "chmod -R g+rwX";
+        fix.setGroupId = "chmod g+s";
+    } else if ((st.st_mode & needed) != needed) {
+        fix.chmod = folder ? "chmod g+rwxs" : "chmod g+rw";
+    }
     if (fix.chgrp.empty() && fix.chmod.empty()) return std::nullopt;
     // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
     // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
@@ -96,9 +129,45 @@ void AddOnce(std::vector<T>& list, const T& value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
+// Whether name is one of a game's own files: the settings file or a decision file.
+bool GameFileName(const std::string& name) {
+    return name == "GAMEINI.TLX" ||
+           (name.size() == 11 && name.starts_with("DECIS") && name.ends_with(".TLX"));
+}
+
+// paths, each game file followed by the game files beside it that the same owner keeps from this
+// user the same way: whoever fixes one fixes them all in one go, rather than being asked again for
+// each after the last is mended.
+std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> all;
+    for (const std::string& path : paths) {
+        AddOnce(all, path);
+        const fs::path p(path);
+        struct stat st {};
+        if (!GameFileName(p.filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+        std::error_code ec;
+        std::vector<std::string> beside;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            struct stat other {};
+            if (!GameFileName(name) || ::lstat(it->path().c_str(), &other) != 0 || !S_ISREG(other.st_mode) ||
+                other.st_uid != st.st_uid)
+                continue;
+            beside.push_back((p.has_parent_path() ? dir / name : fs::path(name)).string());
+        }
+        std::sort(beside.begin(), beside.end());
+        for (const std::string& b : beside)
+            if (FixFor(b)) AddOnce(all, b);
+    }
+    return all;
+}
+
 }  // namespace
 
-std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
+std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
     // Each owner changes only their own files: one command line an owner, each of its commands
     // over every file that needs it, the group first, then the mode.
     struct OwnerCommands {
@@ -111,7 +180,7 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
     size_t joinPaths = 0;
     std::vector<std::string> folderClauses;
     std::vector<std::string> seen;
-    for (const std::string& path : paths) {
+    for (const std::string& path : WithSameOwnersGameFiles(paths)) {
         if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
         seen.push_back(path);
         const std::optional<WriteFix> fix = FixFor(path);
@@ -125,7 +194,7 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
                                   [&](const OwnerCommands& o) { return o.owner == fix->owner; });
         if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
         ++owner->paths;
-        for (const std::string* command : {&fix->chgrp, &fix->chmod}) {
+        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId}) {
             if (command->empty()) continue;
             auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
                                    [&](const auto& c) { return c.first == *command; });
@@ -137,11 +206,13 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
         }
         if (!fix->folderClause.empty()) AddOnce(folderClauses, fix->folderClause);
     }
+    const std::string may = read ? "read and write" : "write";
     std::string advice;
     for (const OwnerCommands& o : owners) {
         const bool several = o.paths > 1;
         advice += std::string(several ? "; their owner " : "; its owner ") + AccountName(o.owner) +
-                  " or the administrator can let this user write " + (several ? "them" : "it") + " with: ";
+                  " or the administrator can let this user " + may + " " + (several ? "them" : "it") +
+                  " with: ";
         for (size_t i = 0; i < o.commands.size(); ++i) {
             advice += (i ? " && " : "") + o.commands[i].first;
             for (const std::string& quoted : o.commands[i].second) advice += " " + quoted;
@@ -150,16 +221,16 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths) {
     if (!joinGroups.empty()) {
         std::string groups;
         for (const std::string& g : joinGroups) groups += (groups.empty() ? "" : ",") + g;
-        advice += std::string("; the administrator can let this user write ") +
-                  (joinPaths > 1 ? "them" : "it") + " with: usermod -a -G " + groups + " " +
-                  AccountName(::geteuid()) + " (this user then logs in again)";
+        advice += "; the administrator can let this user " + may + " " + (joinPaths > 1 ? "them" : "it") +
+                  " with: usermod -a -G " + groups + " " + AccountName(::geteuid()) +
+                  " (this user then logs in again)";
     }
     for (const std::string& clause : folderClauses) advice += clause;
     return advice;
 }
 
-std::string WriteCommandAdvice(const std::string& path) {
-    return WriteCommandAdvice(std::vector<std::string>{path});
+std::string WriteCommandAdvice(const std::string& path, bool read) {
+    return WriteCommandAdvice(std::vector<std::string>{path}, read);
 }
 
 namespace {
@@ -189,12 +260,13 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
 
 void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
+    read = read || other.read;
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
     for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
 }
 
 std::string WriteAdvice::Command() const {
-    return WriteCommandAdvice(commandFor) + RemoveCommandAdvice(removeFor);
+    return WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor);
 }
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
@@ -260,6 +332,61 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
     return said + kFileWriteAdvice;
 }
 
+namespace {
+
+// "owner <who>, group <g>, rwxr-x---" of st.
+std::string OwnerGroupMode(const struct stat& st) {
+    std::string mode = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit)
+        if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
+    return "owner " + AccountName(st.st_uid) + ", group " + GroupName(st.st_gid) + ", " + mode;
+}
+
+}  // namespace
+
+std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice) {
+    namespace fs = std::filesystem;
+    if (std::string link = LinkTargetMissing(path); !link.empty()) return link;
+    const std::string why = UnreadableReason(path);
+    if (why.empty()) return "";
+    std::string said = what + " " + path + " cannot be read (" + why;
+    if (why == std::strerror(EACCES)) {
+        // The first folder on the way that this user may not pass, else the file itself.
+        std::error_code ec;
+        const fs::path whole = fs::absolute(path, ec);
+        fs::path culprit, up;
+        for (const fs::path& part : whole.parent_path()) {
+            up /= part;
+            if (::access(up.c_str(), X_OK) != 0) {
+                culprit = up;
+                break;
+            }
+        }
+        const bool folder = !culprit.empty();
+        if (!folder) culprit = path;
+        struct stat st {};
+        if (::stat(culprit.c_str(), &st) == 0) {
+            const bool member = InGroup(st.st_gid);
+            const mode_t groupMay = folder ? S_IXGRP : S_IRGRP;
+            said += std::string(": ") +
+                    (folder ? "this user may not enter the folder " + culprit.string() + ": " : "") +
+                    OwnerGroupMode(st) + ": " +
+                    (st.st_uid == ::geteuid()
+                         ? std::string("its owner, this user, may not ") + (folder ? "enter" : "read") + " it"
+                     : !(st.st_mode & groupMay)
+                         ? std::string("its group may not ") + (folder ? "enter" : "read") + " it"
+                     : !member ? "this user is not in the group " + GroupName(st.st_gid)
+                               : std::string("it may not be ") + (folder ? "entered" : "read"));
+            if (advice) {
+                advice->said = true;
+                advice->read = true;
+                AddOnce(advice->commandFor, culprit.string());
+            }
+        }
+    }
+    return said + ")";
+}
+
 std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice) {
     namespace fs = std::filesystem;
     if (err != EACCES && err != EPERM && err != EROFS) return "";
@@ -279,10 +406,15 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
     const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(dir);
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
+    // A disk no one may write keeps the class's games readable only: they go with the teacher.
+    const std::string copyFirst = err == EROFS ? ", after copying this folder's games into it (cp -a " +
+                                                     ShellQuoted(dir + "/.") + " <that folder>)"
+                                               : "";
     return kFolderWriteAdvice + dir +
-           (programFolder && !fix ? ": start the program with " + std::string(kProgramHomeVariable) +
-                                        " naming a folder this user may write"
-                                  : ": the game's files must lie in a folder this user may write");
+           (programFolder && !fix
+                ? ": start the program with " + std::string(kProgramHomeVariable) +
+                      " naming a folder this user may write" + copyFirst
+                : ": the game's files must lie in a folder this user may write" + copyFirst);
 }
 
 }  // namespace tlx

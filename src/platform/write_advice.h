@@ -22,6 +22,8 @@ inline constexpr const char* kLinkAdvice = "; to save, move that file into the f
 // copied, and joins it with the commands of the other refusals the message tells.
 struct WriteAdvice {
     bool said = false;
+    // Whether a read was refused too: the command then lets this user read and write them.
+    bool read = false;
     std::vector<std::string> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
     std::vector<std::string> removeFor;
@@ -54,20 +56,34 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
 
 // For the file or folder at path, which this user may not write because of its owner, group or
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell
-// (chmod g+w, chgrp to the group this user shares with the owner); for a file whose folder would
-// give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
+// (chmod g+rw for a file, g+rwxs for a folder: the group reads what it writes and enters the folders
+// it writes in; chgrp to the group this user shares with the owner; a folder this user cannot enter
+// at all is opened with everything in it, chgrp -R, chmod -R g+rwX, then chmod g+s); for a file whose folder
+// would give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
 // administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such
 // command would help (a read-only disk, this user's own file, an owner the system does not know) or path
 // cannot be read. A path of root's gets only the administrator's usermod, and only where its group
 // (not root's) may write it: "the administrator can let this user write it with: usermod -a -G ...".
-std::string WriteCommandAdvice(const std::string& path);
+// read: the refusal was of a read, and the command lets this user "read and write" it.
+std::string WriteCommandAdvice(const std::string& path, bool read = false);
 
 // The same for several files (and folders), in one line however many they are: each owner's
 // commands, each over every path it needs, "; their owner <who> or the administrator can let this
 // user write them with: chgrp <group> 'f1' 'f2' && chmod g+w 'f1' 'f3'" (it and its for one path),
 // an owner after another; the administrator's usermod for the groups only the administrator can
-// give; each folder's chmod g+s once. Empty when no command would help any of them.
-std::string WriteCommandAdvice(const std::vector<std::string>& paths);
+// give; each folder's chmod g+s once. A game file (GAMEINI.TLX, DECISnn.TLX) brings the game files
+// beside it that its owner keeps from this user too, so that the owner is asked once for all of
+// them. Empty when no command would help any of them.
+std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read = false);
+
+// Why the file at path, which what names ("The settings file"), cannot be read, said whole:
+// "<what> <path> cannot be read (<reason>)", and where the reason is a permission, whose file or
+// folder it is and what keeps this user out: "(Permission denied: owner <who>, group <g>, rw-------:
+// its group may not read it)", or for a folder on the way that this user may not enter, "(Permission
+// denied: this user may not enter the folder <d>: owner ..., rwx------: its group may not enter it)".
+// advice, when given, learns of that file or folder, for the command that lets this user read it.
+// Empty when the file can be read or is missing.
+std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice = nullptr);
 
 // The command that removes files found beside game files (a planted copy, a lock file that is no
 // lock file), one line for a shell for each who may run it: "; this user can remove it with: rm
@@ -81,7 +97,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and
-// "/._-+,:@%".
+// "/._-+,:@%"; a byte that is not UTF-8 is made by printf ('caf'"$(printf '\351')"''), so that a
+// command copied from a message names the file itself.
 std::string ShellQuoted(const std::string& path);
 
 }  // namespace tlx

@@ -27,7 +27,10 @@ QString PrepareProgramHome(QString* error, bool* made) {
     // The games live in a folder of the user's own, never beside the executable: a rebuild may
     // delete that folder and an installation may not let us write it. Which folder that is, the
     // platform layer alone decides, so that the windows and the core never disagree.
-    const QString folder = QString::fromStdString(DefaultProgramFolder());
+    // The folder's name is kept as the bytes the system gave: a name that is not UTF-8 would come
+    // back from a QString as another folder, made anew beside the class's.
+    const std::string bytes = DefaultProgramFolder();
+    const QString folder = Q(bytes);
     if (folder.isEmpty()) {
         if (error)
             *error = "The home folder of this account is not known; set " + QString(kProgramHomeVariable) +
@@ -35,7 +38,7 @@ QString PrepareProgramHome(QString* error, bool* made) {
         return {};
     }
     std::error_code ec;
-    const std::filesystem::path path = folder.toStdString();
+    const std::filesystem::path path = bytes;
     if (std::filesystem::is_directory(path, ec)) return folder;
     // A file where the folder or one above it should be: the system's "Not a directory" would not
     // say which.
@@ -43,11 +46,11 @@ QString PrepareProgramHome(QString* error, bool* made) {
         if (!std::filesystem::exists(up, ec)) continue;
         if (std::filesystem::is_directory(up, ec)) break;
         if (error)
-            *error = "The program folder " + folder + " cannot be made: " +
-                     (up == path ? QString("a file of that name stands where the folder should be")
-                                 : "a file, " + QString::fromStdString(up.string()) +
-                                       ", stands where a folder above it should be") +
-                     "; set " + QString(kProgramHomeVariable) + " to a folder this user may write.";
+            *error =
+                "The program folder " + folder + " cannot be made: " +
+                (up == path ? QString("a file of that name stands where the folder should be")
+                            : "a file, " + Q(up.string()) + ", stands where a folder above it should be") +
+                "; set " + QString(kProgramHomeVariable) + " to a folder this user may write.";
         return {};
     }
     std::filesystem::create_directories(path, ec);
@@ -74,7 +77,7 @@ int RunApplication(QApplication& app) {
         box.exec();
         return 1;
     }
-    SetProgramFolder(home.toStdString());
+    SetProgramFolder(DefaultProgramFolder());  // the bytes, as PrepareProgramHome used them
     SetProgramFolderMade(made);
 
     QtPrinterCatalog catalog;

@@ -1,9 +1,14 @@
 // Texts fitted to their labels, and the status lines that show them whole on focus.
 #include "ui/fitted_text.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QVariant>
@@ -132,9 +137,12 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
     label->setToolTip(whole ? QString() : PlainToolTip(text));
     if (label->property("tlxWholeTop").isValid()) {
         // A line cut short is a stop of Tab (and takes the focus on a click), where it shows the
-        // rest; a line shown whole is read at a glance and passed over.
-        if (!whole) label->setFocusPolicy(Qt::StrongFocus);
-        if (whole && !label->hasFocus()) label->setFocusPolicy(Qt::NoFocus);
+        // rest; so is a line that gives a command, which the teacher copies into a terminal. Any
+        // other line shown whole is read at a glance and passed over by Tab, but a click still
+        // gives it the keyboard, for a copy.
+        const bool command = text.contains(QLatin1String(" with: "));
+        if (!whole || command) label->setFocusPolicy(Qt::StrongFocus);
+        if (whole && !command && !label->hasFocus()) label->setFocusPolicy(Qt::ClickFocus);
         if (label->hasFocus()) ShowWholeStatus(label);
     }
     return whole;
@@ -156,7 +164,28 @@ QString BreakableEverywhere(const QString& text, const QFontMetrics& metrics, in
     });
 }
 
-// Shows a status line whole while it has the focus, and as ShowStatusText laid it out after.
+}  // namespace
+
+// What a copy of the status line puts on the clipboard: the selection, or the whole text when
+// nothing is selected, as the program said it: without the marks that only let the line break
+// (after each character of a long name, after an ellipsis).
+QString StatusCopyText(const QLabel* label) {
+    QString text = label->selectedText();
+    if (text.isEmpty()) text = label->property("tlxStatusText").toString();
+    text.remove(QChar(0x200B));
+    text.remove(QChar(0x2060));
+    return text;
+}
+
+namespace {
+
+void CopyStatus(const QLabel* label) {
+    const QString text = StatusCopyText(label);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+// Shows a status line whole while it has the focus, and as ShowStatusText laid it out after; and
+// copies it as the program said it.
 class WholeOnFocus : public QObject {
   public:
     using QObject::QObject;
@@ -164,7 +193,27 @@ class WholeOnFocus : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* label = static_cast<QLabel*>(watched);
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            // Ctrl+C is the line's own while it has the keyboard, not a shortcut of the window.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy)) {
+                key->accept();
+                if (event->type() == QEvent::KeyPress) CopyStatus(label);
+                return true;
+            }
+            if (key->matches(QKeySequence::SelectAll) && event->type() == QEvent::ShortcutOverride) {
+                key->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::ContextMenu) {
+            // The menu's Copy copies as Ctrl+C does.
+            QMenu menu(label);
+            menu.addAction(QObject::tr("&Copy"), label, [label] { CopyStatus(label); });
+            menu.addAction(QObject::tr("Select &All"), label,
+                           [label] { label->setSelection(0, static_cast<int>(label->text().size())); });
+            menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        } else if (event->type() == QEvent::FocusIn) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(2);
             ShowWholeStatus(label);
@@ -183,6 +232,10 @@ class WholeOnFocus : public QObject {
 
 void ReadWholeOnFocus(QLabel* label, int top) {
     label->setProperty("tlxWholeTop", top);
+    // Its text is the teacher's to select and copy, by mouse and by keyboard: the commands it
+    // gives are typed into a terminal.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::ClickFocus);
     // The focus shows as a frame round the line.
     label->installEventFilter(new WholeOnFocus(label));
 }

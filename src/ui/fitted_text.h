@@ -34,8 +34,13 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
 // while it shows only part of its text it is a stop of Tab (and a click gives it the focus), and
 // while it has the focus it shows the whole text, long names wrapped rather than shortened, grown
 // up over the controls above it as far as top (in its parent) allows; as the focus leaves it
-// is laid out as before. Called once, before the line is first shown.
+// is laid out as before. Its text can be selected by mouse and by keyboard, and Ctrl+C (or the
+// menu's Copy) copies the selection, or the whole text when nothing is selected, as the program
+// said it: a line that gives a command is a stop of Tab too, and a click gives any line the keyboard.
+// Called once, before the line is first shown.
 void ReadWholeOnFocus(QLabel* label, int top);
+// What a copy of such a line puts on the clipboard now.
+QString StatusCopyText(const QLabel* label);
 // Shows such a line's whole text now (ShowStatusText calls it while the line has the focus).
 void ShowWholeStatus(QLabel* label);
 

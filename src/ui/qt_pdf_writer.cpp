@@ -27,7 +27,10 @@ constexpr qsizetype kPdfBytesReserved = 128 * 1024;
 
 }  // namespace
 
-QString ReportFace(const std::string& name) {
+namespace {
+
+// The installed face that stands for a face the settings name: the classic faces' metric twins.
+QString AliasFace(const std::string& name) {
     const QString n = QString::fromStdString(name);
     if (n.compare("Times New Roman", Qt::CaseInsensitive) == 0 ||
         n.compare("Times", Qt::CaseInsensitive) == 0)
@@ -39,16 +42,37 @@ QString ReportFace(const std::string& name) {
     return n;
 }
 
+// Whether the toolkit finds family itself, not a substitute. It names a family it finds from more
+// than one foundry with its foundry too ("C059 [urw]"): that is the family asked for. Asked once
+// a family: a print sets its fonts many times over.
+bool Installed(const QString& family) {
+    static std::mutex mutex;
+    static std::map<QString, bool> known;
+    const std::lock_guard<std::mutex> guard(mutex);
+    if (const auto it = known.find(family); it != known.end()) return it->second;
+    const QString used = QFontInfo(QFont(family)).family();
+    const bool installed =
+        !family.isEmpty() && (used.compare(family, Qt::CaseInsensitive) == 0 ||
+                              (used.startsWith(family + " [", Qt::CaseInsensitive) && used.endsWith(']')));
+    known[family] = installed;
+    return installed;
+}
+
+// The reports' own face, Times New Roman's twin: what a face this machine lacks gives way to, as a
+// report set in whatever face the toolkit substitutes (a sans serif) would not look like one.
+constexpr const char* kDefaultReportFace = "Liberation Serif";
+
+}  // namespace
+
+QString ReportFace(const std::string& name) {
+    const QString face = AliasFace(name);
+    return Installed(face) ? face : QString(kDefaultReportFace);
+}
+
 std::string MissingFaceNote(const std::string& name) {
-    if (name.empty()) return {};
-    const QString wanted = ReportFace(name);
-    const QString used = QFontInfo(QFont(wanted)).family();
-    // The toolkit names a family it finds from more than one foundry with its foundry too
-    // ("C059 [urw]"): that is the family asked for.
-    if (used.compare(wanted, Qt::CaseInsensitive) == 0 ||
-        (used.startsWith(wanted + " [", Qt::CaseInsensitive) && used.endsWith(']')))
-        return {};
-    return "the font " + name + " is not installed: the reports print in " + used.toStdString();
+    if (name.empty() || Installed(AliasFace(name))) return {};
+    return "the font " + name + " is not installed: the reports print in the default report face, " +
+           std::string(kDefaultReportFace);
 }
 
 namespace {

@@ -8,12 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/text_encoding.h"
+
 class QWidget;
 
 namespace tlx::ui {
 
+// A text of the core as a window shows it: a file name's bytes that are not UTF-8 shown escaped
+// ("\xE9"), never as another name.
 inline QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+    return QString::fromStdString(ShownText(s));
 }
 inline std::string S(const QString& s) {
     return s.toStdString();

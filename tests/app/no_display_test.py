@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The program started without a display says so in one line and ends with 1, before Qt can abort;
-a platform chosen by name (offscreen, as the tests use) still starts it without a display.
+so does one whose display does not answer (a DISPLAY left behind by a closed SSH session), naming
+that display; a platform chosen by name (offscreen, as the tests use) still starts it without a
+display.
 
     no_display_test.py PATH_TO_TELLERIX
 """
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -24,15 +27,19 @@ def environment(folder, **extra):
     return env
 
 
-def refuses(program, folder, **extra):
+STALE_ADVICE = (". Start Tellerix from a terminal of the desktop session it is to show on; over SSH, log in "
+                "again with ssh -X, as a DISPLAY that a closed session left behind names no display\n")
+
+
+def refuses(program, folder, message=MESSAGE, args=(), **extra):
     """Without a display the program prints the one line on stderr, nothing else, and exits 1."""
-    run = subprocess.run([program], env=environment(folder, **extra), capture_output=True, text=True,
+    run = subprocess.run([program, *args], env=environment(folder, **extra), capture_output=True, text=True,
                          timeout=60)
     problems = []
     if run.returncode != 1:
         problems.append(f"exit {run.returncode}, not 1")
-    if run.stderr != MESSAGE:
-        problems.append(f"stderr {run.stderr!r}")
+    if run.stderr != message:
+        problems.append(f"stderr {run.stderr!r}, not {message!r}")
     if run.stdout:
         problems.append(f"stdout {run.stdout!r}")
     if os.path.exists(os.path.join(folder, "home")):
@@ -68,12 +75,55 @@ def starts(program, folder, args=(), **extra):
     return problems
 
 
+def answers_locally(number):
+    """Whether an X server listens for display :number on this machine."""
+    for address in ("\0/tmp/.X11-unix/X%d" % number, "/tmp/.X11-unix/X%d" % number):
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            try:
+                s.connect(address)
+                return True
+            except OSError:
+                pass
+    return os.path.exists("/tmp/.X11-unix/X%d" % number)
+
+
+def free_display():
+    """A display number no X server answers for, locally or on TCP port 6000 + number."""
+    for number in range(187, 400):
+        if answers_locally(number):
+            continue
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+            try:
+                s.bind(("127.0.0.1", 6000 + number))
+            except OSError:
+                continue
+        return number
+    raise RuntimeError("no free display number")
+
+
 def main():
     program = sys.argv[1]
+    n = free_display()
+    local = f":{n}"
+    tcp = f"127.0.0.1:{n}.0"
+    local_said = (f"no display: the X display {local} (DISPLAY) does not answer: no X server answers at "
+                  f"/tmp/.X11-unix/X{n} (No such file or directory)" + STALE_ADVICE)
+    tcp_said = (f"no display: the X display {tcp} (DISPLAY) does not answer: no X server answers at 127.0.0.1 "
+                f"port {6000 + n} (Connection refused)" + STALE_ADVICE)
     cases = [
         ("no display variable", lambda d: refuses(program, d)),
         ("display variables empty", lambda d: refuses(program, d, DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM="")),
+        ("a stale local DISPLAY", lambda d: refuses(program, d, local_said, DISPLAY=local)),
+        ("a stale forwarded DISPLAY", lambda d: refuses(program, d, tcp_said, DISPLAY=tcp)),
+        ("a stale DISPLAY with the X platform named",
+         lambda d: refuses(program, d, local_said, args=("-platform", "xcb"), DISPLAY=local)),
+        ("a stale WAYLAND_DISPLAY and a stale DISPLAY",
+         lambda d: refuses(program, d, "no display: the Wayland display wayland-stale (WAYLAND_DISPLAY) does not "
+                           f"answer: no Wayland compositor answers at {d}/runtime/wayland-stale (No such file or "
+                           f"directory); " + local_said[len("no display: "):],
+                           DISPLAY=local, WAYLAND_DISPLAY="wayland-stale")),
         ("QT_QPA_PLATFORM=offscreen", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen")),
+        ("offscreen with a stale DISPLAY", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen", DISPLAY=local)),
         ("-platform offscreen", lambda d: starts(program, d, args=("-platform", "offscreen"))),
     ]
     failed = 0

@@ -43,8 +43,11 @@ TEST(MainCommandsTest, UtilitiesSayTheyAreInactive) {
     p.commands.Startup();
     for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"}) {
         p.commands.Utility(item);
-        EXPECT_EQ(p.host.messages.back(),
-                  "Tellerix Bank Game XII|" + std::string(item) + " inactive in this version");
+        EXPECT_EQ(
+            p.host.messages.back(),
+            "Tellerix Bank Game XII|" + std::string(item) +
+                " inactive in this version: a game is backed up, restored, moved and removed by hand, with "
+                "copies of its files, as the README's part \"Backing up and restoring games\" says");
     }
     p.commands.About();
     p.commands.Exit();

@@ -137,7 +137,7 @@ TEST(MainCommandsTest, TheCommandForAColleaguesRefusedReportsStaysLastOnTheStatu
         },
         &said));
     const std::string ending =
-        "; their owner tlxteacha or the administrator can let this user write them with: chmod g+w '" +
+        "; their owner tlxteacha or the administrator can let this user write them with: chmod g+rw '" +
         files[0] + "' '" + files[1] + "'";
     ASSERT_GE(said.size(), ending.size()) << said;
     EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "decisions/decision_numbers.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
+#include "printing/pdf_naming.h"
 #include "state/period_tables.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -540,6 +542,59 @@ TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
     p.host.hasReports = true;
     p.commands.PrintReports();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
+}
+
+// A correction of 2.2 in a game printed to 3.1: the Run of 2.2 names the later quarters whose
+// reports were printed before the decisions changed, which the README says to print again; those
+// printed since, or never, are not named.
+TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheLaterQuartersPrintedBefore) {
+    test::FixtureGame game("printed_before", {.banks = 1, .currentCycle = 10, .highCycle = 9});
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::vector<const char*> printedBefore, printedAfter;
+        std::string said;  // "" for no note
+    } cases[] = {
+        {"all printed before",
+         {"2.3", "2.4", "3.1"},
+         {},
+         "the reports of 2.3, 2.4 and 3.1 were printed before the decisions last changed: where a decision "
+         "of "
+         "2.2 or before changed, their figures changed too; print each again (type the quarter in the period "
+         "box, Run A Cycle, Print Reports, as the README's step 10 says)"},
+        {"one printed before",
+         {"2.4"},
+         {"2.3"},
+         "the report of 2.4 was printed before the decisions last changed: where a decision of 2.2 or before "
+         "changed, their figures changed too; print it again"},
+        {"printed after", {}, {"2.3", "2.4", "3.1"}, ""},
+        {"never printed", {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p(game.Folder());
+        p.commands.Startup();
+        const std::string name = p.gs.catalogue.ggamename(p.gs.catalogue.ggameindex);
+        for (const auto& e : fs::directory_iterator(game.Folder()))
+            if (e.path().extension() == ".csv" || e.path().extension() == ".pdf") fs::remove(e.path());
+        const auto now = fs::file_time_type::clock::now();
+        auto csv = [&](const char* quarter) {
+            const std::string file = BankCsvFileName({name, Single(std::stof(quarter))}, 1);
+            WriteAll(file, "printed");
+            return file;
+        };
+        for (const char* q : c.printedBefore) fs::last_write_time(csv(q), now - std::chrono::hours(2));
+        for (const char* q : c.printedAfter) fs::last_write_time(csv(q), now + std::chrono::hours(1));
+        fs::last_write_time(game.DecisionFile(), now - std::chrono::hours(1));
+        p.commands.PeriodLeave("2.2");
+        p.commands.RunButton();
+        const std::string& status = p.commands.View().status;
+        ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
+        if (c.said.empty())
+            EXPECT_EQ(status.find("printed before"), std::string::npos) << status;
+        else
+            EXPECT_NE(status.find(c.said), std::string::npos) << status;
+    }
 }
 
 }  // namespace

@@ -409,6 +409,8 @@ TEST(MainCommandsTest, SwitchingGamesClearsThePreviousGamesStatus) {
     for (const auto& [key, value] : NewGameKeys("Other"))
         WritePrivateProfileString("DATA02", key, value, game.SettingsFile());
     WritePrivateProfileString("DATA02", "CurrentCycle", "8", game.SettingsFile());
+    // A game run this far has its decision file (one without is told, as a history lost).
+    std::filesystem::copy_file(game.DecisionFile(), game.Folder() / "DECIS02.TLX");
     Program p(game.Folder());
     p.commands.Startup();
     p.commands.RunButton();

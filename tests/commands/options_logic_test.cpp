@@ -471,7 +471,7 @@ TEST(OptionsLogicTest, AColleaguesSettingsFileRefusalEndsWithTheCommandThatLetsT
     };
     std::string said;
     ASSERT_TRUE(test::AsUser(t.b, f.folder, save, &said));
-    const std::string command = "chmod g+w " + ShellQuoted(f.ini);
+    const std::string command = "chmod g+rw " + ShellQuoted(f.ini);
     const std::string ending =
         "); nothing was saved; its owner tlxteacha or the administrator can let this user write it with: " +
         command;

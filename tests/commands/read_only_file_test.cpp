@@ -206,7 +206,7 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
         std::string said;
         ASSERT_TRUE(test::AsUser(t.b, folder, route.said, &said));
         const std::string ending =
-            "; its owner tlxteacha or the administrator can let this user write it with: chmod g+w " +
+            "; its owner tlxteacha or the administrator can let this user write it with: chmod g+rw " +
             ShellQuoted(route.file);
         ASSERT_GE(said.size(), ending.size()) << said;
         EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;

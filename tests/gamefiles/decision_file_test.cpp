@@ -161,12 +161,17 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     Parts& parts = *parts_;
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX could not be read; the decisions start empty");
+    // Its decisions are there all the same: none is said to start empty.
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); its decisions are not "
+                  "shown, and nothing is saved over it until it can be read");
     EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
     EXPECT_EQ(parts.decisionStatus.gdecstatus,
-              "DECIS03.TLX exists but could not be read; it was not overwritten");
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
 }
@@ -180,7 +185,8 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
     Parts& parts = *parts_;
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-    EXPECT_EQ(parts.decisionStatus.gdecstatus, link + "; the decisions start empty");
+    EXPECT_EQ(parts.decisionStatus.gdecstatus,
+              link + "; its decisions are not shown, and nothing is saved over it until it can be read");
     EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
@@ -211,8 +217,13 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
         Parts& parts = *parts_;
         ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
-        const bool ok = parts.decisionStatus.gdecstatus ==
-                        "DECIS03.TLX has " + std::to_string(kHuge) + " bytes, expected 76800";
+        const bool ok =
+            parts.decisionStatus.gdecstatus ==
+            "DECIS03.TLX has " + std::to_string(kHuge) +
+                " bytes, expected 76800; its first 76800 bytes are read as the decisions, and no save "
+                "writes over it, so that nothing after them is lost. A longer file may be another "
+                "file put in its place: check it, or restore it from a backup (README, \"Backing up "
+                "and restoring games\")";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -538,7 +549,8 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     EXPECT_FALSE(Save(a, &conflicts));
     EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
-              "DECIS03.TLX exists but could not be read; it was not overwritten");
+              "The decision file " + File().string() +
+                  " cannot be read (not a regular file); it was not overwritten");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 

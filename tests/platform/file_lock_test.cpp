@@ -274,7 +274,7 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
          "Permission denied: its lock file " + lockFile + " (owner " + a +
              ") may not be opened by this user; this user may not write in the folder " + folder +
              ": the game's files must lie in a folder this user may write; its owner " + a +
-             " or the administrator can let this user write it with: chmod g+ws " + folder},
+             " or the administrator can let this user write it with: chmod g+rwxs " + folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

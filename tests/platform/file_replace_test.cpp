@@ -222,7 +222,7 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
         {"A's own group", test::kTeacherA.gid, 0664, false, "rw-rw-r--: this user is not in the group " + own,
          ""},
         {"group may not write", test::kClassGroup, 0644, false, "rw-r--r--: its group may not write it",
-         "; its owner " + a + " or the administrator can let this user write it with: chmod g+w FILE"},
+         "; its owner " + a + " or the administrator can let this user write it with: chmod g+rw FILE"},
         {"through a link", test::kTeacherA.gid, 0664, true, "rw-rw-r--: this user is not in the group " + own,
          ""},
     };
@@ -672,7 +672,7 @@ TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
                   "program that may write the file finishes it, the file reads as " +
                   InPlaceWritePath(file.string()) +
                   " holds it; its owner tlxteachb or the administrator can let this user write it with: "
-                  "chmod g+w " +
+                  "chmod g+rw " +
                   ShellQuoted(file.string()));
 }
 
@@ -699,8 +699,8 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
          "files "
          "in that group with: chmod g+s DIR"},
         {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664, "chgrp tlxclass FILE"},
-        {"the group may not write it", 02775, 0, t.classGroup, 0644, "chmod g+w FILE"},
-        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664, "chgrp tlxclass DIR && chmod g+ws DIR"},
+        {"the group may not write it", 02775, 0, t.classGroup, 0644, "chmod g+rw FILE"},
+        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664, "chgrp tlxclass DIR && chmod g+rwxs DIR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,5 +130,16 @@ TEST(ProgramInfoTest, VersionIsThreeDecimalNumbers) {
         << ProgramVersion();
 }
 
+// A folder name that is not UTF-8 (a class folder named on an older system) is the folder, byte
+// for byte: never another name made of its look-alike.
+TEST(ProgramInfoTest, TheFoldersBytesAreKept) {
+    const std::string named = "/srv/class/caf\xE9/week\xFF";
+    ScopedEnv tellerix(kProgramHomeVariable, named.c_str());
+    EXPECT_EQ(DefaultProgramFolder(), named);
+    SetProgramFolder(named + "/");
+    EXPECT_EQ(ProgramFolder(), named);
+    SetProgramFolder("");
+}
+
 }  // namespace
 }  // namespace tlx

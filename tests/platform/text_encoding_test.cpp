@@ -107,5 +107,21 @@ TEST(TextEncodingTest, Windows1252WriterMarksEachRefusedByte) {
               "????b");
 }
 
+// A name as a message shows it: text as it is, each byte that is not text escaped, so that no
+// two names look alike and none is shown as another.
+TEST(TextEncodingTest, ShownTextEscapesTheBytesThatAreNotText) {
+    const struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {"/srv/class/Caf\xC3\xA9", "/srv/class/Caf\xC3\xA9"},
+        {"/srv/class/Caf\xE9", "/srv/class/Caf\\xE9"},
+        {"\xFF\xFE/a", "\\xFF\\xFE/a"},
+        {"\xE2\x82", "\\xE2\\x82"},           // a character cut short
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownText(c.bytes), c.shown) << c.bytes;
+}
+
 }  // namespace
 }  // namespace tlx

@@ -678,11 +678,11 @@ TEST_F(PrintJobTest, AColleaguesRefusedReportsEndWithOneCommandThatLetsTheNextPr
         std::string command;                         // with F1, F2, F3 for the files
     };
     const Case cases[] = {
-        {"printed with umask 022", {{false, 0644}, {false, 0644}, {false, 0644}}, "chmod g+w F1 F2 F3"},
+        {"printed with umask 022", {{false, 0644}, {false, 0644}, {false, 0644}}, "chmod g+rw F1 F2 F3"},
         {"in A's own group", {{true, 0664}, {true, 0664}, {true, 0664}}, "chgrp tlxclass F1 F2 F3"},
         {"each its own way",
          {{false, 0644}, {true, 0664}, {true, 0644}},
-         "chgrp tlxclass F2 F3 && chmod g+w F1 F3"},
+         "chgrp tlxclass F2 F3 && chmod g+rw F1 F3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

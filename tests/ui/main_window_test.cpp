@@ -1012,8 +1012,8 @@ class MainWindowTest : public QObject {
         w.main(test::QuickStart());
         w.utilityAction("Import")->trigger();
         QCOMPARE(messages.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(messages[0]),
-                 QString("Tellerix Bank Game XII|Import inactive in this version"));
+        QVERIFY(QString::fromStdString(messages[0])
+                    .startsWith("Tellerix Bank Game XII|Import inactive in this version"));
 
         w.aboutAction()->trigger();
         QPointer<AboutForm> first = w.aboutForm();

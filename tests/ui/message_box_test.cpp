@@ -196,7 +196,7 @@ class MessageBoxTest : public QObject {
     void ctrlCCopiesTheWholeMessage() {
         const QString text = "Could not write the settings file /srv/" + LongFolderName() +
                              "/GAMEINI.TLX (Permission denied); nothing was saved; its owner teacha or the "
-                             "administrator can let this user write it with: chmod g+w '/srv/" +
+                             "administrator can let this user write it with: chmod g+rw '/srv/" +
                              LongFolderName() + "/GAMEINI.TLX'";
         QMessageBox box(QMessageBox::Warning, "Tellerix Bank Game XII", QString(), QMessageBox::Ok);
         SetMessageText(box, text);

@@ -402,10 +402,15 @@ class QtPrintDeviceTest : public QObject {
     // A report font this machine lacks is named, with the face the reports print in instead; the
     // device tells the first such font of its jobs, for the print's status line.
     void aMissingFontIsNamed() {
-        const QString used = QFontInfo(QFont("Nonexistent Face")).family();
+        // It prints in the reports' own face, not whatever face the toolkit would put in its place.
         const std::string note = ui::MissingFaceNote("Nonexistent Face");
         QCOMPARE(QString::fromStdString(note),
-                 "the font Nonexistent Face is not installed: the reports print in " + used);
+                 QString("the font Nonexistent Face is not installed: the reports "
+                         "print in the default report face, Liberation Serif"));
+        PrintFont missing;
+        missing.name = "Nonexistent Face";
+        missing.size = 10;
+        QCOMPARE(QFontInfo(ui::ReportQFont(missing)).family(), QString("Liberation Serif"));
         QCOMPARE(QString::fromStdString(ui::MissingFaceNote("Times New Roman")), QString());
         // A family the toolkit names with its foundry ("C059 [urw]") is installed.
         for (const char* urw : {"C059", "URW Bookman", "Z003"}) {

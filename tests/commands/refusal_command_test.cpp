@@ -1,0 +1,251 @@
+// Every refusal of a colleague's file or folder names its cause, its owner and a command, and the
+// command works: run through a shell as the account the message names, it lets this teacher do
+// what was refused. Each situation runs with the system's accounts, in child processes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands_fixture.h"
+#include "decisions/decision_file_access.h"
+#include "decisions/decision_form.h"
+#include "gamefiles/decision_file.h"
+#include "platform/program_info.h"
+#include "platform/write_advice.h"
+#include "platform/write_failure.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How many games the program lists once started on folder, and its status line.
+std::string StartupSaid(const fs::path& folder) {
+    test::Program p(folder);
+    p.commands.Startup();
+    return "games=" + std::to_string(p.commands.View().games.size()) + "| " + p.commands.View().status;
+}
+
+// A decision read and a changed save, as the decision form does them: what went wrong, with the
+// command last, or "saved".
+std::string DecisionSaveSaid(const fs::path& folder) {
+    test::Program p(folder);
+    p.commands.Startup();
+    GameState& gs = p.gs;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
+    if (!gs.decisionStatus.gdecstatus.empty())
+        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+    DecisionImage base = CopyDecisionImage(gs.decisions);
+    gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
+    if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
+        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+    return "saved";
+}
+
+// The commands a message gives, each after " with: " up to the next clause.
+std::vector<std::string> CommandsIn(const std::string& said) {
+    std::vector<std::string> commands;
+    for (size_t at = said.find(" with: "); at != std::string::npos; at = said.find(" with: ", at + 1)) {
+        const size_t from = at + 7;
+        size_t to = said.find("; ", from);
+        if (to == std::string::npos) to = said.size();
+        std::string command = said.substr(from, to - from);
+        if (const size_t login = command.find(" (this user then"); login != std::string::npos)
+            command.resize(login);
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+// Runs command through the shell as user; its exit status.
+int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& command) {
+    std::string said;
+    if (!test::AsUser(
+            user, dir,
+            [&] {
+                const int status = std::system(command.c_str());
+                return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+            },
+            &said))
+        return 254;
+    return std::atoi(said.c_str());
+}
+
+// Removes the lock files the set-up left (root's), as a class folder has none of another account's.
+void RemoveLocks(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(".")) fs::remove(e.path());
+}
+
+TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const test::TestUser& a = t.a;
+    const test::TestUser& b = t.b;
+    struct Situation {
+        const char* name;
+        // Owner, group and mode of the folder, the settings file and the decision file.
+        test::TestUser owner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        gid_t iniGroup;
+        mode_t iniMode;
+        gid_t decGroup;
+        mode_t decMode;
+        std::function<std::string(const fs::path&)> action;  // as teacher B
+        std::string cause;                                   // with FOLDER for the folder
+        std::string command;  // the whole command, with FOLDER for the folder, quoted
+        std::string done;     // what the action says once let through
+    };
+    const std::string ini = "FOLDER/GAMEINI.TLX", dec = "FOLDER/DECIS01.TLX";
+    const Situation situations[] = {
+        {"a colleague's 700 folder, its files 600", a, a.gid, 0700, a.gid, 0600, a.gid, 0600, StartupSaid,
+         "The settings file " + ini +
+             " cannot be read (Permission denied: this user may not enter the folder FOLDER: owner "
+             "tlxteacha, "
+             "group tlxteacha, rwx------: its group may not enter it); no game is opened; its owner "
+             "tlxteacha "
+             "or the administrator can let this user read and write it with: ",
+         "chgrp -R tlxclass FOLDER && chmod -R g+rwX FOLDER && chmod g+s FOLDER", "games=1|"},
+        {"a colleague's 600 settings and decision files", a, t.classGroup, 02775, a.gid, 0600, a.gid, 0600,
+         StartupSaid,
+         "The settings file " + ini +
+             " cannot be read (Permission denied: owner tlxteacha, group tlxteacha, rw-------: its group may "
+             "not read it); no game is opened; their owner tlxteacha or the administrator can let this user "
+             "read and write them with: ",
+         "chgrp tlxclass " + ini + " " + dec + " && chmod g+rw " + ini + " " + dec, "games=1|"},
+        {"a colleague's 600 decision file beside a 644 settings file", a, t.classGroup, 02775, t.classGroup,
+         0644, a.gid, 0600, DecisionSaveSaid,
+         "The decision file " + dec +
+             " cannot be read (Permission denied: owner tlxteacha, group tlxteacha, rw-------: its group may "
+             "not read it); its decisions are not shown, and nothing is saved over it until it can be read; "
+             "their owner tlxteacha or the administrator can let this user read and write them with: ",
+         "chgrp tlxclass " + dec + " && chmod g+rw " + dec + " " + ini, "saved"},
+        {"a colleague's 755 folder", a, a.gid, 0755, t.classGroup, 0664, t.classGroup, 0664, DecisionSaveSaid,
+         "DECIS01.TLX could not be saved in FOLDER (Permission denied",
+         "chgrp tlxclass FOLDER && chmod g+rwxs FOLDER", "saved"},
+    };
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.name);
+        test::FixtureGame game("refusal_command", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+        const fs::path folder = game.Folder();
+        auto withFolder = [&](std::string text) {
+            for (size_t at; (at = text.find("FOLDER")) != std::string::npos;)
+                text.replace(at, 6, folder.string());
+            return text;
+        };
+        RemoveLocks(folder);
+        test::Share(game.SettingsFile(), s.owner.uid, s.iniGroup, s.iniMode);
+        test::Share(game.DecisionFile(), s.owner.uid, s.decGroup, s.decMode);
+        test::Share(folder, s.owner.uid, s.folderGroup, s.folderMode);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            b, folder.parent_path(), [&] { return s.action(folder); }, &said));
+        const std::string command = withFolder(s.command);
+        EXPECT_NE(said.find(withFolder(s.cause)), std::string::npos) << said;
+        const std::vector<std::string> commands = CommandsIn(said);
+        ASSERT_EQ(commands.size(), 1u) << said;
+        EXPECT_EQ(commands[0], command) << said;
+        EXPECT_TRUE(said.ends_with(command)) << said;
+        // The colleague runs it as told, and the teacher tries again.
+        ASSERT_EQ(RunAs(a, folder.parent_path(), commands[0]), 0) << commands[0];
+        std::string again;
+        ASSERT_TRUE(test::AsUser(
+            b, folder.parent_path(), [&] { return s.action(folder); }, &again));
+        EXPECT_NE(again.find(s.done), std::string::npos) << again;
+        EXPECT_EQ(again.find("Permission denied"), std::string::npos) << again;
+        EXPECT_EQ(again.find(" with: "), std::string::npos) << again;
+        // The folder lets the class in and keeps its new files in the class's group.
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 02070, 02070u) << std::oct << st.st_mode;
+    }
+}
+
+// A teacher new to the class in the class folder the administrator made: the administrator's
+// command puts them in the class's group, and once they log in again (a child in that group) the
+// start that was refused makes the class's first game.
+TEST(RefusalCommandTest, TheAdministratorsCommandLetsANewcomerIn) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const auto folder = test::ScratchDir("refusal_newcomer");
+    test::Share(folder, 0, t.classGroup, 02775);
+    const test::TestUser newcomer{test::kNobody, test::kNobody, {}};
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        newcomer, folder, [&] { return StartupSaid(folder); }, &said));
+    const std::vector<std::string> commands = CommandsIn(said);
+    ASSERT_EQ(commands.size(), 1u) << said;
+    EXPECT_EQ(commands[0], "usermod -a -G tlxclass nobody") << said;
+    // The machine's accounts are not changed by a test: the group usermod gives is given here.
+    const test::TestUser loggedInAgain{test::kNobody, test::kNobody, {t.classGroup}};
+    ASSERT_TRUE(test::AsUser(
+        loggedInAgain, folder, [&] { return StartupSaid(folder); }, &said));
+    EXPECT_NE(said.find("games=1|"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A game run to 4.1 whose decision file was moved away: start-up and choosing the game say so with
+// the way to restore it; the decision form shows none of it as the game's, and its first save makes
+// no new file over the history it never read, but says what the next one would do.
+TEST(MissingHistoryTest, ARunGameWithoutItsDecisionFileIsToldAndNotSavedOverUnasked) {
+    test::FixtureGame game("missing_history", {.banks = 1, .currentCycle = 14, .highCycle = 13});
+    const fs::path folder = game.Folder();
+    const fs::path kept = folder.parent_path() / "DECIS01.kept";
+    fs::rename(game.DecisionFile(), kept);
+    const std::string told =
+        "he decision file " + game.DecisionFile() + " is missing, though the game has been run to 4.1";
+    const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
+    test::Program p(folder);
+    p.commands.Startup();
+    EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
+    EXPECT_NE(p.commands.View().status.find(restore), std::string::npos) << p.commands.View().status;
+    p.commands.ChooseGame(0);
+    EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
+
+    GameState& gs = p.gs;
+    DecisionForm form(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+                      GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
+    form.InitDecisionForm();
+    EXPECT_NE(form.status.find(told), std::string::npos) << form.status;
+    EXPECT_EQ(form.status.find("start empty"), std::string::npos) << form.status;
+    EXPECT_FALSE(form.SaveToDisk());
+    EXPECT_TRUE(form.status.starts_with("Not saved: t" + told)) << form.status;
+    EXPECT_FALSE(fs::exists(game.DecisionFile()));
+    // Told, the teacher may still make the new file.
+    EXPECT_TRUE(form.SaveToDisk()) << form.status;
+    EXPECT_TRUE(fs::exists(game.DecisionFile()));
+
+    // Restored from the backup, the game says nothing of it any more.
+    fs::rename(kept, game.DecisionFile());
+    test::Program again(folder);
+    again.commands.Startup();
+    EXPECT_EQ(again.commands.View().status.find("is missing"), std::string::npos)
+        << again.commands.View().status;
+}
+
+// A game made new, or at its first decided quarter, has nothing run that a missing file lost.
+TEST(MissingHistoryTest, ANewGameWithoutItsDecisionFileIsNotToldAsRun) {
+    test::FixtureGame game("missing_new", {.banks = 1, .currentCycle = 6, .highCycle = 6});
+    fs::remove(game.DecisionFile());
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    EXPECT_EQ(p.commands.View().status.find("is missing"), std::string::npos) << p.commands.View().status;
+}
+
+}  // namespace
+}  // namespace tlx
