@@ -140,11 +140,12 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
     if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
-        const std::string link = LinkTargetMissing(table.gdecfile);
+        WriteAdvice remove;
+        const std::string link = UnfollowedLink(table.gdecfile, &remove);
         status.gdecstatus = missing
                                 ? name + " not found in " + settings.gdatadir + "; the decisions start empty"
                             : link.empty() ? name + " could not be read; the decisions start empty"
-                                           : link + "; the decisions start empty";
+                                           : link + "; the decisions start empty" + remove.Command();
         return;
     }
     DecodeDecisionImage(table, bytes);
@@ -164,7 +165,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     status.gdecwriteadvice = {};
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
-    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
         return false;
     }
@@ -199,7 +200,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
                         const DecisionImage& base, DecisionImage* merged,
                         std::vector<DecisionBlock>* conflicts, std::string* note) {
     const std::string name = DecisionFileName(gamenumber);
-    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = name + " was not saved: " + link;
         return false;
     }

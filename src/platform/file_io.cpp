@@ -12,8 +12,38 @@
 
 namespace tlx {
 
+bool LinkMayBeFollowed(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
 int OpenToRead(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    const int fd = ::open(path.c_str(), kFlags | O_NOFOLLOW);
+    if (fd >= 0 || errno != ELOOP) return fd;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return -1;
+    if (!S_ISLNK(link.st_mode)) {
+        errno = ELOOP;  // a link among the folders above it that loops
+        return -1;
+    }
+    if (!LinkMayBeFollowed(link.st_uid)) {
+        errno = kColleaguesLink;
+        return -1;
+    }
+    const int followed = ::open(path.c_str(), kFlags);
+    if (followed < 0) return -1;
+    // The link may have been put aside and another account's put in its place for the open: what
+    // was opened must be what this user's link at the name leads to now.
+    struct stat again {
+    }, named{}, opened{};
+    if (::lstat(path.c_str(), &again) != 0 || !S_ISLNK(again.st_mode) || !LinkMayBeFollowed(again.st_uid) ||
+        ::stat(path.c_str(), &named) != 0 || ::fstat(followed, &opened) != 0 ||
+        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        ::close(followed);
+        errno = kColleaguesLink;
+        return -1;
+    }
+    return followed;
 }
 
 int OpenToWriteInPlace(const std::string& path) {
@@ -75,6 +105,10 @@ bool NamesOpenFile(const std::string& path, int fd) {
     }, open{};
     return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode) &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+void RemoveMadeFile(int fd, const std::string& made) {
+    if (NamesOpenFile(made, fd)) ::unlink(made.c_str());
 }
 
 bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {

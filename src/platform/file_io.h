@@ -4,7 +4,9 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +18,18 @@ namespace tlx {
 // file (a copy gone wrong) is unreadable, not a reason to take all memory.
 constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
 
-// Opens path to read it; -1 with errno set when it cannot. It does not block, so that a named
-// pipe in place of a game file cannot hang the program, and it is closed in a program started
-// from this one.
+// Whether a symbolic link made by owner may be followed by this user. In a folder a class shares,
+// a link another teacher put in place of a game file could lead to any file this user may read or
+// write, so only this user's own links (and root's) are followed, as the system itself does for
+// folders everyone may write with the sticky bit.
+bool LinkMayBeFollowed(uid_t owner);
+
+// The errno of an open refused because the path is another account's link (LinkMayBeFollowed).
+constexpr int kColleaguesLink = ENOLINK;
+
+// Opens path to read it; -1 with errno set when it cannot (kColleaguesLink for another account's
+// link, which is not followed). It does not block, so that a named pipe in place of a game file
+// cannot hang the program, and it is closed in a program started from this one.
 int OpenToRead(const std::string& path);
 
 // Opens the file at path (not a link) to read and write it in place; -1 with errno set when it
@@ -54,5 +65,9 @@ bool RenameMadeFile(int fd, const std::string& from, const std::string& to);
 
 // Whether path names the file open at fd now (the same device and inode, not through a link).
 bool NamesOpenFile(const std::string& path, int fd);
+
+// Removes the name made, given to the file open at fd by MakeTemporaryBeside, where it still names
+// that file: what another account put at the name meanwhile is left alone.
+void RemoveMadeFile(int fd, const std::string& made);
 
 }  // namespace tlx

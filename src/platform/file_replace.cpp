@@ -25,8 +25,10 @@
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/file_read.h"
 #include "platform/in_place_copy.h"
 #include "platform/write_advice.h"
+#include "platform/write_in_place.h"
 
 namespace tlx {
 
@@ -43,13 +45,17 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, W
     // out of the file's own folder and the program folder: in a folder the whole class may write, a
     // link put in place of a game file must not aim a save at someone's own files.
     const GameFilePlace place = PlaceOfGameFile(path);
+    if (place.kind == GameFilePlace::kLinkOfAnother) {
+        *why = UnfollowedLink(path, advice);
+        return {};
+    }
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
         *why = missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
         return {};
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
-        *why = path + " is a link to " + place.target.string() + ", outside the folder " +
+        *why = path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
                place.folder.string() + ", and is not replaced" + kLinkAdvice;
         advice->said = true;
         return {};
@@ -106,23 +112,6 @@ std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
 
 namespace {
 
-// A fault planted by a test: the next write in place of new contents on the thread that planted it
-// stops after this many bytes, with EIO or by a kill. A print's worker threads write reports in
-// place through the same function, so the fault is the planting thread's alone.
-struct PlantedFault {
-    size_t afterBytes = SIZE_MAX;
-    bool kill = false;
-};
-thread_local PlantedFault inPlaceFault;
-
-void SyncFolder(const std::filesystem::path& dir) {
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 // Whether a new file made by this user (fresh, given old's group and mode as far as this user may
 // give them) may be renamed over old without taking it from anyone who may write old. Only the
 // old owner can lose it, unless it keeps writing through the group or everyone's bits; root never
@@ -145,94 +134,13 @@ bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) 
     return self == 0 || self == old.st_uid || self == folder.st_uid;
 }
 
-// Writes bytes over target in place, so that it keeps its owner, group, mode and access list. The
-// new contents lie whole beside it first (done, a finished temporary file, then made the file's
-// in-place copy, with the old contents and which file it is written over); a writer killed part-way
-// leaves them there, reads take them for the file, and the next lock of the file or the next start
-// finishes the write. A write that fails puts the old contents back. The file's lock is held
-// throughout (the caller's, when it holds it).
-bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
-                  std::string* error, WriteAdvice* advice) {
-    const FileLock lock(target.string());
-    auto fail = [&](const std::string& why, const WriteAdvice& said = {}) {
-        ::unlink(done.c_str());
-        if (error) *error = why;
-        if (advice) *advice = said;
-        return false;
-    };
-    if (!lock.Locked()) return fail(lock.Error(), lock.Advice());
-    const int fd = OpenToWriteInPlace(target.string());
-    if (fd < 0) return fail(std::strerror(errno));
-    std::string old;
-    struct stat st {};
-    FileIdentity id;
-    if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
-        !IdentifyOpenFile(fd, &id)) {
-        ::close(fd);
-        const std::string why = UnreadableReason(target.string());
-        return fail(why.empty() ? "the file could not be read" : why);
-    }
-    const uint64_t generation = NextCopyGeneration(InPlaceCopies(target));
-    const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
-    int err = errno;
-    if (copyFd >= 0) ::close(copyFd);
-    const std::string inPlace = copied ? PlaceInPlaceCopy(target, done) : "";
-    if (inPlace.empty()) {
-        err = errno;
-        ::close(fd);
-        WriteAdvice said;
-        // Files another user put at the copy's names, which this user may not replace, are the
-        // matter: they are named, with their owners and the command that removes them.
-        if (copied && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST))
-            if (std::string inTheWay = CopiesInTheWay(target, &said); !inTheWay.empty())
-                return fail(inTheWay, said);
-        return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string(), &said), said);
-    }
-    const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
-    SyncFolder(dir);
-    err = 0;
-    // Room for the longer contents is taken before a byte is changed, so a full disk stops the
-    // write while the file is still the old one.
-    if (bytes.size() > old.size() &&
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        err = errno;
-    bool whole = true;  // the file holds the old contents or the new, whole
-    const PlantedFault fault = std::exchange(inPlaceFault, PlantedFault{});
-    if (fault.kill && fault.afterBytes < bytes.size()) {
-        WriteAtStart(fd, bytes.substr(0, fault.afterBytes));
-        ::kill(::getpid(), SIGKILL);
-    }
-    if (err == 0 && !(fault.afterBytes >= bytes.size()
-                          ? WriteWhole(fd, bytes)
-                          : (WriteAtStart(fd, bytes.substr(0, fault.afterBytes)), errno = EIO, false))) {
-        err = errno != 0 ? errno : EIO;
-        whole = WriteWhole(fd, old);
-    }
-    ::close(fd);
-    // A file that could not be given its old contents back is finished from the copy later: the
-    // new contents whole are better than a torn file.
-    if (err == 0 || whole) RetireInPlaceCopies(target);
-    SyncFolder(dir);
-    if (err != 0) {
-        WriteAdvice said;
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &said);
-        if (advice) *advice = said;
-        return false;
-    }
-    return true;
+bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) {
+    if (error) *error = outcome.error;
+    if (advice) *advice = outcome.advice;
+    return outcome.Written();
 }
 
 }  // namespace
-
-void FailNextWriteInPlaceForTesting(size_t afterBytes) {
-    inPlaceFault = {afterBytes, false};
-}
-
-void KillInNextWriteInPlaceForTesting(size_t afterBytes) {
-    inPlaceFault = {afterBytes, true};
-}
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
                          WriteAdvice* advice) {
@@ -240,49 +148,52 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     std::string why;
     WriteAdvice said;
     const fs::path target = ReplaceTarget(path, &why, &said);
-    if (advice) *advice = said;
-    if (target.empty()) {
-        if (error) *error = why;
-        return false;
-    }
+    if (target.empty()) return Told({why, said}, error, advice);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    auto fail = [&](int err) {
-        WriteAdvice folder;
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &folder);
-        if (advice) *advice = folder;
-        return false;
+    auto failed = [&](int err) {
+        WriteOutcome outcome{std::strerror(err), {}};
+        outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
+        return Told(outcome, error, advice);
     };
-    std::string tmp;
-    int fd = MakeTemporaryBeside(target, &tmp);
-    if (fd < 0) return fail(errno);
+    // The new file is made new under a name no one can guess, and is used through its descriptor
+    // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
+    std::string made;
+    const int fd = MakeTemporaryBeside(target, &made);
+    if (fd < 0) return failed(errno);
+    auto drop = [&] {
+        RemoveMadeFile(fd, made);
+        ::close(fd);
+    };
 
     // The new file takes the old one's group and mode, so that a colleague who shares the folder
     // through its group may still write it. (A new file takes the folder's group as the system
     // gives it, which a folder with the set-group-ID bit makes the folder's own.) The group first:
     // a change of group may clear mode bits.
     struct stat old {};
-    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    const bool replaces = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     struct stat fresh {};
     if (replaces) {
         if (::fstat(fd, &fresh) == 0 && fresh.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+        if (::fstat(fd, &fresh) != 0) {
+            const int err = errno;
+            drop();
+            return failed(err);
+        }
+        // Where the new file would take the old one from someone who may write it (this user may
+        // not give it the old group, or the old owner keeps writing it only as its owner), or where
+        // the folder lets this user write the file but not replace it, the old file is written in
+        // place; the new file is not needed.
+        if (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)) {
+            drop();
+            return Told(WriteInPlace(target, bytes), error, advice);
+        }
     }
-    if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0 || (replaces && ::fstat(fd, &fresh) != 0)) {
+    if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
         const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(err);
+        drop();
+        return failed(err);
     }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    // Where the new file would take the old one from someone who may write it (this user may not
-    // give it the old group, or the old owner keeps writing it only as its owner), or where the
-    // folder lets this user write the file but not replace it, the old file is written in place.
-    if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
-        return WriteInPlace(target, tmp, bytes, error, advice);
     // Copies of writes in place beside the file are retired under its lock: one that this user may
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
@@ -290,19 +201,23 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     if (!InPlaceCopies(target).empty()) {
         lock.emplace(target.string());
         if (!lock->Locked()) {
-            ::unlink(tmp.c_str());
-            if (error) *error = lock->Error();
-            if (advice) *advice = lock->Advice();
-            return false;
+            drop();
+            return Told({lock->Error(), lock->Advice()}, error, advice);
         }
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (!RenameMadeFile(fd, made, target.string())) {
         const int err = errno;
+        drop();
+        if (err == ESTALE) {
+            WriteOutcome taken;
+            taken.error = MadeFileTaken(target, made, &taken.advice);
+            return Told(taken, error, advice);
+        }
         if (replaces && (err == EPERM || err == EACCES))
-            return WriteInPlace(target, tmp, bytes, error, advice);
-        ::unlink(tmp.c_str());
-        return fail(err);
+            return Told(WriteInPlace(target, bytes), error, advice);
+        return failed(err);
     }
+    ::close(fd);
     // Make the rename itself durable.
     SyncFolder(dir);
     if (lock) RetireInPlaceCopies(target);

@@ -283,15 +283,15 @@ uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies) {
     return newest ? newest->generation + 1 : 1;
 }
 
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done) {
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made) {
     const std::string usual = InPlaceWritePath(real.string());
     if (usual.empty()) return "";
-    if (::rename(done.c_str(), usual.c_str()) == 0) return usual;
+    if (RenameMadeFile(fd, made, usual)) return usual;
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.
     if (errno != EPERM && errno != EACCES && errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST)
         return "";
     const std::string own = usual + "." + std::to_string(::geteuid());
-    return ::rename(done.c_str(), own.c_str()) == 0 ? own : "";
+    return RenameMadeFile(fd, made, own) ? own : "";
 }
 
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice) {
@@ -363,12 +363,10 @@ void RetireInPlaceCopies(const std::filesystem::path& real) {
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
+    const std::string placed = written ? PlaceInPlaceCopy(real, fd, tmp) : "";
+    if (placed.empty()) RemoveMadeFile(fd, tmp);
     ::close(fd);
-    const std::string placed = written ? PlaceInPlaceCopy(real, tmp) : "";
-    if (placed.empty()) {
-        ::unlink(tmp.c_str());
-        return;
-    }
+    if (placed.empty()) return;
     if (placed != newest.path) ::unlink(newest.path.c_str());
 }
 

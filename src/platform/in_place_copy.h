@@ -72,10 +72,11 @@ uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// Puts the finished temporary file done (a copy's bytes, beside real) in place as a copy of real:
-// at its usual name, or, where that is another user's file this user may not replace (or a folder),
-// at this user's own. The path taken, or empty with errno set.
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, const std::string& done);
+// Puts the finished copy open at fd, made at made beside real (MakeTemporaryBeside), in place as a
+// copy of real: at its usual name, or, where that is another user's file this user may not replace
+// (or a folder), at this user's own; by RenameMadeFile, so that a name another account gave to
+// another file meanwhile fails with ESTALE. The path taken, or empty with errno set.
+std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made);
 // When PlaceInPlaceCopy found no place: "the copy that a save in place keeps beside <real> has no
 // place: <path> (owner <who>) [and <path> (owner <who>)] stand(s) at its names, and this user may not
 // replace it (them)", with in advice the command that removes them; empty when nothing this user
