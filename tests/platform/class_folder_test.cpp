@@ -13,10 +13,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
@@ -409,6 +411,32 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         }
         fs::remove(dir / "aside");
     }
+}
+
+// The commands told for what stands in the way remove it, a planted folder too.
+TEST(ClassFolderTest, TheCommandToldForWhatStandsInTheWayRemovesIt) {
+    const auto dir = test::ScratchDir("remove_command");
+    const std::vector<fs::path> planted = {dir / ".GAMEINI.TLX.redo", dir / ".GAMEINI.TLX.lock",
+                                           dir / ".DECIS01.TLX.redo", dir / "it's a folder"};
+    fs::create_directory(planted[0]);
+    WriteAll(planted[0] / "inside", "x");
+    fs::create_symlink("/etc/passwd", planted[1]);
+    ::mkfifo(planted[2].c_str(), 0644);
+    fs::create_directory(planted[3]);
+    std::vector<std::string> paths;
+    for (const fs::path& p : planted) paths.push_back(p.string());
+    const std::string advice = RemoveCommandAdvice(paths);
+    // "; this user can remove <it or them> with: <command>", one for files and one for folders.
+    int commands = 0;
+    for (size_t at = advice.find(" with: "); at != std::string::npos; at = advice.find(" with: ", at + 1)) {
+        const size_t end = advice.find("; ", at);
+        const std::string command = advice.substr(at + 7, end == std::string::npos ? end : end - at - 7);
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        ++commands;
+    }
+    EXPECT_EQ(commands, 2) << advice;
+    for (const fs::path& p : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p << "\n" << advice;
+    EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 
 // A name or a link's target from a class folder is shown as a name: quoted, its line breaks,
