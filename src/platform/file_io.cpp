@@ -86,42 +86,77 @@ bool WriteWhole(int fd, const std::string& bytes) {
            ::fsync(fd) == 0;
 }
 
-int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string base = target.filename().string();
+namespace {
+
+// ".<name>.tmp<pid>_<n>" for a random n: a name no one who may write the folder can take first.
+bool TemporaryName(const std::string& name, std::string* made) {
+    uint64_t n = 0;
+    if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return false;
+    *made = "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n);
+    return true;
+}
+
+}  // namespace
+
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        uint64_t n = 0;
-        if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return -1;
-        *tmp = (dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n))).string();
-        const int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (!TemporaryName(name, made)) return -1;
+        const int fd =
+            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
 
-bool NamesOpenFile(const std::string& path, int fd) {
+int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::string made;
+    // Only passed through, as a path is: a folder this user may write but not list still takes it.
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return -1;
+    const int fd = MakeTemporaryIn(dirFd, target.filename().string(), &made);
+    const int err = errno;
+    ::close(dirFd);
+    *tmp = (dir / made).string();
+    errno = err;
+    return fd;
+}
+
+bool NamesOpenFileIn(int dirFd, const std::string& name, int fd) {
     struct stat named {
     }, open{};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode) &&
-           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    return ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           S_ISREG(named.st_mode) && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool NamesOpenFile(const std::string& path, int fd) {
+    return NamesOpenFileIn(AT_FDCWD, path, fd);
+}
+
+void RemoveMadeFileIn(int dirFd, int fd, const std::string& made) {
+    if (NamesOpenFileIn(dirFd, made, fd)) ::unlinkat(dirFd, made.c_str(), 0);
 }
 
 void RemoveMadeFile(int fd, const std::string& made) {
-    if (NamesOpenFile(made, fd)) ::unlink(made.c_str());
+    RemoveMadeFileIn(AT_FDCWD, fd, made);
 }
 
-bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {
-    if (!NamesOpenFile(from, fd)) {
+bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to) {
+    if (!NamesOpenFileIn(dirFd, from, fd)) {
         errno = ESTALE;
         return false;
     }
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    if (!NamesOpenFile(to, fd)) {
+    if (::renameat(dirFd, from.c_str(), dirFd, to.c_str()) != 0) return false;
+    if (!NamesOpenFileIn(dirFd, to, fd)) {
         errno = ESTALE;
         return false;
     }
     return true;
+}
+
+bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {
+    return RenameMadeFileIn(AT_FDCWD, fd, from, to);
 }
 
 }  // namespace tlx

@@ -70,4 +70,11 @@ bool NamesOpenFile(const std::string& path, int fd);
 // that file: what another account put at the name meanwhile is left alone.
 void RemoveMadeFile(int fd, const std::string& made);
 
+// The same within the folder open at dirFd, by names in it (AT_FDCWD and paths are the calls above):
+// a folder opened once stays the folder, whatever is renamed above it meanwhile.
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made);
+bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
+bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
+void RemoveMadeFileIn(int dirFd, int fd, const std::string& made);
+
 }  // namespace tlx

@@ -26,6 +26,7 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/write_advice.h"
 #include "platform/write_in_place.h"
@@ -116,10 +117,10 @@ namespace {
 // give them) may be renamed over old without taking it from anyone who may write old. Only the
 // old owner can lose it, unless it keeps writing through the group or everyone's bits; root never
 // loses it. An access list on old would be lost too.
-bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& old,
-                        const struct stat& fresh) {
+bool RenameKeepsWriters(const GameFileSpot& spot, const struct stat& fresh) {
+    const struct stat& old = spot.st;
     if (fresh.st_gid != old.st_gid || (fresh.st_mode & 07777) != (old.st_mode & 07777)) return false;
-    if (::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
+    if (::lgetxattr(spot.real.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
     if (fresh.st_uid == old.st_uid || old.st_uid == 0) return true;
     if ((old.st_mode & S_IWUSR) == 0 || (old.st_mode & S_IWOTH) != 0) return true;
     return (old.st_mode & S_IWGRP) != 0 && MemberOf(old.st_uid, old.st_gid);
@@ -127,11 +128,11 @@ bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& 
 
 // Whether the folder lets this user rename over old: in a folder with the sticky bit (a class
 // folder where no one may delete another's files), only the file's owner, the folder's and root may.
-bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) {
+bool FolderLetsRename(const GameFileSpot& spot) {
     struct stat folder {};
-    if (::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    if (::fstat(spot.folderFd, &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
     const uid_t self = ::geteuid();
-    return self == 0 || self == old.st_uid || self == folder.st_uid;
+    return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
 
 bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) {
@@ -149,19 +150,23 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     WriteAdvice said;
     const fs::path target = ReplaceTarget(path, &why, &said);
     if (target.empty()) return Told({why, said}, error, advice);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     auto failed = [&](int err) {
         WriteOutcome outcome{std::strerror(err), {}};
+        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
         return Told(outcome, error, advice);
     };
+    // The file's folder is opened once: every later step works in it by names, whatever is renamed
+    // above it meanwhile.
+    const GameFileSpot spot = SpotOf(target);
+    if (spot.folderFd < 0) return failed(errno);
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;
-    const int fd = MakeTemporaryBeside(target, &made);
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
     if (fd < 0) return failed(errno);
     auto drop = [&] {
-        RemoveMadeFile(fd, made);
+        RemoveMadeFileIn(spot.folderFd, fd, made);
         ::close(fd);
     };
 
@@ -169,8 +174,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // through its group may still write it. (A new file takes the folder's group as the system
     // gives it, which a folder with the set-group-ID bit makes the folder's own.) The group first:
     // a change of group may clear mode bits.
-    struct stat old {};
-    const bool replaces = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const struct stat& old = spot.st;
+    const bool replaces = spot.exists;
     struct stat fresh {};
     if (replaces) {
         if (::fstat(fd, &fresh) == 0 && fresh.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
@@ -184,9 +189,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         // not give it the old group, or the old owner keeps writing it only as its owner), or where
         // the folder lets this user write the file but not replace it, the old file is written in
         // place; the new file is not needed.
-        if (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)) {
+        if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
             drop();
-            return Told(WriteInPlace(target, bytes), error, advice);
+            return Told(WriteInPlace(spot, bytes), error, advice);
         }
     }
     if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
@@ -205,21 +210,21 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             return Told({lock->Error(), lock->Advice()}, error, advice);
         }
     }
-    if (!RenameMadeFile(fd, made, target.string())) {
+    if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;
         drop();
         if (err == ESTALE) {
             WriteOutcome taken;
-            taken.error = MadeFileTaken(target, made, &taken.advice);
+            taken.error = MadeFileTaken(target, spot.PathOf(made), &taken.advice);
             return Told(taken, error, advice);
         }
         if (replaces && (err == EPERM || err == EACCES))
-            return Told(WriteInPlace(target, bytes), error, advice);
+            return Told(WriteInPlace(spot, bytes), error, advice);
         return failed(err);
     }
     ::close(fd);
     // Make the rename itself durable.
-    SyncFolder(dir);
+    spot.SyncFolder();
     if (lock) RetireInPlaceCopies(target);
     return true;
 }

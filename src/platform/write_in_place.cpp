@@ -29,12 +29,14 @@ thread_local InPlaceWriter nextWriter;
 // Makes the copy of a write of fresh over old into the file identified as id, beside target, new
 // and through its descriptor alone, and places it (PlaceInPlaceCopy). The path it was placed at, or
 // empty with the reason in *out.
-std::string PlaceCopy(const std::filesystem::path& target, const std::string& fresh, const std::string& old,
+std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const std::string& old,
                       const FileIdentity& id, WriteOutcome* out) {
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const std::filesystem::path& target = spot.real;
+    const std::string folder = spot.folder.string();
     const uint64_t generation = NextCopyGeneration(InPlaceCopies(target));
-    std::string made;
-    const int copyFd = MakeTemporaryBeside(target, &made);
+    std::string madeName;
+    const int copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
+    const std::string made = spot.PathOf(madeName);
     if (copyFd < 0) {
         const int err = errno;
         out->error = std::strerror(err) + FolderWriteAdvice(err, folder, &out->advice);
@@ -43,7 +45,7 @@ std::string PlaceCopy(const std::filesystem::path& target, const std::string& fr
     const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
     const std::string placed = written ? PlaceInPlaceCopy(target, copyFd, made) : "";
     const int err = errno;
-    if (placed.empty()) RemoveMadeFile(copyFd, made);
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd, madeName);
     ::close(copyFd);
     if (!placed.empty()) return placed;
     if (err == ESTALE) {
@@ -68,14 +70,6 @@ void SetNextInPlaceWriterForTesting(InPlaceWriter writer) {
     nextWriter = std::move(writer);
 }
 
-void SyncFolder(const std::filesystem::path& dir) {
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 std::string MadeFileTaken(const std::filesystem::path& target, const std::string& made, WriteAdvice* advice) {
     std::string now;
     struct stat st {};
@@ -90,11 +84,12 @@ std::string MadeFileTaken(const std::filesystem::path& target, const std::string
            now;
 }
 
-WriteOutcome WriteInPlace(const std::filesystem::path& target, const std::string& bytes) {
+WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes) {
+    const std::filesystem::path& target = spot.real;
     WriteOutcome out;
     const FileLock lock(target.string());
     if (!lock.Locked()) return {lock.Error(), lock.Advice()};
-    const int fd = OpenToWriteInPlace(target.string());
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return {std::strerror(errno), {}};
     std::string old;
     struct stat st {};
@@ -105,13 +100,11 @@ WriteOutcome WriteInPlace(const std::filesystem::path& target, const std::string
         const std::string why = UnreadableReason(target.string());
         return {why.empty() ? "the file could not be read" : why, {}};
     }
-    const std::string copy = PlaceCopy(target, bytes, old, id, &out);
-    if (copy.empty()) {
+    if (PlaceCopy(spot, bytes, old, id, &out).empty()) {
         ::close(fd);
         return out;
     }
-    const std::filesystem::path dir = std::filesystem::path(copy).parent_path();
-    SyncFolder(dir);
+    spot.SyncFolder();
     int err = 0;
     // Room for the longer contents is taken before a byte is changed, so a full disk stops the
     // write while the file is still the old one.
@@ -132,8 +125,8 @@ WriteOutcome WriteInPlace(const std::filesystem::path& target, const std::string
     // A file that could not be given its old contents back is finished from the copy later: the
     // new contents whole are better than a torn file.
     if (err == 0 || whole) RetireInPlaceCopies(target);
-    SyncFolder(dir);
-    if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &out.advice);
+    spot.SyncFolder();
+    if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, spot.folder.string(), &out.advice);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/game_file_spot.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -17,20 +18,17 @@ struct WriteOutcome {
     bool Written() const { return error.empty(); }
 };
 
-// Writes bytes over target (a file, no link) in place under its lock. The new contents lie whole
+// Writes bytes over the file at spot (a file, no link) in place under its lock. The new contents lie whole
 // beside it first, in a copy made new and placed by its descriptor (PlaceInPlaceCopy); a writer
 // killed part-way leaves them there, reads take them for the file, and the next lock of the file or
 // the next start finishes the write. A write that fails puts the old contents back. A copy whose
 // name another account took while it was placed fails the save before the file is touched
 // (MadeFileTaken).
-WriteOutcome WriteInPlace(const std::filesystem::path& target, const std::string& bytes);
+WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes);
 
 // Why a save stopped when the name of a file it made beside target (made) was given to another
 // file meanwhile: names target, what stands at made now and its owner; the command that removes it
 // goes into advice.
 std::string MadeFileTaken(const std::filesystem::path& target, const std::string& made, WriteAdvice* advice);
-
-// Flushes the folder's entries (a rename, a new file) to the disk.
-void SyncFolder(const std::filesystem::path& dir);
 
 }  // namespace tlx

@@ -353,6 +353,34 @@ TEST(ClassFolderTest, SquattedTemporaryNamesBlockNoSave) {
     EXPECT_EQ(test::EntryCount(dir), 101) << "the squatted names are left as they are";
 }
 
+// A save opens the file's folder once and works in it by names: a folder this teacher may write but
+// not list takes a save as well, by a rename and in place.
+TEST(ClassFolderTest, AFolderThisTeacherMayWriteButNotListTakesASave) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const mode_t folderMode : {02733, 03733}) {
+        SCOPED_TRACE(folderMode);
+        const auto dir = test::ScratchDir("unlisted_class");
+        test::Share(dir, 0, t.classGroup, folderMode);
+        const fs::path own = dir / "DECIS01.TLX", colleagues = dir / "DECIS02.TLX";
+        WriteAll(own, "old");
+        test::Share(own, t.a.uid, t.classGroup, 0664);
+        WriteAll(colleagues, "old");
+        test::Share(colleagues, t.b.uid, t.classGroup, 0664);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.a, dir, [&] { return SaveAsTold(own, "new") + " " + SaveAsTold(colleagues, "new"); }, &said));
+        EXPECT_EQ(said, "saved saved");
+        EXPECT_EQ(ReadAll(own), "new");
+        EXPECT_EQ(ReadAll(colleagues), "new");
+        // (In the sticky folder the colleague's file is written in place, and the copy that write
+        // keeps is found by listing the folder, which this teacher may not do: it stays.)
+        if (!(folderMode & S_ISVTX)) {
+            EXPECT_EQ(test::EntryCount(dir), 2) << "nothing left beside the files";
+        }
+    }
+}
+
 // A file made beside a game file is renamed only while its name still holds it, and is checked at
 // its new name: a name given to another file between two calls fails the rename with ESTALE, and
 // the save that made it says which file was not saved, what stands at the name now and whose it is.
