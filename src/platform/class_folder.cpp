@@ -63,18 +63,22 @@ GameFilePlace PlaceOfGameFile(const std::string& path) {
     namespace fs = std::filesystem;
     GameFilePlace place;
     std::error_code ec;
+    // Another account's link anywhere on the way, the file's own name or a folder above it, is
+    // followed by nothing: it could lead a read or a save to any file this user may read or write.
+    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(path); other.Found()) {
+        place.kind = GameFilePlace::kLinkOfAnother;
+        place.link = other.path;
+        place.owner = other.owner;
+        place.target = other.target;
+        return place;
+    }
     if (!fs::is_symlink(fs::symlink_status(path, ec))) {
         place.real = path;
         return place;
     }
     const fs::path link(path);
     struct stat made {};
-    if (::lstat(path.c_str(), &made) == 0 && !LinkMayBeFollowed(made.st_uid)) {
-        place.kind = GameFilePlace::kLinkOfAnother;
-        place.owner = made.st_uid;
-        place.target = fs::read_symlink(link, ec);
-        return place;
-    }
+    (void)::lstat(path.c_str(), &made);
     place.owner = made.st_uid;
     place.folder = fs::weakly_canonical(link.has_parent_path() ? link.parent_path() : fs::path("."), ec);
     place.target = fs::canonical(link, ec);

@@ -13,7 +13,8 @@
 namespace tlx {
 
 // Where the file that path names lies. A game file reached through a symbolic link lies where the
-// link points, but only where the link is this user's own (or root's), and only within the link's
+// link points, but only where the link, and every link on the way to it, is this user's own (or
+// root's) (ColleaguesLinkOnTheWay, file_io.h), and only within the link's
 // own folder (or below it) or the program folder: a link put in a folder the whole class may write
 // must not aim a read, a read's copy, a save or a lock at someone's own files. Its copies and its
 // lock lie beside real, in one folder.
@@ -23,13 +24,14 @@ struct GameFilePlace {
         kLinkWithin,  // real is the link's target, in the link's folder or the program folder
         kLinkToNothing,
         kLinkElsewhere,  // target is outside folder (and outside the program folder)
-        kLinkOfAnother,  // another account's link (LinkMayBeFollowed): never followed
+        kLinkOfAnother,  // another account's link on the way (LinkMayBeFollowed): never followed
     };
     Kind kind = kFile;
     std::filesystem::path real;    // empty for every kind but the first two
     std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere);
                                    // as the link says it (kLinkOfAnother)
     std::filesystem::path folder;  // the link's folder, free of links
+    std::filesystem::path link;    // kLinkOfAnother: that link, path itself or a folder above it
     uid_t owner = 0;               // who made the link
     bool Followed() const { return kind == kFile || kind == kLinkWithin; }
 };

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 namespace tlx {
 
@@ -16,34 +18,101 @@ bool LinkMayBeFollowed(uid_t owner) {
     return owner == ::geteuid() || owner == 0;
 }
 
+namespace {
+
+// The components of a path, in order ("" for a leading "/" is left out: absolute says it).
+void PushComponents(const std::string& path, std::deque<std::string>* todo) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) parts.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    todo->insert(todo->begin(), parts.begin(), parts.end());
+}
+
+// Walks path a component at a time from descriptors, following this user's (and root's) links and
+// no one else's (*found names the first such link). With open set, the last component is opened
+// with flags and its descriptor returned; else -1 is returned with the walk done. -1 with errno set
+// when a component cannot be passed (ENOENT for a missing one, kColleaguesLink at another's link).
+int Walk(const std::string& path, bool open, int flags, ColleaguesLink* found) {
+    std::deque<std::string> todo;
+    PushComponents(path, &todo);
+    const bool absolute = !path.empty() && path[0] == '/';
+    int dir = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::filesystem::path shown = absolute ? "/" : "";
+    auto done = [&](int fd, int err) {
+        if (dir >= 0) ::close(dir);
+        errno = err;
+        return fd;
+    };
+    if (dir < 0) return -1;
+    if (todo.empty()) todo.push_back(".");
+    for (int links = 0; !todo.empty();) {
+        const std::string name = todo.front();
+        todo.pop_front();
+        const bool last = todo.empty();
+        if (last && open) {
+            const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0 || errno != ELOOP) return done(fd, errno);
+        }
+        // The entry itself, link or not: its maker and a link's text come from one descriptor.
+        const int entry = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (entry < 0) return done(-1, errno);
+        struct stat st {};
+        if (::fstat(entry, &st) != 0) {
+            const int err = errno;
+            ::close(entry);
+            return done(-1, err);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char text[4096];
+            const ssize_t n = ::readlinkat(entry, "", text, sizeof text - 1);
+            ::close(entry);
+            if (n < 0) return done(-1, errno);
+            const std::string target(text, static_cast<size_t>(n));
+            if (!LinkMayBeFollowed(st.st_uid)) {
+                if (found) *found = {(shown / name).string(), st.st_uid, target};
+                return done(-1, kColleaguesLink);
+            }
+            if (++links > 40) return done(-1, ELOOP);
+            PushComponents(target, &todo);
+            if (!target.empty() && target[0] == '/') {
+                ::close(dir);
+                dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                shown = "/";
+                if (dir < 0) return done(-1, errno);
+            }
+            continue;
+        }
+        if (last) {
+            ::close(entry);
+            return done(-1, 0);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            ::close(entry);
+            return done(-1, ENOTDIR);
+        }
+        ::close(dir);
+        dir = entry;
+        shown = name == ".." ? shown.parent_path() : name == "." ? shown : shown / name;
+    }
+    return done(-1, 0);
+}
+
+}  // namespace
+
+ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
+    ColleaguesLink found;
+    const int err = errno;
+    Walk(path, false, 0, &found);
+    errno = err;
+    return found;
+}
+
 int OpenToRead(const std::string& path) {
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    const int fd = ::open(path.c_str(), kFlags | O_NOFOLLOW);
-    if (fd >= 0 || errno != ELOOP) return fd;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) return -1;
-    if (!S_ISLNK(link.st_mode)) {
-        errno = ELOOP;  // a link among the folders above it that loops
-        return -1;
-    }
-    if (!LinkMayBeFollowed(link.st_uid)) {
-        errno = kColleaguesLink;
-        return -1;
-    }
-    const int followed = ::open(path.c_str(), kFlags);
-    if (followed < 0) return -1;
-    // The link may have been put aside and another account's put in its place for the open: what
-    // was opened must be what this user's link at the name leads to now.
-    struct stat again {
-    }, named{}, opened{};
-    if (::lstat(path.c_str(), &again) != 0 || !S_ISLNK(again.st_mode) || !LinkMayBeFollowed(again.st_uid) ||
-        ::stat(path.c_str(), &named) != 0 || ::fstat(followed, &opened) != 0 ||
-        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
-        ::close(followed);
-        errno = kColleaguesLink;
-        return -1;
-    }
-    return followed;
+    return Walk(path, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
 }
 
 int OpenToWriteInPlace(const std::string& path) {

@@ -27,9 +27,22 @@ bool LinkMayBeFollowed(uid_t owner);
 // The errno of an open refused because the path is another account's link (LinkMayBeFollowed).
 constexpr int kColleaguesLink = ENOLINK;
 
-// Opens path to read it; -1 with errno set when it cannot (kColleaguesLink for another account's
-// link, which is not followed). It does not block, so that a named pipe in place of a game file
-// cannot hang the program, and it is closed in a program started from this one.
+// Another account's link on the way to path (path itself, or a folder above it), which no read or
+// save follows: its path as met on the way (after this user's own links), who made it, and what it
+// says. Empty when there is none (or the way ends at a name that is missing).
+struct ColleaguesLink {
+    std::string path;
+    uid_t owner = 0;
+    std::string target;
+    bool Found() const { return !path.empty(); }
+};
+ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
+
+// Opens path to read it; -1 with errno set when it cannot (kColleaguesLink where another account's
+// link is on the way, which is not followed). The way is walked a folder at a time through
+// descriptors, each link's maker and text taken from the link itself, so that nothing renamed on
+// the way meanwhile leads the open elsewhere. It does not block, so that a named pipe in place of
+// a game file cannot hang the program, and it is closed in a program started from this one.
 int OpenToRead(const std::string& path);
 
 // Opens the file at path (not a link) to read and write it in place; -1 with errno set when it

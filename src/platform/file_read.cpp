@@ -29,12 +29,13 @@ std::string LinkTargetMissing(const std::string& path) {
 std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
     const GameFilePlace place = PlaceOfGameFile(path);
     if (place.kind != GameFilePlace::kLinkOfAnother) return LinkTargetMissing(path);
+    const std::string link = place.link.string();
     if (advice) {
         advice->said = true;
-        advice->removeFor.push_back(path);
+        advice->removeFor.push_back(link);
     }
-    return path + " is a link that " + AccountName(place.owner) + " made, to " +
-           ShownName(place.target.string()) +
+    return (link == path ? path : link + ", on the way to " + path + ",") + " is a link that " +
+           AccountName(place.owner) + " made, to " + ShownName(place.target.string()) +
            ": another account's link is not followed, and nothing was read or written through it";
 }
 

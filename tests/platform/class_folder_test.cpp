@@ -182,20 +182,25 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
     }
     const struct {
         const char* name;
-        const char* link;
+        const char* link;  // what the colleague makes a link, in the class folder
         fs::path target;
+        const char* file;  // the game file the teacher reads and saves, in the class folder
     } cases[] = {
-        {"the settings file, to a private file outside", "GAMEINI.TLX", outside / "GAMEINI.TLX"},
-        {"a decision file, to a private file outside", "DECIS01.TLX", outside / "DECIS01.TLX"},
-        {"the settings file, into the program folder", "GAMEINI.TLX", home / "GAMEINI.TLX"},
-        {"a decision file, into the program folder", "DECIS02.TLX", home / "DECIS01.TLX"},
+        {"the settings file, to a private file outside", "GAMEINI.TLX", outside / "GAMEINI.TLX",
+         "GAMEINI.TLX"},
+        {"a decision file, to a private file outside", "DECIS01.TLX", outside / "DECIS01.TLX", "DECIS01.TLX"},
+        {"the settings file, into the program folder", "GAMEINI.TLX", home / "GAMEINI.TLX", "GAMEINI.TLX"},
+        {"a decision file, into the program folder", "DECIS02.TLX", home / "DECIS01.TLX", "DECIS02.TLX"},
+        // The game's data folder within the class folder, made a link to the program folder.
+        {"the data folder, to the program folder", "data", home, "data/DECIS01.TLX"},
+        {"the data folder, to a private folder outside", "data", outside, "data/GAMEINI.TLX"},
     };
     SetProgramFolderForTesting(home.string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto dir = test::ScratchDir("colleague_link_class");
         test::Share(dir, 0, t.classGroup, 02775);
-        const fs::path link = dir / c.link;
+        const fs::path link = dir / c.link, file = dir / c.file;
         std::string said;
         ASSERT_TRUE(test::AsUser(
             t.b, dir, [&] { return std::to_string(::symlink(c.target.c_str(), link.c_str())); }, &said));
@@ -204,16 +209,16 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
             t.a, dir,
             [&] {
                 std::string bytes, out;
-                out += ReadFileContents(link.string(), &bytes) ? "read " + bytes : "not read";
-                out += "\nwhy " + UnreadableText("the file", link.string());
-                out += "\nsave " + SaveAsTold(link, "A's new save");
+                out += ReadFileContents(file.string(), &bytes) ? "read " + bytes : "not read";
+                out += "\nwhy " + UnreadableText("the file", file.string());
+                out += "\nsave " + SaveAsTold(file, "A's new save");
                 std::string error;
                 WriteAdvice advice;
                 const bool set = EditPrivateProfile(
-                    link.string(), [](ProfileText& text) { return text.Set("DATA01", "Round", "2"); }, &error,
+                    file.string(), [](ProfileText& text) { return text.Set("DATA01", "Round", "2"); }, &error,
                     &advice);
                 out += "\nsetting " + (set ? std::string("saved") : error + advice.Command());
-                out += "\nname " + GetPrivateProfileString("DATA01", "Name", "none", link.string());
+                out += "\nname " + GetPrivateProfileString("DATA01", "Name", "none", file.string());
                 return out;
             },
             &said));
@@ -225,9 +230,11 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
             ASSERT_NE(at, std::string::npos) << said;
             const std::string told = said.substr(at + 1, said.find('\n', at + 1) - at - 1);
             SCOPED_TRACE(told);
-            EXPECT_NE(told.find(link.string() + " is a link that " + t.bName + " made, to '" +
-                                c.target.string() + "'"),
-                      std::string::npos);
+            const std::string named =
+                link == file ? link.string() : link.string() + ", on the way to " + file.string() + ",";
+            EXPECT_NE(
+                told.find(named + " is a link that " + t.bName + " made, to '" + c.target.string() + "'"),
+                std::string::npos);
             EXPECT_NE(told.find("not followed"), std::string::npos);
             // The command goes last, where it can be copied.
             const std::string rm = "can remove it with: rm " + ShellQuoted(link.string());
