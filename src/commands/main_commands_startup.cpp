@@ -61,9 +61,11 @@ void MainCommands::Startup() {
     ProfileSnapshot file(gs_.settings.ginifile);
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
-    if (const std::string why = file.Read() ? "" : UnreadableText("The settings file", gs_.settings.ginifile);
+    WriteAdvice unread;
+    if (const std::string why =
+            file.Read() ? "" : UnreadableText("The settings file", gs_.settings.ginifile, &unread);
         !why.empty()) {
-        OpenNoGame(why + "; no game is opened");
+        OpenNoGame(why + "; no game is opened" + unread.Command());
         return;
     }
 

@@ -110,9 +110,8 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
-std::string UnreadableText(const std::string& what, const std::string& path) {
-    WriteAdvice advice;
-    if (std::string link = UnfollowedLink(path, &advice); !link.empty()) return link + advice.Command();
+std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice) {
+    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
     const std::string why = UnreadableReason(path);
     return why.empty() ? "" : what + " " + path + " cannot be read (" + why + ")";
 }

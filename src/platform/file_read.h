@@ -36,9 +36,9 @@ std::string UnfollowedLink(const std::string& path, WriteAdvice* advice = nullpt
 // UnfollowedLink, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
 std::string UnreadableReason(const std::string& path);
 
-// The same said whole, of the file at path that what names: UnfollowedLink's message with the
-// command that removes another account's link after it, or "<what> <path> cannot be read
-// (<UnreadableReason>)"; empty when it can be read or is missing.
-std::string UnreadableText(const std::string& what, const std::string& path);
+// The same said whole, of the file at path that what names: UnfollowedLink's message (advice, when
+// given, learns the command that removes another account's link, for the end of the message), or
+// "<what> <path> cannot be read (<UnreadableReason>)"; empty when it can be read or is missing.
+std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

@@ -210,7 +210,9 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
             [&] {
                 std::string bytes, out;
                 out += ReadFileContents(file.string(), &bytes) ? "read " + bytes : "not read";
-                out += "\nwhy " + UnreadableText("the file", file.string());
+                WriteAdvice unread;
+                out += "\nwhy " + UnreadableText("the file", file.string(), &unread);
+                out += unread.Command();
                 out += "\nsave " + SaveAsTold(file, "A's new save");
                 std::string error;
                 WriteAdvice advice;
