@@ -14,6 +14,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
+#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 
@@ -57,7 +58,11 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
                  std::optional<FileLock>* lock) {
     if (!ReplaceRefusal(table.gdecfile).empty()) return true;
     lock->emplace(table.gdecfile);
-    if ((*lock)->Locked()) return true;
+    if ((*lock)->Locked()) {
+        // A copy killed while it wrote the file in place held this lock: the read must find it whole.
+        FinishInPlaceWriteForSave(table.gdecfile);
+        return true;
+    }
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
 }
@@ -184,7 +189,9 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     }
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advice)) return true;
+    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advice,
+                            lock ? &*lock : nullptr))
+        return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }
@@ -198,7 +205,7 @@ bool SameBits(const Single* a, const Single* b, int n) {
 // The read, merge and replace of SaveChangedDecisionBlocks. merged receives the file as written.
 bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int gamenumber,
                         const DecisionImage& base, DecisionImage* merged,
-                        std::vector<DecisionBlock>* conflicts, std::string* note) {
+                        std::vector<DecisionBlock>* conflicts, std::string* note, const FileLock* held) {
     const std::string name = DecisionFileName(gamenumber);
     if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = name + " was not saved: " + link;
@@ -273,7 +280,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice)) return true;
+    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice, held)) return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }
@@ -295,7 +302,9 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     {
         std::optional<FileLock> lock;
         if (!LockForSave(table, status, gamenumber, &lock)) return false;
-        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note)) return false;
+        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note,
+                                lock ? &*lock : nullptr))
+            return false;
     }
     status.gdecstatus = note;
     // The image takes the file as written, except the clashing values this form changed: those

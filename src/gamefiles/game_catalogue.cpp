@@ -8,7 +8,7 @@
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/stale_files.h"
@@ -178,12 +178,14 @@ bool IsProgramFolderFileName(const std::string& name) {
 
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes, WriteAdvice* advice) {
     std::string folder = ProgramFolder();
-    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName).size());
+    InPlaceNotes told;
+    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName, &told).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
-        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName).size());
-    for (const std::string& note : TakeInPlaceNotes(advice))
+        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName, &told).size());
+    if (advice) *advice = told.advice;
+    for (const std::string& note : told.lines)
         if (notes) *notes += (notes->empty() ? "" : "; ") + note;
     return removed;
 }

@@ -12,6 +12,8 @@
 
 namespace tlx {
 
+class FileLock;
+
 // What the command needs of the main window; the main window implements it, tests use a fake.
 class NewGameHost {
   public:
@@ -47,9 +49,9 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 
 // Writes the section "Data" & nn with the new-game keys in their order, all in one replacement of
 // the settings file; sets gsection and ggamename1. On failure nothing is written and error, when
-// given, says why.
+// given, says why. held: the settings file's lock where the caller holds it.
 bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr,
-                     WriteAdvice* advice = nullptr);
+                     WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
 
 // True when something exists at path now (asked of the file system on every call).
 bool FileExists(const std::string& path);

@@ -49,8 +49,10 @@ std::string DamagedSettingsRefusal(const ProfileText& text);
 
 // EditPrivateProfile for the settings file: the edit sees the file as it is under the lock, and
 // is refused, writing nothing, when that text has a fault (error then holds the refusal). advice,
-// when given, learns what a refusal to write says to do (ReplaceFileContents).
+// when given, learns what a refusal to write says to do (ReplaceFileContents); held, the settings
+// file's lock where the caller holds it.
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                      std::string* error = nullptr, WriteAdvice* advice = nullptr);
+                      std::string* error = nullptr, WriteAdvice* advice = nullptr,
+                      const FileLock* held = nullptr);
 
 }  // namespace tlx

@@ -1,42 +1,29 @@
-// The cross-process lock of a game file: an flock on a hidden lock file beside it, waited for a
-// few seconds at most, and taken again freely by the process that holds it.
+// The cross-process lock of a game file: an flock on a hidden lock file beside it that only the
+// file's group may open, waited for a few seconds at most, held within a save through the lock its
+// caller holds, and told with who holds it when the wait runs out.
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <fstream>
 #include <thread>
 
+#include "platform/accounts.h"
 #include "platform/class_folder.h"
-#include "platform/in_place_copy.h"
+#include "platform/file_read.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
 
 namespace {
-
-// Lock files this process holds: the descriptor that carries the flock and how many FileLock
-// objects hold it. An flock taken twice through two descriptors would wait on itself, so an inner
-// lock of a held file is free.
-// A child made by fork inherits the table but not the locks' ownership (unlocking the inherited
-// descriptor would unlock its parent), so an entry counts only in the process that made it.
-struct HeldLock {
-    int fd;
-    int count;
-    pid_t owner;
-};
-std::mutex heldMutex;
-std::map<std::string, HeldLock>& Held() {
-    static std::map<std::string, HeldLock> held;
-    return held;
-}
 
 constexpr const char* kLockSuffix = ".lock";
 
@@ -75,6 +62,105 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
     return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + folder;
 }
 
+// The game file's group, which its lock file takes: the file's own, or its folder's where it is
+// missing (a file made there takes it); false where neither can be told.
+bool GroupOfGameFile(const std::string& file, const std::string& lockFile, gid_t* gid) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 &&
+        ::stat(std::filesystem::path(lockFile).parent_path().c_str(), &st) != 0)
+        return false;
+    *gid = st.st_gid;
+    return true;
+}
+
+// Keeps the lock file open at fd (of status *st) to the game file's group: an account that could open
+// it could hold it and stop every save, so only its owner and the file's group may. A lock file of
+// this user's made before that rule held (readable by all) is given the rule; another user's stays
+// as its owner left it.
+void KeepToTheClass(int fd, const std::string& file, const std::string& lockFile, bool made,
+                    struct stat* st) {
+    if (st->st_uid != ::geteuid()) return;
+    gid_t gid = 0;
+    if (GroupOfGameFile(file, lockFile, &gid) && st->st_gid != gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
+        (void)::fstat(fd, st);
+    // A lock file that could not be given the file's group keeps its wider mode where it had one, so
+    // that the file's group still reaches it; a new one is closed to everyone else regardless.
+    if ((made || st->st_gid == gid) && (st->st_mode & 07777) != 0660 && ::fchmod(fd, 0660) == 0)
+        (void)::fstat(fd, st);
+}
+
+// Opens the lock file key of file to lock it: the one that stands there, for reading and writing or
+// else for reading, or a new one, made where nothing stands (never through a link, never over a file
+// made in the meantime). -1 with errno set when it cannot: the first refusal, since in a folder this
+// user may not write, a new file is refused only because none is there yet.
+int OpenLockFile(const std::string& file, const std::string& key, struct stat* st) {
+    for (int tries = 0; tries < 5; ++tries) {
+        int fd = OpenFoundFile(key, O_RDWR, 0, st);
+        if (fd < 0 && errno == EACCES) {
+            fd = OpenFoundFile(key, O_RDONLY, 0, st);
+            if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
+        }
+        if (fd >= 0) {
+            KeepToTheClass(fd, file, key, false, st);
+            return fd;
+        }
+        if (errno != ENOENT) return -1;
+        fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (::fstat(fd, st) != 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+                return -1;
+            }
+            KeepToTheClass(fd, file, key, true, st);
+            return fd;
+        }
+        // Something was put there since the first open: that is what is opened next.
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The process that holds an flock on the file of device dev and inode ino, from the system's list of
+// locks; 0 where the list names none (a holder in another view of the processes shows as none).
+pid_t FlockHolder(dev_t dev, ino_t ino) {
+    std::ifstream locks("/proc/locks");
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(dev), ::minor(dev),
+                  static_cast<unsigned long long>(ino));
+    for (std::string line; std::getline(locks, line);) {
+        char kind[16] = {}, devIno[64] = {};
+        long pid = 0;
+        // "<n>: FLOCK  ADVISORY  WRITE <pid> <maj>:<min>:<ino> 0 EOF"; a waiter's line has "->" after
+        // "<n>:" and fails here.
+        if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %63s", kind, &pid, devIno) != 3) continue;
+        if (std::string(kind) == "FLOCK" && pid > 0 && std::string(devIno) == wanted)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+std::string ProcessFile(pid_t pid, const char* what) {
+    std::string text;
+    ReadFileHead("/proc/" + std::to_string(pid) + "/" + what, 256, &text, nullptr);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+// Whether process pid runs this program: the same executable where the system shows it, else the
+// same name.
+bool RunsThisProgram(pid_t pid) {
+    std::error_code ec, own;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", own);
+    if (!ec && !own) return exe == self;
+    const std::string name = ProcessFile(pid, "comm");
+    return !name.empty() && name == ProcessFile(::getpid(), "comm");
+}
+
 }  // namespace
 
 std::string FileLock::LockFilePath(const std::string& file) {
@@ -90,34 +176,25 @@ std::string FileLock::LockFilePath(const std::string& file) {
     return (dir / ("." + path.filename().string() + kLockSuffix)).string();
 }
 
-FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait, AfterLocking after)
+FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
+
+FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
     : key_(LockFilePath(file)) {
-    {
-        std::lock_guard<std::mutex> guard(heldMutex);
-        auto it = Held().find(key_);
-        if (it != Held().end() && it->second.owner == ::getpid()) {
-            ++it->second.count;
-            locked_ = true;
-            return;
-        }
+    // A save within a save of the same file holds the lock through the outer one: a second flock
+    // through another descriptor would wait on the first.
+    if (held != nullptr && held->locked_ && held->key_ == key_) {
+        locked_ = true;
+        return;
     }
-    // Read access is enough for a local flock, so a lock file made by another user of a shared
-    // class folder serves everyone who may read it; a network share passes an flock on as a
-    // record lock, which wants the file open for writing, so that is tried first.
-    // When that fails too, the first refusal is the reason: in a folder this user may not write,
-    // the retry only finds that no lock file is there yet.
+    // Read access is enough for a local flock, so a lock file made by another member of the class
+    // serves everyone of its group who may read it; a network share passes an flock on as a record
+    // lock, which wants the file open for writing, so that is tried first.
     // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
     // refused as what it is).
     struct stat st {};
-    int fd = OpenFoundFile(key_, O_RDWR | O_CREAT, 0666, &st);
-    const int refused = fd < 0 ? errno : 0;
-    if (fd < 0 && refused == EACCES) fd = OpenFoundFile(key_, O_RDONLY, 0, &st);
-    if (fd < 0 && errno == kNotRegularFile) {
-        error_ = LockFileRefusal(key_, kNotRegularFile, &advice_);
-        return;
-    }
+    int fd = OpenLockFile(file, key_, &st);
     if (fd < 0) {
-        error_ = LockFileRefusal(key_, refused, &advice_);
+        error_ = LockFileRefusal(key_, errno, &advice_);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -136,33 +213,47 @@ FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait, Afte
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            const long long seconds = (wait.count() + 999) / 1000;
-            error_ = "another copy of the program has been saving " + file + " for more than " +
-                     std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
-                     "; nothing was written";
+            error_ = HeldLockText(file, key_, fd, (wait.count() + 999) / 1000);
+            // The text says who holds it and what lets it go: no advice about the folder or disk.
+            advice_.said = true;
             ::close(fd);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     locked_ = true;
-    {
-        std::lock_guard<std::mutex> guard(heldMutex);
-        Held()[key_] = HeldLock{fd, 1, ::getpid()};
-    }
-    // A copy killed while it wrote the file in place held this lock: nobody writes it now, and
-    // the read that follows must find it whole.
-    if (after == kFinishCutOffWrite) FinishInPlaceWrite(file);
+    fd_ = fd;
+    owner_ = ::getpid();
+}
+
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds) {
+    const std::string during = " for more than " + std::to_string(seconds) +
+                               (seconds == 1 ? " second" : " seconds") + "; nothing was written";
+    struct stat st {};
+    const pid_t pid = ::fstat(fd, &st) == 0 ? FlockHolder(st.st_dev, st.st_ino) : 0;
+    struct stat proc {};
+    if (pid <= 0 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &proc) != 0)
+        return "a process that this user cannot see has held the lock of " + file + " (its lock file " +
+               FoundFileText(lockFile) + ")" + during + "; the save can be made once it lets go of it";
+    const std::string process = "process " + std::to_string(pid) + " of " + AccountName(proc.st_uid);
+    if (pid == ::getpid())
+        return "this copy of the program has been saving " + file + " in another of its tasks" + during +
+               "; the save can be made once that save has finished";
+    if (RunsThisProgram(pid))
+        return "another copy of the program, " + process + ", has been saving " + file + during +
+               "; the save can be made once that copy has finished its save or is closed";
+    return "process " + std::to_string(pid) + " (" + ProcessFile(pid, "comm") + ") of " +
+           AccountName(proc.st_uid) + ", which is no copy of this program, has held the lock of " + file +
+           " (its lock file " + lockFile + ")" + during +
+           "; the save can be made once that process lets go of it or ends: " + AccountName(proc.st_uid) +
+           " or the administrator can end it (kill " + std::to_string(pid) + ")";
 }
 
 FileLock::~FileLock() {
-    if (!locked_) return;
-    std::lock_guard<std::mutex> guard(heldMutex);
-    auto it = Held().find(key_);
-    if (it == Held().end() || it->second.owner != ::getpid() || --it->second.count > 0) return;
-    ::flock(it->second.fd, LOCK_UN);
-    ::close(it->second.fd);
-    Held().erase(it);
+    if (fd_ < 0) return;
+    // A child made by fork shares the lock with its parent: unlocking would unlock the parent's.
+    if (owner_ == ::getpid()) ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 }  // namespace tlx

@@ -2,6 +2,8 @@
 // of a game file so that two copies saving at once never erase each other's change.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 
@@ -18,6 +20,15 @@ inline constexpr const char* kLockFileAdvice =
     "; it holds no data and may be removed while no copy of the program runs";
 inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
 
+// Who holds the lock file at lockFile (open at fd) and what lets it go, for a save of file that waited
+// seconds for it: "another copy of the program, process <pid> of <account>, has been saving <file>
+// for more than <n> seconds; nothing was written; the save can be made once that copy has finished
+// or is closed" where the holder is a copy of this program; "process <pid> (<name>) of <account>,
+// which is no copy of this program, has held the lock of <file> ..." where it is another program;
+// and where the system does not tell the holder, that the lock file has been held by a process this
+// user cannot see.
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
+
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
 // ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
 // carry the lock). The kernel drops an flock when the last descriptor of it closes, which
@@ -27,45 +38,51 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // On a file system that keeps no locks (flock fails with ENOLCK, EOPNOTSUPP or ENOSYS) the lock
 // counts as held, so saves there go on as before, unguarded.
 //
-// Hold it only around one read-edit-write, never across a dialog. Within one process the lock of
-// a file may be taken again while held (the inner lock is then free), so a locked save may call
-// another locked save of the same file.
+// The lock file serves the class alone: it is made new, never through a link, in the game file's
+// group with no access for anyone outside it (an account that could open it could hold it and stop
+// every save).
+//
+// Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
+// locked save of the same file passes the lock it holds (the inner lock is then held through it);
+// every other lock of the file, of this thread, another thread or another process, waits.
+// Locking never changes the file: a caller that must find it whole finishes a cut-off write in
+// place once it holds the lock (FinishInPlaceWriteForSave, in_place_finish.h).
 class FileLock {
   public:
-    // What a save's lock does once it holds the file: finishes a write in place of file that a
-    // killed copy left (FinishInPlaceWrite), so that the read that follows finds the file whole; or
-    // nothing more (a caller that finishes such writes itself, as the start-up does).
-    enum AfterLocking { kFinishCutOffWrite, kLockOnly };
-    // Locks file's lock file, waiting up to wait for another copy to finish its save. Nothing at the
+    // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the
     // lock file's name is ever waited on or followed: a link, a named pipe or a file this user may
     // not open is refused, named with its owner, and the command that removes it is the advice.
-    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait,
-                      AfterLocking after = kFinishCutOffWrite);
+    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    // For a save made while its caller holds held: where held is the lock of the same lock file and
+    // is held, this lock is held through it, free, for as long as held lives; else (null, or the
+    // lock of another file) it is taken as the first constructor takes it.
+    FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // True when the lock is held; otherwise Error() says why, in words for the status line:
-    // "another copy of the program has been saving <file> for more than 5 seconds; nothing was
-    // written"; for a lock file this user may not open, the system's reason, which lock file and
-    // its owner ("<path> (owner <who>)"), and kLockFileAdvice; for one that is no regular file, that
-    // file named so with what it is, and kLockFileAdvice; for a folder at the lock file's path,
-    // that folder and kLockFolderAdvice; else the system's reason first when the lock file could
-    // not be made ("Permission denied: its lock file <path> could not be made", and in a folder
-    // this user may not write, FolderWriteAdvice after it).
+    // True when the lock is held; otherwise Error() says why, in words for the status line. For a
+    // lock still held after wait, who holds it and the way out (HeldLockText); for a lock file this
+    // user may not open, the system's reason, which lock file and its owner ("<path> (owner
+    // <who>)"), and kLockFileAdvice; for one that is no regular file, that file named so with what
+    // it is, and kLockFileAdvice; for a folder at the lock file's path, that folder and
+    // kLockFolderAdvice; else the system's reason first when the lock file could not be made
+    // ("Permission denied: its lock file <path> could not be made", and in a folder this user may
+    // not write, FolderWriteAdvice after it).
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
     // What Error() says to do (the lock file's or the folder's advice), the folder a command may let
-    // this user write, and the lock file a command removes (WriteAdvice::removeFor).
+    // this user write, and the lock file a command removes (WriteAdvice::removeFor). A held lock's
+    // refusal says all there is to do in its text.
     const WriteAdvice& Advice() const { return advice_; }
 
-    // The lock file of file: ".<name>.lock" beside the file where its copies lie (RealFile), its
-    // folder free of links; for a link followed nowhere, beside the link.
     static std::string LockFilePath(const std::string& file);
 
   private:
-    std::string key_;  // the lock file's path; the key of the process's own held locks
+    std::string key_;  // the lock file's path
     bool locked_ = false;
+    int fd_ = -1;      // the descriptor that carries the flock; -1 for a lock held through another
+    pid_t owner_ = 0;  // the process that took the flock
     WriteAdvice advice_;
     std::string error_;
 };

@@ -13,7 +13,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
-#include "platform/in_place_copy.h"
+#include "platform/in_place_trust.h"
 
 namespace tlx {
 

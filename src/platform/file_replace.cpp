@@ -28,6 +28,8 @@
 #include "platform/file_read.h"
 #include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
 #include "platform/write_in_place.h"
 
@@ -145,7 +147,7 @@ bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) 
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
-                         WriteAdvice* advice) {
+                         WriteAdvice* advice, const FileLock* held) {
     namespace fs = std::filesystem;
     std::string why;
     WriteAdvice said;
@@ -192,7 +194,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         // place; the new file is not needed.
         if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
             drop();
-            return Told(WriteInPlace(spot, bytes), error, advice);
+            return Told(WriteInPlace(spot, bytes, held), error, advice);
         }
     }
     if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
@@ -205,11 +207,12 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
     if (!InPlaceCopies(target).empty()) {
-        lock.emplace(target.string());
+        lock.emplace(target.string(), held);
         if (!lock->Locked()) {
             drop();
             return Told({lock->Error(), lock->Advice()}, error, advice);
         }
+        FinishInPlaceWriteForSave(target.string());
     }
     if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;
@@ -220,7 +223,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
             return Told(taken, error, advice);
         }
         if (replaces && (err == EPERM || err == EACCES))
-            return Told(WriteInPlace(spot, bytes), error, advice);
+            return Told(WriteInPlace(spot, bytes, held), error, advice);
         return failed(err);
     }
     ::close(fd);

@@ -11,6 +11,8 @@
 
 namespace tlx {
 
+class FileLock;
+
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so a failure leaves the old file whole. The new file takes
 // the old one's group and mode bits. Where it cannot be given them (this user is not in the old
@@ -34,8 +36,9 @@ namespace tlx {
 // which the teller of the refusal says last. A folder's sticky bit that lets this user write the file but not
 // replace it makes the save write it in place; a save by rename retires the copies of earlier writes in place
 // (RetireInPlaceCopies).
+// held, when given, is the file's lock that the caller holds: the save locks the file through it.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
-                         WriteAdvice* advice = nullptr);
+                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use, with what it says to do in advice;

@@ -1,6 +1,5 @@
 // The whole copy of a file's new contents that lies beside it while the file is written in place
-// (a save that must keep the file's owner, group and access list): its name and form, whether it
-// still stands for the file, and the finishing of a write that was cut off.
+// (a save that must keep the file's owner, group and access list): its name, its form and its place.
 #pragma once
 
 #include <sys/types.h>
@@ -51,31 +50,35 @@ struct InPlaceCopy {
 std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, const FileIdentity& file,
                               uint64_t generation, bool finished = false);
 
+// The last line of a copy: its length, and the numbers it holds (ParseInPlaceTrailer gives them;
+// false when trailer is none).
+inline constexpr size_t kInPlaceTrailerBytes = 128;
+struct InPlaceTrailer {
+    FileIdentity file;
+    uint64_t generation = 0, freshBytes = 0, oldBytes = 0;
+    bool finished = false;
+};
+bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t);
+
 // The file that path names, where its copies lie (PlaceOfGameFile, class_folder.h): path itself, or
 // the target of a link within the link's folder or the program folder; empty for a link to nothing
 // or to a file anywhere else, whose copies are never looked for.
 std::filesystem::path RealFile(const std::string& path);
 // The usual in-place copy of path's file (beside the file a link points to); empty where RealFile is.
 std::string InPlaceWritePath(const std::string& path);
-// The copies beside real (a file's real path) that count, newest first: each a regular file of one
-// name (no link), made by this user or by an account that may write the file (its owner, a member
-// of a group the file lets write; for a missing file, the folder), well formed and of a size the
-// file could have. Whatever else stands at a copy's name is never read, finished, kept aside or told
-// as a cut-off save (DistrustedCopies).
-std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real);
-// The entries beside real named as its copies that do not count.
-std::vector<std::string> DistrustedCopies(const std::filesystem::path& real);
-// The newest of copies as InPlaceCopies gives them (the one a read takes and a start finishes), or
-// null; and the generation of a copy newer than every one of them.
-const InPlaceCopy* NewestCopy(const std::vector<InPlaceCopy>& copies);
-uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// Puts the finished copy open at fd, made at made beside real (MakeTemporaryBeside), in place as a
-// copy of real: at its usual name, or, where that is another user's file this user may not replace
-// (or a folder), at this user's own; by RenameMadeFile, so that a name another account gave to
-// another file meanwhile fails with ESTALE. The path taken, or empty with errno set.
+// The name of this user's copy of path's file: the usual one (InPlaceWritePath) for the file's owner
+// (for a missing file, the folder's), ".<name>.redo.<uid>" for anyone else, since a copy counts only
+// at the name of the account that made it (in_place_trust.h); empty where InPlaceWritePath is.
+std::string OwnInPlaceWritePath(const std::string& path);
+
+// Puts the finished temporary file made at made (beside real, open at fd: a copy's bytes) in place as
+// a copy of real, checking that the names hold that very file (RenameMadeFile): at this user's name
+// (OwnInPlaceWritePath), or, for the file's owner where the usual name holds another user's file
+// this user may not replace (or a folder), at ".<name>.redo.<uid>". The path taken, or empty with
+// errno set.
 std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made);
 // When PlaceInPlaceCopy found no place: "the copy that a save in place keeps beside <real> has no
 // place: <path> (owner <who>) [and <path> (owner <who>)] stand(s) at its names, and this user may not
@@ -83,42 +86,13 @@ std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const st
 // may not replace stands there.
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice);
 
-// At start-up: tells each entry beside real named as its copy that does not count, with its owner
-// and the command that removes it (TakeInPlaceNotes).
-void TellDistrustedCopies(const std::filesystem::path& real);
+// Gives the file open at fd, made beside real to hold what real holds (a copy, a save kept aside),
+// real's group and read and write bits, so that it reaches whoever may read real and no one else.
+void KeepLikeTheFile(int fd, const std::filesystem::path& real);
 
-// A colleague's start that kept a cut-off save of this user's aside leaves a note for this user,
-// ".<name>.cut-off.<uid>": the <name> of such a note for this user, else empty.
-std::string KeptAsideNoteOf(const std::string& name);
-// At start-up: tells where a colleague's start kept a cut-off save of this user's of real, once
-// (TakeInPlaceNotes).
-void TellKeptAsideNote(const std::filesystem::path& real);
-
-// Whether copy stands for the file as it is now (id, bytes): an unfinished copy, the file the one
-// its write began on, and holding what that write left, short of its end (each byte the old one or
-// the new one). A file changed otherwise since (edited by hand, saved again) is no longer the copy's.
-bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes);
-
-// For a read of path: the new contents of a write in place that is under way or was cut off,
-// when the newest copy stands for the file; false when the file is to be read as it is.
-bool InPlaceContents(const std::string& path, std::string* fresh);
-
-// With the file's lock held, once the file is as a save left it (or as it is to be read): removes
-// the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
-// copy of the file as it is stands newer than it, unless the newest is such a copy already.
-void RetireInPlaceCopies(const std::filesystem::path& real);
-
-// With the file's lock held, so that no writer is at work on it: finishes a write in place of
-// path's file that was cut off. An unfinished newest copy over a file that is missing, or was
-// changed since (edited by hand in place, or replaced by another file) is not finished: what it held
-// is kept as "<name>.cut-off" and told (TakeInPlaceNotes), and the colleague whose copy it was is
-// told at their next start (TellKeptAsideNote), as is a file that cannot be opened to be finished. A
-// finished newest copy leaves nothing to do.
-void FinishInPlaceWrite(const std::string& path);
-
-// What finishing writes found that the teacher must be told, since the last call; one line each.
-// advice, when given, learns the files whose owner, group or mode kept a finishing out: the
-// command that lets this user write them goes last on the line that tells the notes.
-std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
+// Reads the regular file at path whole (at most limit bytes), not through a link; false when it
+// cannot.
+bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out,
+                        FileIdentity* id = nullptr);
 
 }  // namespace tlx

@@ -10,6 +10,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
+#include "platform/in_place_finish.h"
 #include "platform/text_trim.h"
 
 namespace tlx {
@@ -458,7 +459,8 @@ namespace {
 
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
-bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* advice, Edit edit) {
+bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* advice, const FileLock* held,
+                     Edit edit) {
     // Another copy of the program on the same folder edits the same file: the read and the
     // replacement must see no save of it in between, or that save would be erased. A file that
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
@@ -468,12 +470,14 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
     const std::string refusal = ReplaceRefusal(file, &refused);
     std::optional<FileLock> lock;
     if (refusal.empty()) {
-        lock.emplace(file);
+        lock.emplace(file, held);
         if (!lock->Locked()) {
             if (error) *error = lock->Error();
             if (advice) *advice = lock->Advice();
             return false;
         }
+        // A copy killed while it wrote the file in place held this lock: the read must find it whole.
+        FinishInPlaceWriteForSave(file);
     }
     std::string bytes;
     bool missing = false;
@@ -504,19 +508,19 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
         if (advice) *advice = refused;
         return false;
     }
-    return ReplaceFileContents(file, out, error, advice);
+    return ReplaceFileContents(file, out, error, advice, lock ? &*lock : nullptr);
 }
 
 }  // namespace
 
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                        std::string* error, WriteAdvice* advice) {
-    return EditProfileFile(file, error, advice, edit);
+                        std::string* error, WriteAdvice* advice, const FileLock* held) {
+    return EditProfileFile(file, error, advice, held, edit);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error) {
-    return EditProfileFile(file, error, nullptr,
+    return EditProfileFile(file, error, nullptr, nullptr,
                            [&](ProfileText& text) { return text.Set(section, key, value); });
 }
 

@@ -35,6 +35,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
                                const std::string& file, std::string* error = nullptr);
 
 class ProfileText;
+class FileLock;
 
 // A read-decide-write of the file under its lock, for a writer whose values depend on what the
 // file holds now (another copy may have saved since this copy read it): edit sees the file's text
@@ -42,8 +43,10 @@ class ProfileText;
 // file as it was, when the file cannot be locked, read or replaced, or when edit returns false
 // (a name or value the format cannot hold); error, when given, then says why, and advice what
 // that reason says to do (ReplaceFileContents).
+// held, when given, is the file's lock that the caller holds: the edit locks the file through it.
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                        std::string* error = nullptr, WriteAdvice* advice = nullptr);
+                        std::string* error = nullptr, WriteAdvice* advice = nullptr,
+                        const FileLock* held = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.

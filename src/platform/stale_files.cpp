@@ -17,6 +17,9 @@
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_notes.h"
+#include "platform/in_place_trust.h"
 
 namespace tlx {
 
@@ -95,16 +98,20 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 }  // namespace
 
-void FinishCutOffWriteAtStart(const std::string& file) {
+InPlaceNotes FinishCutOffWriteAtStart(const std::string& file) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
     // does not wait for it.
-    const FileLock lock(file, std::chrono::milliseconds(0), FileLock::kLockOnly);
-    if (lock.Locked()) FinishInPlaceWrite(file);
-    TellDistrustedCopies(RealFile(file));
+    InPlaceNotes notes;
+    if (const FileLock lock(file, std::chrono::milliseconds(0)); lock.Locked())
+        notes = FinishInPlaceWrite(file);
+    notes.Add(TellDistrustedCopies(RealFile(file)));
+    return notes;
 }
 
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name)) {
+                                                   bool (*ours)(const std::string& name),
+                                                   InPlaceNotes* notes) {
+    InPlaceNotes told;
     std::vector<std::string> removed;
     std::set<std::string> finished;
     std::error_code ec;
@@ -116,12 +123,12 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
             // A write in place that was cut off, finished once for each file however many copies
             // lie beside it.
             if (finished.insert(written).second)
-                FinishCutOffWriteAtStart((entry.path().parent_path() / written).string());
+                told.Add(FinishCutOffWriteAtStart((entry.path().parent_path() / written).string()));
             if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
             continue;
         }
         if (const std::string kept = pid == 0 ? KeptAsideNoteOf(name) : ""; !kept.empty() && ours(kept)) {
-            TellKeptAsideNote(entry.path().parent_path() / kept);
+            told.Add(TellKeptAsideNote(entry.path().parent_path() / kept));
             continue;
         }
         if (pid == 0 && RemoveOwnToldNote(entry.path().string(), ours)) continue;
@@ -141,6 +148,7 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
         std::error_code sec;
         if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
     }
+    if (notes) notes->Add(told);
     return removed;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/in_place_finish.h"
+
 namespace tlx {
 
 // Removes from folder the temporary files that saves and prints left behind when their process
@@ -17,13 +19,15 @@ namespace tlx {
 // - ".<name>.part", a report printed to a PDF file: when no process has it open (its writer keeps
 //   it open from the first page to the last). Where a copy of the program runs whose open files
 //   cannot be seen (another user's), only a part file untouched for kPartFileQuietMinutes goes.
-// Nothing else is touched. Returns the names removed.
+// Nothing else is touched. Returns the names removed; notes, when given, learns what the teacher
+// must be told of the writes in place beside the files and of colleagues' notes.
 constexpr int kPartFileQuietMinutes = 10;
 // Finishes a write in place of file that was cut off, under the file's lock, where no copy of the
 // program holds that lock now (a copy that does is writing the file and finishes it itself: the
 // start never waits for it); then tells what stands at the copies' names that is no copy to trust.
-void FinishCutOffWriteAtStart(const std::string& file);
+InPlaceNotes FinishCutOffWriteAtStart(const std::string& file);
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name));
+                                                   bool (*ours)(const std::string& name),
+                                                   InPlaceNotes* notes = nullptr);
 
 }  // namespace tlx

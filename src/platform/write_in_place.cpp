@@ -16,6 +16,8 @@
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/in_place_writer.h"
 
 namespace tlx {
@@ -84,11 +86,14 @@ std::string MadeFileTaken(const std::filesystem::path& target, const std::string
            now;
 }
 
-WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes) {
+WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
     const std::filesystem::path& target = spot.real;
     WriteOutcome out;
-    const FileLock lock(target.string());
+    const FileLock lock(target.string(), held);
     if (!lock.Locked()) return {lock.Error(), lock.Advice()};
+    // A write of the file that a killed copy left unfinished is finished first, so that the old
+    // contents this write keeps in its copy are the file's whole ones.
+    FinishInPlaceWriteForSave(target.string());
     const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return {std::strerror(errno), {}};
     std::string old;

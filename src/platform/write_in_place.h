@@ -10,6 +10,8 @@
 
 namespace tlx {
 
+class FileLock;
+
 // What a save did: nothing to say when it wrote the file; else why not, in words for the status
 // line, and what that says to do.
 struct WriteOutcome {
@@ -24,7 +26,8 @@ struct WriteOutcome {
 // the next start finishes the write. A write that fails puts the old contents back. A copy whose
 // name another account took while it was placed fails the save before the file is touched
 // (MadeFileTaken).
-WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes);
+// held, when given, is the file's lock that the caller holds (FileLock).
+WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held = nullptr);
 
 // Why a save stopped when the name of a file it made beside target (made) was given to another
 // file meanwhile: names target, what stands at made now and its owner; the command that removes it

@@ -11,6 +11,8 @@
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
 #include "support/run_checks.h"
@@ -33,7 +35,7 @@ void CutOffThenEditByHand(const fs::path& file, const std::string& cutOff, const
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
     ::close(fd);
-    WriteAll(InPlaceWritePath(file.string()), EncodeInPlaceCopy(old + cutOff, old, id, 1));
+    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(old + cutOff, old, id, 1));
     WriteAll(file, old + edit);
 }
 
@@ -115,11 +117,11 @@ TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextSta
     };
     const std::string aside = ini + ".cut-off";
     EXPECT_NE(startAs(t.a).find("kept in " + aside), std::string::npos);
-    // The status line begins with a capital: the note is found from its second word on.
-    const std::string told = "save of " + ini +
-                             " by this user was cut off and could not be finished over the file as it is "
-                             "now; tlxteacha's start kept "
-                             "what that save held in " +
+    // The status line begins with a capital: the note is found from its second word on. It is the
+    // colleague's word, told as theirs.
+    const std::string told = "lxteacha left word beside " + ini +
+                             " that a save of it by this user was cut off and could not be finished over the "
+                             "file as it was, and that tlxteacha's start kept what that save held in " +
                              aside;
     said = startAs(t.b);
     EXPECT_NE(said.find(told), std::string::npos) << said;

@@ -17,6 +17,8 @@
 #include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/program_info.h"
 #include "platform/write_advice.h"
 #include "platform/write_failure.h"
@@ -187,7 +189,7 @@ TEST(ReadOnlyFileTest, AColleaguesRefusedFileIsToldWithItsCommandLast) {
              const int fd = ::open(file.c_str(), O_RDWR);
              FileIdentity id;
              ASSERT_TRUE(fd >= 0 && IdentifyOpenFile(fd, &id));
-             test::WriteAll(InPlaceWritePath(file),
+             test::WriteAll(OwnInPlaceWritePath(file),
                             EncodeInPlaceCopy(std::string(old.size(), 'x'), old, id, 1));
              ASSERT_EQ(::pwrite(fd, "xxx", 3, 0), 3);
              ::close(fd);

@@ -16,6 +16,7 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/open_game.h"
+#include "platform/file_lock.h"
 #include "platform/write_failure.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
@@ -547,6 +548,8 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
 TEST_F(BlockSaveTest, TwoTeachersOfOneGroupSaveInTurn) {
     test::Share(dir_, test::kTeacherA.uid, test::kClassGroup, 0775);
     test::Share(File(), test::kTeacherA.uid, test::kClassGroup, 0664);
+    // The folder is given to the class whole, the lock file its game's creation made among its files.
+    test::Share(FileLock::LockFilePath(File()), test::kTeacherA.uid, test::kClassGroup, 0660);
     for (int round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
         const int bank = round % 2 ? 2 : 1;

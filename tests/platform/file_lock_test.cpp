@@ -5,17 +5,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/accounts.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/stale_files.h"
 #include "platform/write_failure.h"
@@ -107,15 +115,17 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     const FileLock brief(file, std::chrono::milliseconds(200));
     EXPECT_FALSE(brief.Locked());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    EXPECT_NE(brief.Error().find("another copy of the program has been saving " + file), std::string::npos)
-        << brief.Error();
+    const std::string holderText = "another copy of the program, process " + std::to_string(holder) + " of " +
+                                   AccountName(::geteuid()) + ", has been saving " + file;
+    EXPECT_EQ(brief.Error().rfind(holderText, 0), 0u) << brief.Error();
 
     // A settings write gives up after the few seconds of the standard wait, says why and leaves
     // the file as it was.
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "Spring", file, &error));
-    EXPECT_EQ(error, "another copy of the program has been saving " + file +
-                         " for more than 5 seconds; nothing was written");
+    EXPECT_EQ(error, holderText +
+                         " for more than 5 seconds; nothing was written; the save can be made once that copy "
+                         "has finished its save or is closed");
     EXPECT_EQ(ReadAll(file), before);
 
     // A lock whose holder was killed is free at once: the kernel drops it with the process.
@@ -127,23 +137,52 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     ::close(ready[1]);
 }
 
-TEST(FileLockTest, TheHoldingProcessMayLockTheSameFileAgain) {
+// A locked save that calls another locked save of the same file passes the lock it holds, and the
+// inner save goes through it. No lock is granted by the file's name alone: the same thread without
+// the held lock, another thread and another process each find it held, and an inner lock that ends
+// leaves the outer one held.
+TEST(FileLockTest, ALockIsTakenAgainOnlyThroughTheLockHeld) {
     const auto dir = test::ScratchDir("lock_again");
     const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string other = (dir / "DECIS01.TLX").string();
+    const std::string heldText = "this copy of the program has been saving " + file +
+                                 " in another of its tasks for more than 1 second; nothing was written; "
+                                 "the save can be made once that save has finished";
     {
         const FileLock outer(file);
         ASSERT_TRUE(outer.Locked());
-        // A locked save that calls another locked save of the same file must not wait on itself.
-        const FileLock inner(file, std::chrono::milliseconds(0));
-        EXPECT_TRUE(inner.Locked());
-        EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", file));
-        // Another process still finds the file locked while the outer lock lives.
-        const pid_t other =
+        {
+            const FileLock inner(file, &outer, std::chrono::milliseconds(0));
+            EXPECT_TRUE(inner.Locked());
+        }
+        std::string error;
+        EXPECT_TRUE(EditPrivateProfile(
+            file, [](ProfileText& text) { return text.Set("DATA01", "Name", "Fall"); }, &error, nullptr,
+            &outer))
+            << error;
+        // The lock of another file is no lock of this one.
+        const FileLock otherFile(other, &outer, std::chrono::milliseconds(0));
+        EXPECT_TRUE(otherFile.Locked()) << otherFile.Error();
+        const FileLock again(file, std::chrono::milliseconds(50));
+        EXPECT_FALSE(again.Locked()) << "the same thread got the lock by the file's name";
+        EXPECT_EQ(again.Error(), heldText);
+        bool otherThreadLocked = true;
+        std::string otherThreadTold;
+        std::thread([&] {
+            const FileLock second(file, std::chrono::milliseconds(50));
+            otherThreadLocked = second.Locked();
+            otherThreadTold = second.Error();
+        }).join();
+        EXPECT_FALSE(otherThreadLocked) << "another thread got the held lock for nothing";
+        EXPECT_EQ(otherThreadTold, heldText);
+        // Another process still finds the file locked while the outer lock lives, the inner gone.
+        const pid_t child =
             Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
-        EXPECT_EQ(ExitCode(other), 0);
+        EXPECT_EQ(ExitCode(child), 0);
     }
-    const pid_t other = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
-    EXPECT_EQ(ExitCode(other), 0) << "the lock must be free once every holder is gone";
+    const pid_t child = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
+    EXPECT_EQ(ExitCode(child), 0) << "the lock must be free once every holder is gone";
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
 }
 
 TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
@@ -180,7 +219,11 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir, [&] { return FileLock(file, std::chrono::milliseconds(0)).Error(); },
             &said));
-        EXPECT_EQ(said.rfind("another copy of the program has been saving " + file, 0), 0u) << said;
+        EXPECT_EQ(said.rfind("another copy of the program, process " + std::to_string(::getpid()) + " of " +
+                                 AccountName(::geteuid()) + ", has been saving " + file,
+                             0),
+                  0u)
+            << said;
     }
     said.clear();
     ASSERT_TRUE(test::AsUser(
@@ -251,6 +294,114 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     }
 }
 
+// An account of the machine outside the class's group.
+const test::TestUser kOutsider{61003, 61013, {}};
+
+// Starts a process as user that holds the lock of file until killed: a copy of this program, or
+// another program that took an flock on the lock file (runs holds it across an exec of sleep). The
+// process id, once the lock is held; -1 when it never was.
+pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool otherProgram) {
+    test::LetEveryonePassTo(std::filesystem::path(file).parent_path());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        test::BecomeTestChild();
+        if (!test::BecomeUser(user)) ::_exit(2);
+        test::DieWithTest();
+        if (otherProgram) {
+            const int fd = ::open(FileLock::LockFilePath(file).c_str(), O_RDONLY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
+            ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
+            ::_exit(4);
+        }
+        const FileLock lock(file);
+        if (!lock.Locked()) ::_exit(3);
+        for (;;) ::pause();
+    }
+    for (int n = 0; n < 500; ++n) {
+        if (!FileLock(file, std::chrono::milliseconds(0)).Locked()) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    test::KillChild(pid);
+    return -1;
+}
+
+// The lock file is made for the file's group alone: an account outside it cannot open it, so it
+// cannot hold it and stop the class's saves. A lock file of the teacher's own made readable by all
+// (as the program once made them) is closed to outsiders at the teacher's next save.
+TEST(FileLockTest, ALockFileServesTheClassAlone) {
+    const auto dir = test::ScratchDir("lock_for_the_class");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    for (const bool madeBefore : {false, true}) {
+        SCOPED_TRACE(madeBefore ? "a lock file readable by all" : "no lock file yet");
+        std::filesystem::remove(lockFile);
+        if (madeBefore) {
+            WriteAll(lockFile, "");
+            test::Share(lockFile, test::kTeacherA.uid, test::kTeacherA.gid, 0664);
+        }
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherA, dir,
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Finance"); }, &said));
+        EXPECT_EQ(said, "saved");
+        struct stat st {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, test::kClassGroup);
+        EXPECT_EQ(st.st_uid, test::kTeacherA.uid);
+        ASSERT_TRUE(test::AsUser(
+            kOutsider, dir,
+            [&] {
+                const int fd = ::open(lockFile.c_str(), O_RDONLY);
+                return fd < 0 ? std::string(std::strerror(errno)) : std::string("opened");
+            },
+            &said));
+        EXPECT_EQ(said, "Permission denied");
+        // A colleague of the class still locks and saves.
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Banking"); }, &said));
+        EXPECT_EQ(said, "saved");
+    }
+}
+
+// A lock held past the wait is told with who holds it: a colleague's copy of the program as that,
+// with the colleague's account; another program as no copy of this one, with its name, its account
+// and what ends it; never with advice about the folder or the disk.
+TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
+    const auto dir = test::ScratchDir("lock_held_by_whom");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    {
+        const FileLock made(file);  // the lock file, made for the class
+        ASSERT_TRUE(made.Locked());
+    }
+    const std::string b = std::to_string(test::kTeacherB.uid);
+    for (const bool otherProgram : {false, true}) {
+        const pid_t holder = HoldLockAs(test::kTeacherB, file, otherProgram);
+        ASSERT_GT(holder, 0);
+        const std::string pid = std::to_string(holder);
+        const FileLock lock(file, std::chrono::milliseconds(100));
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(
+            lock.Error(),
+            otherProgram
+                ? "process " + pid + " (sleep) of " + b +
+                      ", which is no copy of this program, has held the lock of " + file +
+                      " (its lock file " + lockFile +
+                      ") for more than 1 second; nothing was written; the save can be made once that "
+                      "process lets go of it or ends: " +
+                      b + " or the administrator can end it (kill " + pid + ")"
+                : "another copy of the program, process " + pid + " of " + b + ", has been saving " + file +
+                      " for more than 1 second; nothing was written; the save can be made once that copy "
+                      "has finished its save or is closed");
+        EXPECT_TRUE(lock.Advice().said) << "more advice would follow the holder";
+        EXPECT_TRUE(lock.Advice().removeFor.empty());
+        test::KillChild(holder);
+        EXPECT_TRUE(FileLock(file, std::chrono::milliseconds(0)).Locked()) << "free once its holder is gone";
+    }
+}
+
 bool OursForTest(const std::string& name) {
     return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
 }
@@ -274,8 +425,8 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = Child([&] {
-        const FileLock first(files[0], std::chrono::milliseconds(0), FileLock::kLockOnly);
-        const FileLock second(files[1], std::chrono::milliseconds(0), FileLock::kLockOnly);
+        const FileLock first(files[0], std::chrono::milliseconds(0));
+        const FileLock second(files[1], std::chrono::milliseconds(0));
         char c = first.Locked() && second.Locked() ? 'y' : 'n';
         (void)!::write(ready[1], &c, 1);
         for (;;) ::pause();
@@ -295,10 +446,11 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     }
     ::kill(holder, SIGKILL);
     EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
     for (const std::string& file : files) EXPECT_EQ(ReadAll(file), "new contents");
     EXPECT_EQ(test::EntryCount(dir), 2);
-    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    EXPECT_TRUE(told.lines.empty());
     ::close(ready[0]);
     ::close(ready[1]);
 }

@@ -15,6 +15,8 @@
 
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 
@@ -33,7 +35,7 @@ std::string WriteInPlaceAsAColleague(const fs::path& file, const std::string& ol
     if (fd < 0) return "cannot open the file";
     FileIdentity id;
     std::string why;
-    const std::string copy = InPlaceWritePath(file.string());
+    const std::string copy = OwnInPlaceWritePath(file.string());
     const std::string done = copy + ".making";
     if (!IdentifyOpenFile(fd, &id)) why = "cannot identify the file";
     if (why.empty()) {

@@ -22,6 +22,8 @@
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_faults.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/stale_files.h"
@@ -272,7 +274,7 @@ bool OursForTest(const std::string& name) {
 }
 
 // A write in place of fresh over the file's contents that a kill cut off after `written` bytes, as
-// the program leaves it: the whole copy beside the file (at copyPath, the usual name when empty), the
+// the program leaves it: the whole copy beside the file (at copyPath, this user's name when empty), the
 // file torn. Made by the user the caller runs as.
 void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, std::string copyPath = "") {
     const std::string old = ReadAll(file);
@@ -280,7 +282,7 @@ void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written,
     ASSERT_GE(fd, 0) << file;
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    if (copyPath.empty()) copyPath = InPlaceWritePath(file.string());
+    if (copyPath.empty()) copyPath = OwnInPlaceWritePath(file.string());
     WriteAll(copyPath, EncodeInPlaceCopy(fresh, old, id, 1));
     ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
     ::close(fd);
@@ -350,13 +352,14 @@ TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
     cutOff();
     WriteAll(dir / "notes.txt", "mine");
     WriteAll(dir / ".notes.txt.redo", "not the program's");
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.string(), OursForTest),
+    InPlaceNotes told;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told),
               std::vector<std::string>{".GAMEINI.TLX.redo"});
     EXPECT_EQ(ReadAll(file), whole);
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(ReadAll(dir / "notes.txt"), "mine");
     EXPECT_TRUE(fs::exists(dir / ".notes.txt.redo"));
-    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    EXPECT_TRUE(told.lines.empty());
 }
 
 // A save replaces the file by a rename where no one who may write it would lose that right, so a
@@ -505,7 +508,7 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
             t.b, dir,
             [&] {
                 CutOffWrite(file, "[DATA01]\r\nBank2=B's name\r\n", 12);
-                ::chmod(InPlaceWritePath(file.string()).c_str(), 0644);
+                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
                 return std::string();
             },
             &said));
@@ -526,8 +529,15 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
             for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
             return told;
         };
+        auto start = [&] {
+            InPlaceNotes found;
+            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
+            std::string told;
+            for (const std::string& note : found.lines) told += note + "\n";
+            return told;
+        };
         // A's start finishes B's write but may not remove B's copy.
-        EXPECT_EQ(asA([&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }), "");
+        EXPECT_EQ(asA([&] { return start(); }), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nBank2=B's name\r\n");
         EXPECT_EQ(read(t.a), "B's name");
         for (const char* name : {"First A", "Second A", "Third name", "B's name", "Fifth"}) {
@@ -545,11 +555,11 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
         }
         // B's next start finds nothing to finish over A's save, nor anything to keep aside.
         EXPECT_TRUE(test::AsUser(
-            t.b, dir, [&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }, &said));
+            t.b, dir, [&] { return start(); }, &said));
         EXPECT_EQ(said, "");
         EXPECT_EQ(read(t.a), "Fifth");
         // A's next start retires A's own copy, which stood only beside B's.
-        EXPECT_EQ(asA([&] { return RemoveStaleTemporaryFiles(dir.string(), OursForTest), notes(); }), "");
+        EXPECT_EQ(asA([&] { return start(); }), "");
         EXPECT_EQ(read(t.b), "Fifth");
         EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once both started";
         EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside";
@@ -597,19 +607,20 @@ TEST(FileReplaceTest, AHandEditAfterACutOffWriteIsKept) {
             WriteAll(file, edit);
         }
         EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Repaired by hand");
-        RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+        InPlaceNotes told;
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
         EXPECT_EQ(ReadAll(file), edit);
         EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n");
         EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
-        EXPECT_EQ(
-            TakeInPlaceNotes(),
-            std::vector<std::string>{file.string() +
-                                     " was changed after a save of it was cut off and was kept as it is: "
-                                     "what that save held is kept in " +
-                                     file.string() + ".cut-off"});
+        EXPECT_EQ(told.lines, std::vector<std::string>{
+                                  file.string() +
+                                  " was changed after a save of it was cut off and was kept as it is: "
+                                  "what that save held is kept in " +
+                                  file.string() + ".cut-off"});
         // Told once: a later start finds nothing more.
-        RemoveStaleTemporaryFiles(dir.string(), OursForTest);
-        EXPECT_TRUE(TakeInPlaceNotes().empty());
+        InPlaceNotes later;
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest, &later);
+        EXPECT_TRUE(later.lines.empty());
     }
 }
 
@@ -623,9 +634,11 @@ TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error)) << error;
     EXPECT_EQ(ReadAll(file), "figures saved");
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
     EXPECT_EQ(ReadAll(file), "figures saved");
     EXPECT_EQ(test::EntryCount(dir), 1) << "no copy and nothing kept aside";
+    EXPECT_TRUE(told.lines.empty());
     EXPECT_TRUE(TakeInPlaceNotes().empty());
 }
 
@@ -645,13 +658,13 @@ TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
     ASSERT_TRUE(test::AsUser(
         t.a, dir,
         [&] {
-            RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+            InPlaceNotes told;
+            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
             std::string bytes;
             ReadFileContents(file.string(), &bytes);
             std::string notes;
-            WriteAdvice advice;
-            for (const std::string& note : TakeInPlaceNotes(&advice)) notes += note;
-            return bytes + "\n" + notes + advice.Command();
+            for (const std::string& note : told.lines) notes += note;
+            return bytes + "\n" + notes + told.advice.Command();
         },
         &said));
     EXPECT_EQ(said,
@@ -730,9 +743,10 @@ std::string StartReadAndSave(const fs::path& dir, const fs::path& file) {
     ::alarm(15);
     std::string out;
     WriteAdvice advice;
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
-    for (const std::string& note : TakeInPlaceNotes(&advice)) out += note + "; ";
-    out += advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+    for (const std::string& note : told.lines) out += note + "; ";
+    out += told.advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
     out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1");
     for (const std::string& note : TakeInPlaceNotes(&advice)) out += "; " + note;
     return out + advice.Command();
@@ -914,9 +928,10 @@ TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
             EXPECT_TRUE(test::AsUser(
                 who, dir,
                 [&] {
-                    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+                    InPlaceNotes found;
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
                     std::string told;
-                    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+                    for (const std::string& note : found.lines) told += note + "\n";
                     return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
                 },
                 &out));
@@ -956,9 +971,10 @@ TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStar
             EXPECT_TRUE(test::AsUser(
                 who, dir,
                 [&] {
-                    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+                    InPlaceNotes found;
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
                     std::string told;
-                    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+                    for (const std::string& note : found.lines) told += note + "\n";
                     return told;
                 },
                 &out));
@@ -970,11 +986,11 @@ TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStar
                       " was changed after a save of it was cut off and was kept as it is: what that "
                       "save held is kept in " +
                       aside + "\n");
-        EXPECT_EQ(start(t.b), "a save of " + file.string() +
-                                  " by this user was cut off and could not be finished over the file as it "
-                                  "is now; tlxteacha's start "
-                                  "kept what that save held in " +
-                                  aside + "\n");
+        EXPECT_EQ(start(t.b),
+                  "tlxteacha left word beside " + file.string() +
+                      " that a save of it by this user was cut off and could not be finished over "
+                      "the file as it was, and that tlxteacha's start kept what that save held in " +
+                      aside + "\n");
         EXPECT_EQ(start(t.b), "") << "told once";
         EXPECT_EQ(start(t.a), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
@@ -1033,10 +1049,11 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     std::string bytes;
     ASSERT_TRUE(ReadFileContents(link, &bytes));
     EXPECT_EQ(bytes, torn) << "the copy beside a file out of the folder was read for it";
-    RemoveStaleTemporaryFiles(home.string(), OursForTest);
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(home.string(), OursForTest, &told);
     EXPECT_EQ(ReadAll(outside), torn);
     EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
-    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    EXPECT_TRUE(told.lines.empty());
     SetProgramFolderForTesting("");
 }
 

@@ -17,6 +17,8 @@
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
@@ -35,7 +37,7 @@ struct stat StatOf(const fs::path& p) {
 }
 
 // What a write in place of fresh over the file leaves when a kill cuts it off after `written`
-// bytes: the whole copy beside the file, at the usual name, and the file torn; generation is the
+// bytes: the whole copy beside the file, at this user's name, and the file torn; generation is the
 // copy's place among the copies of the file. Made by the user the caller runs as.
 void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, uint64_t generation = 1) {
     const std::string old = ReadAll(file);
@@ -43,14 +45,15 @@ void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written,
     ASSERT_GE(fd, 0) << file;
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    WriteAll(InPlaceWritePath(file.string()), EncodeInPlaceCopy(fresh, old, id, generation));
+    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(fresh, old, id, generation));
     ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
     ::close(fd);
 }
 
-std::string Notes() {
+// The lines of notes, each ended.
+std::string Told(const std::vector<std::string>& notes) {
     std::string told;
-    for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
+    for (const std::string& note : notes) told += note + "\n";
     return told;
 }
 
@@ -119,20 +122,21 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
     const std::string cutOff = "[DATA01]\r\nName=Winter\r\nCurrentCycle=4\r\n";
     const struct {
         const char* name;
-        std::function<void(const std::string& file)> finish;
+        std::function<std::string(const std::string& file)> finish;  // what it told
         std::string after;
     } finishings[] = {
         {"a start",
          [](const std::string& file) {
              const FileLock lock(file);
-             ASSERT_TRUE(lock.Locked()) << lock.Error();
-             FinishInPlaceWrite(file);
+             EXPECT_TRUE(lock.Locked()) << lock.Error();
+             return Told(FinishInPlaceWrite(file).lines);
          },
          old},
         {"a save of the settings",
          [](const std::string& file) {
              std::string error;
-             ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error)) << error;
+             EXPECT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error)) << error;
+             return Told(TakeInPlaceNotes());
          },
          old + "Course=Finance\r\n"},
     };
@@ -151,13 +155,13 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
             EXPECT_EQ(bytes, old) << "the restored file reads as the cut-off write";
             EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Fall");
 
-            f.finish(file.string());
+            const std::string told = f.finish(file.string());
             EXPECT_EQ(ReadAll(file), f.after) << "the restored file was not kept";
             EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), cutOff) << "what the cut-off save held is lost";
-            EXPECT_EQ(Notes(), file.string() +
-                                   " was changed after a save of it was cut off and was kept as it is: what "
-                                   "that save held is kept in " +
-                                   file.string() + ".cut-off\n");
+            EXPECT_EQ(told, file.string() +
+                                " was changed after a save of it was cut off and was kept as it is: what "
+                                "that save held is kept in " +
+                                file.string() + ".cut-off\n");
             EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was set aside, no copy";
         }
     }
@@ -185,7 +189,7 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             t.b, dir,
             [&] {
                 CutOffWrite(file, bs, 12, generation);
-                ::chmod(InPlaceWritePath(file.string()).c_str(), 0644);
+                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
                 return std::string();
             },
             &said));
@@ -197,8 +201,7 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             [&] {
                 const FileLock lock(file.string());
                 if (!lock.Locked()) return lock.Error();
-                FinishInPlaceWrite(file.string());
-                return Notes();
+                return Told(FinishInPlaceWrite(file.string()).lines);
             },
             &said));
         EXPECT_EQ(said, "");
@@ -227,8 +230,7 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             [&] {
                 const FileLock lock(file.string());
                 if (!lock.Locked()) return lock.Error();
-                FinishInPlaceWrite(file.string());
-                return Notes();
+                return Told(FinishInPlaceWrite(file.string()).lines);
             },
             &said));
         EXPECT_EQ(ReadAll(file), old) << "B's cut-off save was written over the hand edit";

@@ -40,6 +40,8 @@
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_finish.h"
+#include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"

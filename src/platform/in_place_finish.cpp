@@ -1,0 +1,226 @@
+// Finishing a write in place that was cut off, or keeping what it held aside where the file moved on
+// since; retiring copies once the file is whole; and the notes these leave for the teacher.
+#include "platform/in_place_finish.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/class_folder.h"
+#include "platform/file_io.h"
+#include "platform/in_place_notes.h"
+#include "platform/in_place_trust.h"
+#include "platform/write_advice.h"
+
+namespace tlx {
+
+namespace {
+
+// What saves' finishing found, until the status line takes it (TakeInPlaceNotes).
+std::mutex savesMutex;
+InPlaceNotes& SavesNotes() {
+    static InPlaceNotes notes;
+    return notes;
+}
+
+}  // namespace
+
+void InPlaceNotes::Tell(const std::string& line, const WriteAdvice& said) {
+    lines.push_back(line);
+    advice.Add(said);
+}
+
+void InPlaceNotes::Add(const InPlaceNotes& other) {
+    lines.insert(lines.end(), other.lines.begin(), other.lines.end());
+    advice.Add(other.advice);
+}
+
+namespace {
+
+// Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
+// that name holds something else), unless such a file holds it already; the path kept in, or empty
+// when it is kept already or could not be written.
+std::string KeepAside(const std::filesystem::path& real, const std::string& fresh, std::string* why) {
+    const std::string base = real.string() + kCutOffSuffix;
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = n == 1 ? base : base + std::to_string(n);
+        // What stands there is read only where it is as long as what is to be kept: a file a colleague
+        // put there costs nothing to pass over.
+        if (struct stat there{}; ::lstat(aside.c_str(), &there) == 0) {
+            std::string held;
+            if (S_ISREG(there.st_mode) && static_cast<uint64_t>(there.st_size) == fresh.size() &&
+                ReadWholeFoundFile(aside, fresh.size() + 1, &held) && held == fresh)
+                return "";
+            continue;
+        }
+        // Made new, never through a link or into a file that stands there, and written only
+        // through the descriptor it was made with.
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            *why = std::strerror(errno);
+            return "";
+        }
+        KeepLikeTheFile(fd, real);
+        const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (written) return aside;
+        ::unlink(aside.c_str());
+        *why = std::strerror(err);
+        return "";
+    }
+    *why = std::strerror(EEXIST);
+    return "";
+}
+
+}  // namespace
+
+void RetireInPlaceCopies(const std::filesystem::path& real) {
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    if (copies.empty()) return;
+    const InPlaceCopy& newest = *NewestCopy(copies);
+    // The older copies stand for nothing while a newer one is there.
+    bool olderStay = false;
+    for (size_t i = 1; i < copies.size(); ++i)
+        if (::unlink(copies[i].path.c_str()) != 0 && errno != ENOENT) olderStay = true;
+    if (!olderStay) {
+        if (::unlink(newest.path.c_str()) == 0 || errno == ENOENT || newest.finished) return;
+    }
+    // A copy stays that this user may not remove (another user's, in a folder with the sticky bit):
+    // a finished copy of the file as it is goes newer than every one, so that no later read takes an
+    // older one for the file and no later start takes the file for one changed since a cut-off save.
+    std::string bytes;
+    FileIdentity id;
+    if (!ReadWholeFoundFile(real.string(), kMaxWholeFileBytes + 1, &bytes, &id)) return;
+    if (newest.finished && newest.file == id && newest.fresh == bytes) return;
+    std::string tmp;
+    const int fd = MakeTemporaryBeside(real, &tmp);
+    if (fd < 0) return;
+    const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
+    KeepLikeTheFile(fd, real);
+    const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
+    const std::string placed = written ? PlaceInPlaceCopy(real, fd, tmp) : "";
+    ::close(fd);
+    if (placed.empty()) {
+        ::unlink(tmp.c_str());
+        return;
+    }
+    if (placed != newest.path) ::unlink(newest.path.c_str());
+}
+
+namespace {
+
+// Keeps what the cut-off save of copy held aside (KeepAside) and tells it, with what happened to the
+// file first: where it was kept, or, where it could not be, that the copy still holds it. The
+// colleague whose save it was finds a note at their next start (TellKeptAsideNote).
+void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy, const std::string& what,
+                      InPlaceNotes* notes) {
+    std::string why;
+    const std::string aside = KeepAside(real, copy.fresh, &why);
+    if (!aside.empty()) {
+        notes->Tell(what + ": what that save held is kept in " + aside);
+        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(real, aside, copy.owner);
+    } else if (!why.empty()) {
+        notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
+    }
+}
+
+// What finishing the newest copy over the file left: the file whole (finished, or kept as it is
+// with the save kept aside), so that the copies go; or the copy still standing for the file (it
+// could not be written), so that they stay.
+enum class Finish { kWhole, kCopyStands };
+
+Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, InPlaceNotes* notes) {
+    const std::string name = real.string();
+    FileIdentity id;
+    const int fd = OpenToWriteInPlace(name);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            KeepAsideAndTell(real, newest, name + " is missing since a save of it was cut off", notes);
+            return Finish::kWhole;
+        }
+        if (std::string now;
+            ReadWholeFoundFile(name, kMaxWholeFileBytes + 1, &now, &id) && StandsForFile(newest, id, now)) {
+            // This user may not write the file: its owner, group or mode is the matter, and the
+            // command that lets this user write it finishes the save at the next start.
+            WriteAdvice refused;
+            if (err == EACCES || err == EPERM) refused.commandFor.push_back(name);
+            notes->Tell("a save of " + name + " that was cut off could not be finished (" +
+                            std::strerror(err) +
+                            "); until a copy of the program that may write the file finishes it, the file "
+                            "reads as " +
+                            newest.path + " holds it",
+                        refused);
+        }
+        return Finish::kCopyStands;
+    }
+    std::string bytes;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, &bytes, &st) && IdentifyOpenFile(fd, &id);
+    if (read && StandsForFile(newest, id, bytes)) {
+        const bool written = WriteWhole(fd, newest.fresh);
+        const int err = errno;
+        ::close(fd);
+        if (written) return Finish::kWhole;
+        notes->Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
+                    "); the file reads as " + newest.path + " holds it");
+        return Finish::kCopyStands;
+    }
+    ::close(fd);
+    // A file changed since its write was cut off (a teacher's repair by hand, in place or by a new
+    // file in its place; a save of this program leaves no unfinished copy newest over another file):
+    // the file stays as it is.
+    if (read && bytes != newest.fresh)
+        KeepAsideAndTell(real, newest,
+                         name + " was changed after a save of it was cut off and was kept as it is", notes);
+    return Finish::kWhole;
+}
+
+}  // namespace
+
+InPlaceNotes FinishInPlaceWrite(const std::string& path) {
+    InPlaceNotes notes;
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return notes;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const InPlaceCopy* newest = NewestCopy(copies);
+    if (newest == nullptr) return notes;
+    // A finished newest copy leaves only the copies to retire.
+    if (newest->finished || FinishOver(real, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(real);
+    return notes;
+}
+
+void FinishInPlaceWriteForSave(const std::string& path) {
+    const InPlaceNotes notes = FinishInPlaceWrite(path);
+    if (notes.lines.empty()) return;
+    const std::lock_guard<std::mutex> guard(savesMutex);
+    SavesNotes().Add(notes);
+}
+
+InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
+    InPlaceNotes notes;
+    for (const std::string& path : DistrustedCopies(real)) {
+        WriteAdvice advice;
+        advice.removeFor.push_back(path);
+        notes.Tell(FoundFileText(path) + " stands where a save in place keeps its copy of " + real.string() +
+                       ", and is no copy this program made that it may trust: it was left as it is",
+                   advice);
+    }
+    return notes;
+}
+
+std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice) {
+    const std::lock_guard<std::mutex> guard(savesMutex);
+    InPlaceNotes notes;
+    std::swap(notes, SavesNotes());
+    if (advice) *advice = notes.advice;
+    return notes.lines;
+}
+
+}  // namespace tlx

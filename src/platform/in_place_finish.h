@@ -1,0 +1,49 @@
+// The finishing of a write in place that was cut off, the keeping aside of what it held where it
+// cannot be finished, the retiring of copies once a file is whole, and what these tell the teacher.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/in_place_copy.h"
+#include "platform/write_advice.h"
+
+namespace tlx {
+
+// With the file's lock held, once the file is as a save left it (or as it is to be read): removes
+// the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
+// copy of the file as it is stands newer than it, unless the newest is such a copy already.
+void RetireInPlaceCopies(const std::filesystem::path& real);
+
+// What finishing found that the teacher must be told, one line each, and what the lines say to do:
+// the files whose owner, group or mode kept a finishing out (the command that lets this user write
+// them goes last on the line that tells the notes), and the files to remove.
+struct InPlaceNotes {
+    std::vector<std::string> lines;
+    WriteAdvice advice;
+    void Tell(const std::string& line, const WriteAdvice& said = {});
+    void Add(const InPlaceNotes& other);
+};
+
+// With the file's lock held, so that no writer is at work on it: finishes a write in place of
+// path's file that was cut off, and returns what the teacher must be told of it. An unfinished
+// newest copy over a file that is missing, or was changed since (edited by hand in place, or
+// replaced by another file) is not finished: what it held is kept as "<name>.cut-off" and told, and
+// the colleague whose copy it was finds a note at their next start (TellKeptAsideNote); a file that
+// cannot be opened to be finished is told too. A finished newest copy leaves nothing to do.
+InPlaceNotes FinishInPlaceWrite(const std::string& path);
+
+// FinishInPlaceWrite for a save, which must find the file whole once it holds its lock: what the
+// teacher must be told waits for the status line of the command that saved (TakeInPlaceNotes).
+void FinishInPlaceWriteForSave(const std::string& path);
+
+// At start-up: tells each entry beside real named as its copy that does not count, with its owner
+// and the command that removes it.
+InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real);
+
+// What saves' finishing found (FinishInPlaceWriteForSave) since the last call; one line each, and
+// in advice, when given, what the lines say to do.
+std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
+
+}  // namespace tlx

@@ -1,0 +1,186 @@
+// Whether a copy beside a file written in place counts: a colleague may put any file at a copy's
+// name, so only a well-formed copy made by a writer of the file is read, and only it stands for the file.
+#include "platform/in_place_trust.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/class_folder.h"
+#include "platform/file_io.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr size_t kTrailerBytes = kInPlaceTrailerBytes;
+
+// Who may write the file that real names, for the copies beside it: the file's status, or, where it
+// is missing, its folder's (whoever may make the file there).
+struct Writers {
+    struct stat st {};
+    std::string path;
+    bool known = false;
+    bool file = false;  // st is the file's own, not its folder's
+};
+Writers WritersOf(const std::filesystem::path& real) {
+    Writers w;
+    w.path = real.string();
+    if (::stat(w.path.c_str(), &w.st) != 0) {
+        w.path = real.has_parent_path() ? real.parent_path().string() : ".";
+        if (::stat(w.path.c_str(), &w.st) != 0) return w;
+    } else {
+        w.file = true;
+    }
+    w.known = true;
+    return w;
+}
+
+// The account whose copy a copy's name says it is: <uid> for ".<name>.redo.<uid>"; for
+// ".<name>.redo", the file's owner (the folder's for a missing file). A copy counts only at the
+// name of the account that made it, so a colleague who may write the file has one copy of it at
+// most, and no copy of theirs stands at another teacher's name.
+bool NamedFor(const std::string& path, const Writers& writers, uid_t* uid) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string usual = std::string(kInPlaceSuffix);
+    if (name.size() >= usual.size() && name.compare(name.size() - usual.size(), usual.size(), usual) == 0) {
+        *uid = writers.st.st_uid;
+        return writers.known;
+    }
+    const size_t dot = name.rfind('.');
+    const std::string digits = name.substr(dot + 1);
+    if (dot == std::string::npos || digits.empty() || digits.size() > 10) return false;
+    const unsigned long long n = std::stoull(digits);
+    if (n > static_cast<unsigned long long>(static_cast<uid_t>(-1))) return false;
+    *uid = static_cast<uid_t>(n);
+    return true;
+}
+
+// The largest part (new or old contents) a copy beside the file may hold: a copy stands for the file,
+// so it holds no more than the file could: twice what the file holds now (a save seldom more than
+// doubles a file), and never less than the largest settings or decision file. A copy planted to be
+// large costs a start no more than reading the file itself would.
+constexpr uint64_t kLeastCopyPartBound = uint64_t(1) << 20;
+uint64_t LargestCopyPart(const Writers& writers) {
+    const uint64_t now = writers.file ? static_cast<uint64_t>(writers.st.st_size) : 0;
+    return std::min(kMaxWholeFileBytes, std::max(kLeastCopyPartBound, 2 * now));
+}
+
+// Reads the copy at path, if it counts: a regular file of one name (no link of any kind), opened
+// without waiting, made by the account its name is for (NamedFor), which is this user or an account
+// that may write the file (its owner, a member of a group the file lets write), and well formed, of
+// a size the file could have (LargestCopyPart), checked before any of it is read. A colleague
+// may put any file in a folder the class shares: whatever else stands at a copy's name is never
+// read into the file, never finished, never kept aside, never told as a save that was cut off.
+bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCopy* copy) {
+    struct stat st {};
+    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    if (fd < 0) return false;
+    const uid_t maker = st.st_uid;
+    uid_t namedFor = 0;
+    const bool madeByAWriter =
+        NamedFor(path, writers, &namedFor) && maker == namedFor &&
+        (maker == ::geteuid() ||
+         (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path))));
+    const uint64_t largest = LargestCopyPart(writers);
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    InPlaceTrailer t;
+    std::string trailer(kTrailerBytes, '\0');
+    bool counts = madeByAWriter && st.st_nlink == 1 && size >= kTrailerBytes &&
+                  ::pread(fd, trailer.data(), kTrailerBytes, static_cast<off_t>(size - kTrailerBytes)) ==
+                      static_cast<ssize_t>(kTrailerBytes) &&
+                  ParseInPlaceTrailer(trailer, &t) && t.freshBytes <= largest && t.oldBytes <= largest &&
+                  t.freshBytes + t.oldBytes + kTrailerBytes == size;
+    std::string bytes;
+    struct stat read {};
+    counts = counts && ReadOpenFile(fd, size + 1, &bytes, &read) && bytes.size() == size &&
+             bytes.compare(size - kTrailerBytes, kTrailerBytes, trailer) == 0;
+    ::close(fd);
+    if (!counts) return false;
+    copy->path = path;
+    copy->fresh = bytes.substr(0, t.freshBytes);
+    copy->old = bytes.substr(t.freshBytes, t.oldBytes);
+    copy->file = t.file;
+    copy->generation = t.generation;
+    copy->finished = t.finished;
+    copy->readable = true;
+    copy->owner = maker;
+    return true;
+}
+
+// The entries beside real named as its copies: those that count, newest first, and the others.
+void ScanCopies(const std::filesystem::path& real, std::vector<InPlaceCopy>* copies,
+                std::vector<std::string>* distrusted) {
+    const std::string name = real.filename().string();
+    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
+    const Writers writers = WritersOf(real);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.size() <= name.size() + 1 || InPlaceCopyOf(entryName) != name) continue;
+        InPlaceCopy copy;
+        if (ReadTrustedCopy(entry.path().string(), writers, &copy)) {
+            if (copies) copies->push_back(std::move(copy));
+        } else if (distrusted) {
+            distrusted->push_back(entry.path().string());
+        }
+    }
+    if (copies)
+        std::stable_sort(copies->begin(), copies->end(), [](const InPlaceCopy& a, const InPlaceCopy& b) {
+            return a.generation > b.generation;
+        });
+}
+
+}  // namespace
+
+std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
+    std::vector<InPlaceCopy> copies;
+    ScanCopies(real, &copies, nullptr);
+    return copies;
+}
+
+std::vector<std::string> DistrustedCopies(const std::filesystem::path& real) {
+    std::vector<std::string> distrusted;
+    ScanCopies(real, nullptr, &distrusted);
+    return distrusted;
+}
+
+const InPlaceCopy* NewestCopy(const std::vector<InPlaceCopy>& copies) {
+    return copies.empty() ? nullptr : &copies.front();
+}
+
+uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies) {
+    const InPlaceCopy* newest = NewestCopy(copies);
+    return newest ? newest->generation + 1 : 1;
+}
+
+bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes) {
+    if (copy.generation == 0 || copy.finished || !(copy.file == id) || bytes == copy.fresh) return false;
+    const std::string& a = copy.old;
+    const std::string& b = copy.fresh;
+    if (bytes.size() < std::min(a.size(), b.size()) || bytes.size() > std::max(a.size(), b.size()))
+        return false;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(i < a.size() && bytes[i] == a[i]) && !(i < b.size() && bytes[i] == b[i])) return false;
+    return true;
+}
+
+bool InPlaceContents(const std::string& path, std::string* fresh) {
+    const std::filesystem::path real = RealFile(path);
+    if (real.filename().empty()) return false;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const InPlaceCopy* newest = NewestCopy(copies);
+    if (newest == nullptr) return false;
+    std::string bytes;
+    FileIdentity id;
+    if (!ReadWholeFoundFile(real.string(), kMaxWholeFileBytes + 1, &bytes, &id) ||
+        !StandsForFile(*newest, id, bytes))
+        return false;
+    *fresh = newest->fresh;
+    return true;
+}
+
+}  // namespace tlx
