@@ -196,7 +196,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     status.gdecwriteadvice = {};
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
-    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
         return false;
     }
@@ -232,7 +232,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
                         const DecisionImage& base, DecisionImage* merged,
                         std::vector<DecisionBlock>* conflicts, std::string* note, const FileLock* held) {
     const std::string name = DecisionFileName(gamenumber);
-    if (const std::string link = LinkTargetMissing(table.gdecfile); !link.empty()) {
+    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = name + " was not saved: " + link;
         return false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/accounts.h"
+#include "platform/file_io.h"
 #include "platform/program_info.h"
 
 namespace tlx {
@@ -62,11 +63,23 @@ GameFilePlace PlaceOfGameFile(const std::string& path) {
     namespace fs = std::filesystem;
     GameFilePlace place;
     std::error_code ec;
+    // Another account's link anywhere on the way, the file's own name or a folder above it, is
+    // followed by nothing: it could lead a read or a save to any file this user may read or write.
+    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(path); other.Found()) {
+        place.kind = GameFilePlace::kLinkOfAnother;
+        place.link = other.path;
+        place.owner = other.owner;
+        place.target = other.target;
+        return place;
+    }
     if (!fs::is_symlink(fs::symlink_status(path, ec))) {
         place.real = path;
         return place;
     }
     const fs::path link(path);
+    struct stat made {};
+    (void)::lstat(path.c_str(), &made);
+    place.owner = made.st_uid;
     place.folder = fs::weakly_canonical(link.has_parent_path() ? link.parent_path() : fs::path("."), ec);
     place.target = fs::canonical(link, ec);
     if (ec) {
@@ -131,13 +144,49 @@ int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* 
     return fd;
 }
 
+std::string ShownName(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string shown = "'";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        // C1 controls (U+0080..U+009F) and the marks that embed, override or isolate a direction
+        // (U+202A..U+202E, U+2066..U+2069), in UTF-8.
+        const bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+        const bool direction = c == 0xE2 && ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
+                                             (next == 0x81 && third >= 0xA6 && third <= 0xA9));
+        if (c1 || direction) {
+            for (size_t k = 0; k < (c1 ? 2u : 3u); ++k) {
+                const auto b = static_cast<unsigned char>(text[i + k]);
+                shown += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+            }
+            i += c1 ? 1 : 2;
+        } else if (c == '\\' || c == '\'') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "'";
+}
+
 std::string FoundFileText(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return path;
+    if (::lstat(path.c_str(), &st) != 0) return ShownName(path);
     std::string what;
     if (S_ISLNK(st.st_mode)) {
         std::error_code ec;
-        what = ", a link to " + std::filesystem::read_symlink(path, ec).string();
+        what = ", a link to " + ShownName(std::filesystem::read_symlink(path, ec).string());
     } else if (S_ISFIFO(st.st_mode)) {
         what = ", a named pipe";
     } else if (S_ISDIR(st.st_mode)) {
@@ -147,7 +196,7 @@ std::string FoundFileText(const std::string& path) {
     } else if (!S_ISREG(st.st_mode)) {
         what = ", a device";
     }
-    return path + " (owner " + AccountName(st.st_uid) + what + ")";
+    return ShownName(path) + " (owner " + AccountName(st.st_uid) + what + ")";
 }
 
 }  // namespace tlx

@@ -13,20 +13,26 @@
 namespace tlx {
 
 // Where the file that path names lies. A game file reached through a symbolic link lies where the
-// link points, but only within the link's own folder (or below it) or the program folder: a link
-// put in a folder the whole class may write must not aim a read's copy, a save or a lock at
-// someone's own files elsewhere. Its copies and its lock lie beside real, in one folder.
+// link points, but only where the link, and every link on the way to it, is this user's own (or
+// root's) (ColleaguesLinkOnTheWay, file_io.h), and only within the link's
+// own folder (or below it) or the program folder: a link put in a folder the whole class may write
+// must not aim a read, a read's copy, a save or a lock at someone's own files. Its copies and its
+// lock lie beside real, in one folder.
 struct GameFilePlace {
     enum Kind {
         kFile,        // path is no link: real is path itself
         kLinkWithin,  // real is the link's target, in the link's folder or the program folder
         kLinkToNothing,
         kLinkElsewhere,  // target is outside folder (and outside the program folder)
+        kLinkOfAnother,  // another account's link on the way (LinkMayBeFollowed): never followed
     };
     Kind kind = kFile;
-    std::filesystem::path real;    // empty for the last two kinds
-    std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere)
+    std::filesystem::path real;    // empty for every kind but the first two
+    std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere);
+                                   // as the link says it (kLinkOfAnother)
     std::filesystem::path folder;  // the link's folder, free of links
+    std::filesystem::path link;    // kLinkOfAnother: that link, path itself or a folder above it
+    uid_t owner = 0;               // who made the link
     bool Followed() const { return kind == kFile || kind == kLinkWithin; }
 };
 GameFilePlace PlaceOfGameFile(const std::string& path);
@@ -48,9 +54,15 @@ bool MayRemove(const std::string& path);
 constexpr int kNotRegularFile = EMEDIUMTYPE;
 int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st);
 
-// How a file found beside a game file is named to the teacher: "<path> (owner <name>)", with what
-// it is where it is no regular file: "(owner <name>, a link to <target>)", "a named pipe", "a
-// folder", "a device", "a socket".
+// A name or a link's target found in a class folder as the teacher is shown it: in single quotes,
+// with quotes, backslashes and control characters (line breaks, the escape that starts a terminal's
+// commands, the marks that turn text right to left) escaped, so that a name that reads like an
+// instruction or a message of the program is plainly a name.
+std::string ShownName(const std::string& text);
+
+// How a file found beside a game file is named to the teacher: "'<path>' (owner <name>)", with what
+// it is where it is no regular file: "(owner <name>, a link to '<target>')", "a named pipe", "a
+// folder", "a device", "a socket"; names as ShownName shows them.
 std::string FoundFileText(const std::string& path);
 
 }  // namespace tlx

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +18,31 @@ namespace tlx {
 // file (a copy gone wrong) is unreadable, not a reason to take all memory.
 constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
 
-// Opens path to read it; -1 with errno set when it cannot. It does not block, so that a named
-// pipe in place of a game file cannot hang the program, and it is closed in a program started
-// from this one.
+// Whether a symbolic link made by owner may be followed by this user. In a folder a class shares,
+// a link another teacher put in place of a game file could lead to any file this user may read or
+// write, so only this user's own links (and root's) are followed, as the system itself does for
+// folders everyone may write with the sticky bit.
+bool LinkMayBeFollowed(uid_t owner);
+
+// The errno of an open refused because the path is another account's link (LinkMayBeFollowed).
+constexpr int kColleaguesLink = ENOLINK;
+
+// Another account's link on the way to path (path itself, or a folder above it), which no read or
+// save follows: its path as met on the way (after this user's own links), who made it, and what it
+// says. Empty when there is none (or the way ends at a name that is missing).
+struct ColleaguesLink {
+    std::string path;
+    uid_t owner = 0;
+    std::string target;
+    bool Found() const { return !path.empty(); }
+};
+ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
+
+// Opens path to read it; -1 with errno set when it cannot (kColleaguesLink where another account's
+// link is on the way, which is not followed). The way is walked a folder at a time through
+// descriptors, each link's maker and text taken from the link itself, so that nothing renamed on
+// the way meanwhile leads the open elsewhere. It does not block, so that a named pipe in place of
+// a game file cannot hang the program, and it is closed in a program started from this one.
 int OpenToRead(const std::string& path);
 
 // Opens the file at path (not a link) to read and write it in place; -1 with errno set when it
@@ -54,5 +78,16 @@ bool RenameMadeFile(int fd, const std::string& from, const std::string& to);
 
 // Whether path names the file open at fd now (the same device and inode, not through a link).
 bool NamesOpenFile(const std::string& path, int fd);
+
+// Removes the name made, given to the file open at fd by MakeTemporaryBeside, where it still names
+// that file: what another account put at the name meanwhile is left alone.
+void RemoveMadeFile(int fd, const std::string& made);
+
+// The same within the folder open at dirFd, by names in it (AT_FDCWD and paths are the calls above):
+// a folder opened once stays the folder, whatever is renamed above it meanwhile.
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made);
+bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
+bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
+void RemoveMadeFileIn(int dirFd, int fd, const std::string& made);
 
 }  // namespace tlx

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/accounts.h"
+#include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/in_place_trust.h"
 
@@ -21,7 +23,20 @@ std::string LinkTargetMissing(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
     std::error_code ec;
     const std::string target = std::filesystem::read_symlink(path, ec).string();
-    return path + " is a link to " + target + ", which is missing";
+    return path + " is a link to " + ShownName(target) + ", which is missing";
+}
+
+std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
+    const GameFilePlace place = PlaceOfGameFile(path);
+    if (place.kind != GameFilePlace::kLinkOfAnother) return LinkTargetMissing(path);
+    const std::string link = place.link.string();
+    if (advice) {
+        advice->said = true;
+        advice->removeFor.push_back(link);
+    }
+    return (link == path ? path : link + ", on the way to " + path + ",") + " is a link that " +
+           AccountName(place.owner) + " made, to " + ShownName(place.target.string()) +
+           ": another account's link is not followed, and nothing was read or written through it";
 }
 
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
@@ -77,7 +92,7 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
 }
 
 std::string UnreadableReason(const std::string& path) {
-    const std::string link = LinkTargetMissing(path);
+    const std::string link = UnfollowedLink(path);
     if (!link.empty()) return link;
     const int fd = OpenToRead(path);
     if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
@@ -95,8 +110,8 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
-std::string UnreadableText(const std::string& what, const std::string& path) {
-    if (std::string link = LinkTargetMissing(path); !link.empty()) return link;
+std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice) {
+    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
     const std::string why = UnreadableReason(path);
     return why.empty() ? "" : what + " " + path + " cannot be read (" + why + ")";
 }

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/write_advice.h"
+
 namespace tlx {
 
 // Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
 // which: a missing file is no error for a writer that creates it). A symbolic link whose target
-// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted). A
+// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted).
+// Another account's link is unreadable too, and nothing is read through it (UnfollowedLink). A
 // file larger than kMaxWholeFileBytes cannot be read.
 bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
 
@@ -18,16 +21,24 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
                   bool* missing = nullptr);
 
-// When path is a symbolic link whose target is missing: "<path> is a link to <target>, which is
+// When path is a symbolic link whose target is missing: "<path> is a link to '<target>', which is
 // missing". Empty otherwise.
 std::string LinkTargetMissing(const std::string& path);
 
+// When path is a symbolic link that no read or save goes through: another account's link, "<path>
+// is a link that <owner> made, to '<target>': another account's link is not followed, and nothing
+// was read or written through it" ("<link>, on the way to <path>, is a link ..." for a folder's link
+// above it), with the link in advice->removeFor (the command that removes it goes last in the
+// message that tells it); or LinkTargetMissing's message. Empty otherwise.
+std::string UnfollowedLink(const std::string& path, WriteAdvice* advice = nullptr);
+
 // Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
-// LinkTargetMissing, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
+// UnfollowedLink, a size above kMaxWholeFileBytes); empty when it can be read or is missing.
 std::string UnreadableReason(const std::string& path);
 
-// The same said whole, of the file at path that what names: LinkTargetMissing's message, or
+// The same said whole, of the file at path that what names: UnfollowedLink's message (advice, when
+// given, learns the command that removes another account's link, for the end of the message), or
 // "<what> <path> cannot be read (<UnreadableReason>)"; empty when it can be read or is missing.
-std::string UnreadableText(const std::string& what, const std::string& path);
+std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

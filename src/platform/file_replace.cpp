@@ -25,10 +25,13 @@
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/file_read.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
+#include "platform/write_in_place.h"
 
 namespace tlx {
 
@@ -43,15 +46,20 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, W
     // renaming over the link would leave the real file behind, stale. A link whose target is
     // missing (a share that is not mounted) is refused: a new file would cut the link. So is a link
     // out of the file's own folder and the program folder: in a folder the whole class may write, a
-    // link put in place of a game file must not aim a save at someone's own files.
+    // link put in place of a game file must not aim a save at someone's own files. Another account's
+    // link is never followed at all, wherever it leads: it is named, with the command that removes it.
     const GameFilePlace place = PlaceOfGameFile(path);
+    if (place.kind == GameFilePlace::kLinkOfAnother) {
+        *why = UnfollowedLink(path, advice);
+        return {};
+    }
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
         *why = missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
         return {};
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
-        *why = path + " is a link to " + place.target.string() + ", outside the folder " +
+        *why = path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
                place.folder.string() + ", and is not replaced" + kLinkAdvice;
         advice->said = true;
         return {};
@@ -108,31 +116,14 @@ std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
 
 namespace {
 
-// A fault planted by a test: the next write in place of new contents on the thread that planted it
-// stops after this many bytes, with EIO or by a kill. A print's worker threads write reports in
-// place through the same function, so the fault is the planting thread's alone.
-struct PlantedFault {
-    size_t afterBytes = SIZE_MAX;
-    bool kill = false;
-};
-thread_local PlantedFault inPlaceFault;
-
-void SyncFolder(const std::filesystem::path& dir) {
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 // Whether a new file made by this user (fresh, given old's group and mode as far as this user may
 // give them) may be renamed over old without taking it from anyone who may write old. Only the
 // old owner can lose it, unless it keeps writing through the group or everyone's bits; root never
 // loses it. An access list on old would be lost too.
-bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& old,
-                        const struct stat& fresh) {
+bool RenameKeepsWriters(const GameFileSpot& spot, const struct stat& fresh) {
+    const struct stat& old = spot.st;
     if (fresh.st_gid != old.st_gid || (fresh.st_mode & 07777) != (old.st_mode & 07777)) return false;
-    if (::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
+    if (::lgetxattr(spot.real.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
     if (fresh.st_uid == old.st_uid || old.st_uid == 0) return true;
     if ((old.st_mode & S_IWUSR) == 0 || (old.st_mode & S_IWOTH) != 0) return true;
     return (old.st_mode & S_IWGRP) != 0 && MemberOf(old.st_uid, old.st_gid);
@@ -140,106 +131,20 @@ bool RenameKeepsWriters(const std::filesystem::path& target, const struct stat& 
 
 // Whether the folder lets this user rename over old: in a folder with the sticky bit (a class
 // folder where no one may delete another's files), only the file's owner, the folder's and root may.
-bool FolderLetsRename(const std::filesystem::path& dir, const struct stat& old) {
+bool FolderLetsRename(const GameFileSpot& spot) {
     struct stat folder {};
-    if (::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    if (::fstat(spot.folderFd, &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
     const uid_t self = ::geteuid();
-    return self == 0 || self == old.st_uid || self == folder.st_uid;
+    return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
 
-// Writes bytes over target in place, so that it keeps its owner, group, mode and access list. The
-// new contents lie whole beside it first (done, a finished temporary file, then made the file's
-// in-place copy, with the old contents and which file it is written over); a writer killed part-way
-// leaves them there, reads take them for the file, and the next lock of the file or the next start
-// finishes the write. A write that fails puts the old contents back. The file's lock is held
-// throughout (the caller's, when it holds it).
-bool WriteInPlace(const std::filesystem::path& target, const std::string& done, const std::string& bytes,
-                  std::string* error, WriteAdvice* advice, const FileLock* held) {
-    const FileLock lock(target.string(), held);
-    auto fail = [&](const std::string& why, const WriteAdvice& said = {}) {
-        ::unlink(done.c_str());
-        if (error) *error = why;
-        if (advice) *advice = said;
-        return false;
-    };
-    if (!lock.Locked()) return fail(lock.Error(), lock.Advice());
-    FinishInPlaceWriteForSave(target.string());
-    const int fd = OpenToWriteInPlace(target.string());
-    if (fd < 0) return fail(std::strerror(errno));
-    std::string old;
-    struct stat st {};
-    FileIdentity id;
-    if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
-        !IdentifyOpenFile(fd, &id)) {
-        ::close(fd);
-        const std::string why = UnreadableReason(target.string());
-        return fail(why.empty() ? "the file could not be read" : why);
-    }
-    const uint64_t generation = NextCopyGeneration(InPlaceCopies(target));
-    const int copyFd = ::open(done.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool copied = copyFd >= 0 && WriteWhole(copyFd, EncodeInPlaceCopy(bytes, old, id, generation));
-    int err = errno;
-    const std::string inPlace = copied ? PlaceInPlaceCopy(target, copyFd, done) : "";
-    if (copyFd >= 0) {
-        const int placeErr = errno;
-        ::close(copyFd);
-        errno = placeErr;
-    }
-    if (inPlace.empty()) {
-        err = errno;
-        ::close(fd);
-        WriteAdvice said;
-        // Files another user put at the copy's names, which this user may not replace, are the
-        // matter: they are named, with their owners and the command that removes them.
-        if (copied && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST))
-            if (std::string inTheWay = CopiesInTheWay(target, &said); !inTheWay.empty())
-                return fail(inTheWay, said);
-        return fail(std::strerror(err) + FolderWriteAdvice(err, target.parent_path().string(), &said), said);
-    }
-    const std::filesystem::path dir = std::filesystem::path(inPlace).parent_path();
-    SyncFolder(dir);
-    err = 0;
-    // Room for the longer contents is taken before a byte is changed, so a full disk stops the
-    // write while the file is still the old one.
-    if (bytes.size() > old.size() &&
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        err = errno;
-    bool whole = true;  // the file holds the old contents or the new, whole
-    const PlantedFault fault = std::exchange(inPlaceFault, PlantedFault{});
-    if (fault.kill && fault.afterBytes < bytes.size()) {
-        WriteAtStart(fd, bytes.substr(0, fault.afterBytes));
-        ::kill(::getpid(), SIGKILL);
-    }
-    if (err == 0 && !(fault.afterBytes >= bytes.size()
-                          ? WriteWhole(fd, bytes)
-                          : (WriteAtStart(fd, bytes.substr(0, fault.afterBytes)), errno = EIO, false))) {
-        err = errno != 0 ? errno : EIO;
-        whole = WriteWhole(fd, old);
-    }
-    ::close(fd);
-    // A file that could not be given its old contents back is finished from the copy later: the
-    // new contents whole are better than a torn file.
-    if (err == 0 || whole) RetireInPlaceCopies(target);
-    SyncFolder(dir);
-    if (err != 0) {
-        WriteAdvice said;
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &said);
-        if (advice) *advice = said;
-        return false;
-    }
-    return true;
+bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) {
+    if (error) *error = outcome.error;
+    if (advice) *advice = outcome.advice;
+    return outcome.Written();
 }
 
 }  // namespace
-
-void FailNextWriteInPlaceForTesting(size_t afterBytes) {
-    inPlaceFault = {afterBytes, false};
-}
-
-void KillInNextWriteInPlaceForTesting(size_t afterBytes) {
-    inPlaceFault = {afterBytes, true};
-}
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
                          WriteAdvice* advice, const FileLock* held) {
@@ -247,49 +152,56 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     std::string why;
     WriteAdvice said;
     const fs::path target = ReplaceTarget(path, &why, &said);
-    if (advice) *advice = said;
-    if (target.empty()) {
-        if (error) *error = why;
-        return false;
-    }
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    auto fail = [&](int err) {
-        WriteAdvice folder;
-        if (error) *error = std::strerror(err) + FolderWriteAdvice(err, dir.string(), &folder);
-        if (advice) *advice = folder;
-        return false;
+    if (target.empty()) return Told({why, said}, error, advice);
+    auto failed = [&](int err) {
+        WriteOutcome outcome{std::strerror(err), {}};
+        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
+        return Told(outcome, error, advice);
     };
-    std::string tmp;
-    int fd = MakeTemporaryBeside(target, &tmp);
-    if (fd < 0) return fail(errno);
+    // The file's folder is opened once: every later step works in it by names, whatever is renamed
+    // above it meanwhile.
+    const GameFileSpot spot = SpotOf(target);
+    if (spot.folderFd < 0) return failed(errno);
+    // The new file is made new under a name no one can guess, and is used through its descriptor
+    // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
+    std::string made;
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    if (fd < 0) return failed(errno);
+    auto drop = [&] {
+        RemoveMadeFileIn(spot.folderFd, fd, made);
+        ::close(fd);
+    };
 
     // The new file takes the old one's group and mode, so that a colleague who shares the folder
     // through its group may still write it. (A new file takes the folder's group as the system
     // gives it, which a folder with the set-group-ID bit makes the folder's own.) The group first:
     // a change of group may clear mode bits.
-    struct stat old {};
-    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    const struct stat& old = spot.st;
+    const bool replaces = spot.exists;
     struct stat fresh {};
     if (replaces) {
         if (::fstat(fd, &fresh) == 0 && fresh.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+        if (::fstat(fd, &fresh) != 0) {
+            const int err = errno;
+            drop();
+            return failed(err);
+        }
+        // Where the new file would take the old one from someone who may write it (this user may
+        // not give it the old group, or the old owner keeps writing it only as its owner), or where
+        // the folder lets this user write the file but not replace it, the old file is written in
+        // place; the new file is not needed.
+        if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
+            drop();
+            return Told(WriteInPlace(spot, bytes, held), error, advice);
+        }
     }
-    if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0 || (replaces && ::fstat(fd, &fresh) != 0)) {
+    if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
         const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(err);
+        drop();
+        return failed(err);
     }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    // Where the new file would take the old one from someone who may write it (this user may not
-    // give it the old group, or the old owner keeps writing it only as its owner), or where the
-    // folder lets this user write the file but not replace it, the old file is written in place.
-    if (replaces && (!RenameKeepsWriters(target, old, fresh) || !FolderLetsRename(dir, old)))
-        return WriteInPlace(target, tmp, bytes, error, advice, held);
     // Copies of writes in place beside the file are retired under its lock: one that this user may
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
@@ -297,22 +209,26 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     if (!InPlaceCopies(target).empty()) {
         lock.emplace(target.string(), held);
         if (!lock->Locked()) {
-            ::unlink(tmp.c_str());
-            if (error) *error = lock->Error();
-            if (advice) *advice = lock->Advice();
-            return false;
+            drop();
+            return Told({lock->Error(), lock->Advice()}, error, advice);
         }
         FinishInPlaceWriteForSave(target.string());
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;
+        drop();
+        if (err == ESTALE) {
+            WriteOutcome taken;
+            taken.error = MadeFileTaken(target, spot.PathOf(made), &taken.advice);
+            return Told(taken, error, advice);
+        }
         if (replaces && (err == EPERM || err == EACCES))
-            return WriteInPlace(target, tmp, bytes, error, advice, held);
-        ::unlink(tmp.c_str());
-        return fail(err);
+            return Told(WriteInPlace(spot, bytes, held), error, advice);
+        return failed(err);
     }
+    ::close(fd);
     // Make the rename itself durable.
-    SyncFolder(dir);
+    spot.SyncFolder();
     if (lock) RetireInPlaceCopies(target);
     return true;
 }

@@ -20,9 +20,12 @@ class FileLock;
 // or the system cannot tell that it belongs to the file's group), or where the old file has an
 // access list, the old file is written in place under its lock instead, through a whole copy of
 // the new contents beside it (see kInPlaceSuffix), so that a kill part-way loses nothing either. A path that
-// is a symbolic link replaces the file it points to when that lies in the link's folder (or below it) or in
-// the program folder (PlaceOfGameFile); a link elsewhere, a link whose target is missing and a read-only file
-// (one the user may not write, or one without a write bit for anyone, which holds for root too) are refused.
+// is this user's (or root's) symbolic link replaces the file it points to when that lies in the link's folder
+// (or below it) or in the program folder (PlaceOfGameFile); another account's link (UnfollowedLink), a link
+// elsewhere, a link whose target is missing and a read-only file (one the user may not write, or one without
+// a write bit for anyone, which holds for root too) are refused. The new file and the copy are made new under
+// names no one can guess and used only through their descriptors; a save whose made file's name another
+// account takes meanwhile fails (MadeFileTaken).
 // On failure returns false and, when error is given, the reason: the system's text ("Permission denied", with
 // FolderWriteAdvice after it, or for a read-only file in a folder that may be written "; the file is
 // read-only for this user: its permissions must let this user write it"), LinkTargetMissing's message, the
@@ -36,13 +39,6 @@ class FileLock;
 // held, when given, is the file's lock that the caller holds: the save locks the file through it.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                          WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
-
-// For tests: the next write in place of new contents on the calling thread stops with EIO after
-// afterBytes bytes, as a failing disk would stop it; or the process is killed (SIGKILL) there, as a
-// teacher's desktop session that ends mid-save kills it. Other threads' writes (a print's) are not
-// touched.
-void FailNextWriteInPlaceForTesting(size_t afterBytes);
-void KillInNextWriteInPlaceForTesting(size_t afterBytes);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use, with what it says to do in advice;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/file_lock.h"
+#include "platform/file_read.h"
 #include "platform/in_place_finish.h"
 #include "platform/text_trim.h"
 
@@ -482,7 +483,9 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
     if (!ReadFileContents(file, &bytes, &missing) && !missing) {
-        if (error) *error = UnreadableReason(file);
+        // Another account's link is named, with the command that removes it as advice.
+        if (error) *error = UnfollowedLink(file, advice);
+        if (error && error->empty()) *error = UnreadableReason(file);
         if (error && error->empty()) *error = "the file could not be read";
         return false;
     }

@@ -270,10 +270,12 @@ std::string WriteAdvice::Command() const {
 }
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
-    // Who may remove each: this user, else its owner (or the administrator): one line for each.
+    // Who may remove each: this user, else its owner (or the administrator): one line for each, and
+    // for folders their own, since rm alone refuses a folder.
     struct Remover {
         bool self;
         uid_t owner;
+        bool folders;
         std::vector<std::string> paths;
     };
     std::vector<Remover> removers;
@@ -281,10 +283,11 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         const bool self = MayRemove(path);
+        const bool folder = S_ISDIR(st.st_mode);
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
-            return r.self == self && (self || r.owner == st.st_uid);
+            return r.self == self && r.folders == folder && (self || r.owner == st.st_uid);
         });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, {}});
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, folder, {}});
         AddOnce(it->paths, ShellQuoted(path));
     }
     std::string advice;
@@ -298,7 +301,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         else
             advice += std::string(several ? "their owner " : "its owner ") + AccountName(r.owner) +
                       " or the administrator";
-        advice += std::string(" can remove ") + (several ? "them" : "it") + " with: rm";
+        advice +=
+            std::string(" can remove ") + (several ? "them" : "it") + " with: rm" + (r.folders ? " -r" : "");
         for (const std::string& quoted : r.paths) advice += " " + quoted;
     }
     return advice;
@@ -346,7 +350,9 @@ std::string OwnerGroupMode(const struct stat& st) {
 
 std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice) {
     namespace fs = std::filesystem;
-    if (std::string link = LinkTargetMissing(path); !link.empty()) return link;
+    // Another account's link is named with the command that removes it, and a link to nothing
+    // with its missing target; neither is a matter of permissions.
+    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
     const std::string why = UnreadableReason(path);
     if (why.empty()) return "";
     std::string said = what + " " + path + " cannot be read (" + why;

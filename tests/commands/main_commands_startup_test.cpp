@@ -329,8 +329,8 @@ TEST(MainCommandsTest, StartupWithALinkToAMissingSettingsFileMakesNoGame) {
     std::filesystem::create_symlink(target, folder / "GAMEINI.TLX");
     Program p(folder);
     p.commands.Startup();
-    EXPECT_EQ(p.commands.View().status, (folder / "GAMEINI.TLX").string() + " is a link to " +
-                                            target.string() + ", which is missing; no game is opened");
+    EXPECT_EQ(p.commands.View().status, (folder / "GAMEINI.TLX").string() + " is a link to '" +
+                                            target.string() + "', which is missing; no game is opened");
     EXPECT_TRUE(p.commands.View().games.empty());
     EXPECT_FALSE(p.commands.HasGame());
     EXPECT_EQ(p.host.optionDialogs, 0);
@@ -340,7 +340,7 @@ TEST(MainCommandsTest, StartupWithALinkToAMissingSettingsFileMakesNoGame) {
 
     // New Game is refused with the same words and still writes nothing.
     p.commands.NewGame();
-    EXPECT_NE(p.commands.View().status.find(" is a link to " + target.string() + ", which is missing"),
+    EXPECT_NE(p.commands.View().status.find(" is a link to '" + target.string() + "', which is missing"),
               std::string::npos)
         << p.commands.View().status;
     EXPECT_EQ(test::EntryCount(folder), 1);

@@ -181,7 +181,7 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
 TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
     const auto target = dir_ / "share" / "DECIS03.TLX";
     std::filesystem::create_symlink(target, File());
-    const std::string link = File().string() + " is a link to " + target.string() + ", which is missing";
+    const std::string link = File().string() + " is a link to '" + target.string() + "', which is missing";
     Parts& parts = *parts_;
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
@@ -598,8 +598,8 @@ TEST_F(BlockSaveTest, ALinkOutOfTheFolderIsRefusedWithWhatToDo) {
     EXPECT_FALSE(Save(a, &conflicts));
     EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
               "DECIS03.TLX could not be saved in " + dir_.string() + " (" + File().string() +
-                  " is a link to " + std::filesystem::canonical(elsewhere / "DECIS03.TLX").string() +
-                  ", outside the folder " + std::filesystem::canonical(dir_).string() +
+                  " is a link to '" + std::filesystem::canonical(elsewhere / "DECIS03.TLX").string() +
+                  "', outside the folder " + std::filesystem::canonical(dir_).string() +
                   ", and is not replaced; to save, move that file into the folder in place of the link)");
     EXPECT_EQ(ReadAll(elsewhere / "DECIS03.TLX"), before);
 }
@@ -624,7 +624,7 @@ TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         },
         &said));
     EXPECT_EQ(said, "DECIS03.TLX could not be saved in " + dir_.string() +
-                        " (Permission denied: its lock file " + lockFile + " (owner " +
+                        " (Permission denied: its lock file '" + lockFile + "' (owner " +
                         std::to_string(test::kTeacherA.uid) +
                         ") may not be opened by this user; it holds no data and may be removed while no copy "
                         "of the program runs)");

@@ -263,9 +263,9 @@ TEST_F(NewGameTest, ALinkToAMissingSettingsFileIsNotCut) {
     const auto target = dir_ / "share" / "GAMEINI.TLX";
     std::filesystem::create_symlink(target, parts.settings.ginifile);
     EXPECT_FALSE(CreateNewGame(parts.NewGame(), host_));
-    EXPECT_EQ(parts.fileNotes.gsettingsnote, "No new game: the settings file " + parts.settings.ginifile +
-                                                 " could not be written (" + parts.settings.ginifile +
-                                                 " is a link to " + target.string() + ", which is missing)");
+    EXPECT_EQ(parts.fileNotes.gsettingsnote,
+              "No new game: the settings file " + parts.settings.ginifile + " could not be written (" +
+                  parts.settings.ginifile + " is a link to '" + target.string() + "', which is missing)");
     EXPECT_EQ(std::filesystem::read_symlink(parts.settings.ginifile), target);
     EXPECT_EQ(test::EntryCount(dir_), 1);
     EXPECT_EQ(parts.catalogue.ggamecount, 0);

@@ -255,14 +255,14 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         std::string error;
     } cases[] = {
         {test::kTeacherA.uid, 0600, false, 0775,
-         "Permission denied: its lock file " + lockFile + " (owner " + a +
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
              ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
         {test::kTeacherB.uid, 0200, false, 0775,
-         "Permission denied: its lock file " + lockFile + " (owner " + b +
+         "Permission denied: its lock file '" + lockFile + "' (owner " + b +
              ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
         // In a folder with the sticky bit only its owner (or the administrator) may remove it.
         {test::kTeacherA.uid, 0600, false, 01775,
-         "Permission denied: its lock file " + lockFile + " (owner " + a +
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
              ") may not be opened by this user" + noData + "; its owner " + a +
              " or the administrator can remove it with: rm " + lockFile},
         {test::kTeacherA.uid, 0755, true, 0775,
@@ -271,7 +271,7 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
         // Where this user may not write the folder, removing the lock file would not let a save
         // through: the folder is what to see to.
         {test::kTeacherA.uid, 0600, false, 0755,
-         "Permission denied: its lock file " + lockFile + " (owner " + a +
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
              ") may not be opened by this user; this user may not write in the folder " + folder +
              ": the game's files must lie in a folder this user may write; its owner " + a +
              " or the administrator can let this user write it with: chmod g+rwxs " + folder},

@@ -21,6 +21,7 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/in_place_copy.h"
+#include "platform/in_place_faults.h"
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
@@ -71,7 +72,7 @@ TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
             EXPECT_EQ(ReadAll(c.target), "new");
         } else {
             EXPECT_EQ(ReadAll(c.target), precious);
-            EXPECT_EQ(error, c.link.string() + " is a link to " + fs::canonical(c.target).string() +
+            EXPECT_EQ(error, c.link.string() + " is a link to '" + fs::canonical(c.target).string() + "'" +
                                  ", outside the folder " + fs::canonical(c.link.parent_path()).string() +
                                  ", and is not replaced; to save, move that file into the folder in place "
                                  "of the link");
@@ -416,7 +417,7 @@ TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
         ASSERT_TRUE(test::AsUser(
             c.byB ? t.b : t.a, dir,
             [&] {
-                FailNextWriteInPlaceForTesting(4);
+                test::FailNextWriteInPlace(4);
                 std::string error;
                 return ReplaceFileContents(file.string(), "contents that fail", &error) ? "" : error;
             },
@@ -871,8 +872,9 @@ TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
         const std::string owner = c.planter == &outsider ? "nobody" : t.bName;
         const std::string where =
             std::string(c.planted) == "lock" ? plant.lock.string() : plant.copy.string();
-        EXPECT_NE(said.find(where + " (owner " + owner), std::string::npos) << said;
-        EXPECT_NE(said.find("rm " + ShellQuoted(where)), std::string::npos) << said;
+        EXPECT_NE(said.find("'" + where + "' (owner " + owner), std::string::npos) << said;
+        const bool folder = std::string(c.name) == "a copy that is a folder";
+        EXPECT_NE(said.find((folder ? "rm -r " : "rm ") + ShellQuoted(where)), std::string::npos) << said;
         if (std::string(c.planted) == "both copies") {
             EXPECT_NE(said.find(ShellQuoted(plant.copy.string() + "." + std::to_string(t.a.uid))),
                       std::string::npos)
@@ -914,7 +916,7 @@ TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
         EXPECT_FALSE(test::AsUser(
             t.b, dir,
             [&] {
-                KillInNextWriteInPlaceForTesting(17);
+                test::KillInNextWriteInPlace(17);
                 WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
                 return std::string("not killed");
             },
@@ -1007,7 +1009,7 @@ TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
         // An access list makes every save of the file a write in place.
         ASSERT_TRUE(GiveAccessList(file, test::kTeacherB.uid));
     }
-    FailNextWriteInPlaceForTesting(4);
+    test::FailNextWriteInPlace(4);
     bool written = false;
     std::thread worker([&] { written = ReplaceFileContents(report.string(), "the report"); });
     worker.join();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/accounts.h"
+#include "platform/class_folder.h"
 #include "platform/file_read.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
@@ -82,7 +83,7 @@ std::string CopyOver(const fs::path& file, const std::string& fresh, uint64_t ge
 
 std::string Distrusted(const fs::path& path, uid_t owner, const fs::path& file,
                        const std::string& what = "") {
-    return path.string() + " (owner " + AccountName(owner) + what +
+    return ShownName(path.string()) + " (owner " + AccountName(owner) + what +
            ") stands where a save in place keeps its copy of " + file.string() +
            ", and is no copy this program made that it may trust: it was left as it is\n";
 }
@@ -173,7 +174,8 @@ TEST(PlantedFilesTest, OnlyACopyAtItsMakersNameAndOfTheFilesSizeCounts) {
                 struct stat st {};
                 ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0) << name;
                 const std::string what =
-                    S_ISLNK(st.st_mode) ? ", a link to " + fs::read_symlink(dir / name).string() : "";
+                    S_ISLNK(st.st_mode) ? ", a link to " + ShownName(fs::read_symlink(dir / name).string())
+                                        : "";
                 expected += Distrusted(dir / name, st.st_uid, file, what);
             }
         }

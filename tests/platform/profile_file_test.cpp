@@ -381,7 +381,7 @@ TEST(ProfileFileTest, LinkToAMissingFileIsNeverReplaced) {
     const auto link = dir / "GAMEINI.TLX";
     const auto target = dir / "share" / "GAMEINI.TLX";
     std::filesystem::create_symlink(target, link);
-    const std::string why = link.string() + " is a link to " + target.string() + ", which is missing";
+    const std::string why = link.string() + " is a link to '" + target.string() + "', which is missing";
 
     std::string bytes;
     bool missing = true;

@@ -1,0 +1,46 @@
+// The folder of a game file opened once for a save, and what stands at the file's name in it.
+#include "platform/game_file_spot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace tlx {
+
+GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
+    : real(std::move(other.real)),
+      folder(std::move(other.folder)),
+      name(std::move(other.name)),
+      folderFd(std::exchange(other.folderFd, -1)),
+      exists(other.exists),
+      st(other.st),
+      readable_(other.readable_) {}
+
+GameFileSpot::~GameFileSpot() {
+    if (folderFd >= 0) ::close(folderFd);
+}
+
+void GameFileSpot::SyncFolder() const {
+    if (folderFd >= 0 && readable_) (void)::fsync(folderFd);
+}
+
+GameFileSpot SpotOf(const std::filesystem::path& real) {
+    GameFileSpot spot;
+    spot.real = real;
+    spot.folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(".");
+    spot.name = real.filename().string();
+    // A folder this user may write but not list is only passed through, as a path is.
+    spot.folderFd = ::open(spot.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    spot.readable_ = spot.folderFd >= 0;
+    if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (spot.folderFd < 0) return spot;
+    const int err = errno;
+    spot.exists = ::fstatat(spot.folderFd, spot.name.c_str(), &spot.st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISREG(spot.st.st_mode);
+    errno = err;
+    return spot;
+}
+
+}  // namespace tlx
