@@ -109,8 +109,10 @@ void MainCommands::EnterDecisions() {
     // The form offers the banks and names the game's files hold now, whoever saved them, at the
     // quarter the period box shows; its rate limits follow the economy the file names.
     // A settings file that cannot be read leaves the form with what this copy read before.
-    std::string unread = ReadOpenGame(gs_);
-    if (!unread.empty()) unread += ", so the decision form showed the banks and names read before";
+    WriteAdvice refused;
+    std::string unread = ReadOpenGame(gs_, &refused);
+    if (!unread.empty())
+        unread += ", so the decision form showed the banks and names read before" + refused.Command();
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowOpenGame();
     host_.ShowDecisionForm(gs_);

@@ -91,11 +91,11 @@ RunResult ResultOf(std::shared_ptr<const ModelState> model, const GameState& gs)
 // Why the open game cannot be read from the settings file now: the file is gone or cannot be
 // read, or its section no longer names the game (a fresh start would not list it). A run would
 // then simulate the readers' defaults in place of the game. "" when it can be read.
-std::string OpenGameUnreadable(const GameState& gs) {
+std::string OpenGameUnreadable(const GameState& gs, WriteAdvice* advice) {
     const std::string& path = gs.settings.ginifile;
     const ProfileSnapshot file(path);
     if (!file.Read()) {
-        const std::string why = ReadRefusal("the settings file", path);
+        const std::string why = ReadRefusal("the settings file", path, advice);
         return why.empty() ? "the settings file " + path + " is missing" : why;
     }
     const int index = gs.catalogue.ggameindex;
@@ -108,10 +108,10 @@ std::string OpenGameUnreadable(const GameState& gs) {
 
 }  // namespace
 
-std::string ReadOpenGame(GameState& gs) {
+std::string ReadOpenGame(GameState& gs, WriteAdvice* advice) {
     const int index = gs.catalogue.ggameindex;
     if (index < 0 || index > 99) return "";
-    if (std::string why = OpenGameUnreadable(gs); !why.empty()) return why;
+    if (std::string why = OpenGameUnreadable(gs, advice); !why.empty()) return why;
     static_cast<GameSetup&>(gs.model) = GameSetup{};
     ReadGameHeader(gs.catalogue, gs.settings, index);
     // The list shows what start-up would list: a section without a name is no game, so a name
@@ -140,9 +140,11 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     // economy, position, competitive mode, data folder. It runs to the quarter the period box
     // shows, with the banks in play of that quarter.
     // Nothing is run or written when the game is not in the file to read.
-    if (const std::string why = ReadOpenGame(gs); !why.empty()) {
+    WriteAdvice unread;
+    if (const std::string why = ReadOpenGame(gs, &unread); !why.empty()) {
         gs.model.grunfailed = -1;
-        gs.model.grunmessage = "Run Failed, " + why;
+        // The command that lets this user read the file (or removes a colleague's link) goes last.
+        gs.model.grunmessage = "Run Failed, " + why + unread.Command();
         return {};
     }
     // A default the read could not write back is told by its notes. The read after the run meets

@@ -7,6 +7,7 @@
 
 #include "commands/game_state.h"
 #include "gamefiles/options_settings.h"
+#include "platform/write_advice.h"
 #include "simulation/cycle_runner.h"
 
 namespace tlx {
@@ -19,8 +20,9 @@ namespace tlx {
 // the file no longer names) outlives it, and the catalogue takes the game's name as the file now
 // gives it. When the settings file is gone or cannot be read, or no longer names the game, nothing
 // is read or written (the readers' defaults are no game) and the reason is returned ("the settings
-// file <path> is missing"); otherwise "".
-std::string ReadOpenGame(GameState& gs);
+// file <path> is missing"); otherwise "". advice, when given, learns the file or folder whose
+// permissions kept this user out (or a colleague's link), for the command that goes last.
+std::string ReadOpenGame(GameState& gs, WriteAdvice* advice = nullptr);
 
 // Reads the current game's decision file into the image (what went wrong is left in gdecstatus; the
 // run then goes on with the values the file had, and where a short file ends with those a new

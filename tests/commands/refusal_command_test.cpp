@@ -13,6 +13,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands_fixture.h"
+#include "commands/run_game.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
 #include "gamefiles/decision_file.h"
@@ -48,6 +49,18 @@ std::string DecisionSaveSaid(const fs::path& folder) {
     if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
         return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
     return "saved";
+}
+
+// A Run of the game the program has open (the first in the folder's settings file), whose file has
+// been shut since the start: the Run's refusal with the command last, or "ran".
+std::string RunSaid(const fs::path& folder) {
+    test::Program p(folder);
+    GameState& gs = p.gs;
+    gs.settings.ginifile = (folder / "GAMEINI.TLX").string();
+    gs.catalogue.ggameindex = 0;
+    gs.catalogue.ggamenum(0) = 1;
+    RunCommand(gs);
+    return gs.model.grunfailed == 0 ? "ran" : gs.model.grunmessage;
 }
 
 // The commands a message gives, each after " with: " up to the next clause.
@@ -129,6 +142,13 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
              "not read it); its decisions are not shown, and nothing is saved over it until it can be read; "
              "their owner tlxteacha or the administrator can let this user read and write them with: ",
          "chgrp tlxclass " + dec + " && chmod g+rw " + dec + " " + ini, "saved"},
+        {"a colleague's 600 settings file met by a Run", a, t.classGroup, 02775, a.gid, 0600, t.classGroup,
+         0664, RunSaid,
+         "Run Failed, the settings file " + ini +
+             " cannot be read (Permission denied: owner tlxteacha, group tlxteacha, rw-------: its group may "
+             "not read it); its owner tlxteacha or the administrator can let this user read and write it "
+             "with: ",
+         "chgrp tlxclass " + ini + " && chmod g+rw " + ini, "ran"},
         {"a colleague's 755 folder", a, a.gid, 0755, t.classGroup, 0664, t.classGroup, 0664, DecisionSaveSaid,
          "DECIS01.TLX could not be saved in FOLDER (Permission denied",
          "chgrp tlxclass FOLDER && chmod g+rwxs FOLDER", "saved"},

@@ -36,18 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadAll;
+using test::SomeFileHolds;
 using test::WriteAll;
-
-// Whether a regular file of dir holds text: a private file copied into the class folder.
-bool SomeFileHolds(const fs::path& dir, const std::string& text) {
-    for (const auto& e : fs::directory_iterator(dir)) {
-        struct stat st {};
-        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 24) &&
-            ReadAll(e.path()).find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 // A save as a teacher's program tells it: "saved", or the reason and the command last.
 std::string SaveAsTold(const fs::path& file, const std::string& bytes) {

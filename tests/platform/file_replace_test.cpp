@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadAll;
+using test::SomeFileHolds;
 using test::WriteAll;
 
 TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
@@ -723,17 +724,6 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         EXPECT_EQ(said.find('\n'), std::string::npos);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
     }
-}
-
-// Every regular file of dir that holds text (a class folder's files, planted ones not followed).
-bool SomeFileHolds(const fs::path& dir, const std::string& text) {
-    for (const auto& e : fs::directory_iterator(dir)) {
-        struct stat st {};
-        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 24) &&
-            ReadAll(e.path()).find(text) != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 // What a teacher's program does with a class folder's settings file, as that teacher, in a child

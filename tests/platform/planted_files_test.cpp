@@ -321,24 +321,16 @@ TEST(PlantedFilesTest, AColleaguesLiveSavesTemporaryIsNotStale) {
     ::close(ready[0]);
     ::close(ready[1]);
     const fs::path temporary = dir / (".GAMEINI.TLX.tmp" + std::to_string(saver) + "_77");
-    EXPECT_EQ(As(Teachers().a, dir,
-                 [&] {
-                     std::string removed;
-                     for (const std::string& name : RemoveStaleTemporaryFiles(dir.string(), Ours))
-                         removed += name + "\n";
-                     return removed;
-                 }),
-              "");
+    // What A's start removes as left over, one name a line.
+    const auto removedAtStart = [&] {
+        std::string removed;
+        for (const std::string& name : RemoveStaleTemporaryFiles(dir.string(), Ours)) removed += name + "\n";
+        return removed;
+    };
+    EXPECT_EQ(As(Teachers().a, dir, removedAtStart), "");
     EXPECT_EQ(ReadAll(temporary), "B's save under way") << "a live save's temporary was taken for stale";
     test::KillChild(saver);
-    EXPECT_EQ(As(Teachers().a, dir,
-                 [&] {
-                     std::string removed;
-                     for (const std::string& name : RemoveStaleTemporaryFiles(dir.string(), Ours))
-                         removed += name + "\n";
-                     return removed;
-                 }),
-              temporary.filename().string() + "\n");
+    EXPECT_EQ(As(Teachers().a, dir, removedAtStart), temporary.filename().string() + "\n");
 }
 
 }  // namespace

@@ -81,6 +81,18 @@ inline void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
     out << bytes;
 }
 
+// Whether a regular file of dir holds text: a teacher's private file copied into a class folder
+// (planted links are not followed).
+inline bool SomeFileHolds(const std::filesystem::path& dir, const std::string& text) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 24) &&
+            ReadAll(e.path()).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // How many entries a folder holds, for checking that no temporary file is left behind. The hidden
 // lock files that saves keep beside the files they lock (".<name>.lock") are not counted.
 inline int EntryCount(const std::filesystem::path& dir) {
