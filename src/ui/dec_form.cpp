@@ -71,11 +71,20 @@ std::optional<FormKey> RowKey(int key) {
     }
 }
 
-// A key that types a character into a box, as against one that edits or moves within it.
-bool TypesACharacter(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+FocusWay WayOf(Qt::FocusReason reason) {
+    if (reason == Qt::MouseFocusReason) return FocusWay::Click;
+    // A question panel gives the focus back as coming back from another window.
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ? FocusWay::Return
+                                                                                   : FocusWay::Key;
+}
+
+// A key as the form's keyboard rules see it.
+FormKeyEvent KeyOf(const QKeyEvent& key, const QElapsedTimer& clock) {
+    // A key that types a character into a box, as against one that edits or moves within it.
     const QString t = key.text();
-    return !t.isEmpty() && t.at(0).isPrint();
+    const bool types = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                       !t.isEmpty() && t.at(0).isPrint();
+    return {key.key(), RowKey(key.key()), key.isAutoRepeat(), types ? t.toStdString() : "", clock.elapsed()};
 }
 
 constexpr char kRowBoxCss[] =
@@ -94,7 +103,9 @@ DecForm::DecForm(GameState& gs, QWidget* parent)
     : QDialog(parent),
       logic_(std::make_unique<DecisionForm>(
           DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-          GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings))) {
+          GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings))),
+      keys_(QApplication::doubleClickInterval()) {
+    clock_.start();
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");
     setModal(true);
@@ -300,12 +311,7 @@ void DecForm::Sync() {
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
-    // The characters held out after a refusal are told with it, as long as it stands.
-    if (f.status != heldOutAfter_) heldOut_.clear();
-    QString text = Q(f.status);
-    if (!heldOut_.isEmpty())
-        text += "; \"" + heldOut_ + "\", typed at once after it, " + (heldOut_.size() > 1 ? "were" : "was") +
-                " not taken";
+    const QString text = Q(keys_.StatusText(f.status));
     // A long refusal takes the lines below the buttons it needs, and one longer still is cut
     // with the whole text in the tooltip.
     ShowStatusText(status_, text, kStatusHeight, DecisionForm::kHeight - kStatusTop);
@@ -333,7 +339,7 @@ void DecForm::Run(const std::function<void()>& handler) {
 
 void DecForm::RunShowingNewValues(const std::function<void()>& handler) {
     Run(handler);
-    refusedBox_ = nullptr;
+    keys_.ValuesReplaced();
     // The box that keeps the focus shows the value the command put there (another bank's, the
     // file's): typing replaces it, rather than adding to it.
     if (const int row = BoxRow(focusWidget()); row > 0) box_[row]->selectAll();
@@ -355,6 +361,10 @@ int DecForm::BoxRow(const QObject* w) const {
     return 0;
 }
 
+FormBox DecForm::BoxOf(const QObject* w) const {
+    return {BoxRow(w), w == decYear_};
+}
+
 int DecForm::FocusedRow() const {
     return BoxRow(QApplication::focusWidget());
 }
@@ -365,19 +375,14 @@ bool DecForm::LeaveValueBox(QWidget* to) {
     bool cancel = false;
     Run([&] { cancel = logic_->DecBox_validate(static_cast<int16_t>(row)); });
     // The keys typed after the move that was refused were meant for the value it led to.
-    if (cancel) Refused(row);
+    if (cancel) keys_.Refused(row, clock_.elapsed());
     return !cancel;
-}
-
-void DecForm::Refused(int row) {
-    refusedBox_ = box_[row];
-    refusedAt_.start();
 }
 
 void DecForm::MoveByKey(int row, FormKey key) {
     FocusMove move;
     Run([&] { move = logic_->DecBox_KeyUp(static_cast<int16_t>(row), key); });
-    if (move.refused) Refused(row);
+    if (move.refused) keys_.Refused(row, clock_.elapsed());
     if (move.row > 0) MoveFocusTo(move.row, move.selectAll);
 }
 
@@ -408,19 +413,28 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
             taken = WheelTurned(w, event);
             break;
         case QEvent::MouseButtonRelease:
-            MouseReleased(w);
+            // A click into a value box selects its text, as Enter and the arrows do, so typing
+            // replaces the value; a drag that selected part of it keeps that part.
+            if (keys_.Released(BoxOf(w)))
+                QTimer::singleShot(0, w, [box = static_cast<QLineEdit*>(w)] {
+                    if (!box->hasSelectedText()) box->selectAll();
+                });
             break;
         case QEvent::FocusIn:
             FocusArrived(w, static_cast<QFocusEvent*>(event)->reason());
             break;
         case QEvent::FocusOut:
-            FocusLeft(w, static_cast<QFocusEvent*>(event)->reason());
+            // Leaving the quarter box (by Tab or a click, not to a question, from which the
+            // teacher comes back to go on typing) ends the typing of a quarter.
+            if (w == decYear_ &&
+                FormKeys::EndsQuarterTyping(WayOf(static_cast<QFocusEvent*>(event)->reason())))
+                Run([this] { logic_->QuarterBoxLeft(); });
             break;
         case QEvent::KeyPress:
             taken = KeyPressed(w, *static_cast<QKeyEvent*>(event));
             break;
         case QEvent::KeyRelease:
-            taken = KeyReleased(w, *static_cast<QKeyEvent*>(event));
+            taken = keys_.KeyReleased(BoxOf(w), KeyOf(*static_cast<QKeyEvent*>(event), clock_));
             break;
         default:
             break;
@@ -429,7 +443,7 @@ bool DecForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DecForm::MousePressed(QObject* watched, QWidget* w, const QMouseEvent& mouse) {
-    if (w && w == refusedBox_) refusedBox_ = nullptr;
+    keys_.Pressed(BoxOf(w));
     // The window system gives the focus to the clicked control before the control sees the click,
     // so the click is caught where it enters the window, the one window the form is a page of.
     if (!window() || watched != window()->windowHandle()) return false;
@@ -454,109 +468,47 @@ bool DecForm::WheelTurned(QWidget* w, QEvent* event) {
     return true;
 }
 
-void DecForm::MouseReleased(QWidget* w) {
-    // A click into a value box selects its text, as Enter and the arrows do, so typing replaces
-    // the value; a drag that selected part of it keeps that part.
-    if (!w || w != selectOnRelease_) return;
-    selectOnRelease_ = nullptr;
-    auto* box = static_cast<QLineEdit*>(w);
-    QTimer::singleShot(0, box, [box] {
-        if (!box->hasSelectedText()) box->selectAll();
+void DecForm::FocusArrived(QWidget* w, Qt::FocusReason reason) {
+    const FormBox box = BoxOf(w);
+    const Selection selection = keys_.FocusArrived(box, WayOf(reason));
+    if (box.row > 0) {
+        if (selection == Selection::SelectAll) SelectSoon(box_[box.row]);
+        Run([this, row = box.row] { logic_->EnsureRowVisible(row); });
+    } else if (box.quarter && selection == Selection::SelectAll) {
+        Run([this] { logic_->QuarterBoxFocused(); });
+        SelectSoon(decYear_);
+    }
+}
+
+void DecForm::SelectSoon(QLineEdit* box) {
+    // Not over a key typed meanwhile, which already replaced the value.
+    QTimer::singleShot(0, box, [this, box, keys = keys_.keysTyped()] {
+        if ((box == decYear_ || box->hasFocus()) && keys_.keysTyped() == keys) box->selectAll();
     });
 }
 
-void DecForm::FocusArrived(QWidget* w, Qt::FocusReason reason) {
-    if (const int row = BoxRow(w); row > 0) {
-        // Every arrival in a value box selects its text, so typing replaces the value: by a key at
-        // once, by a click as the button comes up (the press places the cursor). Coming back from
-        // another window keeps what was selected.
-        if (reason == Qt::MouseFocusReason) {
-            selectOnRelease_ = w;
-        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            // Once the box's own focus handling is done; not over a key typed meanwhile, which
-            // already replaced the value.
-            auto* box = static_cast<QLineEdit*>(w);
-            QTimer::singleShot(0, box, [this, box, keys = keysInBoxes_] {
-                if (box->hasFocus() && keysInBoxes_ == keys) box->selectAll();
-            });
-        }
-        if (w != refusedBox_) refusedBox_ = nullptr;
-        Run([this, row] { logic_->EnsureRowVisible(row); });
-        return;
-    }
-    // Coming back from another window is no entry into the quarter box; the first focus, as the
-    // form is shown, always is.
-    if (w == decYear_ && (reason != Qt::ActiveWindowFocusReason || !yearEntered_)) {
-        yearEntered_ = true;
-        Run([this] { logic_->QuarterBoxFocused(); });
-        // Once the box's own focus handling is done; not over a quarter typed meanwhile.
-        QTimer::singleShot(0, decYear_, [this, keys = keysInBoxes_] {
-            if (keysInBoxes_ == keys) decYear_->selectAll();
-        });
-    }
-}
-
-void DecForm::FocusLeft(QWidget* w, Qt::FocusReason reason) {
-    // Leaving the quarter box (by Tab or a click, not to another window or a question box, from
-    // which the teacher comes back to go on typing) ends the typing of a quarter.
-    if (w == decYear_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        Run([this] { logic_->QuarterBoxLeft(); });
-}
-
 bool DecForm::KeyPressed(QWidget* w, const QKeyEvent& key) {
-    if (w == decYear_) ++keysInBoxes_;
-    if (const int row = BoxRow(w); row > 0) {
-        ++keysInBoxes_;
-        if (const std::optional<FormKey> code = RowKey(key.key())) return RowKeyPressed(row, *code, key);
-        if (w == refusedBox_ && HeldOutAfterRefusal(key)) return true;
+    const FormBox box = BoxOf(w);
+    switch (keys_.KeyPressed(box, KeyOf(key, clock_), logic_->status)) {
+        case KeyAction::Move:
+            MoveByKey(box.row, *RowKey(key.key()));
+            return true;
+        case KeyAction::HoldOut:
+            // Each held out character sounds the tone, and the status line tells it.
+            Tone(kRefusedToneHz, kRefusedToneMs);
+            SyncStatus();
+            return true;
+        case KeyAction::StepQuarter:
+            Run([this, code = int(key.text().at(0).toLatin1())]() mutable {
+                logic_->QuarterBoxKeyPress(code);
+            });
+            return true;
+        case KeyAction::Swallow:
+            return true;
+        case KeyAction::Pass:
+            return false;
     }
-    if (w == decYear_) return QuarterKeyPressed(key);
     return false;
-}
-
-bool DecForm::RowKeyPressed(int row, FormKey code, const QKeyEvent& key) {
-    // A row key moves as it goes down, so that every key typed after it, even one pressed before it
-    // comes up, lands in the value it leads to. A held key moves a value per repeat, as long as it
-    // went down in the form: the Return that answered a question over the form is none of its.
-    if (!key.isAutoRepeat())
-        rowKeysDown_.insert(key.key());
-    else if (!rowKeysDown_.contains(key.key()))
-        return true;
-    MoveByKey(row, code);
-    return true;
-}
-
-bool DecForm::HeldOutAfterRefusal(const QKeyEvent& key) {
-    // A value refused on the way out takes no character typed on at once after the refusal,
-    // before it could be seen: those were meant for the next value. Each sounds the tone, and the
-    // status line says what was not taken, for a machine where no tone is heard. Typing after a
-    // pause, a key that edits or moves within the box, or a click on it takes it up again.
-    if (TypesACharacter(key) && refusedAt_.elapsed() < QApplication::doubleClickInterval()) {
-        refusedAt_.start();
-        Tone(kRefusedToneHz, kRefusedToneMs);
-        if (heldOut_.isEmpty()) heldOutAfter_ = logic_->status;
-        heldOut_ += key.text();
-        SyncStatus();
-        return true;
-    }
-    refusedBox_ = nullptr;
-    return false;
-}
-
-bool DecForm::QuarterKeyPressed(const QKeyEvent& key) {
-    // + and - step the quarter box a quarter forward or back.
-    const QString t = key.text();
-    if (t != "+" && t != "-") return false;
-    int code = t.at(0).toLatin1();
-    Run([this, &code] { logic_->QuarterBoxKeyPress(code); });
-    return true;
-}
-
-bool DecForm::KeyReleased(QWidget* w, const QKeyEvent& key) {
-    // A row key acted as it went down: its release is the form's.
-    if (BoxRow(w) == 0 || !RowKey(key.key())) return false;
-    if (!key.isAutoRepeat()) rowKeysDown_.remove(key.key());
-    return true;
 }
 
 void DecForm::reject() {

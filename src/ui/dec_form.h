@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSet>
 #include <QWindow>
 #include <array>
 #include <functional>
@@ -15,6 +14,7 @@
 
 #include "commands/game_state.h"
 #include "decisions/decision_form.h"
+#include "decisions/form_keys.h"
 #include "state/game_limits.h"
 
 class QKeyEvent;
@@ -82,26 +82,17 @@ class DecForm : public QDialog {
     // A row key in value box row: the focus moves to the value it leads to, unless the value
     // left is refused.
     void MoveByKey(int row, FormKey key);
-    // The value of row was refused as the focus was to leave it: the characters typed on at once
-    // were meant for the next value, and go nowhere.
-    void Refused(int row);
     void ButtonClicked(QPushButton* button, const std::function<void()>& action);
 
     // The parts of eventFilter, by what the event does; each returns true where it takes the event.
     // A click on a control first lets the value box being left check its value.
     bool MousePressed(QObject* watched, QWidget* w, const QMouseEvent& mouse);
     bool WheelTurned(QWidget* w, QEvent* event);
-    void MouseReleased(QWidget* w);
     void FocusArrived(QWidget* w, Qt::FocusReason reason);
-    void FocusLeft(QWidget* w, Qt::FocusReason reason);
     bool KeyPressed(QWidget* w, const QKeyEvent& key);
-    // A key that moves from value to value (Tab is the dialog's own: focusNextPrevChild).
-    bool RowKeyPressed(int row, FormKey code, const QKeyEvent& key);
-    // A character typed at once after the value in its box was refused.
-    bool HeldOutAfterRefusal(const QKeyEvent& key);
-    // + or - in the quarter box.
-    bool QuarterKeyPressed(const QKeyEvent& key);
-    bool KeyReleased(QWidget* w, const QKeyEvent& key);
+    FormBox BoxOf(const QObject* w) const;
+    // Selects the whole text of box once its own focus handling is done, unless a key came first.
+    void SelectSoon(QLineEdit* box);
 
     std::unique_ptr<DecisionForm> logic_;
     QLabel* label1_ = nullptr;
@@ -119,14 +110,8 @@ class DecForm : public QDialog {
     QPushButton* saveReturn_ = nullptr;
     bool syncing_ = false;
     QPointer<QWindow> filteredWindow_;  // the window whose clicks are caught as they enter
-    bool yearEntered_ = false;
-    QWidget* selectOnRelease_ = nullptr;  // value box given the focus by the click being made
-    QSet<int> rowKeysDown_;               // the row keys that went down in the form, still down
-    QWidget* refusedBox_ = nullptr;       // value box whose value was refused, taking no typing
-    QElapsedTimer refusedAt_;             // since the refusal, or the last key held out after it
-    QString heldOut_;                     // the characters held out after the refusal
-    std::string heldOutAfter_;            // the refusal they were held out after
-    unsigned keysInBoxes_ = 0;            // keys pressed in the value and quarter boxes so far
+    FormKeys keys_;
+    QElapsedTimer clock_;  // the time of keys and refusals
 };
 
 }  // namespace tlx::ui

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -245,11 +243,8 @@ ReportDialog::ReportDialog(GameState& gs, PrintDevice& device, RegistryStore& re
     setWindowTitle("Tellerix Bank Game XII - Reports");
     setModal(true);
     setFixedSize(760, 560);
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    // Opened on its own (the tests open it so), the dialog is a window of its own, centred.
+    CentreOnScreen(this);
     ReportDialogLoad(gs_, model_);
     Build();
     ShowFocusAtOnce(this);

@@ -20,9 +20,4 @@ void CentreOnScreen(QWidget* w) {
     w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
 }
 
-int RunDialog(const DialogRunner& runner, QDialog& dialog) {
-    if (runner) return runner(dialog);
-    return dialog.exec();
-}
-
 }  // namespace tlx::ui

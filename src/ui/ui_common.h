@@ -33,8 +33,7 @@ QFont WindowFont();
 // Places a top-level window at the centre of the screen it is on.
 void CentreOnScreen(QWidget* w);
 
-// Runs a modal dialog and returns its result; by default QDialog::exec().
+// Runs a modal dialog and returns its result (tests replace QDialog::exec() with it).
 using DialogRunner = std::function<int(QDialog&)>;
-int RunDialog(const DialogRunner& runner, QDialog& dialog);
 
 }  // namespace tlx::ui

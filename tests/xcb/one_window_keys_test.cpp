@@ -192,13 +192,16 @@ class OneWindowKeysTest : public QObject {
         // The form: the prime rate, saved on return. The options: to the next tab and back out
         // with Escape (nothing changed). Alt+C runs 2.2; Alt+P opens the reports, where 1 is the
         // copies of the first cell, Alt+P prints and Alt+C closes: the main window's line then
-        // tells the print.
-        const QStringList keys =
-            QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("9.95") +
-            QStringList{"Return", "alt+r", "alt+o", "Right", "Escape", "alt+c", "alt+p", "alt+p", "alt+c"};
+        // tells the print. Without the 1 between them, the second Alt+P would be the repeat of the
+        // one that opened the page, which the double-press guard holds back, and nothing printed.
+        const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("9.95") +
+                                 QStringList{"Return", "alt+r", "alt+o", "Right", "Escape",
+                                             "alt+c",  "alt+p", "1",     "alt+p", "alt+c"};
         QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
         QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
         QCOMPARE(opened, 1);
+        // The print printed: the first cell's one copy, the one document.
+        QCOMPARE(int(device.documents.size()), 1);
         QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
                  qPrintable(w.statusLine()->text()));
         p.gs->model.gcurrentcycle = 6;
