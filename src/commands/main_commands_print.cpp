@@ -75,6 +75,19 @@ std::string WrittenReportFilesNote(const RunResult& run, const std::vector<Repor
     return "the " + kinds + " are in " + folder;
 }
 
+// Keeps the run's quarter as printed now, in place of an earlier print of the same quarter.
+void RememberPrint(GameState& gs) {
+    if (!gs.run.Holds()) return;
+    PrintedReports print{gs.settings.ginifile, gs.run.game, gs.run.cycle, gs.run.decisions};
+    const auto same = std::find_if(gs.printed.begin(), gs.printed.end(), [&](const PrintedReports& p) {
+        return p.settingsFile == print.settingsFile && p.game == print.game && p.cycle == print.cycle;
+    });
+    if (same != gs.printed.end())
+        *same = std::move(print);
+    else
+        gs.printed.push_back(std::move(print));
+}
+
 }  // namespace
 
 ReportFileNaming ReportFileNamingOf(const RunResult& run) {
@@ -108,7 +121,14 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     if (choice.printer.empty())
         choice.printer = NameDefaultPrinter(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter);
     const PrintRunInput input{*gs.run.model, gs.run.cycle, choice, gs.run.gameName};
+    const std::vector<std::string> chosen = dialog.vis;
     MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
+    // A print that went out, whole or for some banks, is remembered for the sitting with the
+    // decisions it printed: paper leaves no file whose time a later correction could be told by.
+    bool printed = gs.printOutcome.gprintfailed == 0;
+    for (size_t i = 0; i < chosen.size() && i < dialog.vis.size() && !printed; ++i)
+        printed = CaptionNumber(dialog.vis[i]) < CaptionNumber(chosen[i]);
+    if (printed) RememberPrint(gs);
 }
 
 bool MainCommands::PrintEnabled() const {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,21 +50,35 @@ std::string PrintedBeforeChangeNote(const GameState& gs) {
     if (!gs.run.Holds()) return "";
     const int ran = gs.run.cycle;
     const int high = std::min<int>(gs.model.ghighcycle, kLastDecidedCycle);
+    if (high <= ran) return "";
     struct stat decisions {};
-    if (high <= ran ||
-        ::stat(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber).c_str(), &decisions) != 0)
-        return "";
-    // A later quarter whose reports' files were written before the decision file last changed was
-    // printed with decisions that may since have changed: those of this quarter, a correction.
+    const bool changedAt =
+        ::stat(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber).c_str(), &decisions) == 0;
+    // The decisions of the quarter run and those before it, which every later quarter's figures
+    // follow from: the blocks of the image up to the quarter run's last bank.
+    const int year = gs.model.gcycleyear(ran), quarter = gs.model.gcyclequarter(ran);
+    const int through = DecisionBlockStart(year, quarter, kMaxBanks);
+    const size_t values = through < 0 ? 0 : static_cast<size_t>(through + kBlockDecisions);
     std::vector<std::string> quarters;
     for (int cycle = ran + 1; cycle <= high; ++cycle) {
+        // A later quarter whose reports' files were written before the decision file last changed
+        // was printed with decisions that may since have changed: those of this quarter, a
+        // correction.
         const ReportFileNaming naming{gs.run.gameName, gs.model.gcyclelabel(cycle)};
         bool before = false;
         for (const std::string& file :
              {BankCsvFileName(naming, 1), BankPdfFileName(naming, 1), InstructorPdfFileName(naming, 1)}) {
             struct stat st {};
-            before = before || (::stat(file.c_str(), &st) == 0 && Earlier(st.st_mtim, decisions.st_mtim));
+            before = before ||
+                     (changedAt && ::stat(file.c_str(), &st) == 0 && Earlier(st.st_mtim, decisions.st_mtim));
         }
+        // One printed in this sitting, on paper too, is known by the decisions it printed: named
+        // when those of this quarter or before differ from the ones this Run replayed.
+        for (const PrintedReports& p : gs.printed)
+            before = before ||
+                     (p.settingsFile == gs.settings.ginifile && p.game == gs.run.game && p.cycle == cycle &&
+                      values > 0 && p.decisions.size() >= values && gs.run.decisions.size() >= values &&
+                      std::memcmp(p.decisions.data(), gs.run.decisions.data(), values * sizeof(Single)) != 0);
         if (before) quarters.push_back(CycleLabelText(gs.model, cycle));
     }
     if (quarters.empty()) return "";

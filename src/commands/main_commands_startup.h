@@ -22,8 +22,10 @@ struct GameState;
 // decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
 std::string MissingHistoryNote(const GameState& gs);
 // What the line says after a Run of a quarter before the highest one run: the later quarters whose
-// reports' files (in the program folder) were written before the decision file last changed, as
-// printed before a correction may have changed their figures. Empty when there are none.
+// reports' files (in the program folder) were written before the decision file last changed, and
+// those printed since the program started, on paper or into files, with decisions of the quarter
+// run or before that differ from the ones this Run replayed, as printed before a correction may
+// have changed their figures. Empty when there are none.
 std::string PrintedBeforeChangeNote(const GameState& gs);
 
 }  // namespace tlx

@@ -568,5 +568,83 @@ TEST(MainCommandsTest, AFinishedGameOpenedAfreshSaysWhichQuarterCanBeRun) {
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
+// Reports printed on paper leave no file, yet a Run of a corrected earlier quarter names them as
+// printed before the change, from what the program remembers of its prints: only those whose
+// decisions of that quarter or before differ from the ones the Run replayed, and not one printed
+// again since.
+TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheQuartersPrintedOnPaperBefore) {
+    const std::string both =
+        "the reports of 2.3 and 2.4 were printed before the decisions last changed: where a decision of "
+        "2.2 or before changed, their figures changed too; print each again";
+    struct Case {
+        const char* name;
+        int changedYear, changedQuarter;  // 0: nothing changed
+        bool reprintedFirst;              // 2.3 run and printed again after the change
+        std::string said;                 // "" for no note
+    } cases[] = {
+        {"a decision of 2.2 changed", 2, 2, false, both},
+        // Every run sets the history quarters afresh: a value of the file there changes no figure.
+        {"a history value changed", 2, 1, false, ""},
+        {"2.3 printed again since", 2, 2, true,
+         "the report of 2.4 was printed before the decisions last changed: where a decision of 2.2 or "
+         "before changed, their figures changed too; print it again"},
+        {"nothing changed", 0, 0, false, ""},
+        {"a decision after 2.2 changed", 2, 4, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("printed_on_paper",
+                               {.banks = 1, .currentCycle = 7, .decidedThrough = 8, .highCycle = 6});
+        Program p(game.Folder());
+        p.commands.Startup();
+        p.host.hasReports = true;
+        // Every page of every bank on the printer, and no CSV file: paper alone.
+        p.host.onReport = [](GameState& gs) {
+            RecordingDevice device;
+            RegistryStore registry;
+            test::QuietPrintHost host;
+            const ReportPages pages{};
+            PrintJobContext ctx{device, registry, pages, host};
+            ReportDialogModel dialog;
+            ReportDialogLoad(gs, dialog);
+            dialog.createSpreadsheets = false;
+            ReportDialogPrint(gs, dialog, ctx);
+        };
+        auto runAndPrint = [&](const char* quarter) {
+            ASSERT_TRUE(p.commands.PeriodLeave(quarter));
+            p.commands.RunButton();
+            ASSERT_TRUE(
+                p.commands.View().status.starts_with(std::string("Finished Running Cycle ") + quarter))
+                << p.commands.View().status;
+            p.commands.PrintReports();
+            ASSERT_TRUE(p.commands.View().status.starts_with("Finished Running Reports"))
+                << p.commands.View().status;
+        };
+        runAndPrint("2.3");
+        runAndPrint("2.4");
+        if (c.changedYear > 0) {
+            // As the decision form saves a changed value.
+            auto table = std::make_unique<DecisionTable>();
+            DecisionStatus status;
+            ReadDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber);
+            ASSERT_EQ(status.gdecstatus, "");
+            Single& v = table->gdecbuf(DecisionValueNumber(c.changedYear, c.changedQuarter, 1, 18) - 1);
+            v = double(v) + 0.25;
+            ASSERT_TRUE(WriteDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber));
+        }
+        if (c.reprintedFirst) runAndPrint("2.3");
+        for (const auto& e : std::filesystem::directory_iterator(game.Folder()))
+            ASSERT_TRUE(e.path().extension() != ".csv" && e.path().extension() != ".pdf") << e.path();
+        ASSERT_TRUE(p.commands.PeriodLeave("2.2"));
+        p.commands.RunButton();
+        const std::string& status = p.commands.View().status;
+        ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
+        if (c.said.empty())
+            EXPECT_EQ(status.find("printed before"), std::string::npos) << status;
+        else
+            EXPECT_NE(status.find(c.said), std::string::npos) << status;
+    }
+}
+
 }  // namespace
 }  // namespace tlx
