@@ -91,6 +91,11 @@ void DecisionForm::InitDecisionForm() {
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
 // bank whose rates are missing.
 void DecisionForm::ColourBank(int b) {
+    // Decisions not shown are not known to lack their rates either.
+    if (!ValuesShown()) {
+        blab[b - 1].text = Rgb{};
+        return;
+    }
     bool complete = true;
     for (int k : {PrimeLoanRate, HighLoanRate, MediumLoanRate, RealEstateLoanRate, ConsumerLoanRate})
         complete = complete && model_.d(b, k) != 0;
@@ -109,7 +114,8 @@ void DecisionForm::RefreshDecisionGrid() {
         row.Value = double(model_.d(edit_.gdecbank, row.DecisionNumber)) * double(row.Scale);
         shownValue_[r] = std::bit_cast<uint32_t>(row.Value.f());
         shownDecision_[r] = std::bit_cast<uint32_t>(model_.d(edit_.gdecbank, row.DecisionNumber).f());
-        row.ValueText = FormatNumber(row.Value, row.Format);
+        // Zeros in place of decisions the file holds but could not give would be taken for them.
+        row.ValueText = ValuesShown() ? FormatNumber(row.Value, row.Format) : std::string();
         boxes.DecBox(r) = row.ValueText;
         acceptedText_[r] = row.ValueText;
         if (ApplyRateRowRule(table_, edit_, static_cast<int16_t>(r))) boxes.DecRem(r) = row.Remark;
@@ -251,7 +257,14 @@ void DecisionForm::ShowError(const std::string& text) {
     statusKind_ = StatusKind::File;
 }
 
+bool DecisionForm::ValuesShown() const {
+    if (fileStatus_.gdecread == DecisionFileRead::Unreadable) return false;
+    const int reached = RunWithoutFile();
+    return reached == 0 || ShownCycle() > reached;
+}
+
 void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
+    if (!ValuesShown()) return;
     boxes.DecBox(row) = text;
     if (statusKind_ == StatusKind::Saved || statusKind_ == StatusKind::Note) {
         status.clear();
@@ -433,7 +446,7 @@ bool DecisionForm::DecBox_validate(int16_t index) {
     if (typed || !boxes.DecBox(index).empty()) DropRefusal();
     // A total cannot be checked row by row: the teacher is told, not stopped.
     if (const auto group = TotalledRowsOf(table_, index);
-        group && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)
+        group && ValuesShown() && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)
         ShowInfo(TotalText(table_, *group), true);
     return false;
 }

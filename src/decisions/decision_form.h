@@ -169,6 +169,10 @@ class DecisionForm {
     }
     // Shows a failure of a command on the status line.
     void ShowError(const std::string& text);
+    // Whether the value boxes show the game's decisions. Not when the decision file is there but
+    // could not be read, nor in the quarters that a run game's missing file held: the boxes are
+    // then empty and take no typing, and the status line says why.
+    bool ValuesShown() const;
     std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;

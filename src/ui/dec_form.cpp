@@ -200,8 +200,10 @@ void DecForm::BuildControls() {
         // focus by itself, but a box that shows its 0 as nothing (the officer-effort rows) has
         // only the thin text cursor. The frame is wider by the padding it takes, so the text
         // stays where it was.
+        // A box that shows no decision, the file not read, is greyed as one that takes none.
         box_[r]->setStyleSheet(QString(kRowBoxCss) +
-                               "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 1px; }");
+                               "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 1px; }"
+                               "QLineEdit:read-only { background: rgb(224,224,224); }");
         rem_[r] = RowBox(frame_, remLeft, r * kRowHeight, remWidth);
         // The longest remarks (the futures rows) need a point less to show whole in their box.
         rem_[r]->setFont(remarkFont);
@@ -296,6 +298,8 @@ void DecForm::Sync() {
     for (int r = 1; r < static_cast<int>(box_.size()); ++r) {
         setText(lab_[r], f.boxes.DecLab(r));
         setText(box_[r], f.boxes.DecBox(r));
+        // Decisions the file holds but could not give are not shown, and none is typed over them.
+        if (f.HoldsDecision(static_cast<int16_t>(r))) box_[r]->setReadOnly(!f.ValuesShown());
         setText(rem_[r], f.boxes.DecRem(r));
         lab_[r]->setCursorPosition(0);
         rem_[r]->setCursorPosition(0);

@@ -828,6 +828,68 @@ TEST_F(DecisionFormTest, MissingFileIsReportedOnOpening) {
     EXPECT_EQ(f->boxes.DecBox(2), "0.00");
 }
 
+// A decision file that is there but cannot be read (here a folder in its place) holds the game's
+// decisions all the same: the boxes show no figure for them, take no typing, tell no total and no
+// missing rate, and nothing is saved over the file; read again once it can be, they are shown.
+TEST_F(DecisionFormTest, AnUnreadableFileShowsNoFigures) {
+    const std::string bytes = FileBytes(path);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    auto f = Open();
+    EXPECT_NE(f->status.find("its decisions are not shown"), std::string::npos) << f->status;
+    EXPECT_FALSE(f->ValuesShown());
+    for (int r = 1; r <= f->rowCount; ++r) {
+        if (f->HoldsDecision(static_cast<int16_t>(r))) {
+            EXPECT_EQ(f->boxes.DecBox(r), "") << r;
+        }
+    }
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(f->blab[b].text, Rgb{}) << b;
+    // Typing reaches nothing, on this bank or another, in this quarter or the next.
+    f->BoxEdited(2, "9.5");
+    EXPECT_EQ(f->boxes.DecBox(2), "");
+    EXPECT_EQ(f->DecBox_KeyUp(2, FormKey::Return).refused, false);
+    EXPECT_EQ(f->DecBox_KeyUp(44, FormKey::Return).refused, false);
+    EXPECT_NE(f->status.find("its decisions are not shown"), std::string::npos) << f->status;
+    f->SwitchBank(1);
+    f->SwitchQuarter(7);
+    EXPECT_EQ(f->boxes.DecBox(2), "");
+    EXPECT_TRUE(f->UnsavedBlocks().empty());
+    EXPECT_FALSE(f->SaveToDisk());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+    f->SwitchQuarter(6);
+    f->SwitchBank(0);
+    f->RevertToSaved();
+    EXPECT_TRUE(f->ValuesShown());
+    EXPECT_EQ(f->boxes.DecBox(2), "8.00");
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    EXPECT_EQ(f->blab[1].text, DecisionForm::kGreen);
+}
+
+// A game run to 2.3 whose decision file is gone: the quarters run show no figures, the quarter to
+// decide shows the new file's, and once the teacher makes the new file every quarter shows what
+// it holds.
+TEST_F(DecisionFormTest, TheQuartersARunGamesMissingFileHeldShowNoFigures) {
+    std::filesystem::remove(path);
+    parts->model.ghighcycle = 7;
+    parts->model.gcurrentcycle = 8;
+    auto f = Open();
+    EXPECT_TRUE(f->ValuesShown());
+    EXPECT_EQ(f->boxes.DecBox(2), "0.00");
+    f->SwitchQuarter(7);
+    EXPECT_FALSE(f->ValuesShown());
+    EXPECT_EQ(f->boxes.DecBox(2), "");
+    f->SwitchQuarter(8);
+    Enter(*f, 2, "9.5");
+    EXPECT_FALSE(f->SaveToDisk());  // told first what a new file means
+    EXPECT_TRUE(f->SaveToDisk());
+    f->SwitchQuarter(7);
+    EXPECT_TRUE(f->ValuesShown());
+    EXPECT_EQ(f->boxes.DecBox(2), "0.00");
+}
+
 struct TypedTextCase {
     int row;
     std::string text;

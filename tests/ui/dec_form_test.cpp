@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -143,6 +144,37 @@ class DecFormTest : public QObject {
         QVERIFY(f.isVisible());
         QVERIFY(f.statusLabel()->text().startsWith("Decisions saved to "));
         Grab(f, "dec_form_saved.png");
+    }
+
+    // A decision file that is there but cannot be read (a folder in its place): the value boxes
+    // show no figure and take no typing, the status line says why, and once the file can be read
+    // Revert to Saved shows its decisions in boxes that take typing again.
+    void anUnreadableFileShowsEmptyBoxesThatTakeNoTyping() {
+        const QString file =
+            QString::fromStdString(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber));
+        const std::string bytes = FileBytes();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        ui::DecForm f(*gs);
+        Show(f);
+        QVERIFY2(f.statusLabel()->text().contains("not shown"), qPrintable(f.statusLabel()->text()));
+        for (int r : {2, 7, 72}) {
+            QCOMPARE(f.valueBox(r)->text(), QString());
+            QVERIFY(f.valueBox(r)->isReadOnly());
+        }
+        Click(f, f.valueBox(7));
+        QTest::keyClicks(f.valueBox(7), "9.85");
+        QCOMPARE(f.valueBox(7)->text(), QString());
+        QTest::keyClick(f.valueBox(7), Qt::Key_Return);
+        QCOMPARE(tones, 0);
+
+        QVERIFY(QDir().rmdir(file));
+        std::ofstream(file.toStdString(), std::ios::binary) << bytes;
+        Click(f, f.revertButton());
+        QCOMPARE(f.valueBox(72)->text(), QString("999"));
+        QVERIFY(!f.valueBox(7)->isReadOnly());
+        TypeInto(f, f.valueBox(7), "9.85");
+        QCOMPARE(f.valueBox(7)->text(), QString("9.85"));
     }
 
     // The Save message names the decision file, whose path is never cut off at the window's
