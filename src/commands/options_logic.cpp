@@ -370,6 +370,51 @@ std::string OptionLabel(OptionSetting setting, int bank) {
     return "";
 }
 
+namespace {
+
+// The length of the line break that starts at i in text, 0 when none does. A settings file keeps a
+// setting on one line, and what another program reads as a line break would show the name cut in
+// two there, so every mark of one counts: CR LF as one break, CR, LF, VT, FF, and the next-line
+// mark and the line and paragraph separators in UTF-8.
+size_t LineBreakAt(const std::string& text, size_t i) {
+    const char c = text[i];
+    if (c == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    if (c == '\n' || c == '\v' || c == '\f') return 1;
+    if (text.compare(i, 2, "\xC2\x85") == 0) return 2;
+    if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) return 3;
+    return 0;
+}
+
+bool HoldsLineBreak(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (LineBreakAt(text, i) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool KeepOnOneLine(std::string& text) {
+    std::string out;
+    bool found = false;
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t n = LineBreakAt(text, i); n != 0) {
+            out += ' ';
+            i += n;
+            found = true;
+        } else {
+            out += text[i++];
+        }
+    }
+    if (found) text = std::move(out);
+    return found;
+}
+
+std::string LineBreakNote(OptionSetting setting, int bank) {
+    return "The line break pasted into the " + OptionLabel(setting, bank) +
+           " box was made a blank, as the settings file keeps each setting on one line: the box shows "
+           "the text as it will be saved.";
+}
+
 OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) {
     OptionsSavePlan plan;
     // Refusals first, so a refused form changes nothing.
@@ -395,7 +440,7 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
                 c.value = QuarterLabelText(q);
             else
                 plan.refusal = "Competitive Quarter must be a quarter from 0.1 to 5.4, such as 2.4.";
-        } else if (c.value.find_first_of("\r\n") != std::string::npos) {
+        } else if (HoldsLineBreak(c.value)) {
             // A pasted name may bring a line break, which no setting can hold: said as what was
             // typed, not as a settings file that could not be written.
             plan.refusal = OptionLabel(c.setting, c.bank) +

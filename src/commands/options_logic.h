@@ -90,16 +90,25 @@ std::vector<OptionValue> ChangedOptions(const OptionsForm& shown, const OptionsF
 // Bank 5").
 std::string OptionLabel(OptionSetting setting, int bank);
 
+// A text pasted into one of the dialog's text boxes, kept on one line: each line break in it (CR
+// LF, CR, LF, a vertical tab, a form feed, the next-line mark or the line and paragraph
+// separators) becomes one blank, which the box then shows as the setting will hold it. Returns
+// whether text held a line break.
+bool KeepOnOneLine(std::string& text);
+// What the dialog says when a line break pasted into the box of setting became a blank.
+std::string LineBreakNote(OptionSetting setting, int bank);
+
 struct OptionsSavePlan {
     std::string refusal;               // why the form cannot be saved; empty when it can
     std::vector<OptionValue> changes;  // what the save writes, in the dialog's order
 };
 
 // Checks the form and lists what "Save and Return" writes, without changing anything: a game
-// without a name is refused, and so are changed players that are not wholly a whole number from 0
-// to 99, and, with the mode on, a changed or emptied competitive quarter that is not wholly one of
-// 0.1 .. 5.4. A stored value that is left alone is never refused. Numbers are listed as the program
-// writes them: players typed "+5", "2.0" or "-0" as 5, 2 and 0, the quarter with one decimal.
+// without a name is refused, and so is a changed text that holds a line break, and changed players that are
+// not wholly a whole number from 0 to 99, and, with the mode on, a changed or emptied competitive quarter
+// that is not wholly one of 0.1 .. 5.4. A stored value that is left alone is never refused. Numbers are
+// listed as the program writes them: players typed "+5", "2.0" or "-0" as 5, 2 and 0, the quarter with one
+// decimal.
 OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& form);
 
 // "Save and Return": refuses an invalid form; otherwise writes the teacher's changes onto the file

@@ -278,6 +278,27 @@ void Parms::Build() {
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (const int id = TabHelpContext(index); id >= 0) helpContext_ = id;
     });
+    KeepOnOneLine(gamename_, OptionSetting::Name, 0);
+    KeepOnOneLine(prof_, OptionSetting::Instructor, 0);
+    KeepOnOneLine(asst_, OptionSetting::Assistant, 0);
+    KeepOnOneLine(course_, OptionSetting::Course, 0);
+    KeepOnOneLine(sect_, OptionSetting::Section, 0);
+    for (int k = 1; k <= kMaxBanks; ++k) KeepOnOneLine(banks_[k], OptionSetting::BankName, k);
+}
+
+void Parms::KeepOnOneLine(QLineEdit* box, OptionSetting setting, int bank) {
+    // A line box shows a pasted line break as a blank but keeps it in its text, which no setting
+    // can hold: it becomes the blank the teacher sees, and the note beside the buttons says so.
+    connect(box, &QLineEdit::textEdited, this, [this, box, setting, bank](const QString& typed) {
+        std::string text = S(typed);
+        if (!tlx::KeepOnOneLine(text)) return;
+        std::string before = S(typed.left(box->cursorPosition()));
+        tlx::KeepOnOneLine(before);
+        box->setText(Q(text));
+        box->setCursorPosition(static_cast<int>(Q(before).size()));
+        pastedNote_ = Q(LineBreakNote(setting, bank));
+        ShowLoadNote();
+    });
 }
 
 void Parms::ShowNewGameNote(const QString& note) {
@@ -288,6 +309,7 @@ void Parms::ShowNewGameNote(const QString& note) {
 void Parms::ShowLoadNote() {
     QString text = newGameNote_;
     if (!form_.loadNote.empty()) text += (text.isEmpty() ? "" : "\n") + Q(form_.loadNote);
+    if (!pastedNote_.isEmpty()) text += (text.isEmpty() ? "" : "\n") + pastedNote_;
     ShowStatusText(loadNote_, text, kLoadNoteHeight, kLoadNoteHeight);
 }
 

@@ -97,9 +97,11 @@ class Parms : public QDialog {
     void ShowForm();
     void ShowPrinter();
     // The note beside the buttons: what a new game needs, then the stored values the boxes do
-    // not take.
+    // not take, then a pasted line break made a blank.
     void ShowLoadNote();
     void CollectForm();
+    // A line break pasted into the text box of setting becomes a blank there, and is told.
+    void KeepOnOneLine(QLineEdit* box, OptionSetting setting, int bank);
     // Saves; true when the dialog may close, else the reason was shown.
     bool Save();
     void ShowMessage(const std::string& text);
@@ -129,6 +131,7 @@ class Parms : public QDialog {
     QLabel* printerNote_ = nullptr;
     QLabel* loadNote_ = nullptr;
     QString newGameNote_;  // for a game New Game has just made
+    QString pastedNote_;   // a line break pasted into a text box, made a blank
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

@@ -261,6 +261,12 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
         {"a quarter with a letter", [](OptionsForm& f) { f.CompQtr = "3.1x"; }, quarter},
         {"a quarter and a line break", [](OptionsForm& f) { f.CompQtr = "2.4\n3.1"; }, quarter},
         {"a quarter emptied", [](OptionsForm& f) { f.CompQtr = " "; }, quarter},
+        // Past the boxes, which make a pasted line break a blank, none reaches the file.
+        {"a line break in the name", [](OptionsForm& f) { f.Gamename = "Spring\nGame"; },
+         "Game holds a line break, which a setting cannot hold: type it on one line."},
+        {"a paragraph separator in a bank's name", [](OptionsForm& f) { f.Banks[2] = "First\u2029Bank"; },
+         "Name of Bank 2 holds a line break"},
+        {"a vertical tab in the course", [](OptionsForm& f) { f.course = "Finance\v301"; }, "Course holds"},
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
@@ -285,6 +291,34 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
     ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
     EXPECT_EQ(f.Key("Bank2Players"), "4");
     EXPECT_EQ(f.Key("Bank1Players"), "");
+}
+
+// A text pasted into a box with its line breaks: each becomes one blank, as the box shows it, and
+// every other character stays, a tab and letters beyond ASCII too.
+TEST(OptionsLogicTest, APastedLineBreakBecomesABlank) {
+    const struct {
+        std::string pasted, kept;
+    } cases[] = {
+        {"Spring\nGame", "Spring Game"},
+        {"Spring\r\nGame", "Spring Game"},
+        {"Spring\rGame", "Spring Game"},
+        {"Spring\n\nGame\n", "Spring  Game "},
+        {"Spring\vGame\fTwo", "Spring Game Two"},
+        {"Spring\u0085Game", "Spring Game"},
+        {"Spring\u2028Game\u2029", "Spring Game "},
+        {"Spring\tGame", "Spring\tGame"},
+        {"Fr\u00fchling \u2027 Game", "Fr\u00fchling \u2027 Game"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.pasted;
+        EXPECT_EQ(KeepOnOneLine(text), c.pasted != c.kept) << c.pasted;
+        EXPECT_EQ(text, c.kept) << c.pasted;
+    }
+    EXPECT_EQ(
+        LineBreakNote(OptionSetting::BankName, 3),
+        "The line break pasted into the Name of Bank 3 box was made a blank, as the settings file keeps "
+        "each setting on one line: the box shows the text as it will be saved.");
 }
 
 TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {

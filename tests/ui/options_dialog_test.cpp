@@ -3,6 +3,7 @@
 #include "ui/options_dialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,6 +341,39 @@ class OptionsDialogTest : public QObject {
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
         QVERIFY(QString::fromStdString(message).contains("Players of Bank 2"));
         QCOMPARE(FileText(p.Ini()), before);
+    }
+
+    // A name pasted with its line breaks: the box shows a blank for each and holds that blank,
+    // the cursor stays after what was pasted, the note beside the buttons says what was done, and
+    // the save writes the name on one line as the box shows it.
+    void aPastedLineBreakBecomesTheBlankTheBoxShows() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.tabs()->setCurrentIndex(0);
+        QLineEdit* box = d.gameNameBox();
+        box->setFocus();
+        box->setText("Game");
+        box->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText("Spring\r\nSection 2\n");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString("Spring Section 2 Game"));
+        QCOMPARE(box->cursorPosition(), 17);
+        QVERIFY2(d.loadNote()->text().contains("The line break pasted into the Game box was made a blank"),
+                 qPrintable(d.loadNote()->text()));
+        // A bank's name the same way.
+        d.tabs()->setCurrentIndex(1);
+        d.bankBox(2)->setFocus();
+        d.bankBox(2)->clear();
+        QGuiApplication::clipboard()->setText(QString("First") + QChar(0x2029) + "Bank");
+        QTest::keyClick(d.bankBox(2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.bankBox(2)->text(), QString("First Bank"));
+        d.SaveAndReturn();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.Key("DATA01", "Name"), std::string("Spring Section 2 Game"));
+        QCOMPARE(p.Key("DATA01", "Bank2"), std::string("First Bank"));
     }
 
     void renameReachesTheCatalogue() {
