@@ -1,11 +1,18 @@
 // Every refusal of a colleague's file or folder names its cause, its owner and a command, and the
 // command works: run through a shell as the account the message names, it lets this teacher do
 // what was refused. Each situation runs with the system's accounts, in child processes.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -211,6 +218,88 @@ TEST(RefusalCommandTest, TheAdministratorsCommandLetsANewcomerIn) {
         loggedInAgain, folder, [&] { return StartupSaid(folder); }, &said));
     EXPECT_NE(said.find("games=1|"), std::string::npos) << said;
     EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
+}
+
+// The administrator's command itself, run as told: an account the test makes new (useradd) is
+// refused by the class folder, the printed usermod runs through the shell as root, and the
+// account's next login (a fresh child with the groups the system's files give it, initgroups)
+// makes the class's first game. All of it runs in a child with a view of its own, where /etc is a
+// copy, so the machine's accounts stay as they were; where no such view can be had, the account is
+// made on the machine and deleted again.
+TEST(RefusalCommandTest, TheAdministratorsUsermodRunAsToldLetsANewAccountIn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may make an account and run usermod";
+    if (std::system("{ command -v useradd && command -v usermod && command -v userdel; } >/dev/null 2>&1") !=
+        0)
+        GTEST_SKIP() << "useradd, usermod or userdel is missing: the administrator's command cannot be run";
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const fs::path folder = test::ScratchDir("refusal_usermod");
+    test::Share(folder, 0, t.classGroup, 02775);
+    test::LetEveryonePassTo(folder);
+    const std::string name = "tlxnewcomer";
+    std::string etc = (fs::temp_directory_path() / "tlx_etc_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(etc.data()), nullptr) << std::strerror(errno);
+
+    // A login of the account in a child of its own; what its start said.
+    auto loggedIn = [&](std::string* said) {
+        return test::RunInChild(
+            [&] {
+                const passwd* pw = ::getpwnam(name.c_str());
+                return pw && ::initgroups(name.c_str(), pw->pw_gid) == 0 && ::setgid(pw->pw_gid) == 0 &&
+                       ::setuid(pw->pw_uid) == 0;
+            },
+            [&] { return ::access(folder.c_str(), X_OK) == 0 ? test::kChildSaid : test::kChildCannotReach; },
+            [&] { return StartupSaid(folder); }, said);
+    };
+    // What each step said, one to a line of its own, for the test to check here.
+    const char kNext = '\x1e';
+    std::string steps;
+    const int code = test::RunInChild(
+        [&] {
+            // /etc as a copy in a view of this child's own; without one, the machine's.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return true;
+            return std::system(("cp -a /etc/. '" + etc + "'").c_str()) == 0 &&
+                   ::mount(etc.c_str(), "/etc", nullptr, MS_BIND, nullptr) == 0;
+        },
+        [] { return test::kChildSaid; },
+        [&] {
+            if (std::system(("userdel " + name + " >/dev/null 2>&1").c_str()) == 0) {
+                // one that a killed run left
+            }
+            if (std::system(("useradd -M -U -s /usr/sbin/nologin " + name).c_str()) != 0)
+                return std::string("useradd failed");
+            std::string said, again;
+            const int first = loggedIn(&said);
+            const std::vector<std::string> commands = CommandsIn(said);
+            const std::string command = commands.size() == 1 ? commands[0] : std::string();
+            // As the administrator runs it: through the shell, as root.
+            const int status = command.empty() ? -1 : std::system(command.c_str());
+            const int second = loggedIn(&again);
+            if (std::system(("userdel " + name).c_str()) != 0) return std::string("userdel failed");
+            return std::to_string(first) + kNext + said + kNext + command + kNext + std::to_string(status) +
+                   kNext + std::to_string(second) + kNext + again;
+        },
+        &steps);
+    fs::remove_all(etc);
+    ASSERT_EQ(code, test::kChildSaid) << steps;
+    std::vector<std::string> said;
+    for (size_t from = 0;;) {
+        const size_t to = steps.find(kNext, from);
+        said.push_back(steps.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    ASSERT_EQ(said.size(), 6u) << steps;
+    ASSERT_EQ(said[0], "0") << "the account's first login: " << said[1];
+    EXPECT_NE(said[1].find("Permission denied"), std::string::npos) << said[1];
+    EXPECT_EQ(said[2], "usermod -a -G tlxclass " + name) << said[1];
+    EXPECT_EQ(said[3], "0") << said[2];
+    ASSERT_EQ(said[4], "0") << "the account's next login: " << said[5];
+    EXPECT_NE(said[5].find("games=1|"), std::string::npos) << said[5];
+    EXPECT_EQ(said[5].find("Permission denied"), std::string::npos) << said[5];
+    EXPECT_EQ(::getpwnam(name.c_str()), nullptr) << "the account was left on the machine";
 }
 
 }  // namespace
