@@ -445,6 +445,10 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
             // typed, not as a settings file that could not be written.
             plan.refusal = OptionLabel(c.setting, c.bank) +
                            " holds a line break, which a setting cannot hold: type it on one line.";
+        } else if (c.value.find('\0') != std::string::npos) {
+            // A pasted NUL shows as a blank but ends a setting's line in the file.
+            plan.refusal = OptionLabel(c.setting, c.bank) +
+                           " holds a NUL character, which a setting cannot hold: type it again.";
         }
         if (!plan.refusal.empty()) {
             plan.changes.clear();

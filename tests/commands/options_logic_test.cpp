@@ -267,6 +267,9 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
         {"a paragraph separator in a bank's name", [](OptionsForm& f) { f.Banks[2] = "First\u2029Bank"; },
          "Name of Bank 2 holds a line break"},
         {"a vertical tab in the course", [](OptionsForm& f) { f.course = "Finance\v301"; }, "Course holds"},
+        // A NUL the box showed as a blank would end the setting's line in the file.
+        {"a NUL in the section", [](OptionsForm& f) { f.sect = std::string("Fall\0A", 6); },
+         "Scheduled holds a NUL character, which a setting cannot hold"},
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
