@@ -17,10 +17,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "commands/game_state.h"
+#include "commands/main_commands_print.h"
+#include "commands/run_game.h"
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
@@ -31,10 +35,16 @@
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
 #include "platform/stale_files.h"
 #include "platform/write_advice.h"
 #include "platform/write_failure.h"
+#include "printing/pdf_naming.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
 #include "support/child_wait.h"
+#include "support/print_everything.h"
+#include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -360,6 +370,65 @@ TEST(NeighbourAttacksTest, WhatAColleaguePutsAtAGameFilesNameIsNamedAndNeverFoll
         EXPECT_FALSE(test::SomeFileHolds(dir, "A's private game"));
     }
     SetProgramFolderForTesting("");
+}
+
+// A print whose report file a colleague took ahead (a link to a teacher's private file, a named
+// pipe): the print neither hangs nor writes through it, and the status line and the print's message
+// end with the command that removes it.
+TEST(NeighbourAttacksTest, AReportFileAColleagueTookAheadIsToldWithTheCommandThatRemovesIt) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser& a = Teachers().a;
+    const test::TestUser& b = Teachers().b;
+    const fs::path home = test::ScratchDir("print_home");
+    WriteAll(home / "notes.csv", "A's private notes");
+    test::Share(home / "notes.csv", a.uid, a.gid, 0600);
+    test::Share(home, a.uid, a.gid, 0711);
+    const fs::path frozen = home / "frozen.csv";
+    WriteAll(frozen, "frozen");
+    test::Share(frozen, a.uid, a.gid, 0444);
+    test::FixtureGame game("print_planted", {.banks = 1, .currentCycle = 7});
+    std::unique_ptr<GameState> gs = game.Run();
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
+    KeepRunResult(*gs);
+    const fs::path dir = game.Folder();
+    for (const auto& e : fs::directory_iterator(dir))
+        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
+    test::Share(dir, 0, Teachers().classGroup, 03775);
+    test::LetEveryonePassTo(dir);
+    const std::string csv = BankCsvFileName(ReportFileNamingOf(gs->run), 1);
+    const struct {
+        const char* name;
+        std::function<void()> plant;  // as B
+    } cases[] = {
+        {"a link to a teacher's private file", [&] { fs::create_symlink(home / "notes.csv", csv); }},
+        {"a named pipe", [&] { ::mkfifo(csv.c_str(), 0666); }},
+        {"a link to a file this teacher may not write", [&] { fs::create_symlink(frozen, csv); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(As(b, dir,
+                     [&] {
+                         c.plant();
+                         return std::string();
+                     }),
+                  "");
+        const std::string said = As(a, dir, [&] {
+            ::alarm(50);
+            RecordingDevice device;
+            RegistryStore registry;
+            test::PrintEveryReport(*gs, device, registry, true);
+            return PrintFailureStatus(gs->printOutcome) + "\n" + UnwrittenFilesMessage(gs->printOutcome);
+        });
+        const std::string rm = "can remove it with: rm " + ShellQuoted(csv);
+        const std::string status = said.substr(0, said.find('\n'));
+        EXPECT_EQ(status.substr(status.size() - std::min(status.size(), rm.size())), rm) << said;
+        EXPECT_EQ(said.find("chmod"), std::string::npos) << said;
+        EXPECT_EQ(ReadAll(home / "notes.csv"), "A's private notes");
+        EXPECT_EQ(ReadAll(frozen), "frozen");
+        EXPECT_FALSE(test::SomeFileHolds(dir, "A's private notes"));
+        fs::remove(csv);
+    }
 }
 
 }  // namespace
