@@ -323,6 +323,17 @@ TEST(NeighbourAttacksTest, WhatAColleaguePutsAtAGameFilesNameIsNamedAndNeverFoll
          },
          "GAMEINI.TLX",
          {}},
+        // Every look-up of a setting reads the file whole: one that takes no disk but a minute of
+        // every Run to read is no settings file.
+        {"a sparse settings file of 60 MiB",
+         02775,
+         [](const fs::path& dir) {
+             const int fd = ::open((dir / "GAMEINI.TLX").c_str(), O_WRONLY | O_CREAT, 0664);
+             (void)!::ftruncate(fd, off_t{60} << 20);
+             ::close(fd);
+         },
+         "GAMEINI.TLX",
+         {"cannot be read (the file is too large (62914560 bytes))"}},
         {"a teacher's own link through a colleague's folder link",
          02775,
          [&](const fs::path& dir) {
