@@ -442,5 +442,51 @@ TEST(NeighbourAttacksTest, AReportFileAColleagueTookAheadIsToldWithTheCommandTha
     }
 }
 
+// Two copies of the program saving one settings file at once, each its own keys, one teacher's or
+// two teachers', by a rename or in place (a colleague's file in a sticky folder, one that may not
+// be listed too): every key either set is there, and nothing is left beside the file.
+TEST(NeighbourAttacksTest, TwoCopiesSavingAtOnceKeepEachOthersChanges) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser& a = Teachers().a;
+    const test::TestUser& b = Teachers().b;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        const test::TestUser* owner;
+        const test::TestUser* second;
+    } cases[] = {
+        {"one teacher's two copies, by a rename", 02775, &a, &a},
+        {"two teachers, by a rename and in place", 02775, &a, &b},
+        {"two teachers in a sticky folder", 03775, &b, &a},
+        {"two teachers in a folder that may not be listed", 03733, &b, &a},
+    };
+    constexpr int kKeys = 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = ClassFolder("two_copies", c.folderMode);
+        const fs::path file = GameFile(dir, "GAMEINI.TLX", "[DATA01]\r\nName=Fall\r\n", *c.owner);
+        auto saves = [&](const std::string& prefix) {
+            std::string wrong;
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string told =
+                    test::SettingsSaveAsTold(file.string(), "DATA01", prefix + std::to_string(k), "1");
+                if (told != "saved") wrong += told + "\n";
+            }
+            return wrong;
+        };
+        std::string first, second;
+        std::thread other([&] { second = As(*c.second, dir, [&] { return saves("Second"); }); });
+        first = As(a, dir, [&] { return saves("First"); });
+        other.join();
+        EXPECT_EQ(first, "");
+        EXPECT_EQ(second, "");
+        const std::string text = ReadAll(file);
+        for (int k = 0; k < kKeys; ++k)
+            for (const char* prefix : {"First", "Second"})
+                EXPECT_NE(text.find(prefix + std::to_string(k) + "=1"), std::string::npos) << prefix << k;
+        EXPECT_EQ(Joined(Entries(dir)), "GAMEINI.TLX");
+    }
+}
+
 }  // namespace
 }  // namespace tlx
