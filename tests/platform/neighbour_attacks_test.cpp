@@ -488,5 +488,63 @@ TEST(NeighbourAttacksTest, TwoCopiesSavingAtOnceKeepEachOthersChanges) {
     }
 }
 
+// A start in a folder the class may write but not list finds, by their names, what lies beside the
+// game files: a colleague's cut-off save is finished, a colleague's note for this teacher told as
+// their word, a copy planted at this teacher's name told with its owner and the command.
+TEST(NeighbourAttacksTest, AStartInAFolderThatMayNotBeListedFindsWhatLiesBesideTheGameFiles) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser& a = Teachers().a;
+    const test::TestUser& b = Teachers().b;
+    const std::string old = "old decisions", fresh = "new decisions";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> plant;  // as root, the entries then given to B
+        std::string told;                                 // in what A's start tells
+        std::string file;                                 // the file afterwards
+    };
+    const std::string a_uid = std::to_string(a.uid);
+    const Case cases[] = {
+        {"a colleague's cut-off save is finished",
+         [&](const fs::path& file) {
+             WriteAll(file.parent_path() / ".DECIS02.TLX.redo", CopyOver(file, fresh, 1));
+         },
+         "", fresh},
+        {"a colleague's note is told as their word",
+         [&](const fs::path& file) {
+             WriteAll(file.parent_path() / "DECIS02.TLX.cut-off", "what A's save held");
+             WriteAll(file.parent_path() / (".DECIS02.TLX.cut-off." + a_uid), "DECIS02.TLX.cut-off\n");
+         },
+         Teachers().bName + " left word beside ", old},
+        {"a copy at this teacher's name is told with its maker",
+         [&](const fs::path& file) {
+             WriteAll(file.parent_path() / (".DECIS02.TLX.redo." + a_uid), CopyOver(file, fresh, 1));
+         },
+         "(owner " + Teachers().bName + ") stands where a save in place keeps its copy", old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = ClassFolder("unlisted_start", 03733);
+        const fs::path file = GameFile(dir, "DECIS02.TLX", old, b);
+        c.plant(file);
+        for (const std::string& name : Entries(dir))
+            test::Share(dir / name, b.uid, Teachers().classGroup, 0664);
+        const std::string said = As(a, dir, [&] {
+            InPlaceNotes notes;
+            RemoveStaleTemporaryFiles(dir.string(),
+                                      [](const std::string& name) { return name == "DECIS02.TLX"; }, &notes,
+                                      {"GAMEINI.TLX", "DECIS02.TLX"});
+            std::string out;
+            for (const std::string& line : notes.lines) out += line + "\n";
+            return out + notes.advice.Command();
+        });
+        if (c.told.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        }
+        EXPECT_EQ(ReadAll(file), c.file);
+    }
+}
+
 }  // namespace
 }  // namespace tlx
