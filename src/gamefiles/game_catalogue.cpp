@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
@@ -179,11 +181,16 @@ bool IsProgramFolderFileName(const std::string& name) {
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes, WriteAdvice* advice) {
     std::string folder = ProgramFolder();
     InPlaceNotes told;
-    int removed = static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName, &told).size());
+    // Every name a game file can have, for a folder the teachers may write but not list.
+    std::vector<std::string> gameFiles{kSettingsFileName};
+    for (int n = 0; n < 100; ++n)
+        gameFiles.push_back("DECIS" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".TLX");
+    int removed =
+        static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName, &told, gameFiles).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     if (!data.empty() && data != folder)
-        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName, &told).size());
+        removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName, &told, gameFiles).size());
     if (advice) *advice = told.advice;
     for (const std::string& note : told.lines)
         if (notes) *notes += (notes->empty() ? "" : "; ") + note;

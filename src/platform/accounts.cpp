@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <mutex>
 #include <vector>
 
 namespace tlx {
@@ -72,6 +74,40 @@ bool InGroup(gid_t gid) {
 bool MemberOf(uid_t uid, gid_t gid) {
     const std::vector<gid_t> groups = GroupsOf(uid);
     return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+std::vector<uid_t> MembersOf(gid_t gid) {
+    std::vector<uid_t> members;
+    auto add = [&](uid_t uid) {
+        if (std::find(members.begin(), members.end(), uid) == members.end()) members.push_back(uid);
+    };
+    const long hint = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    group gr{};
+    group* found = nullptr;
+    int rc;
+    while ((rc = ::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found)) == ERANGE && buf.size() < (1u << 24))
+        buf.resize(buf.size() * 2);
+    if (rc == 0 && found) {
+        std::vector<char> userBuf(16384);
+        for (char** name = found->gr_mem; name && *name; ++name) {
+            passwd pw{};
+            passwd* user = nullptr;
+            if (::getpwnam_r(*name, &pw, userBuf.data(), userBuf.size(), &user) == 0 && user)
+                add(user->pw_uid);
+        }
+    }
+    // The accounts whose own group it is are not listed as its members: they are found by a walk
+    // through all accounts, which the system keeps one of per process.
+    static std::mutex walking;
+    const std::lock_guard<std::mutex> guard(walking);
+    std::vector<char> userBuf(16384);
+    ::setpwent();
+    passwd pw{};
+    for (passwd* user = nullptr; ::getpwent_r(&pw, userBuf.data(), userBuf.size(), &user) == 0 && user;)
+        if (user->pw_gid == gid) add(user->pw_uid);
+    ::endpwent();
+    return members;
 }
 
 std::optional<gid_t> GroupSharedWith(uid_t uid) {

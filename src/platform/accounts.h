@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tlx {
 
@@ -19,6 +20,10 @@ bool InGroup(gid_t gid);
 // Whether user uid belongs to group gid, as the system's accounts say; false for a user they do
 // not know.
 bool MemberOf(uid_t uid, gid_t gid);
+
+// The accounts in group gid as the system's accounts tell them: those it lists as members and those
+// whose own group it is.
+std::vector<uid_t> MembersOf(gid_t gid);
 
 // A group that user uid and this process are both in, other than either's own group of the same
 // name as the user (the group a class's teachers share); none when the system knows no such group.

@@ -14,9 +14,11 @@
 
 namespace tlx {
 
-// The largest settings or text file read whole. A real settings file holds some kilobytes; a larger
-// file (a copy gone wrong) is unreadable, not a reason to take all memory.
-constexpr uint64_t kMaxWholeFileBytes = uint64_t(64) << 20;
+// The largest settings or text file read whole. A real settings file holds some kilobytes and a
+// decision file 75 KiB; a larger file (a copy gone wrong, or a sparse file a colleague made that
+// takes no disk but is read whole at every look-up of a setting) is unreadable, not a reason to take
+// all memory or a minute of every Run.
+constexpr uint64_t kMaxWholeFileBytes = uint64_t(4) << 20;
 
 // Whether a symbolic link made by owner may be followed by this user. In a folder a class shares,
 // a link another teacher put in place of a game file could lead to any file this user may read or

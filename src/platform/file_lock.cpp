@@ -242,7 +242,8 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
     if (RunsThisProgram(pid))
         return "another copy of the program, " + process + ", has been saving " + file + during +
                "; the save can be made once that copy has finished its save or is closed";
-    return "process " + std::to_string(pid) + " (" + ProcessFile(pid, "comm") + ") of " +
+    // The process's name is whatever its owner chose: shown as a name, never as the program's words.
+    return "process " + std::to_string(pid) + " (" + ShownName(ProcessFile(pid, "comm")) + ") of " +
            AccountName(proc.st_uid) + ", which is no copy of this program, has held the lock of " + file +
            " (its lock file " + lockFile + ")" + during +
            "; the save can be made once that process lets go of it or ends: " + AccountName(proc.st_uid) +

@@ -28,7 +28,21 @@ std::string LinkTargetMissing(const std::string& path) {
 
 std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
     const GameFilePlace place = PlaceOfGameFile(path);
-    if (place.kind != GameFilePlace::kLinkOfAnother) return LinkTargetMissing(path);
+    if (place.kind != GameFilePlace::kLinkOfAnother) {
+        if (std::string missing = LinkTargetMissing(path); !missing.empty()) return missing;
+        // A named pipe, a socket or a device put at a game file's name holds no game: opening it
+        // could wait for a writer, or talk to whoever listens there.
+        struct stat st {};
+        if (!place.Followed() || ::lstat(place.real.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
+            S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+            return "";
+        if (advice) {
+            advice->said = true;
+            advice->removeFor.push_back(place.real.string());
+        }
+        return FoundFileText(place.real.string()) +
+               " stands where the file should be, and is no file: nothing was read from it or written to it";
+    }
     const std::string link = place.link.string();
     if (advice) {
         advice->said = true;

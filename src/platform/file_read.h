@@ -25,11 +25,13 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
 // missing". Empty otherwise.
 std::string LinkTargetMissing(const std::string& path);
 
-// When path is a symbolic link that no read or save goes through: another account's link, "<path>
+// When path names what no read or save goes through: another account's link, "<path>
 // is a link that <owner> made, to '<target>': another account's link is not followed, and nothing
 // was read or written through it" ("<link>, on the way to <path>, is a link ..." for a folder's link
 // above it), with the link in advice->removeFor (the command that removes it goes last in the
-// message that tells it); or LinkTargetMissing's message. Empty otherwise.
+// message that tells it); or LinkTargetMissing's message; or, where what stands at the name is no
+// file (a named pipe, a socket, a device), "<FoundFileText> stands where the file should be, and is
+// no file: nothing was read from it or written to it", with it in advice->removeFor. Empty otherwise.
 std::string UnfollowedLink(const std::string& path, WriteAdvice* advice = nullptr);
 
 // Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of

@@ -47,9 +47,10 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, W
     // missing (a share that is not mounted) is refused: a new file would cut the link. So is a link
     // out of the file's own folder and the program folder: in a folder the whole class may write, a
     // link put in place of a game file must not aim a save at someone's own files. Another account's
-    // link is never followed at all, wherever it leads: it is named, with the command that removes it.
+    // link is never followed at all, wherever it leads, and a named pipe, socket or device at the name is
+    // no file to write: each is named, with the command that removes it.
     const GameFilePlace place = PlaceOfGameFile(path);
-    if (place.kind == GameFilePlace::kLinkOfAnother) {
+    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(path).empty())) {
         *why = UnfollowedLink(path, advice);
         return {};
     }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
 
@@ -111,21 +113,55 @@ bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCop
     return true;
 }
 
+// The names a copy of real that counts can have, for a folder that may not be listed (one a class
+// may write but not look into): the usual one, and ".<name>.redo.<uid>" for this user, the file's
+// owner and every account in the file's group (the accounts that may write it through its group
+// bits). A copy at any other name would not count.
+std::vector<std::string> NamesACopyMayHave(const std::filesystem::path& real, const Writers& writers) {
+    const std::string usual = "." + real.filename().string() + kInPlaceSuffix;
+    std::vector<uid_t> uids{::geteuid()};
+    if (writers.known) {
+        uids.push_back(writers.st.st_uid);
+        if (writers.st.st_mode & S_IWGRP)
+            for (const uid_t member : MembersOf(writers.st.st_gid)) uids.push_back(member);
+    }
+    std::vector<std::string> names{usual};
+    for (const uid_t uid : uids) {
+        const std::string name = usual + "." + std::to_string(uid);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
 // The entries beside real named as its copies: those that count, newest first, and the others.
 void ScanCopies(const std::filesystem::path& real, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
     const std::string name = real.filename().string();
     const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
     const Writers writers = WritersOf(real);
+    std::vector<std::string> found;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string entryName = entry.path().filename().string();
-        if (entryName.size() <= name.size() + 1 || InPlaceCopyOf(entryName) != name) continue;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entryName = it->path().filename().string();
+        if (entryName.size() > name.size() + 1 && InPlaceCopyOf(entryName) == name)
+            found.push_back(entryName);
+    }
+    // A folder this user may write but not list still holds copies: they are looked for at the
+    // names that could count.
+    if (ec && ec.value() == EACCES) {
+        found.clear();
+        for (const std::string& probed : NamesACopyMayHave(real, writers)) {
+            struct stat st {};
+            if (::lstat((dir / probed).c_str(), &st) == 0) found.push_back(probed);
+        }
+    }
+    for (const std::string& entryName : found) {
+        const std::string path = (dir / entryName).string();
         InPlaceCopy copy;
-        if (ReadTrustedCopy(entry.path().string(), writers, &copy)) {
+        if (ReadTrustedCopy(path, writers, &copy)) {
             if (copies) copies->push_back(std::move(copy));
         } else if (distrusted) {
-            distrusted->push_back(entry.path().string());
+            distrusted->push_back(path);
         }
     }
     if (copies)

@@ -108,14 +108,47 @@ InPlaceNotes FinishCutOffWriteAtStart(const std::string& file) {
     return notes;
 }
 
+namespace {
+
+// For a folder that may not be listed: finishes the cut-off writes of file and tells what stands at
+// its copies' names and a colleague's note for this user, each looked for at its names; the names
+// of the copies removed.
+std::vector<std::string> FinishUnlisted(const std::filesystem::path& file, InPlaceNotes* told) {
+    std::vector<std::string> removed;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(file);
+    const std::vector<std::string> distrusted = DistrustedCopies(file);
+    if (!copies.empty() || !distrusted.empty()) {
+        // The lock is taken only for a file that has copies: a lock file is made for nothing else.
+        told->Add(FinishCutOffWriteAtStart(file.string()));
+        for (const InPlaceCopy& copy : copies)
+            if (::access(copy.path.c_str(), F_OK) != 0)
+                removed.push_back(std::filesystem::path(copy.path).filename().string());
+    }
+    const std::string note =
+        "." + file.filename().string() + kCutOffSuffix + "." + std::to_string(::geteuid());
+    if (struct stat st{}; ::lstat((file.parent_path() / note).c_str(), &st) == 0)
+        told->Add(TellKeptAsideNote(file));
+    return removed;
+}
+
+}  // namespace
+
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
-                                                   bool (*ours)(const std::string& name),
-                                                   InPlaceNotes* notes) {
+                                                   bool (*ours)(const std::string& name), InPlaceNotes* notes,
+                                                   const std::vector<std::string>& unlisted) {
     InPlaceNotes told;
     std::vector<std::string> removed;
     std::set<std::string> finished;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::directory_iterator listed(folder, ec);
+    if (ec && ec.value() == EACCES) {
+        for (const std::string& name : unlisted) {
+            if (!ours(name)) continue;
+            for (std::string& gone : FinishUnlisted(std::filesystem::path(folder) / name, &told))
+                removed.push_back(std::move(gone));
+        }
+    }
+    for (const auto& entry : listed) {
         const std::string name = entry.path().filename().string();
         const long pid = TemporaryWriter(name, ours);
         const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";

@@ -26,8 +26,12 @@ constexpr int kPartFileQuietMinutes = 10;
 // program holds that lock now (a copy that does is writing the file and finishes it itself: the
 // start never waits for it); then tells what stands at the copies' names that is no copy to trust.
 InPlaceNotes FinishCutOffWriteAtStart(const std::string& file);
+// In a folder this user may write but not list (a class folder its teachers may not look into), the
+// temporaries cannot be found, but the copies and notes beside the files named in unlisted can: they
+// are looked for at the names that can count, finished and told as above.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
                                                    bool (*ours)(const std::string& name),
-                                                   InPlaceNotes* notes = nullptr);
+                                                   InPlaceNotes* notes = nullptr,
+                                                   const std::vector<std::string>& unlisted = {});
 
 }  // namespace tlx

@@ -255,6 +255,11 @@ std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
     WriteAdvice advice;
     advice.commandFor = RefusedPaths(files);
+    // What another account put at a report's name (a link of theirs, a named pipe) is removed, not
+    // made writable.
+    WriteAdvice taken;
+    for (const std::string& file : files) (void)UnfollowedLink(file, &taken);
+    for (const std::string& path : taken.removeFor) AddOnce(advice.removeFor, path);
     return advice;
 }
 

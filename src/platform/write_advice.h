@@ -94,7 +94,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each
-// of them that this user may not write and each folder of theirs this user may not write in.
+// of them that this user may not write and each folder of theirs this user may not write in; and, to
+// be removed, what stands at their names that no save writes through (UnfollowedLink, file_read.h).
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files);
 
 // path quoted for a shell: in single quotes where it holds anything but letters, digits and

@@ -16,6 +16,7 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/open_game.h"
+#include "platform/class_folder.h"
 #include "platform/file_lock.h"
 #include "platform/write_failure.h"
 #include "state/model_state.h"
@@ -162,16 +163,17 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     parts.decisions.gdecbuf.fill(Single(42.0));
     ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
     // Its decisions are there all the same: none is said to start empty.
+    const std::string pipe = ShownName(File().string()) +
+                             " (owner root, a named pipe) stands where the file should be, and is no file: "
+                             "nothing was read from it or written to it";
     EXPECT_EQ(parts.decisionStatus.gdecstatus,
-              "The decision file " + File().string() +
-                  " cannot be read (not a regular file); its decisions are not "
-                  "shown, and nothing is saved over it until it can be read");
+              pipe + "; its decisions are not shown, and nothing is saved over it until it can be read");
     EXPECT_EQ(parts.decisions.gdecbuf(0).f(), 0.0f);
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
-    EXPECT_EQ(parts.decisionStatus.gdecstatus,
-              "The decision file " + File().string() +
-                  " cannot be read (not a regular file); it was not overwritten");
+    EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX was not saved: " + pipe);
+    EXPECT_EQ(parts.decisionStatus.gdecwriteadvice.Command(),
+              "; this user can remove it with: rm " + ShellQuoted(File().string()));
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);
 }
@@ -549,8 +551,9 @@ TEST_F(BlockSaveTest, AFailedSaveChangesNothing) {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     EXPECT_FALSE(Save(a, &conflicts));
     EXPECT_EQ(a.parts->decisionStatus.gdecstatus,
-              "The decision file " + File().string() +
-                  " cannot be read (not a regular file); it was not overwritten");
+              "DECIS03.TLX was not saved: " + ShownName(File().string()) +
+                  " (owner root, a named pipe) stands where the file should be, and is no file: nothing was "
+                  "read from it or written to it");
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 

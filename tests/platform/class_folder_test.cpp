@@ -373,10 +373,8 @@ TEST(ClassFolderTest, AFolderThisTeacherMayWriteButNotListTakesASave) {
         EXPECT_EQ(ReadAll(own), "new");
         EXPECT_EQ(ReadAll(colleagues), "new");
         // (In the sticky folder the colleague's file is written in place, and the copy that write
-        // keeps is found by listing the folder, which this teacher may not do: it stays.)
-        if (!(folderMode & S_ISVTX)) {
-            EXPECT_EQ(test::EntryCount(dir), 2) << "nothing left beside the files";
-        }
+        // keeps is found at its name, since this teacher may not list the folder.)
+        EXPECT_EQ(test::EntryCount(dir), 2) << "nothing left beside the files";
     }
 }
 

@@ -386,7 +386,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         EXPECT_EQ(
             lock.Error(),
             otherProgram
-                ? "process " + pid + " (sleep) of " + b +
+                ? "process " + pid + " ('sleep') of " + b +
                       ", which is no copy of this program, has held the lock of " + file +
                       " (its lock file " + lockFile +
                       ") for more than 1 second; nothing was written; the save can be made once that "
