@@ -1,6 +1,9 @@
 // Creating a new game: number, settings section, decision file, game list, options dialog.
 #include "gamefiles/new_game.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -11,6 +14,7 @@
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
@@ -143,11 +147,18 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
         game.table.gdecfile = decfile0;
         return false;
     }
+    // The file just made, held open: when the settings write fails it is removed only where its
+    // name still holds it, never a file another account put at the name meanwhile.
+    const std::string madeFile = datadir + DecisionFileName(n);
+    const int made = ::open(madeFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::string error;
     WriteAdvice advice;
-    if (!WriteNewGameIni(settings, n, &error, &advice, &*lock)) {
-        std::error_code ec;
-        std::filesystem::remove(datadir + DecisionFileName(n), ec);
+    const bool written = WriteNewGameIni(settings, n, &error, &advice, &*lock);
+    if (made >= 0) {
+        if (!written) RemoveMadeFile(made, madeFile);
+        ::close(made);
+    }
+    if (!written) {
         settings.gsection = section;
         settings.ggamename1 = name1;
         settings.gdatadir = datadir0;
