@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
@@ -62,7 +63,7 @@ bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenum
     lock->emplace(table.gdecfile);
     if ((*lock)->Locked()) {
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        FinishInPlaceWriteForSave(table.gdecfile);
+        status.finishNotes.Add(FinishInPlaceWrite(table.gdecfile));
         return true;
     }
     NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
@@ -147,7 +148,10 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
                       int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     table.gdecbuf.fill(Single(0.0));
+    // What a save before this read found of a cut-off save waits for the command's status line.
+    InPlaceNotes found = std::move(status.finishNotes);
     status = {};
+    status.finishNotes = std::move(found);
     const std::string name = DecisionFileName(gamenumber);
     std::string bytes;
     bool missing = false;
@@ -215,7 +219,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     std::string error;
     WriteAdvice advice;
     if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advice,
-                            lock ? &*lock : nullptr))
+                            lock ? &*lock : nullptr, &status.finishNotes))
         return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
@@ -305,7 +309,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice, held)) return true;
+    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice, held, &status.finishNotes)) return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }

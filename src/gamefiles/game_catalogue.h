@@ -71,7 +71,7 @@ bool IsGameFileName(const std::string& name);
 // the current game's data folder (settings.gdatadir), when the process that wrote them is gone (see
 // RemoveStaleTemporaryFiles). No other file is touched. Returns how many were removed; notes, when
 // given, receives what the teacher must be told of saves that were cut off and could not be
-// finished (TakeInPlaceNotes), joined by "; ", empty when there is nothing to tell, and advice what
+// finished (FinishInPlaceWrite), joined by "; ", empty when there is nothing to tell, and advice what
 // those notes say to do.
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes = nullptr,
                         WriteAdvice* advice = nullptr);

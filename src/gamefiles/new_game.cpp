@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 }
 
 bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdvice* advice,
-                     const FileLock* held) {
+                     const FileLock* held, InPlaceNotes* found) {
     const std::string nn = TwoDigits(n);
     settings.gsection = "Data" + nn;
     settings.ggamename1 = "New Game " + nn;
@@ -68,7 +68,7 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdv
                 if (!text.Set(settings.gsection, key, value)) return false;
             return true;
         },
-        error, advice, held);
+        error, advice, held, found);
     if (exists && error) *error = "the file already has a section [" + settings.gsection + "]";
     return written;
 }
@@ -145,7 +145,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     }
     std::string error;
     WriteAdvice advice;
-    if (!WriteNewGameIni(settings, n, &error, &advice, &*lock)) {
+    if (!WriteNewGameIni(settings, n, &error, &advice, &*lock, &notes.finishNotes)) {
         std::error_code ec;
         std::filesystem::remove(datadir + DecisionFileName(n), ec);
         settings.gsection = section;

@@ -46,7 +46,7 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 // locked save of the same file passes the lock it holds (the inner lock is then held through it);
 // every other lock of the file, of this thread, another thread or another process, waits.
 // Locking never changes the file: a caller that must find it whole finishes a cut-off write in
-// place once it holds the lock (FinishInPlaceWriteForSave, in_place_finish.h).
+// place once it holds the lock (FinishInPlaceWrite, in_place_finish.h).
 class FileLock {
   public:
     // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the

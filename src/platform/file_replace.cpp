@@ -138,26 +138,27 @@ bool FolderLetsRename(const GameFileSpot& spot) {
     return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
 
-bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) {
+bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, InPlaceNotes* found) {
     if (error) *error = outcome.error;
     if (advice) *advice = outcome.advice;
+    if (found) found->Add(outcome.found);
     return outcome.Written();
 }
 
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
-                         WriteAdvice* advice, const FileLock* held) {
+                         WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     namespace fs = std::filesystem;
     std::string why;
     WriteAdvice said;
     const fs::path target = ReplaceTarget(path, &why, &said);
-    if (target.empty()) return Told({why, said}, error, advice);
+    if (target.empty()) return Told({why, said, {}}, error, advice, found);
     auto failed = [&](int err) {
-        WriteOutcome outcome{std::strerror(err), {}};
+        WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
-        return Told(outcome, error, advice);
+        return Told(outcome, error, advice, found);
     };
     // The file's folder is opened once: every later step works in it by names, whatever is renamed
     // above it meanwhile.
@@ -194,7 +195,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         // place; the new file is not needed.
         if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
             drop();
-            return Told(WriteInPlace(spot, bytes, held), error, advice);
+            return Told(WriteInPlace(spot, bytes, held), error, advice, found);
         }
     }
     if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
@@ -206,26 +207,31 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
+    InPlaceNotes finished;
     if (!InPlaceCopies(target).empty()) {
         lock.emplace(target.string(), held);
         if (!lock->Locked()) {
             drop();
-            return Told({lock->Error(), lock->Advice()}, error, advice);
+            return Told({lock->Error(), lock->Advice(), {}}, error, advice, found);
         }
-        FinishInPlaceWriteForSave(target.string());
+        finished = FinishInPlaceWrite(target.string());
     }
     if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;
         drop();
+        // The write in place takes the lock through the one this save holds, and tells what its
+        // own finishing finds: what this finishing left is found again there.
+        if (replaces && (err == EPERM || err == EACCES))
+            return Told(WriteInPlace(spot, bytes, lock ? &*lock : held), error, advice, found);
+        if (found) found->Add(finished);
         if (err == ESTALE) {
             WriteOutcome taken;
             taken.error = MadeFileTaken(target, spot.PathOf(made), &taken.advice);
-            return Told(taken, error, advice);
+            return Told(taken, error, advice, found);
         }
-        if (replaces && (err == EPERM || err == EACCES))
-            return Told(WriteInPlace(spot, bytes, held), error, advice);
         return failed(err);
     }
+    if (found) found->Add(finished);
     ::close(fd);
     // Make the rename itself durable.
     spot.SyncFolder();

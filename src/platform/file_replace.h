@@ -12,6 +12,7 @@
 namespace tlx {
 
 class FileLock;
+struct InPlaceNotes;
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so a failure leaves the old file whole. The new file takes
@@ -37,8 +38,11 @@ class FileLock;
 // replace it makes the save write it in place; a save by rename retires the copies of earlier writes in place
 // (RetireInPlaceCopies).
 // held, when given, is the file's lock that the caller holds: the save locks the file through it.
+// found, when given, learns what finishing an earlier save of the file that was cut off found
+// (FinishInPlaceWrite), whether this save went through or not: the command that saved tells it.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
-                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
+                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr,
+                         InPlaceNotes* found = nullptr);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use, with what it says to do in advice;

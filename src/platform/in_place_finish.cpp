@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
@@ -18,24 +18,15 @@
 
 namespace tlx {
 
-namespace {
-
-// What saves' finishing found, until the status line takes it (TakeInPlaceNotes).
-std::mutex savesMutex;
-InPlaceNotes& SavesNotes() {
-    static InPlaceNotes notes;
-    return notes;
-}
-
-}  // namespace
-
 void InPlaceNotes::Tell(const std::string& line, const WriteAdvice& said) {
     lines.push_back(line);
     advice.Add(said);
 }
 
 void InPlaceNotes::Add(const InPlaceNotes& other) {
-    lines.insert(lines.end(), other.lines.begin(), other.lines.end());
+    // A save within a save finds what the outer one found and left standing again: it is told once.
+    for (const std::string& line : other.lines)
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     advice.Add(other.advice);
 }
 
@@ -196,13 +187,6 @@ InPlaceNotes FinishInPlaceWrite(const std::string& path) {
     return notes;
 }
 
-void FinishInPlaceWriteForSave(const std::string& path) {
-    const InPlaceNotes notes = FinishInPlaceWrite(path);
-    if (notes.lines.empty()) return;
-    const std::lock_guard<std::mutex> guard(savesMutex);
-    SavesNotes().Add(notes);
-}
-
 InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
     InPlaceNotes notes;
     for (const std::string& path : DistrustedCopies(real)) {
@@ -213,14 +197,6 @@ InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
                    advice);
     }
     return notes;
-}
-
-std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice) {
-    const std::lock_guard<std::mutex> guard(savesMutex);
-    InPlaceNotes notes;
-    std::swap(notes, SavesNotes());
-    if (advice) *advice = notes.advice;
-    return notes.lines;
 }
 
 }  // namespace tlx

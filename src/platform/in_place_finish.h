@@ -23,6 +23,7 @@ struct InPlaceNotes {
     std::vector<std::string> lines;
     WriteAdvice advice;
     void Tell(const std::string& line, const WriteAdvice& said = {});
+    // Takes in other's lines that are not here yet, and their advice.
     void Add(const InPlaceNotes& other);
 };
 
@@ -32,18 +33,12 @@ struct InPlaceNotes {
 // replaced by another file) is not finished: what it held is kept as "<name>.cut-off" and told, and
 // the colleague whose copy it was finds a note at their next start (TellKeptAsideNote); a file that
 // cannot be opened to be finished is told too. A finished newest copy leaves nothing to do.
+// A save calls it once it holds the lock, so that it finds the file whole, and hands what it
+// returns up to the command that saved, which tells it on its status line.
 InPlaceNotes FinishInPlaceWrite(const std::string& path);
-
-// FinishInPlaceWrite for a save, which must find the file whole once it holds its lock: what the
-// teacher must be told waits for the status line of the command that saved (TakeInPlaceNotes).
-void FinishInPlaceWriteForSave(const std::string& path);
 
 // At start-up: tells each entry beside real named as its copy that does not count, with its owner
 // and the command that removes it.
 InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real);
-
-// What saves' finishing found (FinishInPlaceWriteForSave) since the last call; one line each, and
-// in advice, when given, what the lines say to do.
-std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

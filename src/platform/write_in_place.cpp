@@ -90,12 +90,15 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     const std::filesystem::path& target = spot.real;
     WriteOutcome out;
     const FileLock lock(target.string(), held);
-    if (!lock.Locked()) return {lock.Error(), lock.Advice()};
+    if (!lock.Locked()) return {lock.Error(), lock.Advice(), {}};
     // A write of the file that a killed copy left unfinished is finished first, so that the old
     // contents this write keeps in its copy are the file's whole ones.
-    FinishInPlaceWriteForSave(target.string());
+    out.found = FinishInPlaceWrite(target.string());
     const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return {std::strerror(errno), {}};
+    if (fd < 0) {
+        out.error = std::strerror(errno);
+        return out;
+    }
     std::string old;
     struct stat st {};
     FileIdentity id;
@@ -103,7 +106,8 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
         !IdentifyOpenFile(fd, &id)) {
         ::close(fd);
         const std::string why = UnreadableReason(target.string());
-        return {why.empty() ? "the file could not be read" : why, {}};
+        out.error = why.empty() ? "the file could not be read" : why;
+        return out;
     }
     if (PlaceCopy(spot, bytes, old, id, &out).empty()) {
         ::close(fd);
