@@ -37,64 +37,52 @@ namespace tlx {
 
 namespace {
 
-// The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
-// the reason it will not replace it, and in *advice what that reason says to do.
-std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, WriteAdvice* advice) {
-    namespace fs = std::filesystem;
+// Why ReplaceFileContents will not replace the file at spot (empty when it will), and in *advice
+// what that reason says to do.
+std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     *advice = {};
+    const std::string& path = spot.path;
+    const GameFilePlace& place = spot.place;
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
     // missing (a share that is not mounted) is refused: a new file would cut the link. So is a link
     // out of the file's own folder and the program folder: in a folder the whole class may write, a
     // link put in place of a game file must not aim a save at someone's own files. Another account's
     // link is never followed at all, wherever it leads: it is named, with the command that removes it.
-    const GameFilePlace place = PlaceOfGameFile(path);
-    if (place.kind == GameFilePlace::kLinkOfAnother) {
-        *why = UnfollowedLink(path, advice);
-        return {};
-    }
+    if (place.kind == GameFilePlace::kLinkOfAnother) return UnfollowedLink(path, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
-        *why = missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
-        return {};
+        return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
-        *why = path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
+        advice->said = true;
+        return path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
                place.folder.string() + ", and is not replaced" + kLinkAdvice;
-        advice->said = true;
-        return {};
     }
-    const fs::path target = place.real;
-    std::error_code ec;
-    if (target.filename().empty()) {
-        *why = std::strerror(EISDIR);
-        return {};
-    }
+    const std::filesystem::path& target = spot.real;
+    if (target.filename().empty()) return std::strerror(EISDIR);
+    // What stands at the file's name is looked at in its folder, opened once for the whole save.
+    struct stat there {};
+    const bool found = spot.folderFd >= 0 && ::fstatat(spot.folderFd, spot.name.c_str(), &there, 0) == 0;
     // A folder that took the file's name would only make the rename fail with "Is a directory".
-    if (std::filesystem::is_directory(target, ec)) {
-        *why = std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
+    if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
-        return {};
+        return std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose. What to do is said about the
     // folder when this user may not write there either, else about the file.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    if (found && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0) {
         const int err = errno;
-        std::string said =
-            FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".", advice);
+        std::string said = FolderWriteAdvice(err, spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
             said = FileWriteAdvice("this user", target, place.kind == GameFilePlace::kLinkWithin, advice);
-        *why = std::strerror(err) + said;
-        return {};
+        return std::strerror(err) + said;
     }
-    struct stat mode {};
-    if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
-        *why = std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
-        return {};
-    }
-    return target;
+    if (found && (there.st_mode & 0222) == 0)
+        return std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
+    return "";
 }
 
 }  // namespace
@@ -107,9 +95,12 @@ void IgnoreFileSizeLimitSignal() {
 }
 
 std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
-    std::string why;
+    return ReplaceRefusal(PlaceGameFile(path), advice);
+}
+
+std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice) {
     WriteAdvice said;
-    ReplaceTarget(path, &why, &said);
+    const std::string why = RefusalAt(spot, &said);
     if (advice) *advice = said;
     return why;
 }
@@ -149,21 +140,28 @@ bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, 
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
                          WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
+    GameFileSpot spot = PlaceGameFile(path);
+    return ReplaceFileContents(spot, bytes, error, advice, held, found);
+}
+
+bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::string* error,
+                         WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     namespace fs = std::filesystem;
-    std::string why;
     WriteAdvice said;
-    const fs::path target = ReplaceTarget(path, &why, &said);
-    if (target.empty()) return Told({why, said, {}}, error, advice, found);
+    if (std::string why = RefusalAt(spot, &said); !why.empty())
+        return Told({why, said, {}}, error, advice, found);
+    const fs::path& target = spot.real;
     auto failed = [&](int err) {
         WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
         return Told(outcome, error, advice, found);
     };
-    // The file's folder is opened once: every later step works in it by names, whatever is renamed
-    // above it meanwhile.
-    const GameFileSpot spot = SpotOf(target);
-    if (spot.folderFd < 0) return failed(errno);
+    // The file's folder was opened once, with the spot: every later step works in it by names,
+    // whatever is renamed above it meanwhile. What stands at the name is looked at again: the
+    // caller may have taken the spot before it held the lock.
+    if (spot.folderFd < 0) return failed(spot.folderError);
+    spot.LookAgain();
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;
@@ -209,12 +207,12 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     std::optional<FileLock> lock;
     InPlaceNotes finished;
     if (!InPlaceCopies(target).empty()) {
-        lock.emplace(target.string(), held);
+        lock.emplace(spot, held);
         if (!lock->Locked()) {
             drop();
             return Told({lock->Error(), lock->Advice(), {}}, error, advice, found);
         }
-        finished = FinishInPlaceWrite(target.string());
+        finished = FinishInPlaceWrite(spot);
     }
     if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;

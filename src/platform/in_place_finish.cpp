@@ -12,6 +12,7 @@
 
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_notes.h"
 #include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
@@ -126,18 +127,29 @@ void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy
 // could not be written), so that they stay.
 enum class Finish { kWhole, kCopyStands };
 
-Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, InPlaceNotes* notes) {
+// Reads the regular file at spot whole, in its folder, following no link; false when it cannot.
+bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, out, &st) &&
+                      out->size() <= kMaxWholeFileBytes && IdentifyOpenFile(fd, id);
+    ::close(fd);
+    return read;
+}
+
+Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNotes* notes) {
+    const std::filesystem::path& real = spot.real;
     const std::string name = real.string();
     FileIdentity id;
-    const int fd = OpenToWriteInPlace(name);
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
             KeepAsideAndTell(real, newest, name + " is missing since a save of it was cut off", notes);
             return Finish::kWhole;
         }
-        if (std::string now;
-            ReadWholeFoundFile(name, kMaxWholeFileBytes + 1, &now, &id) && StandsForFile(newest, id, now)) {
+        if (std::string now; ReadWholeAt(spot, &now, &id) && StandsForFile(newest, id, now)) {
             // This user may not write the file: its owner, group or mode is the matter, and the
             // command that lets this user write it finishes the save at the next start.
             WriteAdvice refused;
@@ -176,14 +188,19 @@ Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, 
 }  // namespace
 
 InPlaceNotes FinishInPlaceWrite(const std::string& path) {
+    return FinishInPlaceWrite(PlaceGameFile(path));
+}
+
+InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    const std::filesystem::path real = RealFile(path);
+    if (!spot.Followed() || spot.folderFd < 0) return notes;
+    const std::filesystem::path& real = spot.real;
     if (real.filename().empty()) return notes;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return notes;
     // A finished newest copy leaves only the copies to retire.
-    if (newest->finished || FinishOver(real, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(real);
+    if (newest->finished || FinishOver(spot, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(real);
     return notes;
 }
 

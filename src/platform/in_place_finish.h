@@ -11,6 +11,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // With the file's lock held, once the file is as a save left it (or as it is to be read): removes
 // the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
 // copy of the file as it is stands newer than it, unless the newest is such a copy already.
@@ -36,6 +38,9 @@ struct InPlaceNotes {
 // A save calls it once it holds the lock, so that it finds the file whole, and hands what it
 // returns up to the command that saved, which tells it on its status line.
 InPlaceNotes FinishInPlaceWrite(const std::string& path);
+// The same for the file at spot, taken once for the whole save (PlaceGameFile): the file is opened
+// in the spot's folder by its name there.
+InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot);
 
 // At start-up: tells each entry beside real named as its copy that does not count, with its owner
 // and the command that removes it.

@@ -10,6 +10,8 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
+#include "platform/file_replace.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_finish.h"
 #include "platform/text_trim.h"
 
@@ -466,18 +468,20 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
     // else's folder); an edit that changes nothing in it still succeeds.
     if (advice) *advice = {};
+    // The file's place is taken once: the lock, the finishing and the save all work in its folder.
+    GameFileSpot spot = PlaceGameFile(file);
     WriteAdvice refused;
-    const std::string refusal = ReplaceRefusal(file, &refused);
+    const std::string refusal = ReplaceRefusal(spot, &refused);
     std::optional<FileLock> lock;
     if (refusal.empty()) {
-        lock.emplace(file, held);
+        lock.emplace(spot, held);
         if (!lock->Locked()) {
             if (error) *error = lock->Error();
             if (advice) *advice = lock->Advice();
             return false;
         }
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        const InPlaceNotes finished = FinishInPlaceWrite(file);
+        const InPlaceNotes finished = FinishInPlaceWrite(spot);
         if (found) found->Add(finished);
     }
     std::string bytes;
@@ -509,7 +513,7 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
         if (advice) *advice = refused;
         return false;
     }
-    return ReplaceFileContents(file, out, error, advice, lock ? &*lock : nullptr, found);
+    return ReplaceFileContents(spot, out, error, advice, lock ? &*lock : nullptr, found);
 }
 
 }  // namespace

@@ -89,11 +89,11 @@ std::string MadeFileTaken(const std::filesystem::path& target, const std::string
 WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
     const std::filesystem::path& target = spot.real;
     WriteOutcome out;
-    const FileLock lock(target.string(), held);
+    const FileLock lock(spot, held);
     if (!lock.Locked()) return {lock.Error(), lock.Advice(), {}};
     // A write of the file that a killed copy left unfinished is finished first, so that the old
     // contents this write keeps in its copy are the file's whole ones.
-    out.found = FinishInPlaceWrite(target.string());
+    out.found = FinishInPlaceWrite(spot);
     const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         out.error = std::strerror(errno);

@@ -20,6 +20,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_faults.h"
 #include "platform/in_place_finish.h"
@@ -1047,6 +1048,47 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
     EXPECT_TRUE(told.lines.empty());
     SetProgramFolderForTesting("");
+}
+
+// A save takes the place of its file once, from the path the command named: the lock, the
+// finishing of an earlier save that was cut off, the refusal's checks and the write (by a rename,
+// or in place where a rename would take the file from its owner) all work in the folder opened then,
+// so that no name on the way can be changed between two of them to lead another step elsewhere.
+TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
+    const struct {
+        const char* name;
+        bool cutOff;   // a copy of an earlier write in place was left beside the file
+        bool inPlace;  // the file is another account's, which a rename would take from it
+        bool edit;     // a settings edit under the lock, else a whole replacement
+    } cases[] = {
+        {"a replacement by rename", false, false, false},
+        {"a replacement over a cut-off write", true, false, false},
+        {"a replacement written in place", false, true, false},
+        {"a settings edit", false, false, true},
+        {"a settings edit over a cut-off write, written in place", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("place_once");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        if (c.inPlace) {
+            ASSERT_EQ(::chown(file.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
+        const long before = GameFilePlacesResolved();
+        std::string error;
+        const bool saved =
+            c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
+                   : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
+        EXPECT_TRUE(saved) << error;
+        EXPECT_EQ(GameFilePlacesResolved() - before, 1);
+        EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.inPlace ? 4242u : ::geteuid()) << "written in place keeps the owner";
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired";
+    }
 }
 
 }  // namespace
