@@ -233,7 +233,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     ::close(fd);
     // Make the rename itself durable.
     spot.SyncFolder();
-    if (lock) RetireInPlaceCopies(target);
+    if (lock) RetireInPlaceCopies(spot);
     return true;
 }
 

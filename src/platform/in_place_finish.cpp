@@ -72,7 +72,24 @@ std::string KeepAside(const std::filesystem::path& real, const std::string& fres
 
 }  // namespace
 
-void RetireInPlaceCopies(const std::filesystem::path& real) {
+namespace {
+
+// Reads the regular file at spot whole, in its folder, following no link; false when it cannot.
+bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, out, &st) &&
+                      out->size() <= kMaxWholeFileBytes && IdentifyOpenFile(fd, id);
+    ::close(fd);
+    return read;
+}
+
+}  // namespace
+
+void RetireInPlaceCopies(const GameFileSpot& spot) {
+    if (!spot.Followed() || spot.folderFd < 0) return;
+    const std::filesystem::path& real = spot.real;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
@@ -88,20 +105,18 @@ void RetireInPlaceCopies(const std::filesystem::path& real) {
     // older one for the file and no later start takes the file for one changed since a cut-off save.
     std::string bytes;
     FileIdentity id;
-    if (!ReadWholeFoundFile(real.string(), kMaxWholeFileBytes + 1, &bytes, &id)) return;
+    if (!ReadWholeAt(spot, &bytes, &id)) return;
     if (newest.finished && newest.file == id && newest.fresh == bytes) return;
     std::string tmp;
-    const int fd = MakeTemporaryBeside(real, &tmp);
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
     KeepLikeTheFile(fd, real);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
-    const std::string placed = written ? PlaceInPlaceCopy(real, fd, tmp) : "";
+    const std::string placed = written ? PlaceInPlaceCopy(spot, fd, tmp) : "";
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
     ::close(fd);
-    if (placed.empty()) {
-        ::unlink(tmp.c_str());
-        return;
-    }
+    if (placed.empty()) return;
     if (placed != newest.path) ::unlink(newest.path.c_str());
 }
 
@@ -126,17 +141,6 @@ void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy
 // with the save kept aside), so that the copies go; or the copy still standing for the file (it
 // could not be written), so that they stay.
 enum class Finish { kWhole, kCopyStands };
-
-// Reads the regular file at spot whole, in its folder, following no link; false when it cannot.
-bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, out, &st) &&
-                      out->size() <= kMaxWholeFileBytes && IdentifyOpenFile(fd, id);
-    ::close(fd);
-    return read;
-}
 
 Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNotes* notes) {
     const std::filesystem::path& real = spot.real;
@@ -200,7 +204,7 @@ InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return notes;
     // A finished newest copy leaves only the copies to retire.
-    if (newest->finished || FinishOver(spot, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(real);
+    if (newest->finished || FinishOver(spot, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(spot);
     return notes;
 }
 

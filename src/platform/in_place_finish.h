@@ -14,9 +14,9 @@ namespace tlx {
 struct GameFileSpot;
 
 // With the file's lock held, once the file is as a save left it (or as it is to be read): removes
-// the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
-// copy of the file as it is stands newer than it, unless the newest is such a copy already.
-void RetireInPlaceCopies(const std::filesystem::path& real);
+// the copies of the file at spot. Where one stays (another user's, in a folder with the sticky bit), a
+// finished copy of the file as it is stands newer than it, unless the newest is such a copy already.
+void RetireInPlaceCopies(const GameFileSpot& spot);
 
 // What finishing found that the teacher must be told, one line each, and what the lines say to do:
 // the files whose owner, group or mode kept a finishing out (the command that lets this user write

@@ -45,7 +45,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
         return "";
     }
     const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
-    const std::string placed = written ? PlaceInPlaceCopy(target, copyFd, made) : "";
+    const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd, madeName) : "";
     const int err = errno;
     if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd, madeName);
     ::close(copyFd);
@@ -133,7 +133,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     ::close(fd);
     // A file that could not be given its old contents back is finished from the copy later: the
     // new contents whole are better than a torn file.
-    if (err == 0 || whole) RetireInPlaceCopies(target);
+    if (err == 0 || whole) RetireInPlaceCopies(spot);
     spot.SyncFolder();
     if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, spot.folder.string(), &out.advice);
     return out;
