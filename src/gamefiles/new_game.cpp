@@ -12,6 +12,7 @@
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/file_lock.h"
+#include "platform/game_file_spot.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/game_limits.h"
@@ -109,10 +110,11 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // a game that copy has added since this one listed the games blocks its number too.
     // A settings file that will not be replaced gets no lock file beside it.
     WriteAdvice refused;
-    if (const std::string refusal = ReplaceRefusal(settings.ginifile, &refused); !refusal.empty())
+    const GameFileSpot spot = PlaceGameFile(settings.ginifile);
+    if (const std::string refusal = ReplaceRefusal(spot, &refused); !refusal.empty())
         return settingsRefused(refusal, refused);
     std::optional<FileLock> lock;
-    lock.emplace(settings.ginifile);
+    lock.emplace(spot, nullptr);
     if (!lock->Locked()) return settingsRefused(lock->Error(), lock->Advice());
     const ProfileSnapshot file(settings.ginifile);
     if (!acceptedAsWhole(file)) return false;
