@@ -33,56 +33,61 @@ void InPlaceNotes::Add(const InPlaceNotes& other) {
 
 namespace {
 
+// Reads the regular file of that name in the folder of spot whole (at most limit bytes), following
+// no link; false when it cannot.
+bool ReadWholeAt(const GameFileSpot& spot, const std::string& name, uint64_t limit, std::string* out,
+                 FileIdentity* id = nullptr) {
+    const int fd = ::openat(spot.folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
+                      (id == nullptr || IdentifyOpenFile(fd, id));
+    ::close(fd);
+    return read;
+}
+bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
+    return ReadWholeAt(spot, spot.name, kMaxWholeFileBytes + 1, out, id);
+}
+
 // Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
 // that name holds something else), unless such a file holds it already; the path kept in, or empty
 // when it is kept already or could not be written.
-std::string KeepAside(const std::filesystem::path& real, const std::string& fresh, std::string* why) {
-    const std::string base = real.string() + kCutOffSuffix;
+std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::string* why) {
+    const std::string base = spot.name + kCutOffSuffix;
     for (int n = 1; n < 100; ++n) {
         const std::string aside = n == 1 ? base : base + std::to_string(n);
         // What stands there is read only where it is as long as what is to be kept: a file a colleague
         // put there costs nothing to pass over.
-        if (struct stat there{}; ::lstat(aside.c_str(), &there) == 0) {
+        if (struct stat there{}; ::fstatat(spot.folderFd, aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
             std::string held;
             if (S_ISREG(there.st_mode) && static_cast<uint64_t>(there.st_size) == fresh.size() &&
-                ReadWholeFoundFile(aside, fresh.size() + 1, &held) && held == fresh)
+                ReadWholeAt(spot, aside, fresh.size() + 1, &held) && held == fresh)
                 return "";
             continue;
         }
         // Made new, never through a link or into a file that stands there, and written only
         // through the descriptor it was made with.
-        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::openat(spot.folderFd, aside.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             *why = std::strerror(errno);
             return "";
         }
-        KeepLikeTheFile(fd, real);
+        KeepLikeTheFile(fd, spot.real);
         const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
         const int err = errno;
+        if (written) {
+            ::close(fd);
+            return spot.PathOf(aside);
+        }
+        RemoveMadeFileIn(spot.folderFd, fd, aside);
         ::close(fd);
-        if (written) return aside;
-        ::unlink(aside.c_str());
         *why = std::strerror(err);
         return "";
     }
     *why = std::strerror(EEXIST);
     return "";
-}
-
-}  // namespace
-
-namespace {
-
-// Reads the regular file at spot whole, in its folder, following no link; false when it cannot.
-bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, out, &st) &&
-                      out->size() <= kMaxWholeFileBytes && IdentifyOpenFile(fd, id);
-    ::close(fd);
-    return read;
 }
 
 }  // namespace
@@ -125,13 +130,13 @@ namespace {
 // Keeps what the cut-off save of copy held aside (KeepAside) and tells it, with what happened to the
 // file first: where it was kept, or, where it could not be, that the copy still holds it. The
 // colleague whose save it was finds a note at their next start (TellKeptAsideNote).
-void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy, const std::string& what,
+void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, const std::string& what,
                       InPlaceNotes* notes) {
     std::string why;
-    const std::string aside = KeepAside(real, copy.fresh, &why);
+    const std::string aside = KeepAside(spot, copy.fresh, &why);
     if (!aside.empty()) {
         notes->Tell(what + ": what that save held is kept in " + aside);
-        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(real, aside, copy.owner);
+        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot.real, aside, copy.owner);
     } else if (!why.empty()) {
         notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
     }
@@ -150,7 +155,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
-            KeepAsideAndTell(real, newest, name + " is missing since a save of it was cut off", notes);
+            KeepAsideAndTell(spot, newest, name + " is missing since a save of it was cut off", notes);
             return Finish::kWhole;
         }
         if (std::string now; ReadWholeAt(spot, &now, &id) && StandsForFile(newest, id, now)) {
@@ -184,7 +189,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     // file in its place; a save of this program leaves no unfinished copy newest over another file):
     // the file stays as it is.
     if (read && bytes != newest.fresh)
-        KeepAsideAndTell(real, newest,
+        KeepAsideAndTell(spot, newest,
                          name + " was changed after a save of it was cut off and was kept as it is", notes);
     return Finish::kWhole;
 }
