@@ -89,7 +89,8 @@ TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
         {"New Game", false, [](Program& p) { p.commands.NewGame(); }},
         {"Enter Decisions", true,
          [](Program& p) {
-             // As the form saves: it reads the file, changes a value and saves what it changed.
+             // As the form saves: it reads the file, changes a value and saves what it changed,
+             // then reverts to what is saved, which reads the file again.
              p.host.onDecisions = [](GameState& gs) {
                  const DecisionFileAccess file = GameDecisionFileAccess(gs.settings, gs.catalogue);
                  file.Read(gs.decisions, gs.decisionStatus);
@@ -97,6 +98,7 @@ TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
                  gs.decisions.gdecbuf.data()[kBlockDecisions] = Single(7.0);
                  EXPECT_TRUE(file.SaveChanged(gs.decisions, gs.decisionStatus, base, nullptr))
                      << gs.decisionStatus.gdecstatus;
+                 file.Read(gs.decisions, gs.decisionStatus);
              };
              p.commands.EnterDecisions();
          }},
