@@ -102,15 +102,21 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
 }
 
 const MainView& MainCommands::View() {
-    WriteAdvice advice;
-    const std::vector<std::string> notes = TakeInPlaceNotes(&advice);
-    if (notes.empty()) return view_;
+    // What the command's saves found of earlier saves that were cut off, whichever file they wrote,
+    // is told once, on the line of the command that saved.
+    InPlaceNotes found;
+    for (InPlaceNotes* saved :
+         {&gs_.fileNotes.finishNotes, &gs_.decisionStatus.finishNotes, &gs_.printOutcome.finishNotes}) {
+        found.Add(*saved);
+        *saved = {};
+    }
+    if (found.lines.empty()) return view_;
     // The notes go before the command line the status line ends with, which stays last, joined
     // with the command the notes name.
     WriteAdvice all = TakeShownCommand();
     std::string status = view_.status;
-    for (const std::string& note : notes) status = WithNote(status, note);
-    all.Add(advice);
+    for (const std::string& note : found.lines) status = WithNote(status, note);
+    all.Add(found.advice);
     EndWithCommand(status, all);
     return view_;
 }

@@ -95,8 +95,8 @@ class MainCommands : private NewGameHost {
 
     // What the window shows. What a save found of a save that was cut off before it (what it held
     // kept aside as "<name>.cut-off", or a copy it could not finish) goes on the status line here,
-    // whichever command saved and whichever file it wrote, once (TakeInPlaceNotes): reading the
-    // view takes those notes, so it is not const.
+    // whichever command saved and whichever file it wrote, once: the saves hand them up in the
+    // game's parts (finishNotes), and reading the view takes them, so it is not const.
     const MainView& View();
 
     // A game is selected: the commands that act on a game may run.

@@ -204,7 +204,9 @@ std::string MainCommands::OptionsChangedSinceRun() const {
     now->catalogue = gs_.catalogue;
     now->model.gcurrentcycle = gs_.model.gcurrentcycle;
     // A file that cannot be read now tells nothing of the options.
-    if (!ReadOpenGame(*now).empty()) return "";
+    const std::string unread = ReadOpenGame(*now);
+    gs_.fileNotes.finishNotes.Add(now->fileNotes.finishNotes);
+    if (!unread.empty()) return "";
     const ModelState& was = *run.model;
     const ModelState& is = now->model;
     std::vector<std::string> changed;

@@ -200,6 +200,7 @@ std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
     ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
     ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
     if (!now->fileNotes.gsettingswriteerror.empty()) *refused = now->fileNotes.gsettingswriteadvice;
+    gs_.fileNotes.finishNotes.Add(now->fileNotes.finishNotes);
     return now->fileNotes.gsettingsnote;
 }
 

@@ -459,7 +459,8 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
 }
 
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message) {
+                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
+                 InPlaceNotes* found) {
     if (message) message->clear();
     const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
@@ -468,6 +469,7 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     }
     if (plan.changes.empty()) return true;
     const OptionsSaveOutcome saved = SaveOptionChanges(settings, session.stored, plan.changes);
+    if (found) found->Add(saved.found);
     if (!saved.saved) {
         // The command that would let this user write the file is said last, where it can be copied.
         const std::string command = saved.advice.Command();

@@ -119,8 +119,10 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& for
 // changed some of the same settings to other values: those keep the other copy's values in the
 // file, every other change is saved, and the session's base moves on so that saving again puts
 // this form's values in. After a write the form's competitive caption names the quarter the file
-// then holds.
+// then holds. found, when given, learns what finishing a cut-off save of the file found, saved or
+// not, for the status line of the command that opened the dialog.
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
-                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message);
+                 GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
+                 InPlaceNotes* found = nullptr);
 
 }  // namespace tlx

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decisions/decision_row.h"
+#include "platform/in_place_finish.h"
 #include "platform/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/single.h"
@@ -51,6 +52,9 @@ struct DecisionStatus {
     // What a failed save's reason in gdecstatus says to do: the command it names is said after
     // every other note of the message that tells the failure. Each read or save starts it over.
     WriteAdvice gdecwriteadvice;
+    // What the saves of the decision file found of an earlier save that was cut off, until the
+    // status line of the command that saved tells it.
+    InPlaceNotes finishNotes;
 };
 
 }  // namespace tlx

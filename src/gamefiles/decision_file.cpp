@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "decisions/decision_numbers.h"
 #include "gamefiles/history_presets.h"
@@ -15,6 +16,7 @@
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "platform/write_advice.h"
@@ -53,19 +55,27 @@ void NoteSaveFailure(DecisionStatus& status, const std::string& path, int gamenu
     status.gdecwriteadvice = advice;
 }
 
+// Why the save may not go where the file's path leads: another account's link, or a link to a
+// missing file (UnfollowedLink); empty for a file or a link that is followed.
+std::string LinkNotFollowed(const GameFileSpot& spot, WriteAdvice* advice) {
+    if (spot.place.kind != GameFilePlace::kLinkOfAnother && spot.place.kind != GameFilePlace::kLinkToNothing)
+        return "";
+    return UnfollowedLink(spot.path, advice);
+}
+
 // Takes the decision file's lock for a save into *lock; false, with the reason in the status, when
 // it cannot be had. A file that will not be replaced (a link out of its folder) gets no lock file
 // beside it and no lock: the save then says why it is refused.
-bool LockForSave(const DecisionTable& table, DecisionStatus& status, int gamenumber,
+bool LockForSave(const GameFileSpot& spot, DecisionStatus& status, int gamenumber,
                  std::optional<FileLock>* lock) {
-    if (!ReplaceRefusal(table.gdecfile).empty()) return true;
-    lock->emplace(table.gdecfile);
+    if (!ReplaceRefusal(spot).empty()) return true;
+    lock->emplace(spot, nullptr);
     if ((*lock)->Locked()) {
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        FinishInPlaceWriteForSave(table.gdecfile);
+        status.finishNotes.Add(FinishInPlaceWrite(spot));
         return true;
     }
-    NoteSaveFailure(status, table.gdecfile, gamenumber, (*lock)->Error(), (*lock)->Advice());
+    NoteSaveFailure(status, spot.path, gamenumber, (*lock)->Error(), (*lock)->Advice());
     return false;
 }
 
@@ -147,7 +157,10 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
                       int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     table.gdecbuf.fill(Single(0.0));
+    // What a save before this read found of a cut-off save waits for the command's status line.
+    InPlaceNotes found = std::move(status.finishNotes);
     status = {};
+    status.finishNotes = std::move(found);
     const std::string name = DecisionFileName(gamenumber);
     std::string bytes;
     bool missing = false;
@@ -194,16 +207,18 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
                        int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
+    // The file's place is taken once: the lock, the finishing and the save all work in its folder.
+    GameFileSpot spot = PlaceGameFile(table.gdecfile);
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
-    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
+    if (const std::string link = LinkNotFollowed(spot, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + link;
         return false;
     }
     // Under the file's lock, as every save: another copy's save, or a write of a file of the same
     // name that was cut off, is finished before this one.
     std::optional<FileLock> lock;
-    if (!LockForSave(table, status, gamenumber, &lock)) return false;
+    if (!LockForSave(spot, status, gamenumber, &lock)) return false;
     // A file that is there but cannot be read was never in the image: replacing it would lose
     // every other bank's and quarter's decisions.
     std::string old;
@@ -214,8 +229,8 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     }
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(table.gdecfile, EncodeDecisionImage(table), &error, &advice,
-                            lock ? &*lock : nullptr))
+    if (ReplaceFileContents(spot, EncodeDecisionImage(table), &error, &advice, lock ? &*lock : nullptr,
+                            &status.finishNotes))
         return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
@@ -230,9 +245,10 @@ bool SameBits(const Single* a, const Single* b, int n) {
 // The read, merge and replace of SaveChangedDecisionBlocks. merged receives the file as written.
 bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int gamenumber,
                         const DecisionImage& base, DecisionImage* merged,
-                        std::vector<DecisionBlock>* conflicts, std::string* note, const FileLock* held) {
+                        std::vector<DecisionBlock>* conflicts, std::string* note, GameFileSpot& spot,
+                        const FileLock* held) {
     const std::string name = DecisionFileName(gamenumber);
-    if (const std::string link = UnfollowedLink(table.gdecfile, &status.gdecwriteadvice); !link.empty()) {
+    if (const std::string link = LinkNotFollowed(spot, &status.gdecwriteadvice); !link.empty()) {
         status.gdecstatus = name + " was not saved: " + link;
         return false;
     }
@@ -305,7 +321,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     if (!missing && size >= static_cast<uint64_t>(kDecisionFileBytes) && bytes == fresh + tail) return true;
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(table.gdecfile, bytes, &error, &advice, held)) return true;
+    if (ReplaceFileContents(spot, bytes, &error, &advice, held, &status.finishNotes)) return true;
     NoteSaveFailure(status, table.gdecfile, gamenumber, error, advice);
     return false;
 }
@@ -325,9 +341,10 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     // A file that will not be replaced (a link out of its folder) gets no lock file beside it; the
     // merge then only finds whether anything would change, and the replace says why it is refused.
     {
+        GameFileSpot spot = PlaceGameFile(table.gdecfile);
         std::optional<FileLock> lock;
-        if (!LockForSave(table, status, gamenumber, &lock)) return false;
-        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note,
+        if (!LockForSave(spot, status, gamenumber, &lock)) return false;
+        if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note, spot,
                                 lock ? &*lock : nullptr))
             return false;
     }

@@ -72,7 +72,7 @@ bool IsGameFileName(const std::string& name);
 // RemoveStaleTemporaryFiles; in a folder the teachers may write but not list, the copies and notes
 // beside every name a game file can have are looked for by their names). No other file is touched. Returns
 // how many were removed; notes, when given, receives what the teacher must be told of saves that were cut off
-// and could not be finished (TakeInPlaceNotes), joined by "; ", empty when there is nothing to tell, and
+// and could not be finished (FinishInPlaceWrite), joined by "; ", empty when there is nothing to tell, and
 // advice what those notes say to do.
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes = nullptr,
                         WriteAdvice* advice = nullptr);

@@ -88,7 +88,7 @@ class SettingsReader {
                 }
                 return true;
             },
-            &error, &advice);
+            &error, &advice, nullptr, &notes_.finishNotes);
         if (ok) return;
         notes_.NoteSettingsWriteFailure(error, advice);
         for (const auto& [key, value] : defaults_) unsaved_.push_back(key + "=" + value);

@@ -16,6 +16,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/game_file_spot.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/game_limits.h"
@@ -54,7 +55,7 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 }
 
 bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdvice* advice,
-                     const FileLock* held) {
+                     const FileLock* held, InPlaceNotes* found) {
     const std::string nn = TwoDigits(n);
     settings.gsection = "Data" + nn;
     settings.ggamename1 = "New Game " + nn;
@@ -72,7 +73,7 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdv
                 if (!text.Set(settings.gsection, key, value)) return false;
             return true;
         },
-        error, advice, held);
+        error, advice, held, found);
     if (exists && error) *error = "the file already has a section [" + settings.gsection + "]";
     return written;
 }
@@ -113,10 +114,11 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // a game that copy has added since this one listed the games blocks its number too.
     // A settings file that will not be replaced gets no lock file beside it.
     WriteAdvice refused;
-    if (const std::string refusal = ReplaceRefusal(settings.ginifile, &refused); !refusal.empty())
+    const GameFileSpot spot = PlaceGameFile(settings.ginifile);
+    if (const std::string refusal = ReplaceRefusal(spot, &refused); !refusal.empty())
         return settingsRefused(refusal, refused);
     std::optional<FileLock> lock;
-    lock.emplace(settings.ginifile);
+    lock.emplace(spot, nullptr);
     if (!lock->Locked()) return settingsRefused(lock->Error(), lock->Advice());
     const ProfileSnapshot file(settings.ginifile);
     if (!acceptedAsWhole(file)) return false;
@@ -153,7 +155,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     const int made = ::open(madeFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::string error;
     WriteAdvice advice;
-    const bool written = WriteNewGameIni(settings, n, &error, &advice, &*lock);
+    const bool written = WriteNewGameIni(settings, n, &error, &advice, &*lock, &notes.finishNotes);
     if (made >= 0) {
         if (!written) RemoveMadeFile(made, madeFile);
         ::close(made);

@@ -49,9 +49,11 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 
 // Writes the section "Data" & nn with the new-game keys in their order, all in one replacement of
 // the settings file; sets gsection and ggamename1. On failure nothing is written and error, when
-// given, says why. held: the settings file's lock where the caller holds it.
+// given, says why. held: the settings file's lock where the caller holds it; found, what finishing
+// a cut-off save of the file found.
 bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr,
-                     WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
+                     WriteAdvice* advice = nullptr, const FileLock* held = nullptr,
+                     InPlaceNotes* found = nullptr);
 
 // True when something exists at path now (asked of the file system on every call).
 bool FileExists(const std::string& path);

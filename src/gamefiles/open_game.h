@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gamefiles/options_model.h"
+#include "platform/in_place_finish.h"
 #include "platform/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
@@ -45,6 +46,9 @@ struct FileNotes {
     // What that failure's reason says to do; the command it names ends the status line that tells
     // the failure.
     WriteAdvice gsettingswriteadvice;
+    // What the saves of the settings file found of an earlier save that was cut off, until the
+    // status line of the command that saved tells it.
+    InPlaceNotes finishNotes;
 
     // Keeps a failed settings write unless the command met one before: its reason ("unknown
     // reason" when none was given) and advice.

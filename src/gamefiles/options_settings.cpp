@@ -216,7 +216,7 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
         now = ReadFrom(text, game);
         return true;
     };
-    if (!EditSettingsFile(settings.ginifile, edit, &out.error, &out.advice)) {
+    if (!EditSettingsFile(settings.ginifile, edit, &out.error, &out.advice, nullptr, &out.found)) {
         out.now = base;
         return out;
     }
@@ -233,7 +233,7 @@ bool RaiseHighCycle(const GameSettings& settings, FileNotes& notes, int cycle, i
     const bool ok = EditSettingsFile(
         settings.ginifile,
         [&](ProfileText& text) { return RaiseStoredHighCycle(text, settings.gsection, cycle, &reached); },
-        &error, &advice);
+        &error, &advice, nullptr, &notes.finishNotes);
     if (high) *high = ok ? reached : cycle;
     if (!ok) notes.NoteSettingsWriteFailure(error, advice);
     return ok;
@@ -271,7 +271,7 @@ RunQuartersSave SaveRunQuarters(GameSettings& settings, FileNotes& notes, int hi
             if (!out.moved && !text.Set(settings.gsection, kCurrentCycle, std::to_string(next))) return false;
             return RaiseStoredHighCycle(text, settings.gsection, high, nullptr);
         },
-        &error, &advice);
+        &error, &advice, nullptr, &notes.finishNotes);
     if (!out.saved) {
         out.moved = false;
         notes.NoteSettingsWriteFailure(error, advice);
@@ -318,7 +318,7 @@ std::string NameDefaultPrinter(const GameSettings& settings, FileNotes& notes,
             }
             return text.Set(kCommon, "PRINTER", defaultPrinter);
         },
-        &error, &advice);
+        &error, &advice, nullptr, &notes.finishNotes);
     if (!error.empty()) notes.NoteSettingsWriteFailure(error, advice);
     return printer;
 }

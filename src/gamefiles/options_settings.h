@@ -81,7 +81,8 @@ struct OptionsSaveOutcome {
     std::string error;
     WriteAdvice advice;  // what error says to do
     std::vector<OptionClash> clashes;
-    StoredOptions now;  // what the file holds after the save (after a failure: as read before it)
+    StoredOptions now;   // what the file holds after the save (after a failure: as read before it)
+    InPlaceNotes found;  // what finishing a cut-off save of the file found, saved or not
 };
 
 // Saves the settings the teacher changed (changes, in the order the dialog lists them) onto the

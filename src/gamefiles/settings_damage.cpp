@@ -215,7 +215,7 @@ std::string DamagedSettingsRefusal(const ProfileText& text) {
 }
 
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                      std::string* error, WriteAdvice* advice, const FileLock* held) {
+                      std::string* error, WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     std::string refusal;
     const bool ok = EditPrivateProfile(
         file,
@@ -223,7 +223,7 @@ bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileT
             refusal = DamagedSettingsRefusal(text);
             return refusal.empty() && edit(text);
         },
-        error, advice, held);
+        error, advice, held, found);
     if (!refusal.empty() && error) *error = refusal;
     return ok;
 }

@@ -50,9 +50,10 @@ std::string DamagedSettingsRefusal(const ProfileText& text);
 // EditPrivateProfile for the settings file: the edit sees the file as it is under the lock, and
 // is refused, writing nothing, when that text has a fault (error then holds the refusal). advice,
 // when given, learns what a refusal to write says to do (ReplaceFileContents); held, the settings
-// file's lock where the caller holds it.
+// file's lock where the caller holds it; found, what finishing a cut-off save of the file found, for
+// the status line of the command that saved.
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                       std::string* error = nullptr, WriteAdvice* advice = nullptr,
-                      const FileLock* held = nullptr);
+                      const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
 
 }  // namespace tlx

@@ -19,6 +19,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_read.h"
+#include "platform/game_file_spot.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -64,25 +65,36 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
 
 // The game file's group, which its lock file takes: the file's own, or its folder's where it is
 // missing (a file made there takes it); false where neither can be told.
-bool GroupOfGameFile(const std::string& file, const std::string& lockFile, gid_t* gid) {
+bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 &&
-        ::stat(std::filesystem::path(lockFile).parent_path().c_str(), &st) != 0)
+    if (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) != 0 && ::fstat(spot.folderFd, &st) != 0)
         return false;
     *gid = st.st_gid;
     return true;
+}
+
+// Opens what stands at the lock file's name in the spot's folder as OpenFoundFile opens a found
+// file: no link followed, no wait, only a regular file kept open.
+int OpenLockFileAt(const GameFileSpot& spot, const std::string& name, int flags, mode_t mode,
+                   struct stat* st) {
+    const int fd = ::openat(spot.folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        errno = kNotRegularFile;
+        return -1;
+    }
+    return fd;
 }
 
 // Keeps the lock file open at fd (of status *st) to the game file's group: an account that could open
 // it could hold it and stop every save, so only its owner and the file's group may. A lock file of
 // this user's made before that rule held (readable by all) is given the rule; another user's stays
 // as its owner left it.
-void KeepToTheClass(int fd, const std::string& file, const std::string& lockFile, bool made,
-                    struct stat* st) {
+void KeepToTheClass(int fd, const GameFileSpot& spot, bool made, struct stat* st) {
     if (st->st_uid != ::geteuid()) return;
     gid_t gid = 0;
-    if (GroupOfGameFile(file, lockFile, &gid) && st->st_gid != gid &&
-        ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
+    if (GroupOfGameFile(spot, &gid) && st->st_gid != gid && ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
         (void)::fstat(fd, st);
     // A lock file that could not be given the file's group keeps its wider mode where it had one, so
     // that the file's group still reaches it; a new one is closed to everyone else regardless.
@@ -94,19 +106,24 @@ void KeepToTheClass(int fd, const std::string& file, const std::string& lockFile
 // else for reading, or a new one, made where nothing stands (never through a link, never over a file
 // made in the meantime). -1 with errno set when it cannot: the first refusal, since in a folder this
 // user may not write, a new file is refused only because none is there yet.
-int OpenLockFile(const std::string& file, const std::string& key, struct stat* st) {
+int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
+    if (spot.folderFd < 0) {
+        errno = spot.folderError;
+        return -1;
+    }
     for (int tries = 0; tries < 5; ++tries) {
-        int fd = OpenFoundFile(key, O_RDWR, 0, st);
+        int fd = OpenLockFileAt(spot, name, O_RDWR, 0, st);
         if (fd < 0 && errno == EACCES) {
-            fd = OpenFoundFile(key, O_RDONLY, 0, st);
+            fd = OpenLockFileAt(spot, name, O_RDONLY, 0, st);
             if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
         }
         if (fd >= 0) {
-            KeepToTheClass(fd, file, key, false, st);
+            KeepToTheClass(fd, spot, false, st);
             return fd;
         }
         if (errno != ENOENT) return -1;
-        fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        fd = ::openat(spot.folderFd, name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd >= 0) {
             if (::fstat(fd, st) != 0) {
                 const int err = errno;
@@ -114,7 +131,7 @@ int OpenLockFile(const std::string& file, const std::string& key, struct stat* s
                 errno = err;
                 return -1;
             }
-            KeepToTheClass(fd, file, key, true, st);
+            KeepToTheClass(fd, spot, true, st);
             return fd;
         }
         // Something was put there since the first open: that is what is opened next.
@@ -163,26 +180,45 @@ bool RunsThisProgram(pid_t pid) {
 
 }  // namespace
 
-std::string FileLock::LockFilePath(const std::string& file) {
+namespace {
+
+// The lock file's name beside the file at spot, and its path as the teacher is told it: in the
+// file's folder free of links, so that two paths to one file (a link among them) name one lock file.
+std::string LockFileName(const GameFileSpot& spot) {
+    return "." + spot.name + kLockSuffix;
+}
+std::string LockFileShown(const GameFileSpot& spot) {
     namespace fs = std::filesystem;
-    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
-    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
-    const GameFilePlace place = PlaceOfGameFile(file);
-    const fs::path path = place.Followed() ? place.real : fs::path(file);
     std::error_code ec;
-    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    fs::path dir = spot.folder;
     const fs::path real = fs::weakly_canonical(dir, ec);
     if (!ec && !real.empty()) dir = real;
-    return (dir / ("." + path.filename().string() + kLockSuffix)).string();
+    return (dir / LockFileName(spot)).string();
+}
+
+}  // namespace
+
+std::string FileLock::LockFilePath(const std::string& file) {
+    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
+    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
+    return LockFileShown(PlaceGameFile(file));
 }
 
 FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
 
 FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
-    : key_(LockFilePath(file)) {
+    : FileLock(PlaceGameFile(file), held, wait) {}
+
+FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait) {
+    // The lock file is told apart by the folder it lies in and its name there: two paths to one
+    // folder name one lock.
+    const std::string name = LockFileName(spot);
+    struct stat folder {};
+    if (spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0)
+        key_ = std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + "/" + name;
     // A save within a save of the same file holds the lock through the outer one: a second flock
     // through another descriptor would wait on the first.
-    if (held != nullptr && held->locked_ && held->key_ == key_) {
+    if (held != nullptr && held->locked_ && !key_.empty() && held->key_ == key_) {
         locked_ = true;
         return;
     }
@@ -192,9 +228,10 @@ FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::m
     // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
     // refused as what it is).
     struct stat st {};
-    int fd = OpenLockFile(file, key_, &st);
+    int fd = OpenLockFile(spot, name, &st);
     if (fd < 0) {
-        error_ = LockFileRefusal(key_, errno, &advice_);
+        const int err = errno;
+        error_ = LockFileRefusal(LockFileShown(spot), err, &advice_);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -208,12 +245,13 @@ FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::m
             break;
         }
         if (err != EWOULDBLOCK) {
-            error_ = std::string(std::strerror(err)) + ": its lock file " + key_ + " could not be locked";
+            error_ = std::string(std::strerror(err)) + ": its lock file " + LockFileShown(spot) +
+                     " could not be locked";
             ::close(fd);
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            error_ = HeldLockText(file, key_, fd, (wait.count() + 999) / 1000);
+            error_ = HeldLockText(spot.path, LockFileShown(spot), fd, (wait.count() + 999) / 1000);
             // The text says who holds it and what lets it go: no advice about the folder or disk.
             advice_.said = true;
             ::close(fd);

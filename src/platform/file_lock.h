@@ -11,6 +11,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // How long a save waits for another copy's save before it gives up: a read-edit-write of a
 // settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
 constexpr std::chrono::milliseconds kFileLockWait{5000};
@@ -46,7 +48,7 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 // locked save of the same file passes the lock it holds (the inner lock is then held through it);
 // every other lock of the file, of this thread, another thread or another process, waits.
 // Locking never changes the file: a caller that must find it whole finishes a cut-off write in
-// place once it holds the lock (FinishInPlaceWriteForSave, in_place_finish.h).
+// place once it holds the lock (FinishInPlaceWrite, in_place_finish.h).
 class FileLock {
   public:
     // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the
@@ -57,6 +59,9 @@ class FileLock {
     // is held, this lock is held through it, free, for as long as held lives; else (null, or the
     // lock of another file) it is taken as the first constructor takes it.
     FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
+    // For a save that took the file's spot once (PlaceGameFile): the lock file is opened in the
+    // spot's folder by its descriptor, and the file's path is found again by no step.
+    FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -79,7 +84,7 @@ class FileLock {
     static std::string LockFilePath(const std::string& file);
 
   private:
-    std::string key_;  // the lock file's path
+    std::string key_;  // the lock file: its folder's device and inode, and its name there
     bool locked_ = false;
     int fd_ = -1;      // the descriptor that carries the flock; -1 for a lock held through another
     pid_t owner_ = 0;  // the process that took the flock

@@ -37,11 +37,12 @@ namespace tlx {
 
 namespace {
 
-// The file ReplaceFileContents writes for path (the target of a link it follows), or empty with
-// the reason it will not replace it, and in *advice what that reason says to do.
-std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, WriteAdvice* advice) {
-    namespace fs = std::filesystem;
+// Why ReplaceFileContents will not replace the file at spot (empty when it will), and in *advice
+// what that reason says to do.
+std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     *advice = {};
+    const std::string& path = spot.path;
+    const GameFilePlace& place = spot.place;
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;
     // renaming over the link would leave the real file behind, stale. A link whose target is
     // missing (a share that is not mounted) is refused: a new file would cut the link. So is a link
@@ -49,53 +50,43 @@ std::filesystem::path ReplaceTarget(const std::string& path, std::string* why, W
     // link put in place of a game file must not aim a save at someone's own files. Another account's
     // link is never followed at all, wherever it leads, and a named pipe, socket or device at the name is
     // no file to write: each is named, with the command that removes it.
-    const GameFilePlace place = PlaceOfGameFile(path);
-    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(path).empty())) {
-        *why = UnfollowedLink(path, advice);
-        return {};
-    }
+    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(path).empty()))
+        return UnfollowedLink(path, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
-        *why = missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
-        return {};
+        return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
-        *why = path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
+        advice->said = true;
+        return path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
                place.folder.string() + ", and is not replaced" + kLinkAdvice;
-        advice->said = true;
-        return {};
     }
-    const fs::path target = place.real;
-    std::error_code ec;
-    if (target.filename().empty()) {
-        *why = std::strerror(EISDIR);
-        return {};
-    }
+    const std::filesystem::path& target = spot.real;
+    if (target.filename().empty()) return std::strerror(EISDIR);
+    // What stands at the file's name is looked at in its folder, opened once for the whole save.
+    struct stat there {};
+    const bool found = spot.folderFd >= 0 && ::fstatat(spot.folderFd, spot.name.c_str(), &there, 0) == 0;
     // A folder that took the file's name would only make the rename fail with "Is a directory".
-    if (std::filesystem::is_directory(target, ec)) {
-        *why = std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
+    if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
-        return {};
+        // Named with its owner and the command that removes it, as anything else in the way is.
+        advice->removeFor.push_back(target.string());
+        return std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose. What to do is said about the
     // folder when this user may not write there either, else about the file.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    if (found && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0) {
         const int err = errno;
-        std::string said =
-            FolderWriteAdvice(err, target.has_parent_path() ? target.parent_path().string() : ".", advice);
+        std::string said = FolderWriteAdvice(err, spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
             said = FileWriteAdvice("this user", target, place.kind == GameFilePlace::kLinkWithin, advice);
-        *why = std::strerror(err) + said;
-        return {};
+        return std::strerror(err) + said;
     }
-    struct stat mode {};
-    if (::stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
-        *why = std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
-        return {};
-    }
-    return target;
+    if (found && (there.st_mode & 0222) == 0)
+        return std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
+    return "";
 }
 
 }  // namespace
@@ -108,9 +99,12 @@ void IgnoreFileSizeLimitSignal() {
 }
 
 std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
-    std::string why;
+    return ReplaceRefusal(PlaceGameFile(path), advice);
+}
+
+std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice) {
     WriteAdvice said;
-    ReplaceTarget(path, &why, &said);
+    const std::string why = RefusalAt(spot, &said);
     if (advice) *advice = said;
     return why;
 }
@@ -139,31 +133,39 @@ bool FolderLetsRename(const GameFileSpot& spot) {
     return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
 
-bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice) {
+bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, InPlaceNotes* found) {
     if (error) *error = outcome.error;
     if (advice) *advice = outcome.advice;
+    if (found) found->Add(outcome.found);
     return outcome.Written();
 }
 
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
-                         WriteAdvice* advice, const FileLock* held) {
+                         WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
+    GameFileSpot spot = PlaceGameFile(path);
+    return ReplaceFileContents(spot, bytes, error, advice, held, found);
+}
+
+bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::string* error,
+                         WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     namespace fs = std::filesystem;
-    std::string why;
     WriteAdvice said;
-    const fs::path target = ReplaceTarget(path, &why, &said);
-    if (target.empty()) return Told({why, said}, error, advice);
+    if (std::string why = RefusalAt(spot, &said); !why.empty())
+        return Told({why, said, {}}, error, advice, found);
+    const fs::path& target = spot.real;
     auto failed = [&](int err) {
-        WriteOutcome outcome{std::strerror(err), {}};
+        WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
-        return Told(outcome, error, advice);
+        return Told(outcome, error, advice, found);
     };
-    // The file's folder is opened once: every later step works in it by names, whatever is renamed
-    // above it meanwhile.
-    const GameFileSpot spot = SpotOf(target);
-    if (spot.folderFd < 0) return failed(errno);
+    // The file's folder was opened once, with the spot: every later step works in it by names,
+    // whatever is renamed above it meanwhile. What stands at the name is looked at again: the
+    // caller may have taken the spot before it held the lock.
+    if (spot.folderFd < 0) return failed(spot.folderError);
+    spot.LookAgain();
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;
@@ -195,7 +197,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
         // place; the new file is not needed.
         if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
             drop();
-            return Told(WriteInPlace(spot, bytes, held), error, advice);
+            return Told(WriteInPlace(spot, bytes, held), error, advice, found);
         }
     }
     if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
@@ -207,30 +209,35 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
+    InPlaceNotes finished;
     if (!InPlaceCopies(target).empty()) {
-        lock.emplace(target.string(), held);
+        lock.emplace(spot, held);
         if (!lock->Locked()) {
             drop();
-            return Told({lock->Error(), lock->Advice()}, error, advice);
+            return Told({lock->Error(), lock->Advice(), {}}, error, advice, found);
         }
-        FinishInPlaceWriteForSave(target.string());
+        finished = FinishInPlaceWrite(spot);
     }
     if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
         const int err = errno;
         drop();
+        // The write in place takes the lock through the one this save holds, and tells what its
+        // own finishing finds: what this finishing left is found again there.
+        if (replaces && (err == EPERM || err == EACCES))
+            return Told(WriteInPlace(spot, bytes, lock ? &*lock : held), error, advice, found);
+        if (found) found->Add(finished);
         if (err == ESTALE) {
             WriteOutcome taken;
             taken.error = MadeFileTaken(target, spot.PathOf(made), &taken.advice);
-            return Told(taken, error, advice);
+            return Told(taken, error, advice, found);
         }
-        if (replaces && (err == EPERM || err == EACCES))
-            return Told(WriteInPlace(spot, bytes, held), error, advice);
         return failed(err);
     }
+    if (found) found->Add(finished);
     ::close(fd);
     // Make the rename itself durable.
     spot.SyncFolder();
-    if (lock) RetireInPlaceCopies(target);
+    if (lock) RetireInPlaceCopies(spot);
     return true;
 }
 

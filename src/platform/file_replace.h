@@ -12,6 +12,8 @@
 namespace tlx {
 
 class FileLock;
+struct GameFileSpot;
+struct InPlaceNotes;
 
 // Replaces the file at path with bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so a failure leaves the old file whole. The new file takes
@@ -37,14 +39,24 @@ class FileLock;
 // replace it makes the save write it in place; a save by rename retires the copies of earlier writes in place
 // (RetireInPlaceCopies).
 // held, when given, is the file's lock that the caller holds: the save locks the file through it.
+// found, when given, learns what finishing an earlier save of the file that was cut off found
+// (FinishInPlaceWrite), whether this save went through or not: the command that saved tells it.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error = nullptr,
-                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr);
+                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr,
+                         InPlaceNotes* found = nullptr);
+
+// The same for the file at spot, taken once for the whole read-edit-save (PlaceGameFile): no step
+// finds the file by its path again.
+bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::string* error = nullptr,
+                         WriteAdvice* advice = nullptr, const FileLock* held = nullptr,
+                         InPlaceNotes* found = nullptr);
 
 // Why ReplaceFileContents would refuse to replace the file at path (a link out of the folder or to
 // a missing file, a read-only file), in the words it would use, with what it says to do in advice;
 // empty when it may. A save asks this before it makes the file's lock, so that no lock file appears
 // beside a file it will not write.
 std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice = nullptr);
+std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
 
 // A file-size limit (ulimit -f) kills a process whose write goes past it with SIGXFSZ, losing the
 // typed work on screen. With the signal ignored the write fails with EFBIG instead, and a save or

@@ -4,16 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
 namespace tlx {
 
 GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
-    : real(std::move(other.real)),
+    : path(std::move(other.path)),
+      place(std::move(other.place)),
+      real(std::move(other.real)),
       folder(std::move(other.folder)),
       name(std::move(other.name)),
       folderFd(std::exchange(other.folderFd, -1)),
+      folderError(other.folderError),
       exists(other.exists),
       st(other.st),
       readable_(other.readable_) {}
@@ -26,6 +30,14 @@ void GameFileSpot::SyncFolder() const {
     if (folderFd >= 0 && readable_) (void)::fsync(folderFd);
 }
 
+void GameFileSpot::LookAgain() {
+    if (folderFd < 0) return;
+    const int err = errno;
+    st = {};
+    exists = ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    errno = err;
+}
+
 GameFileSpot SpotOf(const std::filesystem::path& real) {
     GameFileSpot spot;
     spot.real = real;
@@ -35,12 +47,28 @@ GameFileSpot SpotOf(const std::filesystem::path& real) {
     spot.folderFd = ::open(spot.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     spot.readable_ = spot.folderFd >= 0;
     if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (spot.folderFd < 0) return spot;
-    const int err = errno;
-    spot.exists = ::fstatat(spot.folderFd, spot.name.c_str(), &spot.st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                  S_ISREG(spot.st.st_mode);
-    errno = err;
+    if (spot.folderFd < 0) spot.folderError = errno;
+    spot.LookAgain();
     return spot;
+}
+
+namespace {
+
+std::atomic<long> placesResolved{0};
+
+}  // namespace
+
+GameFileSpot PlaceGameFile(const std::string& path) {
+    ++placesResolved;
+    GameFilePlace place = PlaceOfGameFile(path);
+    GameFileSpot spot = SpotOf(place.Followed() ? place.real : std::filesystem::path(path));
+    spot.path = path;
+    spot.place = std::move(place);
+    return spot;
+}
+
+long GameFilePlacesResolved() {
+    return placesResolved.load();
 }
 
 }  // namespace tlx

@@ -8,15 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/class_folder.h"
+
 namespace tlx {
 
 struct GameFileSpot {
+    std::string path;              // the path the command named the file by
+    GameFilePlace place;           // where that path leads (a link followed or not, who made it)
     std::filesystem::path real;    // the file written: a game file's path, or this user's link's target
     std::filesystem::path folder;  // real's folder
     std::string name;              // real's name in it
     int folderFd = -1;             // the folder, opened once; -1 when it could not be
+    int folderError = 0;           // why it could not be (errno)
     bool exists = false;           // a regular file stands at name (not through a link)
-    struct stat st {};             // its status when the spot was taken
+    struct stat st {};             // its status when the spot was taken, or last looked at
 
     GameFileSpot() = default;
     GameFileSpot(GameFileSpot&& other) noexcept;
@@ -27,6 +32,12 @@ struct GameFileSpot {
 
     // Flushes the folder's entries (a rename, a new file) to the disk, where the folder may be read.
     void SyncFolder() const;
+    // Looks again at what stands at name in the folder (another copy may have saved the file since
+    // the spot was taken): exists and st. The folder is not looked for again.
+    void LookAgain();
+    // Whether the command's path leads to a file that a save may write (a file, or this user's link
+    // within its folder or the program folder): real is then that file.
+    bool Followed() const { return place.Followed(); }
     // real's folder as a path and a name in it: folder / name.
     std::string PathOf(const std::string& entry) const { return (folder / entry).string(); }
 
@@ -38,5 +49,15 @@ struct GameFileSpot {
 // Opens real's folder and looks at what stands at real's name in it, following no link there.
 // folderFd is -1, with errno set, when the folder cannot be opened.
 GameFileSpot SpotOf(const std::filesystem::path& real);
+
+// The spot of the game file that path names, taken once for a whole read-edit-save: where the path
+// leads (PlaceOfGameFile), and the spot of the file it leads to (SpotOf). A path that is followed
+// nowhere (another account's link, a link out of its folder or to nothing) has the spot of the
+// path itself, where its lock lies, and place says why it is not followed.
+GameFileSpot PlaceGameFile(const std::string& path);
+
+// How many times the place of a game file was resolved from a path (PlaceGameFile) in this process:
+// for tests that check a command resolves it once.
+long GameFilePlacesResolved();
 
 }  // namespace tlx

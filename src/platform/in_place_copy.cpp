@@ -13,6 +13,7 @@
 
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -133,16 +134,22 @@ std::string OwnInPlaceWritePath(const std::string& path) {
     return owner ? usual : usual + "." + std::to_string(::geteuid());
 }
 
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made) {
-    const std::string usual = InPlaceWritePath(real.string());
-    if (usual.empty()) return "";
+std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName) {
+    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
+    const std::string usual = "." + spot.name + kInPlaceSuffix;
     const std::string own = usual + "." + std::to_string(::geteuid());
-    if (OwnInPlaceWritePath(real.string()) == own) return RenameMadeFile(fd, made, own) ? own : "";
-    if (RenameMadeFile(fd, made, usual)) return usual;
+    // The file's owner (the folder's, for a missing file) keeps the usual name: a copy counts only
+    // at the name of the account that made it.
+    struct stat st {};
+    const bool owner =
+        (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 || ::fstat(spot.folderFd, &st) == 0) &&
+        st.st_uid == ::geteuid();
+    if (!owner) return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
+    if (RenameMadeFileIn(spot.folderFd, fd, madeName, usual)) return spot.PathOf(usual);
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.
     if (errno != EPERM && errno != EACCES && errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST)
         return "";
-    return RenameMadeFile(fd, made, own) ? own : "";
+    return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
 }
 
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice) {

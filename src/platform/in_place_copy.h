@@ -13,6 +13,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // A copy is ".<name>.redo" beside the file; a user who may not replace another user's copy there
 // (a folder with the sticky bit) writes ".<name>.redo.<uid>" instead.
 inline constexpr const char* kInPlaceSuffix = ".redo";
@@ -74,12 +76,12 @@ std::string InPlaceCopyOf(const std::string& name);
 // at the name of the account that made it (in_place_trust.h); empty where InPlaceWritePath is.
 std::string OwnInPlaceWritePath(const std::string& path);
 
-// Puts the finished temporary file made at made (beside real, open at fd: a copy's bytes) in place as
-// a copy of real, checking that the names hold that very file (RenameMadeFile): at this user's name
-// (OwnInPlaceWritePath), or, for the file's owner where the usual name holds another user's file
-// this user may not replace (or a folder), at ".<name>.redo.<uid>". The path taken, or empty with
-// errno set.
-std::string PlaceInPlaceCopy(const std::filesystem::path& real, int fd, const std::string& made);
+// Puts the finished temporary file made as madeName in the folder of the file at spot (open at fd:
+// a copy's bytes) in place as a copy of that file, checking that the names hold that very file
+// (RenameMadeFileIn): at this user's name (OwnInPlaceWritePath), or, for the file's owner where the
+// usual name holds another user's file this user may not replace (or a folder), at
+// ".<name>.redo.<uid>". The path taken, or empty with errno set.
+std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName);
 // When PlaceInPlaceCopy found no place: "the copy that a save in place keeps beside <real> has no
 // place: <path> (owner <who>) [and <path> (owner <who>)] stand(s) at its names, and this user may not
 // replace it (them)", with in advice the command that removes them; empty when nothing this user

@@ -6,28 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_notes.h"
 #include "platform/in_place_trust.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
-
-namespace {
-
-// What saves' finishing found, until the status line takes it (TakeInPlaceNotes).
-std::mutex savesMutex;
-InPlaceNotes& SavesNotes() {
-    static InPlaceNotes notes;
-    return notes;
-}
-
-}  // namespace
 
 void InPlaceNotes::Tell(const std::string& line, const WriteAdvice& said) {
     lines.push_back(line);
@@ -35,42 +25,64 @@ void InPlaceNotes::Tell(const std::string& line, const WriteAdvice& said) {
 }
 
 void InPlaceNotes::Add(const InPlaceNotes& other) {
-    lines.insert(lines.end(), other.lines.begin(), other.lines.end());
+    // A save within a save finds what the outer one found and left standing again: it is told once.
+    for (const std::string& line : other.lines)
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     advice.Add(other.advice);
 }
 
 namespace {
 
+// Reads the regular file of that name in the folder of spot whole (at most limit bytes), following
+// no link; false when it cannot.
+bool ReadWholeAt(const GameFileSpot& spot, const std::string& name, uint64_t limit, std::string* out,
+                 FileIdentity* id = nullptr) {
+    const int fd = ::openat(spot.folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
+                      (id == nullptr || IdentifyOpenFile(fd, id));
+    ::close(fd);
+    return read;
+}
+bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
+    return ReadWholeAt(spot, spot.name, kMaxWholeFileBytes + 1, out, id);
+}
+
 // Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
 // that name holds something else), unless such a file holds it already; the path kept in, or empty
 // when it is kept already or could not be written.
-std::string KeepAside(const std::filesystem::path& real, const std::string& fresh, std::string* why) {
-    const std::string base = real.string() + kCutOffSuffix;
+std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::string* why) {
+    const std::string base = spot.name + kCutOffSuffix;
     for (int n = 1; n < 100; ++n) {
         const std::string aside = n == 1 ? base : base + std::to_string(n);
         // What stands there is read only where it is as long as what is to be kept: a file a colleague
         // put there costs nothing to pass over.
-        if (struct stat there{}; ::lstat(aside.c_str(), &there) == 0) {
+        if (struct stat there{}; ::fstatat(spot.folderFd, aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
             std::string held;
             if (S_ISREG(there.st_mode) && static_cast<uint64_t>(there.st_size) == fresh.size() &&
-                ReadWholeFoundFile(aside, fresh.size() + 1, &held) && held == fresh)
+                ReadWholeAt(spot, aside, fresh.size() + 1, &held) && held == fresh)
                 return "";
             continue;
         }
         // Made new, never through a link or into a file that stands there, and written only
         // through the descriptor it was made with.
-        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::openat(spot.folderFd, aside.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             *why = std::strerror(errno);
             return "";
         }
-        KeepLikeTheFile(fd, real);
+        KeepLikeTheFile(fd, spot.real);
         const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
         const int err = errno;
+        if (written) {
+            ::close(fd);
+            return spot.PathOf(aside);
+        }
+        RemoveMadeFileIn(spot.folderFd, fd, aside);
         ::close(fd);
-        if (written) return aside;
-        ::unlink(aside.c_str());
         *why = std::strerror(err);
         return "";
     }
@@ -80,7 +92,9 @@ std::string KeepAside(const std::filesystem::path& real, const std::string& fres
 
 }  // namespace
 
-void RetireInPlaceCopies(const std::filesystem::path& real) {
+void RetireInPlaceCopies(const GameFileSpot& spot) {
+    if (!spot.Followed() || spot.folderFd < 0) return;
+    const std::filesystem::path& real = spot.real;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
@@ -96,20 +110,18 @@ void RetireInPlaceCopies(const std::filesystem::path& real) {
     // older one for the file and no later start takes the file for one changed since a cut-off save.
     std::string bytes;
     FileIdentity id;
-    if (!ReadWholeFoundFile(real.string(), kMaxWholeFileBytes + 1, &bytes, &id)) return;
+    if (!ReadWholeAt(spot, &bytes, &id)) return;
     if (newest.finished && newest.file == id && newest.fresh == bytes) return;
     std::string tmp;
-    const int fd = MakeTemporaryBeside(real, &tmp);
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
     KeepLikeTheFile(fd, real);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
-    const std::string placed = written ? PlaceInPlaceCopy(real, fd, tmp) : "";
+    const std::string placed = written ? PlaceInPlaceCopy(spot, fd, tmp) : "";
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
     ::close(fd);
-    if (placed.empty()) {
-        ::unlink(tmp.c_str());
-        return;
-    }
+    if (placed.empty()) return;
     if (placed != newest.path) ::unlink(newest.path.c_str());
 }
 
@@ -118,13 +130,13 @@ namespace {
 // Keeps what the cut-off save of copy held aside (KeepAside) and tells it, with what happened to the
 // file first: where it was kept, or, where it could not be, that the copy still holds it. The
 // colleague whose save it was finds a note at their next start (TellKeptAsideNote).
-void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy, const std::string& what,
+void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, const std::string& what,
                       InPlaceNotes* notes) {
     std::string why;
-    const std::string aside = KeepAside(real, copy.fresh, &why);
+    const std::string aside = KeepAside(spot, copy.fresh, &why);
     if (!aside.empty()) {
         notes->Tell(what + ": what that save held is kept in " + aside);
-        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(real, aside, copy.owner);
+        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot.real, aside, copy.owner);
     } else if (!why.empty()) {
         notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
     }
@@ -135,18 +147,18 @@ void KeepAsideAndTell(const std::filesystem::path& real, const InPlaceCopy& copy
 // could not be written), so that they stay.
 enum class Finish { kWhole, kCopyStands };
 
-Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, InPlaceNotes* notes) {
+Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNotes* notes) {
+    const std::filesystem::path& real = spot.real;
     const std::string name = real.string();
     FileIdentity id;
-    const int fd = OpenToWriteInPlace(name);
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
-            KeepAsideAndTell(real, newest, name + " is missing since a save of it was cut off", notes);
+            KeepAsideAndTell(spot, newest, name + " is missing since a save of it was cut off", notes);
             return Finish::kWhole;
         }
-        if (std::string now;
-            ReadWholeFoundFile(name, kMaxWholeFileBytes + 1, &now, &id) && StandsForFile(newest, id, now)) {
+        if (std::string now; ReadWholeAt(spot, &now, &id) && StandsForFile(newest, id, now)) {
             // This user may not write the file: its owner, group or mode is the matter, and the
             // command that lets this user write it finishes the save at the next start.
             WriteAdvice refused;
@@ -177,7 +189,7 @@ Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, 
     // file in its place; a save of this program leaves no unfinished copy newest over another file):
     // the file stays as it is.
     if (read && bytes != newest.fresh)
-        KeepAsideAndTell(real, newest,
+        KeepAsideAndTell(spot, newest,
                          name + " was changed after a save of it was cut off and was kept as it is", notes);
     return Finish::kWhole;
 }
@@ -185,22 +197,20 @@ Finish FinishOver(const std::filesystem::path& real, const InPlaceCopy& newest, 
 }  // namespace
 
 InPlaceNotes FinishInPlaceWrite(const std::string& path) {
+    return FinishInPlaceWrite(PlaceGameFile(path));
+}
+
+InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    const std::filesystem::path real = RealFile(path);
+    if (!spot.Followed() || spot.folderFd < 0) return notes;
+    const std::filesystem::path& real = spot.real;
     if (real.filename().empty()) return notes;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return notes;
     // A finished newest copy leaves only the copies to retire.
-    if (newest->finished || FinishOver(real, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(real);
+    if (newest->finished || FinishOver(spot, *newest, &notes) == Finish::kWhole) RetireInPlaceCopies(spot);
     return notes;
-}
-
-void FinishInPlaceWriteForSave(const std::string& path) {
-    const InPlaceNotes notes = FinishInPlaceWrite(path);
-    if (notes.lines.empty()) return;
-    const std::lock_guard<std::mutex> guard(savesMutex);
-    SavesNotes().Add(notes);
 }
 
 InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
@@ -213,14 +223,6 @@ InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
                    advice);
     }
     return notes;
-}
-
-std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice) {
-    const std::lock_guard<std::mutex> guard(savesMutex);
-    InPlaceNotes notes;
-    std::swap(notes, SavesNotes());
-    if (advice) *advice = notes.advice;
-    return notes.lines;
 }
 
 }  // namespace tlx

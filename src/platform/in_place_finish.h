@@ -11,10 +11,12 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // With the file's lock held, once the file is as a save left it (or as it is to be read): removes
-// the copies of real. Where one stays (another user's, in a folder with the sticky bit), a finished
-// copy of the file as it is stands newer than it, unless the newest is such a copy already.
-void RetireInPlaceCopies(const std::filesystem::path& real);
+// the copies of the file at spot. Where one stays (another user's, in a folder with the sticky bit), a
+// finished copy of the file as it is stands newer than it, unless the newest is such a copy already.
+void RetireInPlaceCopies(const GameFileSpot& spot);
 
 // What finishing found that the teacher must be told, one line each, and what the lines say to do:
 // the files whose owner, group or mode kept a finishing out (the command that lets this user write
@@ -23,6 +25,7 @@ struct InPlaceNotes {
     std::vector<std::string> lines;
     WriteAdvice advice;
     void Tell(const std::string& line, const WriteAdvice& said = {});
+    // Takes in other's lines that are not here yet, and their advice.
     void Add(const InPlaceNotes& other);
 };
 
@@ -32,18 +35,15 @@ struct InPlaceNotes {
 // replaced by another file) is not finished: what it held is kept as "<name>.cut-off" and told, and
 // the colleague whose copy it was finds a note at their next start (TellKeptAsideNote); a file that
 // cannot be opened to be finished is told too. A finished newest copy leaves nothing to do.
+// A save calls it once it holds the lock, so that it finds the file whole, and hands what it
+// returns up to the command that saved, which tells it on its status line.
 InPlaceNotes FinishInPlaceWrite(const std::string& path);
-
-// FinishInPlaceWrite for a save, which must find the file whole once it holds its lock: what the
-// teacher must be told waits for the status line of the command that saved (TakeInPlaceNotes).
-void FinishInPlaceWriteForSave(const std::string& path);
+// The same for the file at spot, taken once for the whole save (PlaceGameFile): the file is opened
+// in the spot's folder by its name there.
+InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot);
 
 // At start-up: tells each entry beside real named as its copy that does not count, with its owner
 // and the command that removes it.
 InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real);
-
-// What saves' finishing found (FinishInPlaceWriteForSave) since the last call; one line each, and
-// in advice, when given, what the lines say to do.
-std::vector<std::string> TakeInPlaceNotes(WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

@@ -10,6 +10,8 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
+#include "platform/file_replace.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_finish.h"
 #include "platform/text_trim.h"
 
@@ -460,24 +462,27 @@ namespace {
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
 bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* advice, const FileLock* held,
-                     Edit edit) {
+                     InPlaceNotes* found, Edit edit) {
     // Another copy of the program on the same folder edits the same file: the read and the
     // replacement must see no save of it in between, or that save would be erased. A file that
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
     // else's folder); an edit that changes nothing in it still succeeds.
     if (advice) *advice = {};
+    // The file's place is taken once: the lock, the finishing and the save all work in its folder.
+    GameFileSpot spot = PlaceGameFile(file);
     WriteAdvice refused;
-    const std::string refusal = ReplaceRefusal(file, &refused);
+    const std::string refusal = ReplaceRefusal(spot, &refused);
     std::optional<FileLock> lock;
     if (refusal.empty()) {
-        lock.emplace(file, held);
+        lock.emplace(spot, held);
         if (!lock->Locked()) {
             if (error) *error = lock->Error();
             if (advice) *advice = lock->Advice();
             return false;
         }
         // A copy killed while it wrote the file in place held this lock: the read must find it whole.
-        FinishInPlaceWriteForSave(file);
+        const InPlaceNotes finished = FinishInPlaceWrite(spot);
+        if (found) found->Add(finished);
     }
     std::string bytes;
     bool missing = false;
@@ -508,19 +513,19 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
         if (advice) *advice = refused;
         return false;
     }
-    return ReplaceFileContents(file, out, error, advice, lock ? &*lock : nullptr);
+    return ReplaceFileContents(spot, out, error, advice, lock ? &*lock : nullptr, found);
 }
 
 }  // namespace
 
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
-                        std::string* error, WriteAdvice* advice, const FileLock* held) {
-    return EditProfileFile(file, error, advice, held, edit);
+                        std::string* error, WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
+    return EditProfileFile(file, error, advice, held, found, edit);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file, std::string* error) {
-    return EditProfileFile(file, error, nullptr, nullptr,
+                               const std::string& file, std::string* error, InPlaceNotes* found) {
+    return EditProfileFile(file, error, nullptr, nullptr, found,
                            [&](ProfileText& text) { return text.Set(section, key, value); });
 }
 

@@ -30,9 +30,12 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // leaving the file as it was, when the write fails or when the section, key or value holds CR, LF or NUL (or
 // the name itself would break the format: an empty name, "]" in a section, "=" in a key); error, when given,
 // then says why in the system's words ("Permission denied", "No space left on device"). A file that is there
-// but cannot be read (a link to a missing file among them) is never replaced.
+// but cannot be read (a link to a missing file among them) is never replaced. found, when given,
+// learns what finishing an earlier save of the file that was cut off found (FinishInPlaceWrite).
+struct InPlaceNotes;
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file, std::string* error = nullptr);
+                               const std::string& file, std::string* error = nullptr,
+                               InPlaceNotes* found = nullptr);
 
 class ProfileText;
 class FileLock;
@@ -44,9 +47,11 @@ class FileLock;
 // (a name or value the format cannot hold); error, when given, then says why, and advice what
 // that reason says to do (ReplaceFileContents).
 // held, when given, is the file's lock that the caller holds: the edit locks the file through it.
+// found, when given, learns what finishing an earlier save of the file that was cut off found
+// (FinishInPlaceWrite), for the status line of the command that edits.
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                         std::string* error = nullptr, WriteAdvice* advice = nullptr,
-                        const FileLock* held = nullptr);
+                        const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.

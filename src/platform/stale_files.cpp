@@ -16,6 +16,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
 #include "platform/in_place_notes.h"
@@ -101,10 +102,12 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 InPlaceNotes FinishCutOffWriteAtStart(const std::string& file) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
     // does not wait for it.
+    // The file's place is taken once, for the lock, the finishing and the copies told.
+    const GameFileSpot spot = PlaceGameFile(file);
     InPlaceNotes notes;
-    if (const FileLock lock(file, std::chrono::milliseconds(0)); lock.Locked())
-        notes = FinishInPlaceWrite(file);
-    notes.Add(TellDistrustedCopies(RealFile(file)));
+    if (const FileLock lock(spot, nullptr, std::chrono::milliseconds(0)); lock.Locked())
+        notes = FinishInPlaceWrite(spot);
+    if (spot.Followed()) notes.Add(TellDistrustedCopies(spot.real));
     return notes;
 }
 

@@ -45,7 +45,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
         return "";
     }
     const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
-    const std::string placed = written ? PlaceInPlaceCopy(target, copyFd, made) : "";
+    const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd, madeName) : "";
     const int err = errno;
     if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd, madeName);
     ::close(copyFd);
@@ -89,13 +89,16 @@ std::string MadeFileTaken(const std::filesystem::path& target, const std::string
 WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
     const std::filesystem::path& target = spot.real;
     WriteOutcome out;
-    const FileLock lock(target.string(), held);
-    if (!lock.Locked()) return {lock.Error(), lock.Advice()};
+    const FileLock lock(spot, held);
+    if (!lock.Locked()) return {lock.Error(), lock.Advice(), {}};
     // A write of the file that a killed copy left unfinished is finished first, so that the old
     // contents this write keeps in its copy are the file's whole ones.
-    FinishInPlaceWriteForSave(target.string());
+    out.found = FinishInPlaceWrite(spot);
     const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return {std::strerror(errno), {}};
+    if (fd < 0) {
+        out.error = std::strerror(errno);
+        return out;
+    }
     std::string old;
     struct stat st {};
     FileIdentity id;
@@ -103,7 +106,8 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
         !IdentifyOpenFile(fd, &id)) {
         ::close(fd);
         const std::string why = UnreadableReason(target.string());
-        return {why.empty() ? "the file could not be read" : why, {}};
+        out.error = why.empty() ? "the file could not be read" : why;
+        return out;
     }
     if (PlaceCopy(spot, bytes, old, id, &out).empty()) {
         ::close(fd);
@@ -129,7 +133,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     ::close(fd);
     // A file that could not be given its old contents back is finished from the copy later: the
     // new contents whole are better than a torn file.
-    if (err == 0 || whole) RetireInPlaceCopies(target);
+    if (err == 0 || whole) RetireInPlaceCopies(spot);
     spot.SyncFolder();
     if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, spot.folder.string(), &out.advice);
     return out;

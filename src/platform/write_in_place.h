@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/game_file_spot.h"
+#include "platform/in_place_finish.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -13,10 +14,12 @@ namespace tlx {
 class FileLock;
 
 // What a save did: nothing to say when it wrote the file; else why not, in words for the status
-// line, and what that says to do.
+// line, and what that says to do. Either way, what finishing an earlier save that was cut off found
+// (FinishInPlaceWrite), for the status line of the command that saved.
 struct WriteOutcome {
     std::string error;
     WriteAdvice advice;
+    InPlaceNotes found;
     bool Written() const { return error.empty(); }
 };
 

@@ -66,10 +66,11 @@ std::string CodePageNote(const std::vector<std::string>& names, const std::vecto
 }
 
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b, std::string* error,
-                         std::vector<std::string>* changed) {
+                         std::vector<std::string>* changed, InPlaceNotes* found) {
     const std::string path = BankCsvFileName(naming, b);
     std::string reason;
-    if (ReplaceFileContents(path, BankExportText(grids, b, changed), &reason)) return true;
+    if (ReplaceFileContents(path, BankExportText(grids, b, changed), &reason, nullptr, nullptr, found))
+        return true;
     if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
     return false;
 }

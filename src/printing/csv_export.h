@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/in_place_finish.h"
 #include "printing/page_writer.h"
 
 namespace tlx {
@@ -15,9 +16,11 @@ namespace tlx {
 std::string BankExportText(const ExportGrids& grids, int b, std::vector<std::string>* changed = nullptr);
 // Writes the file of bank b for the printed quarter into the program folder under the run's names,
 // replacing any file of that name as ReplaceFileContents does (a failed or killed write leaves it
-// whole, old or new). Returns false, with a reason in error when given, when it cannot.
+// whole, old or new). Returns false, with a reason in error when given, when it cannot. found, when
+// given, learns what finishing a cut-off save of the file found (FinishInPlaceWrite).
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b,
-                         std::string* error = nullptr, std::vector<std::string>* changed = nullptr);
+                         std::string* error = nullptr, std::vector<std::string>* changed = nullptr,
+                         InPlaceNotes* found = nullptr);
 // For the status line after a print: which of the names (the game's, the banks') the CSV files
 // wrote with "?" in changed fields, and how: "the CSV files write "Łódź" as "?ód?": the
 // Windows-1252 code page they are written in lacks letters of that name", in UTF-8, the kept

@@ -199,7 +199,8 @@ class PrintRun {
             EndDocument(BankPdfFileName(writer_.naming, b), b);
             if (dialog_.createSpreadsheets) {
                 std::string error;
-                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error, &csvChanged_))
+                if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error, &csvChanged_,
+                                         &writes_.outcome.finishNotes))
                     Problem(error, BankCsvFileName(writer_.naming, b), b);
             }
             ctx_.host.BankPrinted();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/in_place_finish.h"
 #include "state/single.h"
 
 namespace tlx {
@@ -47,6 +48,9 @@ struct PrintOutcome {
     std::string gprintfontnote;
     // The names the CSV files could not write as they are (CodePageNote); empty when none.
     std::string gprintcsvnote;
+    // What the run's saves of its files found of an earlier save that was cut off, until the status
+    // line of the print tells it.
+    InPlaceNotes finishNotes;
 };
 
 // The reports-reload flag, kept by the reset.

@@ -385,7 +385,7 @@ bool Parms::Save() {
     CollectForm();
     std::string message;
     const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_,
-                                   form_, &message);
+                                   form_, &message, &gs_.fileNotes.finishNotes);
     // A save names the competitive quarter the file now holds, also when the dialog stays open.
     gcompflagx_->setText(Q(form_.compCaption));
     if (!saved) ShowMessage(message);

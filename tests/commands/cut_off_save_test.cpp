@@ -10,6 +10,10 @@
 
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
+#include "commands/options_logic.h"
+#include "decisions/decision_file_access.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/options_settings.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
@@ -26,59 +30,107 @@ using test::Program;
 using test::ReadAll;
 using test::WriteAll;
 
-// A write in place of the settings file that a kill cut off (its copy beside the file), and the
-// file then edited by hand in place: the next save keeps what the cut-off save held aside.
-void CutOffThenEditByHand(const fs::path& file, const std::string& cutOff, const std::string& edit) {
+// A write in place of a game file that a kill cut off (its copy beside the file, holding cutOff),
+// and the file then edited by hand in place to edited: the next save keeps what the cut-off save
+// held aside.
+void CutOffThenEditByHand(const fs::path& file, const std::string& cutOff, const std::string& edited) {
     const std::string old = ReadAll(file);
     const int fd = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     FileIdentity id;
     ASSERT_TRUE(IdentifyOpenFile(fd, &id));
     ::close(fd);
-    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(old + cutOff, old, id, 1));
-    WriteAll(file, old + edit);
+    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(cutOff, old, id, 1));
+    WriteAll(file, edited);
+}
+
+// The settings file's cut-off save and repair: a section each, after what the file holds.
+void CutOffSettingsThenEditByHand(const fs::path& ini) {
+    const std::string old = ReadAll(ini);
+    CutOffThenEditByHand(ini, old + "[CUT]\r\nHeld=1\r\n", old + "[HAND]\r\nEdited=1\r\n");
+}
+
+// The same of a decision file, whole: a value each, the file as long as before.
+std::string WithByte(std::string bytes, size_t at, char value) {
+    bytes.at(at) = value;
+    return bytes;
 }
 
 TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
     const struct {
         const char* name;
-        std::function<void(Program&, const std::string& ini)> command;
+        bool decisions;  // the decision file's save was cut off, else the settings file's
+        std::function<void(Program&)> command;
     } commands[] = {
-        {"Run", [](Program& p, const std::string&) { p.commands.RunButton(); }},
-        {"Set Options",
-         [](Program& p, const std::string& ini) {
-             p.host.onOptions = [ini](GameState&) {
-                 WritePrivateProfileString("DATA01", "Assist", "Lee", ini);
+        {"Run", false, [](Program& p) { p.commands.RunButton(); }},
+        {"Set Options", false,
+         [](Program& p) {
+             // As the dialog saves: what the save found goes up with the game's settings notes.
+             p.host.onOptions = [](GameState& gs) {
+                 OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+                 OptionsForm form = session.shown;
+                 form.asst = "Lee";
+                 std::string message;
+                 EXPECT_TRUE(SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session,
+                                         form, &message, &gs.fileNotes.finishNotes))
+                     << message;
              };
              p.commands.SetOptions();
          }},
-        {"Print Reports",
-         [](Program& p, const std::string& ini) {
+        {"Print Reports", false,
+         [](Program& p) {
              p.host.hasReports = true;
-             p.host.onReport = [ini](GameState&) {
-                 WritePrivateProfileString("DATA", "FONTSIZE", "10", ini);
+             // As the print names the default printer in a file that names none.
+             p.host.onReport = [](GameState& gs) {
+                 NameDefaultPrinter(gs.settings, gs.fileNotes, "Report Printer");
              };
              p.commands.PrintReports();
+         }},
+        {"New Game", false, [](Program& p) { p.commands.NewGame(); }},
+        {"Enter Decisions", true,
+         [](Program& p) {
+             // As the form saves: it reads the file, changes a value and saves what it changed,
+             // then reverts to what is saved, which reads the file again.
+             p.host.onDecisions = [](GameState& gs) {
+                 const DecisionFileAccess file = GameDecisionFileAccess(gs.settings, gs.catalogue);
+                 file.Read(gs.decisions, gs.decisionStatus);
+                 DecisionImage base = CopyDecisionImage(gs.decisions);
+                 gs.decisions.gdecbuf.data()[kBlockDecisions] = Single(7.0);
+                 EXPECT_TRUE(file.SaveChanged(gs.decisions, gs.decisionStatus, base, nullptr))
+                     << gs.decisionStatus.gdecstatus;
+                 file.Read(gs.decisions, gs.decisionStatus);
+             };
+             p.commands.EnterDecisions();
          }},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
         test::FixtureGame game("cut_off_save_note", {.banks = 1, .currentCycle = 7});
         const std::string ini = game.SettingsFile();
+        const std::string file = c.decisions ? game.DecisionFile() : ini;
         Program p(game.Folder());
         p.commands.Startup();
         if (std::string(c.name) == "Print Reports") p.commands.FullCycle();
-        CutOffThenEditByHand(ini, "[CUT]\r\nHeld=1\r\n", "[HAND]\r\nEdited=1\r\n");
-        c.command(p, ini);
+        const std::string old = ReadAll(file);
+        if (c.decisions)
+            CutOffThenEditByHand(file, WithByte(old, 4, '\x11'), WithByte(old, 8, '\x22'));
+        else
+            CutOffSettingsThenEditByHand(ini);
+        c.command(p);
         const std::string told =
-            ini +
+            file +
             " was changed after a save of it was cut off and was kept as it is: what that save held is "
             "kept in " +
-            ini + ".cut-off";
+            file + ".cut-off";
         const std::string& status = p.commands.View().status;
         EXPECT_NE(status.find(told), std::string::npos) << status;
-        EXPECT_EQ(GetPrivateProfileString("HAND", "Edited", "", ini), "1");
-        EXPECT_EQ(ReadAll(ini + ".cut-off").find("[CUT]\r\nHeld=1\r\n") != std::string::npos, true);
+        if (c.decisions) {
+            EXPECT_EQ(ReadAll(file).at(8), '\x22') << "the repair by hand stays";
+            EXPECT_EQ(ReadAll(file + ".cut-off"), WithByte(old, 4, '\x11'));
+        } else {
+            EXPECT_EQ(GetPrivateProfileString("HAND", "Edited", "", ini), "1");
+            EXPECT_EQ(ReadAll(ini + ".cut-off").find("[CUT]\r\nHeld=1\r\n") != std::string::npos, true);
+        }
         // Told once.
         p.commands.RefreshGames();
         EXPECT_EQ(status.find(told), status.rfind(told)) << status;
@@ -98,11 +150,7 @@ TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextSta
         if (e.is_regular_file()) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
     std::string said;
     ASSERT_TRUE(test::AsUser(
-        t.b, game.Folder(),
-        [&] {
-            return CutOffThenEditByHand(ini, "[CUT]\r\nHeld=1\r\n", "[HAND]\r\nEdited=1\r\n"), std::string();
-        },
-        &said));
+        t.b, game.Folder(), [&] { return CutOffSettingsThenEditByHand(ini), std::string(); }, &said));
     auto startAs = [&](const test::TestUser& who) {
         std::string status;
         EXPECT_TRUE(test::AsUser(

@@ -25,6 +25,7 @@ class FakeHost : public MainWindowHost {
     void ShowDecisionForm(GameState& gs) override {
         ++decisionForms;
         if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
+        if (onDecisions) onDecisions(gs);
     }
     void ShowGameOptions(GameState& gs) override {
         ++optionDialogs;
@@ -57,9 +58,10 @@ class FakeHost : public MainWindowHost {
         exits = 0;
     int decisionCycle = -1;
     bool hasReports = false;
-    std::function<void(GameState&)> onReport;   // what the report dialog does
-    std::function<void(GameState&)> onOptions;  // what the options dialog does
-    std::function<void()> onRefresh;            // what showing the window does
+    std::function<void(GameState&)> onReport;     // what the report dialog does
+    std::function<void(GameState&)> onOptions;    // what the options dialog does
+    std::function<void(GameState&)> onDecisions;  // what the decision form does
+    std::function<void()> onRefresh;              // what showing the window does
 };
 
 struct Program {

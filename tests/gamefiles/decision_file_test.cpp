@@ -18,6 +18,7 @@
 #include "gamefiles/open_game.h"
 #include "platform/class_folder.h"
 #include "platform/file_lock.h"
+#include "platform/game_file_spot.h"
 #include "platform/write_failure.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
@@ -402,6 +403,21 @@ TEST_F(BlockSaveTest, EachCopySavesOnlyItsOwnBlocks) {
     // A save with nothing changed leaves the file as it is.
     ASSERT_TRUE(Save(b, &conflicts));
     EXPECT_EQ(ReadAll(File()), file);
+}
+
+// The decision form's save and a whole save take the decision file's place once, for the lock,
+// the finishing of an earlier save and the write alike.
+TEST_F(BlockSaveTest, ASaveTakesTheFilesPlaceOnce) {
+    Copy a = Open();
+    Set(a, 2, 2, 1, 6, 0.095f);
+    long before = GameFilePlacesResolved();
+    ASSERT_TRUE(Save(a, nullptr)) << a.parts->decisionStatus.gdecstatus;
+    EXPECT_EQ(GameFilePlacesResolved() - before, 1) << "the form's save";
+    before = GameFilePlacesResolved();
+    ASSERT_TRUE(WriteDecisionFile(a.parts->settings, a.parts->decisions, a.parts->decisionStatus, 3))
+        << a.parts->decisionStatus.gdecstatus;
+    EXPECT_EQ(GameFilePlacesResolved() - before, 1) << "a whole save";
+    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
 }
 
 // Two copies changing different decisions of one bank and quarter: both are kept, no question.

@@ -20,6 +20,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_faults.h"
 #include "platform/in_place_finish.h"
@@ -525,11 +526,6 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
                 &out));
             return out;
         };
-        auto notes = [] {
-            std::string told;
-            for (const std::string& note : TakeInPlaceNotes()) told += note + "\n";
-            return told;
-        };
         auto start = [&] {
             InPlaceNotes found;
             RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
@@ -543,13 +539,17 @@ TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSav
         EXPECT_EQ(read(t.a), "B's name");
         for (const char* name : {"First A", "Second A", "Third name", "B's name", "Fifth"}) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(asA([&] {
-                          std::string error;
-                          return WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error)
-                                     ? notes()
-                                     : error;
-                      }),
-                      "");
+            EXPECT_EQ(
+                asA([&] {
+                    std::string error;
+                    InPlaceNotes found;
+                    if (!WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error, &found))
+                        return error;
+                    std::string told;
+                    for (const std::string& note : found.lines) told += note + "\n";
+                    return told;
+                }),
+                "");
             EXPECT_EQ(read(t.a), name);
             EXPECT_EQ(read(t.b), name);
             EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << "a save that went through kept aside";
@@ -578,16 +578,17 @@ TEST(FileReplaceTest, ACopyWithNoFileBesideItHidesNoSave) {
     fs::rename(file, dir / "torn GAMEINI.TLX");
     EXPECT_EQ(GetPrivateProfileString("DATA01", "Course", "none", file.string()), "none");
 
-    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Round", "1", file.string()));
+    InPlaceNotes found;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Round", "1", file.string(), nullptr, &found));
     EXPECT_EQ(GetPrivateProfileString("DATA01", "Round", "", file.string()), "1");
-    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Spring", file.string()));
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Spring", file.string(), nullptr, &found));
     EXPECT_EQ(ReadAll(file), "[DATA01]\r\nRound=1\r\nName=Spring\r\n");
     EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "the save retired the copy";
     EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Fall\r\nCourse=Old\r\n");
-    EXPECT_EQ(TakeInPlaceNotes(), std::vector<std::string>{file.string() +
-                                                           " is missing since a save of it was cut off: what "
-                                                           "that save held is kept in " +
-                                                           file.string() + ".cut-off"});
+    EXPECT_EQ(found.lines, std::vector<std::string>{file.string() +
+                                                    " is missing since a save of it was cut off: what "
+                                                    "that save held is kept in " +
+                                                    file.string() + ".cut-off"});
 }
 
 // A file repaired by hand after a write in place was cut off keeps the repair at the next start,
@@ -633,14 +634,16 @@ TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
     WriteAll(file, "old figures");
     CutOffWrite(file, "figures cut off", 4);
     std::string error;
-    ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error)) << error;
+    InPlaceNotes found;
+    ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error, nullptr, nullptr, &found))
+        << error;
     EXPECT_EQ(ReadAll(file), "figures saved");
     InPlaceNotes told;
     RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
     EXPECT_EQ(ReadAll(file), "figures saved");
     EXPECT_EQ(test::EntryCount(dir), 1) << "no copy and nothing kept aside";
     EXPECT_TRUE(told.lines.empty());
-    EXPECT_TRUE(TakeInPlaceNotes().empty());
+    EXPECT_TRUE(found.lines.empty());
 }
 
 // A copy whose file this user may not write is not finished by this user's start, and is told with
@@ -732,14 +735,14 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
 std::string StartReadAndSave(const fs::path& dir, const fs::path& file) {
     ::alarm(15);
     std::string out;
-    WriteAdvice advice;
     InPlaceNotes told;
     RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
     for (const std::string& note : told.lines) out += note + "; ";
     out += told.advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
-    out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1");
-    for (const std::string& note : TakeInPlaceNotes(&advice)) out += "; " + note;
-    return out + advice.Command();
+    InPlaceNotes saved;
+    out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1", &saved);
+    for (const std::string& note : saved.lines) out += "; " + note;
+    return out + saved.advice.Command();
 }
 
 // A class folder is shared ground: a colleague (or anyone, in a folder everyone may write) may put
@@ -1045,6 +1048,47 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
     EXPECT_TRUE(told.lines.empty());
     SetProgramFolderForTesting("");
+}
+
+// A save takes the place of its file once, from the path the command named: the lock, the
+// finishing of an earlier save that was cut off, the refusal's checks and the write (by a rename,
+// or in place where a rename would take the file from its owner) all work in the folder opened then,
+// so that no name on the way can be changed between two of them to lead another step elsewhere.
+TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
+    const struct {
+        const char* name;
+        bool cutOff;   // a copy of an earlier write in place was left beside the file
+        bool inPlace;  // the file is another account's, which a rename would take from it
+        bool edit;     // a settings edit under the lock, else a whole replacement
+    } cases[] = {
+        {"a replacement by rename", false, false, false},
+        {"a replacement over a cut-off write", true, false, false},
+        {"a replacement written in place", false, true, false},
+        {"a settings edit", false, false, true},
+        {"a settings edit over a cut-off write, written in place", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("place_once");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        if (c.inPlace) {
+            ASSERT_EQ(::chown(file.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
+        const long before = GameFilePlacesResolved();
+        std::string error;
+        const bool saved =
+            c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
+                   : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
+        EXPECT_TRUE(saved) << error;
+        EXPECT_EQ(GameFilePlacesResolved() - before, 1);
+        EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.inPlace ? 4242u : ::geteuid()) << "written in place keeps the owner";
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired";
+    }
 }
 
 }  // namespace

@@ -135,8 +135,10 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
         {"a save of the settings",
          [](const std::string& file) {
              std::string error;
-             EXPECT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error)) << error;
-             return Told(TakeInPlaceNotes());
+             InPlaceNotes found;
+             EXPECT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error, &found))
+                 << error;
+             return Told(found.lines);
          },
          old + "Course=Finance\r\n"},
     };

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "support/child_wait.h"
 
@@ -38,12 +39,15 @@ namespace tlx::test {
 // Sets [section] key=value in the settings file and gives back "saved", or its refusal as a
 // message tells it: the reason, then the command the refusal's advice names. A command found in the
 // reason itself is told as a fault: whatever a message says after the reason would follow it.
+// found, when given, learns what the save found of an earlier save that was cut off.
 inline std::string SettingsSaveAsTold(const std::string& file, const std::string& section,
-                                      const std::string& key, const std::string& value) {
+                                      const std::string& key, const std::string& value,
+                                      InPlaceNotes* found = nullptr) {
     std::string error;
     WriteAdvice advice;
     if (EditPrivateProfile(
-            file, [&](ProfileText& text) { return text.Set(section, key, value); }, &error, &advice))
+            file, [&](ProfileText& text) { return text.Set(section, key, value); }, &error, &advice, nullptr,
+            found))
         return "saved";
     if (error.find(" with: ") != std::string::npos) return "a command inside the reason: " + error;
     return error + advice.Command();
