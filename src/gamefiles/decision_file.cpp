@@ -55,10 +55,13 @@ void NoteSaveFailure(DecisionStatus& status, const std::string& path, int gamenu
     status.gdecwriteadvice = advice;
 }
 
-// Why the save may not go where the file's path leads: another account's link, or a link to a
-// missing file (UnfollowedLink); empty for a file or a link that is followed.
+// Why the save may not go where the file's path leads: another account's link, a link to a
+// missing file, or a named pipe, socket or device at the name (UnfollowedLink); empty for a file,
+// nothing yet, or a link that is followed.
 std::string LinkNotFollowed(const GameFileSpot& spot, WriteAdvice* advice) {
-    if (spot.place.kind != GameFilePlace::kLinkOfAnother && spot.place.kind != GameFilePlace::kLinkToNothing)
+    const bool noFile = spot.Followed() && !spot.exists && spot.st.st_mode != 0 && !S_ISDIR(spot.st.st_mode);
+    if (spot.place.kind != GameFilePlace::kLinkOfAnother &&
+        spot.place.kind != GameFilePlace::kLinkToNothing && !noFile)
         return "";
     return UnfollowedLink(spot.path, advice);
 }
