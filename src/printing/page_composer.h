@@ -33,6 +33,7 @@ class PageComposer : public PrintDevice {
     void EndDocument() override;
     void EndDocumentLater() override;
     std::vector<std::string> FinishDocuments() override { return target_.FinishDocuments(); }
+    InPlaceNotes TakeFoundNotes() override { return target_.TakeFoundNotes(); }
     void AbortDocument() override;
     double PageWidth() const override { return target_.PageWidth(); }
     double PageHeight() const override { return target_.PageHeight(); }

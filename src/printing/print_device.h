@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/in_place_finish.h"
+
 namespace tlx {
 
 // How a text is aligned on its anchor: by its left edge (a row's label), its centre or its right
@@ -70,6 +72,9 @@ class PrintDevice {
     // Waits until every job ended with EndDocumentLater is written out, and tells for each, in the
     // order they were ended, what went wrong (empty when nothing did).
     virtual std::vector<std::string> FinishDocuments() { return std::exchange(ended_, {}); }
+    // What the writes of the files of the jobs written out so far found of earlier writes of them
+    // that were cut off, for the print's status line; taken once.
+    virtual InPlaceNotes TakeFoundNotes() { return {}; }
     // Ends a job that stopped part way: what it drew is dropped where the device can drop it, so
     // that a file the job would have replaced stays as it was.
     virtual void AbortDocument() { EndDocument(); }

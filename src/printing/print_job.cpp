@@ -52,6 +52,7 @@ class PrintRun {
         }
         // The printer may still be writing the last jobs out; the run is over when they are.
         const std::vector<std::string> written = composer_.FinishDocuments();
+        writes_.outcome.finishNotes.Add(composer_.TakeFoundNotes());
         try {
             RestoreDefaultPrinter(writes_.printer, ctx_.printers);
         } catch (const std::exception& e) {

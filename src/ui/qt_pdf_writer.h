@@ -68,7 +68,8 @@ struct JobOutcome {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    std::string error;  // read once done
+    std::string error;   // read once done
+    InPlaceNotes found;  // what the file's write found of an earlier one cut off; read once done
 };
 
 // One drawing of a job: a text (plain or scaled), a rule, or a new sheet.

@@ -218,6 +218,7 @@ void QtPrintDevice::EndDocument() {
     const std::shared_ptr<JobOutcome> outcome = HandOff();
     outcome->Wait();
     error_ = outcome->error;
+    found_.Add(outcome->found);
 }
 
 void QtPrintDevice::EndDocumentLater() {
@@ -229,6 +230,7 @@ std::vector<std::string> QtPrintDevice::FinishDocuments() {
     for (const std::shared_ptr<JobOutcome>& outcome : later_) {
         while (!outcome->WaitFor(std::chrono::milliseconds(kPumpIntervalMs))) PumpEvents();
         errors.push_back(outcome->error);
+        found_.Add(outcome->found);
     }
     later_.clear();
     for (auto it = lastWriter_.begin(); it != lastWriter_.end();)

@@ -60,6 +60,7 @@ class QtPrintDevice : public PrintDevice {
     void EndDocumentLater() override;
     // Waits, letting the window system handle pending events, until the jobs are written out.
     std::vector<std::string> FinishDocuments() override;
+    InPlaceNotes TakeFoundNotes() override { return std::exchange(found_, {}); }
     // A PDF job is dropped and the named file left as it was; a printer's job is ended as usual
     // (what a printer was sent cannot be called back).
     void AbortDocument() override;
@@ -142,6 +143,7 @@ class QtPrintDevice : public PrintDevice {
     // The jobs ended with EndDocumentLater and not yet finished, in order; and for each PDF file
     // the last job that writes it, which a later job of the same file waits for.
     std::vector<std::shared_ptr<JobOutcome>> later_;
+    InPlaceNotes found_;  // what the jobs written out found of cut-off writes (TakeFoundNotes)
     std::map<std::string, std::shared_ptr<JobOutcome>> lastWriter_;
     std::unique_ptr<PrintWorkers> pdfWorkers_, printerWorker_;
 };

@@ -19,6 +19,7 @@
 #include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
+#include "support/cut_off_write.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -26,28 +27,15 @@ namespace tlx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CutOffThenEditByHand;
 using test::Program;
 using test::ReadAll;
 using test::WriteAll;
 
-// A write in place of a game file that a kill cut off (its copy beside the file, holding cutOff),
-// and the file then edited by hand in place to edited: the next save keeps what the cut-off save
-// held aside.
-void CutOffThenEditByHand(const fs::path& file, const std::string& cutOff, const std::string& edited) {
-    const std::string old = ReadAll(file);
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    FileIdentity id;
-    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    ::close(fd);
-    WriteAll(OwnInPlaceWritePath(file.string()), EncodeInPlaceCopy(cutOff, old, id, 1));
-    WriteAll(file, edited);
-}
-
 // The settings file's cut-off save and repair: a section each, after what the file holds.
 void CutOffSettingsThenEditByHand(const fs::path& ini) {
     const std::string old = ReadAll(ini);
-    CutOffThenEditByHand(ini, old + "[CUT]\r\nHeld=1\r\n", old + "[HAND]\r\nEdited=1\r\n");
+    ASSERT_TRUE(CutOffThenEditByHand(ini, old + "[CUT]\r\nHeld=1\r\n", old + "[HAND]\r\nEdited=1\r\n"));
 }
 
 // The same of a decision file, whole: a value each, the file as long as before.
@@ -113,7 +101,7 @@ TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
         if (std::string(c.name) == "Print Reports") p.commands.FullCycle();
         const std::string old = ReadAll(file);
         if (c.decisions)
-            CutOffThenEditByHand(file, WithByte(old, 4, '\x11'), WithByte(old, 8, '\x22'));
+            ASSERT_TRUE(CutOffThenEditByHand(file, WithByte(old, 4, '\x11'), WithByte(old, 8, '\x22')));
         else
             CutOffSettingsThenEditByHand(ini);
         c.command(p);

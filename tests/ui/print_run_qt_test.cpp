@@ -21,6 +21,7 @@
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
 #include "reports/report_pages.h"
+#include "support/cut_off_write.h"
 #include "support/print_everything.h"
 #include "ui/main_window.h"
 #include "ui/qt_print_device.h"
@@ -53,6 +54,7 @@ class OneJobAtATime : public PrintDevice {
     }
     void DrawLine(double x1, double y1, double x2, double y2) override { t_.DrawLine(x1, y1, x2, y2); }
     std::string Error() const override { return t_.Error(); }
+    InPlaceNotes TakeFoundNotes() override { return t_.TakeFoundNotes(); }
 
   private:
     PrintDevice& t_;
@@ -161,8 +163,17 @@ class PrintRunQtTest : public QObject {
         w.reportsAction()->trigger();
         QCOMPARE(w.statusLine()->text(),
                  "Finished Running Reports 2.3; the PDF and CSV files are in " + p.dir.path());
-        const std::map<QString, QByteArray> good = Snapshot(p.dir.path());
         const QString bank1 = p.dir.path() + "/New Game 01 Bank 1 Quarter 2-3.pdf";
+        // A print of a report whose earlier write in place was cut off, the file edited since, tells
+        // on the status line that what the cut-off write held was kept aside.
+        QVERIFY(test::CutOffThenEditByHand(bank1.toStdString(), test::ReadAll(bank1.toStdString()),
+                                           "edited by hand"));
+        w.reportsAction()->trigger();
+        QVERIFY2(w.statusLine()->text().contains(bank1 + ".cut-off"), qPrintable(w.statusLine()->text()));
+        QVERIFY(QFile::exists(bank1 + ".cut-off"));
+        QFile::remove(bank1 + ".cut-off");
+
+        const std::map<QString, QByteArray> good = Snapshot(p.dir.path());
         QVERIFY(good.count("New Game 01 Bank 1 Quarter 2-3.pdf"));
         QVERIFY(good.count("New Game 01 Instructor pp4-7  Quarter 2-3.pdf"));
         QVERIFY(good.count("New Game 01 Bank 1 Quarter 2-3.csv"));
