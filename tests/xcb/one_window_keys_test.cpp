@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QThread>
 #include <QtTest/QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -87,13 +89,15 @@ class OneWindowKeysTest : public QObject {
     }
 
     // Types the keys into the window, apart ms apart, once the window shows the main page with
-    // the keyboard, and waits until the release of the last key has acted.
+    // the keyboard, and waits until the release of the last key has acted (the same key typed
+    // earlier as well is the last only at its last release).
     static bool TypeAndWait(ui::TlxMain& w, const QStringList& keys, int apart, Qt::Key last) {
         bool acted = false;
-        const test::OnRelease afterLast(last, [&] { acted = true; });
+        const test::OnRelease afterLast(
+            last, [&] { acted = true; }, int(keys.count(keys.last())));
         test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
         if (QTest::currentTestFailed()) return false;
-        const bool inTime = QTest::qWaitFor([&] { return acted; }, kKeysLimitMs);
+        const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page or a question left open by lost keys is closed, so that the test ends.
         for (int i = 0; i < 5; ++i) {
             if (QMessageBox* question = test::ShownQuestion()) question->done(QMessageBox::Cancel);
@@ -182,9 +186,9 @@ class OneWindowKeysTest : public QObject {
         RegistryStore registry;
         const ReportPages pages = StandardReportPages();
         int opened = 0;
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
-            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
-            ui::ShowPage(parent, d);
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
             ++opened;
         });
         Start(w);
