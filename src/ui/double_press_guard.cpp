@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -134,8 +133,7 @@ class RepeatedPressGuard : public QObject {
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
-        const bool answers = OpenPanel() != nullptr ||
-                             qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        const bool answers = OpenPanel() != nullptr;
         const bool closes = key.key() == Qt::Key_Escape;
         const bool mayStart =
             withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();

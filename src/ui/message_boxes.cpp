@@ -149,17 +149,7 @@ class Panel : public QObject {
 }  // namespace
 
 void ShowPanel(QMessageBox* box, std::function<void(int)> answered) {
-    QWidget* parent = box->parentWidget();
-    if (!parent) {
-        // A window of its own, without a loop of its own.
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QDialog::finished, box, [box, answered] {
-            if (answered) answered(AnswerOf(*box));
-        });
-        box->open();
-        return;
-    }
-    QWidget* window = parent->window();
+    QWidget* window = box->parentWidget()->window();
 
     auto* frame = new QFrame(window);
     frame->setObjectName("tlxPanel");

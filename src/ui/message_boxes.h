@@ -26,7 +26,7 @@ void SetMessageText(QMessageBox& box, const QString& text);
 // panel's default answer and, once it is answered, back to where it was on the page; then
 // answered runs with the button chosen (as QMessageBox::exec() returns it), in the handler of the
 // key or click that answered, so that the keys typed after the answer act on what the answer
-// left, in the order typed, with no window changing. A box with no parent is a window of its own.
+// left, in the order typed, with no window changing.
 void ShowPanel(QMessageBox* box, std::function<void(int)> answered = {});
 
 // The message box shown as a panel now, the latest when one shows over another; none when none

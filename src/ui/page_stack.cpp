@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
-#include <memory>
 #include <utility>
 
 namespace tlx::ui {
@@ -37,9 +36,8 @@ class ShownPage : public QObject {
         focus_ = window->focusWidget();
         // The menu bar is the main window's page's: no menu of it opens over another page.
         auto* main = qobject_cast<QMainWindow*>(window);
-        menu_ = main ? main->menuWidget() : nullptr;
-        menuShown_ = menu_ && !menu_->isHidden();
-        if (menuShown_) {
+        menu_ = main && main->menuWidget() && !main->menuWidget()->isHidden() ? main->menuWidget() : nullptr;
+        if (menu_) {
             menu_->setEnabled(false);
             menu_->hide();
         }
@@ -70,8 +68,7 @@ class ShownPage : public QObject {
         // The focus leaves the page for the stack before the toolkit would pass it on along the
         // keyboard order, to whatever control comes next, which on a page that goes may be none the
         // teacher sees; the page it returns to gets it back once it shows.
-        QWidget* window = page_.window();
-        if (QWidget* focus = window->focusWidget(); pages_ && focus && page_.isAncestorOf(focus))
+        if (QWidget* focus = page_.window()->focusWidget(); pages_ && focus && page_.isAncestorOf(focus))
             pages_->setFocus(Qt::ActiveWindowFocusReason);
         QObject::disconnect(titled_);
         if (pages_) {
@@ -79,7 +76,7 @@ class ShownPage : public QObject {
             pages_->removeWidget(&page_);
             pages_->window()->setWindowTitle(title_);
         }
-        if (menuShown_ && menu_) {
+        if (menu_) {
             menu_->show();
             menu_->setEnabled(true);
         }
@@ -108,7 +105,6 @@ class ShownPage : public QObject {
     std::function<void()> closed_;
     QPointer<QWidget> replaced_, focus_, menu_;
     QString title_;
-    bool menuShown_ = false;
     bool done_ = false;
     bool kept_ = false;
     QMetaObject::Connection titled_;
@@ -116,33 +112,8 @@ class ShownPage : public QObject {
 
 }  // namespace
 
-QStackedWidget* PagesOf(const QWidget* over) {
-    if (!over) return nullptr;
-    QWidget* window = over->window();
-    if (auto* pages = qobject_cast<QStackedWidget*>(window->findChild<QStackedWidget*>(kPagesName)))
-        return pages;
-    return nullptr;
-}
-
 void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed, const DialogRunner& runner) {
-    QStackedWidget* pages = PagesOf(over);
-    if (!pages) {
-        // A window of its own, modal to its parent's window, without a loop of its own.
-        auto finish = [page, closed, done = std::make_shared<bool>(false)] {
-            if (std::exchange(*done, true)) return;
-            page->deleteLater();
-            if (closed) closed();
-        };
-        QObject::connect(page, &QDialog::finished, page, finish);
-        if (!runner) {
-            page->open();
-            return;
-        }
-        runner(*page);
-        if (page->isVisible()) page->hide();
-        finish();
-        return;
-    }
+    auto* pages = over->window()->findChild<QStackedWidget*>(kPagesName);
     auto* shown = new ShownPage(*page, *pages, std::move(closed));
     if (!runner) return;
     shown->Keep();

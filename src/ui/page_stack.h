@@ -7,16 +7,12 @@
 #include "ui/ui_common.h"
 
 class QDialog;
-class QStackedWidget;
 class QWidget;
 
 namespace tlx::ui {
 
 // The name of the stack of pages in the program's window.
 inline constexpr char kPagesName[] = "tlxPages";
-
-// The stack of pages of the window over belongs to (none: that window has no pages).
-QStackedWidget* PagesOf(const QWidget* over);
 
 // Shows the dialog (made with new: it is deleted once closed) as a page of the window over belongs
 // to, in place of the page shown there, and returns at once. When the page closes, whatever closed
@@ -25,10 +21,9 @@ QStackedWidget* PagesOf(const QWidget* over);
 // it, so that the keys typed after that act on whatever the command shows next, in the order
 // typed. The window's title is the page's while it shows, and the window's menu bar goes with the
 // main window's page, so that no command of that page starts meanwhile. The window stays the one
-// the teacher types into, and the program never asks the window system for the keyboard. Where
-// over has no pages (a dialog opened on its own), the dialog opens as a window of its own. A
-// runner (tests) is given the page once it shows and returns once done with it; the page is
-// closed then, if it still shows.
+// the teacher types into, and the program never asks the window system for the keyboard. A runner
+// (tests) is given the page once it shows and returns once done with it; the page is closed then,
+// if it still shows.
 void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed, const DialogRunner& runner = {});
 
 }  // namespace tlx::ui

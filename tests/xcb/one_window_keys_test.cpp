@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
@@ -210,6 +211,38 @@ class OneWindowKeysTest : public QObject {
                  qPrintable(w.statusLine()->text()));
         p.gs->model.gcurrentcycle = 6;
         QCOMPARE(SavedValues(*p.gs).front(), QString("9.95"));
+    }
+
+    // In the reports, Reset clears every box and Print then finds nothing to print: the notice
+    // that says so is answered by Return, and the keys typed at once after it are the page's: a
+    // copy typed into the first box, printed, and the page closed.
+    void keysAfterANoticeReachThePageBeneath_data() { Rows(); }
+    void keysAfterANoticeReachThePageBeneath() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
+        });
+        QStringList notices;
+        const test::OnPanel told([&](QMessageBox& box) { notices << box.text(); });
+        Start(w);
+        w.runButton()->click();
+        test::WaitPastDoubleClickInterval();
+        const BusyLoops load(busy);
+        const QStringList keys{"alt+p", "alt+r", "alt+p", "Return", "1", "alt+p", "alt+c"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(int(device.documents.size()), 1);
+        QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
+                 qPrintable(w.statusLine()->text()));
     }
 };
 
