@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "commands/game_state.h"
@@ -46,11 +47,13 @@ std::string LargeSettingsFile(int megabytes) {
 class QuietHost : public tlx::MainWindowHost {
   public:
     void Refresh() override {}
-    void ShowDecisionForm(tlx::GameState&) override {}
-    void ShowGameOptions(tlx::GameState&) override {}
-    bool ShowReportDialog(tlx::GameState&) override { return false; }
+    void ShowDecisionForm(tlx::GameState&, std::function<void()> closed) override { closed(); }
+    void ShowGameOptions(tlx::GameState&, std::function<void()> closed) override { closed(); }
+    bool ShowReportDialog(tlx::GameState&, std::function<void()>) override { return false; }
     void ShowAbout(const tlx::GameState&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    void ShowMessage(const std::string&, const std::string&, std::function<void()> closed) override {
+        if (closed) closed();
+    }
     void SetBusy(bool) override {}
     void PumpEvents() override {}
     void StartIdleTimer() override {}

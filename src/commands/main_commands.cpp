@@ -152,7 +152,8 @@ void MainCommands::Utility(const std::string& item) {
                       item +
                           " inactive in this version: a game is backed up, restored, moved and "
                           "removed by hand, with copies of its files, as the README's part "
-                          "\"Backing up and restoring games\" says");
+                          "\"Backing up and restoring games\" says",
+                      {});
 }
 
 }  // namespace tlx

@@ -6,8 +6,10 @@
 // and implements MainWindowHost.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -18,6 +20,9 @@
 #include "platform/system_printer_profile.h"
 
 namespace tlx {
+
+class ProfileSnapshot;
+struct ReportFileState;
 
 // Title of the program, shown in the main window's caption and its message boxes.
 inline const std::string kProgramTitle = "Tellerix Bank Game XII";
@@ -64,20 +69,24 @@ class MainWindowHost {
     virtual ~MainWindowHost() = default;
     // Shows MainView now (a status text before a long command).
     virtual void Refresh() = 0;
-    // The modal windows, shown with the main window hidden; each returns when it is closed.
-    virtual void ShowDecisionForm(GameState& gs) = 0;
-    virtual void ShowGameOptions(GameState& gs) = 0;
+    // The pages shown in the main window's page's place: each returns as soon as its page shows,
+    // and the command goes on in closed, which runs as the page closes, in the handler of what
+    // closed it (its button, a key), so that the keys typed after that act on what comes next.
+    virtual void ShowDecisionForm(GameState& gs, std::function<void()> closed) = 0;
+    virtual void ShowGameOptions(GameState& gs, std::function<void()> closed) = 0;
     // The options dialog for a game New Game has just made, saying so (NewGameOptionsNote).
-    virtual void ShowNewGameOptions(GameState& gs, const std::string& note) {
+    virtual void ShowNewGameOptions(GameState& gs, const std::string& note, std::function<void()> closed) {
         (void)note;
-        ShowGameOptions(gs);
+        ShowGameOptions(gs, std::move(closed));
     }
-    // Returns false when there is no report dialog to show. The dialog tells a print that failed
-    // as it ends, naming every file that could not be written.
-    virtual bool ShowReportDialog(GameState& gs) = 0;
+    // Returns false when there is no report dialog to show (closed is not run then). The dialog
+    // tells a print that failed as it ends, naming every file that could not be written.
+    virtual bool ShowReportDialog(GameState& gs, std::function<void()> closed) = 0;
     // The About box, not modal; it only reads the store.
     virtual void ShowAbout(const GameState& gs) = 0;
-    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    // A notice; closed (when given) runs once it is acknowledged.
+    virtual void ShowMessage(const std::string& title, const std::string& text,
+                             std::function<void()> closed) = 0;
     // Hourglass pointer on or off.
     virtual void SetBusy(bool busy) = 0;
     // Lets the window system handle pending events, user input excluded.
@@ -159,7 +168,13 @@ class MainCommands : private NewGameHost {
   private:
     // Start-up and the game list.
     void AppendAndSelectGame(const std::string& name, int position) override;
+    // Opens the options of the game New Game has made; afterNewGameOptions_ goes on once they close.
     void ShowGameOptions() override;
+    // The options have closed: the header, the list and the line show what they left.
+    void OptionsClosed();
+    // Start-up once the game list holds a game (the first one's options closed, if one was made),
+    // from the settings file as read.
+    void StartupWithGames(const ProfileSnapshot& file, std::string note);
     void SelectGame(int listIndex);
     // Reads the game list from the settings file into the catalogue and the view, keeping
     // ggameindex on the game numbered keep (0 when it is not listed). False when the file cannot
@@ -180,7 +195,12 @@ class MainCommands : private NewGameHost {
     bool MakeNewGame();
     std::string NoNewGameReason() const;
 
-    // Print Reports.
+    // Enter Decisions once the form has closed.
+    void DecisionsEntered(const std::string& followedTo, const std::string& unread);
+
+    // Print Reports, once the report dialog has closed: the line tells what the print did.
+    void ReportsClosed(const std::string& label, const std::string& rerun, const std::string& changed,
+                       const std::string& options, const std::vector<ReportFileState>& before);
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.
@@ -219,6 +239,8 @@ class MainCommands : private NewGameHost {
     bool running_ = false;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
+    // What goes on once the options of the game New Game made have closed.
+    std::function<void()> afterNewGameOptions_;
     // The program folder this start made, while start-up runs (the first game's dialog tells it).
     std::string madeFolder_;
     // The status line's text of the last label typed into the period box (why it was refused, or

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -28,8 +30,6 @@
 
 namespace tlx {
 
-namespace {
-
 // The report files a print run of the shown quarter may write, as they stood: the PDF files of
 // the banks and the instructor pages, and the banks' comma-separated files.
 struct ReportFileState {
@@ -39,6 +39,8 @@ struct ReportFileState {
     std::filesystem::file_time_type written{};
     std::uintmax_t size = 0;
 };
+
+namespace {
 
 std::vector<ReportFileState> ReportFiles(const RunResult& run) {
     const ReportFileNaming naming = ReportFileNamingOf(run);
@@ -86,6 +88,19 @@ void RememberPrint(GameState& gs) {
         *same = std::move(print);
     else
         gs.printed.push_back(std::move(print));
+}
+
+// Shows each notice in turn, the next once the one before is acknowledged, then goes on.
+void TellInTurn(MainWindowHost& host, std::vector<std::string> notices, std::function<void()> then) {
+    if (notices.empty()) {
+        then();
+        return;
+    }
+    const std::string first = notices.front();
+    notices.erase(notices.begin());
+    host.ShowMessage(kProgramTitle, first, [&host, rest = std::move(notices), then = std::move(then)] {
+        TellInTurn(host, rest, then);
+    });
 }
 
 }  // namespace
@@ -234,25 +249,35 @@ void MainCommands::PrintReports() {
     const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
     host_.Refresh();
-    const std::vector<ReportFileState> before = ReportFiles(run);
+    std::vector<ReportFileState> before = ReportFiles(run);
     gs_.fileNotes.ClearSettingsWriteFailure();
     // The reports are the run's; decisions saved since would leave them at odds with the file. A
     // Run from the period box as it stands replays the quarter after theirs, so the advice names
     // the quarter printed.
     const std::string rerun = "type " + label + " in the Period box and Run it";
+    std::vector<std::string> notices;
     const auto tellChanged = [&](const std::string& what, const std::string& used) {
-        host_.ShowMessage(kProgramTitle, what + ". The reports print the " + used +
-                                             " the run used; to bring them up to date, " + rerun + ".");
+        notices.push_back(what + ". The reports print the " + used +
+                          " the run used; to bring them up to date, " + rerun + ".");
     };
     const std::string changed = DecisionsChangedSinceRun();
     if (!changed.empty()) tellChanged("The decisions of " + changed + " changed since the run", "decisions");
     // So are the reports' banks, names and figures, whatever options were saved since.
     const std::string options = OptionsChangedSinceRun();
     if (!options.empty()) tellChanged("The game's options changed since the run: " + options, "options");
-    if (!host_.ShowReportDialog(gs_)) {
-        view_.status = "Reports cannot be printed: this version has no report dialog";
-        return;
-    }
+    // The notices are read before the report dialog opens; the line tells the print once it closes.
+    TellInTurn(host_, std::move(notices), [this, label, rerun, changed, options, before = std::move(before)] {
+        if (!host_.ShowReportDialog(gs_, [this, label, rerun, changed, options, before] {
+                ReportsClosed(label, rerun, changed, options, before);
+            }))
+            view_.status = "Reports cannot be printed: this version has no report dialog";
+    });
+}
+
+void MainCommands::ReportsClosed(const std::string& label, const std::string& rerun,
+                                 const std::string& changed, const std::string& options,
+                                 const std::vector<ReportFileState>& before) {
+    const RunResult& run = gs_.run;
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
     // files that were written are in the program folder, which the status line names. The report
     // dialog named every file that could not be written as its print ended.

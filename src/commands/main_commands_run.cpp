@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -130,7 +131,10 @@ void MainCommands::EnterDecisions() {
         unread += ", so the decision form showed the banks and names read before" + refused.Command();
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowOpenGame();
-    host_.ShowDecisionForm(gs_);
+    host_.ShowDecisionForm(gs_, [this, followedTo, unread] { DecisionsEntered(followedTo, unread); });
+}
+
+void MainCommands::DecisionsEntered(const std::string& followedTo, const std::string& unread) {
     quarterFromForm_ = true;
     // The quarter the form showed last is the one the next Run replays to: the period box says so.
     view_.period = PeriodBoxText(gs_.model);
@@ -140,7 +144,8 @@ void MainCommands::EnterDecisions() {
     if (!followedTo.empty())
         finished =
             WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
-    for (const std::string* note : {&gs_.decisionStatus.gdecstatus, &gs_.fileNotes.gsettingsnote, &unread})
+    for (const std::string* note : {&std::as_const(gs_.decisionStatus.gdecstatus),
+                                    &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
         finished = WithNote(finished, *note);
     ShowWithWriteCommand(WithNote(finished, reasonShown_));
 }

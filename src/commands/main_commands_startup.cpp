@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -107,20 +109,29 @@ void MainCommands::Startup() {
     const int count = gs_.catalogue.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
 
-    // No game: a first one is made, and its options dialog opens at once. When none could be made
-    // there is no game to read or to write defaults for: the line says why, once.
+    // No game: a first one is made, and its options dialog opens at once; the start goes on once
+    // it closes. When none could be made there is no game to read or to write defaults for: the
+    // line says why, once.
     if (gs_.catalogue.ggamecount < 1) {
         newGameBy_ = NewGameBy::FirstStart;
+        afterNewGameOptions_ = [this, note] {
+            // Read again: it holds the new game now.
+            const ProfileSnapshot reread(gs_.settings.ginifile);
+            StartupWithGames(reread, note);
+        };
         const bool made = MakeNewGame();
         newGameBy_ = NewGameBy::None;
         if (!made) {
+            afterNewGameOptions_ = {};
             OpenNoGame(WithNote(note, NoNewGameReason()));
             madeFolder_.clear();
-            return;
         }
-        file.Reread();  // it holds the new game now
+        return;
     }
+    StartupWithGames(file, note);
+}
 
+void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string note) {
     // The game that "Pattern" names, or else the first listed game (never an unlisted game 00); a
     // pattern that names none is told with the game opened in its place.
     std::string patternNote;
@@ -156,15 +167,28 @@ void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
 }
 
 void MainCommands::ShowGameOptions() {
-    if (!HasGame()) return;
+    std::function<void()> then = std::move(afterNewGameOptions_);
+    afterNewGameOptions_ = {};
+    if (!HasGame()) {
+        if (then) then();
+        return;
+    }
+    std::function<void()> closed = [this, then] {
+        OptionsClosed();
+        if (then) then();
+    };
     // A game just made has only the new-game values: its dialog says what to set.
     if (newGameBy_ != NewGameBy::None)
         host_.ShowNewGameOptions(gs_,
                                  NewGameOptionsNote(gs_.catalogue.ggamename(gs_.catalogue.ggameindex),
                                                     newGameBy_ == NewGameBy::FirstStart,
-                                                    newGameBy_ == NewGameBy::FirstStart ? madeFolder_ : ""));
+                                                    newGameBy_ == NewGameBy::FirstStart ? madeFolder_ : ""),
+                                 std::move(closed));
     else
-        host_.ShowGameOptions(gs_);
+        host_.ShowGameOptions(gs_, std::move(closed));
+}
+
+void MainCommands::OptionsClosed() {
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
     // game's name and its quarter are shown as they now stand.
     ShowHeader();
@@ -342,7 +366,7 @@ void MainCommands::OpenNoGame(const std::string& why, const WriteAdvice& refused
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
     gs_.fileNotes.ClearSettingsWriteFailure();
-    ShowGameOptions();
+    host_.ShowGameOptions(gs_, [this] { OptionsClosed(); });
 }
 
 }  // namespace tlx

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -91,8 +93,9 @@ int RunApplication(QApplication& app) {
     TlxMain window(*store, &printers);
     // The PDF route's registry values live as long as the program.
     RegistryStore registry;
-    window.setReportOpener([&printers, &registry, &window](GameState& gs, QWidget* parent) {
-        ShowReportDialogAndPrint(parent, gs, &printers, &registry, &window.mouseMoved());
+    window.setReportOpener([&printers, &registry, &window](GameState& gs, QWidget* parent,
+                                                           std::function<void()> closed) {
+        ShowReportDialogAndPrint(parent, gs, &printers, &registry, &window.mouseMoved(), std::move(closed));
     });
     window.main(options);
     return app.exec();

@@ -243,23 +243,22 @@ void DecForm::BuildControls() {
     // Discard and revert are the ways out of a refused value: they do not check it first.
     // Either asks before it drops typed values, naming what would go.
     connect(discard_, &QPushButton::clicked, this, [this] {
-        if (!AskToDiscard("Discard Changes drops the unsaved changes to ", logic_->DiscardedText(),
-                          "show the values the file holds"))
-            return;
-        RunShowingNewValues([this] { logic_->DiscardChanges(); });
+        AskToDiscard("Discard Changes drops the unsaved changes to ", logic_->DiscardedText(),
+                     "show the values the file holds",
+                     [this] { RunShowingNewValues([this] { logic_->DiscardChanges(); }); });
     });
     connect(revert_, &QPushButton::clicked, this, [this] {
-        if (!AskToDiscard("Revert to Saved discards the changes not saved: ", logic_->UnsavedText(),
-                          "show the decisions as saved"))
-            return;
-        RunShowingNewValues([this] { logic_->RevertToSaved(); });
+        AskToDiscard("Revert to Saved discards the changes not saved: ", logic_->UnsavedText(),
+                     "show the decisions as saved",
+                     [this] { RunShowingNewValues([this] { logic_->RevertToSaved(); }); });
     });
     connect(save_, &QPushButton::clicked, this,
             [this] { ButtonClicked(save_, [this] { logic_->SaveToDisk(); }); });
     connect(saveReturn_, &QPushButton::clicked, this, [this] {
-        ButtonClicked(saveReturn_, [this] {
-            if (logic_->SaveAndReturn()) QTimer::singleShot(0, this, &QDialog::accept);
-        });
+        bool saved = false;
+        ButtonClicked(saveReturn_, [this, &saved] { saved = logic_->SaveAndReturn(); });
+        // Closed at once: the keys typed after it act on the page that comes back.
+        if (saved) accept();
     });
 
     status_ = new QLabel(this);
@@ -349,14 +348,20 @@ void DecForm::RunShowingNewValues(const std::function<void()>& handler) {
     if (const int row = BoxRow(focusWidget()); row > 0) box_[row]->selectAll();
 }
 
-bool DecForm::AskToDiscard(const QString& drops, const std::string& what, const QString& then) {
-    if (what.empty()) return true;
-    QMessageBox ask(QMessageBox::Question, windowTitle(), QString(),
-                    QMessageBox::Discard | QMessageBox::Cancel, this);
-    SetMessageText(ask, drops + Q(what) + ".\n\nDiscard them and " + then + "?");
-    ask.setDefaultButton(QMessageBox::Cancel);
-    ask.setEscapeButton(QMessageBox::Cancel);
-    return ShowPanel(ask) == QMessageBox::Discard;
+void DecForm::AskToDiscard(const QString& drops, const std::string& what, const QString& then,
+                           const std::function<void()>& discard) {
+    if (what.empty()) {
+        discard();
+        return;
+    }
+    auto* ask = new QMessageBox(QMessageBox::Question, windowTitle(), QString(),
+                                QMessageBox::Discard | QMessageBox::Cancel, this);
+    SetMessageText(*ask, drops + Q(what) + ".\n\nDiscard them and " + then + "?");
+    ask->setDefaultButton(QMessageBox::Cancel);
+    ask->setEscapeButton(QMessageBox::Cancel);
+    ShowPanel(ask, [discard](int answer) {
+        if (answer == QMessageBox::Discard) discard();
+    });
 }
 
 int DecForm::BoxRow(const QObject* w) const {
@@ -521,21 +526,24 @@ void DecForm::reject() {
         QDialog::reject();
         return;
     }
-    switch (AskSaveBeforeClosing(this, Q(logic_->UnsavedText()), "the form closes")) {
-        case QMessageBox::Save: {
-            // As "Save and Return": a refused value or a failed save keeps the form open and says why.
-            if (!LeaveValueBox(nullptr)) return;
-            bool saved = false;
-            Run([this, &saved] { saved = logic_->SaveAndReturn(); });
-            if (saved) QDialog::reject();
-            return;
+    AskSaveBeforeClosing(this, Q(logic_->UnsavedText()), "the form closes", [this](int answer) {
+        switch (answer) {
+            case QMessageBox::Save: {
+                // As "Save and Return": a refused value or a failed save keeps the form open and
+                // says why.
+                if (!LeaveValueBox(nullptr)) return;
+                bool saved = false;
+                Run([this, &saved] { saved = logic_->SaveAndReturn(); });
+                if (saved) QDialog::reject();
+                return;
+            }
+            case QMessageBox::Discard:
+                QDialog::reject();
+                return;
+            default:
+                return;
         }
-        case QMessageBox::Discard:
-            QDialog::reject();
-            return;
-        default:
-            return;
-    }
+    });
 }
 
 bool DecForm::focusNextPrevChild(bool next) {

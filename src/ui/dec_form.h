@@ -68,8 +68,10 @@ class DecForm : public QDialog {
     // selects the focused box's new text.
     void RunShowingNewValues(const std::function<void()>& handler);
     // Before Revert to Saved or Discard Changes drops what was typed: asks, naming what would be
-    // dropped ("<drops><what>. Discard them and <then>?"); true to go on, at once when what is "".
-    bool AskToDiscard(const QString& drops, const std::string& what, const QString& then);
+    // dropped ("<drops><what>. Discard them and <then>?"), and discards once the answer is
+    // Discard; at once when what is "".
+    void AskToDiscard(const QString& drops, const std::string& what, const QString& then,
+                      const std::function<void()>& discard);
     // Runs a handler of the logic, reports a failure in the status line, and shows the result.
     void Run(const std::function<void()>& handler);
     // The row of value box w, 0 when w is none.

@@ -8,14 +8,12 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QStyleHints>
 #include <cstdlib>
 
-#include "ui/closing_keys.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
 
@@ -135,8 +133,7 @@ class RepeatedPressGuard : public QObject {
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
                                key.key() == Qt::Key_Enter || key.key() == Qt::Key_Select;
-        const bool answers = OpenPanel() != nullptr ||
-                             qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        const bool answers = OpenPanel() != nullptr;
         const bool closes = key.key() == Qt::Key_Escape;
         const bool mayStart =
             withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();
@@ -185,10 +182,9 @@ QPointer<RepeatedPressGuard>& PressGuard() {
 }
 
 // The program's filters of keys and presses, installed as the application starts, before any
-// window: the keys that press buttons (keyboard_rules.h), the double-press guard and the keys held
-// after a page or a panel closes (closing_keys.h). The guard sees each
-// press the window system makes at the window it is made on, before the window passes it to its
-// focus, where the button keys act on it; it is installed after them, so that the application
+// window: the keys that press buttons (keyboard_rules.h) and the double-press guard. The guard sees
+// each press the window system makes at the window it is made on, before the window passes it to
+// its focus, where the button keys act on it; it is installed after them, so that the application
 // asks it first also of a press that reaches a control straight. Every press is watched from the
 // start: the first command's press is known as it starts.
 void InstallInputFilters() {
@@ -198,9 +194,6 @@ void InstallInputFilters() {
     guard->setParent(app);
     app->installEventFilter(guard);
     PressGuard() = guard;
-    // Asked first of all: a key typed at once after a page or a panel closed waits for the
-    // command that showed it (closing_keys.h) before anything else sees it.
-    InstallClosingKeys();
 }
 
 }  // namespace

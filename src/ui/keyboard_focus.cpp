@@ -88,6 +88,8 @@ KeepFocus::KeepFocus(QWidget* window, std::function<QWidget*()> safe)
 
 KeepFocus::~KeepFocus() {
     if (!widget_ || widget_->hasFocus()) return;
+    // A page the command showed in the place of the control's page has the keyboard now.
+    if (widget_->window()->isVisible() && !widget_->isVisible() && !widget_->isHidden()) return;
     QWidget* to = widget_;
     if (!widget_->isEnabled() || widget_->isHidden()) {
         // Turned off on the way: the window moved the focus on to the next control that is on.

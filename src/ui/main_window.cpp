@@ -18,8 +18,10 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -409,6 +411,8 @@ void TlxMain::main(const StartupOptions& options) {
     // Fixed: a page shown in the main window's page's place takes the menu bar's room too.
     setFixedSize(kWindowWidth, kWindowHeight);
     CentreOnScreen(this);
+    // Where the keyboard goes once the main window's page shows, also after a first game's options.
+    newGame_->setFocus();
     commands_.Startup();
     Sync(true);
 
@@ -424,7 +428,7 @@ void TlxMain::main(const StartupOptions& options) {
 
     splash.reset();
     show();
-    newGame_->setFocus();
+    if (pages_->currentWidget() == mainPage_) newGame_->setFocus();
     ShowFocusAtOnce(this);
 }
 
@@ -433,30 +437,36 @@ void TlxMain::Refresh() {
     PumpEvents();
 }
 
-void TlxMain::ShowDecisionForm(GameState& gs) {
-    DecForm form(gs, this);
-    ShowPage(this, form, dialogRunner_);
+void TlxMain::ShowDecisionForm(GameState& gs, std::function<void()> closed) {
+    ShowPage(this, new DecForm(gs, this), ThenShow(std::move(closed)), dialogRunner_);
 }
 
-void TlxMain::ShowGameOptions(GameState& gs) {
-    ShowNewGameOptions(gs, "");
+void TlxMain::ShowGameOptions(GameState& gs, std::function<void()> closed) {
+    ShowNewGameOptions(gs, "", std::move(closed));
 }
 
-void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note) {
+void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note, std::function<void()> closed) {
     Sync();
     // At a first start the options show before the splash would have ended: they take the window
     // at once.
     if (splash_) splash_->hide();
-    Parms parms(gs, printers_, this);
-    if (!note.empty()) parms.ShowNewGameNote(Q(note));
-    ShowPage(this, parms, dialogRunner_);
+    auto* parms = new Parms(gs, printers_, this);
+    if (!note.empty()) parms->ShowNewGameNote(Q(note));
+    ShowPage(this, parms, ThenShow(std::move(closed)), dialogRunner_);
 }
 
-bool TlxMain::ShowReportDialog(GameState& gs) {
+bool TlxMain::ShowReportDialog(GameState& gs, std::function<void()> closed) {
     if (!reportOpener_) return false;
     // The report dialog takes the main window's page's place (ShowReportDialogAndPrint).
-    reportOpener_(gs, this);
+    reportOpener_(gs, this, ThenShow(std::move(closed)));
     return true;
+}
+
+std::function<void()> TlxMain::ThenShow(std::function<void()> closed) {
+    return [this, closed = std::move(closed)] {
+        if (closed) closed();
+        Sync();
+    };
 }
 
 void TlxMain::ShowAbout(const GameState& gs) {
@@ -464,14 +474,18 @@ void TlxMain::ShowAbout(const GameState& gs) {
     about_ = new AboutForm(gs, printers_, this);
 }
 
-void TlxMain::ShowMessage(const std::string& title, const std::string& text) {
+void TlxMain::ShowMessage(const std::string& title, const std::string& text, std::function<void()> closed) {
     if (messageShow_) {
         messageShow_(title, text);
+        if (closed) ThenShow(std::move(closed))();
         return;
     }
-    QMessageBox box(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
-    SetMessageText(box, Q(text));
-    ShowPanel(box);
+    auto* box = new QMessageBox(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
+    SetMessageText(*box, Q(text));
+    std::function<void()> then = closed ? ThenShow(std::move(closed)) : std::function<void()>();
+    ShowPanel(box, [then](int) {
+        if (then) then();
+    });
 }
 
 void TlxMain::SetBusy(bool busy) {

@@ -81,9 +81,11 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     // window's page (tests drive them without a nested loop), the report dialog
     // (absent until printing is built), message boxes and the end of the program.
     void setDialogRunner(DialogRunner r) { dialogRunner_ = std::move(r); }
-    using ReportOpener = std::function<void(GameState&, QWidget* parent)>;
+    // Shows the report dialog as a page of parent's window; closed runs as it closes.
+    using ReportOpener = std::function<void(GameState&, QWidget* parent, std::function<void()> closed)>;
     void setReportOpener(ReportOpener r) { reportOpener_ = std::move(r); }
-    using MessageShow = std::function<void(const std::string& title, const std::string& text)>;
+    using MessageShow =
+        std::function<void(const std::string& title, const std::string& text)>;  // then goes on
     void setMessageShow(MessageShow m) { messageShow_ = std::move(m); }
     void setExitHandler(std::function<void()> e) { exitHandler_ = std::move(e); }
 
@@ -128,18 +130,21 @@ class TlxMain : public QMainWindow, private MainWindowHost {
   private:
     // MainWindowHost
     void Refresh() override;
-    void ShowDecisionForm(GameState& gs) override;
-    void ShowGameOptions(GameState& gs) override;
-    void ShowNewGameOptions(GameState& gs, const std::string& note) override;
-    bool ShowReportDialog(GameState& gs) override;
+    void ShowDecisionForm(GameState& gs, std::function<void()> closed) override;
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override;
+    void ShowNewGameOptions(GameState& gs, const std::string& note, std::function<void()> closed) override;
+    bool ShowReportDialog(GameState& gs, std::function<void()> closed) override;
     void ShowAbout(const GameState& gs) override;
-    void ShowMessage(const std::string& title, const std::string& text) override;
+    void ShowMessage(const std::string& title, const std::string& text,
+                     std::function<void()> closed) override;
     void SetBusy(bool busy) override;
     void PumpEvents() override;
     void StartIdleTimer() override;
     void ExitProgram() override;
 
     void Build();
+    // What a command does once its page or notice has closed, and then the window shows what it left.
+    std::function<void()> ThenShow(std::function<void()> closed);
     void Sync(bool rewritePeriod = false);
     // Takes a label still being typed into the period box, as leaving the box does. Returns false
     // when the box refused it: the status line says why.

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,10 +17,10 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
-#include "ui/closing_keys.h"
 #include "ui/fitted_text.h"
 #include "ui/keyboard_focus.h"
 
@@ -74,27 +73,30 @@ std::vector<QPointer<QMessageBox>>& Panels() {
     return panels;
 }
 
-// Watches the panel's box and its window while it shows: the window's close box answers the
-// panel as Escape does, and as the box goes (answered, however), the window takes keys and clicks
-// again and the focus goes back to where it was, before the toolkit would pass it on along the
-// keyboard order.
-class PanelWatch : public QObject {
-  public:
-    PanelWatch(QMessageBox& box, QWidget* window, QWidget* frame)
-        : box_(box), window_(window), frame_(frame) {
-        focus_ = window->focusWidget();
-        box.installEventFilter(this);
-        window->installEventFilter(this);
-    }
-    ~PanelWatch() override {
-        Restore();
-        box_.removeEventFilter(this);
-        if (window_) window_->removeEventFilter(this);
-    }
-    PanelWatch(const PanelWatch&) = delete;
-    PanelWatch& operator=(const PanelWatch&) = delete;
+std::vector<std::pair<int, std::function<void(QMessageBox&)>>>& Watchers() {
+    static std::vector<std::pair<int, std::function<void(QMessageBox&)>>> watchers;
+    return watchers;
+}
 
-    QEventLoop wait;
+// The answer chosen: the button clicked, or the Escape answer when the box was closed otherwise.
+int AnswerOf(const QMessageBox& box) {
+    if (QAbstractButton* b = box.clickedButton()) return box.standardButton(b);
+    if (QAbstractButton* b = box.escapeButton()) return box.standardButton(b);
+    return box.result();
+}
+
+// A panel from its showing to its answer: the window's close box answers it as Escape does, and
+// as it is answered (however), the window takes keys and clicks again, the focus goes back to
+// where it was, before the toolkit would pass it on along the keyboard order, and the command
+// that asked goes on.
+class Panel : public QObject {
+  public:
+    Panel(QMessageBox& box, QWidget* window, QFrame* frame, std::function<void(int)> answered)
+        : QObject(frame), box_(box), window_(window), frame_(frame), answered_(std::move(answered)) {
+        focus_ = window->focusWidget();
+        window->installEventFilter(this);
+        QObject::connect(&box, &QDialog::finished, this, [this] { Answered(); });
+    }
 
     // Only the panel takes keys and clicks: every other part of the window (the page, its menu
     // bar) is off, its access keys and shortcuts too, and Tab goes round the panel alone.
@@ -114,38 +116,40 @@ class PanelWatch : public QObject {
             box_.close();
             return true;
         }
-        if (watched == &box_ && event->type() == QEvent::Hide) {
-            // The answer is carried out before the keys typed after it act.
-            HoldKeysAfterClosing();
-            Restore();
-            wait.quit();
-        }
         return false;
     }
 
   private:
-    void Restore() {
+    void Answered() {
+        if (done_) return;
+        done_ = true;
+        if (window_) window_->removeEventFilter(this);
         for (const QPointer<QWidget>& part : off_)
             if (part) part->setEnabled(true);
         off_.clear();
+        std::erase_if(Panels(), [this](const QPointer<QMessageBox>& p) { return !p || p == &box_; });
+        frame_->hide();
         // As a window the teacher comes back to: a control left for the panel was not left.
         if (focus_ && focus_->isEnabled()) focus_->setFocus(Qt::ActiveWindowFocusReason);
-        focus_ = nullptr;
+        const int answer = AnswerOf(box_);
+        frame_->deleteLater();
+        const std::function<void(int)> answered = std::move(answered_);
+        if (answered) answered(answer);
     }
 
     QMessageBox& box_;
     QPointer<QWidget> window_;
-    QWidget* frame_;
+    QFrame* frame_;
+    std::function<void(int)> answered_;
     QPointer<QWidget> focus_;
     std::vector<QPointer<QWidget>> off_;
+    bool done_ = false;
 };
 
 }  // namespace
 
-int ShowPanel(QMessageBox& box) {
-    QWidget* parent = box.parentWidget();
-    if (!parent) return box.exec();
-    QWidget* window = parent->window();
+void ShowPanel(QMessageBox* box, std::function<void(int)> answered) {
+    QWidget* window = box->parentWidget()->window();
 
     auto* frame = new QFrame(window);
     frame->setObjectName("tlxPanel");
@@ -157,7 +161,7 @@ int ShowPanel(QMessageBox& box) {
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The box's title, as a window's frame showed it.
-    auto* title = new QLabel(box.windowTitle(), frame);
+    auto* title = new QLabel(box->windowTitle(), frame);
     title->setObjectName("tlxPanelTitle");
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(
@@ -165,40 +169,41 @@ int ShowPanel(QMessageBox& box) {
         "font-weight: bold; padding: 3px 6px; }");
     layout->addWidget(title);
     // The box is no window: it shows inside the panel without asking the window system for
-    // anything, and stays where the panel's layout puts it.
-    box.setParent(frame, Qt::Widget);
-    box.setAttribute(Qt::WA_ShowWithoutActivating);
-    box.setAttribute(Qt::WA_Moved);
-    layout->addWidget(&box);
+    // anything, and stays where the panel's layout puts it. It goes with the panel.
+    box->setParent(frame, Qt::Widget);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setAttribute(Qt::WA_Moved);
+    layout->addWidget(box);
 
-    int result = 0;
-    {
-        PanelWatch watch(box, window, frame);
-        Panels().push_back(&box);
-        frame->show();
-        frame->raise();
-        layout->activate();
-        frame->adjustSize();
-        frame->move((window->width() - frame->width()) / 2, (window->height() - frame->height()) / 2);
-        QAbstractButton* answer = box.defaultButton();
-        if (!answer && !box.buttons().isEmpty()) answer = box.buttons().front();
-        if (answer)
-            answer->setFocus(Qt::ActiveWindowFocusReason);
-        else
-            box.setFocus(Qt::ActiveWindowFocusReason);
-        // Once the focus is in the panel: turning the page off would else pass its focus on along
-        // the keyboard order, as if the teacher had left the control.
-        watch.TurnOthersOff();
-        // Keys typed at once after a page or a panel before it closed answer this one.
-        GiveHeldKeys();
-        if (!box.isHidden()) watch.wait.exec(QEventLoop::DialogExec);
-        result = box.result();
-        std::erase_if(Panels(), [&box](const QPointer<QMessageBox>& p) { return !p || p == &box; });
-    }
-    box.hide();
-    box.setParent(parent, Qt::Dialog);
-    delete frame;
-    return result;
+    auto* panel = new Panel(*box, window, frame, std::move(answered));
+    Panels().push_back(box);
+    frame->show();
+    frame->raise();
+    layout->activate();
+    frame->adjustSize();
+    frame->move((window->width() - frame->width()) / 2, (window->height() - frame->height()) / 2);
+    QAbstractButton* answer = box->defaultButton();
+    if (!answer && !box->buttons().isEmpty()) answer = box->buttons().front();
+    if (answer)
+        answer->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        box->setFocus(Qt::ActiveWindowFocusReason);
+    // Once the focus is in the panel: turning the page off would else pass its focus on along the
+    // keyboard order, as if the teacher had left the control.
+    panel->TurnOthersOff();
+    const QPointer<QMessageBox> open(box);
+    for (const auto& [id, watcher] : std::vector(Watchers()))
+        if (open && open->isVisible()) watcher(*open);
+}
+
+int WatchPanels(std::function<void(QMessageBox&)> watcher) {
+    static int last = 0;
+    Watchers().emplace_back(++last, std::move(watcher));
+    return last;
+}
+
+void StopWatchingPanels(int id) {
+    std::erase_if(Watchers(), [id](const auto& w) { return w.first == id; });
 }
 
 QMessageBox* OpenPanel() {
@@ -255,13 +260,14 @@ void SetMessageText(QMessageBox& box, const QString& text) {
     if (shown != text) box.setDetailedText(text);
 }
 
-int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing) {
-    QMessageBox ask(QMessageBox::Question, parent->windowTitle(), QString(),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    SetMessageText(ask, "Changes not saved: " + what + ".\n\nSave them before " + closing + "?");
-    ask.setDefaultButton(QMessageBox::Save);
-    ask.setEscapeButton(QMessageBox::Cancel);
-    return ShowPanel(ask);
+void AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing,
+                          std::function<void(int)> answered) {
+    auto* ask = new QMessageBox(QMessageBox::Question, parent->windowTitle(), QString(),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    SetMessageText(*ask, "Changes not saved: " + what + ".\n\nSave them before " + closing + "?");
+    ask->setDefaultButton(QMessageBox::Save);
+    ask->setEscapeButton(QMessageBox::Cancel);
+    ShowPanel(ask, std::move(answered));
 }
 
 }  // namespace tlx::ui

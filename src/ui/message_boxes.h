@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QMessageBox;
 class QWidget;
@@ -18,22 +19,29 @@ namespace tlx::ui {
 // Every message box of the windows takes its text through here, after its buttons are given.
 void SetMessageText(QMessageBox& box, const QString& text);
 
-// Shows the message box as a panel over the page of the window its parent belongs to, and waits
-// for its answer, which it returns as QMessageBox::exec() does. The panel has the box's title, text,
-// buttons and access keys; the page beneath, and everything else of the window, takes no key and
-// no click while it shows, and the window's close box answers it as Escape does. The focus goes to
-// the panel's default answer and, once it is answered, back to where it was on the page: the keys
-// typed after the answer reach the page in the order typed, with no window changing. A box with
-// no parent is a window of its own.
-int ShowPanel(QMessageBox& box);
+// Shows the message box (made with new: it goes once answered) as a panel over the page of the
+// window its parent belongs to, and returns at once. The panel has the box's title, text, buttons
+// and access keys; the page beneath, and everything else of the window, takes no key and no click
+// while it shows, and the window's close box answers it as Escape does. The focus goes to the
+// panel's default answer and, once it is answered, back to where it was on the page; then
+// answered runs with the button chosen (as QMessageBox::exec() returns it), in the handler of the
+// key or click that answered, so that the keys typed after the answer act on what the answer
+// left, in the order typed, with no window changing.
+void ShowPanel(QMessageBox* box, std::function<void(int)> answered = {});
 
 // The message box shown as a panel now, the latest when one shows over another; none when none
 // shows.
 QMessageBox* OpenPanel();
 
+// Each panel shown from now on is given to watcher once it shows and waits for its answer (the
+// window tests answer them so); returns what StopWatchingPanels takes.
+int WatchPanels(std::function<void(QMessageBox&)> watcher);
+void StopWatchingPanels(int id);
+
 // The question a window with unsaved changes asks before it closes: "Changes not saved: <what>.
-// Save them before <closing>?" with Save (the default), Discard and Cancel (Escape). Returns the
-// button chosen.
-int AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing);
+// Save them before <closing>?" with Save (the default), Discard and Cancel (Escape). answered
+// runs with the button chosen.
+void AskSaveBeforeClosing(QWidget* parent, const QString& what, const QString& closing,
+                          std::function<void(int)> answered);
 
 }  // namespace tlx::ui

@@ -376,8 +376,8 @@ void Parms::ShowMessage(const std::string& text) {
         return;
     }
     // The message may name a game, a bank, a printer or the settings file.
-    QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
-    SetMessageText(box, Q(text));
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    SetMessageText(*box, Q(text));
     ShowPanel(box);
 }
 
@@ -414,17 +414,19 @@ void Parms::reject() {
         if (!which.isEmpty()) which += ", ";
         which += Q(OptionLabel(c.setting, c.bank));
     }
-    switch (AskSaveBeforeClosing(this, which, "the options close")) {
-        case QMessageBox::Save:
-            // As "Save and Return": a refused form or a failed save keeps the dialog open.
-            if (Save()) QDialog::reject();
-            return;
-        case QMessageBox::Discard:
-            QDialog::reject();
-            return;
-        default:
-            return;
-    }
+    AskSaveBeforeClosing(this, which, "the options close", [this](int answer) {
+        switch (answer) {
+            case QMessageBox::Save:
+                // As "Save and Return": a refused form or a failed save keeps the dialog open.
+                if (Save()) QDialog::reject();
+                return;
+            case QMessageBox::Discard:
+                QDialog::reject();
+                return;
+            default:
+                return;
+        }
+    });
 }
 
 void Parms::ChooseDefaultPrinter() {
@@ -436,14 +438,22 @@ void Parms::ChooseDefaultPrinter() {
     if (printerPick_) {
         ok = printerPick_(printers, current, &chosen);
     } else {
-        PrinterChooser chooser(printers, current, this);
-        ok = chooser.exec() == QDialog::Accepted;
-        chosen = chooser.chosen();
+        // A small window of its own; the choice is taken as it closes.
+        auto* chooser = new PrinterChooser(printers, current, this);
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+            if (result == QDialog::Accepted) TakePrinter(chooser->chosen());
+        });
+        chooser->open();
+        return;
     }
-    if (ok && !chosen.empty()) {
-        ApplyPrinterSetup(form_, chosen);
-        ShowPrinter();
-    }
+    if (ok) TakePrinter(chosen);
+}
+
+void Parms::TakePrinter(const std::string& chosen) {
+    if (chosen.empty()) return;
+    ApplyPrinterSetup(form_, chosen);
+    ShowPrinter();
 }
 
 void Parms::ChooseFont() {
@@ -455,12 +465,19 @@ void Parms::ChooseFont() {
     if (fontPick_) {
         ok = fontPick_(fonts, preset, &face, &size);
     } else {
-        FontChooser chooser(fonts, preset, form_.Defaultfontsize, this);
-        ok = chooser.exec() == QDialog::Accepted;
-        face = chooser.face();
-        size = chooser.size();
+        // A small window of its own; the choice is taken as it closes.
+        auto* chooser = new FontChooser(fonts, preset, form_.Defaultfontsize, this);
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser, &QDialog::finished, this, [this, chooser, fonts](int result) {
+            if (result == QDialog::Accepted) TakeFont(fonts, chooser->face(), chooser->size());
+        });
+        chooser->open();
+        return;
     }
-    if (!ok) return;
+    if (ok) TakeFont(fonts, face, size);
+}
+
+void Parms::TakeFont(const std::vector<std::string>& fonts, const std::string& face, double size) {
     if (size < kMinFontSize || size > kMaxFontSize) return;
     if (ApplyFontChoice(form_, fonts, face, size)) {
         SetFittedText(defaultFont_, Q(form_.DefaultFont));

@@ -51,6 +51,7 @@ class Parms : public QDialog {
     // The close box, Alt+F4 and the menu come here: with changes the dialog asks whether to save
     // them first.
     void reject() override;
+    // Each opens its chooser, a small window of its own, and takes what it chose as it closes.
     void ChooseDefaultPrinter();
     void ChooseFont();
 
@@ -93,6 +94,9 @@ class Parms : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The printer and the font chosen, once their chooser has closed with them.
+    void TakePrinter(const std::string& chosen);
+    void TakeFont(const std::vector<std::string>& fonts, const std::string& face, double size);
     void Build();
     void ShowForm();
     void ShowPrinter();

@@ -1,51 +1,17 @@
-// The pages of the program's window: one shown in place of another, and the wait until it closes.
+// The pages of the program's window: one shown in place of another, and the command going on as it
+// closes.
 #include "ui/page_stack.h"
 
 #include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
-#include <functional>
 #include <utility>
-
-#include "ui/closing_keys.h"
 
 namespace tlx::ui {
 
 namespace {
-
-// Told as a page hides, whatever hid it (its own buttons, Escape, the window's close box, a test).
-// The focus leaves the page for the stack that holds it before the toolkit would pass it on along
-// the keyboard order, to whatever control comes next, which on a page that goes may be none the
-// teacher sees; the page it returns to gets it back once it shows.
-class PageHides : public QObject {
-  public:
-    PageHides(QDialog& page, QWidget* holder, std::function<void()> then = {})
-        : page_(page), holder_(holder), then_(std::move(then)) {
-        page_.installEventFilter(this);
-    }
-    ~PageHides() override { page_.removeEventFilter(this); }
-    PageHides(const PageHides&) = delete;
-    PageHides& operator=(const PageHides&) = delete;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &page_ || event->type() != QEvent::Hide) return false;
-        // The command that showed the page goes on before the keys typed after its closing act.
-        HoldKeysAfterClosing();
-        QWidget* focus = page_.window()->focusWidget();
-        if (holder_ && focus && page_.isAncestorOf(focus)) holder_->setFocus(Qt::ActiveWindowFocusReason);
-        if (then_) then_();
-        return false;
-    }
-
-  private:
-    QDialog& page_;
-    QPointer<QWidget> holder_;
-    std::function<void()> then_;
-};
 
 // The control a page's keys go to as it shows: the one it chose itself, else the first that Tab
 // reaches on it.
@@ -58,77 +24,106 @@ QWidget* FirstFocus(QDialog& page) {
     return &page;
 }
 
+// A page shown in the window's stack, from its showing to its closing: as it hides, whatever hid it,
+// the page it replaced comes back as it was and the command that showed it goes on.
+class ShownPage : public QObject {
+  public:
+    ShownPage(QDialog& page, QStackedWidget& pages, std::function<void()> closed)
+        : QObject(&page), page_(page), pages_(&pages), closed_(std::move(closed)) {
+        QWidget* window = pages.window();
+        replaced_ = pages.currentWidget();
+        title_ = window->windowTitle();
+        focus_ = window->focusWidget();
+        // The menu bar is the main window's page's: no menu of it opens over another page.
+        auto* main = qobject_cast<QMainWindow*>(window);
+        menu_ = main && main->menuWidget() && !main->menuWidget()->isHidden() ? main->menuWidget() : nullptr;
+        if (menu_) {
+            menu_->setEnabled(false);
+            menu_->hide();
+        }
+        // A page is no window of its own: it opens without asking the window system for anything,
+        // and the window's frame, title and keyboard stay those of the one window.
+        page.setWindowModality(Qt::NonModal);
+        page.setAttribute(Qt::WA_ShowWithoutActivating);
+        // It fills the stack, where the stack puts it, not centred as a dialog would be.
+        page.setAttribute(Qt::WA_Moved);
+        // The focus leaves the page going for the stack, as a window left is no control left: a
+        // label being typed there stays typed.
+        if (focus_) pages.setFocus(Qt::ActiveWindowFocusReason);
+        pages.addWidget(&page);
+        window->setWindowTitle(page.windowTitle());
+        titled_ = QObject::connect(&page, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
+        pages.setCurrentWidget(&page);
+        if (!window->isVisible()) window->show();
+        QWidget* now = window->focusWidget();
+        if (!now || !page.isAncestorOf(now)) FirstFocus(page)->setFocus(Qt::TabFocusReason);
+        page.installEventFilter(this);
+    }
+
+    // The page closes: the page it replaced is back, and the command goes on.
+    void Close() {
+        if (done_) return;
+        done_ = true;
+        page_.removeEventFilter(this);
+        // The focus leaves the page for the stack before the toolkit would pass it on along the
+        // keyboard order, to whatever control comes next, which on a page that goes may be none the
+        // teacher sees; the page it returns to gets it back once it shows.
+        if (QWidget* focus = page_.window()->focusWidget(); pages_ && focus && page_.isAncestorOf(focus))
+            pages_->setFocus(Qt::ActiveWindowFocusReason);
+        QObject::disconnect(titled_);
+        if (pages_) {
+            if (replaced_) pages_->setCurrentWidget(replaced_);
+            pages_->removeWidget(&page_);
+            pages_->window()->setWindowTitle(title_);
+        }
+        if (menu_) {
+            menu_->show();
+            menu_->setEnabled(true);
+        }
+        if (focus_ && focus_->isVisible() && focus_->isEnabled())
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+        if (!kept_) page_.deleteLater();
+        const std::function<void()> closed = std::move(closed_);
+        if (closed) closed();
+    }
+
+    // A runner is done with the page only once it returns.
+    void Keep() { kept_ = true; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Hidden by the program, not with its window (a window made an icon hides its pages too,
+        // and shows them again as they were).
+        if (watched == &page_ && event->type() == QEvent::Hide && !event->spontaneous() && page_.isHidden())
+            Close();
+        return false;
+    }
+
+  private:
+    QDialog& page_;
+    QPointer<QStackedWidget> pages_;
+    std::function<void()> closed_;
+    QPointer<QWidget> replaced_, focus_, menu_;
+    QString title_;
+    bool done_ = false;
+    bool kept_ = false;
+    QMetaObject::Connection titled_;
+};
+
 }  // namespace
 
-QStackedWidget* PagesOf(const QWidget* over) {
-    if (!over) return nullptr;
-    QWidget* window = over->window();
-    if (auto* pages = qobject_cast<QStackedWidget*>(window->findChild<QStackedWidget*>(kPagesName)))
-        return pages;
-    return nullptr;
-}
-
-int WaitForPage(QDialog& page) {
-    if (page.isWindow()) return page.exec();
-    if (page.isHidden()) return page.result();
-    QEventLoop wait;
-    const PageHides hides(page, nullptr, [&wait] { wait.quit(); });
-    wait.exec(QEventLoop::DialogExec);
-    return page.result();
-}
-
-int ShowPage(QWidget* over, QDialog& page, const DialogRunner& runner) {
-    QStackedWidget* pages = PagesOf(over);
-    if (!pages) return runner ? runner(page) : page.exec();
-    QWidget* window = pages->window();
-    QWidget* replaced = pages->currentWidget();
-    const QString title = window->windowTitle();
-    QPointer<QWidget> focus = window->focusWidget();
-    // The menu bar is the main window's page's: no menu of it opens over another page.
-    auto* main = qobject_cast<QMainWindow*>(window);
-    QPointer<QWidget> menu = main ? main->menuWidget() : nullptr;
-    const bool menuShown = menu && !menu->isHidden();
-    if (menuShown) {
-        menu->setEnabled(false);
-        menu->hide();
-    }
-
-    // A page is no window of its own: it opens without asking the window system for anything, and
-    // the window's frame, title and keyboard stay those of the one window.
-    page.setWindowModality(Qt::NonModal);
-    page.setAttribute(Qt::WA_ShowWithoutActivating);
-    // It fills the stack, where the stack puts it, not centred as a dialog would be.
-    page.setAttribute(Qt::WA_Moved);
-    // The focus leaves the page going for the stack, as a window left is no control left: a label
-    // being typed there stays typed.
-    if (focus) pages->setFocus(Qt::ActiveWindowFocusReason);
-    pages->addWidget(&page);
-    window->setWindowTitle(page.windowTitle());
-    const QMetaObject::Connection titled =
-        QObject::connect(&page, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
-    pages->setCurrentWidget(&page);
-    if (!window->isVisible()) window->show();
-    QWidget* now = window->focusWidget();
-    if (!now || !page.isAncestorOf(now)) FirstFocus(page)->setFocus(Qt::TabFocusReason);
-
-    int result = 0;
-    {
-        const PageHides hides(page, pages);
-        // Keys typed at once after the page before it closed act on this one, in the order typed.
-        GiveHeldKeys();
-        result = runner ? runner(page) : WaitForPage(page);
-        if (!page.isHidden()) page.hide();
-    }
-    QObject::disconnect(titled);
-    pages->setCurrentWidget(replaced);
-    pages->removeWidget(&page);
-    window->setWindowTitle(title);
-    if (menuShown && menu) {
-        menu->show();
-        menu->setEnabled(true);
-    }
-    if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::ActiveWindowFocusReason);
-    return result;
+void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed, const DialogRunner& runner) {
+    auto* pages = over->window()->findChild<QStackedWidget*>(kPagesName);
+    auto* shown = new ShownPage(*page, *pages, std::move(closed));
+    if (!runner) return;
+    shown->Keep();
+    const QPointer<QDialog> open(page);
+    runner(*page);
+    if (!open) return;
+    // A runner that left the page showing is done with it.
+    if (!open->isHidden()) open->hide();
+    shown->Close();
+    open->deleteLater();
 }
 
 }  // namespace tlx::ui

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "commands/options_logic.h"
@@ -124,9 +125,15 @@ void FontChooser::accept() {
     if (messageShow_) {
         messageShow_(FontSizeRefusal());
     } else {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
-        SetMessageText(box, Q(FontSizeRefusal()));
-        box.exec();
+        // A panel over the chooser; the size is typed again once it is read.
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+        SetMessageText(*box, Q(FontSizeRefusal()));
+        ShowPanel(box, [chooser = QPointer<FontChooser>(this)](int) {
+            if (!chooser) return;
+            chooser->size_->setFocus();
+            chooser->size_->selectAll();
+        });
+        return;
     }
     size_->setFocus();
     size_->selectAll();

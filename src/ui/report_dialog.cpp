@@ -13,11 +13,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
@@ -111,14 +114,16 @@ bool CopyGrid::Commit() {
         ShowCursor();
         return true;
     }
-    QMessageBox box(QMessageBox::Warning, window()->windowTitle(), QString(), QMessageBox::Ok, this);
-    SetMessageText(box, why);
-    ShowPanel(box);
-    setFocus(Qt::OtherFocusReason);
     // The refused number goes: the cell shows the copies it holds, and what is typed next is a
     // number of its own, not added to the refused one.
     CancelEdit();
     ShowCursor();
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, window()->windowTitle(), QString(), QMessageBox::Ok, this);
+    SetMessageText(*box, why);
+    ShowPanel(box, [grid = QPointer<CopyGrid>(this)](int) {
+        if (grid) grid->setFocus(Qt::OtherFocusReason);
+    });
     return false;
 }
 
@@ -578,16 +583,23 @@ bool ReportDialog::Print() {
     ShowFailure(Q(PrintFailureStatus(gs_.printOutcome)));
     // A Print that did nothing says why at once, while the teacher can still choose copies.
     const bool printed = model_.notice.empty();
+    // The files not written are told after the notice, once it is read.
+    const std::function<void()> unwritten = [dialog = QPointer<ReportDialog>(this),
+                                             files = UnwrittenFilesMessage(gs_.printOutcome)] {
+        if (!dialog || files.empty()) return;
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, dialog->windowTitle(), QString(), QMessageBox::Ok, dialog);
+        SetMessageText(*box, Q(files));
+        ShowPanel(box);
+    };
     if (!printed) {
-        QMessageBox box(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
-        SetMessageText(box, Q(model_.notice));
+        auto* box =
+            new QMessageBox(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
+        SetMessageText(*box, Q(model_.notice));
         model_.notice.clear();
-        ShowPanel(box);
-    }
-    if (const std::string files = UnwrittenFilesMessage(gs_.printOutcome); !files.empty()) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
-        SetMessageText(box, Q(files));
-        ShowPanel(box);
+        ShowPanel(box, [unwritten](int) { unwritten(); });
+    } else {
+        unwritten();
     }
     return printed;
 }
@@ -637,14 +649,20 @@ void ReportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry, MouseMoved* mouseMoved) {
-    RegistryStore own;
-    RegistryStore& reg = registry ? *registry : own;
-    QtPrintDevice device(printers, reg);
-    const ReportPages pages = StandardReportPages();
-    ReportDialog dialog(gs, device, reg, pages, printers, parent);
-    if (mouseMoved) dialog.UseMouseMoved(*mouseMoved);
-    ShowPage(parent, dialog);
+                              RegistryStore* registry, MouseMoved* mouseMoved, std::function<void()> closed) {
+    // What the dialog prints with lives as long as the dialog.
+    struct Tools {
+        RegistryStore own;
+        std::unique_ptr<QtPrintDevice> device;
+        ReportPages pages = StandardReportPages();
+    };
+    auto* tools = new Tools;
+    RegistryStore& reg = registry ? *registry : tools->own;
+    tools->device = std::make_unique<QtPrintDevice>(printers, reg);
+    auto* dialog = new ReportDialog(gs, *tools->device, reg, tools->pages, printers, parent);
+    QObject::connect(dialog, &QObject::destroyed, [tools] { delete tools; });
+    if (mouseMoved) dialog->UseMouseMoved(*mouseMoved);
+    ShowPage(parent, dialog, std::move(closed));
 }
 
 }  // namespace tlx::ui

@@ -152,10 +152,12 @@ class ReportDialog : public QDialog {
 };
 
 // The main window's Print Reports command: shows the report dialog for the current game as a page
-// of parent's window, in place of the page shown there (ShowPage), until it closes, printing on the
-// printers of the program's printer profile; registry is the program's registry store (none: one for this
-// dialog only); mouseMoved is the mouse-moved flag of the window that opens it.
+// of parent's window, in place of the page shown there (ShowPage), printing on the printers of the
+// program's printer profile; registry is the program's registry store (none: one for this dialog
+// only); mouseMoved is the mouse-moved flag of the window that opens it. Returns at once; closed
+// runs as the dialog closes.
 void ShowReportDialogAndPrint(QWidget* parent, GameState& gs, SystemPrinterProfile* printers,
-                              RegistryStore* registry = nullptr, MouseMoved* mouseMoved = nullptr);
+                              RegistryStore* registry = nullptr, MouseMoved* mouseMoved = nullptr,
+                              std::function<void()> closed = {});
 
 }  // namespace tlx::ui

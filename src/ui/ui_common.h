@@ -1,5 +1,5 @@
 // What every window shares: text conversion, the windows' size and font, centring, and the hook
-// through which a modal dialog is run (tests replace it so no nested event loop blocks them).
+// through which tests drive a page once it shows.
 #pragma once
 
 #include <QDialog>
@@ -33,7 +33,7 @@ QFont WindowFont();
 // Places a top-level window at the centre of the screen it is on.
 void CentreOnScreen(QWidget* w);
 
-// Runs a modal dialog and returns its result (tests replace QDialog::exec() with it).
+// Drives a page shown (tests) and returns its result.
 using DialogRunner = std::function<int(QDialog&)>;
 
 }  // namespace tlx::ui

@@ -32,7 +32,10 @@ using test::WriteAll;
 
 class QuietHost : public test::QuietWindow {
   public:
-    void ShowGameOptions(GameState&) override { ++optionDialogs; }
+    void ShowGameOptions(GameState&, std::function<void()> closed) override {
+        ++optionDialogs;
+        closed();
+    }
     int optionDialogs = 0;
 };
 
@@ -172,18 +175,20 @@ TEST(DamagedSettingsTest, ADamagedFileIsSaidAndNeitherItNorAnyDecisionFileIsWrit
 // the report dialog prints with the machine's default printer, as the real dialogs do.
 class DialogHost : public test::QuietWindow {
   public:
-    void ShowGameOptions(GameState& gs) override {
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override {
         OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
         OptionsForm form = session.shown;
         form.Prof = "Someone New";
         optionsSaved = SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
                                    &optionsMessage);
+        closed();
     }
-    bool ShowReportDialog(GameState& gs) override {
+    bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
         RecordingDevice device;
         RegistryStore registry;
         test::PrintEveryReport(gs, device, registry, false);
         printed = gs.printOutcome.gprintfailed == 0;
+        closed();
         return true;
     }
     bool optionsSaved = true;

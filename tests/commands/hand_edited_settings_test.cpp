@@ -42,15 +42,17 @@ using test::WriteAll;
 // The options dialog as a teacher uses it: a new instructor and another economy, saved.
 class EditingHost : public test::QuietWindow {
   public:
-    void ShowGameOptions(GameState& gs) override {
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override {
         ++dialogs;
-        if (!edit) return;
-        OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
-        OptionsForm form = session.shown;
-        form.Prof = instructor;
-        form.economy = 4;
-        saved =
-            SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
+        if (edit) {
+            OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+            OptionsForm form = session.shown;
+            form.Prof = instructor;
+            form.economy = 4;
+            saved = SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
+                                &message);
+        }
+        closed();
     }
     bool edit = true;
     std::string instructor = "Someone New";
@@ -598,7 +600,7 @@ TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
 // line after the print, which prints in 10 points; a size they print in goes without a word.
 class PrintingWindow : public test::QuietWindow {
   public:
-    bool ShowReportDialog(GameState& gs) override {
+    bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
         RegistryStore registry;
         test::QuietPrintHost host;
         const ReportPages pages{};
@@ -607,6 +609,7 @@ class PrintingWindow : public test::QuietWindow {
         ReportDialogLoad(gs, dialog);
         dialog.createSpreadsheets = false;
         ReportDialogPrint(gs, dialog, ctx);
+        closed();
         return true;
     }
     RecordingDevice device;
@@ -654,7 +657,7 @@ TEST(HandEditedSettingsTest, AReportSizeIsReadAsTheFontChooserReadsIt) {
 // change (a new instructor, and the row's own), and the save.
 class FormHost : public test::QuietWindow {
   public:
-    void ShowGameOptions(GameState& gs) override {
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override {
         session = LoadOptionsForm(gs.settings, nullptr);
         OptionsForm form = session.shown;
         shown = form;
@@ -664,6 +667,7 @@ class FormHost : public test::QuietWindow {
         before = ReadAll(gs.settings.ginifile);
         saved =
             SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form, &message);
+        closed();
     }
     std::function<void(OptionsForm&)> edit;
     OptionsSession session;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -22,28 +23,33 @@ class FakeHost : public MainWindowHost {
         shown.push_back(commands->View().status);
         if (onRefresh) onRefresh();
     }
-    void ShowDecisionForm(GameState& gs) override {
+    // Each page closes at once: the command goes on.
+    void ShowDecisionForm(GameState& gs, std::function<void()> closed) override {
         ++decisionForms;
         if (decisionCycle >= 0) SetCurrentCycle(gs.model, decisionCycle);  // as the form moves it
         if (onDecisions) onDecisions(gs);
+        closed();
     }
-    void ShowGameOptions(GameState& gs) override {
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override {
+        ShowNewGameOptions(gs, "", std::move(closed));
+    }
+    void ShowNewGameOptions(GameState& gs, const std::string& note, std::function<void()> closed) override {
         ++optionDialogs;
-        optionNotes.push_back("");
+        optionNotes.push_back(note);
         if (onOptions) onOptions(gs);
+        closed();
     }
-    void ShowNewGameOptions(GameState& gs, const std::string& note) override {
-        ShowGameOptions(gs);
-        optionNotes.back() = note;
-    }
-    bool ShowReportDialog(GameState& gs) override {
+    bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
         ++reportDialogs;
         if (hasReports && onReport) onReport(gs);
+        if (hasReports) closed();
         return hasReports;
     }
     void ShowAbout(const GameState&) override { ++aboutBoxes; }
-    void ShowMessage(const std::string& title, const std::string& text) override {
+    void ShowMessage(const std::string& title, const std::string& text,
+                     std::function<void()> closed) override {
         messages.push_back(title + "|" + text);
+        if (closed) closed();
     }
     void SetBusy(bool b) override { busy.push_back(b); }
     void PumpEvents() override { ++pumps; }

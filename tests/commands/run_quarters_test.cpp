@@ -236,7 +236,10 @@ TEST(RunQuartersTest, EnterDecisionsOpensAtTheQuarterAnotherCopyRanTheGameOnTo) 
     SetProgramFolderForTesting(game.Folder().string());
     struct FormWindow : test::QuietWindow {
         int formAt = 0;
-        void ShowDecisionForm(GameState& gs) override { formAt = gs.model.gcurrentcycle; }
+        void ShowDecisionForm(GameState& gs, std::function<void()> closed) override {
+            formAt = gs.model.gcurrentcycle;
+            closed();
+        }
     };
     auto bgs = MakeGameState();
     FormWindow bhost;

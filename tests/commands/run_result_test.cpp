@@ -41,15 +41,17 @@ struct PrintedReports {
 // The windows as the main window opens them, with their logic: what each does is set per step.
 class WindowsHost : public test::QuietWindow {
   public:
-    void ShowDecisionForm(GameState& gs) override {
+    void ShowDecisionForm(GameState& gs, std::function<void()> closed) override {
         if (onForm) onForm(gs);
+        closed();
     }
-    void ShowGameOptions(GameState& gs) override {
+    void ShowGameOptions(GameState& gs, std::function<void()> closed) override {
         // Opened and cancelled unless the step saves: the dialog reads the game and writes nothing.
         OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
         if (onOptions) onOptions(gs, session);
+        closed();
     }
-    bool ShowReportDialog(GameState& gs) override {
+    bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
         if (print) {
             RecordingDevice device;
             RegistryStore registry;
@@ -67,11 +69,14 @@ class WindowsHost : public test::QuietWindow {
             ReportDialogModel dialog;
             ReportDialogLoad(gs, dialog);
         }
+        closed();
         return true;
     }
     void ShowAbout(const GameState& gs) override { (void)AboutDiagnosticLines(gs, nullptr); }
-    void ShowMessage(const std::string& title, const std::string& text) override {
+    void ShowMessage(const std::string& title, const std::string& text,
+                     std::function<void()> closed) override {
         messages.push_back(title + "|" + text);
+        if (closed) closed();
     }
     // Called after every quarter of a run, as the window handles its pending events.
     void PumpEvents() override {

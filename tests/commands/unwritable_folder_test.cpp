@@ -25,11 +25,17 @@ namespace {
 class QuietHost : public MainWindowHost {
   public:
     void Refresh() override {}
-    void ShowDecisionForm(GameState&) override {}
-    void ShowGameOptions(GameState&) override { ++optionDialogs; }
-    bool ShowReportDialog(GameState&) override { return false; }
+    void ShowDecisionForm(GameState&, std::function<void()> closed) override { closed(); }
+    void ShowGameOptions(GameState&, std::function<void()> closed) override {
+        ++optionDialogs;
+        closed();
+    }
+    bool ShowReportDialog(GameState&, std::function<void()>) override { return false; }
     void ShowAbout(const GameState&) override {}
-    void ShowMessage(const std::string&, const std::string& text) override { messages.push_back(text); }
+    void ShowMessage(const std::string&, const std::string& text, std::function<void()> closed) override {
+        messages.push_back(text);
+        if (closed) closed();
+    }
     void SetBusy(bool) override {}
     void PumpEvents() override {}
     void StartIdleTimer() override {}

@@ -2,6 +2,7 @@
 // wait for. A test overrides what it wants to watch or to drive.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,11 +15,14 @@ namespace tlx::test {
 class QuietWindow : public MainWindowHost {
   public:
     void Refresh() override {}
-    void ShowDecisionForm(GameState&) override {}
-    void ShowGameOptions(GameState&) override {}
-    bool ShowReportDialog(GameState&) override { return false; }
+    // Each page closes at once: the command goes on.
+    void ShowDecisionForm(GameState&, std::function<void()> closed) override { closed(); }
+    void ShowGameOptions(GameState&, std::function<void()> closed) override { closed(); }
+    bool ShowReportDialog(GameState&, std::function<void()>) override { return false; }
     void ShowAbout(const GameState&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    void ShowMessage(const std::string&, const std::string&, std::function<void()> closed) override {
+        if (closed) closed();
+    }
     void SetBusy(bool) override {}
     void PumpEvents() override {}
     void StartIdleTimer() override {}

@@ -527,16 +527,17 @@ class DecFormTest : public QObject {
         QString text;
         QTimer poll;
         poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, [&] {
-            auto* box = test::ShownQuestion();
-            if (!box) return;
+        const auto answer = [&](QMessageBox* box) {
+            if (!box || !poll.isActive()) return;
             poll.stop();
             ++asked;
             text = box->text();
             QAbstractButton* cancel = box->button(QMessageBox::Cancel);
             cancel->setFocus();
             QTest::keyPress(cancel, Qt::Key_Return);  // the key goes down on the question
-        });
+        };
+        connect(&poll, &QTimer::timeout, [&] { answer(test::ShownQuestion()); });
+        const test::OnPanel watch([&](QMessageBox& box) { answer(&box); });
         for (const char* route : {"close box", "Escape"}) {
             poll.start();
             if (std::string(route) == "Escape")

@@ -166,7 +166,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.statusLine()->text(),
                  QString("Reports cannot be printed: this version has no report dialog"));
         bool opened = false;
-        w.setReportOpener([&](GameState&, QWidget*) { opened = true; });
+        w.setReportOpener([&](GameState&, QWidget*, std::function<void()> closed) {
+            opened = true;
+            closed();
+        });
         w.reportsAction()->trigger();
         QVERIFY(opened);
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Reports 2.3"));
@@ -347,14 +350,12 @@ class MainWindowTest : public QObject {
             WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
             TlxMain w(*p.gs, &p.profile);
             RegistryStore registry;
-            w.setReportOpener([&](GameState& gs, QWidget* parent) {
-                QTimer::singleShot(100, [&] {
-                    if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
-                        d->Print();
-                        d->Exit();
-                    }
-                });
-                ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+            w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+                ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
+                if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
+                    d->Print();
+                    d->Exit();
+                }
             });
             w.main(test::QuickStart());
             Click(w.runButton());
@@ -598,7 +599,10 @@ class MainWindowTest : public QObject {
             if (qobject_cast<DecForm*>(&d)) formQuarter = w.statusLine()->text();
             return int(QDialog::Rejected);
         });
-        w.setReportOpener([&](GameState&, QWidget*) { ++reports; });
+        w.setReportOpener([&](GameState&, QWidget*, std::function<void()> closed) {
+            ++reports;
+            closed();
+        });
         w.main(test::QuickStart());
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -677,22 +681,44 @@ class MainWindowTest : public QObject {
 
     // Without the test hook the decision form runs its own modal loop; closing it returns to the
     // main window.
+    // The form shows in the main window's page's place and Enter Decisions goes on as it closes,
+    // within the handler that closed it: the line tells the end at once, and the form goes after.
     void decisionFormRunsModally() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
-        bool closed = false;
-        QTimer::singleShot(200, [&] {
-            if (auto* form = qobject_cast<DecForm*>(test::ShownPage())) {
-                closed = true;
-                form->reject();
-            }
-        });
         w.decisionsAction()->trigger();
-        QVERIFY(closed);
-        QVERIFY(w.isVisible());
+        QPointer<DecForm> form = qobject_cast<DecForm*>(test::ShownPage());
+        QVERIFY(form);
+        QCOMPARE(w.statusLine()->text(), QString("Entering Decisions 2.2"));
+        QVERIFY(!w.mainPage()->isVisible());
+        QVERIFY(!w.menuBar()->isVisible() && !w.menuBar()->isEnabled());
+        QCOMPARE(w.windowTitle(), form->windowTitle());
+        form->reject();
         QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
+        QCOMPARE(w.pages()->currentWidget(), w.mainPage());
+        QVERIFY(w.menuBar()->isVisible() && w.menuBar()->isEnabled());
+        QCOMPARE(w.windowTitle(), QString("Tellerix Bank Game XII"));
+        QTRY_VERIFY(!form);
+    }
+
+    // A window made an icon and shown again keeps its page open: the form's changes are still
+    // there to save, and the command has not gone on.
+    void aPageStaysOpenWhenTheWindowIsMadeAnIcon() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        w.decisionsAction()->trigger();
+        auto* form = qobject_cast<DecForm*>(test::ShownPage());
+        QVERIFY(form);
+        w.showMinimized();
+        w.showNormal();
+        QCOMPARE(test::ShownPage(), form);
+        QCOMPARE(w.statusLine()->text(), QString("Entering Decisions 2.2"));
+        form->reject();
+        QCOMPARE(w.pages()->currentWidget(), w.mainPage());
     }
 
     void optionsOpenFromButtonMenuAndRightClick() {
@@ -977,15 +1003,13 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         RegistryStore registry;
         bool printed = false;
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
-            QTimer::singleShot(100, [&] {
-                if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
-                    d->Print();
-                    printed = true;
-                    d->Exit();
-                }
-            });
-            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
+            if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
+                d->Print();
+                printed = true;
+                d->Exit();
+            }
         });
         w.main(test::QuickStart());
         Click(w.runButton());
@@ -1210,7 +1234,10 @@ class MainWindowTest : public QObject {
             test::WriteGame(p, 7, 9);
             TlxMain w(*p.gs, &p.profile);
             int opened = 0;
-            w.setReportOpener([&](GameState&, QWidget*) { ++opened; });
+            w.setReportOpener([&](GameState&, QWidget*, std::function<void()> closed) {
+                ++opened;
+                closed();
+            });
             w.main(test::QuickStart());
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // The input waits while the run works.
@@ -1261,7 +1288,10 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 8);  // 2.3 and 2.4 could both run
         TlxMain w(*p.gs, &p.profile);
         int opened = 0;
-        w.setReportOpener([&](GameState&, QWidget*) { ++opened; });
+        w.setReportOpener([&](GameState&, QWidget*, std::function<void()> closed) {
+            ++opened;
+            closed();
+        });
         w.main(test::QuickStart());
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runButton()->setFocus(Qt::TabFocusReason);
@@ -1338,7 +1368,7 @@ class MainWindowTest : public QObject {
         RegistryStore registry;
         std::function<void(ReportDialog&)> inDialog;
         int opened = 0;
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
             ++opened;
             auto* poll = new QTimer;
             poll->setInterval(10);
@@ -1350,7 +1380,7 @@ class MainWindowTest : public QObject {
                 inDialog(*d);
             });
             poll->start();
-            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
         });
         w.main(test::QuickStart());
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -37,8 +37,11 @@ struct MessageBoxAnswer {
     QTimer poll;
     explicit MessageBoxAnswer(QString pictureName = "question.png") : picture(std::move(pictureName)) {
         poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            auto* box = test::ShownQuestion();
+        // A panel is answered as it shows, a box of its own once the loop that shows it runs.
+        QObject::connect(&poll, &QTimer::timeout, [this] { Answer(test::ShownQuestion()); });
+    }
+    void Answer(QMessageBox* box) {
+        {
             if (!box || !box->isVisible()) return;
             Disarm();
             ++asked;
@@ -63,7 +66,7 @@ struct MessageBoxAnswer {
                 QObject::disconnect(seen);
                 open->done(-1);
             }
-        });
+        }
     }
     ~MessageBoxAnswer() { Disarm(); }
     void Next(QMessageBox::StandardButton b) {
@@ -85,12 +88,15 @@ struct MessageBoxAnswer {
     void Arm() {
         if (!poll.isActive()) ++ArmedAnswers();
         poll.start();
+        if (!watch) watch = ui::WatchPanels([this](QMessageBox& box) { Answer(&box); });
     }
     void Disarm() {
         if (poll.isActive()) --ArmedAnswers();
         poll.stop();
+        if (watch) ui::StopWatchingPanels(std::exchange(watch, 0));
     }
     QString picture;
+    int watch = 0;
 };
 
 // The key that asked a question (Escape on a window with changes not saved), typed again on the
@@ -107,8 +113,7 @@ struct KeyRepeatedOnQuestion {
         since.start();
         ++ArmedAnswers();
         poll.setInterval(1);
-        QObject::connect(&poll, &QTimer::timeout, [this, key, afterMs] {
-            auto* box = test::ShownQuestion();
+        const auto answer = [this, key, afterMs](QMessageBox* box) {
             if (!box || !box->isVisible()) return;
             Disarm();
             asked = true;
@@ -127,8 +132,10 @@ struct KeyRepeatedOnQuestion {
             for (int i = 0; i < 50 && open && open->isVisible(); ++i) QTest::qWait(10);
             answeredLater = !open || !open->isVisible();
             if (open && open->isVisible()) open->done(-1);
-        });
+        };
+        QObject::connect(&poll, &QTimer::timeout, [answer] { answer(test::ShownQuestion()); });
         poll.start();
+        watch = ui::WatchPanels([answer](QMessageBox& box) { answer(&box); });
     }
     ~KeyRepeatedOnQuestion() { Disarm(); }
     KeyRepeatedOnQuestion(const KeyRepeatedOnQuestion&) = delete;
@@ -138,7 +145,9 @@ struct KeyRepeatedOnQuestion {
     void Disarm() {
         if (poll.isActive()) --ArmedAnswers();
         poll.stop();
+        if (watch) ui::StopWatchingPanels(std::exchange(watch, 0));
     }
+    int watch = 0;
 };
 
 // Watches for a message box that no answer waits for: a test that meets one would else wait for

@@ -46,11 +46,12 @@ struct SeenBox {
     QTimer poll;
     std::function<void()> beforeLook;
 
+    std::unique_ptr<test::OnPanel> watch;
+
     explicit SeenBox(const QString& picture) {
         poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [this, picture] {
-            auto* box = test::ShownQuestion();
-            if (!box || !box->isVisible()) return;
+        const auto look = [this, picture](QMessageBox* box) {
+            if (!box || !box->isVisible() || !poll.isActive()) return;
             poll.stop();
             if (beforeLook) beforeLook();
             ++shown;
@@ -74,7 +75,9 @@ struct SeenBox {
                     box->grab().save(dir + "/details_" + picture);
             }
             box->button(QMessageBox::Ok)->click();
-        });
+        };
+        QObject::connect(&poll, &QTimer::timeout, [look] { look(test::ShownQuestion()); });
+        watch = std::make_unique<test::OnPanel>([look](QMessageBox& box) { look(&box); });
         poll.start();
     }
 };
@@ -135,18 +138,16 @@ class MessageBoxTest : public QObject {
         WritePrivateProfileString("DATA", "PRINTER", kPdfPrinterName, p.Ini());
         TlxMain w(*p.gs, &p.profile);
         RegistryStore registry;
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
             // The report dialog's Print on a disk that takes no file larger than 4 KB.
-            QTimer::singleShot(100, [&] {
-                if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
-                    {
-                        test::FileSizeLimit full(4096);
-                        d->Print();
-                    }
-                    d->Exit();
+            if (auto* d = qobject_cast<ReportDialog*>(test::ShownPage())) {
+                {
+                    test::FileSizeLimit full(4096);
+                    d->Print();
                 }
-            });
-            ShowReportDialogAndPrint(parent, gs, &p.profile, &registry);
+                d->Exit();
+            }
         });
         w.main(test::QuickStart());
         w.fullCycleAction()->trigger();

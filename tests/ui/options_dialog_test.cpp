@@ -961,13 +961,14 @@ class OptionsDialogTest : public QObject {
             if (!c.noted) QVERIFY2(!note.contains("FONTSIZE"), qPrintable(note));
             QCOMPARE(d.fontSizeLabel()->text(), QString(c.stored));
             QString opensAt;
-            QTimer::singleShot(0, [&] {
+            const auto inChooser = [&] {
                 auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
                 if (!chooser) return;
                 opensAt = chooser->sizeBox()->text();
                 chooser->reject();
-            });
+            };
             d.ChooseFont();
+            inChooser();
             QCOMPARE(opensAt, QString(c.opensAt));
             if (std::string(c.stored) == "99") {
                 d.show();
@@ -1056,7 +1057,7 @@ class OptionsDialogTest : public QObject {
             refusal.Next(QMessageBox::Ok);
             QString opensAt, face, afterRefusal;
             bool stillOpen = false;
-            QTimer::singleShot(0, [&] {
+            const auto inChooser = [&] {
                 auto* chooser = qobject_cast<FontChooser*>(test::ShownPage());
                 if (!chooser) return;
                 face = QString::fromStdString(chooser->face());
@@ -1072,8 +1073,9 @@ class OptionsDialogTest : public QObject {
                 if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty() && stillOpen)
                     chooser->grab().save(QString::fromLocal8Bit(grab) + "/font_chooser_refused.png");
                 if (stillOpen) chooser->reject();
-            });
+            };
             d.ChooseFont();
+            inChooser();
             QVERIFY2(face == "B", qPrintable(trace));
             QVERIFY2(opensAt == c.stored, qPrintable(trace + ": opened at " + opensAt));
             const bool refused = std::string(c.kept).empty();
@@ -1149,6 +1151,7 @@ class OptionsDialogTest : public QObject {
         });
         poll.start();
         d.ChooseFont();
+        QTRY_VERIFY(!poll.isActive() && !qobject_cast<FontChooser*>(test::ShownPage()));
         QCOMPARE(face, QString());
         QCOMPARE(d.form().DefaultFont, std::string());
         QCOMPARE(d.form().Defaultfontsize, std::string("11"));
@@ -1185,6 +1188,7 @@ class OptionsDialogTest : public QObject {
         });
         poll.start();
         d.ChooseFont();
+        QTRY_VERIFY(!poll.isActive() && !qobject_cast<FontChooser*>(test::ShownPage()));
         QCOMPARE(box, QString("10.5"));
         QCOMPARE(d.form().DefaultFont, std::string("B"));
         QCOMPARE(d.form().Defaultfontsize, std::string("10.5"));

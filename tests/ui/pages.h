@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "ui/message_boxes.h"
 #include "ui/page_stack.h"
@@ -27,5 +29,18 @@ inline QMessageBox* ShownQuestion() {
     if (QMessageBox* panel = ui::OpenPanel()) return panel;
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
+
+// While it lives, each question panel that shows is given to the function as it waits for its
+// answer: the panel asks within the handler of what made it, and a test answers it there.
+class OnPanel {
+  public:
+    explicit OnPanel(std::function<void(QMessageBox&)> shown) : id_(ui::WatchPanels(std::move(shown))) {}
+    ~OnPanel() { ui::StopWatchingPanels(id_); }
+    OnPanel(const OnPanel&) = delete;
+    OnPanel& operator=(const OnPanel&) = delete;
+
+  private:
+    int id_;
+};
 
 }  // namespace tlx::test

@@ -148,16 +148,17 @@ class PrintRunQtTest : public QObject {
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         bool full = false;
-        w.setReportOpener([&](GameState& gs, QWidget*) {
+        w.setReportOpener([&](GameState& gs, QWidget*, std::function<void()> closed) {
             RegistryStore registry;
             ui::QtPrintDevice device(&p.profile, registry);
             if (!full) {
                 PrintEverything(gs, device, registry, &p.profile);
-                return;
+            } else {
+                // No CSV file this time: the PDF files alone must not be taken for a success.
+                test::FileSizeLimit limit(4096);
+                PrintEverything(gs, device, registry, &p.profile, false);
             }
-            // No CSV file this time: the PDF files alone must not be taken for a success.
-            test::FileSizeLimit limit(4096);
-            PrintEverything(gs, device, registry, &p.profile, false);
+            closed();
         });
 
         w.reportsAction()->trigger();

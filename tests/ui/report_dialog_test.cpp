@@ -183,6 +183,7 @@ class ReportDialogTest : public QObject {
         QElapsedTimer waited;
         waited.start();
         print->click();  // nothing chosen: a message box says so
+        QTRY_VERIFY_WITH_TIMEOUT(!test::ShownQuestion(), 10000);
         QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(unanswered->Take(), QStringList{QString::fromStdString(kNothingChosen)});
     }

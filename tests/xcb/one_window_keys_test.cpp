@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <QtTest/QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -87,13 +90,15 @@ class OneWindowKeysTest : public QObject {
     }
 
     // Types the keys into the window, apart ms apart, once the window shows the main page with
-    // the keyboard, and waits until the release of the last key has acted.
+    // the keyboard, and waits until the release of the last key has acted (the same key typed
+    // earlier as well is the last only at its last release).
     static bool TypeAndWait(ui::TlxMain& w, const QStringList& keys, int apart, Qt::Key last) {
         bool acted = false;
-        const test::OnRelease afterLast(last, [&] { acted = true; });
+        const test::OnRelease afterLast(
+            last, [&] { acted = true; }, int(keys.count(keys.last())));
         test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
         if (QTest::currentTestFailed()) return false;
-        const bool inTime = QTest::qWaitFor([&] { return acted; }, kKeysLimitMs);
+        const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page or a question left open by lost keys is closed, so that the test ends.
         for (int i = 0; i < 5; ++i) {
             if (QMessageBox* question = test::ShownQuestion()) question->done(QMessageBox::Cancel);
@@ -182,9 +187,9 @@ class OneWindowKeysTest : public QObject {
         RegistryStore registry;
         const ReportPages pages = StandardReportPages();
         int opened = 0;
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
-            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
-            ui::ShowPage(parent, d);
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
             ++opened;
         });
         Start(w);
@@ -206,6 +211,38 @@ class OneWindowKeysTest : public QObject {
                  qPrintable(w.statusLine()->text()));
         p.gs->model.gcurrentcycle = 6;
         QCOMPARE(SavedValues(*p.gs).front(), QString("9.95"));
+    }
+
+    // In the reports, Reset clears every box and Print then finds nothing to print: the notice
+    // that says so is answered by Return, and the keys typed at once after it are the page's: a
+    // copy typed into the first box, printed, and the page closed.
+    void keysAfterANoticeReachThePageBeneath_data() { Rows(); }
+    void keysAfterANoticeReachThePageBeneath() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
+        });
+        QStringList notices;
+        const test::OnPanel told([&](QMessageBox& box) { notices << box.text(); });
+        Start(w);
+        w.runButton()->click();
+        test::WaitPastDoubleClickInterval();
+        const BusyLoops load(busy);
+        const QStringList keys{"alt+p", "alt+r", "alt+p", "Return", "1", "alt+p", "alt+c"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(int(device.documents.size()), 1);
+        QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
+                 qPrintable(w.statusLine()->text()));
     }
 };
 

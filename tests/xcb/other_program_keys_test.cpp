@@ -120,9 +120,9 @@ class OtherProgramKeysTest : public QObject {
         RecordingDevice device;
         RegistryStore registry;
         const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent) {
-            ui::ReportDialog d(gs, device, registry, pages, &p.profile, parent);
-            ui::ShowPage(parent, d, runner);
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed), runner);
         });
         w.main(test::QuickStart());
         if (run) w.runButton()->click();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,7 +34,10 @@ inline void Xdotool(const QStringList& arguments) {
 // after a page closed, reaches its window first and the control only once it acts.)
 class OnRelease : public QObject {
   public:
-    OnRelease(Qt::Key key, std::function<void()> then) : key_(key), then_(std::move(then)) {
+    // Once the key is released the given number of times (a key typed more than once in the
+    // keys is the last only at its last release).
+    OnRelease(Qt::Key key, std::function<void()> then, int times = 1)
+        : key_(key), then_(std::move(then)), left_(times) {
         qApp->installEventFilter(this);
     }
     ~OnRelease() override { qApp->removeEventFilter(this); }
@@ -41,16 +45,37 @@ class OnRelease : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (then_ && watched->isWidgetType() && event->type() == QEvent::KeyRelease &&
-            static_cast<QKeyEvent*>(event)->key() == key_)
-            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+        if (!then_ || !watched->isWidgetType() || event->type() != QEvent::KeyRelease) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // One release is seen by each widget it passes on to: counted once, by its time.
+        if (key->key() != key_ || key->isAutoRepeat() || key->timestamp() == seen_) return false;
+        seen_ = key->timestamp();
+        if (--left_ == 0) QTimer::singleShot(0, this, std::exchange(then_, nullptr));
         return false;
     }
 
   private:
     Qt::Key key_;
     std::function<void()> then_;
+    int left_;
+    ulong seen_ = 0;
 };
+
+// Waits until done() holds, at most ms milliseconds, in an event loop that blocks for its events
+// as the program's own loop does (QTest::qWaitFor never blocks, and the X platform hands the input
+// it held during a long command on only once the loop goes to wait). Returns done().
+inline bool WaitAsTheProgram(const std::function<bool()>& done, int ms) {
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    check.start();
+    if (!done()) loop.exec();
+    return done();
+}
 
 // What the window's focus holds: a box's text, or the tab a tab bar is on.
 inline QString FocusHolds(const QWidget& window) {
