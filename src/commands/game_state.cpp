@@ -1,6 +1,8 @@
 // Creation and reset of the game state.
 #include "commands/game_state.h"
 
+#include <utility>
+
 namespace tlx {
 
 std::unique_ptr<GameState> MakeGameState() {
@@ -21,12 +23,17 @@ NewGameParts NewGamePartsOf(GameState& gs) {
 // the catalogue, the decision image, the run result). Of the decision table only the rows' value
 // texts are emptied.
 void ResetGameState(GameState& gs) {
+    // What saves found of cut-off saves is still to be told on the command's line: no reset drops it.
+    InPlaceNotes found = std::move(gs.fileNotes.finishNotes);
+    found.Add(gs.decisionStatus.finishNotes);
+    found.Add(gs.printOutcome.finishNotes);
     ResetModelState(gs.model);
     gs.edit = DecisionEditState{};
     gs.print = PrintSettings{};
     gs.printOutcome = PrintOutcome{};
     gs.decisionStatus = DecisionStatus{};
     gs.fileNotes = FileNotes{};
+    gs.fileNotes.finishNotes = std::move(found);
     gs.decisions.ClearValueTexts();
 }
 

@@ -104,6 +104,7 @@ std::string MainCommands::WithNote(const std::string& text, const std::string& n
 const MainView& MainCommands::View() {
     // What the command's saves found of earlier saves that were cut off, whichever file they wrote,
     // is told once, on the line of the command that saved.
+    if (refreshing_) return view_;
     InPlaceNotes found;
     for (InPlaceNotes* saved :
          {&gs_.fileNotes.finishNotes, &gs_.decisionStatus.finishNotes, &gs_.printOutcome.finishNotes}) {
@@ -119,6 +120,12 @@ const MainView& MainCommands::View() {
     all.Add(found.advice);
     EndWithCommand(status, all);
     return view_;
+}
+
+void MainCommands::RefreshNow() {
+    refreshing_ = true;
+    host_.Refresh();
+    refreshing_ = false;
 }
 
 bool MainCommands::HasGame() const {

@@ -107,6 +107,8 @@ class MainCommands : private NewGameHost {
     // whichever command saved and whichever file it wrote, once: the saves hand them up in the
     // game's parts (finishNotes), and reading the view takes them, so it is not const.
     const MainView& View();
+    // The list index of the game chosen (-1 when none), without taking the notes View tells.
+    int Selected() const { return view_.selected; }
 
     // A game is selected: the commands that act on a game may run.
     bool HasGame() const;
@@ -231,6 +233,11 @@ class MainCommands : private NewGameHost {
     // Takes the command line the status line ends with off the line and gives what it is for;
     // nothing when the line no longer ends with it.
     WriteAdvice TakeShownCommand();
+
+    // Shows the status line before a long command goes on. The notes of what its saves find wait
+    // for the line the command ends with, which would otherwise write over them.
+    void RefreshNow();
+    bool refreshing_ = false;
 
     GameState& gs_;
     MainWindowHost& host_;

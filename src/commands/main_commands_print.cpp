@@ -248,7 +248,7 @@ void MainCommands::PrintReports() {
     const RunResult& run = gs_.run;
     const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
-    host_.Refresh();
+    RefreshNow();
     std::vector<ReportFileState> before = ReportFiles(run);
     gs_.fileNotes.ClearSettingsWriteFailure();
     // The reports are the run's; decisions saved since would leave them at odds with the file. A

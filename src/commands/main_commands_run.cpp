@@ -118,7 +118,7 @@ void MainCommands::EnterDecisions() {
     // teacher chose a quarter here.
     const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
     view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
-    host_.Refresh();
+    RefreshNow();
     gs_.decisionStatus = {};
     gs_.fileNotes.ClearSettingsWriteFailure();
     gs_.fileNotes.gsettingsnote.clear();
@@ -176,7 +176,7 @@ void MainCommands::FullCycle() {
         const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
         host_.SetBusy(true);
         view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
-        host_.Refresh();
+        RefreshNow();
         WindowRunObserver observer(host_);
         saved = RunCommand(gs_, &observer);
     }

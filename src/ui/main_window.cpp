@@ -273,7 +273,7 @@ void TlxMain::Build() {
         const QList<QListWidgetItem*> chosen = gameList_->selectedItems();
         if (syncing_ || chosen.isEmpty()) return;
         const int row = gameList_->row(chosen.front());
-        if (row == commands_.View().selected) return;
+        if (row == commands_.Selected()) return;
         Do([this, row] { commands_.ChooseGame(row); });
     });
     connect(gameList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -524,7 +524,7 @@ bool TlxMain::eventFilter(QObject* watched, QEvent* event) {
             // game clicked; a click beside the entries opens those of the current game.
             const int row = gameList_->row(gameList_->itemAt(me->position().toPoint()));
             Do([this, row] {
-                if (row >= 0 && row != commands_.View().selected) commands_.ChooseGame(row);
+                if (row >= 0 && row != commands_.Selected()) commands_.ChooseGame(row);
             });
             Do([this] { commands_.SetOptions(); });
             return true;

@@ -125,6 +125,36 @@ TEST(MainCommandsTest, ASaveThatKeepsACutOffSaveAsideTellsItOnTheStatusLine) {
     }
 }
 
+// A note found before a command shows its first line (the list read again, a default written back)
+// is told on the line the command ends with, not on the first line, which the last one replaces.
+TEST(MainCommandsTest, ANoteFoundBeforeACommandsFirstLineIsToldOnItsLast) {
+    const struct {
+        const char* name;
+        std::function<void(Program&)> command;
+    } commands[] = {
+        {"Run", [](Program& p) { p.commands.RunButton(); }},
+        {"Enter Decisions", [](Program& p) { p.commands.EnterDecisions(); }},
+        {"Print Reports",
+         [](Program& p) {
+             p.host.hasReports = true;
+             p.commands.PrintReports();
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("note_before_first_line", {.banks = 1, .currentCycle = 7});
+        Program p(game.Folder());
+        p.commands.Startup();
+        if (std::string(c.name) == "Print Reports") p.commands.FullCycle();
+        p.commands.View();
+        p.gs.fileNotes.finishNotes.Tell("a save of GAMEINI.TLX was cut off and has been finished");
+        c.command(p);
+        ASSERT_GE(p.host.shown.size(), 1u);
+        const std::string& status = p.commands.View().status;
+        EXPECT_NE(status.find("a save of GAMEINI.TLX was cut off"), std::string::npos) << status;
+    }
+}
+
 // A colleague's save of the settings file, cut off, and the file repaired by hand since: this
 // teacher's start keeps what that save held aside and says so; the colleague's next start says so
 // on their status line too, naming the file it is kept in, and the start after it says nothing more.
