@@ -50,8 +50,8 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     // link put in place of a game file must not aim a save at someone's own files. Another account's
     // link is never followed at all, wherever it leads, and a named pipe, socket or device at the name is
     // no file to write: each is named, with the command that removes it.
-    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(path).empty()))
-        return UnfollowedLink(path, advice);
+    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(spot).empty()))
+        return UnfollowedLink(spot, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
         return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
@@ -210,7 +210,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
     InPlaceNotes finished;
-    if (!InPlaceCopies(target).empty()) {
+    if (!InPlaceCopies(spot).empty()) {
         lock.emplace(spot, held);
         if (!lock->Locked()) {
             drop();

@@ -52,8 +52,13 @@ bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t) {
 // Reads the regular file at path whole (at most limit bytes), not through a link; false when it
 // cannot.
 bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id) {
+    return ReadWholeFoundFileAt(AT_FDCWD, path, limit, out, id);
+}
+
+bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
+                          FileIdentity* id) {
     struct stat st {};
-    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    const int fd = OpenFoundFileAt(folderFd, name, O_RDONLY, 0, &st);
     if (fd < 0) return false;
     const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
                       (id == nullptr || IdentifyOpenFile(fd, id));

@@ -96,5 +96,8 @@ void KeepLikeTheFile(int fd, const std::filesystem::path& real);
 // cannot.
 bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out,
                         FileIdentity* id = nullptr);
+// The same for the entry of that name in the folder open at folderFd.
+bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
+                          FileIdentity* id = nullptr);
 
 }  // namespace tlx

@@ -95,7 +95,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
 void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (!spot.Followed() || spot.folderFd < 0) return;
     const std::filesystem::path& real = spot.real;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
     // The older copies stand for nothing while a newer one is there.
@@ -203,9 +203,8 @@ InPlaceNotes FinishInPlaceWrite(const std::string& path) {
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;
     if (!spot.Followed() || spot.folderFd < 0) return notes;
-    const std::filesystem::path& real = spot.real;
-    if (real.filename().empty()) return notes;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    if (spot.real.filename().empty()) return notes;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return notes;
     // A finished newest copy leaves only the copies to retire.

@@ -487,9 +487,9 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
     std::string bytes;
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
-    if (!ReadFileContents(file, &bytes, &missing) && !missing) {
+    if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
         // Another account's link is named, with the command that removes it as advice.
-        if (error) *error = UnfollowedLink(file, advice);
+        if (error) *error = UnfollowedLink(spot, advice);
         if (error && error->empty()) *error = UnreadableReason(file);
         if (error && error->empty()) *error = "the file could not be read";
         return false;

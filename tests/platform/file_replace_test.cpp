@@ -1051,9 +1051,10 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
 }
 
 // A save takes the place of its file once, from the path the command named: the lock, the
-// finishing of an earlier save that was cut off, the refusal's checks and the write (by a rename,
-// or in place where a rename would take the file from its owner) all work in the folder opened then,
-// so that no name on the way can be changed between two of them to lead another step elsewhere.
+// finishing of an earlier save that was cut off, the refusal's checks, an edit's read of the file
+// and of the copies beside it, and the write (by a rename, or in place where a rename would take
+// the file from its owner) all work in the folder opened then, so that no name on the way can be
+// changed between two of them to lead another step elsewhere.
 TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
     const struct {
         const char* name;
@@ -1077,12 +1078,14 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
         }
         if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
         const long before = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
         std::string error;
         const bool saved =
             c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
                    : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
         EXPECT_TRUE(saved) << error;
         EXPECT_EQ(GameFilePlacesResolved() - before, 1);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
         EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
