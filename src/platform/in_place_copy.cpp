@@ -66,13 +66,13 @@ bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit,
     return read;
 }
 
-void KeepLikeTheFile(int fd, const std::filesystem::path& real) {
+void KeepLikeTheFile(int fd, const GameFileSpot& spot) {
     struct stat file {};
     struct stat made {};
-    if (::fstat(fd, &made) != 0) return;
+    if (spot.folderFd < 0 || ::fstat(fd, &made) != 0) return;
     // A missing file's place is its folder's: its group, read and written by that group.
-    if (::stat(real.c_str(), &file) != 0) {
-        if (::stat(real.has_parent_path() ? real.parent_path().c_str() : ".", &file) != 0) return;
+    if (::fstatat(spot.folderFd, spot.name.c_str(), &file, 0) != 0) {
+        if (::fstat(spot.folderFd, &file) != 0) return;
         file.st_mode = 0660;
     }
     // The group first: a change of group may clear mode bits.

@@ -74,7 +74,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
             *why = std::strerror(errno);
             return "";
         }
-        KeepLikeTheFile(fd, spot.real);
+        KeepLikeTheFile(fd, spot);
         const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
         const int err = errno;
         if (written) {
@@ -94,7 +94,6 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
 
 void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (!spot.Followed() || spot.folderFd < 0) return;
-    const std::filesystem::path& real = spot.real;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
@@ -116,7 +115,7 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
-    KeepLikeTheFile(fd, real);
+    KeepLikeTheFile(fd, spot);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
     const std::string placed = written ? PlaceInPlaceCopy(spot, fd, tmp) : "";
     if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
@@ -136,7 +135,7 @@ void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, const s
     const std::string aside = KeepAside(spot, copy.fresh, &why);
     if (!aside.empty()) {
         notes->Tell(what + ": what that save held is kept in " + aside);
-        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot.real, aside, copy.owner);
+        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot, aside, copy.owner);
     } else if (!why.empty()) {
         notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
     }

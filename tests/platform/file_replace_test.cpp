@@ -988,6 +988,10 @@ TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStar
         EXPECT_EQ(start(t.a), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
         EXPECT_EQ(ReadAll(aside), "[DATA01]\r\nName=B's cut-off save\r\n");
+        struct stat kept {};
+        ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_gid, t.classGroup) << "kept aside for whoever may read the file";
+        EXPECT_EQ(kept.st_mode & 07777, 0664u);
         EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was kept aside, no note left";
     }
 }
