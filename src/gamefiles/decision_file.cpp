@@ -63,7 +63,7 @@ std::string LinkNotFollowed(const GameFileSpot& spot, WriteAdvice* advice) {
     if (spot.place.kind != GameFilePlace::kLinkOfAnother &&
         spot.place.kind != GameFilePlace::kLinkToNothing && !noFile)
         return "";
-    return UnfollowedLink(spot.path, advice);
+    return UnfollowedLink(spot, advice);
 }
 
 // Takes the decision file's lock for a save into *lock; false, with the reason in the status, when
@@ -226,7 +226,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     // every other bank's and quarter's decisions.
     std::string old;
     bool missing = false;
-    if (!ReadFileHead(table.gdecfile, 0, &old, nullptr, &missing) && !missing) {
+    if (!ReadFileHead(spot, 0, &old, nullptr, &missing) && !missing) {
         status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
@@ -258,7 +258,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     std::string fresh;
     bool missing = false;
     uint64_t size = 0;
-    if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
+    if (!ReadFileHead(spot, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
         status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
         return false;
     }
@@ -267,8 +267,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     std::string tail;
     if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
         std::string whole;
-        if (!ReadFileContents(table.gdecfile, &whole) ||
-            whole.size() < static_cast<size_t>(kDecisionFileBytes)) {
+        if (!ReadFileContents(spot, &whole) || whole.size() < static_cast<size_t>(kDecisionFileBytes)) {
             status.gdecstatus =
                 name + " has " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(kDecisionFileBytes) +

@@ -54,8 +54,11 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
     };
 }
 
-bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdvice* advice,
-                     const FileLock* held, InPlaceNotes* found) {
+namespace {
+
+// WriteNewGameIni into the settings file at spot.
+bool WriteNewGameSection(GameFileSpot& spot, GameSettings& settings, int n, std::string* error,
+                         WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     const std::string nn = TwoDigits(n);
     settings.gsection = "Data" + nn;
     settings.ggamename1 = "New Game " + nn;
@@ -63,7 +66,7 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdv
     // Never into a section the file already has: its keys are another game's.
     bool exists = false;
     const bool written = EditSettingsFile(
-        settings.ginifile,
+        spot,
         [&](ProfileText& text) {
             if (text.NamesSection(settings.gsection)) {
                 exists = true;
@@ -76,6 +79,14 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdv
         error, advice, held, found);
     if (exists && error) *error = "the file already has a section [" + settings.gsection + "]";
     return written;
+}
+
+}  // namespace
+
+bool WriteNewGameIni(GameSettings& settings, int n, std::string* error, WriteAdvice* advice,
+                     const FileLock* held, InPlaceNotes* found) {
+    GameFileSpot spot = PlaceGameFile(settings.ginifile);
+    return WriteNewGameSection(spot, settings, n, error, advice, held, found);
 }
 
 bool CreateNewGame(NewGameParts game, NewGameHost& host) {
@@ -107,20 +118,22 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
         if (refusal.empty()) return true;
         return settingsRefused(refusal);
     };
-    if (!acceptedAsWhole(ProfileSnapshot(settings.ginifile))) return false;
+    // The settings file's place is taken once: the reads, the lock and the section's write all
+    // work in its folder.
+    GameFileSpot spot = PlaceGameFile(settings.ginifile);
+    if (!acceptedAsWhole(ProfileSnapshot(spot))) return false;
 
     // Another copy of the program on this folder may make a game at the same moment: the choice of
     // the number, the decision file and the section are made under the settings file's lock, and
     // a game that copy has added since this one listed the games blocks its number too.
     // A settings file that will not be replaced gets no lock file beside it.
     WriteAdvice refused;
-    const GameFileSpot spot = PlaceGameFile(settings.ginifile);
     if (const std::string refusal = ReplaceRefusal(spot, &refused); !refusal.empty())
         return settingsRefused(refusal, refused);
     std::optional<FileLock> lock;
     lock.emplace(spot, nullptr);
     if (!lock->Locked()) return settingsRefused(lock->Error(), lock->Advice());
-    const ProfileSnapshot file(settings.ginifile);
+    const ProfileSnapshot file(spot);
     if (!acceptedAsWhole(file)) return false;
 
     // The smallest number that no listed game uses and no decision file left behind blocks. A
@@ -155,7 +168,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     const int made = ::open(madeFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::string error;
     WriteAdvice advice;
-    const bool written = WriteNewGameIni(settings, n, &error, &advice, &*lock, &notes.finishNotes);
+    const bool written = WriteNewGameSection(spot, settings, n, &error, &advice, &*lock, &notes.finishNotes);
     if (made >= 0) {
         if (!written) RemoveMadeFile(made, madeFile);
         ::close(made);

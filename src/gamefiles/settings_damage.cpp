@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/game_file_spot.h"
 #include "platform/text_trim.h"
 
 namespace tlx {
@@ -216,9 +217,15 @@ std::string DamagedSettingsRefusal(const ProfileText& text) {
 
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                       std::string* error, WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
+    GameFileSpot spot = PlaceGameFile(file);
+    return EditSettingsFile(spot, edit, error, advice, held, found);
+}
+
+bool EditSettingsFile(GameFileSpot& spot, const std::function<bool(ProfileText&)>& edit, std::string* error,
+                      WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     std::string refusal;
     const bool ok = EditPrivateProfile(
-        file,
+        spot,
         [&](ProfileText& text) {
             refusal = DamagedSettingsRefusal(text);
             return refusal.empty() && edit(text);

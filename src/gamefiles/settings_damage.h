@@ -55,5 +55,9 @@ std::string DamagedSettingsRefusal(const ProfileText& text);
 bool EditSettingsFile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                       std::string* error = nullptr, WriteAdvice* advice = nullptr,
                       const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
+// The same of the settings file at spot, taken once by a command that holds its lock (held).
+bool EditSettingsFile(GameFileSpot& spot, const std::function<bool(ProfileText&)>& edit,
+                      std::string* error = nullptr, WriteAdvice* advice = nullptr,
+                      const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
 
 }  // namespace tlx

@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -59,8 +60,19 @@ std::vector<AclEntry> AccessList(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<long> placesResolved{0};
+
+}  // namespace
+
+long GameFilePlacesResolved() {
+    return placesResolved.load();
+}
+
 GameFilePlace PlaceOfGameFile(const std::string& path) {
     namespace fs = std::filesystem;
+    ++placesResolved;
     GameFilePlace place;
     std::error_code ec;
     // Another account's link anywhere on the way, the file's own name or a folder above it, is
@@ -134,7 +146,11 @@ bool MayRemove(const std::string& path) {
 }
 
 int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st) {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    return OpenFoundFileAt(AT_FDCWD, path, flags, mode, st);
+}
+
+int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {
+    const int fd = ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         ::close(fd);

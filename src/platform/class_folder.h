@@ -37,6 +37,10 @@ struct GameFilePlace {
 };
 GameFilePlace PlaceOfGameFile(const std::string& path);
 
+// How many times the place of a game file was resolved from a path (PlaceOfGameFile) in this
+// process, by any caller: for tests that check a command resolves it once.
+long GameFilePlacesResolved();
+
 // Whether account uid may write the file or folder whose status is st (path names it, for its
 // access list): root, its owner while the owner's bits let it, a member of its group or of a group
 // its access list names while the group's bits (and the list's mask) let them, a user its access
@@ -53,6 +57,8 @@ bool MayRemove(const std::string& path);
 // kNotRegularFile when what is there is opened but is no regular file (it is closed again).
 constexpr int kNotRegularFile = EMEDIUMTYPE;
 int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st);
+// The same for the entry of that name in the folder open at folderFd.
+int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
 
 // A name or a link's target found in a class folder as the teacher is shown it: in single quotes,
 // with quotes, backslashes and control characters (line breaks, the escape that starts a terminal's

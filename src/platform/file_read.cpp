@@ -13,6 +13,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_trust.h"
 
 namespace tlx {
@@ -27,14 +28,20 @@ std::string LinkTargetMissing(const std::string& path) {
 }
 
 std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
-    const GameFilePlace place = PlaceOfGameFile(path);
+    return UnfollowedLink(PlaceGameFile(path), advice);
+}
+
+std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
+    const std::string& path = spot.path;
+    const GameFilePlace& place = spot.place;
     if (place.kind != GameFilePlace::kLinkOfAnother) {
         if (std::string missing = LinkTargetMissing(path); !missing.empty()) return missing;
         // A named pipe, a socket or a device put at a game file's name holds no game: opening it
         // could wait for a writer, or talk to whoever listens there.
         struct stat st {};
-        if (!place.Followed() || ::lstat(place.real.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
-            S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+        if (!place.Followed() || spot.folderFd < 0 ||
+            ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
             return "";
         if (advice) {
             advice->said = true;
@@ -53,7 +60,32 @@ std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
            ": another account's link is not followed, and nothing was read or written through it";
 }
 
+namespace {
+
+// Opens the file at spot to read it, as OpenToRead opens its path: by its name in the spot's folder
+// where the path leads to a file a save may write. Another account's link is not followed; a link
+// out of its folder or to nothing, which a save refuses but a read follows, is walked again by its
+// path, as nothing of where it leads was taken with the spot.
+int OpenSpotToRead(const GameFileSpot& spot) {
+    if (spot.place.kind == GameFilePlace::kLinkOfAnother) {
+        errno = kColleaguesLink;
+        return -1;
+    }
+    if (!spot.Followed() || spot.name.empty()) return OpenToRead(spot.path);
+    if (spot.folderFd < 0) {
+        errno = spot.folderError;
+        return -1;
+    }
+    return ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+}
+
+}  // namespace
+
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    return ReadFileHead(PlaceGameFile(path), limit, bytes, size, missing);
+}
+
+bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
     // lie beside it: they are the file. The file is opened and its state taken before they are
@@ -64,18 +96,22 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
     struct stat st {};
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (int attempt = 0;; ++attempt) {
-        const int fd = OpenToRead(path);
+        const int fd = OpenSpotToRead(spot);
         const int openError = errno;
         struct stat before {};
         const bool opened = fd >= 0 && ::fstat(fd, &before) == 0;
-        if (std::string fresh; InPlaceContents(path, &fresh)) {
+        if (std::string fresh; InPlaceContents(spot, &fresh)) {
             if (fd >= 0) ::close(fd);
             st.st_size = static_cast<off_t>(fresh.size());
             out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
             break;
         }
         if (fd < 0) {
-            if (missing) *missing = openError == ENOENT && LinkTargetMissing(path).empty();
+            // A file's name that holds nothing is a file not made yet; a link whose target is
+            // missing stands for a file elsewhere.
+            if (missing)
+                *missing = openError == ENOENT &&
+                           (spot.place.kind == GameFilePlace::kFile || LinkTargetMissing(spot.path).empty());
             errno = openError;
             return false;
         }
@@ -86,7 +122,7 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
         std::string fresh;
         const bool steady = after.st_size == before.st_size &&
                             after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(path, &fresh);
+                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(spot, &fresh);
         // A colleague's save takes some milliseconds, and a file is steady between saves: a file
         // still changing under a second of reads is given as last read.
         if (steady || (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp)) break;
@@ -97,9 +133,13 @@ bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uin
 }
 
 bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    return ReadFileContents(PlaceGameFile(path), bytes, missing);
+}
+
+bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing) {
     uint64_t size = 0;
     std::string head;
-    if (!ReadFileHead(path, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (!ReadFileHead(spot, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
     if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
     *bytes = std::move(head);
     return true;

@@ -10,6 +10,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
 // which: a missing file is no error for a writer that creates it). A symbolic link whose target
 // is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted).
@@ -19,6 +21,13 @@ bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing
 
 // As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
 bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
+                  bool* missing = nullptr);
+
+// The same of the file at spot, taken once for a whole read-edit-save (PlaceGameFile): the file and
+// the copies beside it are opened by their names in the spot's folder, and the path is not looked
+// up again.
+bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing = nullptr);
+bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size,
                   bool* missing = nullptr);
 
 // When path is a symbolic link whose target is missing: "<path> is a link to '<target>', which is
@@ -33,6 +42,8 @@ std::string LinkTargetMissing(const std::string& path);
 // file (a named pipe, a socket, a device), "<FoundFileText> stands where the file should be, and is
 // no file: nothing was read from it or written to it", with it in advice->removeFor. Empty otherwise.
 std::string UnfollowedLink(const std::string& path, WriteAdvice* advice = nullptr);
+// The same of the file at spot, as the spot found the way to it.
+std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
 
 // Why a file that is there cannot be read ("Permission denied", "Is a directory", the message of
 // UnfollowedLink, a size above kMaxWholeFileBytes); empty when it can be read or is missing.

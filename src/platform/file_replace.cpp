@@ -50,8 +50,8 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     // link put in place of a game file must not aim a save at someone's own files. Another account's
     // link is never followed at all, wherever it leads, and a named pipe, socket or device at the name is
     // no file to write: each is named, with the command that removes it.
-    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(path).empty()))
-        return UnfollowedLink(path, advice);
+    if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(spot).empty()))
+        return UnfollowedLink(spot, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
         const std::string missing = LinkTargetMissing(path);
         return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
@@ -111,6 +111,20 @@ std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice) {
 
 namespace {
 
+// Whether the file at spot has an access list, looked at in the spot's folder: through the file
+// opened there, or, for a file this user may write but not read, through the folder's descriptor.
+bool HasAccessListAt(const GameFileSpot& spot) {
+    constexpr const char* kAccessList = "system.posix_acl_access";
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+        const bool has = ::fgetxattr(fd, kAccessList, nullptr, 0) > 0;
+        ::close(fd);
+        return has;
+    }
+    const std::string within = "/proc/self/fd/" + std::to_string(spot.folderFd) + "/" + spot.name;
+    return ::lgetxattr(within.c_str(), kAccessList, nullptr, 0) > 0;
+}
+
 // Whether a new file made by this user (fresh, given old's group and mode as far as this user may
 // give them) may be renamed over old without taking it from anyone who may write old. Only the
 // old owner can lose it, unless it keeps writing through the group or everyone's bits; root never
@@ -118,7 +132,7 @@ namespace {
 bool RenameKeepsWriters(const GameFileSpot& spot, const struct stat& fresh) {
     const struct stat& old = spot.st;
     if (fresh.st_gid != old.st_gid || (fresh.st_mode & 07777) != (old.st_mode & 07777)) return false;
-    if (::lgetxattr(spot.real.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return false;
+    if (HasAccessListAt(spot)) return false;
     if (fresh.st_uid == old.st_uid || old.st_uid == 0) return true;
     if ((old.st_mode & S_IWUSR) == 0 || (old.st_mode & S_IWOTH) != 0) return true;
     return (old.st_mode & S_IWGRP) != 0 && MemberOf(old.st_uid, old.st_gid);
@@ -210,7 +224,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     // start takes the new file for a change made by hand after a cut-off save.
     std::optional<FileLock> lock;
     InPlaceNotes finished;
-    if (!InPlaceCopies(target).empty()) {
+    if (!InPlaceCopies(spot).empty()) {
         lock.emplace(spot, held);
         if (!lock->Locked()) {
             drop();

@@ -38,7 +38,14 @@ void GameFileSpot::LookAgain() {
     errno = err;
 }
 
+namespace {
+
+std::atomic<long> foldersOpened{0};
+
+}  // namespace
+
 GameFileSpot SpotOf(const std::filesystem::path& real) {
+    ++foldersOpened;
     GameFileSpot spot;
     spot.real = real;
     spot.folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(".");
@@ -52,14 +59,7 @@ GameFileSpot SpotOf(const std::filesystem::path& real) {
     return spot;
 }
 
-namespace {
-
-std::atomic<long> placesResolved{0};
-
-}  // namespace
-
 GameFileSpot PlaceGameFile(const std::string& path) {
-    ++placesResolved;
     GameFilePlace place = PlaceOfGameFile(path);
     GameFileSpot spot = SpotOf(place.Followed() ? place.real : std::filesystem::path(path));
     spot.path = path;
@@ -67,8 +67,8 @@ GameFileSpot PlaceGameFile(const std::string& path) {
     return spot;
 }
 
-long GameFilePlacesResolved() {
-    return placesResolved.load();
+long GameFileFoldersOpened() {
+    return foldersOpened.load();
 }
 
 }  // namespace tlx

@@ -56,8 +56,8 @@ GameFileSpot SpotOf(const std::filesystem::path& real);
 // path itself, where its lock lies, and place says why it is not followed.
 GameFileSpot PlaceGameFile(const std::string& path);
 
-// How many times the place of a game file was resolved from a path (PlaceGameFile) in this process:
-// for tests that check a command resolves it once.
-long GameFilePlacesResolved();
+// How many times a game file's folder was opened from a path (SpotOf, PlaceGameFile) in this
+// process: for tests that check a command opens it once and then works in it by names.
+long GameFileFoldersOpened();
 
 }  // namespace tlx

@@ -52,8 +52,13 @@ bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t) {
 // Reads the regular file at path whole (at most limit bytes), not through a link; false when it
 // cannot.
 bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id) {
+    return ReadWholeFoundFileAt(AT_FDCWD, path, limit, out, id);
+}
+
+bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
+                          FileIdentity* id) {
     struct stat st {};
-    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    const int fd = OpenFoundFileAt(folderFd, name, O_RDONLY, 0, &st);
     if (fd < 0) return false;
     const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
                       (id == nullptr || IdentifyOpenFile(fd, id));
@@ -61,13 +66,13 @@ bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* ou
     return read;
 }
 
-void KeepLikeTheFile(int fd, const std::filesystem::path& real) {
+void KeepLikeTheFile(int fd, const GameFileSpot& spot) {
     struct stat file {};
     struct stat made {};
-    if (::fstat(fd, &made) != 0) return;
+    if (spot.folderFd < 0 || ::fstat(fd, &made) != 0) return;
     // A missing file's place is its folder's: its group, read and written by that group.
-    if (::stat(real.c_str(), &file) != 0) {
-        if (::stat(real.has_parent_path() ? real.parent_path().c_str() : ".", &file) != 0) return;
+    if (::fstatat(spot.folderFd, spot.name.c_str(), &file, 0) != 0) {
+        if (::fstat(spot.folderFd, &file) != 0) return;
         file.st_mode = 0660;
     }
     // The group first: a change of group may clear mode bits.

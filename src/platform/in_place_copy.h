@@ -88,13 +88,17 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
 // may not replace stands there.
 std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice);
 
-// Gives the file open at fd, made beside real to hold what real holds (a copy, a save kept aside),
-// real's group and read and write bits, so that it reaches whoever may read real and no one else.
-void KeepLikeTheFile(int fd, const std::filesystem::path& real);
+// Gives the file open at fd, made beside the file at spot to hold what it holds (a copy, a save kept
+// aside, a note), that file's group and read and write bits (for a missing file, its folder's group,
+// read and written by that group), so that it reaches whoever may read the file and no one else.
+void KeepLikeTheFile(int fd, const GameFileSpot& spot);
 
 // Reads the regular file at path whole (at most limit bytes), not through a link; false when it
 // cannot.
 bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out,
                         FileIdentity* id = nullptr);
+// The same for the entry of that name in the folder open at folderFd.
+bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
+                          FileIdentity* id = nullptr);
 
 }  // namespace tlx

@@ -74,7 +74,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
             *why = std::strerror(errno);
             return "";
         }
-        KeepLikeTheFile(fd, spot.real);
+        KeepLikeTheFile(fd, spot);
         const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
         const int err = errno;
         if (written) {
@@ -94,8 +94,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
 
 void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (!spot.Followed() || spot.folderFd < 0) return;
-    const std::filesystem::path& real = spot.real;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
     // The older copies stand for nothing while a newer one is there.
@@ -116,7 +115,7 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
     if (fd < 0) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
-    KeepLikeTheFile(fd, real);
+    KeepLikeTheFile(fd, spot);
     const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
     const std::string placed = written ? PlaceInPlaceCopy(spot, fd, tmp) : "";
     if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
@@ -136,7 +135,7 @@ void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, const s
     const std::string aside = KeepAside(spot, copy.fresh, &why);
     if (!aside.empty()) {
         notes->Tell(what + ": what that save held is kept in " + aside);
-        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot.real, aside, copy.owner);
+        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot, aside, copy.owner);
     } else if (!why.empty()) {
         notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
     }
@@ -203,9 +202,8 @@ InPlaceNotes FinishInPlaceWrite(const std::string& path) {
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;
     if (!spot.Followed() || spot.folderFd < 0) return notes;
-    const std::filesystem::path& real = spot.real;
-    if (real.filename().empty()) return notes;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    if (spot.real.filename().empty()) return notes;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return notes;
     // A finished newest copy leaves only the copies to retire.

@@ -9,6 +9,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
 
@@ -16,29 +17,34 @@ namespace tlx {
 
 namespace {
 
-// The name of the note beside real that tells user uid where a cut-off save of theirs was kept.
+// The name of the note beside the file of that name that tells user uid where a cut-off save of
+// theirs was kept; and the path of the note beside real.
+std::string KeptAsideNoteName(const std::string& fileName, uid_t uid) {
+    return "." + fileName + kCutOffSuffix + "." + std::to_string(uid);
+}
 std::string KeptAsideNotePath(const std::filesystem::path& real, uid_t uid) {
     const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
-    return (dir / ("." + real.filename().string() + kCutOffSuffix + "." + std::to_string(uid))).string();
+    return (dir / KeptAsideNoteName(real.filename().string(), uid)).string();
 }
 
 }  // namespace
 
-void LeaveKeptAsideNote(const std::filesystem::path& real, const std::string& aside, uid_t uid) {
+void LeaveKeptAsideNote(const GameFileSpot& spot, const std::string& aside, uid_t uid) {
     // Made new under a name no one can guess and put at the note's name only if that still holds it:
     // whatever a colleague put at the note's name is replaced, never written through. The file's
     // group may write it, so that its reader may empty it once told where the folder's sticky bit
-    // forbids removing it.
+    // forbids removing it. A note not placed is removed only where its name still holds it.
+    if (spot.folderFd < 0) return;
     std::string made;
-    const int fd = MakeTemporaryBeside(real, &made);
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
     if (fd < 0) return;
-    KeepLikeTheFile(fd, real);
+    KeepLikeTheFile(fd, spot);
     (void)::fchmod(fd, 0660);
     const std::string name = std::filesystem::path(aside).filename().string();
-    const bool written =
-        WriteWhole(fd, name + "\n") && RenameMadeFile(fd, made, KeptAsideNotePath(real, uid));
+    const bool written = WriteWhole(fd, name + "\n") &&
+                         RenameMadeFileIn(spot.folderFd, fd, made, KeptAsideNoteName(spot.name, uid));
+    if (!written) RemoveMadeFileIn(spot.folderFd, fd, made);
     ::close(fd);
-    if (!written) ::unlink(made.c_str());
 }
 
 std::string KeptAsideNoteOf(const std::string& name) {

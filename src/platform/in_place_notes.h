@@ -11,6 +11,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 // A colleague's start that kept a cut-off save of this user's aside leaves a note for this user,
 // ".<name>.cut-off.<uid>": the <name> of such a note for this user, else empty.
 std::string KeptAsideNoteOf(const std::string& name);
@@ -20,8 +22,9 @@ std::string KeptAsideNoteOf(const std::string& name);
 // note and the file it names are regular files of one name that the colleague made.
 InPlaceNotes TellKeptAsideNote(const std::filesystem::path& real);
 
-// Leaves beside real a note for user uid, whose cut-off save this user's start kept aside in aside:
-// made new, in the file's group, and put at the note's name ".<name>.cut-off.<uid>" with a check.
-void LeaveKeptAsideNote(const std::filesystem::path& real, const std::string& aside, uid_t uid);
+// Leaves beside the file at spot a note for user uid, whose cut-off save this user's start kept
+// aside in aside: made new in the spot's folder, in the file's group, and put at the note's name
+// ".<name>.cut-off.<uid>" with a check.
+void LeaveKeptAsideNote(const GameFileSpot& spot, const std::string& aside, uid_t uid);
 
 }  // namespace tlx

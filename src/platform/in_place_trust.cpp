@@ -2,6 +2,7 @@
 // name, so only a well-formed copy made by a writer of the file is read, and only it stands for the file.
 #include "platform/in_place_trust.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 
 namespace tlx {
 
@@ -28,12 +30,13 @@ struct Writers {
     bool known = false;
     bool file = false;  // st is the file's own, not its folder's
 };
-Writers WritersOf(const std::filesystem::path& real) {
+Writers WritersOf(const GameFileSpot& spot) {
     Writers w;
-    w.path = real.string();
-    if (::stat(w.path.c_str(), &w.st) != 0) {
-        w.path = real.has_parent_path() ? real.parent_path().string() : ".";
-        if (::stat(w.path.c_str(), &w.st) != 0) return w;
+    if (spot.folderFd < 0) return w;
+    w.path = spot.real.string();
+    if (spot.name.empty() || ::fstatat(spot.folderFd, spot.name.c_str(), &w.st, 0) != 0) {
+        w.path = spot.folder.string();
+        if (::fstat(spot.folderFd, &w.st) != 0) return w;
     } else {
         w.file = true;
     }
@@ -45,8 +48,7 @@ Writers WritersOf(const std::filesystem::path& real) {
 // ".<name>.redo", the file's owner (the folder's for a missing file). A copy counts only at the
 // name of the account that made it, so a colleague who may write the file has one copy of it at
 // most, and no copy of theirs stands at another teacher's name.
-bool NamedFor(const std::string& path, const Writers& writers, uid_t* uid) {
-    const std::string name = std::filesystem::path(path).filename().string();
+bool NamedFor(const std::string& name, const Writers& writers, uid_t* uid) {
     const std::string usual = std::string(kInPlaceSuffix);
     if (name.size() >= usual.size() && name.compare(name.size() - usual.size(), usual.size(), usual) == 0) {
         *uid = writers.st.st_uid;
@@ -71,20 +73,21 @@ uint64_t LargestCopyPart(const Writers& writers) {
     return std::min(kMaxWholeFileBytes, std::max(kLeastCopyPartBound, 2 * now));
 }
 
-// Reads the copy at path, if it counts: a regular file of one name (no link of any kind), opened
-// without waiting, made by the account its name is for (NamedFor), which is this user or an account
-// that may write the file (its owner, a member of a group the file lets write), and well formed, of
+// Reads the copy of that name in the spot's folder, if it counts: a regular file of one name (no link of any
+// kind), opened without waiting, made by the account its name is for (NamedFor), which is this user or an
+// account that may write the file (its owner, a member of a group the file lets write), and well formed, of
 // a size the file could have (LargestCopyPart), checked before any of it is read. A colleague
 // may put any file in a folder the class shares: whatever else stands at a copy's name is never
 // read into the file, never finished, never kept aside, never told as a save that was cut off.
-bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCopy* copy) {
+bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Writers& writers,
+                     InPlaceCopy* copy) {
     struct stat st {};
-    const int fd = OpenFoundFile(path, O_RDONLY, 0, &st);
+    const int fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, &st);
     if (fd < 0) return false;
     const uid_t maker = st.st_uid;
     uid_t namedFor = 0;
     const bool madeByAWriter =
-        NamedFor(path, writers, &namedFor) && maker == namedFor &&
+        NamedFor(name, writers, &namedFor) && maker == namedFor &&
         (maker == ::geteuid() ||
          (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path))));
     const uint64_t largest = LargestCopyPart(writers);
@@ -102,7 +105,7 @@ bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCop
              bytes.compare(size - kTrailerBytes, kTrailerBytes, trailer) == 0;
     ::close(fd);
     if (!counts) return false;
-    copy->path = path;
+    copy->path = spot.PathOf(name);
     copy->fresh = bytes.substr(0, t.freshBytes);
     copy->old = bytes.substr(t.freshBytes, t.oldBytes);
     copy->file = t.file;
@@ -113,12 +116,12 @@ bool ReadTrustedCopy(const std::string& path, const Writers& writers, InPlaceCop
     return true;
 }
 
-// The names a copy of real that counts can have, for a folder that may not be listed (one a class
-// may write but not look into): the usual one, and ".<name>.redo.<uid>" for this user, the file's
-// owner and every account in the file's group (the accounts that may write it through its group
-// bits). A copy at any other name would not count.
-std::vector<std::string> NamesACopyMayHave(const std::filesystem::path& real, const Writers& writers) {
-    const std::string usual = "." + real.filename().string() + kInPlaceSuffix;
+// The names a copy of the file of that name that counts can have, for a folder that may not be listed (one a
+// class may write but not look into): the usual one, and ".<name>.redo.<uid>" for this user, the file's owner
+// and every account in the file's group (the accounts that may write it through its group bits). A copy at
+// any other name would not count.
+std::vector<std::string> NamesACopyMayHave(const std::string& fileName, const Writers& writers) {
+    const std::string usual = "." + fileName + kInPlaceSuffix;
     std::vector<uid_t> uids{::geteuid()};
     if (writers.known) {
         uids.push_back(writers.st.st_uid);
@@ -133,35 +136,58 @@ std::vector<std::string> NamesACopyMayHave(const std::filesystem::path& real, co
     return names;
 }
 
-// The entries beside real named as its copies: those that count, newest first, and the others.
-void ScanCopies(const std::filesystem::path& real, std::vector<InPlaceCopy>* copies,
+// The names in the folder open at folderFd, listed through a descriptor of its own (so that no
+// other reader of folderFd moves through the list with it); false with errno set when the folder
+// may not be listed.
+bool ListFolder(int folderFd, std::vector<std::string>* names) {
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return false;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        const int err = errno;
+        ::close(listed);
+        errno = err;
+        return false;
+    }
+    errno = 0;
+    for (const dirent* entry; (entry = ::readdir(dir)) != nullptr; errno = 0) names->push_back(entry->d_name);
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
+}
+
+// The entries beside the file at spot named as its copies: those that count, newest first, and
+// the others. The folder is the one the spot opened: it is listed, and each copy opened, by names
+// in it.
+void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
-    const std::string name = real.filename().string();
-    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
-    const Writers writers = WritersOf(real);
+    const std::string& name = spot.name;
+    if (spot.folderFd < 0 || name.empty()) return;
+    const Writers writers = WritersOf(spot);
+    std::vector<std::string> listed;
+    const bool listable = ListFolder(spot.folderFd, &listed);
+    const int listError = errno;
     std::vector<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entryName = it->path().filename().string();
+    for (const std::string& entryName : listed)
         if (entryName.size() > name.size() + 1 && InPlaceCopyOf(entryName) == name)
             found.push_back(entryName);
-    }
     // A folder this user may write but not list still holds copies: they are looked for at the
     // names that could count.
-    if (ec && ec.value() == EACCES) {
+    if (!listable && listError == EACCES) {
         found.clear();
-        for (const std::string& probed : NamesACopyMayHave(real, writers)) {
+        for (const std::string& probed : NamesACopyMayHave(name, writers)) {
             struct stat st {};
-            if (::lstat((dir / probed).c_str(), &st) == 0) found.push_back(probed);
+            if (::fstatat(spot.folderFd, probed.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                found.push_back(probed);
         }
     }
     for (const std::string& entryName : found) {
-        const std::string path = (dir / entryName).string();
         InPlaceCopy copy;
-        if (ReadTrustedCopy(path, writers, &copy)) {
+        if (ReadTrustedCopy(spot, entryName, writers, &copy)) {
             if (copies) copies->push_back(std::move(copy));
         } else if (distrusted) {
-            distrusted->push_back(path);
+            distrusted->push_back(spot.PathOf(entryName));
         }
     }
     if (copies)
@@ -173,14 +199,22 @@ void ScanCopies(const std::filesystem::path& real, std::vector<InPlaceCopy>* cop
 }  // namespace
 
 std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
+    return InPlaceCopies(SpotOf(real));
+}
+
+std::vector<InPlaceCopy> InPlaceCopies(const GameFileSpot& spot) {
     std::vector<InPlaceCopy> copies;
-    ScanCopies(real, &copies, nullptr);
+    ScanCopies(spot, &copies, nullptr);
     return copies;
 }
 
 std::vector<std::string> DistrustedCopies(const std::filesystem::path& real) {
+    return DistrustedCopies(SpotOf(real));
+}
+
+std::vector<std::string> DistrustedCopies(const GameFileSpot& spot) {
     std::vector<std::string> distrusted;
-    ScanCopies(real, nullptr, &distrusted);
+    ScanCopies(spot, nullptr, &distrusted);
     return distrusted;
 }
 
@@ -205,14 +239,17 @@ bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::s
 }
 
 bool InPlaceContents(const std::string& path, std::string* fresh) {
-    const std::filesystem::path real = RealFile(path);
-    if (real.filename().empty()) return false;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(real);
+    return InPlaceContents(PlaceGameFile(path), fresh);
+}
+
+bool InPlaceContents(const GameFileSpot& spot, std::string* fresh) {
+    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return false;
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return false;
     std::string bytes;
     FileIdentity id;
-    if (!ReadWholeFoundFile(real.string(), kMaxWholeFileBytes + 1, &bytes, &id) ||
+    if (!ReadWholeFoundFileAt(spot.folderFd, spot.name, kMaxWholeFileBytes + 1, &bytes, &id) ||
         !StandsForFile(*newest, id, bytes))
         return false;
     *fresh = newest->fresh;

@@ -413,9 +413,20 @@ ProfileSnapshot::ProfileSnapshot(const std::string& file) : file_(file) {
     Reread();
 }
 
+ProfileSnapshot::ProfileSnapshot(const GameFileSpot& spot) : file_(spot.path) {
+    std::string bytes;
+    const bool read = ReadFileContents(spot, &bytes);
+    Take(read, bytes);
+}
+
 void ProfileSnapshot::Reread() {
     std::string bytes;
-    read_ = ReadFileContents(file_, &bytes);
+    const bool read = ReadFileContents(file_, &bytes);
+    Take(read, bytes);
+}
+
+void ProfileSnapshot::Take(bool read, const std::string& bytes) {
+    read_ = read;
     text_ = read_ ? ProfileText(bytes) : ProfileText();
     size_t start = 0;
     if (bytes.compare(0, 3, kBom) == 0) start = 3;
@@ -461,15 +472,14 @@ namespace {
 
 // Applies edit to the file's text and replaces the file once, unless nothing changed.
 template <typename Edit>
-bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* advice, const FileLock* held,
+bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice, const FileLock* held,
                      InPlaceNotes* found, Edit edit) {
+    const std::string& file = spot.path;
     // Another copy of the program on the same folder edits the same file: the read and the
     // replacement must see no save of it in between, or that save would be erased. A file that
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
     // else's folder); an edit that changes nothing in it still succeeds.
     if (advice) *advice = {};
-    // The file's place is taken once: the lock, the finishing and the save all work in its folder.
-    GameFileSpot spot = PlaceGameFile(file);
     WriteAdvice refused;
     const std::string refusal = ReplaceRefusal(spot, &refused);
     std::optional<FileLock> lock;
@@ -487,9 +497,9 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
     std::string bytes;
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
-    if (!ReadFileContents(file, &bytes, &missing) && !missing) {
+    if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
         // Another account's link is named, with the command that removes it as advice.
-        if (error) *error = UnfollowedLink(file, advice);
+        if (error) *error = UnfollowedLink(spot, advice);
         if (error && error->empty()) *error = UnreadableReason(file);
         if (error && error->empty()) *error = "the file could not be read";
         return false;
@@ -518,14 +528,23 @@ bool EditProfileFile(const std::string& file, std::string* error, WriteAdvice* a
 
 }  // namespace
 
+// The file's place is taken once for an edit: the lock, the finishing, the read and the save all
+// work in its folder.
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                         std::string* error, WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
-    return EditProfileFile(file, error, advice, held, found, edit);
+    GameFileSpot spot = PlaceGameFile(file);
+    return EditProfileFile(spot, error, advice, held, found, edit);
+}
+
+bool EditPrivateProfile(GameFileSpot& spot, const std::function<bool(ProfileText&)>& edit, std::string* error,
+                        WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
+    return EditProfileFile(spot, error, advice, held, found, edit);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file, std::string* error, InPlaceNotes* found) {
-    return EditProfileFile(file, error, nullptr, nullptr, found,
+    GameFileSpot spot = PlaceGameFile(file);
+    return EditProfileFile(spot, error, nullptr, nullptr, found,
                            [&](ProfileText& text) { return text.Set(section, key, value); });
 }
 

@@ -52,6 +52,11 @@ class FileLock;
 bool EditPrivateProfile(const std::string& file, const std::function<bool(ProfileText&)>& edit,
                         std::string* error = nullptr, WriteAdvice* advice = nullptr,
                         const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
+// The same of the file at spot, taken once for a command that holds the file's lock (held, taken
+// with the same spot) around more than this edit.
+bool EditPrivateProfile(GameFileSpot& spot, const std::function<bool(ProfileText&)>& edit,
+                        std::string* error = nullptr, WriteAdvice* advice = nullptr,
+                        const FileLock* held = nullptr, InPlaceNotes* found = nullptr);
 
 // Profile text held in memory, line by line with each line's own ending, so that an edit changes
 // only the line it concerns. The file functions above and the in-memory system profile use it.
@@ -172,6 +177,8 @@ int ProfileIntOf(const std::string& value, int def);
 class ProfileSnapshot {
   public:
     explicit ProfileSnapshot(const std::string& file);
+    // The file at spot, read by its name in the spot's folder (a Reread reads it by its path).
+    explicit ProfileSnapshot(const GameFileSpot& spot);
     void Reread();
     // Whether the file could be read, and its text (empty when it could not).
     bool Read() const { return read_; }
@@ -184,6 +191,7 @@ class ProfileSnapshot {
     int GetInt(const std::string& section, const std::string& key, int def) const;
 
   private:
+    void Take(bool read, const std::string& bytes);
     std::string file_;
     bool read_ = false;
     bool blank_ = true;

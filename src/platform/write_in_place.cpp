@@ -35,7 +35,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
                       const FileIdentity& id, WriteOutcome* out) {
     const std::filesystem::path& target = spot.real;
     const std::string folder = spot.folder.string();
-    const uint64_t generation = NextCopyGeneration(InPlaceCopies(target));
+    const uint64_t generation = NextCopyGeneration(InPlaceCopies(spot));
     std::string madeName;
     const int copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
     const std::string made = spot.PathOf(madeName);

@@ -2,6 +2,7 @@
 // files that are missing, short, long or cannot be written.
 #include "gamefiles/decision_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 #include "platform/class_folder.h"
 #include "platform/file_lock.h"
 #include "platform/game_file_spot.h"
+#include "platform/in_place_copy.h"
+#include "platform/in_place_trust.h"
 #include "platform/write_failure.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
@@ -405,19 +408,69 @@ TEST_F(BlockSaveTest, EachCopySavesOnlyItsOwnBlocks) {
     EXPECT_EQ(ReadAll(File()), file);
 }
 
-// The decision form's save and a whole save take the decision file's place once, for the lock,
-// the finishing of an earlier save and the write alike.
+// The decision form's save and a whole save take the decision file's place once, and open its
+// folder once, for the lock, the finishing of an earlier save, the read of the file as it is now
+// (through a cut-off save's copy, whole where it is longer than the decisions) and the write alike.
 TEST_F(BlockSaveTest, ASaveTakesTheFilesPlaceOnce) {
-    Copy a = Open();
-    Set(a, 2, 2, 1, 6, 0.095f);
-    long before = GameFilePlacesResolved();
-    ASSERT_TRUE(Save(a, nullptr)) << a.parts->decisionStatus.gdecstatus;
-    EXPECT_EQ(GameFilePlacesResolved() - before, 1) << "the form's save";
-    before = GameFilePlacesResolved();
-    ASSERT_TRUE(WriteDecisionFile(a.parts->settings, a.parts->decisions, a.parts->decisionStatus, 3))
-        << a.parts->decisionStatus.gdecstatus;
-    EXPECT_EQ(GameFilePlacesResolved() - before, 1) << "a whole save";
-    EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
+    enum Before { kAsSaved, kCutOff, kLonger, kAnotherOwner, kMissing };
+    const struct {
+        const char* name;
+        Before before;
+        bool whole;  // a whole save, else the form's
+    } cases[] = {
+        {"the form's save", kAsSaved, false},
+        {"a whole save", kAsSaved, true},
+        {"the form's save over a cut-off save", kCutOff, false},
+        {"a whole save over a cut-off save", kCutOff, true},
+        {"the form's save of a longer file", kLonger, false},
+        {"the form's save of another account's file, written in place", kAnotherOwner, false},
+        {"the form's save of a file removed meanwhile", kMissing, false},
+        {"a whole save of a file removed meanwhile", kMissing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CreateDecisionFile(parts_->settings, parts_->decisions, parts_->decisionStatus, 3));
+        Copy a = Open();
+        Set(a, 2, 2, 1, 6, 0.095f);
+        if (c.before == kCutOff) {
+            // Another copy's save of another bank's decision, killed after its first bytes.
+            Copy other = Open();
+            Set(other, 2, 3, 1, 6, 0.5f);
+            const std::string fresh = EncodeDecisionImage(other.parts->decisions);
+            const int fd = ::open(File().c_str(), O_RDWR);
+            ASSERT_GE(fd, 0);
+            FileIdentity id;
+            ASSERT_TRUE(IdentifyOpenFile(fd, &id));
+            WriteAll(OwnInPlaceWritePath(File().string()), EncodeInPlaceCopy(fresh, ReadAll(File()), id, 1));
+            ASSERT_EQ(::pwrite(fd, fresh.data(), 8, 0), 8);
+            ::close(fd);
+        }
+        if (c.before == kLonger) WriteAll(File(), ReadAll(File()) + "tail");
+        if (c.before == kAnotherOwner) {
+            ASSERT_EQ(::chown(File().c_str(), 4242, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.before == kMissing) std::filesystem::remove(File());
+        const long places = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
+        DecisionStatus& status = a.parts->decisionStatus;
+        ASSERT_TRUE(c.whole ? WriteDecisionFile(a.parts->settings, a.parts->decisions, status, 3)
+                            : Save(a, nullptr))
+            << status.gdecstatus;
+        EXPECT_EQ(GameFilePlacesResolved() - places, 1);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
+        if (c.before == kCutOff && !c.whole) {
+            EXPECT_EQ(FileValue(2, 3, 1, 6), 0.5f) << "the cut-off save finished";
+        }
+        if (c.before == kLonger) {
+            EXPECT_EQ(ReadAll(File()).substr(kDecisionFileBytes), "tail");
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(File().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.before == kAnotherOwner ? 4242u : ::geteuid());
+        EXPECT_TRUE(InPlaceCopies(File()).empty()) << "every copy retired";
+        std::filesystem::remove(File());
+    }
 }
 
 // Two copies changing different decisions of one bank and quarter: both are kept, no question.

@@ -17,6 +17,7 @@
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
+#include "platform/game_file_spot.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/write_failure.h"
@@ -134,6 +135,28 @@ TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
     EXPECT_EQ(parts.settings.gdatadir, dir_.string() + "/");
     EXPECT_EQ(parts.decisions.gdecfile, (dir_ / "DECIS01.TLX").string());
     EXPECT_EQ(parts.decisions.gdecbuf(DecisionValueNumber(2, 2, 1, 38) - 1).f(), 999.0f);
+}
+
+// New Game takes the settings file's place once, for its reads before and under the lock, the lock
+// and the section's write, and the new decision file's once: up to the new game's listing, each
+// place is found from its path once and its folder opened once.
+TEST_F(NewGameTest, TakesEachFilesPlaceOnce) {
+    struct CountingHost : NewGameHost {
+        long places = 0, folders = 0;
+        void AppendAndSelectGame(const std::string&, int) override {
+            places = GameFilePlacesResolved();
+            folders = GameFileFoldersOpened();
+        }
+        void ShowGameOptions() override {}
+    } host;
+    Prepare({1}, {});
+    const long places = GameFilePlacesResolved();
+    const long folders = GameFileFoldersOpened();
+    ASSERT_TRUE(CreateNewGame(parts_->NewGame(), host)) << parts_->fileNotes.gsettingsnote;
+    EXPECT_EQ(host.places - places, 2);
+    EXPECT_EQ(host.folders - folders, 2);
+    EXPECT_NE(ReadAll(parts_->settings.ginifile).find("[Data02]"), std::string::npos);
+    EXPECT_TRUE(FileExists((dir_ / "DECIS02.TLX").string()));
 }
 
 // The new game's section goes only where the file has none of that name (in any case): its keys

@@ -988,6 +988,10 @@ TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStar
         EXPECT_EQ(start(t.a), "");
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
         EXPECT_EQ(ReadAll(aside), "[DATA01]\r\nName=B's cut-off save\r\n");
+        struct stat kept {};
+        ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_gid, t.classGroup) << "kept aside for whoever may read the file";
+        EXPECT_EQ(kept.st_mode & 07777, 0664u);
         EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was kept aside, no note left";
     }
 }
@@ -1051,9 +1055,10 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
 }
 
 // A save takes the place of its file once, from the path the command named: the lock, the
-// finishing of an earlier save that was cut off, the refusal's checks and the write (by a rename,
-// or in place where a rename would take the file from its owner) all work in the folder opened then,
-// so that no name on the way can be changed between two of them to lead another step elsewhere.
+// finishing of an earlier save that was cut off, the refusal's checks, an edit's read of the file
+// and of the copies beside it, and the write (by a rename, or in place where a rename would take
+// the file from its owner) all work in the folder opened then, so that no name on the way can be
+// changed between two of them to lead another step elsewhere.
 TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
     const struct {
         const char* name;
@@ -1077,12 +1082,14 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
         }
         if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
         const long before = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
         std::string error;
         const bool saved =
             c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
                    : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
         EXPECT_TRUE(saved) << error;
         EXPECT_EQ(GameFilePlacesResolved() - before, 1);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
         EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
