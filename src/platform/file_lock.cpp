@@ -73,20 +73,6 @@ bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
     return true;
 }
 
-// Opens what stands at the lock file's name in the spot's folder as OpenFoundFile opens a found
-// file: no link followed, no wait, only a regular file kept open.
-int OpenLockFileAt(const GameFileSpot& spot, const std::string& name, int flags, mode_t mode,
-                   struct stat* st) {
-    const int fd = ::openat(spot.folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) return -1;
-    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
-        ::close(fd);
-        errno = kNotRegularFile;
-        return -1;
-    }
-    return fd;
-}
-
 // Keeps the lock file open at fd (of status *st) to the game file's group: an account that could open
 // it could hold it and stop every save, so only its owner and the file's group may. A lock file of
 // this user's made before that rule held (readable by all) is given the rule; another user's stays
@@ -112,9 +98,9 @@ int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
         return -1;
     }
     for (int tries = 0; tries < 5; ++tries) {
-        int fd = OpenLockFileAt(spot, name, O_RDWR, 0, st);
+        int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
         if (fd < 0 && errno == EACCES) {
-            fd = OpenLockFileAt(spot, name, O_RDONLY, 0, st);
+            fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
             if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
         }
         if (fd >= 0) {
