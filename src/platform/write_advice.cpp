@@ -394,6 +394,13 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
                 AddOnce(advice->commandFor, culprit.string());
             }
         }
+    } else if (why == std::strerror(EISDIR)) {
+        // A folder in the file's place holds no game: it is named with the command that removes it.
+        said += ": a folder stands where the file should be";
+        if (advice) {
+            advice->said = true;
+            AddOnce(advice->removeFor, path);
+        }
     }
     return said + ")";
 }

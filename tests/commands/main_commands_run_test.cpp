@@ -17,6 +17,7 @@
 #include "commands/main_commands_fixture.h"
 #include "decisions/decision_numbers.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 #include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "state/period_tables.h"
@@ -252,7 +253,9 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
              std::filesystem::remove(g.SettingsFile());
              std::filesystem::create_directory(g.SettingsFile());
          },
-         " cannot be read (Is a directory)"},
+         " cannot be read (Is a directory: a folder stands where the file should be); this user can remove "
+         "it "
+         "with: rm -r "},
         {"name removed", [](const Game& g) { g.SetSetting("Name", ""); }, ""},
     };
     for (const Case& c : cases) {
@@ -269,8 +272,11 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
 
         p.commands.RunButton();
         if (*c.why) {
+            // A folder in the file's place ends with the command that removes it.
+            const std::string why = c.why;
             EXPECT_EQ(p.commands.View().status,
-                      "Run Failed, the settings file " + game.SettingsFile() + c.why);
+                      "Run Failed, the settings file " + game.SettingsFile() + why +
+                          (why.ends_with("rm -r ") ? ShellQuoted(game.SettingsFile()) : std::string()));
             EXPECT_FALSE(p.gs.run.Holds());
         } else {
             const std::string gone =

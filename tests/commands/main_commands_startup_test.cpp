@@ -20,6 +20,7 @@
 #include "gamefiles/options_settings.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 #include "platform/write_failure.h"
 #include "state/economy.h"
 #include "support/run_checks.h"
@@ -274,7 +275,9 @@ TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommands
     EXPECT_FALSE(p.commands.GameCommandsEnabled());
     EXPECT_EQ(p.commands.View().status, "The settings file " + (folder / "GAMEINI.TLX").string() +
                                             " cannot be read (" + std::strerror(EISDIR) +
-                                            "); no game is opened");
+                                            ": a folder stands where the file should be); no game is "
+                                            "opened; this user can remove it with: rm -r " +
+                                            ShellQuoted((folder / "GAMEINI.TLX").string()));
     EXPECT_EQ(test::EntryCount(folder), 1) << "nothing is written beside it";
     // The commands that act on a game do nothing.
     p.commands.FullCycle();
