@@ -5,23 +5,31 @@
 //
 // The record is tests/data/golden/<game>.txt, one line per quarter and record:
 //
-//     <quarter> <record> <four checksums> <hash>
+//     <quarter> <record> <count of values> <hash> <a word per block of 64 values>
 //
-// the checksums being four sums modulo 65521 of the record's mixed values (a table's values, a
-// document's texts and rules, a spreadsheet's lines), weighted by 1, by the position, its square
-// and its cube, and the hash a 64-bit hash of the whole. A game that moved is traced to the first
-// quarter that moved and to the records that moved in it; where one or two values of a record
-// moved, the sums give their places (as in decoding an error-correcting code), told as bank and
-// item (or sheet, row and column, or line), and their values now; the message opens with the first
-// value located in the first quarter that moved: its quarter, bank and item, by the item's name in
-// code where it has one. Work areas and scratch values
-// of the model are not recorded: a change that keeps every figure a player sees keeps the record.
+// the hash a 64-bit hash of all the record's values (a table's values, a document's texts and
+// rules, a spreadsheet's lines), which decides whether the record moved, and a block's word "=" when
+// the block holds what the record held at the same places the quarter before, "0" for a table's
+// zeros, else four sums modulo 65521 of the block's mixed values weighted by 1, by the place in the
+// block, its square and its cube. A game that moved is traced to the first quarter that moved, to
+// the records that moved in it and in each to its first block that moved. There the first value
+// that moved is found: in a block as the quarter before or of zeros by comparing, with the value
+// the record held; in a block of sums where one or two of its values moved, by the sums (as in
+// decoding an error-correcting code), with its value now; where more moved, the block is named. A
+// value is told as bank and item (or sheet, row and column, or line); the message opens with the
+// first value or block that moved in the first record that moved: its quarter, bank and item, by the
+// item's name in code where it has one. A 16-bit check of every value would name the first that
+// moved however many moved in its block, at some 70 MB for the 23 million values of the 32 games; a
+// block of 64 keeps the record near 6 MB. Work areas and scratch values of the model are not
+// recorded: a change that keeps every figure a player sees keeps the record.
 // A speed-up of the model must leave the record as it stands. A change meant to move a figure
 // re-records it and says why in its commit:
 //
 //     TLX_GOLDEN_RECORD=1 build/tests/tlx_endtoend_tests --gtest_filter='*Golden*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -173,25 +181,31 @@ uint64_t PowMod(uint64_t b, uint64_t e) {
 
 constexpr int kMoments = 4;
 
-// Sums of a table's mixed values m(i) times (i + 1)^j, j = 0..3.
+// The values of a record line's block: a block's four sums place one or two moved values in it.
+constexpr size_t kBlock = 64;
+
+// Sums of a block's mixed values m(i) times (i + 1)^j, j = 0..3, i the place in the block.
 struct Sums {
     uint32_t s[kMoments] = {};
     friend bool operator==(const Sums&, const Sums&) = default;
 };
 
-// One record flattened to words (a value's bits, or a hash of a text or rule), with the text that
-// names the place of a word and its value now: within the record (describe), and on its own, with
-// its bank, for the opening line of a failure (first).
+// One record flattened to words (a value's bits, or a hash of a text or rule), with what tells a
+// word in a message: its place within the record (describe), its place on its own, with its bank,
+// for the opening line of a failure (first), and its value now (shown); and for a table, whose
+// words are its values, the value a word holds (shownWord), to tell a value the record holds.
 struct Record {
     std::string name;
     std::vector<uint64_t> words;
     std::function<std::string(size_t)> describe;
     std::function<std::string(size_t)> first;
+    std::function<std::string(size_t)> shown;
+    std::function<std::string(uint64_t)> shownWord;
 
-    Sums Checksums() const {
+    Sums BlockSums(size_t from, size_t to) const {
         uint64_t sum[kMoments] = {};
-        for (size_t i = 0; i < words.size(); ++i) {
-            const uint64_t x = (i + 1) % kPrime;
+        for (size_t i = from; i < to; ++i) {
+            const uint64_t x = (i - from + 1) % kPrime;
             uint64_t term = Mixed(words[i]);
             for (int j = 0; j < kMoments; ++j, term = term * x % kPrime) sum[j] = (sum[j] + term) % kPrime;
         }
@@ -268,21 +282,20 @@ struct TableWords {
     int dims = 1;
     int lo[3] = {0, 0, 0}, n[3] = {1, 1, 1};
 
-    // The value at i as text with its bits.
-    std::string Value(size_t i) const {
+    // A value of the table, given by its bits, as text with its bits.
+    std::string Value(uint64_t word) const {
         char text[64];
         if (bytes == 8) {
             double v;
-            std::memcpy(&v, &words[i], 8);
-            std::snprintf(text, sizeof text, "%.17g (0x%016llx)", v,
-                          static_cast<unsigned long long>(words[i]));
+            std::memcpy(&v, &word, 8);
+            std::snprintf(text, sizeof text, "%.17g (0x%016llx)", v, static_cast<unsigned long long>(word));
         } else if (bytes == 4) {
-            const auto w = static_cast<uint32_t>(words[i]);
+            const auto w = static_cast<uint32_t>(word);
             float v;
             std::memcpy(&v, &w, 4);
             std::snprintf(text, sizeof text, "%.9g (0x%08x)", static_cast<double>(v), w);
         } else {
-            std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(words[i]));
+            std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(word));
         }
         return text;
     }
@@ -376,12 +389,15 @@ TableWords Flatten(const char* name, const A& a) {
     return t;
 }
 
-Record TableRecord(TableWords t) {
+Record TableRecord(TableWords table) {
     Record r;
-    r.name = t.name;
-    r.words = t.words;
-    r.first = [t](size_t i) { return t.First(i) + ", now " + t.Value(i); };
-    r.describe = [t = std::move(t)](size_t i) { return t.Place(i) + ", now " + t.Value(i); };
+    r.name = table.name;
+    r.words = table.words;
+    const auto t = std::make_shared<const TableWords>(std::move(table));
+    r.describe = [t](size_t i) { return t->Place(i); };
+    r.first = [t](size_t i) { return t->First(i); };
+    r.shown = [t](size_t i) { return t->Value(t->words[i]); };
+    r.shownWord = [t](uint64_t w) { return t->Value(w); };
     return r;
 }
 
@@ -453,19 +469,27 @@ Record DocumentRecord(const std::string& name, RecordingDevice::Document doc) {
         r.words.push_back(h.value());
     }
     r.words.push_back(static_cast<uint64_t>(doc.sheets) << 1 | (doc.aborted ? 1 : 0));
-    r.describe = [doc = std::make_shared<const RecordingDevice::Document>(std::move(doc))](size_t i) {
+    const auto kept = std::make_shared<const RecordingDevice::Document>(std::move(doc));
+    r.describe = [kept](size_t i) {
+        const RecordingDevice::Document& d = *kept;
         std::ostringstream s;
-        if (i < doc->texts.size()) {
-            const auto& t = doc->texts[i];
-            s << "sheet " << t.sheet << ", row " << t.row << ", column " << t.col << ": " << Shown(t.text);
-        } else if (i - doc->texts.size() < doc->lines.size()) {
-            const auto& l = doc->lines[i - doc->texts.size()];
+        if (i < d.texts.size()) {
+            const auto& t = d.texts[i];
+            s << "sheet " << t.sheet << ", row " << t.row << ", column " << t.col;
+        } else if (i - d.texts.size() < d.lines.size()) {
+            const auto& l = d.lines[i - d.texts.size()];
             s << "sheet " << l.sheet << ", rule at row " << l.row << " from column " << l.col1 << " to "
               << l.col2;
         } else {
-            s << "sheets " << doc->sheets << (doc->aborted ? ", aborted" : "");
+            s << "the count of sheets";
         }
         return s.str();
+    };
+    r.shown = [kept](size_t i) {
+        const RecordingDevice::Document& d = *kept;
+        if (i < d.texts.size()) return Shown(d.texts[i].text);
+        if (i - d.texts.size() < d.lines.size()) return std::string();  // a rule is its place
+        return std::to_string(d.sheets) + (d.aborted ? ", aborted" : "");
     };
     r.first = [owner = Owner(name), describe = r.describe](size_t i) { return owner + ", " + describe(i); };
     return r;
@@ -486,10 +510,14 @@ Record CellsRecord(const std::string& name, std::string bytes) {
         at = end + 2;
     }
     r.words.push_back(bytes.size());
-    r.describe = [lines = std::move(lines), bytes = std::move(bytes)](size_t i) {
-        return i < lines.size() ? "line " + std::to_string(i + 1) + ": " +
-                                      Shown(bytes.substr(lines[i].first, lines[i].second))
-                                : std::string("the file's length");
+    const auto kept = std::make_shared<const std::pair<std::vector<std::pair<size_t, size_t>>, std::string>>(
+        std::move(lines), std::move(bytes));
+    r.describe = [kept](size_t i) {
+        return i < kept->first.size() ? "line " + std::to_string(i + 1) : std::string("the file's length");
+    };
+    r.shown = [kept](size_t i) {
+        const auto& [at, text] = *kept;
+        return i < at.size() ? Shown(text.substr(at[i].first, at[i].second)) : std::to_string(text.size());
     };
     r.first = [owner = Owner(name), describe = r.describe](size_t i) { return owner + ", " + describe(i); };
     return r;
@@ -578,10 +606,11 @@ std::filesystem::path GoldenDir() {
     return test::DataDir() / "golden";
 }
 
-// A recorded line: the record's checksums and hash.
+// A recorded line: the record's count of values, its hash, and a word per block.
 struct Recorded {
-    Sums sums;
+    size_t count = 0;
     uint64_t hash = 0;
+    std::vector<std::string> blocks;
 };
 
 // quarter label -> record name -> recorded line, and the quarters in order.
@@ -590,24 +619,82 @@ struct GameRecord {
     std::map<std::string, std::map<std::string, Recorded>> lines;
 };
 
-std::string RecordText(const std::string& game, const GameRun& run) {
-    std::string out = "# What a player sees of fixture game " + game +
-                      " after every quarter: quarter, record, four checksums, hash; written by "
-                      "tests/endtoend/golden_state_test.cpp\n";
-    for (size_t q = 0; q < run.quarters.size(); ++q) {
-        for (const Record& r : run.records[q]) {
-            const Sums s = r.Checksums();
-            char line[160];
-            std::snprintf(line, sizeof line, "%s %s %04x %04x %04x %04x %016llx\n", run.quarters[q].c_str(),
-                          r.name.c_str(), s.s[0], s.s[1], s.s[2], s.s[3],
-                          static_cast<unsigned long long>(r.Hash()));
-            out += line;
+bool IsZero(uint64_t w) {
+    return w == 0;
+}
+
+// A record's blocks as its line writes them: "=" for a block that holds what the record held at
+// the same places the quarter before, "0" for a block of a table that holds zeros, else the
+// block's four sums. The first two let a failure tell a moved value as it was.
+std::vector<std::string> BlockWords(const Record& r, const Record* before) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < r.words.size(); from += kBlock) {
+        const size_t to = std::min(r.words.size(), from + kBlock);
+        const auto begin = r.words.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto end = r.words.begin() + static_cast<std::ptrdiff_t>(to);
+        if (before && before->words.size() >= to &&
+            std::equal(begin, end, before->words.begin() + static_cast<std::ptrdiff_t>(from))) {
+            out.push_back("=");
+        } else if (r.shownWord && std::all_of(begin, end, IsZero)) {
+            out.push_back("0");
+        } else {
+            const Sums s = r.BlockSums(from, to);
+            char word[24];
+            std::snprintf(word, sizeof word, "%04x%04x%04x%04x", s.s[0], s.s[1], s.s[2], s.s[3]);
+            out.push_back(word);
         }
     }
     return out;
 }
 
-// False when the file is missing or unreadable.
+// The records of a quarter by name.
+std::map<std::string, const Record*> ByName(const std::vector<Record>& records) {
+    std::map<std::string, const Record*> out;
+    for (const Record& r : records) out[r.name] = &r;
+    return out;
+}
+
+const Record* Find(const std::map<std::string, const Record*>& records, const std::string& name) {
+    const auto at = records.find(name);
+    return at == records.end() ? nullptr : at->second;
+}
+
+std::string RecordText(const std::string& game, const GameRun& run) {
+    std::string out =
+        "# What a player sees of fixture game " + game +
+        " after every quarter, written by tests/endtoend/golden_state_test.cpp.\n"
+        "# A line is a record of a quarter: quarter, record, its count of values, a 64-bit hash of them\n"
+        "# all, then a word per block of " +
+        std::to_string(kBlock) +
+        " values in order: \"=\" the same values as the record's the quarter\n"
+        "# before, \"0\" a table's zeros, or the block's four sums (modulo 65521, of the values' mixed\n"
+        "# bits weighted by 1, the place in the block, its square and its cube) as four hex numbers.\n";
+    for (size_t q = 0; q < run.quarters.size(); ++q) {
+        const auto before = q ? ByName(run.records[q - 1]) : std::map<std::string, const Record*>{};
+        for (const Record& r : run.records[q]) {
+            char head[160];
+            std::snprintf(head, sizeof head, "%s %s %zu %016llx", run.quarters[q].c_str(), r.name.c_str(),
+                          r.words.size(), static_cast<unsigned long long>(r.Hash()));
+            out += head;
+            for (const std::string& w : BlockWords(r, Find(before, r.name))) out += " " + w;
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+bool IsSums(const std::string& w) {
+    return w.size() == 16 && w.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+Sums SumsOf(const std::string& w) {
+    Sums s;
+    for (int j = 0; j < kMoments; ++j)
+        s.s[j] = static_cast<uint32_t>(std::stoul(w.substr(4 * j, 4), nullptr, 16));
+    return s;
+}
+
+// False when the file is missing, unreadable or has a line of another form.
 bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
     std::ifstream in(path);
     if (!in) return false;
@@ -615,13 +702,19 @@ bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream s(line);
-        std::string quarter, name, hash;
+        std::string quarter, name, count, hash, word;
         Recorded r;
-        s >> quarter >> name;
-        for (uint32_t& v : r.sums.s) s >> std::hex >> v;
-        s >> hash;
-        if (!s) return false;
+        s >> quarter >> name >> count >> hash;
+        if (!s || count.find_first_not_of("0123456789") != std::string::npos || hash.size() != 16 ||
+            hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return false;
+        r.count = std::stoull(count);
         r.hash = std::stoull(hash, nullptr, 16);
+        while (s >> word) {
+            if (word != "=" && word != "0" && !IsSums(word)) return false;
+            r.blocks.push_back(word);
+        }
+        if (r.blocks.size() != (r.count + kBlock - 1) / kBlock) return false;
         if (out->quarters.empty() || out->quarters.back() != quarter) out->quarters.push_back(quarter);
         out->lines[quarter][name] = r;
     }
@@ -632,7 +725,7 @@ uint64_t Inverse(uint64_t v) {
     return PowMod(v, kPrime - 2);
 }
 
-// The places (ascending) of the one or two values of a table of n values whose change turns the
+// The places (ascending) of the one or two values of a block of n values whose change turns the
 // sums was into is; empty when no such place exists (more values moved). With d_j the change of
 // sum j and a_k the change of value k's mixed value at place x_k - 1: d_j = sum a_k x_k^j.
 std::vector<size_t> MovedPlaces(const Sums& was, const Sums& is, size_t n) {
@@ -657,10 +750,64 @@ std::vector<size_t> MovedPlaces(const Sums& was, const Sums& is, size_t n) {
     return roots.size() == 2 ? roots : std::vector<size_t>{};
 }
 
+// "<place>, recorded <was>, now <is>", each part where it is known.
+std::string Told(const std::string& place, const std::string& was, const std::string& is) {
+    return place + (was.empty() ? "" : ", recorded " + was) + (is.empty() ? "" : ", now " + is);
+}
+
+// Where a record that moved moved first, from its recorded line: the first block that moved, and
+// in it the values that moved where the line tells them (a block as the quarter before or zeros:
+// the first that moved, with its recorded value; a block's sums: one or two that moved).
+struct FirstMove {
+    std::string headline;  // the first value, or the block where more than two moved
+    std::string details;   // within the record
+};
+
+// before is the record the quarter before in the run, which is as recorded: that quarter did not move.
+FirstMove Locate(const Recorded& line, const Record& r, const Record* before) {
+    const size_t common = std::min(line.count, r.words.size());
+    for (size_t b = 0; b < line.blocks.size(); ++b) {
+        const size_t from = b * kBlock, to = std::min(common, from + kBlock);
+        if (to <= from || to != std::min(line.count, from + kBlock)) break;  // a block the lengths cut
+        const std::string& word = line.blocks[b];
+        if (word == "=" || word == "0") {
+            const bool asBefore = word == "=";
+            if (asBefore && (!before || before->words.size() < to)) break;
+            for (size_t i = from; i < to; ++i) {
+                const uint64_t was = asBefore ? before->words[i] : 0;
+                if (r.words[i] == was) continue;
+                const std::string recorded = asBefore ? before->shown(i) : r.shownWord ? r.shownWord(0) : "";
+                return {Told(r.first(i), recorded, r.shown(i)), Told(r.describe(i), recorded, r.shown(i))};
+            }
+            continue;
+        }
+        const Sums is = r.BlockSums(from, to);
+        if (SumsOf(word) == is) continue;
+        const std::vector<size_t> at = MovedPlaces(SumsOf(word), is, to - from);
+        if (at.empty()) {
+            const std::string span = "values " + std::to_string(from + 1) + " to " + std::to_string(to);
+            return {r.name + " " + span + ", from " + r.first(from) + " to " + r.first(to - 1) +
+                        ": more than two of them moved",
+                    "more than two values moved in its " + span + ", " + r.describe(from) + " to " +
+                        r.describe(to - 1)};
+        }
+        std::string details;
+        for (size_t i : at)
+            details += (i == at.front() ? "" : "; ") + Told(r.describe(from + i), "", r.shown(from + i));
+        return {Told(r.first(from + at.front()), "", r.shown(from + at.front())), details};
+    }
+    if (line.count != r.words.size()) {
+        const std::string counts =
+            "recorded " + std::to_string(line.count) + " values, now " + std::to_string(r.words.size());
+        return {r.name + ", " + counts, counts};
+    }
+    return {r.name + ", where its blocks cannot tell", "its hash moved, no block"};
+}
+
 // Where a run moved from its record: the opening line names the first quarter whose records differ
-// from the recorded ones and there the first value located (its bank and item, or the records that
-// moved in more than two values, which the sums cannot place); then every record that moved in that
-// quarter, and for a record where one or two values moved, their places and values now.
+// from the recorded ones and there the first value that moved in the first record that moved (its
+// bank and item, or where more than two values of a block moved, the block); then every record that
+// moved in that quarter and where it moved first.
 struct Difference {
     std::string headline;
     std::string details;
@@ -673,6 +820,7 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
         if (rq == recorded.lines.end())
             return {"first moved: quarter " + quarter + ", which is not in the record",
                     "  quarter " + quarter + " is not in the record\n"};
+        const auto before = q ? ByName(now.records[q - 1]) : std::map<std::string, const Record*>{};
         std::string out, first;
         std::vector<std::string> unplaced;  // records that moved where the record cannot tell
         std::set<int> banks;                // banks whose reports moved
@@ -686,28 +834,19 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
                 ++moved;
                 continue;
             }
-            const Sums is = r.Checksums();
-            if (was->second.sums == is && was->second.hash == r.Hash()) continue;
+            if (was->second.count == r.words.size() && was->second.hash == r.Hash()) continue;
             if (BankOf(r.name)) banks.insert(BankOf(r.name));
-            out += "  quarter " + quarter + ", " + r.name;
-            const std::vector<size_t> at = MovedPlaces(was->second.sums, is, r.words.size());
-            if (at.empty()) {
-                out += ": more than two values moved";
-                unplaced.push_back(r.name + " (more than two values)");
-            } else {
-                for (size_t i : at) out += (i == at.front() ? ", " : "; ") + r.describe(i);
-                if (first.empty()) first = r.first(at.front());
-            }
-            out += "\n";
+            const FirstMove m = Locate(was->second, r, Find(before, r.name));
+            out += "  quarter " + quarter + ", " + r.name + ", " + m.details + "\n";
+            if (first.empty()) first = m.headline;
             if (++moved == 12) {
                 out += "  ...\n";
                 break;
             }
         }
+        const auto made = ByName(now.records[q]);
         for (const auto& [name, line] : rq->second) {
-            bool found = false;
-            for (const Record& r : now.records[q]) found = found || r.name == name;
-            if (found) continue;
+            if (Find(made, name)) continue;
             out += "  quarter " + quarter + ", " + name + ": recorded, no longer made\n", ++moved;
             unplaced.push_back(name + " (recorded, no longer made)");
             if (BankOf(name)) banks.insert(BankOf(name));
@@ -852,7 +991,9 @@ TEST(GoldenStateTest, TheRecordOfAQuarterIsWhatARunToItShows) {
 }
 
 // A small game's visible tables with a bank's page and spreadsheet, recorded for quarters 2.3 and
-// 2.4: what a test changes in the state or the page moves quarter 2.4 alone.
+// 2.4: what a test changes in the state or the page moves quarter 2.4 alone. The bank vectors and
+// decisions differ between the quarters (their blocks are recorded as sums), the indicators and
+// the page do not (recorded as the quarter before), and the coefficients are zero in 2.4 alone.
 class FirstDifferenceTest : public testing::Test {
   protected:
     FirstDifferenceTest() {
@@ -868,11 +1009,24 @@ class FirstDifferenceTest : public testing::Test {
                                  1,
                                  1,
                                  0});
+        auto before = std::make_unique<GameState>(*gs);
+        Fill(before->model, 1000);
+        for (size_t i = 0; i < decltype(ModelState::P)::size; ++i) before->model.P.data()[i] = 1.0f;
+        Fill(gs->model, 0);
         was.quarters = {"2.3", "2.4"};
-        was.records = {Quarter(*gs, doc), Quarter(*gs, doc)};
+        was.records = {Quarter(*before, doc), Quarter(*gs, doc)};
         const auto path = test::ScratchDir("golden_first_difference") / "game.txt";
         std::ofstream(path, std::ios::binary) << RecordText("game", was);
         EXPECT_TRUE(ReadRecord(path, &recorded));
+    }
+
+    // Every value of oo, dd and d other than zero and other than in the quarter another base makes.
+    static void Fill(ModelState& m, float base) {
+        const auto fill = [base](auto& a) {
+            for (size_t i = 0; i < std::remove_reference_t<decltype(a)>::size; ++i)
+                a.data()[i] = base + 1.0f + 0.5f * static_cast<float>(i);
+        };
+        fill(m.oo), fill(m.dd), fill(m.d);
     }
 
     static std::vector<Record> Quarter(const GameState& state, const RecordingDevice::Document& page) {
@@ -902,42 +1056,87 @@ class FirstDifferenceTest : public testing::Test {
     GameRecord recorded;
 };
 
-// The locating arithmetic: one or two moved values are found with their places, three are not
-// taken for fewer; a page's moved text is told by sheet, row and column.
+// The record as written is the record read: every line, with a word per block of its values.
+TEST_F(FirstDifferenceTest, ReadsTheRecordItWrites) {
+    ASSERT_EQ(recorded.quarters, was.quarters);
+    for (size_t q = 0; q < was.quarters.size(); ++q) {
+        const auto& lines = recorded.lines.at(was.quarters[q]);
+        ASSERT_EQ(lines.size(), was.records[q].size());
+        for (const Record& r : was.records[q]) {
+            const Recorded& line = lines.at(r.name);
+            EXPECT_EQ(line.count, r.words.size()) << r.name;
+            EXPECT_EQ(line.hash, r.Hash()) << r.name;
+            EXPECT_EQ(line.blocks.size(), (r.words.size() + kBlock - 1) / kBlock) << r.name;
+        }
+    }
+    // Quarter 2.4 holds each kind of block word.
+    EXPECT_TRUE(IsSums(recorded.lines.at("2.4").at("oo").blocks[0]));
+    EXPECT_EQ(recorded.lines.at("2.4").at("E").blocks[0], "=");
+    EXPECT_EQ(recorded.lines.at("2.4").at("P").blocks[0], "0");
+    EXPECT_EQ(recorded.lines.at("2.4").at("bank1.pages").blocks[0], "=");
+
+    // A line of another form is not read as a record.
+    const auto dir = test::ScratchDir("golden_bad_line");
+    for (const char* bad : {"2.4 oo 65 0123456789abcdef =\n", "2.4 oo 3 0123456789abcdef x\n",
+                            "2.4 oo 3 0123456789abcdef 0001000200030004 =\n", "2.4 oo 3 12 =\n"}) {
+        std::ofstream(dir / "game.txt", std::ios::binary) << bad;
+        GameRecord read;
+        EXPECT_FALSE(ReadRecord(dir / "game.txt", &read)) << bad;
+    }
+}
+
+// The locating arithmetic: one or two moved values of a block are found with their places, three
+// are not taken for fewer; a value of a block recorded as the quarter before is told with its
+// recorded value, a page's text by sheet, row and column.
 TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
-    // oo(3, 412) moved in the second quarter; d moved in two places, E in three; a text of the
-    // page moved.
+    // oo(3, 412) moved in the second quarter; d moved in two places of a block, dd in three; E and
+    // a text of the page moved.
     gs->model.oo(3, 412) = 1.5f;
-    gs->model.d(0, 5) = 1e-45f;
-    gs->model.d(5, 70) = 2e-45f;
-    gs->model.E(3, 0) = gs->model.E(4, 0) = gs->model.E(33, 1) = 1;
+    gs->model.d(5, 70) = 1e-45f;
+    gs->model.d(5, 72) = 2e-45f;
+    gs->model.dd(2, 10) = gs->model.dd(2, 11) = gs->model.dd(2, 12) = 1;
+    gs->model.E(3, 0) = 1;
     doc.texts[30].text = "moved";
     const std::string text = FirstDifference(recorded, Showing(*gs, doc)).details;
     EXPECT_NE(text.find("quarter 2.4, oo, oo(3, 412): bank 3, item 412 RealEstateLoanLadder + 25, now 1.5"),
               std::string::npos)
         << text;
     EXPECT_NE(
-        text.find("quarter 2.4, d, d(0, 5): bank 0, decision 5, now 1.40129846e-45 (0x00000001); d(5, 70): "
-                  "bank 5, decision 70 SecuritiesSale + 18, now"),
+        text.find("quarter 2.4, d, d(5, 70): bank 5, decision 70 SecuritiesSale + 18, now 1.40129846e-45 "
+                  "(0x00000001); d(5, 72): bank 5, decision 72 SecuritiesSale + 20, now"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("quarter 2.4, E: more than two values moved"), std::string::npos) << text;
-    EXPECT_NE(text.find("quarter 2.4, bank1.pages, sheet 2, row 5, column 3: \"moved\""), std::string::npos)
+    EXPECT_NE(text.find("quarter 2.4, dd, more than two values moved in its values 257 to 320, dd(1, 115): "
+                        "bank 1, item 115 to dd(2, 37): bank 2, item 37 SyndicatedRateLadder + 7"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("quarter 2.4, E, E(3, 0): indicator 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("column 0, recorded 0 (0x00000000), now 1 (0x3f800000)"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("quarter 2.4, bank1.pages, sheet 2, row 5, column 3, recorded \"text 30\", now \"moved\""),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("bank1.cells"), std::string::npos) << text;
     EXPECT_EQ(text.find("2.3"), std::string::npos) << text;
 }
 
-// A failure opens with the quarter first moved and there the bank and the item, by the name the
-// code gives it, of the first value the sums place; where they place none, the records that moved
-// and the banks whose reports moved.
+// A failure opens with the quarter first moved and there, in the first record that moved, the bank
+// and the item, by the name the code gives it, of the first value that moved, however many moved
+// after it; where more than two moved in its block, the block; where no record tells, the records
+// that moved and the banks whose reports moved.
 TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
     using Move = std::function<void(ModelState&, RecordingDevice::Document&)>;
-    const auto dInThreePlaces = [](ModelState& m) { m.d(1, 4) = m.d(2, 4) = m.d(7, 30) = 3; };
+    const auto manyAfter = [](ModelState& m) {
+        for (int b = 1; b <= 8; ++b)
+            for (int k = 100; k <= 1000; ++k) m.oo(b, k) = -1;
+        for (int b = 0; b <= 8; ++b) m.d(b, PrimeLoanRate) = m.dd(b, 3) = -1;
+        m.E(MarketPrimeLoanRate, 1) = 8;
+    };
     const struct {
         const char* what;
         Move move;
         std::string headline;
+        std::function<void(GameRun&)> alsoRun = nullptr;
     } cases[] = {
         {"an item of a bank", [](ModelState& m, auto&) { m.oo(3, NetIncome) = 1.5f; },
          "bank 3, oo item 43 NetIncome (oo(3, 43)), now 1.5 (0x3fc00000)"},
@@ -947,31 +1146,61 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
          "bank 2, dd item 22 SyndicatedAmountLadder + 2 (dd(2, 22)), now 2 (0x40000000)"},
         {"a decision", [](ModelState& m, auto&) { m.d(5, PrimeLoanRate) = 9.5f; },
          "bank 5, decision 6 PrimeLoanRate (d(5, 6)), now 9.5 (0x41180000)"},
-        {"an indicator", [](ModelState& m, auto&) { m.E(MarketPrimeLoanRate, 1) = 8; },
-         "indicator 5 MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1)), now 8 (0x41000000)"},
+        {"an indicator as the quarter before", [](ModelState& m, auto&) { m.E(MarketPrimeLoanRate, 1) = 8; },
+         "indicator 5 MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1)), recorded 0 "
+         "(0x00000000), now 8 (0x41000000)"},
+        {"a coefficient recorded as zeros", [](ModelState& m, auto&) { m.P(300) = 3; },
+         "P(300), recorded 0 (0x00000000), now 3 (0x40400000)"},
         {"a text of a page",
          [](ModelState&, RecordingDevice::Document& page) { page.texts[30].text = "moved"; },
-         "bank 1's pages, sheet 2, row 5, column 3: \"moved\""},
-        {"a value placed after a record moved in more places",
+         "bank 1's pages, sheet 2, row 5, column 3, recorded \"text 30\", now \"moved\""},
+        {"many values of a record, the first alone in its block",
          [&](ModelState& m, auto&) {
-             dInThreePlaces(m);
-             m.E(MarketPrimeLoanRate, 1) = 8;
+             m.oo(1, NetIncome) = 4;
+             manyAfter(m);
          },
-         "indicator 5 MarketPrimeLoanRate of E, column 1, one for every bank (E(5, 1)), now 8 (0x41000000)"},
-        {"nothing placed",
-         [&](ModelState& m, RecordingDevice::Document& page) {
-             dInThreePlaces(m);
-             for (int i : {3, 20, 40}) page.texts[i].text = "moved";
+         "bank 1, oo item 43 NetIncome (oo(1, 43)), now 4 (0x40800000)"},
+        {"many values of a record, two first in their block",
+         [&](ModelState& m, auto&) {
+             m.oo(1, NetIncome) = 4;
+             m.oo(1, 45) = 5;
+             manyAfter(m);
          },
-         "where the record cannot tell: d (more than two values), bank1.pages (more than two values); the "
-         "reports of bank 1 moved"},
+         "bank 1, oo item 43 NetIncome (oo(1, 43)), now 4 (0x40800000)"},
+        {"many values of a record as the quarter before",
+         [](ModelState& m, auto&) {
+             for (int k = MarketPrimeLoanRate; k <= 60; ++k) m.E(k, 0) = m.E(k, 1) = 8;
+         },
+         "indicator 5 MarketPrimeLoanRate of E, column 0, one for every bank (E(5, 0)), recorded 0 "
+         "(0x00000000), now 8 (0x41000000)"},
+        {"many texts of a page",
+         [](ModelState&, RecordingDevice::Document& page) {
+             for (int i = 20; i < 50; ++i) page.texts[i].text = "moved";
+         },
+         "bank 1's pages, sheet 1, row 20, column 2, recorded \"text 20\", now \"moved\""},
+        {"many values of a record, more than two first in their block",
+         [&](ModelState& m, auto&) {
+             m.oo(1, 40) = m.oo(1, 41) = m.oo(1, 42) = 7;
+             manyAfter(m);
+         },
+         "oo values 1025 to 1088, from bank 1, oo item 23 InterestOnCapitalNotes (oo(1, 23)) to bank 1, oo "
+         "item "
+         "86 LoanEndBalance + 2 (oo(1, 86)): more than two of them moved"},
+        {"a record no longer made", [](ModelState&, auto&) {},
+         "where the record cannot tell: bank1.cells (recorded, no longer made); the reports of bank 1 moved",
+         [](GameRun& run) { run.records[1].pop_back(); }},
+        {"a quarter not in the record", [](ModelState&, auto&) {}, "which is not in the record",
+         [](GameRun& run) { run.quarters[1] = "2.5"; }},
     };
     for (const auto& c : cases) {
         auto state = std::make_unique<GameState>(*gs);
         RecordingDevice::Document page = doc;
         c.move(state->model, page);
-        const std::string text = FailureText("game", recorded, Showing(*state, page));
-        EXPECT_EQ(text.substr(0, text.find('\n')), "first moved: quarter 2.4, " + c.headline)
+        GameRun now = Showing(*state, page);
+        if (c.alsoRun) c.alsoRun(now);
+        const std::string text = FailureText("game", recorded, now);
+        const std::string quarter = c.alsoRun && now.quarters[1] != "2.4" ? now.quarters[1] : "2.4";
+        EXPECT_EQ(text.substr(0, text.find('\n')), "first moved: quarter " + quarter + ", " + c.headline)
             << c.what << "\n"
             << text;
         EXPECT_EQ(text.find("2.3"), std::string::npos) << c.what << "\n" << text;
