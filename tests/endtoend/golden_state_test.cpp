@@ -820,7 +820,12 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
         if (rq == recorded.lines.end())
             return {"first moved: quarter " + quarter + ", which is not in the record",
                     "  quarter " + quarter + " is not in the record\n"};
-        const auto before = q ? ByName(now.records[q - 1]) : std::map<std::string, const Record*>{};
+        // The run's quarter before shows what a block recorded as the quarter before held, where it
+        // is the recorded quarter before: being before the first that moved, it did not move.
+        const auto at = std::find(recorded.quarters.begin(), recorded.quarters.end(), quarter);
+        const bool sameBefore = q && at != recorded.quarters.begin() && at != recorded.quarters.end() &&
+                                *(at - 1) == now.quarters[q - 1];
+        const auto before = sameBefore ? ByName(now.records[q - 1]) : std::map<std::string, const Record*>{};
         std::string out, first;
         std::vector<std::string> unplaced;  // records that moved where the record cannot tell
         std::set<int> banks;                // banks whose reports moved
@@ -1189,6 +1194,12 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
         {"a record no longer made", [](ModelState&, auto&) {},
          "where the record cannot tell: bank1.cells (recorded, no longer made); the reports of bank 1 moved",
          [](GameRun& run) { run.records[1].pop_back(); }},
+        {"a block as the quarter before, where the run skipped that quarter",
+         [](ModelState& m, auto&) { m.E(MarketPrimeLoanRate, 1) = 8; }, "E, where its blocks cannot tell",
+         [](GameRun& run) {
+             run.quarters.erase(run.quarters.begin());
+             run.records.erase(run.records.begin());
+         }},
         {"a quarter not in the record", [](ModelState&, auto&) {}, "which is not in the record",
          [](GameRun& run) { run.quarters[1] = "2.5"; }},
     };
@@ -1199,7 +1210,7 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
         GameRun now = Showing(*state, page);
         if (c.alsoRun) c.alsoRun(now);
         const std::string text = FailureText("game", recorded, now);
-        const std::string quarter = c.alsoRun && now.quarters[1] != "2.4" ? now.quarters[1] : "2.4";
+        const std::string quarter = now.quarters.back();
         EXPECT_EQ(text.substr(0, text.find('\n')), "first moved: quarter " + quarter + ", " + c.headline)
             << c.what << "\n"
             << text;
