@@ -362,9 +362,17 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
     if (why.empty()) return "";
     std::string said = what + " " + path + " cannot be read (" + why;
     if (why == std::strerror(EACCES)) {
-        // The first folder on the way that this user may not pass, else the file itself.
+        // This user's own link is followed: the folder that keeps this user out lies on the way to
+        // where it leads, and the file there is the one to open to this user.
         std::error_code ec;
-        const fs::path whole = fs::absolute(path, ec);
+        fs::path whole = fs::absolute(path, ec);
+        for (int hops = 0; hops < 8 && fs::is_symlink(whole, ec); ++hops) {
+            const fs::path to = fs::read_symlink(whole, ec);
+            if (ec) break;
+            whole = (whole.parent_path() / to).lexically_normal();
+        }
+        if (whole != fs::absolute(path, ec)) said += ": the link leads to " + whole.string();
+        // The first folder on the way that this user may not pass, else the file itself.
         fs::path culprit, up;
         for (const fs::path& part : whole.parent_path()) {
             up /= part;
@@ -374,7 +382,7 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
             }
         }
         const bool folder = !culprit.empty();
-        if (!folder) culprit = path;
+        if (!folder) culprit = whole;
         struct stat st {};
         if (::stat(culprit.c_str(), &st) == 0) {
             const bool member = InGroup(st.st_gid);
