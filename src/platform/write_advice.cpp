@@ -276,11 +276,14 @@ std::string WriteAdvice::Command() const {
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
     // Who may remove each: this user, else its owner (or the administrator): one line for each, and
-    // for folders their own, since rm alone refuses a folder.
+    // for folders their own. An empty folder goes with rmdir; one that holds something is moved
+    // aside with what it holds, never removed with it: a teacher copies a command like this one
+    // without looking into the folder first.
+    enum class Kind { File, EmptyFolder, FullFolder };
     struct Remover {
         bool self;
         uid_t owner;
-        bool folders;
+        Kind kind;
         std::vector<std::string> paths;
     };
     std::vector<Remover> removers;
@@ -288,12 +291,16 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         const bool self = MayRemove(path);
-        const bool folder = S_ISDIR(st.st_mode);
+        std::error_code ec;
+        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
+                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
+                                                                       : Kind::FullFolder;
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
-            return r.self == self && r.folders == folder && (self || r.owner == st.st_uid);
+            return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
+                   (self || r.owner == st.st_uid);
         });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, folder, {}});
-        AddOnce(it->paths, ShellQuoted(path));
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
+        AddOnce(it->paths, path);
     }
     std::string advice;
     for (const Remover& r : removers) {
@@ -306,9 +313,14 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         else
             advice += std::string(several ? "their owner " : "its owner ") + AccountName(r.owner) +
                       " or the administrator";
-        advice +=
-            std::string(" can remove ") + (several ? "them" : "it") + " with: rm" + (r.folders ? " -r" : "");
-        for (const std::string& quoted : r.paths) advice += " " + quoted;
+        if (r.kind == Kind::FullFolder) {
+            advice += " can move it out of the way, with what it holds, with: mv -n " +
+                      ShellQuoted(r.paths[0]) + " " + ShellQuoted(r.paths[0] + ".moved");
+            continue;
+        }
+        advice += std::string(" can remove ") + (several ? "them" : "it") +
+                  " with: " + (r.kind == Kind::EmptyFolder ? "rmdir" : "rm");
+        for (const std::string& path : r.paths) advice += " " + ShellQuoted(path);
     }
     return advice;
 }
