@@ -391,13 +391,32 @@ bool HoldsLineBreak(const std::string& text) {
     return false;
 }
 
+// The length of the control character that starts at i in text, 0 when none does: a mark no box
+// shows (escape, delete, NUL, the C1 controls in UTF-8) that would go into the settings file and
+// the report files' names unseen. A tab is text, as a spreadsheet's cell brings it.
+size_t ControlAt(const std::string& text, size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return 1;
+    if (c == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return 2;
+    }
+    return 0;
+}
+
+bool HoldsControl(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (ControlAt(text, i) != 0) return true;
+    return false;
+}
+
 }  // namespace
 
 bool KeepOnOneLine(std::string& text) {
     std::string out;
     bool found = false;
     for (size_t i = 0; i < text.size();) {
-        if (const size_t n = LineBreakAt(text, i); n != 0) {
+        if (const size_t n = std::max(LineBreakAt(text, i), ControlAt(text, i)); n != 0) {
             out += ' ';
             i += n;
             found = true;
@@ -410,9 +429,9 @@ bool KeepOnOneLine(std::string& text) {
 }
 
 std::string LineBreakNote(OptionSetting setting, int bank) {
-    return "The line break pasted into the " + OptionLabel(setting, bank) +
-           " box was made a blank, as the settings file keeps each setting on one line: the box shows "
-           "the text as it will be saved.";
+    return "The line break or control character pasted into the " + OptionLabel(setting, bank) +
+           " box was made a blank, as the settings file keeps each setting on one line of text: the box "
+           "shows the text as it will be saved.";
 }
 
 OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) {
@@ -449,6 +468,11 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
             // A pasted NUL shows as a blank but ends a setting's line in the file.
             plan.refusal = OptionLabel(c.setting, c.bank) +
                            " holds a NUL character, which a setting cannot hold: type it again.";
+        } else if (HoldsControl(c.value)) {
+            // Escape, delete and their kin show as nothing or as a box, and would name the report
+            // files with them.
+            plan.refusal = OptionLabel(c.setting, c.bank) +
+                           " holds a control character, which a setting cannot hold: type it again.";
         }
         if (!plan.refusal.empty()) {
             plan.changes.clear();

@@ -92,10 +92,12 @@ std::string OptionLabel(OptionSetting setting, int bank);
 
 // A text pasted into one of the dialog's text boxes, kept on one line: each line break in it (CR
 // LF, CR, LF, a vertical tab, a form feed, the next-line mark or the line and paragraph
-// separators) becomes one blank, which the box then shows as the setting will hold it. Returns
-// whether text held a line break.
+// separators) and each control character but the tab (NUL, escape, delete, the C1 controls)
+// becomes one blank, which the box then shows as the setting will hold it. Returns whether text
+// held one.
 bool KeepOnOneLine(std::string& text);
-// What the dialog says when a line break pasted into the box of setting became a blank.
+// What the dialog says when a line break or control character pasted into the box of setting
+// became a blank.
 std::string LineBreakNote(OptionSetting setting, int bank);
 
 struct OptionsSavePlan {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "commands/game_state.h"
+#include "commands/main_commands_startup.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -61,6 +62,22 @@ class HighestQuarterSaver : public RunObserver {
 void ReplayGame(GameState& gs, RunObserver* observer) {
     // The image of the run is read once; the replay only reads it.
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, gs.catalogue.ggamenumber);
+    // Decisions that could not be read, or the history of a game run before whose file is gone,
+    // would be replayed as zeros, and the run would fail on a quarter "with incomplete decisions"
+    // that the teams did enter: nothing is run, and the file is named as the cause.
+    if (gs.decisionStatus.gdecread == DecisionFileRead::Unreadable) {
+        gs.model.grunfailed = -1;
+        gs.model.grunmessage = "Run Failed, nothing was run, as the game's decisions could not be read";
+        return;
+    }
+    if (gs.decisionStatus.gdecread == DecisionFileRead::Missing) {
+        if (std::string lost = MissingHistoryNote(gs); !lost.empty()) {
+            gs.model.grunfailed = -1;
+            gs.model.grunmessage = "Run Failed, nothing was run: " + lost;
+            gs.decisionStatus.gdecstatus.clear();  // said by the run's message
+            return;
+        }
+    }
     LoadNewDec(gs.decisions, gs.model.d);
     RunCycle(gs.model, gs.decisions, observer);
 }

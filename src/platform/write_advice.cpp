@@ -276,11 +276,14 @@ std::string WriteAdvice::Command() const {
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
     // Who may remove each: this user, else its owner (or the administrator): one line for each, and
-    // for folders their own, since rm alone refuses a folder.
+    // for folders their own. An empty folder goes with rmdir; one that holds something is moved
+    // aside with what it holds, never removed with it: a teacher copies a command like this one
+    // without looking into the folder first.
+    enum class Kind { File, EmptyFolder, FullFolder };
     struct Remover {
         bool self;
         uid_t owner;
-        bool folders;
+        Kind kind;
         std::vector<std::string> paths;
     };
     std::vector<Remover> removers;
@@ -288,12 +291,16 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         const bool self = MayRemove(path);
-        const bool folder = S_ISDIR(st.st_mode);
+        std::error_code ec;
+        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
+                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
+                                                                       : Kind::FullFolder;
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
-            return r.self == self && r.folders == folder && (self || r.owner == st.st_uid);
+            return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
+                   (self || r.owner == st.st_uid);
         });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, folder, {}});
-        AddOnce(it->paths, ShellQuoted(path));
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
+        AddOnce(it->paths, path);
     }
     std::string advice;
     for (const Remover& r : removers) {
@@ -306,9 +313,14 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
         else
             advice += std::string(several ? "their owner " : "its owner ") + AccountName(r.owner) +
                       " or the administrator";
-        advice +=
-            std::string(" can remove ") + (several ? "them" : "it") + " with: rm" + (r.folders ? " -r" : "");
-        for (const std::string& quoted : r.paths) advice += " " + quoted;
+        if (r.kind == Kind::FullFolder) {
+            advice += " can move it out of the way, with what it holds, with: mv -n " +
+                      ShellQuoted(r.paths[0]) + " " + ShellQuoted(r.paths[0] + ".moved");
+            continue;
+        }
+        advice += std::string(" can remove ") + (several ? "them" : "it") +
+                  " with: " + (r.kind == Kind::EmptyFolder ? "rmdir" : "rm");
+        for (const std::string& path : r.paths) advice += " " + ShellQuoted(path);
     }
     return advice;
 }
@@ -362,9 +374,17 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
     if (why.empty()) return "";
     std::string said = what + " " + path + " cannot be read (" + why;
     if (why == std::strerror(EACCES)) {
-        // The first folder on the way that this user may not pass, else the file itself.
+        // This user's own link is followed: the folder that keeps this user out lies on the way to
+        // where it leads, and the file there is the one to open to this user.
         std::error_code ec;
-        const fs::path whole = fs::absolute(path, ec);
+        fs::path whole = fs::absolute(path, ec);
+        for (int hops = 0; hops < 8 && fs::is_symlink(whole, ec); ++hops) {
+            const fs::path to = fs::read_symlink(whole, ec);
+            if (ec) break;
+            whole = (whole.parent_path() / to).lexically_normal();
+        }
+        if (whole != fs::absolute(path, ec)) said += ": the link leads to " + whole.string();
+        // The first folder on the way that this user may not pass, else the file itself.
         fs::path culprit, up;
         for (const fs::path& part : whole.parent_path()) {
             up /= part;
@@ -374,7 +394,7 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
             }
         }
         const bool folder = !culprit.empty();
-        if (!folder) culprit = path;
+        if (!folder) culprit = whole;
         struct stat st {};
         if (::stat(culprit.c_str(), &st) == 0) {
             const bool member = InGroup(st.st_gid);

@@ -88,8 +88,9 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
 // The command that removes files found beside game files (a planted copy, a lock file that is no
 // lock file), one line for a shell for each who may run it: "; this user can remove it with: rm
 // 'f'" where this user may, else "; its owner <who> or the administrator can remove it with: rm
-// 'f'" ("their owner", "them" for several); "the administrator" alone for root's; "rm -r" for
-// folders, on a line of their own. Empty for none.
+// 'f'" ("their owner", "them" for several); "the administrator" alone for root's; "rmdir" for
+// empty folders, on a line of their own, and for a folder that holds something "can move it out of
+// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 
 // What would let this user write files, for a run that knows which of its files were not written

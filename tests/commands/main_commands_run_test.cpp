@@ -255,7 +255,7 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
          },
          " cannot be read (Is a directory: a folder stands where the file should be); this user can remove "
          "it "
-         "with: rm -r "},
+         "with: rmdir "},
         {"name removed", [](const Game& g) { g.SetSetting("Name", ""); }, ""},
     };
     for (const Case& c : cases) {
@@ -276,7 +276,7 @@ TEST(MainCommandsTest, ARunRefusesAGameItsSettingsFileNoLongerHolds) {
             const std::string why = c.why;
             EXPECT_EQ(p.commands.View().status,
                       "Run Failed, the settings file " + game.SettingsFile() + why +
-                          (why.ends_with("rm -r ") ? ShellQuoted(game.SettingsFile()) : std::string()));
+                          (why.ends_with("rmdir ") ? ShellQuoted(game.SettingsFile()) : std::string()));
             EXPECT_FALSE(p.gs.run.Holds());
         } else {
             const std::string gone =

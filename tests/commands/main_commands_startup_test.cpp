@@ -276,7 +276,7 @@ TEST(MainCommandsTest, WithoutAWritableSettingsFileNoGameIsChosenAndGameCommands
     EXPECT_EQ(p.commands.View().status, "The settings file " + (folder / "GAMEINI.TLX").string() +
                                             " cannot be read (" + std::strerror(EISDIR) +
                                             ": a folder stands where the file should be); no game is "
-                                            "opened; this user can remove it with: rm -r " +
+                                            "opened; this user can remove it with: rmdir " +
                                             ShellQuoted((folder / "GAMEINI.TLX").string()));
     EXPECT_EQ(test::EntryCount(folder), 1) << "nothing is written beside it";
     // The commands that act on a game do nothing.

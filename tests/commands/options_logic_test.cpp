@@ -270,6 +270,15 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
         // A NUL the box showed as a blank would end the setting's line in the file.
         {"a NUL in the section", [](OptionsForm& f) { f.sect = std::string("Fall\0A", 6); },
          "Scheduled holds a NUL character, which a setting cannot hold"},
+        // Escape, delete and their kin show as nothing or a box, and would name the report files.
+        {"an escape in the professor", [](OptionsForm& f) { f.Prof = "Smith\x1b[31m"; },
+         "Professor holds a control character, which a setting cannot hold: type it again."},
+        {"a delete in the name", [](OptionsForm& f) { f.Gamename = "Spring\x7fGame"; },
+         "Game holds a control"},
+        {"a C1 control in a bank's name", [](OptionsForm& f) { f.Banks[1] = "First\u0090Bank"; },
+         "Name of Bank 1 holds a control"},
+        {"a start of heading in the assistant", [](OptionsForm& f) { f.asst = "Lee\x01"; },
+         "Assistant holds a control"},
     };
     for (const Case& c : cases) {
         OptionsFixture f("opt_refused");
@@ -296,8 +305,8 @@ TEST(OptionsLogicTest, InvalidFormsAreRefusedAndChangeNothing) {
     EXPECT_EQ(f.Key("Bank1Players"), "");
 }
 
-// A text pasted into a box with its line breaks: each becomes one blank, as the box shows it, and
-// every other character stays, a tab and letters beyond ASCII too.
+// A text pasted into a box with its line breaks and control characters: each becomes one blank, as
+// the box shows it, and every other character stays, a tab and letters beyond ASCII too.
 TEST(OptionsLogicTest, APastedLineBreakBecomesABlank) {
     const struct {
         std::string pasted, kept;
@@ -310,6 +319,9 @@ TEST(OptionsLogicTest, APastedLineBreakBecomesABlank) {
         {"Spring\u0085Game", "Spring Game"},
         {"Spring\u2028Game\u2029", "Spring Game "},
         {"Spring\tGame", "Spring\tGame"},
+        {"Prof\tSmith\x01\x1b[31mX\x7fY", "Prof\tSmith  [31mX Y"},
+        {std::string("Cou\0rse", 7), "Cou rse"},
+        {"Game\u0090\u009fOne\u00a0", "Game  One\u00a0"},
         {"Fr\u00fchling \u2027 Game", "Fr\u00fchling \u2027 Game"},
         {"", ""},
     };
@@ -320,8 +332,8 @@ TEST(OptionsLogicTest, APastedLineBreakBecomesABlank) {
     }
     EXPECT_EQ(
         LineBreakNote(OptionSetting::BankName, 3),
-        "The line break pasted into the Name of Bank 3 box was made a blank, as the settings file keeps "
-        "each setting on one line: the box shows the text as it will be saved.");
+        "The line break or control character pasted into the Name of Bank 3 box was made a blank, as the "
+        "settings file keeps each setting on one line of text: the box shows the text as it will be saved.");
 }
 
 TEST(OptionsLogicTest, CompetitiveQuarterAndMode) {

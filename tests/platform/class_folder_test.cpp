@@ -451,7 +451,8 @@ TEST(ClassFolderTest, TheCommandToldForWhatStandsInTheWayRemovesIt) {
     std::vector<std::string> paths;
     for (const fs::path& p : planted) paths.push_back(p.string());
     const std::string advice = RemoveCommandAdvice(paths);
-    // "; this user can remove <it or them> with: <command>", one for files and one for folders.
+    // "; this user can remove <it or them> with: <command>", one for files and one for empty folders,
+    // and one that moves aside the folder that holds something, with what it holds.
     int commands = 0;
     for (size_t at = advice.find(" with: "); at != std::string::npos; at = advice.find(" with: ", at + 1)) {
         const size_t end = advice.find("; ", at);
@@ -459,8 +460,9 @@ TEST(ClassFolderTest, TheCommandToldForWhatStandsInTheWayRemovesIt) {
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         ++commands;
     }
-    EXPECT_EQ(commands, 2) << advice;
+    EXPECT_EQ(commands, 3) << advice;
     for (const fs::path& p : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p << "\n" << advice;
+    EXPECT_EQ(ReadAll(dir / ".GAMEINI.TLX.redo.moved" / "inside"), "x");
     EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 

@@ -867,7 +867,7 @@ TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
             std::string(c.planted) == "lock" ? plant.lock.string() : plant.copy.string();
         EXPECT_NE(said.find("'" + where + "' (owner " + owner), std::string::npos) << said;
         const bool folder = std::string(c.name) == "a copy that is a folder";
-        EXPECT_NE(said.find((folder ? "rm -r " : "rm ") + ShellQuoted(where)), std::string::npos) << said;
+        EXPECT_NE(said.find((folder ? "rmdir " : "rm ") + ShellQuoted(where)), std::string::npos) << said;
         if (std::string(c.planted) == "both copies") {
             EXPECT_NE(said.find(ShellQuoted(plant.copy.string() + "." + std::to_string(t.a.uid))),
                       std::string::npos)

@@ -68,5 +68,41 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
                   dir.string() + "/. <that folder>)");
 }
 
+// What stands at a game file's name is cleared by the command given, and nothing it holds is lost:
+// an empty folder is removed, one that holds files is moved aside whole, a plain file removed.
+TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndLosesNothingAFolderHolds) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* held;  // a file inside the folder, or nullptr; "" for a plain file
+        const char* command;
+    } cases[] = {
+        {"an empty folder", nullptr, "rmdir"},
+        {"a folder that holds a file", "notes.txt", "mv -n"},
+        {"a plain file", "", "rm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = test::ScratchDir("removal command");
+        const fs::path at = dir / "DECIS01 $(x).TLX";
+        if (c.held && !*c.held) {
+            test::WriteAll(at, "x");
+        } else {
+            fs::create_directory(at);
+            if (c.held) test::WriteAll(at / c.held, "kept");
+        }
+        const std::string advice = RemoveCommandAdvice({at.string()});
+        const size_t with = advice.find(" with: ");
+        ASSERT_NE(with, std::string::npos) << advice;
+        const std::string command = advice.substr(with + 7);
+        EXPECT_TRUE(command.starts_with(std::string(c.command) + " '")) << advice;
+        EXPECT_EQ(Shell(command), 0) << command;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at))) << command;
+        if (c.held && *c.held) {
+            EXPECT_EQ(test::ReadAll(fs::path(at.string() + ".moved") / c.held), "kept") << command;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tlx

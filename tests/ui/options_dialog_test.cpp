@@ -361,7 +361,8 @@ class OptionsDialogTest : public QObject {
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->text(), QString("Spring Section 2 Game"));
         QCOMPARE(box->cursorPosition(), 17);
-        QVERIFY2(d.loadNote()->text().contains("The line break pasted into the Game box was made a blank"),
+        QVERIFY2(d.loadNote()->text().contains(
+                     "The line break or control character pasted into the Game box was made a blank"),
                  qPrintable(d.loadNote()->text()));
         // A bank's name the same way.
         d.tabs()->setCurrentIndex(1);
