@@ -409,19 +409,19 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
 
 // ---- The private-profile functions ----
 
-ProfileSnapshot::ProfileSnapshot(const std::string& file) : file_(file) {
+ProfileSnapshot::ProfileSnapshot(const std::string& file)
+    : file_(file), spot_(std::make_shared<const GameFileSpot>(PlaceGameFile(file))) {
     Reread();
 }
 
-ProfileSnapshot::ProfileSnapshot(const GameFileSpot& spot) : file_(spot.path) {
-    std::string bytes;
-    const bool read = ReadFileContents(spot, &bytes);
-    Take(read, bytes);
+ProfileSnapshot::ProfileSnapshot(const GameFileSpot& spot)
+    : file_(spot.path), spot_(std::make_shared<const GameFileSpot>(spot.Again())) {
+    Reread();
 }
 
 void ProfileSnapshot::Reread() {
     std::string bytes;
-    const bool read = ReadFileContents(file_, &bytes);
+    const bool read = ReadFileContents(*spot_, &bytes);
     Take(read, bytes);
 }
 
