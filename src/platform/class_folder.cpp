@@ -144,10 +144,20 @@ bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
 bool MayRemove(const std::string& path) {
     const std::filesystem::path p(path);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
+    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool may = MayRemoveIn(folderFd, p.filename().string());
+    ::close(folderFd);
+    return may;
+}
+
+bool MayRemoveIn(int folderFd, const std::string& name) {
+    if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0) return false;
     struct stat folder {
     }, entry{};
-    if (::stat(dir.c_str(), &folder) != 0 || ::lstat(path.c_str(), &entry) != 0) return false;
+    if (::fstat(folderFd, &folder) != 0 ||
+        ::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
     const uid_t self = ::geteuid();
     return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
 }

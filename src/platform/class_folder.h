@@ -52,6 +52,8 @@ bool AccountMayWrite(uid_t uid, const struct stat& st, int fd);
 // Whether this user may remove the entry at path: the folder may be written, and where the folder
 // has the sticky bit, the entry or the folder is this user's (or this user is root).
 bool MayRemove(const std::string& path);
+// The same for the entry of that name in the folder open at folderFd.
+bool MayRemoveIn(int folderFd, const std::string& name);
 
 // Opens a file found beside a game file (a copy, a lock file) without following a link and without
 // waiting (a named pipe opens at once), with flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is

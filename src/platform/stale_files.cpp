@@ -125,10 +125,6 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 }  // namespace
 
-InPlaceNotes FinishCutOffWriteAtStart(const std::string& file) {
-    return FinishCutOffWriteAtStart(PlaceGameFile(file));
-}
-
 InPlaceNotes FinishCutOffWriteAtStart(const GameFileSpot& spot) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
     // does not wait for it. The lock, the finishing and the copies told all work in spot's folder.

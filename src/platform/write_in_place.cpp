@@ -57,7 +57,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
     // Files another user put at the copy's names, which this user may not replace, are the matter:
     // they are named, with their owners and the command that removes them.
     if (written && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST)) {
-        if (std::string inTheWay = CopiesInTheWay(target, &out->advice); !inTheWay.empty()) {
+        if (std::string inTheWay = CopiesInTheWay(spot, &out->advice); !inTheWay.empty()) {
             out->error = inTheWay;
             return "";
         }
