@@ -1,6 +1,6 @@
 // A class folder is shared ground: where a game file there really lies (its copies and its lock
 // beside it), who may write a file there, and how a file the program finds beside a game file is
-// opened and named without trusting it.
+// opened, named and its folder listed without trusting it.
 #pragma once
 
 #include <sys/stat.h>

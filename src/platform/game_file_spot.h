@@ -1,6 +1,7 @@
-// Where a save writes a game file, resolved once for the whole save: the folder open as a
-// descriptor, the file's name in it and what stands there, so that no later step of the save finds
-// the file again by a path that someone may have changed meanwhile.
+// Where a command reads or writes a game file, resolved once for the whole command: the folder open
+// as a descriptor, the file's name in it and what stands there, so that no later step finds the file
+// again by a path that someone may have changed meanwhile; and a folder of game files opened once
+// for the start's clean-up.
 #pragma once
 
 #include <sys/stat.h>
