@@ -500,6 +500,7 @@ bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice
     if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
         // Another account's link is named, with the command that removes it as advice.
         if (error) *error = UnfollowedLink(spot, advice);
+        // The path is looked at again only to word why: nothing more is read through it.
         if (error && error->empty()) *error = UnreadableReason(file);
         if (error && error->empty()) *error = "the file could not be read";
         return false;

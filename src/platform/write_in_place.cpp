@@ -105,6 +105,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
         !IdentifyOpenFile(fd, &id)) {
         ::close(fd);
+        // The path is looked at again only to word why: nothing is read or written through it.
         const std::string why = UnreadableReason(target.string());
         out.error = why.empty() ? "the file could not be read" : why;
         return out;
