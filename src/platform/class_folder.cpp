@@ -2,6 +2,7 @@
 // lists; the open of a file found beside it that follows no link and never waits.
 #include "platform/class_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -45,9 +46,15 @@ struct AclEntry {
 constexpr uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
 constexpr uint16_t kAclWrite = 2;
 
-std::vector<AclEntry> AccessList(const std::string& path) {
+// The access list of the file or folder open at fd, asked of that very file: a descriptor opened
+// only to pass through (O_PATH), which the system asks no attribute of, is asked through its entry in
+// /proc, which leads to the file it holds and to no name.
+std::vector<AclEntry> AccessList(int fd) {
+    constexpr const char* kAccessList = "system.posix_acl_access";
     char buf[4096];
-    const ssize_t n = ::lgetxattr(path.c_str(), "system.posix_acl_access", buf, sizeof buf);
+    ssize_t n = ::fgetxattr(fd, kAccessList, buf, sizeof buf);
+    if (n < 0 && errno == EBADF)
+        n = ::getxattr(("/proc/self/fd/" + std::to_string(fd)).c_str(), kAccessList, buf, sizeof buf);
     std::vector<AclEntry> entries;
     if (n < 4) return entries;
     for (size_t at = 4; at + sizeof(AclEntry) <= static_cast<size_t>(n); at += sizeof(AclEntry)) {
@@ -109,10 +116,10 @@ GameFilePlace PlaceOfGameFile(const std::string& path) {
     return place;
 }
 
-bool AccountMayWrite(uid_t uid, const struct stat& st, const std::string& path) {
+bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
     if (uid == 0) return true;
     if (uid == st.st_uid) return (st.st_mode & S_IWUSR) != 0;
-    const std::vector<AclEntry> acl = AccessList(path);
+    const std::vector<AclEntry> acl = AccessList(fd);
     if (acl.empty()) {
         if (WritesAsMember(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
         return (st.st_mode & S_IWOTH) != 0;
@@ -137,10 +144,20 @@ bool AccountMayWrite(uid_t uid, const struct stat& st, const std::string& path) 
 bool MayRemove(const std::string& path) {
     const std::filesystem::path p(path);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
+    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool may = MayRemoveIn(folderFd, p.filename().string());
+    ::close(folderFd);
+    return may;
+}
+
+bool MayRemoveIn(int folderFd, const std::string& name) {
+    if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0) return false;
     struct stat folder {
     }, entry{};
-    if (::stat(dir.c_str(), &folder) != 0 || ::lstat(path.c_str(), &entry) != 0) return false;
+    if (::fstat(folderFd, &folder) != 0 ||
+        ::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
     const uid_t self = ::geteuid();
     return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
 }
@@ -158,6 +175,24 @@ int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mod
         return -1;
     }
     return fd;
+}
+
+bool ListFolderAt(int folderFd, std::vector<std::string>* names) {
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return false;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        const int err = errno;
+        ::close(listed);
+        errno = err;
+        return false;
+    }
+    errno = 0;
+    for (const dirent* entry; (entry = ::readdir(dir)) != nullptr; errno = 0) names->push_back(entry->d_name);
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
 }
 
 std::string ShownName(const std::string& text) {

@@ -1,6 +1,6 @@
 // A class folder is shared ground: where a game file there really lies (its copies and its lock
 // beside it), who may write a file there, and how a file the program finds beside a game file is
-// opened and named without trusting it.
+// opened, named and its folder listed without trusting it.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tlx {
 
@@ -41,15 +42,18 @@ GameFilePlace PlaceOfGameFile(const std::string& path);
 // process, by any caller: for tests that check a command resolves it once.
 long GameFilePlacesResolved();
 
-// Whether account uid may write the file or folder whose status is st (path names it, for its
-// access list): root, its owner while the owner's bits let it, a member of its group or of a group
-// its access list names while the group's bits (and the list's mask) let them, a user its access
-// list names, or anyone where everyone may.
-bool AccountMayWrite(uid_t uid, const struct stat& st, const std::string& path);
+// Whether account uid may write the file or folder whose status is st, open at fd (any descriptor
+// of it, O_PATH too: its access list is asked of that file itself, never of a name): root, its owner
+// while the owner's bits let it, a member of its group or of a group its access list names while the
+// group's bits (and the list's mask) let them, a user its access list names, or anyone where
+// everyone may.
+bool AccountMayWrite(uid_t uid, const struct stat& st, int fd);
 
 // Whether this user may remove the entry at path: the folder may be written, and where the folder
 // has the sticky bit, the entry or the folder is this user's (or this user is root).
 bool MayRemove(const std::string& path);
+// The same for the entry of that name in the folder open at folderFd.
+bool MayRemoveIn(int folderFd, const std::string& name);
 
 // Opens a file found beside a game file (a copy, a lock file) without following a link and without
 // waiting (a named pipe opens at once), with flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is
@@ -59,6 +63,11 @@ constexpr int kNotRegularFile = EMEDIUMTYPE;
 int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st);
 // The same for the entry of that name in the folder open at folderFd.
 int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
+
+// The names in the folder open at folderFd (by O_PATH too), listed through a descriptor of its own
+// so that no other reader of folderFd moves through the list with it; false with errno set when the
+// folder may not be listed (EACCES for one a class may write but not look into).
+bool ListFolderAt(int folderFd, std::vector<std::string>* names);
 
 // A name or a link's target found in a class folder as the teacher is shown it: in single quotes,
 // with quotes, backslashes and control characters (line breaks, the escape that starts a terminal's

@@ -18,7 +18,6 @@
 
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
-#include "platform/file_read.h"
 #include "platform/game_file_spot.h"
 #include "platform/write_advice.h"
 
@@ -146,9 +145,17 @@ pid_t FlockHolder(dev_t dev, ino_t ino) {
     return 0;
 }
 
+// What the system's table of processes says of process pid (no game file: read as it is, with no
+// copy beside it looked for).
 std::string ProcessFile(pid_t pid, const char* what) {
     std::string text;
-    ReadFileHead("/proc/" + std::to_string(pid) + "/" + what, 256, &text, nullptr);
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buf[256];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) text.assign(buf, static_cast<size_t>(n));
+        ::close(fd);
+    }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
     return text;
 }

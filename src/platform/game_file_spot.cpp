@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_io.h"
+
 namespace tlx {
 
 GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
@@ -55,6 +57,61 @@ GameFileSpot SpotOf(const std::filesystem::path& real) {
     spot.readable_ = spot.folderFd >= 0;
     if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (spot.folderFd < 0) spot.folderError = errno;
+    spot.LookAgain();
+    return spot;
+}
+
+GameFileSpot GameFileSpot::Again() const {
+    GameFileSpot again;
+    again.path = path;
+    again.place = place;
+    again.real = real;
+    again.folder = folder;
+    again.name = name;
+    again.folderFd = folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1;
+    again.folderError = again.folderFd >= 0 || folderFd < 0 ? folderError : errno;
+    again.exists = exists;
+    again.st = st;
+    again.readable_ = readable_ && again.folderFd >= 0;
+    return again;
+}
+
+GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
+    ++foldersOpened;
+    GameFileSpot spot;
+    spot.folder = folder.empty() ? std::filesystem::path(".") : folder;
+    spot.real = spot.folder;
+    spot.path = spot.folder.string();
+    // A folder this user may write but not list is only passed through, as a path is.
+    spot.folderFd = ::open(spot.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    spot.readable_ = spot.folderFd >= 0;
+    if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (spot.folderFd < 0) spot.folderError = errno;
+    // Another account's link on the way to the folder is followed by no read or save of its files,
+    // as it is on the way to any one of them (PlaceOfGameFile).
+    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(spot.path); other.Found()) {
+        spot.place.kind = GameFilePlace::kLinkOfAnother;
+        spot.place.link = other.path;
+        spot.place.owner = other.owner;
+        spot.place.target = other.target;
+    }
+    return spot;
+}
+
+GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name) {
+    const std::filesystem::path real = folder.folder / name;
+    struct stat st {};
+    if (folder.folderFd >= 0 && !name.empty() &&
+        ::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return PlaceGameFile(real.string());
+    GameFileSpot spot = folder.Again();
+    spot.path = real.string();
+    spot.real = real;
+    spot.name = name;
+    if (folder.place.kind != GameFilePlace::kLinkOfAnother) {
+        spot.place = {};
+        spot.place.real = real;
+    }
     spot.LookAgain();
     return spot;
 }

@@ -1,6 +1,7 @@
-// Where a save writes a game file, resolved once for the whole save: the folder open as a
-// descriptor, the file's name in it and what stands there, so that no later step of the save finds
-// the file again by a path that someone may have changed meanwhile.
+// Where a command reads or writes a game file, resolved once for the whole command: the folder open
+// as a descriptor, the file's name in it and what stands there, so that no later step finds the file
+// again by a path that someone may have changed meanwhile; and a folder of game files opened once
+// for the start's clean-up.
 #pragma once
 
 #include <sys/stat.h>
@@ -40,10 +41,14 @@ struct GameFileSpot {
     bool Followed() const { return place.Followed(); }
     // real's folder as a path and a name in it: folder / name.
     std::string PathOf(const std::string& entry) const { return (folder / entry).string(); }
+    // Another hold of this very spot, for a reader that outlives the one who took it: the folder's
+    // descriptor duplicated, nothing looked up by a path again. folderFd is -1 where it was.
+    GameFileSpot Again() const;
 
   private:
     bool readable_ = false;  // opened to read, not only to pass through (which cannot be synced)
     friend GameFileSpot SpotOf(const std::filesystem::path& real);
+    friend GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
 };
 
 // Opens real's folder and looks at what stands at real's name in it, following no link there.
@@ -56,7 +61,16 @@ GameFileSpot SpotOf(const std::filesystem::path& real);
 // path itself, where its lock lies, and place says why it is not followed.
 GameFileSpot PlaceGameFile(const std::string& path);
 
-// How many times a game file's folder was opened from a path (SpotOf, PlaceGameFile) in this
+// A folder of game files opened once, for a command that works on many files in it (the start's
+// clean-up): a spot with no file's name, whose folder each file's spot takes (SpotInFolder).
+GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
+// The spot of the file of that name in the folder that folder holds open, taken without a path: the
+// same descriptor, duplicated. Only a link at the name is followed by its path, as PlaceGameFile
+// follows it, since where a link leads is known only by walking it.
+GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name);
+
+// How many times a game file's folder was opened from a path (SpotOf, PlaceGameFile,
+// OpenGameFolder) in this
 // process: for tests that check a command opens it once and then works in it by names.
 long GameFileFoldersOpened();
 

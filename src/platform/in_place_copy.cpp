@@ -157,13 +157,15 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
     return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
 }
 
-std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice) {
-    const std::string usual = InPlaceWritePath(real.string());
-    if (usual.empty()) return "";
-    std::vector<std::string> inTheWay;
+std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice) {
+    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
+    const std::string usual = "." + spot.name + kInPlaceSuffix;
+    std::vector<std::string> inTheWay;  // paths, only to name them
     for (const std::string& name : {usual, usual + "." + std::to_string(::geteuid())}) {
         struct stat st {};
-        if (::lstat(name.c_str(), &st) == 0 && !MayRemove(name)) inTheWay.push_back(name);
+        if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !MayRemoveIn(spot.folderFd, name))
+            inTheWay.push_back(spot.PathOf(name));
     }
     if (inTheWay.empty()) return "";
     std::string named;
@@ -173,7 +175,7 @@ std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advic
         advice->said = true;
         for (const std::string& name : inTheWay) advice->removeFor.push_back(name);
     }
-    return "the copy that a save in place keeps beside " + real.string() + " has no place: " + named +
+    return "the copy that a save in place keeps beside " + spot.real.string() + " has no place: " + named +
            (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +
            (inTheWay.size() > 1 ? "them" : "it");
 }

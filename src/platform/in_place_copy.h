@@ -82,11 +82,12 @@ std::string OwnInPlaceWritePath(const std::string& path);
 // usual name holds another user's file this user may not replace (or a folder), at
 // ".<name>.redo.<uid>". The path taken, or empty with errno set.
 std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName);
-// When PlaceInPlaceCopy found no place: "the copy that a save in place keeps beside <real> has no
-// place: <path> (owner <who>) [and <path> (owner <who>)] stand(s) at its names, and this user may not
-// replace it (them)", with in advice the command that removes them; empty when nothing this user
-// may not replace stands there.
-std::string CopiesInTheWay(const std::filesystem::path& real, WriteAdvice* advice);
+// When PlaceInPlaceCopy found no place for the copy of the file at spot: "the copy that a save in
+// place keeps beside <real> has no place: <path> (owner <who>) [and <path> (owner <who>)] stand(s)
+// at its names, and this user may not replace it (them)", with in advice the command that removes
+// them; empty when nothing this user may not replace stands there. What stands there is looked at in
+// the spot's folder; the paths only name it.
+std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice);
 
 // Gives the file open at fd, made beside the file at spot to hold what it holds (a copy, a save kept
 // aside, a note), that file's group and read and write bits (for a missing file, its folder's group,

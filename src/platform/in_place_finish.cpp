@@ -211,12 +211,13 @@ InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     return notes;
 }
 
-InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real) {
+InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    for (const std::string& path : DistrustedCopies(real)) {
+    const std::string real = spot.real.string();  // only to name the file
+    for (const std::string& path : DistrustedCopies(spot)) {
         WriteAdvice advice;
         advice.removeFor.push_back(path);
-        notes.Tell(FoundFileText(path) + " stands where a save in place keeps its copy of " + real.string() +
+        notes.Tell(FoundFileText(path) + " stands where a save in place keeps its copy of " + real +
                        ", and is no copy this program made that it may trust: it was left as it is",
                    advice);
     }

@@ -42,8 +42,8 @@ InPlaceNotes FinishInPlaceWrite(const std::string& path);
 // in the spot's folder by its name there.
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot);
 
-// At start-up: tells each entry beside real named as its copy that does not count, with its owner
-// and the command that removes it.
-InPlaceNotes TellDistrustedCopies(const std::filesystem::path& real);
+// At start-up: tells each entry beside the file at spot named as its copy that does not count, with
+// its owner and the command that removes it.
+InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot);
 
 }  // namespace tlx

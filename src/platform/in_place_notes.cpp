@@ -18,13 +18,9 @@ namespace tlx {
 namespace {
 
 // The name of the note beside the file of that name that tells user uid where a cut-off save of
-// theirs was kept; and the path of the note beside real.
+// theirs was kept.
 std::string KeptAsideNoteName(const std::string& fileName, uid_t uid) {
     return "." + fileName + kCutOffSuffix + "." + std::to_string(uid);
-}
-std::string KeptAsideNotePath(const std::filesystem::path& real, uid_t uid) {
-    const std::filesystem::path dir = real.has_parent_path() ? real.parent_path() : ".";
-    return (dir / KeptAsideNoteName(real.filename().string(), uid)).string();
 }
 
 }  // namespace
@@ -55,42 +51,46 @@ std::string KeptAsideNoteOf(const std::string& name) {
     return name.substr(1, name.size() - suffix.size() - 1);
 }
 
-InPlaceNotes TellKeptAsideNote(const std::filesystem::path& real) {
+InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    const std::string note = KeptAsideNotePath(real, ::geteuid());
+    if (spot.folderFd < 0) return notes;
+    const std::string note = KeptAsideNoteName(spot.name, ::geteuid());
     struct stat st {};
-    const int fd = OpenFoundFile(note, O_RDONLY, 0, &st);
+    const int fd = OpenFoundFileAt(spot.folderFd, note, O_RDONLY, 0, &st);
     if (fd < 0) return notes;
     std::string said;
     struct stat read {};
     const bool readWhole = st.st_nlink == 1 && st.st_size <= 256 && ReadOpenFile(fd, 256, &said, &read);
-    ::close(fd);
-    // Only the name of a file kept aside beside real, as LeaveKeptAsideNote writes it, and only where
-    // that is a regular file of one name that the note's maker made: what the note says is that
+    // Only the name of a file kept aside beside the file, as LeaveKeptAsideNote writes it, and only
+    // where that is a regular file of one name that the note's maker made: what the note says is that
     // colleague's word, and is told as theirs.
-    const std::string base = real.filename().string() + kCutOffSuffix;
+    const std::string base = spot.name + kCutOffSuffix;
     const std::string name =
         readWhole && !said.empty() && said.back() == '\n' ? said.substr(0, said.size() - 1) : "";
-    const std::string aside =
-        ((real.has_parent_path() ? real.parent_path() : std::filesystem::path(".")) / name).string();
     struct stat kept {};
     const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
                        name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
-                       ::lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) && kept.st_nlink == 1 &&
-                       kept.st_uid == st.st_uid && st.st_uid != ::geteuid();
+                       ::fstatat(spot.folderFd, name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(kept.st_mode) && kept.st_nlink == 1 && kept.st_uid == st.st_uid &&
+                       st.st_uid != ::geteuid();
     if (named) {
         const std::string who = AccountName(st.st_uid);
         notes.Tell(
-            who + " left word beside " + real.string() +
+            who + " left word beside " + spot.real.string() +
             " that a save of it by this user was cut off and could not be finished over the file as it "
             "was, and that " +
-            who + "'s start kept what that save held in " + aside);
+            who + "'s start kept what that save held in " + spot.PathOf(name));
     }
-    // Told once: the note goes, or, where this user may not remove it, is emptied.
-    if (::unlink(note.c_str()) != 0) {
-        const int out = OpenFoundFile(note, O_WRONLY | O_TRUNC, 0, &st);
+    // Told once: the note goes where its name still holds it, or, where this user may not remove
+    // it, is emptied.
+    // Whatever was put at the note's name meanwhile is left alone.
+    if (NamesOpenFileIn(spot.folderFd, note, fd) && ::unlinkat(spot.folderFd, note.c_str(), 0) != 0) {
+        struct stat now {};
+        const int out = OpenFoundFileAt(spot.folderFd, note, O_WRONLY, 0, &now);
+        if (out >= 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) (void)::ftruncate(out, 0);
         if (out >= 0) ::close(out);
     }
+    ::close(fd);
     return notes;
 }
 

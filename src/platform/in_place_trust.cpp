@@ -2,7 +2,6 @@
 // name, so only a well-formed copy made by a writer of the file is read, and only it stands for the file.
 #include "platform/in_place_trust.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,26 +21,35 @@ namespace {
 
 constexpr size_t kTrailerBytes = kInPlaceTrailerBytes;
 
-// Who may write the file that real names, for the copies beside it: the file's status, or, where it
-// is missing, its folder's (whoever may make the file there).
+// Who may write the file at spot, for the copies beside it: the file's status, or, where no
+// regular file stands at its name, its folder's (whoever may make the file there). Both are asked of
+// what was opened, its access list too, never of a name again.
 struct Writers {
     struct stat st {};
-    std::string path;
+    int fd = -1;  // the file or folder st is of: its access list is asked of it
     bool known = false;
     bool file = false;  // st is the file's own, not its folder's
-};
-Writers WritersOf(const GameFileSpot& spot) {
-    Writers w;
-    if (spot.folderFd < 0) return w;
-    w.path = spot.real.string();
-    if (spot.name.empty() || ::fstatat(spot.folderFd, spot.name.c_str(), &w.st, 0) != 0) {
-        w.path = spot.folder.string();
-        if (::fstat(spot.folderFd, &w.st) != 0) return w;
-    } else {
-        w.file = true;
+    Writers() = default;
+    Writers(const Writers&) = delete;
+    Writers& operator=(const Writers&) = delete;
+    ~Writers() {
+        if (file) ::close(fd);
     }
-    w.known = true;
-    return w;
+};
+void FindWriters(const GameFileSpot& spot, Writers* w) {
+    if (spot.folderFd < 0) return;
+    // Opened only to be asked about, which needs no right to read it; never through a link.
+    const int fd =
+        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &w->st) == 0 && S_ISREG(w->st.st_mode)) {
+        w->fd = fd;
+        w->file = true;
+    } else {
+        if (fd >= 0) ::close(fd);
+        if (::fstat(spot.folderFd, &w->st) != 0) return;
+        w->fd = spot.folderFd;
+    }
+    w->known = true;
 }
 
 // The account whose copy a copy's name says it is: <uid> for ".<name>.redo.<uid>"; for
@@ -89,7 +97,7 @@ bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Wr
     const bool madeByAWriter =
         NamedFor(name, writers, &namedFor) && maker == namedFor &&
         (maker == ::geteuid() ||
-         (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.path))));
+         (writers.known && (maker == writers.st.st_uid || AccountMayWrite(maker, writers.st, writers.fd))));
     const uint64_t largest = LargestCopyPart(writers);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     InPlaceTrailer t;
@@ -136,27 +144,6 @@ std::vector<std::string> NamesACopyMayHave(const std::string& fileName, const Wr
     return names;
 }
 
-// The names in the folder open at folderFd, listed through a descriptor of its own (so that no
-// other reader of folderFd moves through the list with it); false with errno set when the folder
-// may not be listed.
-bool ListFolder(int folderFd, std::vector<std::string>* names) {
-    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return false;
-    DIR* dir = ::fdopendir(listed);
-    if (dir == nullptr) {
-        const int err = errno;
-        ::close(listed);
-        errno = err;
-        return false;
-    }
-    errno = 0;
-    for (const dirent* entry; (entry = ::readdir(dir)) != nullptr; errno = 0) names->push_back(entry->d_name);
-    const int err = errno;
-    ::closedir(dir);
-    errno = err;
-    return err == 0;
-}
-
 // The entries beside the file at spot named as its copies: those that count, newest first, and
 // the others. The folder is the one the spot opened: it is listed, and each copy opened, by names
 // in it.
@@ -164,9 +151,10 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
     const std::string& name = spot.name;
     if (spot.folderFd < 0 || name.empty()) return;
-    const Writers writers = WritersOf(spot);
+    Writers writers;
+    FindWriters(spot, &writers);
     std::vector<std::string> listed;
-    const bool listable = ListFolder(spot.folderFd, &listed);
+    const bool listable = ListFolderAt(spot.folderFd, &listed);
     const int listError = errno;
     std::vector<std::string> found;
     for (const std::string& entryName : listed)

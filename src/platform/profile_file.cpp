@@ -409,19 +409,19 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
 
 // ---- The private-profile functions ----
 
-ProfileSnapshot::ProfileSnapshot(const std::string& file) : file_(file) {
+ProfileSnapshot::ProfileSnapshot(const std::string& file)
+    : file_(file), spot_(std::make_shared<const GameFileSpot>(PlaceGameFile(file))) {
     Reread();
 }
 
-ProfileSnapshot::ProfileSnapshot(const GameFileSpot& spot) : file_(spot.path) {
-    std::string bytes;
-    const bool read = ReadFileContents(spot, &bytes);
-    Take(read, bytes);
+ProfileSnapshot::ProfileSnapshot(const GameFileSpot& spot)
+    : file_(spot.path), spot_(std::make_shared<const GameFileSpot>(spot.Again())) {
+    Reread();
 }
 
 void ProfileSnapshot::Reread() {
     std::string bytes;
-    const bool read = ReadFileContents(file_, &bytes);
+    const bool read = ReadFileContents(*spot_, &bytes);
     Take(read, bytes);
 }
 
@@ -500,6 +500,7 @@ bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice
     if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
         // Another account's link is named, with the command that removes it as advice.
         if (error) *error = UnfollowedLink(spot, advice);
+        // The path is looked at again only to word why: nothing more is read through it.
         if (error && error->empty()) *error = UnreadableReason(file);
         if (error && error->empty()) *error = "the file could not be read";
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,10 +175,13 @@ int ProfileIntOf(const std::string& value, int def);
 // A settings file read once, for a reader that asks for many keys in a row: each answer is the
 // one GetPrivateProfileString gives (GetInt: that value read by ProfileIntOf) for the file as it was read (a
 // missing or unreadable file answers every key with its default). Reread after writing to the file.
+// The file's place is taken once, when the snapshot is made: every read of it, a Reread's too, opens
+// the file by its name in the folder opened then, so that a name changed meanwhile (a file swapped
+// for a link) leads no read elsewhere.
 class ProfileSnapshot {
   public:
     explicit ProfileSnapshot(const std::string& file);
-    // The file at spot, read by its name in the spot's folder (a Reread reads it by its path).
+    // The file at spot, read by its name in the spot's folder, as every Reread reads it.
     explicit ProfileSnapshot(const GameFileSpot& spot);
     void Reread();
     // Whether the file could be read, and its text (empty when it could not).
@@ -193,6 +197,7 @@ class ProfileSnapshot {
   private:
     void Take(bool read, const std::string& bytes);
     std::string file_;
+    std::shared_ptr<const GameFileSpot> spot_;  // shared by the snapshot's copies
     bool read_ = false;
     bool blank_ = true;
     ProfileText text_;

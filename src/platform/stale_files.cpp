@@ -3,6 +3,7 @@
 // processes that hold it open.
 #include "platform/stale_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/class_folder.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
-#include "platform/file_read.h"
 #include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
@@ -48,16 +50,21 @@ bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) 
            ours(name.substr(1, name.size() - n - 1));
 }
 
+// The name a process runs under, from the system's table of processes (no game file: read as it is).
 std::string ProcessName(const std::string& pid) {
-    std::string name;
-    ReadFileHead("/proc/" + pid + "/comm", 64, &name, nullptr);
-    return name;
+    const int fd = ::open(("/proc/" + pid + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    char buf[64];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
 }
 
 // A note this user left for a colleague (".<name>.cut-off.<uid>") that the colleague has emptied once
-// told: removed. True when name is such a note of one of ours, whatever became of it.
-bool RemoveOwnToldNote(const std::string& path, bool (*ours)(const std::string& name)) {
-    const std::string name = std::filesystem::path(path).filename().string();
+// told: removed, where the name in the folder still holds that very note. True when name is such a
+// note of one of ours, whatever became of it.
+bool RemoveOwnToldNote(const GameFileSpot& folder, const std::string& name,
+                       bool (*ours)(const std::string& name)) {
     const size_t at = name.rfind(std::string(kCutOffSuffix) + ".");
     if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return false;
     const std::string uid = name.substr(at + std::strlen(kCutOffSuffix) + 1);
@@ -65,9 +72,28 @@ bool RemoveOwnToldNote(const std::string& path, bool (*ours)(const std::string& 
         !ours(name.substr(1, at - 1)))
         return false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == 0)
-        ::unlink(path.c_str());
+    const int fd = OpenFoundFileAt(folder.folderFd, name, O_RDONLY, 0, &st);
+    if (fd < 0) return true;
+    if (st.st_uid == ::geteuid() && st.st_size == 0) RemoveMadeFileIn(folder.folderFd, fd, name);
+    ::close(fd);
     return true;
+}
+
+// The spot of the entry of that name in the folder, as it stands there (a link at it not followed):
+// for what is looked for beside a file by its own name, a colleague's note for this user.
+GameFileSpot NameIn(const GameFileSpot& folder, const std::string& name) {
+    GameFileSpot spot = folder.Again();
+    spot.name = name;
+    spot.real = folder.folder / name;
+    spot.path = spot.real.string();
+    spot.LookAgain();
+    return spot;
+}
+
+// Whether an entry of that name stands in the folder (of any kind, not followed).
+bool StandsIn(const GameFileSpot& folder, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 enum class Openness { Closed, Open, Unknown };
@@ -99,79 +125,84 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 }  // namespace
 
-InPlaceNotes FinishCutOffWriteAtStart(const std::string& file) {
+InPlaceNotes FinishCutOffWriteAtStart(const GameFileSpot& spot) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
-    // does not wait for it.
-    // The file's place is taken once, for the lock, the finishing and the copies told.
-    const GameFileSpot spot = PlaceGameFile(file);
+    // does not wait for it. The lock, the finishing and the copies told all work in spot's folder.
     InPlaceNotes notes;
     if (const FileLock lock(spot, nullptr, std::chrono::milliseconds(0)); lock.Locked())
         notes = FinishInPlaceWrite(spot);
-    if (spot.Followed()) notes.Add(TellDistrustedCopies(spot.real));
+    if (spot.Followed()) notes.Add(TellDistrustedCopies(spot));
     return notes;
 }
 
 namespace {
 
-// For a folder that may not be listed: finishes the cut-off writes of file and tells what stands at
-// its copies' names and a colleague's note for this user, each looked for at its names; the names
-// of the copies removed.
-std::vector<std::string> FinishUnlisted(const std::filesystem::path& file, InPlaceNotes* told) {
+// For a folder that may not be listed: finishes the cut-off writes of the file of that name and
+// tells what stands at its copies' names and a colleague's note for this user, each looked for at
+// its names in the folder; the names of the copies removed.
+std::vector<std::string> FinishUnlisted(const GameFileSpot& folder, const std::string& name,
+                                        InPlaceNotes* told) {
     std::vector<std::string> removed;
-    const std::vector<InPlaceCopy> copies = InPlaceCopies(file);
-    const std::vector<std::string> distrusted = DistrustedCopies(file);
+    const GameFileSpot spot = SpotInFolder(folder, name);
+    const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
+    const std::vector<std::string> distrusted = DistrustedCopies(spot);
     if (!copies.empty() || !distrusted.empty()) {
         // The lock is taken only for a file that has copies: a lock file is made for nothing else.
-        told->Add(FinishCutOffWriteAtStart(file.string()));
-        for (const InPlaceCopy& copy : copies)
-            if (::access(copy.path.c_str(), F_OK) != 0)
-                removed.push_back(std::filesystem::path(copy.path).filename().string());
+        told->Add(FinishCutOffWriteAtStart(spot));
+        for (const InPlaceCopy& copy : copies) {
+            const std::string copyName = std::filesystem::path(copy.path).filename().string();
+            if (!StandsIn(spot, copyName)) removed.push_back(copyName);
+        }
     }
-    const std::string note =
-        "." + file.filename().string() + kCutOffSuffix + "." + std::to_string(::geteuid());
-    if (struct stat st{}; ::lstat((file.parent_path() / note).c_str(), &st) == 0)
-        told->Add(TellKeptAsideNote(file));
+    const std::string note = "." + name + kCutOffSuffix + "." + std::to_string(::geteuid());
+    if (StandsIn(folder, note)) told->Add(TellKeptAsideNote(NameIn(folder, name)));
     return removed;
 }
 
 }  // namespace
 
-std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folderPath,
                                                    bool (*ours)(const std::string& name), InPlaceNotes* notes,
                                                    const std::vector<std::string>& unlisted) {
     InPlaceNotes told;
     std::vector<std::string> removed;
     std::set<std::string> finished;
-    std::error_code ec;
-    const std::filesystem::directory_iterator listed(folder, ec);
-    if (ec && ec.value() == EACCES) {
-        for (const std::string& name : unlisted) {
-            if (!ours(name)) continue;
-            for (std::string& gone : FinishUnlisted(std::filesystem::path(folder) / name, &told))
-                removed.push_back(std::move(gone));
-        }
+    // The folder is opened once: every entry is looked at, finished, told and removed by its name in
+    // it, so that no folder put in its place meanwhile (a rename above it) takes the rest.
+    const GameFileSpot folder = OpenGameFolder(folderPath);
+    std::vector<std::string> listed;
+    if (folder.folderFd < 0) return removed;
+    if (!ListFolderAt(folder.folderFd, &listed)) {
+        if (errno == EACCES)
+            for (const std::string& name : unlisted) {
+                if (!ours(name)) continue;
+                for (std::string& gone : FinishUnlisted(folder, name, &told))
+                    removed.push_back(std::move(gone));
+            }
+        listed.clear();
     }
-    for (const auto& entry : listed) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : listed) {
+        if (name == "." || name == "..") continue;
         const long pid = TemporaryWriter(name, ours);
         const std::string written = pid == 0 ? InPlaceCopyOf(name) : "";
         if (!written.empty() && ours(written)) {
             // A write in place that was cut off, finished once for each file however many copies
             // lie beside it.
             if (finished.insert(written).second)
-                told.Add(FinishCutOffWriteAtStart((entry.path().parent_path() / written).string()));
-            if (::access(entry.path().c_str(), F_OK) != 0) removed.push_back(name);
+                told.Add(FinishCutOffWriteAtStart(SpotInFolder(folder, written)));
+            if (!StandsIn(folder, name)) removed.push_back(name);
             continue;
         }
         if (const std::string kept = pid == 0 ? KeptAsideNoteOf(name) : ""; !kept.empty() && ours(kept)) {
-            told.Add(TellKeptAsideNote(entry.path().parent_path() / kept));
+            told.Add(TellKeptAsideNote(NameIn(folder, kept)));
             continue;
         }
-        if (pid == 0 && RemoveOwnToldNote(entry.path().string(), ours)) continue;
+        if (pid == 0 && RemoveOwnToldNote(folder, name, ours)) continue;
         const bool part = pid == 0 && IsPartFile(name, ours);
         if (pid <= 0 && !part) continue;
         struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
         if (pid > 0) {
             // Only a writer that no longer runs: a live one is still saving.
             if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
@@ -181,8 +212,7 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder,
             if (open == Openness::Unknown && ::time(nullptr) - st.st_mtime < 60 * kPartFileQuietMinutes)
                 continue;
         }
-        std::error_code sec;
-        if (std::filesystem::remove(entry.path(), sec)) removed.push_back(name);
+        if (::unlinkat(folder.folderFd, name.c_str(), 0) == 0) removed.push_back(name);
     }
     if (notes) notes->Add(told);
     return removed;

@@ -57,7 +57,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
     // Files another user put at the copy's names, which this user may not replace, are the matter:
     // they are named, with their owners and the command that removes them.
     if (written && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST)) {
-        if (std::string inTheWay = CopiesInTheWay(target, &out->advice); !inTheWay.empty()) {
+        if (std::string inTheWay = CopiesInTheWay(spot, &out->advice); !inTheWay.empty()) {
             out->error = inTheWay;
             return "";
         }
@@ -105,6 +105,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
         !IdentifyOpenFile(fd, &id)) {
         ::close(fd);
+        // The path is looked at again only to word why: nothing is read or written through it.
         const std::string why = UnreadableReason(target.string());
         out.error = why.empty() ? "the file could not be read" : why;
         return out;

@@ -137,6 +137,32 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     ::close(ready[1]);
 }
 
+// Taking a lock changes no file: a cut-off write in place beside the file stays as it was, its copy
+// too, until a caller that must find the file whole finishes it under the lock.
+TEST(FileLockTest, TakingALockChangesNoFile) {
+    const auto dir = test::ScratchDir("lock_only");
+    const auto file = dir / "GAMEINI.TLX";
+    const std::string old = "[DATA01]\r\nName=Fall\r\n", fresh = "[DATA01]\r\nName=Winter\r\n";
+    WriteAll(file, old);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    FileIdentity id;
+    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
+    ::close(fd);
+    const std::string copy = OwnInPlaceWritePath(file.string());
+    WriteAll(copy, EncodeInPlaceCopy(fresh, old, id, 1));
+    const std::string copyBytes = ReadAll(copy);
+    {
+        const FileLock lock(file.string());
+        ASSERT_TRUE(lock.Locked()) << lock.Error();
+        EXPECT_EQ(ReadAll(file), old) << "the lock finished the write";
+        EXPECT_EQ(ReadAll(copy), copyBytes);
+        EXPECT_EQ(test::EntryCount(dir), 2) << "the file and its copy (lock files aside), nothing kept aside";
+        EXPECT_TRUE(FinishInPlaceWrite(file.string()).lines.empty());
+        EXPECT_EQ(ReadAll(file), fresh) << "the copy stood for a cut-off write";
+    }
+}
+
 // A locked save that calls another locked save of the same file passes the lock it holds, and the
 // inner save goes through it. No lock is granted by the file's name alone: the same thread without
 // the held lock, another thread and another process each find it held, and an inner lock that ends

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -1096,6 +1098,76 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
         EXPECT_EQ(st.st_uid, c.inPlace ? 4242u : ::geteuid()) << "written in place keeps the owner";
         EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired";
     }
+}
+
+// The start's clean-up opens the class folder once: every file with a cut-off write beside it is
+// locked, finished and has its copies told by names in that folder, and every temporary is looked
+// at and removed there, so that no folder put in the class folder's place meanwhile (a rename above
+// it) gets the rest of the work.
+TEST(FileReplaceTest, TheStartsCleanUpOpensTheFolderOnce) {
+    const struct {
+        const char* name;
+        int cutOff;      // how many of the two game files have a cut-off write beside them
+        bool leftOvers;  // a dead saver's temporary and an unheld part file lie in the folder too
+    } cases[] = {
+        {"one cut-off write", 1, false},
+        {"two files' cut-off writes", 2, false},
+        {"left-over temporaries and a cut-off write", 1, true},
+    };
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("start_once");
+        const fs::path files[] = {dir / "GAMEINI.TLX", dir / "DECIS01.TLX"};
+        for (int i = 0; i < 2; ++i) {
+            WriteAll(files[i], "[DATA01]\r\nName=Fall\r\n");
+            if (i < c.cutOff) CutOffWrite(files[i], "[DATA01]\r\nName=Winter\r\n", 9);
+        }
+        std::vector<std::string> expected;
+        if (c.leftOvers) {
+            expected = {".GAMEINI.TLX.tmp" + std::to_string(dead) + "_4", ".DECIS01.TLX.part"};
+            for (const std::string& name : expected) WriteAll(dir / name, "left over");
+        }
+        const long places = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
+        InPlaceNotes told;
+        std::vector<std::string> removed = RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+        EXPECT_EQ(GameFilePlacesResolved() - places, 0);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                     [](const std::string& name) { return !InPlaceCopyOf(name).empty(); }),
+                      removed.end());
+        std::sort(removed.begin(), removed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(removed, expected);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(ReadAll(files[i]),
+                      i < c.cutOff ? "[DATA01]\r\nName=Winter\r\n" : "[DATA01]\r\nName=Fall\r\n")
+                << files[i];
+            EXPECT_EQ(CopiesBeside(files[i]), std::vector<std::string>{}) << "every copy retired";
+        }
+        EXPECT_TRUE(told.lines.empty()) << told.lines.front();
+    }
+}
+
+// A snapshot of a settings file takes the file's place once: a reread after a settings edit reads
+// the file by its name in the folder the snapshot opened, and looks up no path again.
+TEST(FileReplaceTest, ASnapshotsRereadAfterAnEditTakesNoPlaceAgain) {
+    const auto dir = test::ScratchDir("reread_once");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    ProfileSnapshot snapshot(file.string());
+    std::string error;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)) << error;
+    const long places = GameFilePlacesResolved();
+    const long folders = GameFileFoldersOpened();
+    snapshot.Reread();
+    EXPECT_EQ(GameFilePlacesResolved() - places, 0);
+    EXPECT_EQ(GameFileFoldersOpened() - folders, 0);
+    EXPECT_EQ(snapshot.GetString("DATA01", "Course", ""), "Finance");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
+#include "platform/game_file_spot.h"
 #include "platform/in_place_copy.h"
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
@@ -528,15 +529,23 @@ TEST(NeighbourAttacksTest, AStartInAFolderThatMayNotBeListedFindsWhatLiesBesideT
         c.plant(file);
         for (const std::string& name : Entries(dir))
             test::Share(dir / name, b.uid, Teachers().classGroup, 0664);
-        const std::string said = As(a, dir, [&] {
+        // What the start told, after a first line of how many game files' places it looked up by a
+        // path and how many folders it opened.
+        std::string said = As(a, dir, [&] {
+            const long places = GameFilePlacesResolved(), folders = GameFileFoldersOpened();
             InPlaceNotes notes;
             RemoveStaleTemporaryFiles(dir.string(),
                                       [](const std::string& name) { return name == "DECIS02.TLX"; }, &notes,
                                       {"GAMEINI.TLX", "DECIS02.TLX"});
-            std::string out;
+            std::string out = std::to_string(GameFilePlacesResolved() - places) + " places, " +
+                              std::to_string(GameFileFoldersOpened() - folders) + " folders\n";
             for (const std::string& line : notes.lines) out += line + "\n";
             return out + notes.advice.Command();
         });
+        const size_t counted = said.find('\n');
+        EXPECT_EQ(said.substr(0, counted), "0 places, 1 folders")
+            << "the folder is opened once, and worked in";
+        said.erase(0, counted == std::string::npos ? said.size() : counted + 1);
         if (c.told.empty()) {
             EXPECT_EQ(said, "");
         } else {

@@ -212,6 +212,50 @@ TEST(PlantedFilesTest, OnlyACopyAtItsMakersNameAndOfTheFilesSizeCounts) {
     }
 }
 
+// A copy counts only where its maker may write the file: an account outside the class, in a
+// folder everyone may write, that plants a well-formed copy at its own name is no writer of a file
+// only the class may write, and its copy is told, never finished; where the file lets everyone
+// write, the same copy is a cut-off save like any writer's.
+TEST(PlantedFilesTest, ACopyCountsOnlyWhereItsMakerMayWriteTheFile) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser outsider{61003, 61013, {}};
+    const std::string forged = "[DATA01]\r\nName=Forged\r\n";
+    const struct {
+        const char* name;
+        mode_t fileMode;
+        bool counts;
+    } cases[] = {
+        {"a file only the class may write", 0664, false},
+        {"a file everyone may write", 0666, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = ClassFolder("outsiders_copy");
+        const fs::path dir = file.parent_path();
+        test::Share(dir, 0, Teachers().classGroup, 0777);
+        test::Share(file, Teachers().a.uid, Teachers().classGroup, c.fileMode);
+        const std::string name = ".GAMEINI.TLX.redo." + std::to_string(outsider.uid);
+        ASSERT_EQ(As(outsider, dir,
+                     [&] {
+                         WriteAll(dir / name, CopyOver(file, forged, 1));
+                         return std::string();
+                     }),
+                  "");
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+        ASSERT_EQ(st.st_uid, outsider.uid);
+        const std::string told = StartAs(Teachers().a, dir);
+        if (c.counts) {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(ReadAll(file), forged) << "a writer's cut-off save was not finished";
+            continue;
+        }
+        EXPECT_EQ(told, Distrusted(dir / name, outsider.uid, file));
+        EXPECT_EQ(ReadAll(file), kOld) << "a copy by an account that may not write the file was trusted";
+        EXPECT_TRUE(fs::exists(dir / name)) << "it was not left as it is";
+    }
+}
+
 // A note B left for A (".<name>.cut-off.<A's uid>") is told as B's word, with B's name, and only
 // where the file it names is a regular file of one name that B made; never as a fact that a save of
 // A's was cut off. Told once.

@@ -358,6 +358,32 @@ TEST(ProfileFileTest, SnapshotAnswersAsTheOneKeyReads) {
     EXPECT_EQ(missing.GetInt("DATA01", "CurrentCycle", 6), 6);
 }
 
+// A snapshot reads its file again where it found it: a name swapped for a link since (by anyone who
+// may write the folder) leads no reread to the file the link names, in the folder or out of it, and
+// the snapshot then reads as a file it cannot read.
+TEST(ProfileFileTest, ARereadFollowsNoLinkPutInTheFilesPlace) {
+    const auto outside = test::ScratchDir("reread_outside");
+    WriteAll(outside / "private.ini", "[DATA01]\r\nName=Private\r\n");
+    const struct {
+        const char* name;
+        bool within;  // the link leads to a file in the same folder, else out of it
+    } cases[] = {{"a link within the folder", true}, {"a link out of the folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("reread_swapped");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        WriteAll(dir / "other.ini", "[DATA01]\r\nName=Private\r\n");
+        ProfileSnapshot snapshot(file.string());
+        ASSERT_EQ(snapshot.GetString("DATA01", "Name", ""), "Fall");
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(c.within ? dir / "other.ini" : outside / "private.ini", file);
+        snapshot.Reread();
+        EXPECT_FALSE(snapshot.Read());
+        EXPECT_EQ(snapshot.GetString("DATA01", "Name", "none"), "none") << "the reread followed the link";
+    }
+}
+
 // The reason a write failed is the system's own text, for the caller to show.
 TEST(ProfileFileTest, FailedWriteSaysWhyInTheSystemsWords) {
     const auto dir = test::ScratchDir("profile_reason");
