@@ -371,10 +371,6 @@ void Parms::ShowPrinter() {
 }
 
 void Parms::ShowMessage(const std::string& text) {
-    if (messageShow_) {
-        messageShow_(text);
-        return;
-    }
     // The message may name a game, a bank, a printer or the settings file.
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
     SetMessageText(*box, Q(text));

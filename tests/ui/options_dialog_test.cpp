@@ -226,16 +226,20 @@ class OptionsDialogTest : public QObject {
             Open(p);
             Parms d(*p.gs, &p.profile);
             std::string message;
-            d.setMessageShow([&](const std::string& m) { message = m; });
+            const auto read =
+                test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             d.competitiveBox()->click();
+            test::Settle();
             d.competitiveBox()->click();
+            test::Settle();
             QCOMPARE(d.competitiveBox()->text(), QString("Competitive Mode starting in Quarter Number 2.4"));
             d.compQtrBox()->setText("3.1");
             d.economyButton(4)->setChecked(true);
             WritePrivateProfileString("Data01", c.key, c.value, p.Ini());
             QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            test::Settle();
             QVERIFY2(message.starts_with("Not all saved"), c.other);
             QVERIFY2(d.isVisible(), c.other);
             QCOMPARE(p.Key("DATA01", "CompQuarter"), std::string(c.held));
@@ -244,7 +248,9 @@ class OptionsDialogTest : public QObject {
             if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
                 QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_not_all_saved.png"));
             d.competitiveBox()->click();
+            test::Settle();
             d.competitiveBox()->click();
+            test::Settle();
             QCOMPARE(d.competitiveBox()->text(), caption);
         }
     }
@@ -264,7 +270,9 @@ class OptionsDialogTest : public QObject {
         d.profBox()->setFocus();
         d.profBox()->selectAll();
         QTest::keyClicks(d.profBox(), "Dr Ada Lovelace");
+        test::Settle();
         QTest::keyClick(d.profBox(), Qt::Key_Return);
+        test::Settle();
         QVERIFY(d.isVisible());
         QCOMPARE(QApplication::focusWidget(), d.asstBox());
         QCOMPARE(d.profBox()->text(), QString("Dr Ada Lovelace"));
@@ -282,6 +290,7 @@ class OptionsDialogTest : public QObject {
                 d.tabs()->setCurrentIndex(tab);
                 w->setFocus();
                 QTest::keyClick(w, key);
+                test::Settle();
                 const QString where = QString("tab %1, %2").arg(tab).arg(w->metaObject()->className());
                 QVERIFY2(d.isVisible(), qPrintable(where));
                 // Enter moves on, and never onto a button a second Enter would click.
@@ -292,12 +301,15 @@ class OptionsDialogTest : public QObject {
         d.tabs()->setCurrentIndex(0);
         d.gameNameBox()->setFocus();
         QTest::keyClick(d.gameNameBox(), Qt::Key_Return);
+        test::Settle();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::Settle();
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
 
         // "&Save and Return" writes the typed name.
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Ada Lovelace"));
 
@@ -309,6 +321,7 @@ class OptionsDialogTest : public QObject {
         again.profBox()->setText("Someone Else");
         again.cancelButton()->setFocus();
         QTest::keyClick(again.cancelButton(), Qt::Key_Return);
+        test::Settle();
         QCOMPARE(again.result(), int(QDialog::Rejected));
         Parms third(*p.gs, &p.profile);
         third.show();
@@ -316,6 +329,7 @@ class OptionsDialogTest : public QObject {
         test::MessageBoxAnswer answer("options_close_question.png");
         answer.Next(QMessageBox::Discard);
         third.close();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QCOMPARE(third.result(), int(QDialog::Rejected));
         QCOMPARE(FileText(p.Ini()), saved);
@@ -327,11 +341,13 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         const std::string before = FileText(p.Ini());
         std::string message;
-        d.setMessageShow([&](const std::string& m) { message = m; });
+        const auto read =
+            test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
         d.show();
         d.gameNameBox()->setText("  ");
         d.profBox()->setText("Changed");
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QVERIFY(!message.empty());
         QVERIFY(d.isVisible());  // the dialog stays open
         QCOMPARE(FileText(p.Ini()), before);
@@ -339,6 +355,7 @@ class OptionsDialogTest : public QObject {
         d.gameNameBox()->setText("Spring Game");
         d.playersBox(2)->setText("-3");
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QVERIFY(QString::fromStdString(message).contains("Players of Bank 2"));
         QCOMPARE(FileText(p.Ini()), before);
     }
@@ -532,6 +549,7 @@ class OptionsDialogTest : public QObject {
             d.show();
             test::MessageBoxAnswer answer("options_close_question.png");
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(answer.asked, 0);
             QCOMPARE(FileText(p.Ini()), before);
@@ -546,12 +564,14 @@ class OptionsDialogTest : public QObject {
             test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Cancel);
             d.close();
+            test::Settle();
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString("Changes not saved: Players of Bank 2, Font, Font Size.\n\n"
                                           "Save them before the options close?"));
             QVERIFY(d.isVisible());
             answer.Next(QMessageBox::Discard);
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(FileText(p.Ini()), before);
@@ -564,6 +584,7 @@ class OptionsDialogTest : public QObject {
             test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Save);
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(p.Key("DATA01", "assistant"), std::string("Jones"));
             QCOMPARE(p.Key("DATA", "PRINTER"), std::string("Old LaserJet 4"));
@@ -577,11 +598,13 @@ class OptionsDialogTest : public QObject {
         const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         std::string message;
-        d.setMessageShow([&](const std::string& m) { message = m; });
+        const auto read =
+            test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
         d.show();
         for (const char* typed : {"-3", "abc", "2.5"}) {
             d.playersBox(2)->setText(typed);
             QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            test::Settle();
             QVERIFY(d.isVisible());
             QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
             QCOMPARE(FileText(p.Ini()), before);
@@ -591,12 +614,14 @@ class OptionsDialogTest : public QObject {
         answer.Next(QMessageBox::Save);
         message.clear();
         d.close();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QVERIFY(d.isVisible());
         QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
         QCOMPARE(FileText(p.Ini()), before);
         answer.Next(QMessageBox::Discard);
         d.close();
+        test::Settle();
     }
 
     // Escape is the close box: nothing changed, the dialog closes at once; with a change it asks
@@ -610,6 +635,7 @@ class OptionsDialogTest : public QObject {
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            test::Settle();
             QTRY_VERIFY(!d.isVisible());
             QCOMPARE(d.result(), int(QDialog::Rejected));
         }
@@ -631,9 +657,11 @@ class OptionsDialogTest : public QObject {
             d.profBox()->setFocus();
             d.profBox()->selectAll();
             QTest::keyClicks(d.profBox(), "Dr Escape");
+            test::Settle();
             test::MessageBoxAnswer answer;
             answer.Next(c.answer);
             QTest::keyClick(d.profBox(), Qt::Key_Escape);
+            test::Settle();
             QCOMPARE(answer.asked, 1);
             QVERIFY2(answer.text.startsWith("Changes not saved: Professor"), qPrintable(answer.text));
             QCOMPARE(d.isVisible(), c.stays);
@@ -1066,13 +1094,16 @@ class OptionsDialogTest : public QObject {
                     chooser->sizeBox()->setFocus();
                     chooser->sizeBox()->selectAll();
                     QTest::keyClicks(chooser->sizeBox(), c.typed);
+                    test::Settle();
                 }
                 QTest::keyClick(chooser->sizeBox(), Qt::Key_Return);
+                test::Settle();
                 stillOpen = chooser->isVisible();
                 afterRefusal = chooser->sizeBox()->text();
                 if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty() && stillOpen)
                     chooser->grab().save(QString::fromLocal8Bit(grab) + "/font_chooser_refused.png");
                 if (stillOpen) chooser->reject();
+                test::Settle();
             };
             d.ChooseFont();
             inChooser();
@@ -1108,10 +1139,13 @@ class OptionsDialogTest : public QObject {
         QVERIFY(faces != chooser.sizeList());
         faces->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QCOMPARE(QApplication::focusWidget(), chooser.sizeBox());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QCOMPARE(QApplication::focusWidget(), chooser.sizeList());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
         QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), QString("OK"));
         chooser.hide();
