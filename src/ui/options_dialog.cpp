@@ -14,13 +14,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
-#include "printing/sheet_limits.h"
+#include "printing/font_notes.h"
 #include "state/game_limits.h"
 #include "ui/click_label.h"
 #include "ui/double_press_guard.h"
@@ -36,11 +34,10 @@ namespace tlx::ui {
 
 namespace {
 
-// What the teacher is told when the report size is larger than a bank page's rows (10.8 points
-// apart on the Letter layout) leave room for in the face: the size such pages print at instead.
-QString SizeNote(const std::string& face, const std::string& sizeText) {
-    const double size = ReportFontSizeOf(sizeText);
-    double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
+// How far the report face's glyphs, regular and bold, reach from the top of the tallest to the
+// bottom of the deepest, per point of the size.
+double InkPerPoint(const std::string& face) {
+    double ink = 0;
     for (bool bold : {false, true}) {
         PrintFont font;
         font.name = face.empty() ? "Times New Roman" : face;
@@ -50,25 +47,13 @@ QString SizeNote(const std::string& face, const std::string& sizeText) {
         const GlyphInk glyphs = MeasureGlyphInk(f);
         ink = std::max(ink, (glyphs.mostAbove + glyphs.mostBelow) / 1000);
     }
-    const double largest = LargestGridRowSize(ink);
-    if (largest <= 0 || size <= largest + 0.05) return {};
-    return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
-        .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
-        .arg(FontSizeOfText(sizeText) ? QString::fromStdString(sizeText) : QString::number(size));
+    return ink;
 }
 
-// The size note, after a note naming the stored size when the reports cannot print in it, one
-// naming the font when this machine lacks it, each with what the reports print in instead, and one
-// telling that the font has no bold face.
 QString FontSizeNote(const std::string& face, const std::string& sizeText) {
-    QString note;
-    for (std::string part : {FontSizeSettingNote(sizeText), MissingFaceNote(face), NoBoldNote(face)}) {
-        if (part.empty()) continue;
-        part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-        note += (note.isEmpty() ? "" : " ") + QString::fromStdString(part + ".");
-    }
-    const QString size = SizeNote(face, sizeText);
-    return note + (note.isEmpty() || size.isEmpty() ? "" : " ") + size;
+    return QString::fromStdString(
+        ReportFontNote({FontSizeSettingNote(sizeText), MissingFaceNote(face), NoBoldNote(face)}, sizeText,
+                       InkPerPoint(face)));
 }
 
 }  // namespace
