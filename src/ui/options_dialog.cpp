@@ -413,22 +413,13 @@ void Parms::reject() {
 void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
     if (printers_) printers = printers_->InstalledPrinters();
-    const std::string current = form_.DefaultPrinter;
-    std::string chosen;
-    bool ok = false;
-    if (printerPick_) {
-        ok = printerPick_(printers, current, &chosen);
-    } else {
-        // A small window of its own; the choice is taken as it closes.
-        auto* chooser = new PrinterChooser(printers, current, this);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
-            if (result == QDialog::Accepted) TakePrinter(chooser->chosen());
-        });
-        chooser->open();
-        return;
-    }
-    if (ok) TakePrinter(chosen);
+    // A small window of its own; the choice is taken as it closes.
+    auto* chooser = new PrinterChooser(printers, form_.DefaultPrinter, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+        if (result == QDialog::Accepted) TakePrinter(chooser->chosen());
+    });
+    chooser->open();
 }
 
 void Parms::TakePrinter(const std::string& chosen) {
@@ -439,23 +430,13 @@ void Parms::TakePrinter(const std::string& chosen) {
 
 void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
-    const std::string preset = FontDialogPreset(form_, fonts);
-    std::string face;
-    double size = 0;
-    bool ok = false;
-    if (fontPick_) {
-        ok = fontPick_(fonts, preset, &face, &size);
-    } else {
-        // A small window of its own; the choice is taken as it closes.
-        auto* chooser = new FontChooser(fonts, preset, form_.Defaultfontsize, this);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(chooser, &QDialog::finished, this, [this, chooser, fonts](int result) {
-            if (result == QDialog::Accepted) TakeFont(fonts, chooser->face(), chooser->size());
-        });
-        chooser->open();
-        return;
-    }
-    if (ok) TakeFont(fonts, face, size);
+    // A small window of its own; the choice is taken as it closes.
+    auto* chooser = new FontChooser(fonts, FontDialogPreset(form_, fonts), form_.Defaultfontsize, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::finished, this, [this, chooser, fonts](int result) {
+        if (result == QDialog::Accepted) TakeFont(fonts, chooser->face(), chooser->size());
+    });
+    chooser->open();
 }
 
 void Parms::TakeFont(const std::vector<std::string>& fonts, const std::string& face, double size) {

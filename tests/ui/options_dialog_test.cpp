@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QtTest/QtTest>
+#include <type_traits>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
@@ -48,6 +50,33 @@ std::string FileText(const std::string& path) {
     std::string s;
     ReadFileContents(path, &s);
     return s;
+}
+
+// The printer or font chooser the options show now, a window of its own; none when none shows.
+template <class Window>
+Window* Chooser(const QWidget& options) {
+    for (Window* w : options.findChildren<Window*>())
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The entry a chooser's list is on; empty when it is on none.
+QString Shown(const QListWidget* list) {
+    return list->currentItem() ? list->currentItem()->text() : QString();
+}
+
+// Answers a chooser as the teacher does: the entry is chosen in its list, a font's size typed
+// into its box, and OK or Cancel clicked. False when no chooser shows or its list lacks the entry.
+template <class Window>
+bool Answer(Window* chooser, const QString& entry, const QString& size, bool ok) {
+    if (!chooser) return false;
+    const QList<QListWidgetItem*> items = chooser->list()->findItems(entry, Qt::MatchExactly);
+    if (items.isEmpty()) return false;
+    chooser->list()->setCurrentItem(items.front());
+    if constexpr (std::is_same_v<Window, FontChooser>) chooser->sizeBox()->setText(size);
+    auto* buttons = chooser->template findChild<QDialogButtonBox*>();
+    buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    return true;
 }
 
 }  // namespace
@@ -417,49 +446,35 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
 
         // A cancelled Print Setup or font dialog changes nothing.
-        d.setPrinterPick([](const std::vector<std::string>&, const std::string&, std::string* chosen) {
-            *chosen = "PDF File";
-            return false;
-        });
         d.ChooseDefaultPrinter();
+        QVERIFY(Answer(Chooser<PrinterChooser>(d), "PDF File", "", false));
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
-        d.setFontPick(
-            [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
-                *face = "Liberation Sans";
-                *size = 9;
-                return false;
-            });
         d.ChooseFont();
+        QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Sans", "9", false));
         QCOMPARE(d.fontLabel()->text(), QString(""));
 
         // Confirmed: the chosen printer is the form's; the program's default printer stays.
-        std::string current;
-        d.setPrinterPick(
-            [&](const std::vector<std::string>& printers, const std::string& shown, std::string* chosen) {
-                current = shown;
-                *chosen = printers.back();
-                return true;
-            });
         d.ChooseDefaultPrinter();
-        QCOMPARE(current, std::string("Laser"));
+        auto* printers = Chooser<PrinterChooser>(d);
+        QVERIFY(printers);
+        QCOMPARE(Shown(printers->list()), QString("Laser"));
+        QVERIFY(Answer(printers, printers->list()->item(printers->list()->count() - 1)->text(), "", true));
         QCOMPARE(d.printerLabel()->text(), QString("PDF File"));
         QCOMPARE(d.printerCombo()->currentText(), QString("PDF File"));
         QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("Ink"));
 
-        std::string preset = "unset";
-        d.setFontPick(
-            [&](const std::vector<std::string>&, const std::string& pre, std::string* face, double* size) {
-                preset = pre;
-                *face = "Liberation Sans";
-                *size = 10.5;
-                return true;
-            });
         d.ChooseFont();
-        QCOMPARE(preset, std::string(""));
+        auto* fonts = Chooser<FontChooser>(d);
+        QVERIFY(fonts);
+        QCOMPARE(Shown(fonts->list()), QString(""));
+        QVERIFY(Answer(fonts, "Liberation Sans", "10.5", true));
         QCOMPARE(d.fontLabel()->text(), QString("Liberation Sans"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("10.5"));
         d.ChooseFont();
-        QCOMPARE(preset, std::string("Liberation Sans"));
+        fonts = Chooser<FontChooser>(d);
+        QVERIFY(fonts);
+        QCOMPARE(Shown(fonts->list()), QString("Liberation Sans"));
+        QVERIFY(Answer(fonts, "Liberation Sans", "10.5", true));
         QCOMPARE(FileText(p.Ini()), before);
 
         d.SaveAndReturn();
@@ -519,13 +534,8 @@ class OptionsDialogTest : public QObject {
         const std::string before = FileText(p.Ini());
         auto pickFont = [](Parms& d) {
             d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
-            d.setFontPick(
-                [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
-                    *face = "Liberation Sans";
-                    *size = 12;
-                    return true;
-                });
             d.ChooseFont();
+            QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Sans", "12", true));
         };
         {
             Parms d(*p.gs, &p.profile);
@@ -885,14 +895,15 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
         int printerOpened = 0, fontOpened = 0;
-        d.setPrinterPick([&](const std::vector<std::string>&, const std::string&, std::string*) {
-            ++printerOpened;
-            return false;
-        });
-        d.setFontPick([&](const std::vector<std::string>&, const std::string&, std::string*, double*) {
-            ++fontOpened;
-            return false;
-        });
+        // Each chooser a key opened is counted and cancelled.
+        const auto cancel = [&] {
+            for (QDialog* chooser : {static_cast<QDialog*>(Chooser<PrinterChooser>(d)),
+                                     static_cast<QDialog*>(Chooser<FontChooser>(d))}) {
+                if (!chooser) continue;
+                ++(qobject_cast<PrinterChooser*>(chooser) ? printerOpened : fontOpened);
+                chooser->reject();
+            }
+        };
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.tabs()->setCurrentWidget(d.printerLabel()->parentWidget());
@@ -900,11 +911,14 @@ class OptionsDialogTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.printerLabel()));
         QTest::keyClick(d.printerLabel(), Qt::Key_Space);
+        cancel();
         QTest::keyClick(d.printerLabel(), Qt::Key_Return);
+        cancel();
         QCOMPARE(printerOpened, 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fontLabel()));
         QTest::keyClick(d.fontLabel(), Qt::Key_Enter);
+        cancel();
         QCOMPARE(fontOpened, 1);
         QVERIFY(d.isVisible());  // the keys opened the choosers and did not close the dialog
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
@@ -918,13 +932,8 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif"});
         for (double size : {8.0, 10.0, 12.0, 14.0}) {
-            d.setFontPick([size](const std::vector<std::string>&, const std::string&, std::string* face,
-                                 double* chosen) {
-                *face = "Liberation Serif";
-                *chosen = size;
-                return true;
-            });
             d.ChooseFont();
+            QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Serif", QString::number(size), true));
             const QString note = d.fontSizeNote()->text();
             if (size <= 10) {
                 QVERIFY2(note.isEmpty(), qPrintable(note));
@@ -942,13 +951,8 @@ class OptionsDialogTest : public QObject {
         Open(p);
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Z003"});
-        d.setFontPick(
-            [](const std::vector<std::string>&, const std::string&, std::string* face, double* chosen) {
-                *face = "Z003";
-                *chosen = 14;
-                return true;
-            });
         d.ChooseFont();
+        QVERIFY(Answer(Chooser<FontChooser>(d), "Z003", "14", true));
         QLabel* label = d.fontSizeNote();
         const QString note = label->text();
         QVERIFY2(note.startsWith("The font Z003 has no bold face: headings print in a bold drawn from it."),

@@ -118,8 +118,13 @@ class OtherProgramKeysTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::WaitPastDoubleClickInterval();
         // The window manager put the other program's window where it chose: the click goes into it.
-        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1", "key",
-                       "--delay", "20", "7", "7"});
+        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1"});
+        // The keys go into the other program once it has the keyboard, as the teacher sees it
+        // there: on a loaded machine it takes that a while after the click, and a key typed
+        // before then is still this window's, as the window system had it when it was typed.
+        QVERIFY2(test::WaitAsTheProgram([&] { return otherOutput.contains("focus"); }, 15000),
+                 "the other program never got the keyboard");
+        test::Xdotool({"key", "--delay", "20", "7", "7"});
         // The page shows, and the other program gets the keys typed into it (or a while passes
         // without them).
         QVERIFY2(test::WaitAsTheProgram([&] { return open != nullptr; }, 15000), "no page showed");
