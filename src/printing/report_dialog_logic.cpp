@@ -118,6 +118,15 @@ void RptClick(ReportDialogModel& m, int index) {
     CountSelectedPages(m);
 }
 
+void GridClick(ReportDialogModel& m, int row, int column) {
+    if (row == 0)
+        RptClick(m, column - 1);
+    else if (column == 0)
+        BankClick(m, row - 1);
+    else
+        VisClick(m, (row - 1) * kBankPages + column - 1);
+}
+
 bool TypeCopies(ReportDialogModel& m, int index, const std::string& text, std::string* why) {
     if (index < 0 || index >= static_cast<int>(m.vis.size())) return false;
     const size_t first = text.find_first_not_of(" \t");

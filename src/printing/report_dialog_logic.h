@@ -85,6 +85,9 @@ void VisClick(ReportDialogModel& m, int index);
 void BankClick(ReportDialogModel& m, int index);
 // The cell of page index + 1 of every bank, the same way.
 void RptClick(ReportDialogModel& m, int index);
+// A click (or Space) on the grid at row, column: row 0 holds the pages' headings, column 0 the
+// banks' (the corner does nothing), the rest the cells.
+void GridClick(ReportDialogModel& m, int row, int column);
 // The most copies of one page a cell takes.
 constexpr int kMaxCellCopies = 99;
 // A number typed into cell index: the whole text must be a whole number from 0 to

@@ -134,6 +134,8 @@ TlxMain::TlxMain(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
 }
 
 TlxMain::~TlxMain() {
+    // A page still shown goes with the window; its command does not go on in a window half gone.
+    qDeleteAll(pages_->findChildren<QObject*>(kShownPageName));
     if (about_) delete about_;
 }
 
@@ -438,7 +440,7 @@ void TlxMain::Refresh() {
 }
 
 void TlxMain::ShowDecisionForm(GameState& gs, std::function<void()> closed) {
-    ShowPage(this, new DecForm(gs, this), ThenShow(std::move(closed)), dialogRunner_);
+    ShowPage(this, new DecForm(gs, this), ThenShow(std::move(closed)));
 }
 
 void TlxMain::ShowGameOptions(GameState& gs, std::function<void()> closed) {
@@ -452,7 +454,7 @@ void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note, std::fu
     if (splash_) splash_->hide();
     auto* parms = new Parms(gs, printers_, this);
     if (!note.empty()) parms->ShowNewGameNote(Q(note));
-    ShowPage(this, parms, ThenShow(std::move(closed)), dialogRunner_);
+    ShowPage(this, parms, ThenShow(std::move(closed)));
 }
 
 bool TlxMain::ShowReportDialog(GameState& gs, std::function<void()> closed) {
@@ -475,11 +477,6 @@ void TlxMain::ShowAbout(const GameState& gs) {
 }
 
 void TlxMain::ShowMessage(const std::string& title, const std::string& text, std::function<void()> closed) {
-    if (messageShow_) {
-        messageShow_(title, text);
-        if (closed) ThenShow(std::move(closed))();
-        return;
-    }
     auto* box = new QMessageBox(QMessageBox::Information, Q(title), QString(), QMessageBox::Ok, this);
     SetMessageText(*box, Q(text));
     std::function<void()> then = closed ? ThenShow(std::move(closed)) : std::function<void()>();

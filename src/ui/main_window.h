@@ -77,16 +77,11 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     // report dialog shares.
     MouseMoved& mouseMoved() { return mouseMoved_; }
 
-    // Hooks: how the pages (the decision form, the options) run once shown in place of the main
-    // window's page (tests drive them without a nested loop), the report dialog
-    // (absent until printing is built), message boxes and the end of the program.
-    void setDialogRunner(DialogRunner r) { dialogRunner_ = std::move(r); }
+    // How the program is put together: the report dialog (with the printers and the PDF route's
+    // values the program keeps), and the end of the program.
     // Shows the report dialog as a page of parent's window; closed runs as it closes.
     using ReportOpener = std::function<void(GameState&, QWidget* parent, std::function<void()> closed)>;
     void setReportOpener(ReportOpener r) { reportOpener_ = std::move(r); }
-    using MessageShow =
-        std::function<void(const std::string& title, const std::string& text)>;  // then goes on
-    void setMessageShow(MessageShow m) { messageShow_ = std::move(m); }
     void setExitHandler(std::function<void()> e) { exitHandler_ = std::move(e); }
 
     // The main window's own page, and the stack that shows it or a page in its place.
@@ -162,9 +157,7 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     GameState& gs_;
     SystemPrinterProfile* printers_;
     MainCommands commands_;
-    DialogRunner dialogRunner_;
     ReportOpener reportOpener_;
-    MessageShow messageShow_;
     std::function<void()> exitHandler_;
     QPointer<AboutForm> about_;
     QPointer<SplashWindow> splash_;

@@ -73,11 +73,6 @@ std::vector<QPointer<QMessageBox>>& Panels() {
     return panels;
 }
 
-std::vector<std::pair<int, std::function<void(QMessageBox&)>>>& Watchers() {
-    static std::vector<std::pair<int, std::function<void(QMessageBox&)>>> watchers;
-    return watchers;
-}
-
 // The answer chosen: the button clicked, or the Escape answer when the box was closed otherwise.
 int AnswerOf(const QMessageBox& box) {
     if (QAbstractButton* b = box.clickedButton()) return box.standardButton(b);
@@ -191,19 +186,6 @@ void ShowPanel(QMessageBox* box, std::function<void(int)> answered) {
     // Once the focus is in the panel: turning the page off would else pass its focus on along the
     // keyboard order, as if the teacher had left the control.
     panel->TurnOthersOff();
-    const QPointer<QMessageBox> open(box);
-    for (const auto& [id, watcher] : std::vector(Watchers()))
-        if (open && open->isVisible()) watcher(*open);
-}
-
-int WatchPanels(std::function<void(QMessageBox&)> watcher) {
-    static int last = 0;
-    Watchers().emplace_back(++last, std::move(watcher));
-    return last;
-}
-
-void StopWatchingPanels(int id) {
-    std::erase_if(Watchers(), [id](const auto& w) { return w.first == id; });
 }
 
 QMessageBox* OpenPanel() {

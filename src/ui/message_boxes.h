@@ -33,11 +33,6 @@ void ShowPanel(QMessageBox* box, std::function<void(int)> answered = {});
 // shows.
 QMessageBox* OpenPanel();
 
-// Each panel shown from now on is given to watcher once it shows and waits for its answer (the
-// window tests answer them so); returns what StopWatchingPanels takes.
-int WatchPanels(std::function<void(QMessageBox&)> watcher);
-void StopWatchingPanels(int id);
-
 // The question a window with unsaved changes asks before it closes: "Changes not saved: <what>.
 // Save them before <closing>?" with Save (the default), Discard and Cancel (Escape). answered
 // runs with the button chosen.

@@ -14,13 +14,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
-#include "printing/sheet_limits.h"
+#include "printing/font_notes.h"
 #include "state/game_limits.h"
 #include "ui/click_label.h"
 #include "ui/double_press_guard.h"
@@ -36,11 +34,10 @@ namespace tlx::ui {
 
 namespace {
 
-// What the teacher is told when the report size is larger than a bank page's rows (10.8 points
-// apart on the Letter layout) leave room for in the face: the size such pages print at instead.
-QString SizeNote(const std::string& face, const std::string& sizeText) {
-    const double size = ReportFontSizeOf(sizeText);
-    double ink = 0;  // from the top of the tallest glyph to the bottom of the deepest, per point
+// How far the report face's glyphs, regular and bold, reach from the top of the tallest to the
+// bottom of the deepest, per point of the size.
+double InkPerPoint(const std::string& face) {
+    double ink = 0;
     for (bool bold : {false, true}) {
         PrintFont font;
         font.name = face.empty() ? "Times New Roman" : face;
@@ -50,25 +47,13 @@ QString SizeNote(const std::string& face, const std::string& sizeText) {
         const GlyphInk glyphs = MeasureGlyphInk(f);
         ink = std::max(ink, (glyphs.mostAbove + glyphs.mostBelow) / 1000);
     }
-    const double largest = LargestGridRowSize(ink);
-    if (largest <= 0 || size <= largest + 0.05) return {};
-    return QString("Bank pages print at most %1 points in this font: their lines are too close for %2.")
-        .arg(std::floor(largest * 10) / 10, 0, 'f', 1)
-        .arg(FontSizeOfText(sizeText) ? QString::fromStdString(sizeText) : QString::number(size));
+    return ink;
 }
 
-// The size note, after a note naming the stored size when the reports cannot print in it, one
-// naming the font when this machine lacks it, each with what the reports print in instead, and one
-// telling that the font has no bold face.
 QString FontSizeNote(const std::string& face, const std::string& sizeText) {
-    QString note;
-    for (std::string part : {FontSizeSettingNote(sizeText), MissingFaceNote(face), NoBoldNote(face)}) {
-        if (part.empty()) continue;
-        part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-        note += (note.isEmpty() ? "" : " ") + QString::fromStdString(part + ".");
-    }
-    const QString size = SizeNote(face, sizeText);
-    return note + (note.isEmpty() || size.isEmpty() ? "" : " ") + size;
+    return QString::fromStdString(
+        ReportFontNote({FontSizeSettingNote(sizeText), MissingFaceNote(face), NoBoldNote(face)}, sizeText,
+                       InkPerPoint(face)));
 }
 
 }  // namespace
@@ -371,10 +356,6 @@ void Parms::ShowPrinter() {
 }
 
 void Parms::ShowMessage(const std::string& text) {
-    if (messageShow_) {
-        messageShow_(text);
-        return;
-    }
     // The message may name a game, a bank, a printer or the settings file.
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
     SetMessageText(*box, Q(text));
@@ -432,22 +413,13 @@ void Parms::reject() {
 void Parms::ChooseDefaultPrinter() {
     std::vector<std::string> printers;
     if (printers_) printers = printers_->InstalledPrinters();
-    const std::string current = form_.DefaultPrinter;
-    std::string chosen;
-    bool ok = false;
-    if (printerPick_) {
-        ok = printerPick_(printers, current, &chosen);
-    } else {
-        // A small window of its own; the choice is taken as it closes.
-        auto* chooser = new PrinterChooser(printers, current, this);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
-            if (result == QDialog::Accepted) TakePrinter(chooser->chosen());
-        });
-        chooser->open();
-        return;
-    }
-    if (ok) TakePrinter(chosen);
+    // A small window of its own; the choice is taken as it closes.
+    auto* chooser = new PrinterChooser(printers, form_.DefaultPrinter, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+        if (result == QDialog::Accepted) TakePrinter(chooser->chosen());
+    });
+    chooser->open();
 }
 
 void Parms::TakePrinter(const std::string& chosen) {
@@ -458,23 +430,13 @@ void Parms::TakePrinter(const std::string& chosen) {
 
 void Parms::ChooseFont() {
     const std::vector<std::string> fonts = fonts_.empty() ? PrinterFonts() : fonts_;
-    const std::string preset = FontDialogPreset(form_, fonts);
-    std::string face;
-    double size = 0;
-    bool ok = false;
-    if (fontPick_) {
-        ok = fontPick_(fonts, preset, &face, &size);
-    } else {
-        // A small window of its own; the choice is taken as it closes.
-        auto* chooser = new FontChooser(fonts, preset, form_.Defaultfontsize, this);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(chooser, &QDialog::finished, this, [this, chooser, fonts](int result) {
-            if (result == QDialog::Accepted) TakeFont(fonts, chooser->face(), chooser->size());
-        });
-        chooser->open();
-        return;
-    }
-    if (ok) TakeFont(fonts, face, size);
+    // A small window of its own; the choice is taken as it closes.
+    auto* chooser = new FontChooser(fonts, FontDialogPreset(form_, fonts), form_.Defaultfontsize, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::finished, this, [this, chooser, fonts](int result) {
+        if (result == QDialog::Accepted) TakeFont(fonts, chooser->face(), chooser->size());
+    });
+    chooser->open();
 }
 
 void Parms::TakeFont(const std::vector<std::string>& fonts, const std::string& face, double size) {

@@ -33,16 +33,7 @@ class Parms : public QDialog {
 
     const OptionsForm& form() const { return form_; }
 
-    // Test hooks: the choosers and message boxes the dialog opens. A chooser returns false when
-    // it was cancelled.
-    using PrinterPick = std::function<bool(const std::vector<std::string>& printers,
-                                           const std::string& current, std::string* chosen)>;
-    using FontPick = std::function<bool(const std::vector<std::string>& fonts, const std::string& preset,
-                                        std::string* face, double* size)>;
-    using MessageShow = std::function<void(const std::string& text)>;
-    void setPrinterPick(PrinterPick f) { printerPick_ = std::move(f); }
-    void setFontPick(FontPick f) { fontPick_ = std::move(f); }
-    void setMessageShow(MessageShow f) { messageShow_ = std::move(f); }
+    // The faces the font chooser offers (tests: a fixed list; none: the printer's).
     void setPrinterFonts(std::vector<std::string> fonts) { fonts_ = std::move(fonts); }
 
     // The handlers, as the controls and menu items call them.
@@ -114,9 +105,6 @@ class Parms : public QDialog {
     SystemPrinterProfile* printers_;
     OptionsSession session_;
     OptionsForm form_;
-    PrinterPick printerPick_;
-    FontPick fontPick_;
-    MessageShow messageShow_;
     std::vector<std::string> fonts_;
     int helpContext_ = 19;
 

@@ -30,6 +30,7 @@ class ShownPage : public QObject {
   public:
     ShownPage(QDialog& page, QStackedWidget& pages, std::function<void()> closed)
         : QObject(&page), page_(page), pages_(&pages), closed_(std::move(closed)) {
+        setObjectName(kShownPageName);
         QWidget* window = pages.window();
         replaced_ = pages.currentWidget();
         title_ = window->windowTitle();
@@ -82,13 +83,10 @@ class ShownPage : public QObject {
         }
         if (focus_ && focus_->isVisible() && focus_->isEnabled())
             focus_->setFocus(Qt::ActiveWindowFocusReason);
-        if (!kept_) page_.deleteLater();
+        page_.deleteLater();
         const std::function<void()> closed = std::move(closed_);
         if (closed) closed();
     }
-
-    // A runner is done with the page only once it returns.
-    void Keep() { kept_ = true; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -106,24 +104,14 @@ class ShownPage : public QObject {
     QPointer<QWidget> replaced_, focus_, menu_;
     QString title_;
     bool done_ = false;
-    bool kept_ = false;
     QMetaObject::Connection titled_;
 };
 
 }  // namespace
 
-void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed, const DialogRunner& runner) {
+void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed) {
     auto* pages = over->window()->findChild<QStackedWidget*>(kPagesName);
-    auto* shown = new ShownPage(*page, *pages, std::move(closed));
-    if (!runner) return;
-    shown->Keep();
-    const QPointer<QDialog> open(page);
-    runner(*page);
-    if (!open) return;
-    // A runner that left the page showing is done with it.
-    if (!open->isHidden()) open->hide();
-    shown->Close();
-    open->deleteLater();
+    new ShownPage(*page, *pages, std::move(closed));
 }
 
 }  // namespace tlx::ui

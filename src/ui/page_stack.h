@@ -4,8 +4,6 @@
 
 #include <functional>
 
-#include "ui/ui_common.h"
-
 class QDialog;
 class QWidget;
 
@@ -13,6 +11,9 @@ namespace tlx::ui {
 
 // The name of the stack of pages in the program's window.
 inline constexpr char kPagesName[] = "tlxPages";
+// The name of what closes a page shown there and lets its command go on: a window that goes away
+// deletes it first, as its pages go with it and no command is left to go on.
+inline constexpr char kShownPageName[] = "tlxShownPage";
 
 // Shows the dialog (made with new: it is deleted once closed) as a page of the window over belongs
 // to, in place of the page shown there, and returns at once. When the page closes, whatever closed
@@ -21,9 +22,7 @@ inline constexpr char kPagesName[] = "tlxPages";
 // it, so that the keys typed after that act on whatever the command shows next, in the order
 // typed. The window's title is the page's while it shows, and the window's menu bar goes with the
 // main window's page, so that no command of that page starts meanwhile. The window stays the one
-// the teacher types into, and the program never asks the window system for the keyboard. A runner
-// (tests) is given the page once it shows and returns once done with it; the page is closed then,
-// if it still shows.
-void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed, const DialogRunner& runner = {});
+// the teacher types into, and the program never asks the window system for the keyboard.
+void ShowPage(QWidget* over, QDialog* page, std::function<void()> closed);
 
 }  // namespace tlx::ui

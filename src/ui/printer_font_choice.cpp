@@ -122,21 +122,14 @@ void FontChooser::accept() {
         QDialog::accept();
         return;
     }
-    if (messageShow_) {
-        messageShow_(FontSizeRefusal());
-    } else {
-        // A panel over the chooser; the size is typed again once it is read.
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
-        SetMessageText(*box, Q(FontSizeRefusal()));
-        ShowPanel(box, [chooser = QPointer<FontChooser>(this)](int) {
-            if (!chooser) return;
-            chooser->size_->setFocus();
-            chooser->size_->selectAll();
-        });
-        return;
-    }
-    size_->setFocus();
-    size_->selectAll();
+    // A panel over the chooser; the size is typed again once it is read.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    SetMessageText(*box, Q(FontSizeRefusal()));
+    ShowPanel(box, [chooser = QPointer<FontChooser>(this)](int) {
+        if (!chooser) return;
+        chooser->size_->setFocus();
+        chooser->size_->selectAll();
+    });
 }
 
 std::vector<std::string> PrinterFonts() {

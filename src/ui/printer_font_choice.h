@@ -38,8 +38,6 @@ class FontChooser : public QDialog {
     QListWidget* list() const { return list_; }
     QLineEdit* sizeBox() const { return size_; }
     QListWidget* sizeList() const { return sizes_; }
-    // Test hook: the refusal is given to it instead of a message box.
-    void setMessageShow(std::function<void(const std::string&)> f) { messageShow_ = std::move(f); }
 
     void accept() override;
 
@@ -47,7 +45,6 @@ class FontChooser : public QDialog {
     QListWidget* list_;
     QListWidget* sizes_;
     QLineEdit* size_;
-    std::function<void(const std::string&)> messageShow_;
 };
 
 // The fonts the report printer offers.

@@ -350,12 +350,7 @@ void ReportDialog::Build() {
     };
     grid_->activate = [this](int row, int column) {
         if (running_) return;
-        if (row == 0)
-            RptClick(model_, column - 1);
-        else if (column == 0)
-            BankClick(model_, row - 1);
-        else
-            VisClick(model_, (row - 1) * kBankPages + column - 1);
+        GridClick(model_, row, column);
         Refresh();
     };
     grid_->type = [this](int row, int column, const QString& text, QString* why) {

@@ -1,11 +1,8 @@
-// What every window shares: text conversion, the windows' size and font, centring, and the hook
-// through which tests drive a page once it shows.
+// What every window shares: text conversion, the windows' size and font, and centring.
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 #include <QString>
-#include <functional>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -32,8 +29,5 @@ QFont WindowFont();
 
 // Places a top-level window at the centre of the screen it is on.
 void CentreOnScreen(QWidget* w);
-
-// Drives a page shown (tests) and returns its result.
-using DialogRunner = std::function<int(QDialog&)>;
 
 }  // namespace tlx::ui

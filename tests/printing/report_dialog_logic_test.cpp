@@ -116,6 +116,26 @@ TEST_F(ReportDialogLogicTest, CellBankAndPageClicks) {
     EXPECT_EQ(m_.vis, before);
 }
 
+// A click on the grid: the headings' row is a page of every bank, the banks' column every page of
+// a bank, a cell itself; the corner nothing.
+TEST_F(ReportDialogLogicTest, GridClicksReachWhatTheyAreOn) {
+    const auto before = m_.vis;
+    GridClick(m_, 0, 0);
+    EXPECT_EQ(m_.vis, before);
+    const struct {
+        int row, column;
+        void (*click)(ReportDialogModel&, int);
+        int index;
+    } cases[] = {{0, 5, RptClick, 4}, {2, 0, BankClick, 1}, {3, 4, VisClick, m_.CellIndex(3, 4)}};
+    for (const auto& c : cases) {
+        ReportDialogModel expected = m_;
+        c.click(expected, c.index);
+        GridClick(m_, c.row, c.column);
+        EXPECT_EQ(m_.vis, expected.vis) << c.row << "," << c.column;
+        EXPECT_NE(m_.vis, before) << c.row << "," << c.column;
+    }
+}
+
 TEST_F(ReportDialogLogicTest, CaptionsAreWholeNumbers) {
     struct Case {
         const char* caption;

@@ -444,7 +444,9 @@ class DecFormTest : public QObject {
             answer.Next(QMessageBox::Cancel);
             Click(f, f.bankLabel(1));  // looking around changes nothing
             Click(f, f.bankLabel(0));
+            test::Settle();
             f.close();
+            test::Settle();
             QVERIFY(!f.isVisible());
             QCOMPARE(answer.asked, 0);
         }
@@ -453,11 +455,13 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(2), Max(2));  // typed, not even entered
         answer.Next(QMessageBox::Cancel);
         f.close();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QVERIFY(answer.text.contains("Bank 1 in 2.2"));
         QVERIFY(f.isVisible());
         answer.Next(QMessageBox::Discard);
         f.close();
+        test::Settle();
         QCOMPARE(answer.asked, 2);
         QVERIFY(!f.isVisible());
         QVERIFY(FileBytes() == before);
@@ -468,6 +472,7 @@ class DecFormTest : public QObject {
         TypeInto(g, g.valueBox(3), "50");
         answer.Next(QMessageBox::Save);
         g.close();
+        test::Settle();
         QCOMPARE(answer.asked, 3);
         QVERIFY(g.isVisible());
         QVERIFY(g.statusLabel()->text().startsWith("High Loans Interest Rate must lie within "));
@@ -475,6 +480,7 @@ class DecFormTest : public QObject {
         TypeInto(g, g.valueBox(3), Max(3));
         answer.Next(QMessageBox::Save);
         g.close();
+        test::Settle();
         QCOMPARE(answer.asked, 4);
         QVERIFY(!g.isVisible());
         QCOMPARE(FileValue(2, 2, 1, 7), Stored(Max(3)));
@@ -544,6 +550,7 @@ class DecFormTest : public QObject {
                 QTest::keyClick(f.valueBox(7), Qt::Key_Escape);
             else
                 f.close();
+            test::Settle();
             QCOMPARE(asked, std::string(route) == "Escape" ? 2 : 1);
             QVERIFY2(text.startsWith("Changes not saved: Bank 1 in 2.2"), qPrintable(text));
             QVERIFY(f.isVisible());
@@ -730,23 +737,28 @@ class DecFormTest : public QObject {
         Click(f, f.bankLabel(1));            // stored
         TypeInto(f, f.valueBox(2), Max(2));
         QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        test::Settle();
         Click(f, f.bankLabel(0));
+        test::Settle();
         QCOMPARE(f.valueBox(2)->text(), Max(2));
         // Nothing typed since the switch: it asks all the same, for the switch stored the value.
         test::MessageBoxAnswer answer("dec_form_discard_question.png");
         answer.Next(QMessageBox::Cancel);
         Click(f, f.discardButton());
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QVERIFY2(answer.text.contains("Discard Changes drops the unsaved changes to Bank 1 in 2.2"),
                  qPrintable(answer.text));
         QCOMPARE(f.valueBox(2)->text(), Max(2));
         TypeInto(f, f.valueBox(3), Max(3));
         QTest::keyClick(f.valueBox(3), Qt::Key_Return);
+        test::Settle();
         TypeInto(f, f.valueBox(4), Max(4));
         f.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         answer.Next(QMessageBox::Discard);
         Click(f, f.discardButton());
+        test::Settle();
         QCOMPARE(answer.asked, 2);
         for (int r : {2, 3, 4}) QCOMPARE(f.valueBox(r)->text(), QString("0.00"));
         // With nothing left to drop, nothing is asked; closing asks only for bank 2, and saving
@@ -754,11 +766,13 @@ class DecFormTest : public QObject {
         f.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         Click(f, f.discardButton());
+        test::Settle();
         QCOMPARE(answer.asked, 2);
         QCOMPARE(f.valueBox(2)->text(), QString("0.00"));
         QCOMPARE(f.logic().UnsavedText(), std::string("Bank 2 in 2.2"));
         answer.Next(QMessageBox::Save);
         f.close();
+        test::Settle();
         QCOMPARE(answer.asked, 3);
         QVERIFY(answer.text.contains("Changes not saved: Bank 2 in 2.2."));
         QTRY_VERIFY(!f.isVisible());

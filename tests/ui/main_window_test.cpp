@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <QtTest/QtTest>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <tuple>
 
 #include "commands/game_state.h"
@@ -78,7 +80,10 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     // Clicks a button as a user does: the button takes the focus first.
-    static void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void Click(QPushButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        test::Settle();
+    }
 
   private slots:
     void firstStartCreatesAGameAndOpensItsOptions() {
@@ -87,7 +92,7 @@ class MainWindowTest : public QObject {
         int dialogs = 0;
         QString tab, note;
         bool mainVisible = true, noteShown = false;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             auto* parms = qobject_cast<Parms*>(&d);
             if (parms) {
                 ++dialogs;
@@ -104,9 +109,9 @@ class MainWindowTest : public QObject {
                 if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
                     parms->grab().save(dir + "/first_start_options.png");
             }
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         QCOMPARE(dialogs, 1);
         QCOMPARE(tab, QString("Game Options"));
         QCOMPARE(note,
@@ -136,6 +141,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QCOMPARE(w.periodBox()->text(), QString("2.3"));
         QSignalSpy spy(&w, &TlxMain::statusShown);
         bool disabledDuringRun = false;
@@ -171,6 +177,7 @@ class MainWindowTest : public QObject {
             closed();
         });
         w.reportsAction()->trigger();
+        test::Settle();
         QVERIFY(opened);
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Reports 2.3"));
 
@@ -212,12 +219,12 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
         int moveTo = -1;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* form = qobject_cast<DecForm*>(&d); form && moveTo >= 0)
                 form->logic().SwitchQuarter(moveTo);
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.runButton());
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         moveTo = 9;  // 3.1
@@ -250,6 +257,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QSignalSpy spy(&w, &TlxMain::statusShown);
         QString typed = "Fall Term";
         for (int i = 0; i < 40; ++i) typed += " Section Two, Tuesday and Thursday";
@@ -278,6 +286,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QSignalSpy spy(&w, &TlxMain::statusShown);
         QString typed = "Fall Term " + QString(160, 'x');
@@ -358,6 +367,7 @@ class MainWindowTest : public QObject {
                 }
             });
             w.main(test::QuickStart());
+            test::Settle();
             Click(w.runButton());
             QSignalSpy spy(&w, &TlxMain::statusShown);
             Click(w.printButton());
@@ -394,6 +404,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
         const auto handler = ::signal(SIGXFSZ, SIG_IGN);
@@ -423,7 +434,9 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         w.fullCycleAction()->trigger();
+        test::Settle();
         QCOMPARE(
             w.statusLine()->text(),
             QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0"));
@@ -443,7 +456,9 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("Data01", "DataDirectory", data, p.Ini());
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         w.fullCycleAction()->trigger();
+        test::Settle();
         const QString status = w.statusLine()->text();
         QVERIFY2(status.startsWith("Finished Running Cycle 1.4; DECIS01.TLX not found in "),
                  qPrintable(status));
@@ -459,6 +474,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 8, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         PeriodBox* box = w.periodBox();
@@ -540,6 +556,7 @@ class MainWindowTest : public QObject {
             test::WriteGame(p, 8, 8);
             TlxMain w(*p.gs, &p.profile);
             w.main(test::QuickStart());
+            test::Settle();
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             PeriodBox* box = w.periodBox();
@@ -595,15 +612,15 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         QString formQuarter;
         int reports = 0;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (qobject_cast<DecForm*>(&d)) formQuarter = w.statusLine()->text();
-            return int(QDialog::Rejected);
         });
         w.setReportOpener([&](GameState&, QWidget*, std::function<void()> closed) {
             ++reports;
             closed();
         });
         w.main(test::QuickStart());
+        test::Settle();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         PeriodBox* box = w.periodBox();
@@ -620,6 +637,7 @@ class MainWindowTest : public QObject {
         // A run of 2.3 makes printing possible at 2.4; a typed 2.2 then keeps it off.
         type("2.3");
         w.fullCycleAction()->trigger();
+        test::Settle();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         type("2.2");
         QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::AltModifier);
@@ -637,6 +655,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.statusLine()->text(), refused);
         type("6");
         w.fullCycleAction()->trigger();
+        test::Settle();
         QCOMPARE(w.statusLine()->text(), refused);
         type("6");
         Click(w.runButton());
@@ -662,15 +681,15 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         bool hidden = false, sawForm = false;
         QString during;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (qobject_cast<DecForm*>(&d)) {
                 sawForm = true;
                 hidden = !w.mainPage()->isVisible();
                 during = w.statusLine()->text();
             }
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.decisionButton());
         QVERIFY(sawForm);
         QVERIFY(hidden);
@@ -688,7 +707,9 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         w.decisionsAction()->trigger();
+        test::Settle();
         QPointer<DecForm> form = qobject_cast<DecForm*>(test::ShownPage());
         QVERIFY(form);
         QCOMPARE(w.statusLine()->text(), QString("Entering Decisions 2.2"));
@@ -710,7 +731,9 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         w.decisionsAction()->trigger();
+        test::Settle();
         auto* form = qobject_cast<DecForm*>(test::ShownPage());
         QVERIFY(form);
         w.showMinimized();
@@ -726,25 +749,40 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 6, 0);
         TlxMain w(*p.gs, &p.profile);
         int opened = 0;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 ++opened;
                 parms->profBox()->setText("Dr Who");
                 parms->SaveAndReturn();
-                return d.result();
             }
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.optionsButton());
         QCOMPARE(opened, 1);
         QCOMPARE(w.profLabel()->text(), QString("Dr Who"));
         w.optionsAction()->trigger();
+        test::Settle();
         QCOMPARE(opened, 2);
         const QRect r = w.gameList()->visualItemRect(w.gameList()->item(0));
         QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {}, r.center());
+        test::Settle();
         QCOMPARE(opened, 3);
         QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Who"));
+    }
+
+    // The window going away with a page still shown (the program ended with the form open) takes
+    // the page with it; the command that opened it does not go on in a window half gone.
+    void aWindowGoesWithAPageStillShown() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        auto w = std::make_unique<TlxMain>(*p.gs, &p.profile);
+        w->main(test::QuickStart());
+        Click(w->decisionButton());
+        QVERIFY(qobject_cast<DecForm*>(w->pages()->currentWidget()));
+        const QPointer<QWidget> form = w->pages()->currentWidget();
+        w.reset();
+        QVERIFY(!form);
     }
 
     // A right click on a game chooses that game first: its options open, and a save goes to it.
@@ -755,20 +793,20 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("DATA02", "CurrentCycle", "8", p.Ini());
         TlxMain w(*p.gs, &p.profile);
         QStringList seen;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 seen << parms->gameNameBox()->text();
                 parms->profBox()->setText("Dr Spring");
                 parms->SaveAndReturn();
-                return d.result();
             }
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         QCOMPARE(w.gameList()->count(), 2);
         QCOMPARE(w.gameList()->currentRow(), 0);
         const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
         QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {}, second.center());
+        test::Settle();
         QCOMPARE(seen, QStringList{"Spring Section"});
         QCOMPARE(w.gameList()->currentRow(), 1);
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
@@ -778,6 +816,7 @@ class MainWindowTest : public QObject {
         // Beside the entries the options of the game now chosen open.
         QTest::mouseClick(w.gameList()->viewport(), Qt::RightButton, {},
                           QPoint(second.center().x(), w.gameList()->viewport()->height() - 3));
+        test::Settle();
         QCOMPARE(seen, (QStringList{"Spring Section", "Spring Section"}));
         QCOMPARE(w.gameList()->currentRow(), 1);
     }
@@ -789,8 +828,9 @@ class MainWindowTest : public QObject {
         for (const auto& [key, value] : NewGameKeys("Spring Section"))
             WritePrivateProfileString("DATA02", key, value, p.Ini());
         TlxMain w(*p.gs, &p.profile);
-        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        const test::OnPage closePages([](QDialog&) {});
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.decisionButton());
         QCOMPARE(w.statusLine()->text(), "Finished Entering Decisions 2.2; " + QString(kNoRunYet).arg("2.2"));
         const QRect second = w.gameList()->visualItemRect(w.gameList()->item(1));
@@ -811,8 +851,9 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("DATA03", "Name", "Spring Section", p.Ini());
         WritePrivateProfileString("DATA03", "Instructor", "Dr Spring", p.Ini());
         TlxMain w(*p.gs, &p.profile);
-        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        const test::OnPage closePages([](QDialog&) {});
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto listed = [&] {
             QStringList names;
@@ -907,11 +948,11 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 9);
         TlxMain w(*p.gs, &p.profile);
         int formsAt = 0;
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* form = qobject_cast<DecForm*>(&d)) formsAt = form->logic().ShownCycle();
-            return int(QDialog::Rejected);
         });
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto activate = [&] {
             QWidget other;
@@ -973,6 +1014,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QCOMPARE(w.closeAction()->text(), QString("&Close"));
         QCOMPARE(w.helpContentsAction()->text(), QString("&Contents"));
         QCOMPARE(w.helpSearchAction()->text(), QString("&Search for Help on..."));
@@ -980,6 +1022,7 @@ class MainWindowTest : public QObject {
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         // After a run they stay so.
         w.fullCycleAction()->trigger();
+        test::Settle();
         QVERIFY(!w.closeAction()->isEnabled() && !w.helpContentsAction()->isEnabled());
         QVERIFY(w.aboutAction()->isEnabled());
         for (const char* item : {"Archive", "Backup", "Import", "Export", "Remove"})
@@ -1012,6 +1055,7 @@ class MainWindowTest : public QObject {
             }
         });
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.runButton());
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         Click(w.printButton());
@@ -1031,15 +1075,18 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 0);
         TlxMain w(*p.gs, &p.profile);
         std::vector<std::string> messages;
-        w.setMessageShow(
-            [&](const std::string& t, const std::string& m) { messages.push_back(t + "|" + m); });
+        const auto read = test::ReadNotices(
+            [&](const QString& t, const QString& m) { messages.push_back((t + "|" + m).toStdString()); });
         w.main(test::QuickStart());
+        test::Settle();
         w.utilityAction("Import")->trigger();
+        test::Settle();
         QCOMPARE(messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(messages[0])
                     .startsWith("Tellerix Bank Game XII|Import inactive in this version"));
 
         w.aboutAction()->trigger();
+        test::Settle();
         QPointer<AboutForm> first = w.aboutForm();
         QVERIFY(first);
         QVERIFY(first->isVisible());
@@ -1048,6 +1095,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(first->size(), QSize(760, 560));
         QCOMPARE(first->aboutText()->lines().size(), size_t(20));
         w.aboutAction()->trigger();
+        test::Settle();
         QVERIFY(!first);  // the earlier box was unloaded
         AboutForm* about = w.aboutForm();
         QTest::mouseClick(about->icon(), Qt::LeftButton);
@@ -1070,9 +1118,11 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
             w.aboutAction()->trigger();
+            test::Settle();
             QPointer<AboutForm> about = w.aboutForm();
             QVERIFY(QTest::qWaitForWindowActive(about));
             QTRY_COMPARE(about->focusWidget(), about->okButton());
@@ -1089,12 +1139,14 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w.aboutForm()->focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!w.aboutForm());
         w.aboutAction()->trigger();
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(w.aboutForm()));
         QTRY_VERIFY(w.aboutForm()->focusWidget());
         QTest::keyClick(w.aboutForm()->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!w.aboutForm());
         // OK has its access key, Alt+O, wherever the box's focus is.
         w.aboutAction()->trigger();
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(w.aboutForm()));
         w.aboutForm()->icon()->setFocus(Qt::TabFocusReason);
         test::WaitPastDoubleClickInterval();
@@ -1109,6 +1161,7 @@ class MainWindowTest : public QObject {
         int exits = 0;
         w.setExitHandler([&] { ++exits; });
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.exitButton());
         QCOMPARE(exits, 1);
     }
@@ -1121,6 +1174,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 0, 0);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
         const QString period = w.periodBox()->text();
@@ -1153,6 +1207,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.newGameButton()));
         Click(w.runButton());  // Print Reports takes part once a run was made
@@ -1176,6 +1231,7 @@ class MainWindowTest : public QObject {
         int exits = 0;
         w.setExitHandler([&] { ++exits; });
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const struct {
             const char* route;
@@ -1239,6 +1295,7 @@ class MainWindowTest : public QObject {
                 closed();
             });
             w.main(test::QuickStart());
+            test::Settle();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // The input waits while the run works.
             auto working = [&] { return w.commands().Running(); };
@@ -1268,6 +1325,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 9);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runButton()->setFocus(Qt::TabFocusReason);
         test::WaitPastDoubleClickInterval();
@@ -1293,6 +1351,7 @@ class MainWindowTest : public QObject {
             closed();
         });
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
@@ -1329,6 +1388,7 @@ class MainWindowTest : public QObject {
             test::WriteGame(p, 7, 8);  // 2.3 and 2.4 could both run
             TlxMain w(*p.gs, &p.profile);
             w.main(test::QuickStart());
+            test::Settle();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             if (mouse) {
                 test::DoubleClick(w.runButton());
@@ -1383,6 +1443,7 @@ class MainWindowTest : public QObject {
             ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
         });
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         Click(w.runButton());
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
@@ -1430,10 +1491,12 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 8);
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runButton()->setFocus(Qt::TabFocusReason);
         const QString status = w.statusLine()->text();
         w.aboutAction()->trigger();
+        test::Settle();
         QPointer<AboutForm> about = w.aboutForm();
         QVERIFY(QTest::qWaitForWindowActive(about));
         QTest::keyClick(about->windowHandle(), Qt::Key_Space);
@@ -1460,22 +1523,23 @@ class MainWindowTest : public QObject {
         TlxMain w(*p.gs, &p.profile);
         int forms = 0;
         bool closed = false;
-        w.setDialogRunner([&](QDialog& d) {
-            if (!qobject_cast<DecForm*>(&d) || ++forms > 1) return int(QDialog::Rejected);
+        const test::OnPage onPage([&](QDialog& d) {
+            if (!qobject_cast<DecForm*>(&d) || ++forms > 1) return;
             d.show();
-            if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+            if (!QTest::qWaitForWindowActive(&d)) return;
             for (QPushButton* b : d.findChildren<QPushButton*>())
                 if (b->text() == "Save and &Return") b->setFocus(Qt::TabFocusReason);
             QTest::keyClick(d.windowHandle(), Qt::Key_Space);
             for (int i = 0; i < 100 && d.isVisible(); ++i) QTest::qWait(10);
             closed = !d.isVisible();
-            return d.result();
         });
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.decisionButton()->setFocus(Qt::TabFocusReason);
         test::WaitPastDoubleClickInterval();  // the form's Space is a press of its own
         w.decisionsAction()->trigger();
+        test::Settle();
         QVERIFY(closed);
         {
             const test::LongDoubleClickInterval slowBuild;
@@ -1524,8 +1588,9 @@ class MainWindowTest : public QObject {
             TlxMain w(*p.gs, &p.profile);
             int exits = 0;
             w.setExitHandler([&] { ++exits; });
-            w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            const test::OnPage closePages([](QDialog&) {});
             w.main(test::QuickStart());
+            test::Settle();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QPushButton* from = c.focus(p, w);
             from->setFocus(Qt::TabFocusReason);
@@ -1551,6 +1616,7 @@ class MainWindowTest : public QObject {
         test::WriteGame(p, 7, 6);  // 2.3 has no decisions: its run fails
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.newGameButton()));
         QLineEdit* box = w.periodBox();
@@ -1571,8 +1637,9 @@ class MainWindowTest : public QObject {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         TlxMain w(*p.gs, &p.profile);
-        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        const test::OnPage closePages([](QDialog&) {});
         w.main(test::QuickStart());
+        test::Settle();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const std::string others = "[Data02]\nName=Other\nInstructor=Dr Other\n[Data03]\nName=Third\n";
         std::ofstream(p.Ini(), std::ios::binary | std::ios::trunc) << others;
@@ -1611,8 +1678,9 @@ class MainWindowTest : public QObject {
             WritePrivateProfileString("Data02", "Name", "Second", p.Ini());
             WritePrivateProfileString("Data03", "Name", "Third", p.Ini());
             TlxMain w(*p.gs, &p.profile);
-            w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            const test::OnPage closePages([](QDialog&) {});
             w.main(test::QuickStart());
+            test::Settle();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QListWidget* list = w.gameList();
             if (!c.chosen) {
@@ -1651,6 +1719,7 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("Data01", "Course", "\"A\" & <B>", p.Ini());
         TlxMain w(*p.gs, &p.profile);
         w.main(test::QuickStart());
+        test::Settle();
         QCOMPARE(w.profLabel()->text(), QString("<b>Dr</b> & <i>Co</i>"));
         QCOMPARE(w.courseLabel()->text(), QString("\"A\" & <B>"));
         for (QLabel* l : {w.profLabel(), w.asstLabel(), w.courseLabel(), w.sectLabel(), w.statusLine()})
@@ -1670,7 +1739,7 @@ class MainWindowTest : public QObject {
         WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
         WritePrivateProfileString("DATA", "fontsize", "10.5", p.Ini());
         TlxMain w(*p.gs, &p.profile);
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 for (int t = 0; t < 4; ++t) {
                     parms->tabs()->setCurrentIndex(t);
@@ -1678,7 +1747,6 @@ class MainWindowTest : public QObject {
                 }
             }
             if (auto* dec = qobject_cast<DecForm*>(&d)) dec->grab().save(dir + "/decisions.png");
-            return int(QDialog::Rejected);
         });
         SplashWindow splash;
         splash.grab().save(dir + "/splash.png");
@@ -1687,6 +1755,7 @@ class MainWindowTest : public QObject {
         PrinterChooser printers({"Laser", "Ink", "PDF File"}, "Ink");
         printers.grab().save(dir + "/printer_chooser.png");
         w.main(test::QuickStart());
+        test::Settle();
         Click(w.runButton());
         w.grab().save(dir + "/main.png");
         for (QAction* menu : w.menuBar()->actions()) {
@@ -1695,6 +1764,7 @@ class MainWindowTest : public QObject {
         }
         Click(w.optionsButton());
         w.aboutAction()->trigger();
+        test::Settle();
         w.aboutForm()->grab().save(dir + "/about.png");
         QTest::mouseClick(w.aboutForm()->icon(), Qt::LeftButton);
         w.aboutForm()->grab().save(dir + "/about_diagnostics.png");

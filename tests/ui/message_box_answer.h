@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <memory>
 #include <utility>
 
 #include "double_press.h"
@@ -40,6 +41,10 @@ struct MessageBoxAnswer {
         // A panel is answered as it shows, a box of its own once the loop that shows it runs.
         QObject::connect(&poll, &QTimer::timeout, [this] { Answer(test::ShownQuestion()); });
     }
+    // A panel is answered as it shows, once the window's loop runs (Settle waits for it).
+    const OnPanel watch{[this](QMessageBox& box) {
+        if (poll.isActive()) Answer(&box);
+    }};
     void Answer(QMessageBox* box) {
         {
             if (!box || !box->isVisible()) return;
@@ -88,15 +93,12 @@ struct MessageBoxAnswer {
     void Arm() {
         if (!poll.isActive()) ++ArmedAnswers();
         poll.start();
-        if (!watch) watch = ui::WatchPanels([this](QMessageBox& box) { Answer(&box); });
     }
     void Disarm() {
         if (poll.isActive()) --ArmedAnswers();
         poll.stop();
-        if (watch) ui::StopWatchingPanels(std::exchange(watch, 0));
     }
     QString picture;
-    int watch = 0;
 };
 
 // The key that asked a question (Escape on a window with changes not saved), typed again on the
@@ -135,7 +137,9 @@ struct KeyRepeatedOnQuestion {
         };
         QObject::connect(&poll, &QTimer::timeout, [answer] { answer(test::ShownQuestion()); });
         poll.start();
-        watch = ui::WatchPanels([answer](QMessageBox& box) { answer(&box); });
+        watch = std::make_unique<OnPanel>([this, answer](QMessageBox& box) {
+            if (poll.isActive()) answer(&box);
+        });
     }
     ~KeyRepeatedOnQuestion() { Disarm(); }
     KeyRepeatedOnQuestion(const KeyRepeatedOnQuestion&) = delete;
@@ -145,9 +149,8 @@ struct KeyRepeatedOnQuestion {
     void Disarm() {
         if (poll.isActive()) --ArmedAnswers();
         poll.stop();
-        if (watch) ui::StopWatchingPanels(std::exchange(watch, 0));
     }
-    int watch = 0;
+    std::unique_ptr<OnPanel> watch;
 };
 
 // Watches for a message box that no answer waits for: a test that meets one would else wait for

@@ -112,17 +112,20 @@ class MessageBoxTest : public QObject {
         std::optional<test::FileSizeLimit> full;
         SeenBox seen("message_settings_not_written.png");
         seen.beforeLook = [&] { full.reset(); };
-        w.setDialogRunner([&](QDialog& d) {
+        const test::OnPage onPage([&](QDialog& d) {
             if (auto* parms = qobject_cast<Parms*>(&d)) {
                 parms->profBox()->setText("Professor Maria Gonzalez-Whitfield");
                 full.emplace(16);
                 parms->SaveAndReturn();
+                test::Settle();
                 full.reset();
             }
             return d.result();
         });
         w.main(test::QuickStart());
+        test::Settle();
         QTest::mouseClick(w.optionsButton(), Qt::LeftButton);
+        test::Settle();
         CheckShortened(seen, "Could not write the settings file " + p.dir.path() + "/Finance301_");
         QCOMPARE(seen.details, "Could not write the settings file " + QString::fromStdString(p.Ini()) + " (" +
                                    QString::fromLocal8Bit(std::strerror(EFBIG)) + "); nothing was saved.");
@@ -150,10 +153,13 @@ class MessageBoxTest : public QObject {
             }
         });
         w.main(test::QuickStart());
+        test::Settle();
         w.fullCycleAction()->trigger();
+        test::Settle();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         SeenBox seen("message_files_not_written.png");
         w.reportsAction()->trigger();
+        test::Settle();
         CheckShortened(seen, "2 files could not be written:");
         const QString folder = QString::fromStdString(p.Folder());
         for (const QString name :

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QtTest/QtTest>
+#include <type_traits>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
@@ -48,6 +50,33 @@ std::string FileText(const std::string& path) {
     std::string s;
     ReadFileContents(path, &s);
     return s;
+}
+
+// The printer or font chooser the options show now, a window of its own; none when none shows.
+template <class Window>
+Window* Chooser(const QWidget& options) {
+    for (Window* w : options.findChildren<Window*>())
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The entry a chooser's list is on; empty when it is on none.
+QString Shown(const QListWidget* list) {
+    return list->currentItem() ? list->currentItem()->text() : QString();
+}
+
+// Answers a chooser as the teacher does: the entry is chosen in its list, a font's size typed
+// into its box, and OK or Cancel clicked. False when no chooser shows or its list lacks the entry.
+template <class Window>
+bool Answer(Window* chooser, const QString& entry, const QString& size, bool ok) {
+    if (!chooser) return false;
+    const QList<QListWidgetItem*> items = chooser->list()->findItems(entry, Qt::MatchExactly);
+    if (items.isEmpty()) return false;
+    chooser->list()->setCurrentItem(items.front());
+    if constexpr (std::is_same_v<Window, FontChooser>) chooser->sizeBox()->setText(size);
+    auto* buttons = chooser->template findChild<QDialogButtonBox*>();
+    buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    return true;
 }
 
 }  // namespace
@@ -226,16 +255,20 @@ class OptionsDialogTest : public QObject {
             Open(p);
             Parms d(*p.gs, &p.profile);
             std::string message;
-            d.setMessageShow([&](const std::string& m) { message = m; });
+            const auto read =
+                test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             d.competitiveBox()->click();
+            test::Settle();
             d.competitiveBox()->click();
+            test::Settle();
             QCOMPARE(d.competitiveBox()->text(), QString("Competitive Mode starting in Quarter Number 2.4"));
             d.compQtrBox()->setText("3.1");
             d.economyButton(4)->setChecked(true);
             WritePrivateProfileString("Data01", c.key, c.value, p.Ini());
             QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            test::Settle();
             QVERIFY2(message.starts_with("Not all saved"), c.other);
             QVERIFY2(d.isVisible(), c.other);
             QCOMPARE(p.Key("DATA01", "CompQuarter"), std::string(c.held));
@@ -244,7 +277,9 @@ class OptionsDialogTest : public QObject {
             if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
                 QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/options_not_all_saved.png"));
             d.competitiveBox()->click();
+            test::Settle();
             d.competitiveBox()->click();
+            test::Settle();
             QCOMPARE(d.competitiveBox()->text(), caption);
         }
     }
@@ -264,7 +299,9 @@ class OptionsDialogTest : public QObject {
         d.profBox()->setFocus();
         d.profBox()->selectAll();
         QTest::keyClicks(d.profBox(), "Dr Ada Lovelace");
+        test::Settle();
         QTest::keyClick(d.profBox(), Qt::Key_Return);
+        test::Settle();
         QVERIFY(d.isVisible());
         QCOMPARE(QApplication::focusWidget(), d.asstBox());
         QCOMPARE(d.profBox()->text(), QString("Dr Ada Lovelace"));
@@ -282,6 +319,7 @@ class OptionsDialogTest : public QObject {
                 d.tabs()->setCurrentIndex(tab);
                 w->setFocus();
                 QTest::keyClick(w, key);
+                test::Settle();
                 const QString where = QString("tab %1, %2").arg(tab).arg(w->metaObject()->className());
                 QVERIFY2(d.isVisible(), qPrintable(where));
                 // Enter moves on, and never onto a button a second Enter would click.
@@ -292,12 +330,15 @@ class OptionsDialogTest : public QObject {
         d.tabs()->setCurrentIndex(0);
         d.gameNameBox()->setFocus();
         QTest::keyClick(d.gameNameBox(), Qt::Key_Return);
+        test::Settle();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::Settle();
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
 
         // "&Save and Return" writes the typed name.
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Ada Lovelace"));
 
@@ -309,6 +350,7 @@ class OptionsDialogTest : public QObject {
         again.profBox()->setText("Someone Else");
         again.cancelButton()->setFocus();
         QTest::keyClick(again.cancelButton(), Qt::Key_Return);
+        test::Settle();
         QCOMPARE(again.result(), int(QDialog::Rejected));
         Parms third(*p.gs, &p.profile);
         third.show();
@@ -316,6 +358,7 @@ class OptionsDialogTest : public QObject {
         test::MessageBoxAnswer answer("options_close_question.png");
         answer.Next(QMessageBox::Discard);
         third.close();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QCOMPARE(third.result(), int(QDialog::Rejected));
         QCOMPARE(FileText(p.Ini()), saved);
@@ -327,11 +370,13 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         const std::string before = FileText(p.Ini());
         std::string message;
-        d.setMessageShow([&](const std::string& m) { message = m; });
+        const auto read =
+            test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
         d.show();
         d.gameNameBox()->setText("  ");
         d.profBox()->setText("Changed");
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QVERIFY(!message.empty());
         QVERIFY(d.isVisible());  // the dialog stays open
         QCOMPARE(FileText(p.Ini()), before);
@@ -339,6 +384,7 @@ class OptionsDialogTest : public QObject {
         d.gameNameBox()->setText("Spring Game");
         d.playersBox(2)->setText("-3");
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
         QVERIFY(QString::fromStdString(message).contains("Players of Bank 2"));
         QCOMPARE(FileText(p.Ini()), before);
     }
@@ -401,49 +447,35 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
 
         // A cancelled Print Setup or font dialog changes nothing.
-        d.setPrinterPick([](const std::vector<std::string>&, const std::string&, std::string* chosen) {
-            *chosen = "PDF File";
-            return false;
-        });
         d.ChooseDefaultPrinter();
+        QVERIFY(Answer(Chooser<PrinterChooser>(d), "PDF File", "", false));
         QCOMPARE(d.printerLabel()->text(), QString("Laser"));
-        d.setFontPick(
-            [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
-                *face = "Liberation Sans";
-                *size = 9;
-                return false;
-            });
         d.ChooseFont();
+        QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Sans", "9", false));
         QCOMPARE(d.fontLabel()->text(), QString(""));
 
         // Confirmed: the chosen printer is the form's; the program's default printer stays.
-        std::string current;
-        d.setPrinterPick(
-            [&](const std::vector<std::string>& printers, const std::string& shown, std::string* chosen) {
-                current = shown;
-                *chosen = printers.back();
-                return true;
-            });
         d.ChooseDefaultPrinter();
-        QCOMPARE(current, std::string("Laser"));
+        auto* printers = Chooser<PrinterChooser>(d);
+        QVERIFY(printers);
+        QCOMPARE(Shown(printers->list()), QString("Laser"));
+        QVERIFY(Answer(printers, printers->list()->item(printers->list()->count() - 1)->text(), "", true));
         QCOMPARE(d.printerLabel()->text(), QString("PDF File"));
         QCOMPARE(d.printerCombo()->currentText(), QString("PDF File"));
         QCOMPARE(GetSystemDefaultPrinter(p.profile), std::string("Ink"));
 
-        std::string preset = "unset";
-        d.setFontPick(
-            [&](const std::vector<std::string>&, const std::string& pre, std::string* face, double* size) {
-                preset = pre;
-                *face = "Liberation Sans";
-                *size = 10.5;
-                return true;
-            });
         d.ChooseFont();
-        QCOMPARE(preset, std::string(""));
+        auto* fonts = Chooser<FontChooser>(d);
+        QVERIFY(fonts);
+        QCOMPARE(Shown(fonts->list()), QString(""));
+        QVERIFY(Answer(fonts, "Liberation Sans", "10.5", true));
         QCOMPARE(d.fontLabel()->text(), QString("Liberation Sans"));
         QCOMPARE(d.fontSizeLabel()->text(), QString("10.5"));
         d.ChooseFont();
-        QCOMPARE(preset, std::string("Liberation Sans"));
+        fonts = Chooser<FontChooser>(d);
+        QVERIFY(fonts);
+        QCOMPARE(Shown(fonts->list()), QString("Liberation Sans"));
+        QVERIFY(Answer(fonts, "Liberation Sans", "10.5", true));
         QCOMPARE(FileText(p.Ini()), before);
 
         d.SaveAndReturn();
@@ -503,13 +535,8 @@ class OptionsDialogTest : public QObject {
         const std::string before = FileText(p.Ini());
         auto pickFont = [](Parms& d) {
             d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
-            d.setFontPick(
-                [](const std::vector<std::string>&, const std::string&, std::string* face, double* size) {
-                    *face = "Liberation Sans";
-                    *size = 12;
-                    return true;
-                });
             d.ChooseFont();
+            QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Sans", "12", true));
         };
         {
             Parms d(*p.gs, &p.profile);
@@ -533,6 +560,7 @@ class OptionsDialogTest : public QObject {
             d.show();
             test::MessageBoxAnswer answer("options_close_question.png");
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(answer.asked, 0);
             QCOMPARE(FileText(p.Ini()), before);
@@ -547,12 +575,14 @@ class OptionsDialogTest : public QObject {
             test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Cancel);
             d.close();
+            test::Settle();
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString("Changes not saved: Players of Bank 2, Font, Font Size.\n\n"
                                           "Save them before the options close?"));
             QVERIFY(d.isVisible());
             answer.Next(QMessageBox::Discard);
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(FileText(p.Ini()), before);
@@ -565,6 +595,7 @@ class OptionsDialogTest : public QObject {
             test::MessageBoxAnswer answer("options_close_question.png");
             answer.Next(QMessageBox::Save);
             d.close();
+            test::Settle();
             QVERIFY(!d.isVisible());
             QCOMPARE(p.Key("DATA01", "assistant"), std::string("Jones"));
             QCOMPARE(p.Key("DATA", "PRINTER"), std::string("Old LaserJet 4"));
@@ -578,11 +609,13 @@ class OptionsDialogTest : public QObject {
         const std::string before = FileText(p.Ini());
         Parms d(*p.gs, &p.profile);
         std::string message;
-        d.setMessageShow([&](const std::string& m) { message = m; });
+        const auto read =
+            test::ReadNotices([&](const QString&, const QString& m) { message = m.toStdString(); });
         d.show();
         for (const char* typed : {"-3", "abc", "2.5"}) {
             d.playersBox(2)->setText(typed);
             QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            test::Settle();
             QVERIFY(d.isVisible());
             QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
             QCOMPARE(FileText(p.Ini()), before);
@@ -592,12 +625,14 @@ class OptionsDialogTest : public QObject {
         answer.Next(QMessageBox::Save);
         message.clear();
         d.close();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QVERIFY(d.isVisible());
         QCOMPARE(message, std::string("Players of Bank 2 must be a whole number from 0 to 99."));
         QCOMPARE(FileText(p.Ini()), before);
         answer.Next(QMessageBox::Discard);
         d.close();
+        test::Settle();
     }
 
     // Escape is the close box: nothing changed, the dialog closes at once; with a change it asks
@@ -611,6 +646,7 @@ class OptionsDialogTest : public QObject {
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            test::Settle();
             QTRY_VERIFY(!d.isVisible());
             QCOMPARE(d.result(), int(QDialog::Rejected));
         }
@@ -632,9 +668,11 @@ class OptionsDialogTest : public QObject {
             d.profBox()->setFocus();
             d.profBox()->selectAll();
             QTest::keyClicks(d.profBox(), "Dr Escape");
+            test::Settle();
             test::MessageBoxAnswer answer;
             answer.Next(c.answer);
             QTest::keyClick(d.profBox(), Qt::Key_Escape);
+            test::Settle();
             QCOMPARE(answer.asked, 1);
             QVERIFY2(answer.text.startsWith("Changes not saved: Professor"), qPrintable(answer.text));
             QCOMPARE(d.isVisible(), c.stays);
@@ -858,14 +896,15 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif", "Liberation Sans"});
         int printerOpened = 0, fontOpened = 0;
-        d.setPrinterPick([&](const std::vector<std::string>&, const std::string&, std::string*) {
-            ++printerOpened;
-            return false;
-        });
-        d.setFontPick([&](const std::vector<std::string>&, const std::string&, std::string*, double*) {
-            ++fontOpened;
-            return false;
-        });
+        // Each chooser a key opened is counted and cancelled.
+        const auto cancel = [&] {
+            for (QDialog* chooser : {static_cast<QDialog*>(Chooser<PrinterChooser>(d)),
+                                     static_cast<QDialog*>(Chooser<FontChooser>(d))}) {
+                if (!chooser) continue;
+                ++(qobject_cast<PrinterChooser*>(chooser) ? printerOpened : fontOpened);
+                chooser->reject();
+            }
+        };
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.tabs()->setCurrentWidget(d.printerLabel()->parentWidget());
@@ -873,11 +912,14 @@ class OptionsDialogTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.printerLabel()));
         QTest::keyClick(d.printerLabel(), Qt::Key_Space);
+        cancel();
         QTest::keyClick(d.printerLabel(), Qt::Key_Return);
+        cancel();
         QCOMPARE(printerOpened, 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fontLabel()));
         QTest::keyClick(d.fontLabel(), Qt::Key_Enter);
+        cancel();
         QCOMPARE(fontOpened, 1);
         QVERIFY(d.isVisible());  // the keys opened the choosers and did not close the dialog
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
@@ -891,13 +933,8 @@ class OptionsDialogTest : public QObject {
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Liberation Serif"});
         for (double size : {8.0, 10.0, 12.0, 14.0}) {
-            d.setFontPick([size](const std::vector<std::string>&, const std::string&, std::string* face,
-                                 double* chosen) {
-                *face = "Liberation Serif";
-                *chosen = size;
-                return true;
-            });
             d.ChooseFont();
+            QVERIFY(Answer(Chooser<FontChooser>(d), "Liberation Serif", QString::number(size), true));
             const QString note = d.fontSizeNote()->text();
             if (size <= 10) {
                 QVERIFY2(note.isEmpty(), qPrintable(note));
@@ -915,13 +952,8 @@ class OptionsDialogTest : public QObject {
         Open(p);
         Parms d(*p.gs, &p.profile);
         d.setPrinterFonts({"Z003"});
-        d.setFontPick(
-            [](const std::vector<std::string>&, const std::string&, std::string* face, double* chosen) {
-                *face = "Z003";
-                *chosen = 14;
-                return true;
-            });
         d.ChooseFont();
+        QVERIFY(Answer(Chooser<FontChooser>(d), "Z003", "14", true));
         QLabel* label = d.fontSizeNote();
         const QString note = label->text();
         QVERIFY2(note.startsWith("The font Z003 has no bold face: headings print in a bold drawn from it."),
@@ -1067,13 +1099,16 @@ class OptionsDialogTest : public QObject {
                     chooser->sizeBox()->setFocus();
                     chooser->sizeBox()->selectAll();
                     QTest::keyClicks(chooser->sizeBox(), c.typed);
+                    test::Settle();
                 }
                 QTest::keyClick(chooser->sizeBox(), Qt::Key_Return);
+                test::Settle();
                 stillOpen = chooser->isVisible();
                 afterRefusal = chooser->sizeBox()->text();
                 if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty() && stillOpen)
                     chooser->grab().save(QString::fromLocal8Bit(grab) + "/font_chooser_refused.png");
                 if (stillOpen) chooser->reject();
+                test::Settle();
             };
             d.ChooseFont();
             inChooser();
@@ -1109,10 +1144,13 @@ class OptionsDialogTest : public QObject {
         QVERIFY(faces != chooser.sizeList());
         faces->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QCOMPARE(QApplication::focusWidget(), chooser.sizeBox());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QCOMPARE(QApplication::focusWidget(), chooser.sizeList());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::Settle();
         QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
         QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), QString("OK"));
         chooser.hide();

@@ -16,6 +16,7 @@
 #include "../endtoend/fixture_games.h"
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "pages.h"
 #include "platform/printer_catalog.h"
 #include "platform/write_failure.h"
 #include "printing/print_job.h"
@@ -145,6 +146,7 @@ class PrintRunQtTest : public QObject {
         ui::TlxMain w(*p.gs, &p.profile);
         const auto quick = test::QuickStart();
         w.main(quick);
+        test::Settle();
         w.fullCycleAction()->trigger();
         QCOMPARE(w.statusLine()->text(), QString("Finished Running Cycle 2.3"));
         bool full = false;
@@ -183,7 +185,8 @@ class PrintRunQtTest : public QObject {
 
         full = true;
         std::vector<std::string> messages;
-        w.setMessageShow([&](const std::string&, const std::string& text) { messages.push_back(text); });
+        const auto read = test::ReadNotices(
+            [&](const QString&, const QString& text) { messages.push_back(text.toStdString()); });
         w.reportsAction()->trigger();
         // The first reason stays on the status line; every file that could not be written is named
         // (the report dialog shows that list as its print ends: the main window does not repeat it).

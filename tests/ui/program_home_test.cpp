@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commands/game_state.h"
+#include "pages.h"
 #include "platform/program_info.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"
@@ -63,9 +64,10 @@ class ProgramHomeTest : public QObject {
 
         auto gs = MakeGameState();
         TlxMain w(*gs, nullptr);
-        w.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        const test::OnPage closePages([](QDialog&) {});
         const auto quick = test::QuickStart();
         w.main(quick);
+        test::Settle();
         QVERIFY(QFileInfo::exists(folder + "/GAMEINI.TLX"));
         QVERIFY(QFileInfo::exists(folder + "/DECIS01.TLX"));
         QCOMPARE(QFileInfo::exists(exeDir + "/GAMEINI.TLX"), exeHadSettings);
@@ -119,7 +121,7 @@ class ProgramHomeTest : public QObject {
             auto gs = MakeGameState();
             TlxMain w(*gs, nullptr);
             QString note, tip;
-            w.setDialogRunner([&](QDialog& d) {
+            const test::OnPage onPage([&](QDialog& d) {
                 if (auto* parms = qobject_cast<Parms*>(&d)) {
                     parms->show();
                     (void)QTest::qWaitForWindowExposed(parms);
@@ -128,9 +130,9 @@ class ProgramHomeTest : public QObject {
                     if (const QString dir = qEnvironmentVariable("TLX_GRAB_DIR"); !dir.isEmpty())
                         parms->grab().save(dir + "/made_folder_options.png");
                 }
-                return int(QDialog::Rejected);
             });
             w.main(test::QuickStart());
+            test::Settle();
             const QString line =
                 w.statusLine()->toolTip().isEmpty() ? w.statusLine()->text() : w.statusLine()->toolTip();
             if (first) {

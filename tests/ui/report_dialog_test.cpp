@@ -242,6 +242,7 @@ class ReportDialogTest : public QObject {
             answer.Next(QMessageBox::Ok);
             print->setFocus(Qt::TabFocusReason);
             test::TypeOn(d.windowHandle(), c.started.first, c.started.second);
+            test::Settle();
             QCOMPARE(answer.asked, 1);
             QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
         }
@@ -344,18 +345,21 @@ class ReportDialogTest : public QObject {
         test::MessageBoxAnswer answer;
         answer.NextKey(Qt::Key_Return);
         print->click();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QCOMPARE(answer.chosen, QMessageBox::Ok);
         {
             const test::LongDoubleClickInterval slowBuild;
             answer.Next(QMessageBox::Ok);  // a box asked again is answered, and counted
             QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            test::Settle();
             QTest::qWait(50);
             QCOMPARE(answer.asked, 1);
         }
         QCOMPARE(d.focusWidget(), print);
         test::WaitPastDoubleClickInterval();
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+        test::Settle();
         QTRY_COMPARE(answer.asked, 2);
     }
 
@@ -413,6 +417,7 @@ class ReportDialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto* print = d.findChild<QPushButton*>("Command1_0");
         print->click();
+        test::Settle();
         QCOMPARE(int(device.documents.size()), 3);
         const QString csv = dir.path() + "/Game Bank 1 Quarter 2-3.csv";
         const QDateTime written = QFileInfo(csv).lastModified();
@@ -422,6 +427,7 @@ class ReportDialogTest : public QObject {
         test::MessageBoxAnswer answer("report_nothing_chosen.png");
         answer.Next(QMessageBox::Ok);
         print->click();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         QCOMPARE(answer.text, QString::fromStdString(kNothingChosen));
         // It names the keyboard's ways to choose copies as well as the mouse's.
@@ -445,18 +451,22 @@ class ReportDialogTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             if (instructor) {
                 QTest::keyClick(d.windowHandle(), Qt::Key_I, Qt::AltModifier);
+                test::Settle();
                 QTRY_VERIFY(d.findChild<QCheckBox*>("PrintInstr")->isChecked());
             } else {
                 QTest::mouseClick(Label(d, "vis_0"), Qt::LeftButton);
+                test::Settle();
                 QCOMPARE(Label(d, "vis_0")->text(), QString("1"));
             }
             QVERIFY2(!line->isVisible(), qPrintable(line->text()));
             if (!instructor) break;
             // Unticked, nothing is chosen again; a Print says so anew.
             QTest::keyClick(d.windowHandle(), Qt::Key_I, Qt::AltModifier);
+            test::Settle();
             QTRY_VERIFY(!d.findChild<QCheckBox*>("PrintInstr")->isChecked());
             answer.Next(QMessageBox::Ok);
             print->click();
+            test::Settle();
             QVERIFY(line->isVisible());
         }
     }
@@ -668,9 +678,11 @@ class ReportDialogTest : public QObject {
             QVERIFY(grid);
             grid->setFocus();
             QTest::keyClicks(grid, c.typed);
+            test::Settle();
             test::MessageBoxAnswer answer("report_dialog_refused.png");
             answer.Next(QMessageBox::Ok);
             QTest::keyClick(grid, Qt::Key_Tab);
+            test::Settle();
             QCOMPARE(answer.asked, c.taken ? 0 : 1);
             QCOMPARE(Label(d, "vis_0")->text(), QString(c.shown));
             if (c.taken) {
@@ -686,8 +698,10 @@ class ReportDialogTest : public QObject {
             QCOMPARE(Label(d, "CopyCursor")->text(), QString());
             QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
             QTest::keyClicks(grid, "10");
+            test::Settle();
             QCOMPARE(Label(d, "CopyCursor")->text(), QString("10|"));
             QTest::keyClick(grid, Qt::Key_Return);
+            test::Settle();
             QCOMPARE(Label(d, "vis_0")->text(), QString("10"));
         }
     }
@@ -774,6 +788,7 @@ class ReportDialogTest : public QObject {
         QFile blocker(dir.path() + "/not a folder");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        test::Settle();
         const QString folder = dir.path() + "/not a folder/reports";
         SetProgramFolderForTesting(folder.toStdString());
         // Every bank a game can have, so that the line is seen below the fullest grid.
@@ -788,6 +803,7 @@ class ReportDialogTest : public QObject {
         test::MessageBoxAnswer answer("report_dialog_failed_write_box.png");
         answer.Next(QMessageBox::Ok);
         d.findChild<QPushButton*>("Command1_0")->click();
+        test::Settle();
         QCOMPARE(answer.asked, 1);
         const QString why = QString::fromLocal8Bit(std::strerror(ENOTDIR));
         QStringList files;
@@ -816,9 +832,12 @@ class ReportDialogTest : public QObject {
         // is followed by one that sets them.
         QPushButton* reset = d.findChild<QPushButton*>("Command1_1");
         reset->click();
+        test::Settle();
         if (reset->text() == "&Reset") reset->click();
+        test::Settle();
         QCOMPARE(reset->text(), QString("Ze&ro"));
         d.findChild<QPushButton*>("Command1_0")->click();
+        test::Settle();
         QCOMPARE(gs->printOutcome.gprintfailed, int16_t(0));
         QVERIFY(!line->isVisible());
         QCOMPARE(answer.asked, 1);
@@ -832,6 +851,7 @@ class ReportDialogTest : public QObject {
         QFile blocker(dir.path() + "/not a folder");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        test::Settle();
         QString folder = dir.path() + "/not a folder";
         for (int i = 0; i < 12; ++i)
             folder += "/reports of the fall section, kept by term " + QString::number(i);
@@ -843,6 +863,7 @@ class ReportDialogTest : public QObject {
         test::MessageBoxAnswer answer("report_dialog_long_failure_box.png");
         answer.Next(QMessageBox::Ok);
         d.findChild<QPushButton*>("Command1_0")->click();
+        test::Settle();
         QLabel* line = Label(d, "printFailure");
         QVERIFY(line->isVisible());
         const QString whole = QString::fromStdString(PrintFailureStatus(gs->printOutcome));
@@ -853,6 +874,7 @@ class ReportDialogTest : public QObject {
         bool reached = false;
         for (int i = 0; i < 60 && !reached; ++i) {
             QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+            test::Settle();
             reached = QApplication::focusWidget() == line;
         }
         QVERIFY(reached);
@@ -867,6 +889,7 @@ class ReportDialogTest : public QObject {
         if (const QByteArray grab = qgetenv("TLX_GRAB_DIR"); !grab.isEmpty())
             QVERIFY(d.grab().save(QString::fromLocal8Bit(grab) + "/report_dialog_failure_whole.png"));
         QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+        test::Settle();
         QVERIFY(QApplication::focusWidget() != line);
         QCOMPARE(line->geometry(), home);
         SetProgramFolderForTesting(dir.path().toStdString());

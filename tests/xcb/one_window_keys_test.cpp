@@ -230,15 +230,14 @@ class OneWindowKeysTest : public QObject {
             ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
                          std::move(closed));
         });
-        QStringList notices;
-        const test::OnPanel told([&](QMessageBox& box) { notices << box.text(); });
+        const test::PanelsShown notices;
         Start(w);
         w.runButton()->click();
         test::WaitPastDoubleClickInterval();
         const BusyLoops load(busy);
         const QStringList keys{"alt+p", "alt+r", "alt+p", "Return", "1", "alt+p", "alt+c"};
         QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
-        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.texts.size(), 1);
         QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
         QCOMPARE(int(device.documents.size()), 1);
         QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),

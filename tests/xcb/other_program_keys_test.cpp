@@ -3,8 +3,10 @@
 // client beside it (xcb_other_client) and the keys and clicks made by xdotool.
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
@@ -95,34 +97,18 @@ class OtherProgramKeysTest : public QObject {
         ui::TlxMain w(*p.gs, &p.profile);
         QString held;
         bool marked = false;
-        const ui::DialogRunner runner = [&](QDialog& d) {
-            // The window shows, and waits until the other program has the keys typed into it, or
-            // for a while without them.
-            d.show();
-            (void)QTest::qWaitFor([&] { return otherKeys.size() >= 2; }, 5000);
-            // The teacher comes back to the window (as a window manager gives it the keyboard) and
-            // types a key into it; once that key has acted, every key the window got has.
-            test::OnRelease afterMark(markKey, [&] {
-                marked = true;
-                held = test::FocusHolds(d);
-                d.QDialog::done(QDialog::Rejected);
-            });
-            QTimer limit;
-            limit.setSingleShot(true);
-            connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
-            QTimer::singleShot(0, &d, [&] {
-                test::Xdotool({"windowfocus", "--sync", QString::number(d.window()->winId()), "key", mark});
-                limit.start(5000);
-            });
-            return d.exec();
-        };
-        w.setDialogRunner(runner);
+        // The page the program shows in place of its main page, as the teacher sees it come.
+        QPointer<QDialog> open;
+        connect(w.pages(), &QStackedWidget::currentChanged, w.pages(), [&] {
+            if (auto* page = qobject_cast<QDialog*>(w.pages()->currentWidget())) open = page;
+        });
+        // The report dialog as the program puts it together, printing to a recording device.
         RecordingDevice device;
         RegistryStore registry;
         const ReportPages pages = StandardReportPages();
         w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
             ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed), runner);
+                         std::move(closed));
         });
         w.main(test::QuickStart());
         if (run) w.runButton()->click();
@@ -132,9 +118,27 @@ class OtherProgramKeysTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::WaitPastDoubleClickInterval();
         // The window manager put the other program's window where it chose: the click goes into it.
-        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1", "key",
-                       "--delay", "20", "7", "7"});
-        QVERIFY2(QTest::qWaitFor([&] { return marked; }, 15000), "the key typed into the window never acted");
+        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1"});
+        // The keys go into the other program once it has the keyboard, as the teacher sees it
+        // there: on a loaded machine it takes that a while after the click, and a key typed
+        // before then is still this window's, as the window system had it when it was typed.
+        QVERIFY2(test::WaitAsTheProgram([&] { return otherOutput.contains("focus"); }, 15000),
+                 "the other program never got the keyboard");
+        test::Xdotool({"key", "--delay", "20", "7", "7"});
+        // The page shows, and the other program gets the keys typed into it (or a while passes
+        // without them).
+        QVERIFY2(test::WaitAsTheProgram([&] { return open != nullptr; }, 15000), "no page showed");
+        (void)test::WaitAsTheProgram([&] { return otherKeys.size() >= 2; }, 5000);
+        // The teacher comes back to the window (as a window manager gives it the keyboard) and
+        // types a key into it; once that key has acted, every key the window got has.
+        const test::OnRelease afterMark(markKey, [&] {
+            marked = true;
+            held = open ? test::FocusHolds(*open) : QString("(no page open)");
+        });
+        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId()), "key", mark});
+        const bool inTime = test::WaitAsTheProgram([&] { return marked; }, 15000);
+        if (open) open->QDialog::done(QDialog::Rejected);
+        QVERIFY2(inTime, "the key typed into the window never acted");
         QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
                                                    "; the window holds " + held));
         QCOMPARE(otherKeys[0], otherKeys[1]);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,11 +99,11 @@ class QuestionBoxKeysTest : public QObject {
                                                                      : QString())));
     }
 
-    // A command that opens its own window in place of the main window hands it the keyboard: the
-    // keys typed meanwhile reach the new window. Alt+D opens the decision form at its quarter box,
-    // which takes the quarter typed; Alt+O opens the options at their tab bar, on the third tab,
-    // where the arrows move from tab to tab: a key lost shows as another tab. Escape closing the
-    // form hands the keyboard back to the main window, whose Alt+D opens it again at once.
+    // A command that opens its page in place of the main window's page: the keys typed meanwhile
+    // reach the page, through the program's own path (nothing of the test drives the page). Alt+D opens the
+    // decision form at its quarter box, which takes the quarter typed; Alt+O opens the options at their tab
+    // bar, on the third tab, where the arrows move from tab to tab: a key lost shows as another tab. Escape
+    // closing the form hands the keyboard back to the main window, whose Alt+D opens it again at once.
     void keysTypedAsACommandOpensItsWindowReachIt_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("apart");
@@ -136,15 +137,12 @@ class QuestionBoxKeysTest : public QObject {
         int opened = 0;
         QString seen;
         bool acted = false;
-        w.setDialogRunner([&](QDialog& d) {
-            open = &d;
-            ++opened;
-            // A window the keys never close is closed after a while, so that the test ends.
-            QTimer limit;
-            limit.setSingleShot(true);
-            connect(&limit, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
-            limit.start(kKeysLimitMs);
-            return d.exec();
+        // Each page the program shows in place of its main page, as the teacher sees it come.
+        connect(w.pages(), &QStackedWidget::currentChanged, w.pages(), [&] {
+            if (auto* page = qobject_cast<QDialog*>(w.pages()->currentWidget())) {
+                open = page;
+                ++opened;
+            }
         });
         // Once the last key has acted, what the open window's focus holds is what was typed.
         const test::OnRelease afterLast(last, [&] {
@@ -159,7 +157,8 @@ class QuestionBoxKeysTest : public QObject {
         test::WaitPastDoubleClickInterval();
         test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
         if (QTest::currentTestFailed()) return;
-        const bool inTime = QTest::qWaitFor([&] { return acted; }, kKeysLimitMs);
+        const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
+        // A page left open by lost keys is closed, so that the test ends and says so.
         if (open) open->QDialog::done(QDialog::Rejected);
         QVERIFY2(inTime, "the key typed last never acted");
         QCOMPARE(opened, windows);
