@@ -455,4 +455,25 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
                 : ": the game's files must lie in a folder this user may write" + copyFirst);
 }
 
+std::string MakeFolderAdvice(int err, const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string setHome =
+        std::string("; set ") + kProgramHomeVariable + " to a folder this user may write";
+    std::error_code ec;
+    fs::path up = fs::path(path).parent_path();
+    while (up.has_relative_path() && !fs::is_directory(up, ec)) up = up.parent_path();
+    const std::string above = up.empty() ? "/" : up.string();
+    struct stat st {};
+    if ((err != EACCES && err != EPERM) || ::access(above.c_str(), W_OK) == 0 ||
+        ::stat(above.c_str(), &st) != 0)
+        return setHome + ".";
+    const std::string command = WriteCommandAdvice(above);
+    if (!command.empty()) return kFolderWriteAdvice + above + setHome + command;
+    // No command of the owner's lets this user in: the administrator makes the folder itself,
+    // this user's, and leaves the folder above as it is.
+    return kFolderWriteAdvice + above + ", which is " + AccountName(st.st_uid) + "'s" + setHome +
+           "; the administrator can make the folder for this user with: mkdir -p " + ShellQuoted(path) +
+           " && chown " + AccountName(::geteuid()) + " " + ShellQuoted(path);
+}
+
 }  // namespace tlx

@@ -47,6 +47,13 @@ struct WriteAdvice {
 // read-only disk).
 std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice = nullptr);
 
+// What follows "could not be created (<reason>)" when the folder at path cannot be made (the system
+// refused with err): where the nearest folder above it that stands keeps this user out, that folder,
+// then to set TELLERIX_HOME to a folder this user may write, and last the command that lets this
+// user in: the owner's (WriteCommandAdvice) where one would, else the administrator's mkdir and
+// chown of the folder itself. Otherwise only "; set TELLERIX_HOME to a folder this user may write."
+std::string MakeFolderAdvice(int err, const std::string& path);
+
 // What to do about a file this user may not write in a folder that may be written:
 // "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
 // and kFileWriteAdvice. advice, when given, learns that the text says what to do, and of a

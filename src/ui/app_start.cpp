@@ -16,6 +16,7 @@
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
+#include "platform/write_advice.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_printer_catalog.h"
@@ -59,8 +60,8 @@ QString PrepareProgramHome(QString* error, bool* made) {
     if (ec || !std::filesystem::is_directory(path)) {
         if (error)
             *error = "The program folder " + folder + " could not be created (" +
-                     QString::fromStdString(ec ? ec.message() : std::strerror(ENOTDIR)) + "); set " +
-                     QString(kProgramHomeVariable) + " to a folder this user may write.";
+                     QString::fromStdString(ec ? ec.message() : std::strerror(ENOTDIR)) + ")" +
+                     Q(MakeFolderAdvice(ec ? ec.value() : ENOTDIR, bytes));
         return {};
     }
     if (made) *made = true;

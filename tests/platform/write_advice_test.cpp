@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/program_info.h"
@@ -101,6 +102,69 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndLosesNothingAFolderHolds)
         if (c.held && *c.held) {
             EXPECT_EQ(test::ReadAll(fs::path(at.string() + ".moved") / c.held), "kept") << command;
         }
+    }
+}
+
+// A program folder that cannot be made names the folder above that keeps this user out, and a
+// command that, run as told by the account it names, lets the folder be made: a colleague's folder
+// is opened to the class's group by its owner, root's folder is made for this user by the
+// administrator. The next start then makes or finds the folder.
+TEST(WriteAdviceTest, AProgramFolderThatCannotBeMadeGetsACommandThatLetsItBeMade) {
+    namespace fs = std::filesystem;
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        bool rootsFolder;  // else B's, in the class's group
+        const char* runBy;
+        const char* said;  // what the advice says before its command
+    } cases[] = {
+        {"root's folder", true, "root",
+         "which is root's; set TELLERIX_HOME to a folder this user may write; the "
+         "administrator can make the folder for this user with: "},
+        {"a colleague's folder", false, "B",
+         "; set TELLERIX_HOME to a folder this user may write; its owner "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path above = test::ScratchDir("folder above");
+        test::Share(above, c.rootsFolder ? 0 : t.b.uid, c.rootsFolder ? 0 : t.classGroup, 0755);
+        const std::string folder = (above / "my games $(x)").string();
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.a, above,
+            [&] {
+                std::error_code ec;
+                fs::create_directories(folder, ec);
+                return ec ? MakeFolderAdvice(ec.value(), folder) : std::string("made");
+            },
+            &said));
+        EXPECT_TRUE(said.starts_with(std::string(kFolderWriteAdvice) + above.string())) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        const size_t with = said.rfind(" with: ");
+        ASSERT_NE(with, std::string::npos) << said;
+        const std::string command = said.substr(with + 7);
+        if (c.rootsFolder) {
+            EXPECT_EQ(Shell(command), 0) << command;
+        } else {
+            std::string ran;
+            ASSERT_TRUE(test::AsUser(
+                t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
+            EXPECT_EQ(ran, "0") << command;
+        }
+        ASSERT_TRUE(test::AsUser(
+            t.a, above,
+            [&] {
+                std::error_code ec;
+                fs::create_directories(folder, ec);
+                if (ec) return ec.message();
+                std::ofstream out(fs::path(folder) / "GAMEINI.TLX");
+                out << "x";
+                return out.flush() ? std::string("made") : std::string("the file could not be written");
+            },
+            &said));
+        EXPECT_EQ(said, "made") << c.runBy << " ran: " << command;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "GAMEINI.TLX")) << command;
     }
 }
 
