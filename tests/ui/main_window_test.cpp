@@ -1529,9 +1529,11 @@ class MainWindowTest : public QObject {
             if (!QTest::qWaitForWindowActive(&d)) return;
             for (QPushButton* b : d.findChildren<QPushButton*>())
                 if (b->text() == "Save and &Return") b->setFocus(Qt::TabFocusReason);
+            // The program deletes the form once it has closed, which a wait may carry out.
+            const QPointer<QDialog> form(&d);
             QTest::keyClick(d.windowHandle(), Qt::Key_Space);
-            for (int i = 0; i < 100 && d.isVisible(); ++i) QTest::qWait(10);
-            closed = !d.isVisible();
+            for (int i = 0; i < 100 && form && form->isVisible(); ++i) QTest::qWait(10);
+            closed = !form || !form->isVisible();
         });
         w.main(test::QuickStart());
         test::Settle();
