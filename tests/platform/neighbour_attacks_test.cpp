@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -475,12 +474,29 @@ TEST(NeighbourAttacksTest, TwoCopiesSavingAtOnceKeepEachOthersChanges) {
             }
             return wrong;
         };
-        std::string first, second;
-        std::thread other([&] { second = As(*c.second, dir, [&] { return saves("Second"); }); });
-        first = As(a, dir, [&] { return saves("First"); });
-        other.join();
+        // The second copy is forked before the first, both from this one thread: a child forked
+        // while another thread of the test allocates may find the allocator's lock held for ever.
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        test::LetEveryonePassTo(dir);
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            ::close(told[0]);
+            test::BecomeTestChild();
+            if (!test::BecomeUser(*c.second)) ::_exit(2);
+            test::DieWithTest();
+            const char saved = saves("Second").empty() ? 'Y' : 'N';
+            (void)!::write(told[1], &saved, 1);
+            ::_exit(0);
+        }
+        ::close(told[1]);
+        const std::string first = As(a, dir, [&] { return saves("First"); });
+        const int second = test::ReadByteFromChild(told[0], other);
+        ::close(told[0]);
+        test::WaitForChild(other);
         EXPECT_EQ(first, "");
-        EXPECT_EQ(second, "");
+        EXPECT_EQ(second, 'Y') << "the second copy's saves were not all saved";
         const std::string text = ReadAll(file);
         for (int k = 0; k < kKeys; ++k)
             for (const char* prefix : {"First", "Second"})
