@@ -69,9 +69,11 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
                   dir.string() + "/. <that folder>)");
 }
 
-// What stands at a game file's name is cleared by the command given, and nothing it holds is lost:
-// an empty folder is removed, one that holds files is moved aside whole, a plain file removed.
-TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndLosesNothingAFolderHolds) {
+// What stands in a game file's way is cleared by the command given, and what a folder at the
+// game file's name holds is kept: an empty folder is removed, one that holds files is moved aside
+// whole with them. A plain file gets rm only where it is a file the program never saves to, a
+// colleague's copy that stands at this user's copy's name.
+TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
     namespace fs = std::filesystem;
     const struct {
         const char* name;
@@ -80,13 +82,14 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndLosesNothingAFolderHolds)
     } cases[] = {
         {"an empty folder", nullptr, "rmdir"},
         {"a folder that holds a file", "notes.txt", "mv -n"},
-        {"a plain file", "", "rm"},
+        {"a copy planted at this user's copy's name", "", "rm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = test::ScratchDir("removal command");
-        const fs::path at = dir / "DECIS01 $(x).TLX";
-        if (c.held && !*c.held) {
+        const bool plain = c.held && !*c.held;
+        const fs::path at = dir / (plain ? ".DECIS01 $(x).TLX.redo.61234" : "DECIS01 $(x).TLX");
+        if (plain) {
             test::WriteAll(at, "x");
         } else {
             fs::create_directory(at);
