@@ -11,17 +11,21 @@
 // rules, a spreadsheet's lines), which decides whether the record moved, and a block's word "=" when
 // the block holds what the record held at the same places the quarter before, "0" for a table's
 // zeros, else four sums modulo 65521 of the block's mixed values weighted by 1, by the place in the
-// block, its square and its cube. A game that moved is traced to the first quarter that moved, to
-// the records that moved in it and in each to its first block that moved. There the first value
-// that moved is found: in a block as the quarter before or of zeros by comparing, with the value
-// the record held; in a block of sums where one or two of its values moved, by the sums (as in
-// decoding an error-correcting code), with its value now; where more moved, the block is named. A
-// value is told as bank and item (or sheet, row and column, or line); the message opens with the
-// first value or block that moved in the first record that moved: its quarter, bank and item, by the
-// item's name in code where it has one. A 16-bit check of every value would name the first that
-// moved however many moved in its block, at some 70 MB for the 23 million values of the 32 games; a
-// block of 64 keeps the record near 6 MB. Work areas and scratch values of the model are not
-// recorded: a change that keeps every figure a player sees keeps the record.
+// block, its square and its cube; a table's block of sums also carries a 4-bit check of each value
+// (the sums, ':' and a hex digit per value). A game that moved is traced to the first quarter that
+// moved, to the records that moved in it and in each to its first block that moved. There the
+// first value that moved is found: in a block as the quarter before or of zeros by comparing, with
+// the value the record held; in a block of sums where one or two of its values moved, by the sums
+// (as in decoding an error-correcting code), with its value now; where more moved in a table's
+// block, the first value whose check moved is named, with its value now, and the message says that
+// one before it may have moved unseen (a moved value keeps its check 1 time in 16); where no check
+// moved, or in a report's block, the block is named. A value is told as bank and item (or sheet,
+// row and column, or line); the message opens with the first value or block that moved in the
+// first record that moved: its quarter, bank and item, by the item's name in code where it has one.
+// The checks cost a digit per table value in a block of sums: the 32 games' records grow from
+// 6.6 MB to 12.7 MB; checks in the documents' and spreadsheets' blocks too would take them to
+// 28 MB. Work areas and scratch values of the model are not recorded: a change that keeps every
+// figure a player sees keeps the record.
 // A speed-up of the model must leave the record as it stands. A change meant to move a figure
 // re-records it and says why in its commit:
 //
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -163,13 +168,28 @@ void HashModel(const GameState& gs, Fnv& h) {
 
 constexpr uint64_t kPrime = 65521;  // the largest prime below 2^16; every table is shorter
 
-// A value's bits mixed (so that the plain sum is a fair checksum), as a residue 1..kPrime - 1.
-uint64_t Mixed(uint64_t bits) {
+// A value's bits mixed, so that the plain sum is a fair checksum and a few bits a fair check.
+uint64_t Mix(uint64_t bits) {
     uint64_t x = bits + 0x9e3779b97f4a7c15ULL;
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x % (kPrime - 1) + 1;
+    return x ^ (x >> 31);
+}
+
+// The mixed bits as the sums take them: a residue 1..kPrime - 1.
+uint64_t Residue(uint64_t mixed) {
+    return mixed % (kPrime - 1) + 1;
+}
+
+// A value's 4-bit check: the top bits of a second mix of the same bits, which the residue (the
+// low bits' remainder) does not foretell. A value that moves keeps its check by chance 1 in 16.
+int CheckOf(uint64_t mixed) {
+    const uint64_t x = (mixed ^ (mixed >> 32)) * 0xd6e8feb86659fd93ULL;
+    return static_cast<int>(x >> 60);
+}
+constexpr char kHexDigits[] = "0123456789abcdef";
+char CheckDigit(uint64_t bits) {
+    return kHexDigits[CheckOf(Mix(bits))];
 }
 
 uint64_t PowMod(uint64_t b, uint64_t e) {
@@ -183,6 +203,8 @@ constexpr int kMoments = 4;
 
 // The values of a record line's block: a block's four sums place one or two moved values in it.
 constexpr size_t kBlock = 64;
+// What parts a table block's sums from its values' checks in its word.
+constexpr char kCheckMark = ':';
 
 // Sums of a block's mixed values m(i) times (i + 1)^j, j = 0..3, i the place in the block.
 struct Sums {
@@ -193,7 +215,8 @@ struct Sums {
 // One record flattened to words (a value's bits, or a hash of a text or rule), with what tells a
 // word in a message: its place within the record (describe), its place on its own, with its bank,
 // for the opening line of a failure (first), and its value now (shown); and for a table, whose
-// words are its values, the value a word holds (shownWord), to tell a value the record holds.
+// words are its values, the value a word holds (shownWord), to tell a value the record holds, and
+// a check of each value beside a block's sums (checked).
 struct Record {
     std::string name;
     std::vector<uint64_t> words;
@@ -201,13 +224,17 @@ struct Record {
     std::function<std::string(size_t)> first;
     std::function<std::string(size_t)> shown;
     std::function<std::string(uint64_t)> shownWord;
+    bool checked = false;
 
-    Sums BlockSums(size_t from, size_t to) const {
+    // The block's sums and, where checks is given, its values' checks as hex digits.
+    Sums BlockSums(size_t from, size_t to, std::string* checks = nullptr) const {
         uint64_t sum[kMoments] = {};
         for (size_t i = from; i < to; ++i) {
             const uint64_t x = (i - from + 1) % kPrime;
-            uint64_t term = Mixed(words[i]);
+            const uint64_t mixed = Mix(words[i]);
+            uint64_t term = Residue(mixed);
             for (int j = 0; j < kMoments; ++j, term = term * x % kPrime) sum[j] = (sum[j] + term) % kPrime;
+            if (checks) checks->push_back(kHexDigits[CheckOf(mixed)]);
         }
         Sums out;
         for (int j = 0; j < kMoments; ++j) out.s[j] = static_cast<uint32_t>(sum[j]);
@@ -398,6 +425,7 @@ Record TableRecord(TableWords table) {
     r.first = [t](size_t i) { return t->First(i); };
     r.shown = [t](size_t i) { return t->Value(t->words[i]); };
     r.shownWord = [t](uint64_t w) { return t->Value(w); };
+    r.checked = true;
     return r;
 }
 
@@ -625,7 +653,8 @@ bool IsZero(uint64_t w) {
 
 // A record's blocks as its line writes them: "=" for a block that holds what the record held at
 // the same places the quarter before, "0" for a block of a table that holds zeros, else the
-// block's four sums. The first two let a failure tell a moved value as it was.
+// block's four sums, for a table followed by ':' and a check digit per value. The first two let a
+// failure tell a moved value as it was.
 std::vector<std::string> BlockWords(const Record& r, const Record* before) {
     std::vector<std::string> out;
     for (size_t from = 0; from < r.words.size(); from += kBlock) {
@@ -638,10 +667,11 @@ std::vector<std::string> BlockWords(const Record& r, const Record* before) {
         } else if (r.shownWord && std::all_of(begin, end, IsZero)) {
             out.push_back("0");
         } else {
-            const Sums s = r.BlockSums(from, to);
+            std::string checks;
+            const Sums s = r.BlockSums(from, to, r.checked ? &checks : nullptr);
             char word[24];
             std::snprintf(word, sizeof word, "%04x%04x%04x%04x", s.s[0], s.s[1], s.s[2], s.s[3]);
-            out.push_back(word);
+            out.push_back(checks.empty() ? std::string(word) : word + (kCheckMark + checks));
         }
     }
     return out;
@@ -668,7 +698,9 @@ std::string RecordText(const std::string& game, const GameRun& run) {
         std::to_string(kBlock) +
         " values in order: \"=\" the same values as the record's the quarter\n"
         "# before, \"0\" a table's zeros, or the block's four sums (modulo 65521, of the values' mixed\n"
-        "# bits weighted by 1, the place in the block, its square and its cube) as four hex numbers.\n";
+        "# bits weighted by 1, the place in the block, its square and its cube) as four hex numbers;\n"
+        "# for a table (a record without a dot in its name) the sums are followed by \":\" and a hex\n"
+        "# digit per value of the block, a 4-bit check of the value's mixed bits.\n";
     for (size_t q = 0; q < run.quarters.size(); ++q) {
         const auto before = q ? ByName(run.records[q - 1]) : std::map<std::string, const Record*>{};
         for (const Record& r : run.records[q]) {
@@ -683,8 +715,28 @@ std::string RecordText(const std::string& game, const GameRun& run) {
     return out;
 }
 
+bool IsHex(const std::string& w) {
+    return w.find_first_not_of(kHexDigits) == std::string::npos;
+}
+constexpr size_t kSumsDigits = 16;
 bool IsSums(const std::string& w) {
-    return w.size() == 16 && w.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return w.size() == kSumsDigits && IsHex(w);
+}
+// A table's record is named for the table ("oo"), a report's for its bank and kind ("bank3.pages").
+bool IsTableName(const std::string& name) {
+    return name.find('.') == std::string::npos;
+}
+// The block's word as a line holds it, for a block of n values: "=", "0", four sums, and for a
+// table, ':' and n check digits after them.
+bool IsBlockWord(const std::string& w, bool table, size_t n) {
+    if (w == "=" || w == "0") return true;
+    if (!table) return IsSums(w);
+    return w.size() == kSumsDigits + 1 + n && IsSums(w.substr(0, kSumsDigits)) &&
+           w[kSumsDigits] == kCheckMark && IsHex(w.substr(kSumsDigits + 1));
+}
+// The check digits of a block's word, empty where it has none.
+std::string ChecksOf(const std::string& w) {
+    return w.size() > kSumsDigits ? w.substr(kSumsDigits + 1) : std::string();
 }
 
 Sums SumsOf(const std::string& w) {
@@ -711,7 +763,9 @@ bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
         r.count = std::stoull(count);
         r.hash = std::stoull(hash, nullptr, 16);
         while (s >> word) {
-            if (word != "=" && word != "0" && !IsSums(word)) return false;
+            const size_t from = r.blocks.size() * kBlock;
+            if (from >= r.count || !IsBlockWord(word, IsTableName(name), std::min(kBlock, r.count - from)))
+                return false;
             r.blocks.push_back(word);
         }
         if (r.blocks.size() != (r.count + kBlock - 1) / kBlock) return false;
@@ -781,11 +835,32 @@ FirstMove Locate(const Recorded& line, const Record& r, const Record* before) {
             }
             continue;
         }
-        const Sums is = r.BlockSums(from, to);
+        std::string checks;
+        const Sums is = r.BlockSums(from, to, &checks);
         if (SumsOf(word) == is) continue;
-        const std::vector<size_t> at = MovedPlaces(SumsOf(word), is, to - from);
+        std::vector<size_t> at = MovedPlaces(SumsOf(word), is, to - from);
+        // Every value whose check moved moved: places the sums give that leave one out are false.
+        const std::string wasChecks = ChecksOf(word);
+        std::vector<size_t> checkMoved;
+        if (wasChecks.size() == checks.size())
+            for (size_t i = 0; i < checks.size(); ++i)
+                if (wasChecks[i] != checks[i]) checkMoved.push_back(i);
+        if (!std::includes(at.begin(), at.end(), checkMoved.begin(), checkMoved.end())) at.clear();
+        const std::string span = "values " + std::to_string(from + 1) + " to " + std::to_string(to);
+        if (at.empty() && !checkMoved.empty()) {
+            // No value of the blocks before moved, but one before it in this block may have kept
+            // its check.
+            const size_t i = from + checkMoved.front();
+            const auto unseen = [&](const std::string& where) {
+                return i == from ? std::string()
+                                 : ", the first value whose check moved in " + where + span +
+                                       " (one before it there may have moved unseen: a moved value keeps its "
+                                       "check 1 time in 16)";
+            };
+            return {Told(r.first(i), "", r.shown(i)) + unseen(r.name + " "),
+                    Told(r.describe(i), "", r.shown(i)) + unseen("its ")};
+        }
         if (at.empty()) {
-            const std::string span = "values " + std::to_string(from + 1) + " to " + std::to_string(to);
             return {r.name + " " + span + ", from " + r.first(from) + " to " + r.first(to - 1) +
                         ": more than two of them moved",
                     "more than two values moved in its " + span + ", " + r.describe(from) + " to " +
@@ -1074,25 +1149,53 @@ TEST_F(FirstDifferenceTest, ReadsTheRecordItWrites) {
             EXPECT_EQ(line.blocks.size(), (r.words.size() + kBlock - 1) / kBlock) << r.name;
         }
     }
-    // Quarter 2.4 holds each kind of block word.
-    EXPECT_TRUE(IsSums(recorded.lines.at("2.4").at("oo").blocks[0]));
+    // Quarter 2.4 holds each kind of block word: a table's sums with a check per value, a
+    // report's sums alone.
+    const std::vector<std::string>& oo = recorded.lines.at("2.4").at("oo").blocks;
+    EXPECT_TRUE(IsSums(oo[0].substr(0, kSumsDigits))) << oo[0];
+    EXPECT_EQ(oo[0].substr(kSumsDigits, 1), ":") << oo[0];
+    EXPECT_EQ(ChecksOf(oo[0]).size(), kBlock) << oo[0];
+    EXPECT_EQ(ChecksOf(oo.back()).size(), (decltype(ModelState::oo)::size - 1) % kBlock + 1) << oo.back();
+    EXPECT_TRUE(IsSums(recorded.lines.at("2.3").at("bank1.pages").blocks[0]));
     EXPECT_EQ(recorded.lines.at("2.4").at("E").blocks[0], "=");
     EXPECT_EQ(recorded.lines.at("2.4").at("P").blocks[0], "0");
     EXPECT_EQ(recorded.lines.at("2.4").at("bank1.pages").blocks[0], "=");
 
-    // A line of another form is not read as a record.
+    // A line of another form is not read as a record; the same lines of the right form are.
+    const std::string sums = "0001000200030004", checks64(kBlock, 'c');
+    const struct {
+        std::string line;
+        bool read;
+    } lines[] = {
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f\n", true},
+        {"2.4 oo 65 0123456789abcdef 0 " + sums + ":7\n", true},
+        {"2.4 bank1.pages 3 0123456789abcdef " + sums + "\n", true},
+        {"2.4 oo 65 0123456789abcdef =\n", false},                  // a block too few
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f =\n", false},  // a block too many
+        {"2.4 oo 3 0123456789abcdef x\n", false},
+        {"2.4 oo 3 12 =\n", false},
+        {"2.4 oo 3 0123456789abcdef " + sums + "\n", false},       // a table's sums without checks
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0\n", false},    // a check too few
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f1\n", false},  // a check too many
+        {"2.4 oo 65 0123456789abcdef " + sums + ":" + checks64 + " " + sums + ":" + checks64 + "\n",
+         false},                                                           // the last block's count
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0g\n", false},           // not hex
+        {"2.4 oo 3 0123456789abcdef " + sums + ":A0F\n", false},           // not as written
+        {"2.4 oo 3 0123456789abcdef " + sums + ";a0f\n", false},           // another mark
+        {"2.4 bank1.pages 3 0123456789abcdef " + sums + ":a0f\n", false},  // a report's checks
+    };
     const auto dir = test::ScratchDir("golden_bad_line");
-    for (const char* bad : {"2.4 oo 65 0123456789abcdef =\n", "2.4 oo 3 0123456789abcdef x\n",
-                            "2.4 oo 3 0123456789abcdef 0001000200030004 =\n", "2.4 oo 3 12 =\n"}) {
-        std::ofstream(dir / "game.txt", std::ios::binary) << bad;
+    for (const auto& l : lines) {
+        std::ofstream(dir / "game.txt", std::ios::binary) << l.line;
         GameRecord read;
-        EXPECT_FALSE(ReadRecord(dir / "game.txt", &read)) << bad;
+        EXPECT_EQ(ReadRecord(dir / "game.txt", &read), l.read) << l.line;
     }
 }
 
 // The locating arithmetic: one or two moved values of a block are found with their places, three
-// are not taken for fewer; a value of a block recorded as the quarter before is told with its
-// recorded value, a page's text by sheet, row and column.
+// are not taken for fewer (the first whose check moved is named as that); a value of a block
+// recorded as the quarter before is told with its recorded value, a page's text by sheet, row and
+// column.
 TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
     // oo(3, 412) moved in the second quarter; d moved in two places of a block, dd in three; E and
     // a text of the page moved.
@@ -1111,9 +1214,10 @@ TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
                   "(0x00000001); d(5, 72): bank 5, decision 72 SecuritiesSale + 20, now"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("quarter 2.4, dd, more than two values moved in its values 257 to 320, dd(1, 115): "
-                        "bank 1, item 115 to dd(2, 37): bank 2, item 37 SyndicatedRateLadder + 7"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("quarter 2.4, dd, dd(2, 10): bank 2, item 10, now 1 (0x3f800000), the first value whose "
+                  "check moved in its values 257 to 320 (one before it there may have moved unseen"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("quarter 2.4, E, E(3, 0): indicator 3"), std::string::npos) << text;
     EXPECT_NE(text.find("column 0, recorded 0 (0x00000000), now 1 (0x3f800000)"), std::string::npos) << text;
@@ -1127,7 +1231,8 @@ TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
 
 // A failure opens with the quarter first moved and there, in the first record that moved, the bank
 // and the item, by the name the code gives it, of the first value that moved, however many moved
-// after it; where more than two moved in its block, the block; where no record tells, the records
+// after it; where more than two moved in its block of a table, the first whose check moved, said
+// to be that; where each of them kept its check, the block; where no record tells, the records
 // that moved and the banks whose reports moved.
 TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
     using Move = std::function<void(ModelState&, RecordingDevice::Document&)>;
@@ -1137,6 +1242,16 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
         for (int b = 0; b <= 8; ++b) m.d(b, PrimeLoanRate) = m.dd(b, 3) = -1;
         m.E(MarketPrimeLoanRate, 1) = 8;
     };
+    // The values the rows below put in oo(1, 40..42) keep or move their checks as the rows say.
+    const auto check = [](float v) { return CheckDigit(std::bit_cast<uint32_t>(v)); };
+    ASSERT_EQ(check(7), check(gs->model.oo(1, 40)));
+    ASSERT_NE(check(7), check(gs->model.oo(1, 41)));
+    ASSERT_NE(check(7), check(gs->model.oo(1, 23)));
+    ASSERT_EQ(check(18), check(gs->model.oo(1, 41)));
+    ASSERT_EQ(check(31), check(gs->model.oo(1, 42)));
+    const std::string unseen =
+        ", the first value whose check moved in oo values 1025 to 1088 (one before it there may have moved "
+        "unseen: a moved value keeps its check 1 time in 16)";
     const struct {
         const char* what;
         Move move;
@@ -1183,14 +1298,32 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
              for (int i = 20; i < 50; ++i) page.texts[i].text = "moved";
          },
          "bank 1's pages, sheet 1, row 20, column 2, recorded \"text 20\", now \"moved\""},
-        {"many values of a record, more than two first in their block",
+        {"many values of a table's block, the first whose check moved",
+         [&](ModelState& m, auto&) {
+             for (int k = 41; k <= 60; ++k) m.oo(1, k) = 7;
+             manyAfter(m);
+         },
+         "bank 1, oo item 41 ApplicableTaxes (oo(1, 41)), now 7 (0x40e00000)" + unseen},
+        {"many values of a table's block, the first of the block",
+         [&](ModelState& m, auto&) {
+             m.oo(1, 23) = 7;
+             for (int k = 41; k <= 60; ++k) m.oo(1, k) = 7;
+             manyAfter(m);
+         },
+         "bank 1, oo item 23 InterestOnCapitalNotes (oo(1, 23)), now 7 (0x40e00000)"},
+        {"values of a table's block, the first keeping its check by chance",
          [&](ModelState& m, auto&) {
              m.oo(1, 40) = m.oo(1, 41) = m.oo(1, 42) = 7;
              manyAfter(m);
          },
+         "bank 1, oo item 41 ApplicableTaxes (oo(1, 41)), now 7 (0x40e00000)" + unseen},
+        {"values of a table's block, all keeping their checks by chance",
+         [&](ModelState& m, auto&) {
+             m.oo(1, 40) = 7, m.oo(1, 41) = 18, m.oo(1, 42) = 31;
+             manyAfter(m);
+         },
          "oo values 1025 to 1088, from bank 1, oo item 23 InterestOnCapitalNotes (oo(1, 23)) to bank 1, oo "
-         "item "
-         "86 LoanEndBalance + 2 (oo(1, 86)): more than two of them moved"},
+         "item 86 LoanEndBalance + 2 (oo(1, 86)): more than two of them moved"},
         {"a record no longer made", [](ModelState&, auto&) {},
          "where the record cannot tell: bank1.cells (recorded, no longer made); the reports of bank 1 moved",
          [](GameRun& run) { run.records[1].pop_back(); }},
