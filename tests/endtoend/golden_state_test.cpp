@@ -3,25 +3,10 @@
 // indicators and the other tables the report pages read, every page of the printed reports (each
 // text and rule where it lies) and the cells of every bank's exported spreadsheet file.
 //
-// The record is tests/data/golden/<game>.txt, one line per quarter and record:
-//
-//     <quarter> <record> <count of values> <hash> <a word per block of 64 values>
-//
-// the hash a 64-bit hash of all the record's values (a table's values, a document's texts and
-// rules, a spreadsheet's lines), which decides whether the record moved, and a block's word "=" when
-// the block holds what the record held at the same places the quarter before, "0" for a table's
-// zeros, else four sums modulo 65521 of the block's mixed values weighted by 1, by the place in the
-// block, its square and its cube. A game that moved is traced to the first quarter that moved, to
-// the records that moved in it and in each to its first block that moved. There the first value
-// that moved is found: in a block as the quarter before or of zeros by comparing, with the value
-// the record held; in a block of sums where one or two of its values moved, by the sums (as in
-// decoding an error-correcting code), with its value now; where more moved, the block is named. A
-// value is told as bank and item (or sheet, row and column, or line); the message opens with the
-// first value or block that moved in the first record that moved: its quarter, bank and item, by the
-// item's name in code where it has one. A 16-bit check of every value would name the first that
-// moved however many moved in its block, at some 70 MB for the 23 million values of the 32 games; a
-// block of 64 keeps the record near 6 MB. Work areas and scratch values of the model are not
-// recorded: a change that keeps every figure a player sees keeps the record.
+// The record is tests/data/golden/<game>.txt, one line per quarter and record; golden_record.h
+// tells what a line holds and how a failure finds the first value that moved. A value is named by
+// bank and item, by the item's name in code where it has one. Work areas and scratch values of the
+// model are not recorded: a change that keeps every figure a player sees keeps the record.
 // A speed-up of the model must leave the record as it stands. A change meant to move a figure
 // re-records it and says why in its commit:
 //
@@ -29,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +26,6 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -52,6 +37,7 @@
 #include "commands/run_game.h"
 #include "decisions/decision_numbers.h"
 #include "endtoend/fixture_games.h"
+#include "endtoend/golden_record.h"
 #include "gamefiles/game_settings.h"
 #include "platform/registry_store.h"
 #include "printing/pdf_naming.h"
@@ -71,39 +57,7 @@ namespace {
 
 using endtoend::FixtureGame;
 using endtoend::FixtureVariant;
-
-// A 64-bit hash over raw bytes, eight at a time (FNV-1a's steps on words, each folded): a NaN
-// hashes as its bits, -0 differs from 0.
-class Fnv {
-  public:
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (; n >= 8; b += 8, n -= 8) {
-            uint64_t w;
-            std::memcpy(&w, b, 8);
-            Step(w);
-        }
-        uint64_t w = 0;
-        std::memcpy(&w, b, n);
-        Step(w ^ n << 56);
-    }
-    template <typename A>
-    void Table(const A& a) {
-        Bytes(a.data(), sizeof(*a.data()) * A::size);
-    }
-    template <typename T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    uint64_t value() const { return h_; }
-
-  private:
-    void Step(uint64_t w) {
-        h_ = (h_ ^ w) * 0x100000001b3ULL;
-        h_ ^= h_ >> 29;
-    }
-    uint64_t h_ = 0xcbf29ce484222325ULL;
-};
+using namespace golden;
 
 // ---- The whole state, for the check that a second run on the same state repeats the first ----
 
@@ -160,65 +114,6 @@ void HashModel(const GameState& gs, Fnv& h) {
 }
 
 // ---- What a player sees, as records ----
-
-constexpr uint64_t kPrime = 65521;  // the largest prime below 2^16; every table is shorter
-
-// A value's bits mixed (so that the plain sum is a fair checksum), as a residue 1..kPrime - 1.
-uint64_t Mixed(uint64_t bits) {
-    uint64_t x = bits + 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x % (kPrime - 1) + 1;
-}
-
-uint64_t PowMod(uint64_t b, uint64_t e) {
-    uint64_t r = 1;
-    for (b %= kPrime; e; e >>= 1, b = b * b % kPrime)
-        if (e & 1) r = r * b % kPrime;
-    return r;
-}
-
-constexpr int kMoments = 4;
-
-// The values of a record line's block: a block's four sums place one or two moved values in it.
-constexpr size_t kBlock = 64;
-
-// Sums of a block's mixed values m(i) times (i + 1)^j, j = 0..3, i the place in the block.
-struct Sums {
-    uint32_t s[kMoments] = {};
-    friend bool operator==(const Sums&, const Sums&) = default;
-};
-
-// One record flattened to words (a value's bits, or a hash of a text or rule), with what tells a
-// word in a message: its place within the record (describe), its place on its own, with its bank,
-// for the opening line of a failure (first), and its value now (shown); and for a table, whose
-// words are its values, the value a word holds (shownWord), to tell a value the record holds.
-struct Record {
-    std::string name;
-    std::vector<uint64_t> words;
-    std::function<std::string(size_t)> describe;
-    std::function<std::string(size_t)> first;
-    std::function<std::string(size_t)> shown;
-    std::function<std::string(uint64_t)> shownWord;
-
-    Sums BlockSums(size_t from, size_t to) const {
-        uint64_t sum[kMoments] = {};
-        for (size_t i = from; i < to; ++i) {
-            const uint64_t x = (i - from + 1) % kPrime;
-            uint64_t term = Mixed(words[i]);
-            for (int j = 0; j < kMoments; ++j, term = term * x % kPrime) sum[j] = (sum[j] + term) % kPrime;
-        }
-        Sums out;
-        for (int j = 0; j < kMoments; ++j) out.s[j] = static_cast<uint32_t>(sum[j]);
-        return out;
-    }
-    uint64_t Hash() const {
-        Fnv h;
-        h.Bytes(words.data(), words.size() * sizeof(uint64_t));
-        return h.value();
-    }
-};
 
 // The names code gives the items of the bank vectors (o, oo, oolast), of dd, the indicators of E and
 // the decisions of d, read from the generated headers that define them, so that a message names an
@@ -398,6 +293,7 @@ Record TableRecord(TableWords table) {
     r.first = [t](size_t i) { return t->First(i); };
     r.shown = [t](size_t i) { return t->Value(t->words[i]); };
     r.shownWord = [t](uint64_t w) { return t->Value(w); };
+    r.checked = true;
     return r;
 }
 
@@ -440,12 +336,6 @@ std::string Owner(const std::string& name) {
     if (who.rfind("bank", 0) == 0)
         return "bank " + who.substr(4) + "'s " + (what == "cells" ? "spreadsheet" : "pages");
     return name;
-}
-
-// The bank of a report record ("bank3.pages" is bank 3's), or 0.
-int BankOf(const std::string& name) {
-    if (name.rfind("bank", 0) != 0) return 0;
-    return std::atoi(name.c_str() + 4);
 }
 
 // A printed document: every text with its sheet, place, font and scale, then every rule, then the
@@ -572,12 +462,6 @@ std::vector<Record> VisibleRecords(const GameState& gs) {
     return records;
 }
 
-// One game's run: per quarter its label and records.
-struct GameRun {
-    std::vector<std::string> quarters;
-    std::vector<std::vector<Record>> records;  // [quarter][record]
-};
-
 // Records what a player sees after every quarter (when run is given) and hashes the whole state.
 class QuarterRecorder : public RunObserver {
   public:
@@ -604,286 +488,6 @@ class QuarterRecorder : public RunObserver {
 
 std::filesystem::path GoldenDir() {
     return test::DataDir() / "golden";
-}
-
-// A recorded line: the record's count of values, its hash, and a word per block.
-struct Recorded {
-    size_t count = 0;
-    uint64_t hash = 0;
-    std::vector<std::string> blocks;
-};
-
-// quarter label -> record name -> recorded line, and the quarters in order.
-struct GameRecord {
-    std::vector<std::string> quarters;
-    std::map<std::string, std::map<std::string, Recorded>> lines;
-};
-
-bool IsZero(uint64_t w) {
-    return w == 0;
-}
-
-// A record's blocks as its line writes them: "=" for a block that holds what the record held at
-// the same places the quarter before, "0" for a block of a table that holds zeros, else the
-// block's four sums. The first two let a failure tell a moved value as it was.
-std::vector<std::string> BlockWords(const Record& r, const Record* before) {
-    std::vector<std::string> out;
-    for (size_t from = 0; from < r.words.size(); from += kBlock) {
-        const size_t to = std::min(r.words.size(), from + kBlock);
-        const auto begin = r.words.begin() + static_cast<std::ptrdiff_t>(from);
-        const auto end = r.words.begin() + static_cast<std::ptrdiff_t>(to);
-        if (before && before->words.size() >= to &&
-            std::equal(begin, end, before->words.begin() + static_cast<std::ptrdiff_t>(from))) {
-            out.push_back("=");
-        } else if (r.shownWord && std::all_of(begin, end, IsZero)) {
-            out.push_back("0");
-        } else {
-            const Sums s = r.BlockSums(from, to);
-            char word[24];
-            std::snprintf(word, sizeof word, "%04x%04x%04x%04x", s.s[0], s.s[1], s.s[2], s.s[3]);
-            out.push_back(word);
-        }
-    }
-    return out;
-}
-
-// The records of a quarter by name.
-std::map<std::string, const Record*> ByName(const std::vector<Record>& records) {
-    std::map<std::string, const Record*> out;
-    for (const Record& r : records) out[r.name] = &r;
-    return out;
-}
-
-const Record* Find(const std::map<std::string, const Record*>& records, const std::string& name) {
-    const auto at = records.find(name);
-    return at == records.end() ? nullptr : at->second;
-}
-
-std::string RecordText(const std::string& game, const GameRun& run) {
-    std::string out =
-        "# What a player sees of fixture game " + game +
-        " after every quarter, written by tests/endtoend/golden_state_test.cpp.\n"
-        "# A line is a record of a quarter: quarter, record, its count of values, a 64-bit hash of them\n"
-        "# all, then a word per block of " +
-        std::to_string(kBlock) +
-        " values in order: \"=\" the same values as the record's the quarter\n"
-        "# before, \"0\" a table's zeros, or the block's four sums (modulo 65521, of the values' mixed\n"
-        "# bits weighted by 1, the place in the block, its square and its cube) as four hex numbers.\n";
-    for (size_t q = 0; q < run.quarters.size(); ++q) {
-        const auto before = q ? ByName(run.records[q - 1]) : std::map<std::string, const Record*>{};
-        for (const Record& r : run.records[q]) {
-            char head[160];
-            std::snprintf(head, sizeof head, "%s %s %zu %016llx", run.quarters[q].c_str(), r.name.c_str(),
-                          r.words.size(), static_cast<unsigned long long>(r.Hash()));
-            out += head;
-            for (const std::string& w : BlockWords(r, Find(before, r.name))) out += " " + w;
-            out += "\n";
-        }
-    }
-    return out;
-}
-
-bool IsSums(const std::string& w) {
-    return w.size() == 16 && w.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-Sums SumsOf(const std::string& w) {
-    Sums s;
-    for (int j = 0; j < kMoments; ++j)
-        s.s[j] = static_cast<uint32_t>(std::stoul(w.substr(4 * j, 4), nullptr, 16));
-    return s;
-}
-
-// False when the file is missing, unreadable or has a line of another form.
-bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream s(line);
-        std::string quarter, name, count, hash, word;
-        Recorded r;
-        s >> quarter >> name >> count >> hash;
-        if (!s || count.find_first_not_of("0123456789") != std::string::npos || hash.size() != 16 ||
-            hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-            return false;
-        r.count = std::stoull(count);
-        r.hash = std::stoull(hash, nullptr, 16);
-        while (s >> word) {
-            if (word != "=" && word != "0" && !IsSums(word)) return false;
-            r.blocks.push_back(word);
-        }
-        if (r.blocks.size() != (r.count + kBlock - 1) / kBlock) return false;
-        if (out->quarters.empty() || out->quarters.back() != quarter) out->quarters.push_back(quarter);
-        out->lines[quarter][name] = r;
-    }
-    return !out->quarters.empty();
-}
-
-uint64_t Inverse(uint64_t v) {
-    return PowMod(v, kPrime - 2);
-}
-
-// The places (ascending) of the one or two values of a block of n values whose change turns the
-// sums was into is; empty when no such place exists (more values moved). With d_j the change of
-// sum j and a_k the change of value k's mixed value at place x_k - 1: d_j = sum a_k x_k^j.
-std::vector<size_t> MovedPlaces(const Sums& was, const Sums& is, size_t n) {
-    uint64_t d[kMoments];
-    for (int j = 0; j < kMoments; ++j) d[j] = (is.s[j] + kPrime - was.s[j]) % kPrime;
-    auto mul = [](uint64_t a, uint64_t b) { return a * b % kPrime; };
-    auto sub = [](uint64_t a, uint64_t b) { return (a + kPrime - b) % kPrime; };
-    // One value: d_{j+1} = x d_j for every j.
-    if (d[0] != 0) {
-        const uint64_t x = mul(d[1], Inverse(d[0]));
-        if (x >= 1 && x <= n && d[2] == mul(x, d[1]) && d[3] == mul(x, d[2]))
-            return {static_cast<size_t>(x - 1)};
-    }
-    // Two values: x_1 and x_2 are the roots of z^2 - e1 z + e2, where d_{j+2} = e1 d_{j+1} - e2 d_j.
-    const uint64_t det = sub(mul(d[0], d[2]), mul(d[1], d[1]));
-    if (det == 0) return {};
-    const uint64_t e1 = mul(sub(mul(d[0], d[3]), mul(d[1], d[2])), Inverse(det));
-    const uint64_t e2 = mul(sub(mul(d[1], d[3]), mul(d[2], d[2])), Inverse(det));
-    std::vector<size_t> roots;
-    for (uint64_t z = 1; z <= n && z < kPrime; ++z)
-        if (sub(mul(z, z) + e2, mul(e1, z)) == 0) roots.push_back(z - 1);
-    return roots.size() == 2 ? roots : std::vector<size_t>{};
-}
-
-// "<place>, recorded <was>, now <is>", each part where it is known.
-std::string Told(const std::string& place, const std::string& was, const std::string& is) {
-    return place + (was.empty() ? "" : ", recorded " + was) + (is.empty() ? "" : ", now " + is);
-}
-
-// Where a record that moved moved first, from its recorded line: the first block that moved, and
-// in it the values that moved where the line tells them (a block as the quarter before or zeros:
-// the first that moved, with its recorded value; a block's sums: one or two that moved).
-struct FirstMove {
-    std::string headline;  // the first value, or the block where more than two moved
-    std::string details;   // within the record
-};
-
-// before is the record the quarter before in the run, which is as recorded: that quarter did not move.
-FirstMove Locate(const Recorded& line, const Record& r, const Record* before) {
-    const size_t common = std::min(line.count, r.words.size());
-    for (size_t b = 0; b < line.blocks.size(); ++b) {
-        const size_t from = b * kBlock, to = std::min(common, from + kBlock);
-        if (to <= from || to != std::min(line.count, from + kBlock)) break;  // a block the lengths cut
-        const std::string& word = line.blocks[b];
-        if (word == "=" || word == "0") {
-            const bool asBefore = word == "=";
-            if (asBefore && (!before || before->words.size() < to)) break;
-            for (size_t i = from; i < to; ++i) {
-                const uint64_t was = asBefore ? before->words[i] : 0;
-                if (r.words[i] == was) continue;
-                const std::string recorded = asBefore ? before->shown(i) : r.shownWord ? r.shownWord(0) : "";
-                return {Told(r.first(i), recorded, r.shown(i)), Told(r.describe(i), recorded, r.shown(i))};
-            }
-            continue;
-        }
-        const Sums is = r.BlockSums(from, to);
-        if (SumsOf(word) == is) continue;
-        const std::vector<size_t> at = MovedPlaces(SumsOf(word), is, to - from);
-        if (at.empty()) {
-            const std::string span = "values " + std::to_string(from + 1) + " to " + std::to_string(to);
-            return {r.name + " " + span + ", from " + r.first(from) + " to " + r.first(to - 1) +
-                        ": more than two of them moved",
-                    "more than two values moved in its " + span + ", " + r.describe(from) + " to " +
-                        r.describe(to - 1)};
-        }
-        std::string details;
-        for (size_t i : at)
-            details += (i == at.front() ? "" : "; ") + Told(r.describe(from + i), "", r.shown(from + i));
-        return {Told(r.first(from + at.front()), "", r.shown(from + at.front())), details};
-    }
-    if (line.count != r.words.size()) {
-        const std::string counts =
-            "recorded " + std::to_string(line.count) + " values, now " + std::to_string(r.words.size());
-        return {r.name + ", " + counts, counts};
-    }
-    return {r.name + ", where its blocks cannot tell", "its hash moved, no block"};
-}
-
-// Where a run moved from its record: the opening line names the first quarter whose records differ
-// from the recorded ones and there the first value that moved in the first record that moved (its
-// bank and item, or where more than two values of a block moved, the block); then every record that
-// moved in that quarter and where it moved first.
-struct Difference {
-    std::string headline;
-    std::string details;
-};
-
-Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
-    for (size_t q = 0; q < now.quarters.size(); ++q) {
-        const std::string& quarter = now.quarters[q];
-        const auto rq = recorded.lines.find(quarter);
-        if (rq == recorded.lines.end())
-            return {"first moved: quarter " + quarter + ", which is not in the record",
-                    "  quarter " + quarter + " is not in the record\n"};
-        // The run's quarter before shows what a block recorded as the quarter before held, where it
-        // is the recorded quarter before: being before the first that moved, it did not move.
-        const auto at = std::find(recorded.quarters.begin(), recorded.quarters.end(), quarter);
-        const bool sameBefore = q && at != recorded.quarters.begin() && at != recorded.quarters.end() &&
-                                *(at - 1) == now.quarters[q - 1];
-        const auto before = sameBefore ? ByName(now.records[q - 1]) : std::map<std::string, const Record*>{};
-        std::string out, first;
-        std::vector<std::string> unplaced;  // records that moved where the record cannot tell
-        std::set<int> banks;                // banks whose reports moved
-        int moved = 0;
-        for (const Record& r : now.records[q]) {
-            const auto was = rq->second.find(r.name);
-            if (was == rq->second.end()) {
-                out += "  quarter " + quarter + ", " + r.name + ": not in the record\n";
-                unplaced.push_back(r.name + " (not in the record)");
-                if (BankOf(r.name)) banks.insert(BankOf(r.name));
-                ++moved;
-                continue;
-            }
-            if (was->second.count == r.words.size() && was->second.hash == r.Hash()) continue;
-            if (BankOf(r.name)) banks.insert(BankOf(r.name));
-            const FirstMove m = Locate(was->second, r, Find(before, r.name));
-            out += "  quarter " + quarter + ", " + r.name + ", " + m.details + "\n";
-            if (first.empty()) first = m.headline;
-            if (++moved == 12) {
-                out += "  ...\n";
-                break;
-            }
-        }
-        const auto made = ByName(now.records[q]);
-        for (const auto& [name, line] : rq->second) {
-            if (Find(made, name)) continue;
-            out += "  quarter " + quarter + ", " + name + ": recorded, no longer made\n", ++moved;
-            unplaced.push_back(name + " (recorded, no longer made)");
-            if (BankOf(name)) banks.insert(BankOf(name));
-        }
-        if (!moved) continue;
-        std::string headline = "first moved: quarter " + quarter + ", ";
-        if (!first.empty()) {
-            headline += first;
-        } else {
-            headline += "where the record cannot tell:";
-            for (const std::string& u : unplaced) headline += (u == unplaced.front() ? " " : ", ") + u;
-            if (!banks.empty()) {
-                headline += "; the reports of bank";
-                for (int b : banks) headline += (b == *banks.begin() ? " " : ", ") + std::to_string(b);
-                headline += " moved";
-            }
-        }
-        return {headline, out};
-    }
-    const std::string counts = "the run has " + std::to_string(now.quarters.size()) +
-                               " quarters, the record " + std::to_string(recorded.quarters.size());
-    return {"first moved: after quarter " + (now.quarters.empty() ? std::string("0") : now.quarters.back()) +
-                ", " + counts,
-            "  " + counts + "\n"};
-}
-
-// What a golden game that moved fails with: the opening line before anything else.
-std::string FailureText(const std::string& game, const GameRecord& recorded, const GameRun& now) {
-    const Difference moved = FirstDifference(recorded, now);
-    return moved.headline + "\ngame " + game +
-           " shows other figures than recorded; the records that moved there:\n" + moved.details +
-           "A change meant to move figures re-records with TLX_GOLDEN_RECORD=1.";
 }
 
 bool Recording() {
@@ -1074,25 +678,54 @@ TEST_F(FirstDifferenceTest, ReadsTheRecordItWrites) {
             EXPECT_EQ(line.blocks.size(), (r.words.size() + kBlock - 1) / kBlock) << r.name;
         }
     }
-    // Quarter 2.4 holds each kind of block word.
-    EXPECT_TRUE(IsSums(recorded.lines.at("2.4").at("oo").blocks[0]));
+    // Quarter 2.4 holds each kind of block word: a table's sums with a check per value, a
+    // report's sums alone.
+    const std::vector<std::string>& oo = recorded.lines.at("2.4").at("oo").blocks;
+    EXPECT_TRUE(IsSums(oo[0].substr(0, kSumsDigits))) << oo[0];
+    EXPECT_EQ(oo[0].substr(kSumsDigits, 1), ":") << oo[0];
+    EXPECT_EQ(ChecksOf(oo[0]).size(), kBlock) << oo[0];
+    EXPECT_EQ(ChecksOf(oo.back()).size(), (decltype(ModelState::oo)::size - 1) % kBlock + 1) << oo.back();
+    EXPECT_TRUE(IsSums(recorded.lines.at("2.3").at("bank1.pages").blocks[0]));
     EXPECT_EQ(recorded.lines.at("2.4").at("E").blocks[0], "=");
     EXPECT_EQ(recorded.lines.at("2.4").at("P").blocks[0], "0");
     EXPECT_EQ(recorded.lines.at("2.4").at("bank1.pages").blocks[0], "=");
 
-    // A line of another form is not read as a record.
+    // A line of another form is not read as a record; the same lines of the right form are.
+    const std::string sums = "0001000200030004", checks64(kBlock, 'c');
+    const struct {
+        std::string line;
+        bool read;
+    } lines[] = {
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f\n", true},
+        {"2.4 oo 65 0123456789abcdef 0 " + sums + ":7\n", true},
+        {"2.4 bank1.pages 3 0123456789abcdef " + sums + "\n", true},
+        {"2.4 oo 65 0123456789abcdef =\n", false},                  // a block too few
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f =\n", false},  // a block too many
+        {"2.4 oo 3 0123456789abcdef x\n", false},
+        {"2.4 oo 3 12 =\n", false},
+        {"2.4 oo 99999999999999999999 0123456789abcdef =\n", false},  // a count past any file
+        {"2.4 oo 3 0123456789abcdef " + sums + "\n", false},          // a table's sums without checks
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0\n", false},       // a check too few
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0f1\n", false},     // a check too many
+        {"2.4 oo 65 0123456789abcdef " + sums + ":" + checks64 + " " + sums + ":" + checks64 + "\n",
+         false},                                                           // the last block's count
+        {"2.4 oo 3 0123456789abcdef " + sums + ":a0g\n", false},           // not hex
+        {"2.4 oo 3 0123456789abcdef " + sums + ":A0F\n", false},           // not as written
+        {"2.4 oo 3 0123456789abcdef " + sums + ";a0f\n", false},           // another mark
+        {"2.4 bank1.pages 3 0123456789abcdef " + sums + ":a0f\n", false},  // a report's checks
+    };
     const auto dir = test::ScratchDir("golden_bad_line");
-    for (const char* bad : {"2.4 oo 65 0123456789abcdef =\n", "2.4 oo 3 0123456789abcdef x\n",
-                            "2.4 oo 3 0123456789abcdef 0001000200030004 =\n", "2.4 oo 3 12 =\n"}) {
-        std::ofstream(dir / "game.txt", std::ios::binary) << bad;
+    for (const auto& l : lines) {
+        std::ofstream(dir / "game.txt", std::ios::binary) << l.line;
         GameRecord read;
-        EXPECT_FALSE(ReadRecord(dir / "game.txt", &read)) << bad;
+        EXPECT_EQ(ReadRecord(dir / "game.txt", &read), l.read) << l.line;
     }
 }
 
 // The locating arithmetic: one or two moved values of a block are found with their places, three
-// are not taken for fewer; a value of a block recorded as the quarter before is told with its
-// recorded value, a page's text by sheet, row and column.
+// are not taken for fewer (the first whose check moved is named as that); a value of a block
+// recorded as the quarter before is told with its recorded value, a page's text by sheet, row and
+// column.
 TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
     // oo(3, 412) moved in the second quarter; d moved in two places of a block, dd in three; E and
     // a text of the page moved.
@@ -1111,9 +744,10 @@ TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
                   "(0x00000001); d(5, 72): bank 5, decision 72 SecuritiesSale + 20, now"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("quarter 2.4, dd, more than two values moved in its values 257 to 320, dd(1, 115): "
-                        "bank 1, item 115 to dd(2, 37): bank 2, item 37 SyndicatedRateLadder + 7"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("quarter 2.4, dd, dd(2, 10): bank 2, item 10, now 1 (0x3f800000), the first value whose "
+                  "check moved in its values 257 to 320 (one before it there may have moved unseen"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("quarter 2.4, E, E(3, 0): indicator 3"), std::string::npos) << text;
     EXPECT_NE(text.find("column 0, recorded 0 (0x00000000), now 1 (0x3f800000)"), std::string::npos) << text;
@@ -1127,7 +761,8 @@ TEST_F(FirstDifferenceTest, NamesTheQuarterRecordAndPlace) {
 
 // A failure opens with the quarter first moved and there, in the first record that moved, the bank
 // and the item, by the name the code gives it, of the first value that moved, however many moved
-// after it; where more than two moved in its block, the block; where no record tells, the records
+// after it; where more than two moved in its block of a table, the first whose check moved, said
+// to be that; where each of them kept its check, the block; where no record tells, the records
 // that moved and the banks whose reports moved.
 TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
     using Move = std::function<void(ModelState&, RecordingDevice::Document&)>;
@@ -1137,6 +772,16 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
         for (int b = 0; b <= 8; ++b) m.d(b, PrimeLoanRate) = m.dd(b, 3) = -1;
         m.E(MarketPrimeLoanRate, 1) = 8;
     };
+    // The values the rows below put in oo(1, 40..42) keep or move their checks as the rows say.
+    const auto check = [](float v) { return CheckDigit(std::bit_cast<uint32_t>(v)); };
+    ASSERT_EQ(check(7), check(gs->model.oo(1, 40)));
+    ASSERT_NE(check(7), check(gs->model.oo(1, 41)));
+    ASSERT_NE(check(7), check(gs->model.oo(1, 23)));
+    ASSERT_EQ(check(18), check(gs->model.oo(1, 41)));
+    ASSERT_EQ(check(31), check(gs->model.oo(1, 42)));
+    const std::string unseen =
+        ", the first value whose check moved in oo values 1025 to 1088 (one before it there may have moved "
+        "unseen: a moved value keeps its check 1 time in 16)";
     const struct {
         const char* what;
         Move move;
@@ -1183,14 +828,32 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
              for (int i = 20; i < 50; ++i) page.texts[i].text = "moved";
          },
          "bank 1's pages, sheet 1, row 20, column 2, recorded \"text 20\", now \"moved\""},
-        {"many values of a record, more than two first in their block",
+        {"many values of a table's block, the first whose check moved",
+         [&](ModelState& m, auto&) {
+             for (int k = 41; k <= 60; ++k) m.oo(1, k) = 7;
+             manyAfter(m);
+         },
+         "bank 1, oo item 41 ApplicableTaxes (oo(1, 41)), now 7 (0x40e00000)" + unseen},
+        {"many values of a table's block, the first of the block",
+         [&](ModelState& m, auto&) {
+             m.oo(1, 23) = 7;
+             for (int k = 41; k <= 60; ++k) m.oo(1, k) = 7;
+             manyAfter(m);
+         },
+         "bank 1, oo item 23 InterestOnCapitalNotes (oo(1, 23)), now 7 (0x40e00000)"},
+        {"values of a table's block, the first keeping its check by chance",
          [&](ModelState& m, auto&) {
              m.oo(1, 40) = m.oo(1, 41) = m.oo(1, 42) = 7;
              manyAfter(m);
          },
+         "bank 1, oo item 41 ApplicableTaxes (oo(1, 41)), now 7 (0x40e00000)" + unseen},
+        {"values of a table's block, all keeping their checks by chance",
+         [&](ModelState& m, auto&) {
+             m.oo(1, 40) = 7, m.oo(1, 41) = 18, m.oo(1, 42) = 31;
+             manyAfter(m);
+         },
          "oo values 1025 to 1088, from bank 1, oo item 23 InterestOnCapitalNotes (oo(1, 23)) to bank 1, oo "
-         "item "
-         "86 LoanEndBalance + 2 (oo(1, 86)): more than two of them moved"},
+         "item 86 LoanEndBalance + 2 (oo(1, 86)): more than two of them moved"},
         {"a record no longer made", [](ModelState&, auto&) {},
          "where the record cannot tell: bank1.cells (recorded, no longer made); the reports of bank 1 moved",
          [](GameRun& run) { run.records[1].pop_back(); }},
