@@ -296,11 +296,13 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
         std::vector<std::string> unplaced;  // records that moved where the record cannot tell
         std::set<int> banks;                // banks whose reports moved
         int moved = 0;
+        bool missing = false;  // a record the run makes is not in the record's quarter
         for (const Record& r : now.records[q]) {
             const auto was = rq->second.find(r.name);
             if (was == rq->second.end()) {
                 out += "  quarter " + quarter + ", " + r.name + ": not in the record\n";
                 unplaced.push_back(r.name + " (not in the record)");
+                missing = true;
                 if (BankOf(r.name)) banks.insert(BankOf(r.name));
                 ++moved;
                 continue;
@@ -335,6 +337,9 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
                 headline += " moved";
             }
         }
+        // A record file cut short at a line's end reads whole, and ends with records missing.
+        if (missing && quarter == recorded.quarters.back() && q + 1 < now.quarters.size())
+            headline += "; the record ends in this quarter, as a record file cut short would";
         return {headline, out};
     }
     const std::string counts = "the run has " + std::to_string(now.quarters.size()) +

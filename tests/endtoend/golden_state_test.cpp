@@ -540,13 +540,12 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         std::ofstream(file, std::ios::binary) << text;
         std::printf("[ recorded ] %s\n", file.string().c_str());
     } else {
-        const std::string recordedText = FileBytes(file);
         GameRecord recorded;
         std::string why;
         if (!ReadRecord(file, &recorded, &why)) {
             ADD_FAILURE() << "the record cannot be read: " << why
                           << "\nA damaged record is restored from the repository, not re-recorded.";
-        } else if (recordedText != text) {
+        } else if (FileBytes(file) != text) {
             ADD_FAILURE() << FailureText(name, recorded, run);
         }
     }
@@ -915,6 +914,19 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
             << text;
         EXPECT_EQ(text.find("2.3"), std::string::npos) << c.what << "\n" << text;
     }
+
+    // A record file cut short at the end of a line reads whole: its last quarter lacks the records
+    // after the cut and the quarters after it are missing. The opening line says so rather than
+    // have the reports seem to have moved alone.
+    GameRecord cut = recorded;
+    cut.quarters.pop_back();
+    cut.lines.erase("2.4");
+    cut.lines.at("2.3").erase("bank1.cells");
+    const std::string text = FailureText("game", cut, Showing(*gs, doc));
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "first moved: quarter 2.3, where the record cannot tell: bank1.cells (not in the record); the "
+              "reports of bank 1 moved; the record ends in this quarter, as a record file cut short would")
+        << text;
 }
 
 }  // namespace
