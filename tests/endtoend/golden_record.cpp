@@ -232,32 +232,51 @@ std::string ChecksOf(const std::string& w) {
     return w.size() > kSumsDigits ? w.substr(kSumsDigits + 1) : std::string();
 }
 
-bool ReadRecord(const std::filesystem::path& path, GameRecord* out) {
-    std::ifstream in(path);
-    if (!in) return false;
+bool ReadRecord(const std::filesystem::path& path, GameRecord* out, std::string* why) {
+    const auto refuse = [&](size_t number, const std::string& what) {
+        if (why) *why = path.string() + (number ? ":" + std::to_string(number) : std::string()) + ": " + what;
+        return false;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse(0, "cannot be opened");
     std::string line;
+    size_t number = 0;
     while (std::getline(in, line)) {
+        ++number;
         if (line.empty() || line[0] == '#') continue;
+        // A file cut short ends in a line without its newline; its last word may be cut too.
+        if (in.eof()) return refuse(number, "the last line has no end of line: the file is cut short");
         std::istringstream s(line);
         std::string quarter, name, count, hash, word;
         Recorded r;
         s >> quarter >> name >> count >> hash;
-        if (!s || count.size() > 18 || count.find_first_not_of("0123456789") != std::string::npos ||
-            hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-            return false;
+        if (!s) return refuse(number, "a record's line opens with quarter, record, count and hash");
+        if (count.size() > 18 || count.find_first_not_of("0123456789") != std::string::npos)
+            return refuse(number, "the count \"" + count + "\" is not a count of values");
+        if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return refuse(number, "the hash \"" + hash + "\" is not 16 lower-case hex digits");
         r.count = std::stoull(count);
         r.hash = std::stoull(hash, nullptr, 16);
         while (s >> word) {
             const size_t from = r.blocks.size() * kBlock;
-            if (from >= r.count || !IsBlockWord(word, IsTableName(name), std::min(kBlock, r.count - from)))
-                return false;
+            if (from >= r.count)
+                return refuse(number,
+                              "more block words than " + count + " values take, from \"" + word + "\"");
+            if (!IsBlockWord(word, IsTableName(name), std::min(kBlock, r.count - from)))
+                return refuse(number, "block " + std::to_string(r.blocks.size() + 1) + ", \"" +
+                                          word.substr(0, 40) + (word.size() > 40 ? "..." : "") +
+                                          "\", is not a block word of " + name);
             r.blocks.push_back(word);
         }
-        if (r.blocks.size() != (r.count + kBlock - 1) / kBlock) return false;
+        if (r.blocks.size() != (r.count + kBlock - 1) / kBlock)
+            return refuse(number, std::to_string(r.blocks.size()) + " block words where " + count +
+                                      " values take " + std::to_string((r.count + kBlock - 1) / kBlock));
         if (out->quarters.empty() || out->quarters.back() != quarter) out->quarters.push_back(quarter);
         out->lines[quarter][name] = r;
     }
-    return !out->quarters.empty();
+    if (in.bad()) return refuse(number, "cannot be read");
+    if (out->quarters.empty()) return refuse(0, "holds no record");
+    return true;
 }
 
 Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
@@ -277,11 +296,13 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
         std::vector<std::string> unplaced;  // records that moved where the record cannot tell
         std::set<int> banks;                // banks whose reports moved
         int moved = 0;
+        bool missing = false;  // a record the run makes is not in the record's quarter
         for (const Record& r : now.records[q]) {
             const auto was = rq->second.find(r.name);
             if (was == rq->second.end()) {
                 out += "  quarter " + quarter + ", " + r.name + ": not in the record\n";
                 unplaced.push_back(r.name + " (not in the record)");
+                missing = true;
                 if (BankOf(r.name)) banks.insert(BankOf(r.name));
                 ++moved;
                 continue;
@@ -316,6 +337,9 @@ Difference FirstDifference(const GameRecord& recorded, const GameRun& now) {
                 headline += " moved";
             }
         }
+        // A record file cut short at a line's end reads whole, and ends with records missing.
+        if (missing && quarter == recorded.quarters.back() && q + 1 < now.quarters.size())
+            headline += "; the record ends in this quarter, as a record file cut short would";
         return {headline, out};
     }
     const std::string counts = "the run has " + std::to_string(now.quarters.size()) +

@@ -172,8 +172,9 @@ std::string ChecksOf(const std::string& word);
 
 // The record file's text for a game's run.
 std::string RecordText(const std::string& game, const GameRun& run);
-// False when the file is missing, unreadable or has a line of another form.
-bool ReadRecord(const std::filesystem::path& path, GameRecord* out);
+// False when the file is missing, unreadable, holds no record or has a line of another form; then
+// *why (where given) names the file, and the line by its number, and what is wrong there.
+bool ReadRecord(const std::filesystem::path& path, GameRecord* out, std::string* why = nullptr);
 
 // Where a run moved from its record: the opening line names the first quarter whose records differ
 // from the recorded ones and there the first value that moved in the first record that moved (its

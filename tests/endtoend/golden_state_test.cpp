@@ -540,11 +540,12 @@ TEST_P(GoldenGameTest, ShowsTheRecordedFigures) {
         std::ofstream(file, std::ios::binary) << text;
         std::printf("[ recorded ] %s\n", file.string().c_str());
     } else {
-        const std::string recordedText = FileBytes(file);
         GameRecord recorded;
-        if (!ReadRecord(file, &recorded)) {
-            ADD_FAILURE() << "cannot read " << file;
-        } else if (recordedText != text) {
+        std::string why;
+        if (!ReadRecord(file, &recorded, &why)) {
+            ADD_FAILURE() << "the record cannot be read: " << why
+                          << "\nA damaged record is restored from the repository, not re-recorded.";
+        } else if (FileBytes(file) != text) {
             ADD_FAILURE() << FailureText(name, recorded, run);
         }
     }
@@ -720,6 +721,40 @@ TEST_F(FirstDifferenceTest, ReadsTheRecordItWrites) {
         GameRecord read;
         EXPECT_EQ(ReadRecord(dir / "game.txt", &read), l.read) << l.line;
     }
+
+    // A damaged file is refused with its name, the number of the line at fault and what is wrong
+    // there, so that a failure is not taken for figures that moved.
+    const std::string good = "2.4 oo 3 0123456789abcdef " + sums + ":a0f\n";
+    const std::string head = "# a comment\n" + good;
+    const struct {
+        std::string text;
+        std::string where;  // after the file's name
+        std::string what;
+    } damaged[] = {
+        {head + "2.4 oo 3 0123456789abcdef " + sums + ":a0", ":3: ", "cut short"},  // the last line cut
+        {head + "2.4 oo 3 0123456789abcdef " + sums, ":3: ", "cut short"},          // ... at a word's end
+        {head + good.substr(0, 20) + "\n" + good, ":3: ", "hash"},                  // cut in the middle
+        {head + "2.4 oo 3 0123456789abcdef " + sums + ":a0f\n2.4 P 1 0123456789abcdef hello\n",
+         ":4: ", "\"hello\""},
+        {head + "2.4 oo 99999999999999999999 0123456789abcdef =\n", ":3: ", "99999999999999999999"},
+        {head + "2.4 oo 999999999999999999 0123456789abcdef =\n", ":3: ", "1 block words"},
+        {head + "2.4 oo 3 0123456789ABCDEF " + sums + ":a0f\n", ":3: ", "hash"},
+        {"", ": ", "holds no record"},
+        {"# only a comment\n", ": ", "holds no record"},
+    };
+    for (const auto& d : damaged) {
+        const auto file = dir / "damaged.txt";
+        std::ofstream(file, std::ios::binary) << d.text;
+        GameRecord read;
+        std::string why;
+        EXPECT_FALSE(ReadRecord(file, &read, &why)) << d.text;
+        EXPECT_EQ(why.rfind(file.string() + d.where, 0), 0u) << why;
+        EXPECT_NE(why.find(d.what), std::string::npos) << why;
+    }
+    std::string why;
+    GameRecord read;
+    EXPECT_FALSE(ReadRecord(dir / "missing.txt", &read, &why));
+    EXPECT_EQ(why, (dir / "missing.txt").string() + ": cannot be opened");
 }
 
 // The locating arithmetic: one or two moved values of a block are found with their places, three
@@ -879,6 +914,19 @@ TEST_F(FirstDifferenceTest, OpensWithTheQuarterBankAndItemFirstMoved) {
             << text;
         EXPECT_EQ(text.find("2.3"), std::string::npos) << c.what << "\n" << text;
     }
+
+    // A record file cut short at the end of a line reads whole: its last quarter lacks the records
+    // after the cut and the quarters after it are missing. The opening line says so rather than
+    // have the reports seem to have moved alone.
+    GameRecord cut = recorded;
+    cut.quarters.pop_back();
+    cut.lines.erase("2.4");
+    cut.lines.at("2.3").erase("bank1.cells");
+    const std::string text = FailureText("game", cut, Showing(*gs, doc));
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "first moved: quarter 2.3, where the record cannot tell: bank1.cells (not in the record); the "
+              "reports of bank 1 moved; the record ends in this quarter, as a record file cut short would")
+        << text;
 }
 
 }  // namespace
