@@ -94,14 +94,14 @@ QLabel* StatusLine(QWidget& window) {
 // The window named, open and active, its status line showing a text of its own first.
 std::unique_ptr<RealWindow> Open(const QString& which) {
     auto w = std::make_unique<RealWindow>();
-    if (which == "main page") {
+    if (which == "main") {
         w->program = std::make_unique<test::UiProgram>();
         test::WriteGame(*w->program, 6, 0);
         auto* main = new ui::TlxMain(*w->program->gs, &w->program->profile);
         w->window.reset(main);
         main->main(test::QuickStart());
         test::Settle();
-    } else if (which == "decision form") {
+    } else if (which == "decisions") {
         w->gs = test::DecisionFormGame(w->dir);
         CreateDecisionFile(w->gs->settings, w->gs->decisions, w->gs->decisionStatus, 3);
         w->window = std::make_unique<ui::DecForm>(*w->gs);
@@ -138,7 +138,7 @@ std::unique_ptr<RealWindow> Open(const QString& which) {
 
 void Windows() {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"main page", "decision form", "options", "reports"}) QTest::newRow(name) << name;
+    for (const char* name : {"main", "decisions", "options", "reports"}) QTest::newRow(name) << name;
 }
 
 // Types a key into the window, which gives it to whatever has the keyboard there.
