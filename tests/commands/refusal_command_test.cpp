@@ -4,15 +4,11 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -237,8 +233,6 @@ TEST(RefusalCommandTest, TheAdministratorsUsermodRunAsToldLetsANewAccountIn) {
     test::Share(folder, 0, t.classGroup, 02775);
     test::LetEveryonePassTo(folder);
     const std::string name = "tlxnewcomer";
-    std::string etc = (fs::temp_directory_path() / "tlx_etc_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(etc.data()), nullptr) << std::strerror(errno);
 
     // A login of the account in a child of its own; what its start said.
     auto loggedIn = [&](std::string* said) {
@@ -257,11 +251,9 @@ TEST(RefusalCommandTest, TheAdministratorsUsermodRunAsToldLetsANewAccountIn) {
     const int code = test::RunInChild(
         [&] {
             // /etc as a copy in a view of this child's own; without one, the machine's.
-            if (::unshare(CLONE_NEWNS) != 0 ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return true;
-            return std::system(("cp -a /etc/. '" + etc + "'").c_str()) == 0 &&
-                   ::mount(etc.c_str(), "/etc", nullptr, MS_BIND, nullptr) == 0;
+            std::string why;
+            return test::accounts::OwnEtc([](const std::string&, std::string*) { return true; }, &why) !=
+                   test::accounts::View::kNotCopied;
         },
         [] { return test::kChildSaid; },
         [&] {
@@ -282,7 +274,6 @@ TEST(RefusalCommandTest, TheAdministratorsUsermodRunAsToldLetsANewAccountIn) {
                    kNext + std::to_string(second) + kNext + again;
         },
         &steps);
-    fs::remove_all(etc);
     ASSERT_EQ(code, test::kChildSaid) << steps;
     std::vector<std::string> said;
     for (size_t from = 0;;) {

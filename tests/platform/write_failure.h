@@ -241,13 +241,17 @@ inline const TestUser kTeacherB{61002, 61012, {kClassGroup}};
 // Two teachers with accounts the system knows, each with a group of its own, both in the class's
 // group: the system's accounts tell that each may write the other's files through that group, as
 // on a school's machine. The accounts are this test program's alone: as root, on first use, the
-// program takes a view of the file system of its own (a mount namespace) in which /etc/passwd and
-// /etc/group hold them beside every account of the machine, and the child processes it starts (the
-// teachers' attempts, the commands they run) share that view. Nothing is added to the machine, so
-// nothing is left on it when the program ends or is killed, and test programs that run side by
-// side each see their own. Accounts or groups of these names that the machine has are used as they
-// are (in the view, its teachers are made members of the class's group). A test that needs them
-// fails where they cannot be made, with the reason on the error output.
+// program takes a view of the file system of its own (a mount namespace) in which /etc is a copy
+// of the machine's, in memory, whose passwd and group hold them beside every account of the
+// machine, and the child processes it starts (the teachers' attempts, the commands they run) share
+// that view. The view covers the folder, not the two files: the machine's account tools (useradd,
+// userdel, groupadd) replace those files by rename, and a mount on a file that is replaced goes
+// from every view, whereas the folder stays. Nothing is added to the machine, so nothing is left on
+// it when the program ends or is killed, and test programs that run side by side each see their
+// own. Accounts or groups of these names that the machine has are used as they are (in the view,
+// its teachers are made members of the class's group). A test that needs them fails where they
+// cannot be made, with the reason on the error output, and fails by their names should they go
+// from the view while it runs (StillKnown).
 struct KnownTeachers {
     TestUser a, b;
     gid_t classGroup = 0;
@@ -297,23 +301,143 @@ inline std::string WithMember(const std::string& text, const std::string& name, 
     return out;
 }
 
-// Puts text over the file target in this process's own view of the file system; false with the
-// reason in *why.
-inline bool CoverFile(const char* target, const std::string& text, const std::string& dir, std::string* why) {
-    const std::string path = dir + "/" + std::filesystem::path(target).filename().string();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            *why = "cannot write " + path;
+// Copies the bytes of the regular file from into a new file to; an entry gone meanwhile is no fault.
+inline bool CopyFileBytes(const std::string& from, const std::string& to, std::string* why) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        if (errno == ENOENT) return true;
+        *why = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buf[65536];
+    for (ssize_t n; ok && (n = ::read(in, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && ::write(out, buf, static_cast<size_t>(n)) == n;
+    }
+    if (!ok) *why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
+    ::close(in);
+    if (out >= 0) ::close(out);
+    return ok;
+}
+
+// Copies what the folder from holds into the folder to, each folder, file and link with its owner
+// and mode (as root). The machine's account tools may be at work meanwhile: an entry gone while it
+// is copied is passed over, and their lock files (passwd.lock, group.lock, ...) are not copied, so
+// that in the copy nobody holds a lock. Sockets, pipes and devices are passed over: nothing that
+// looks up an account reads them.
+inline bool CopyTree(const std::string& from, const std::string& to, std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(from, ec);
+    if (ec == std::errc::no_such_file_or_directory) return true;  // gone since it was found
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string src = from + "/" + name, dst = to + "/" + name;
+        struct stat st {};
+        if (::lstat(src.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            *why = "cannot read " + src + ": " + std::strerror(errno);
+            return false;
+        }
+        if (name.ends_with(".lock")) continue;
+        bool copied = true;
+        if (S_ISDIR(st.st_mode)) {
+            copied = ::mkdir(dst.c_str(), 0700) == 0 && CopyTree(src, dst, why);
+        } else if (S_ISREG(st.st_mode)) {
+            if (!CopyFileBytes(src, dst, why)) return false;
+            struct stat was {};
+            if (::lstat(dst.c_str(), &was) != 0) continue;  // gone before it was opened
+        } else if (S_ISLNK(st.st_mode)) {
+            std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+            const ssize_t n = ::readlink(src.c_str(), target.data(), target.size());
+            if (n < 0 && errno == ENOENT) continue;
+            target.resize(n < 0 ? 0 : static_cast<size_t>(n));
+            copied = n >= 0 && ::symlink(target.c_str(), dst.c_str()) == 0;
+        } else {
+            continue;
+        }
+        if (!copied) {
+            if (why->empty()) *why = "cannot copy " + src + " to " + dst + ": " + std::strerror(errno);
+            return false;
+        }
+        // The owner first: a change of owner clears the set-id bits of a mode.
+        if (::lchown(dst.c_str(), st.st_uid, st.st_gid) != 0 ||
+            (!S_ISLNK(st.st_mode) && ::chmod(dst.c_str(), st.st_mode & 07777) != 0)) {
+            *why = "cannot give " + dst + " the owner and mode of " + src + ": " + std::strerror(errno);
             return false;
         }
     }
-    ::chmod(path.c_str(), 0644);
-    const bool covered = ::mount(path.c_str(), target, nullptr, MS_BIND, nullptr) == 0;
-    if (!covered) *why = std::string("cannot cover ") + target + ": " + std::strerror(errno);
-    ::unlink(path.c_str());  // the view keeps the file while it covers target
-    return covered;
+    if (ec) *why = "cannot list " + from + ": " + ec.message();
+    return !ec;
+}
+
+// Replaces the file path with one that holds text, keeping the mode and owner of the one it
+// replaces (0644, root's, where there is none).
+inline bool PutText(const std::string& path, const std::string& text, std::string* why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) st.st_mode = 0644;
+    const std::string fresh = path + "+";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            *why = "cannot write " + fresh;
+            return false;
+        }
+    }
+    if (::chown(fresh.c_str(), st.st_uid, st.st_gid) != 0 ||
+        ::chmod(fresh.c_str(), st.st_mode & 07777) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
+        *why = "cannot replace " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// How taking a view of its own ended.
+enum class View {
+    kTaken,      // this process's /etc is now a copy of its own
+    kNoView,     // the machine gives no process a view of its own (a container without the right to mount)
+    kNotCopied,  // a view was taken, but /etc could not be copied into it: the machine's shows there
+};
+
+// Gives this process, and the children it starts from now on, a view of the file system of its own
+// (a mount namespace) in which /etc is a copy of this process's /etc, in memory: edit changes the
+// copy, by the folder it is given, before the copy covers /etc. Nothing done in the view reaches the
+// machine's files, and nothing done to the machine's /etc (a file replaced by rename, an account
+// tool's lock) reaches the view. Nothing is left on disk, however the process ends. The reason of
+// a failure goes into *why.
+inline View OwnEtc(const std::function<bool(const std::string& copy, std::string* why)>& edit,
+                   std::string* why) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        *why = std::string("cannot take a view of the file system of its own: ") + std::strerror(errno);
+        return View::kNoView;
+    }
+    std::error_code ec;
+    std::string dir = (std::filesystem::temp_directory_path(ec) / "tlx_etc_XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        *why = "cannot make a folder " + dir + ": " + std::strerror(errno);
+        return View::kNotCopied;
+    }
+    // The copy lives in memory, mounted in the view alone: once it covers /etc, its first place is
+    // let go and the folder removed, so that a process killed at any point leaves nothing behind.
+    bool ok = ::mount("tlx_etc", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0;
+    if (!ok) *why = "cannot make a folder in memory at " + dir + ": " + std::strerror(errno);
+    if (ok) {
+        struct stat etc {};
+        ok = ::stat("/etc", &etc) == 0 && ::chown(dir.c_str(), etc.st_uid, etc.st_gid) == 0 &&
+             ::chmod(dir.c_str(), etc.st_mode & 07777) == 0;
+        if (!ok) *why = "cannot give " + dir + " the owner and mode of /etc: " + std::strerror(errno);
+        ok = ok && CopyTree("/etc", dir, why) && edit(dir, why);
+        if (ok && ::mount(dir.c_str(), "/etc", nullptr, MS_BIND, nullptr) != 0) {
+            *why = std::string("cannot cover /etc: ") + std::strerror(errno);
+            ok = false;
+        }
+        ::umount2(dir.c_str(), MNT_DETACH);
+    }
+    ::rmdir(dir.c_str());
+    return ok ? View::kTaken : View::kNotCopied;
 }
 
 inline KnownTeachers Make() {
@@ -349,21 +473,14 @@ inline KnownTeachers Make() {
         }
         groups = WithMember(groups, t.className, name);
     }
-    std::error_code ec;
-    std::string dir = (std::filesystem::temp_directory_path(ec) / "tlx_accounts_XXXXXX").string();
-    if (::mkdtemp(dir.data()) == nullptr) {
-        t.why = "cannot make a folder " + dir + ": " + std::strerror(errno);
-        return t;
-    }
-    // The view of this process alone, from here on: nothing done in it reaches the machine's.
-    const bool own =
-        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    if (!own)
-        t.why = std::string("cannot take a view of the file system of its own: ") + std::strerror(errno);
-    const bool covered =
-        own && CoverFile("/etc/passwd", users, dir, &t.why) && CoverFile("/etc/group", groups, dir, &t.why);
-    ::rmdir(dir.c_str());
-    if (!covered && !own) {
+    // The files as read above go into the copy: an account the machine added or removed since is
+    // the machine's affair, and the copy's other files stay as they were copied.
+    const View view = OwnEtc(
+        [&](const std::string& copy, std::string* why) {
+            return PutText(copy + "/passwd", users, why) && PutText(copy + "/group", groups, why);
+        },
+        &t.why);
+    if (view == View::kNoView) {
         // A machine that gives no process a view of its own (a container without the right to
         // mount) still runs the tests: the accounts are added to it, which on such a throwaway
         // machine leaves nothing behind that matters, and the reason is told on the error output.
@@ -377,7 +494,7 @@ inline KnownTeachers Make() {
             "useradd -M -N -s /usr/sbin/nologin -g $u -G tlxclass $u; } || exit 1; done");
         if (lock >= 0) ::close(lock);
         if (status != 0) return t;
-    } else if (!covered) {
+    } else if (view != View::kTaken) {
         return t;
     }
     const passwd* a = ::getpwnam(t.aName.c_str());
@@ -398,7 +515,54 @@ inline KnownTeachers Make() {
     return t;
 }
 
+// The teachers this program made, once they are made, and the process that made them.
+struct MadeHere {
+    const KnownTeachers* teachers = nullptr;
+    pid_t by = 0;
+};
+inline MadeHere& Made() {
+    static MadeHere made;
+    return made;
+}
+
 }  // namespace accounts
+
+// Whether the teachers' accounts and the class's group are known here by their names, with the ids
+// they were made with. A failure names them and what became of each: a test whose accounts went
+// from its view fails by that, not by a message that names an id where it expected a name.
+inline ::testing::AssertionResult StillKnown(const KnownTeachers& t) {
+    std::string gone;
+    auto check = [&](const std::string& what, const std::string& name, long had, long has) {
+        if (has == had) return;
+        gone += (gone.empty() ? "" : "; ") + what + " " + name + " (" + std::to_string(had) + ") " +
+                (has < 0 ? std::string("is unknown") : "is now " + std::to_string(has));
+    };
+    const passwd* a = ::getpwnam(t.aName.c_str());
+    check("account", t.aName, t.a.uid, a ? static_cast<long>(a->pw_uid) : -1);
+    const passwd* b = ::getpwnam(t.bName.c_str());
+    check("account", t.bName, t.b.uid, b ? static_cast<long>(b->pw_uid) : -1);
+    const group* g = ::getgrnam(t.className.c_str());
+    check("group", t.className, t.classGroup, g ? static_cast<long>(g->gr_gid) : -1);
+    if (gone.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the test accounts went from this test program's view of /etc while it ran: " << gone
+           << "; what the test says of their files names them by id from here on, and fails by that";
+}
+
+// A failure of the running test, once, where the teachers this process made are no longer known.
+// A child process (a teacher's attempt) looks them up as it may: the test checks in its parent.
+inline void ExpectTeachersStillKnown() {
+    const KnownTeachers* t = accounts::Made().teachers;
+    if (!t || accounts::Made().by != ::getpid()) return;
+    static std::string told;  // the test that was told
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+    if (name == told) return;
+    if (const ::testing::AssertionResult known = StillKnown(*t); !known) {
+        told = name;
+        ADD_FAILURE() << known.message();
+    }
+}
 
 inline const KnownTeachers& SystemTeachers() {
     static const KnownTeachers teachers = [] {
@@ -406,6 +570,8 @@ inline const KnownTeachers& SystemTeachers() {
         if (!t.made) std::fprintf(stderr, "The test accounts could not be made: %s\n", t.why.c_str());
         return t;
     }();
+    if (teachers.made && !accounts::Made().teachers) accounts::Made() = {&teachers, ::getpid()};
+    ExpectTeachersStillKnown();
     return teachers;
 }
 
@@ -427,6 +593,8 @@ inline ::testing::AssertionResult AsUser(const TestUser& user, const std::filesy
     const int code = RunInChild(
         [&] { return BecomeUser(user); },
         [&] { return ::access(dir.c_str(), X_OK) == 0 ? kChildSaid : kChildCannotReach; }, attempt, &text);
+    // What the child said names the teachers as this view knows them.
+    ExpectTeachersStillKnown();
     switch (code) {
         case kChildSaid:
             *said = text;

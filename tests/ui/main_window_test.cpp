@@ -1552,6 +1552,55 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
     }
 
+    // A page that a key puts into the window has the keyboard before that key's handling ends: a
+    // key typed right behind it, already waiting as the page comes, goes to the page, not to the
+    // page it replaced. Escape then brings the main window's page back with the keyboard where it
+    // was, at once too.
+    void aPageSwitchGivesTheKeyboardAtOnce() {
+        const struct {
+            const char* what;
+            Qt::Key key;
+        } cases[] = {
+            {"Enter Decisions", Qt::Key_D}, {"Set Options", Qt::Key_O}, {"Print Reports", Qt::Key_P}};
+        for (const auto& c : cases) {
+            test::UiProgram p;
+            test::WriteGame(p, 7, 9);
+            TlxMain w(*p.gs, &p.profile);
+            RegistryStore registry;
+            w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+                ShowReportDialogAndPrint(parent, gs, &p.profile, &registry, nullptr, closed);
+            });
+            w.main(test::QuickStart());
+            test::Settle();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            if (c.key == Qt::Key_P) Click(w.runButton());  // the reports wait for a run
+            QWidget* before = QApplication::focusWidget();
+            QVERIFY2(before, c.what);
+            test::WaitPastDoubleClickInterval();
+            QTest::keyClick(w.windowHandle(), c.key, Qt::AltModifier);
+            // No event loop has run since the key: whatever the switch left for later has not happened.
+            QWidget* page = test::ShownPage();
+            QVERIFY2(page, c.what);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && page->isAncestorOf(focus),
+                     qPrintable(QString(c.what) + ": the keyboard is on " +
+                                (focus ? focus->metaObject()->className() : "nothing")));
+            // Nor does a focus change left waiting in the event queue move it later.
+            QTest::qWait(20);
+            QVERIFY2(QApplication::focusWidget() == focus,
+                     qPrintable(QString(c.what) + ": the keyboard moved on to " +
+                                (QApplication::focusWidget()
+                                     ? QApplication::focusWidget()->metaObject()->className()
+                                     : "nothing")));
+            QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+            QVERIFY2(!test::ShownPage(), c.what);
+            QVERIFY2(QApplication::focusWidget() == before, c.what);
+            QTest::qWait(20);
+            QVERIFY2(QApplication::focusWidget() == before, c.what);
+            test::Settle();
+        }
+    }
+
     // A command that turns off the control holding the focus leaves the focus on the period box
     // (on New Game when no game is chosen), never on the next control that is still on: after
     // Print Reports that is Exit, where a Space ends the program.

@@ -1,13 +1,33 @@
 // The status lines give commands a teacher types into a terminal: their text is selected by
 // keyboard and by mouse, and a copy puts the command on the clipboard whole, as the program said
-// it, whether the line shows it whole or cut short.
+// it, whether the line shows it whole or cut short; on a window made for the test, and on each of
+// the program's windows as the program builds it (the main page, the decision form, the options,
+// the reports).
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <functional>
+#include <memory>
 
+#include "commands/game_state.h"
+#include "double_press.h"
+#include "gamefiles/decision_file.h"
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/game_settings.h"
+#include "pages.h"
+#include "platform/registry_store.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
+#include "ui/dec_form.h"
 #include "ui/fitted_text.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/report_dialog.h"
+#include "ui_test_game.h"
 
+using namespace tlx;
 using namespace tlx::ui;
 
 namespace {
@@ -41,13 +61,103 @@ struct Window {
     }
 };
 
+// One of the program's windows, open, with its status line: the window's own line, found as the
+// line that shows its whole text on focus, and laid out again as the window lays it out.
+struct RealWindow {
+    std::unique_ptr<test::UiProgram> program;
+    QTemporaryDir dir;
+    std::unique_ptr<GameState> gs;
+    RecordingDevice device;
+    RegistryStore registry;
+    ReportPages pages;
+    std::unique_ptr<QWidget> window;
+    QLabel* line = nullptr;
+
+    // Shows kRefusal on the line, within the heights the window gave it when it last showed its
+    // own. The decision form says its own status anew as the focus moves: the refusal is shown
+    // again once the line has the keyboard.
+    void ShowRefusal() const {
+        ui::ShowStatusText(line, kRefusal, line->property("tlxStatusMin").toInt(),
+                           line->property("tlxStatusMax").toInt());
+    }
+};
+
+// The status line among the window's labels: the one whose text shows whole on focus.
+QLabel* StatusLine(QWidget& window) {
+    QLabel* found = nullptr;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->property("tlxWholeTop").isValid() && l->isVisible() && (!found || l->width() > found->width()))
+            found = l;
+    return found;
+}
+
+// The window named, open and active, its status line showing a text of its own first.
+std::unique_ptr<RealWindow> Open(const QString& which) {
+    auto w = std::make_unique<RealWindow>();
+    if (which == "main") {
+        w->program = std::make_unique<test::UiProgram>();
+        test::WriteGame(*w->program, 6, 0);
+        auto* main = new ui::TlxMain(*w->program->gs, &w->program->profile);
+        w->window.reset(main);
+        main->main(test::QuickStart());
+        test::Settle();
+    } else if (which == "decisions") {
+        w->gs = test::DecisionFormGame(w->dir);
+        CreateDecisionFile(w->gs->settings, w->gs->decisions, w->gs->decisionStatus, 3);
+        w->window = std::make_unique<ui::DecForm>(*w->gs);
+    } else if (which == "options") {
+        w->program = std::make_unique<test::UiProgram>();
+        test::UiProgram& p = *w->program;
+        test::WriteGame(p, 6, 0);
+        GameState& gs = *p.gs;
+        InitPeriodTables(gs.model);
+        gs.settings.ginifile = p.Ini();
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        gs.catalogue.ggameindex = 1;
+        ReadGameHeader(gs.catalogue, gs.settings, 1);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        auto* d = new ui::Parms(gs, &p.profile);
+        w->window.reset(d);
+        d->ShowNewGameNote("A new game.");
+    } else if (which == "reports") {
+        w->gs = test::ReportDialogGame(w->dir);
+        // More players than a box takes: the dialog says so on its line as it opens.
+        w->gs->model.gplayers(1) = 250;
+        KeepRunResult(*w->gs);
+        w->window = std::make_unique<ui::ReportDialog>(*w->gs, w->device, w->registry, w->pages);
+    }
+    if (!w->window) return nullptr;
+    w->window->show();
+    if (!QTest::qWaitForWindowExposed(w->window.get())) return nullptr;
+    w->window->activateWindow();
+    if (!QTest::qWaitForWindowActive(w->window.get())) return nullptr;
+    w->line = StatusLine(*w->window);
+    if (!w->line || !w->line->property("tlxStatusMin").isValid()) return nullptr;
+    return w;
+}
+
+void Windows() {
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"main", "decisions", "options", "reports"}) QTest::newRow(name) << name;
+}
+
+// Types a key into the window, which gives it to whatever has the keyboard there.
+void Type(RealWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(w.window->windowHandle(), key, modifiers);
+}
+
 }  // namespace
 
 class StatusLineTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { QGuiApplication::clipboard()->setText("before"); }
+    void init() {
+        // A Ctrl+C of the test before is not this one's first half of a double press.
+        test::ForgetEarlierPresses();
+        QGuiApplication::clipboard()->setText("before");
+    }
+    void cleanup() { SetProgramFolderForTesting(""); }
 
     // Tab reaches a line that gives a command; Ctrl+C there copies the whole line, and a selection
     // made by keyboard (from the command's first character to the end) copies just the command.
@@ -108,6 +218,66 @@ class StatusLineTest : public QObject {
         Window w("Finished Running Cycle 2.3", 120);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QCOMPARE(w.line->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // On each window's own line: with the keyboard on it, Ctrl+C copies the whole line, as does Ctrl+A then
+    // Ctrl+C, and a selection made by keyboard (from the command's first character to the end) copies just
+    // the command.
+    void onEachWindowTheKeyboardSelectsAndCopiesTheCommand_data() { Windows(); }
+    void onEachWindowTheKeyboardSelectsAndCopiesTheCommand() {
+        QFETCH(QString, window);
+        const auto w = Open(window);
+        QVERIFY2(w, "the window did not open with a status line");
+        w->ShowRefusal();
+        w->line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->line->hasFocus());
+        w->ShowRefusal();
+        Type(*w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kRefusal);
+
+        QGuiApplication::clipboard()->setText("before");
+        Type(*w, Qt::Key_A, Qt::ControlModifier);
+        Type(*w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kRefusal);
+
+        // From the start, right to the command's first character, then to the end with Shift.
+        Type(*w, Qt::Key_Home, Qt::ControlModifier);
+        const QString shown = w->line->text();
+        const qsizetype at = shown.indexOf(kCommand.left(5));
+        QVERIFY2(at > 0, qPrintable(shown));
+        for (qsizetype i = 0; i < at; ++i) Type(*w, Qt::Key_Right);
+        Type(*w, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(w->line->hasSelectedText(), "the keyboard selected nothing");
+        Type(*w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kCommand);
+    }
+
+    // On each window's own line: a click gives it the keyboard, and Ctrl+C copies the whole line; a drag of
+    // the mouse over the line, shown whole once it has the keyboard, selects it through the command, and
+    // Ctrl+C copies what it selected, as the program said it.
+    void onEachWindowTheMouseSelectsAndCopiesTheLine_data() { Windows(); }
+    void onEachWindowTheMouseSelectsAndCopiesTheLine() {
+        QFETCH(QString, window);
+        const auto w = Open(window);
+        QVERIFY2(w, "the window did not open with a status line");
+        w->ShowRefusal();
+        QTest::mouseClick(w->line, Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(w->line->hasFocus());
+        w->ShowRefusal();
+        Type(*w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kRefusal);
+
+        QGuiApplication::clipboard()->setText("before");
+        const QPoint from(5, 3), to(w->line->width() - 2, w->line->height() - 2);
+        QTest::mousePress(w->line, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) QTest::mouseMove(w->line, from + (to - from) * step / 10);
+        QTest::mouseRelease(w->line, Qt::LeftButton, {}, to);
+        QVERIFY2(w->line->hasSelectedText(), "the mouse selected nothing");
+        Type(*w, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied, ui::StatusCopyText(w->line));
+        QVERIFY2(copied.endsWith(kCommand), qPrintable(copied));
+        QVERIFY2(kRefusal.endsWith(copied), qPrintable(copied));
     }
 };
 
