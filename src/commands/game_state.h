@@ -47,25 +47,12 @@ struct RunResult {
     bool Holds() const { return model != nullptr; }
 };
 
-// The reports of one quarter of one game as last printed in this sitting, on paper or into files:
-// the decisions their figures came from, so that a Run of a corrected earlier quarter can name
-// them as printed before the change, paper ones too, which leave no file behind.
-struct PrintedReports {
-    std::string settingsFile;  // with the game's number, which game
-    int16_t game = 0;
-    int16_t cycle = -1;       // the quarter printed
-    DecisionImage decisions;  // the decision image the printed run replayed
-};
-
 // The whole store: one named member per part, so that every call says which part it hands over.
 struct GameState {
     ModelState model;  // what the model reads and writes, the period tables and the game's setup
 
     // What the reports print: the last successful Run command's result.
     RunResult run;
-    // The last print of each quarter of each game since the program started; nothing of it is
-    // written to the game's files.
-    std::vector<PrintedReports> printed;
 
     // The game files' parts.
     GameSettings settings;

@@ -17,6 +17,7 @@
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
+#include "commands/stale_prints.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/decision_file.h"
@@ -77,19 +78,6 @@ std::string WrittenReportFilesNote(const RunResult& run, const std::vector<Repor
     return "the " + kinds + " are in " + folder;
 }
 
-// Keeps the run's quarter as printed now, in place of an earlier print of the same quarter.
-void RememberPrint(GameState& gs) {
-    if (!gs.run.Holds()) return;
-    PrintedReports print{gs.settings.ginifile, gs.run.game, gs.run.cycle, gs.run.decisions};
-    const auto same = std::find_if(gs.printed.begin(), gs.printed.end(), [&](const PrintedReports& p) {
-        return p.settingsFile == print.settingsFile && p.game == print.game && p.cycle == print.cycle;
-    });
-    if (same != gs.printed.end())
-        *same = std::move(print);
-    else
-        gs.printed.push_back(std::move(print));
-}
-
 // Shows each notice in turn, the next once the one before is acknowledged, then goes on.
 void TellInTurn(MainWindowHost& host, std::vector<std::string> notices, std::function<void()> then) {
     if (notices.empty()) {
@@ -136,14 +124,7 @@ void ReportDialogPrint(GameState& gs, ReportDialogModel& dialog, PrintJobContext
     if (choice.printer.empty())
         choice.printer = NameDefaultPrinter(gs.settings, gs.fileNotes, gs.printer.gdefaultprinter);
     const PrintRunInput input{*gs.run.model, gs.run.cycle, choice, gs.run.gameName};
-    const std::vector<std::string> chosen = dialog.vis;
     MenuPrintClick(input, PrintRunWrites{gs.printer, gs.printOutcome}, dialog, ctx);
-    // A print that went out, whole or for some banks, is remembered for the sitting with the
-    // decisions it printed: paper leaves no file whose time a later correction could be told by.
-    bool printed = gs.printOutcome.gprintfailed == 0;
-    for (size_t i = 0; i < chosen.size() && i < dialog.vis.size() && !printed; ++i)
-        printed = CaptionNumber(dialog.vis[i]) < CaptionNumber(chosen[i]);
-    if (printed) RememberPrint(gs);
 }
 
 bool MainCommands::PrintEnabled() const {
@@ -314,6 +295,8 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
     // A reprint of an earlier quarter is printed right after its Run, whose line said how far the
     // game had been run: the print's line says it again, as the game still stands there.
     view_.status = WithNote(view_.status, runFurtherSaid_);
+    // A print of one quarter leaves the others as stale as they were: they stay named until printed.
+    view_.status = WithNote(view_.status, StalePrintsNote(gs_));
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,

@@ -1,21 +1,17 @@
 // Enter Decisions and Run: the decision form opened at the quarter the game stands at, and the
 // replay to the period box's quarter with what the status line says of its outcome.
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/main_commands_startup.h"
 #include "commands/run_game.h"
+#include "commands/stale_prints.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
-#include "printing/pdf_naming.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
 #include "state/game_limits.h"
@@ -40,60 +36,7 @@ class WindowRunObserver : public RunObserver {
     MainWindowHost& host_;
 };
 
-// Whether a before b, to the nanosecond.
-bool Earlier(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
 }  // namespace
-
-std::string PrintedBeforeChangeNote(const GameState& gs) {
-    if (!gs.run.Holds()) return "";
-    const int ran = gs.run.cycle;
-    const int high = std::min<int>(gs.model.ghighcycle, kLastDecidedCycle);
-    if (high <= ran) return "";
-    struct stat decisions {};
-    const bool changedAt =
-        ::stat(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber).c_str(), &decisions) == 0;
-    // The decisions of the quarter run and those before it, which every later quarter's figures
-    // follow from: the blocks of the image up to the quarter run's last bank.
-    const int year = gs.model.gcycleyear(ran), quarter = gs.model.gcyclequarter(ran);
-    const int through = DecisionBlockStart(year, quarter, kMaxBanks);
-    const size_t values = through < 0 ? 0 : static_cast<size_t>(through + kBlockDecisions);
-    std::vector<std::string> quarters;
-    for (int cycle = ran + 1; cycle <= high; ++cycle) {
-        // A later quarter whose reports' files were written before the decision file last changed
-        // was printed with decisions that may since have changed: those of this quarter, a
-        // correction.
-        const ReportFileNaming naming{gs.run.gameName, gs.model.gcyclelabel(cycle)};
-        bool before = false;
-        for (const std::string& file :
-             {BankCsvFileName(naming, 1), BankPdfFileName(naming, 1), InstructorPdfFileName(naming, 1)}) {
-            struct stat st {};
-            before = before ||
-                     (changedAt && ::stat(file.c_str(), &st) == 0 && Earlier(st.st_mtim, decisions.st_mtim));
-        }
-        // One printed in this sitting, on paper too, is known by the decisions it printed: named
-        // when those of this quarter or before differ from the ones this Run replayed.
-        for (const PrintedReports& p : gs.printed)
-            before = before ||
-                     (p.settingsFile == gs.settings.ginifile && p.game == gs.run.game && p.cycle == cycle &&
-                      values > 0 && p.decisions.size() >= values && gs.run.decisions.size() >= values &&
-                      std::memcmp(p.decisions.data(), gs.run.decisions.data(), values * sizeof(Single)) != 0);
-        if (before) quarters.push_back(CycleLabelText(gs.model, cycle));
-    }
-    if (quarters.empty()) return "";
-    std::string list;
-    for (size_t i = 0; i < quarters.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == quarters.size() ? " and " : ", ") + quarters[i];
-    const std::string ranText = CycleLabelText(gs.model, ran);
-    return std::string(quarters.size() > 1 ? "the reports of " + list + " were"
-                                           : "the report of " + list + " was") +
-           " printed before the decisions last changed: where a decision of " + ranText +
-           " or before changed, their figures changed too; print " + (quarters.size() > 1 ? "each" : "it") +
-           " again (type the quarter in the period box, Run A Cycle, Print Reports, as the README's step 10 "
-           "says)";
-}
 
 std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
     // A Run of quarter q leaves the game at q + 1 and HighCycle at q or more, so a game at or before
@@ -144,9 +87,14 @@ void MainCommands::DecisionsEntered(const std::string& followedTo, const std::st
     if (!followedTo.empty())
         finished =
             WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
-    for (const std::string* note : {&std::as_const(gs_.decisionStatus.gdecstatus),
-                                    &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
+    // A file the form read cut short, and left so, is told as start-up tells it, not by its size.
+    const std::string fileNote = gs_.decisionStatus.gdecread == DecisionFileRead::Short
+                                     ? CutShortText(gs_, gs_.decisionStatus.gdecbytes)
+                                     : gs_.decisionStatus.gdecstatus;
+    for (const std::string* note : {&fileNote, &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
         finished = WithNote(finished, *note);
+    // Decisions saved may have changed what a Run of a printed quarter gives.
+    finished = WithNote(finished, StalePrintsNote(gs_));
     ShowWithWriteCommand(WithNote(finished, reasonShown_));
 }
 
@@ -190,7 +138,8 @@ void MainCommands::FullCycle() {
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                               ", so the highest quarter run was not saved";
         ShowWithWriteCommand(
-            WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved));
+            WithNote(WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved),
+                     StalePrintsNote(gs_)));
         return;
     }
     // The run read the game's header and settings; the printers come with them.
@@ -214,7 +163,7 @@ void MainCommands::FullCycle() {
     // already that the next Run replays the same quarter.)
     runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)
                                   : std::string();
-    status = WithNote(WithNote(status, runFurtherSaid_), PrintedBeforeChangeNote(gs_));
+    status = WithNote(WithNote(status, runFurtherSaid_), StalePrintsNote(gs_));
     view_.period = PeriodBoxText(gs_.model);
     ShowWithWriteCommand(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));

@@ -13,6 +13,8 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/stale_prints.h"
+#include "decisions/decision_file_damage.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -62,6 +64,21 @@ std::string MissingHistoryNote(const GameState& gs) {
            CycleLabelText(cycles, reached) +
            ": restore it from a backup (README, \"Backing up and restoring games\") before the next "
            "Run or Enter Decisions";
+}
+
+std::string CutShortText(const GameState& gs, uint64_t bytes) {
+    return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " is " +
+           CutShortText(gs.model, bytes, gs.model.ggamebanks,
+                        QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle)) +
+           ": " + kRestoreDecisionsFromBackup;
+}
+
+std::string CutShortNote(const GameState& gs) {
+    const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
+    struct stat st {};
+    // Only a file whose size is known to be short: one that cannot be read is told when it is.
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= kDecisionFileBytes) return "";
+    return CutShortText(gs, static_cast<uint64_t>(st.st_size)) + " before the next Run or Enter Decisions";
 }
 
 void MainCommands::Startup() {
@@ -146,7 +163,9 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
     // A game left before the highest quarter it was run to (by a reprint) says so at every start.
     note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
-    note = WithNote(note, MissingHistoryNote(gs_));
+    note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
+    // Prints of an earlier sitting that a correction left behind are named at every start.
+    note = WithNote(note, StalePrintsNote(gs_));
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -202,8 +221,10 @@ void MainCommands::OptionsClosed() {
     // command ends the line.
     WriteAdvice refused;
     gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
-    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
-                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
+    // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
+    ShowWithWriteCommand(WithNote(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+                                           SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
+                                  StalePrintsNote(gs_)),
                          refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
@@ -243,10 +264,11 @@ void MainCommands::SelectGame(int listIndex) {
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
-    const std::string said =
+    std::string said =
         WithNote(WithNote(gs_.fileNotes.gsettingsnote,
                           RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
                  MissingHistoryNote(gs_));
+    said = WithNote(WithNote(said, CutShortNote(gs_)), StalePrintsNote(gs_));
     if (!said.empty()) ShowWithWriteCommand(said);
     ShowPrintOffReason(false);
 }

@@ -2,6 +2,7 @@
 // options are still to be set.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tlx {
@@ -21,11 +22,13 @@ struct GameState;
 // quarter past its first decided quarter) whose decision file is not there: its history of
 // decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
 std::string MissingHistoryNote(const GameState& gs);
-// What the line says after a Run of a quarter before the highest one run: the later quarters whose
-// reports' files (in the program folder) were written before the decision file last changed, and
-// those printed since the program started, on paper or into files, with decisions of the quarter
-// run or before that differ from the ones this Run replayed, as printed before a correction may
-// have changed their figures. Empty when there are none.
-std::string PrintedBeforeChangeNote(const GameState& gs);
+// What start-up, choosing a game and a Run say of a decision file cut short (fewer bytes than a
+// whole file): which of the quarters the game has run it holds, from which quarter on the decisions
+// are lost, and the backup to restore it from. Empty for a file that is whole, long, missing or
+// cannot be looked at.
+std::string CutShortNote(const GameState& gs);
+// The same of a file of `bytes` bytes as read, without the advice's "before the next Run": "the
+// decision file <path> is cut short: ...: restore it from a backup (...)".
+std::string CutShortText(const GameState& gs, uint64_t bytes);
 
 }  // namespace tlx

@@ -10,6 +10,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands_startup.h"
+#include "decisions/decision_file_damage.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
@@ -19,6 +20,7 @@
 #include "platform/file_replace.h"
 #include "platform/profile_file.h"
 #include "platform/write_advice.h"
+#include "state/game_limits.h"
 #include "state/period_tables.h"
 
 namespace tlx {
@@ -77,6 +79,21 @@ void ReplayGame(GameState& gs, RunObserver* observer) {
             gs.decisionStatus.gdecstatus.clear();  // said by the run's message
             return;
         }
+    }
+    // A file cut short lost the decisions after its last byte: they read as a new file's, and a
+    // replay of them would report figures (or incomplete decisions) of values no team gave.
+    if (gs.decisionStatus.gdecread == DecisionFileRead::Short) {
+        const std::string cut = CutShortText(gs, gs.decisionStatus.gdecbytes);
+        const int last = std::min<int>(gs.model.gcurrentcycle, kLastDecidedCycle);
+        if (last > LastWholeCycle(gs.model, gs.decisionStatus.gdecbytes, gs.model.ggamebanks)) {
+            gs.model.grunfailed = -1;
+            gs.model.grunmessage = "Run Failed, nothing was run, as the decisions of " +
+                                   CycleLabelText(gs.model, last) +
+                                   " or a quarter before it are lost: " + cut;
+            gs.decisionStatus.gdecstatus.clear();  // said by the run's message
+            return;
+        }
+        gs.decisionStatus.gdecstatus = cut;
     }
     LoadNewDec(gs.decisions, gs.model.d);
     RunCycle(gs.model, gs.decisions, observer);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "decisions/bank_decisions.h"
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
@@ -55,6 +56,7 @@ void DecisionForm::InitDecisionForm() {
     file_.Read(table_, fileStatus_);
     base_ = CopyDecisionImage(table_);
     newFileTold_ = false;
+    NoteQuartersRun();
     ShowFileStatus(ReadStatusText());
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
@@ -226,18 +228,36 @@ void DecisionForm::ShowFileStatus(const std::string& text) {
 }
 
 int DecisionForm::RunWithoutFile() const {
-    if (fileStatus_.gdecread != DecisionFileRead::Missing) return 0;
-    // A new game stands at its first decided quarter with nothing run; a game past it has run
-    // quarters whose decisions the file held.
-    const int reached = std::min<int>(std::max<int>(model_.setup.ghighcycle, model_.cycles.gcurrentcycle - 1),
-                                      kLastDecidedCycle);
-    return reached >= kDefaultCycle &&
-                   (model_.setup.ghighcycle > kDefaultCycle || model_.cycles.gcurrentcycle > kDefaultCycle)
-               ? reached
-               : 0;
+    return fileStatus_.gdecread == DecisionFileRead::Missing ? runThrough_ : 0;
+}
+
+void DecisionForm::NoteQuartersRun() {
+    // Taken as the file is read: the quarter the form shows moves the game's current quarter, and
+    // a form switched to 4.4 has not run the game to 4.3.
+    runThrough_ = QuartersRunThrough(model_.setup.ghighcycle, model_.cycles.gcurrentcycle);
+}
+
+int DecisionForm::LastWholeShownCycle() const {
+    if (fileStatus_.gdecread != DecisionFileRead::Short) return kLastDecidedCycle;
+    return LastWholeCycle(model_.cycles, fileStatus_.gdecbytes, model_.setup.ggamebanks);
+}
+
+std::string DecisionForm::CutShortStatus() const {
+    return "The decision file " + table_.gdecfile + " is " +
+           CutShortText(model_.cycles, fileStatus_.gdecbytes, model_.setup.ggamebanks, runThrough_);
 }
 
 std::string DecisionForm::ReadStatusText() const {
+    if (fileStatus_.gdecread == DecisionFileRead::Short) {
+        // The quarters run that it lost are not shown as a new file's values: the teacher would take
+        // them for the teams' decisions and save them over the backup's.
+        const bool hidden = runThrough_ > LastWholeShownCycle();
+        return CutShortStatus() +
+               (hidden ? ": the decisions it lost of the quarters run are not shown. " : ". ") + "R" +
+               kRestoreDecisionsFromBackup.substr(1) +
+               " and Revert to Saved; Save to Disk asks before it writes a new file's values in place of "
+               "what was lost";
+    }
     if (const int reached = RunWithoutFile(); reached != 0)
         return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
                CycleText(reached) +
@@ -259,6 +279,10 @@ void DecisionForm::ShowError(const std::string& text) {
 
 bool DecisionForm::ValuesShown() const {
     if (fileStatus_.gdecread == DecisionFileRead::Unreadable) return false;
+    // A file cut short shows the quarters it holds, and those after the quarters run as a new file
+    // has them, as a missing file's form does; the quarters run that it lost stay empty.
+    if (fileStatus_.gdecread == DecisionFileRead::Short)
+        return ShownCycle() <= LastWholeShownCycle() || ShownCycle() > runThrough_;
     const int reached = RunWithoutFile();
     return reached == 0 || ShownCycle() > reached;
 }
@@ -500,6 +524,17 @@ bool DecisionForm::SaveToDisk() {
             "changes is zero, so that the next Run fails at the first of them");
         return false;
     }
+    // So is a file cut short: a save would write a new file's values where the teams' decisions
+    // were lost, and the file would no longer show that anything is missing.
+    if (fileStatus_.gdecread == DecisionFileRead::Short && !newFileTold_) {
+        newFileTold_ = true;
+        ShowFileStatus(
+            "Not saved: t" + CutShortStatus().substr(1) + ". R" + kRestoreDecisionsFromBackup.substr(1) +
+            " and Revert to Saved; or Save again to write the file whole, with a new file's values "
+            "(0, and 999 in the limits) in place of the decisions that were lost, so that a Run "
+            "of a quarter they belonged to fails at the first of them");
+        return false;
+    }
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
@@ -552,6 +587,7 @@ void DecisionForm::RevertToSaved() {
     file_.Read(table_, fileStatus_);
     base_ = CopyDecisionImage(table_);
     newFileTold_ = false;
+    NoteQuartersRun();
     ShowFileStatus(ReadStatusText());
     LoadShownQuarter();
     if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);

@@ -206,6 +206,12 @@ class DecisionForm {
     // The quarter the game has been run to when its decision file is missing (a history lost,
     // not a new game's), else 0.
     int RunWithoutFile() const;
+    // Takes the quarter the game has been run to (runThrough_) as the file is read.
+    void NoteQuartersRun();
+    // The last quarter a file cut short holds whole (LastWholeCycle); 4.4 for any other file.
+    int LastWholeShownCycle() const;
+    // "The decision file <path> is cut short: ..." (CutShortText), for a file read short.
+    std::string CutShortStatus() const;
     std::string CycleText(int cycle) const;
     // The quarter box's text read as both quarter boxes read a typed label: the quarters it
     // takes lie from "LowD" on, and within those the decision file holds (1.1 to 4.4).
@@ -240,6 +246,9 @@ class DecisionForm {
     // Whether the teacher was told, at a save, that the game's run history has no file and a save
     // makes a new one whose earlier quarters are zero: the next save then makes it.
     bool newFileTold_ = false;
+    // The quarter the game had been run to when the form last read the file (QuartersRunThrough),
+    // 0 for a game with nothing run.
+    int runThrough_ = 0;
 };
 
 }  // namespace tlx

@@ -43,12 +43,14 @@ struct DecisionEditState {
 
 // What the decision-file reader found wrong, started over by the reset.
 // How the last read of the decision file went: a file that is missing holds no history the form
-// could have shown; one that is there but could not be read holds one it must not write over.
-enum class DecisionFileRead { Read, Missing, Unreadable };
+// could have shown; one that is there but could not be read holds one it must not write over; one
+// cut short (fewer bytes than a whole file) lost the decisions after its last byte.
+enum class DecisionFileRead { Read, Missing, Unreadable, Short };
 
 struct DecisionStatus {
     std::string gdecstatus;
     DecisionFileRead gdecread = DecisionFileRead::Read;
+    uint64_t gdecbytes = 0;  // the size of the file read, for one cut short
     // What a failed save's reason in gdecstatus says to do: the command it names is said after
     // every other note of the message that tells the failure. Each read or save starts it over.
     WriteAdvice gdecwriteadvice;

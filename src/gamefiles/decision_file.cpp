@@ -201,7 +201,10 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         return;
     }
     // What a short file lacks reads as a new game's file holds it: its limits "no limit" (999),
-    // never 0, which a save would otherwise write into the missing quarters for good.
+    // never 0, which a save would otherwise write into the missing quarters for good. The decisions
+    // it lost are the teams' all the same: the form and a Run tell which quarters are gone.
+    status.gdecread = DecisionFileRead::Short;
+    status.gdecbytes = size;
     FillAsNew(table.gdecbuf.data(), size / 4);
     status.gdecstatus += "; what it lacks reads as in a new decision file (999, no limit, in the limits)";
 }

@@ -163,6 +163,14 @@ TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
+// What the line says after a print of 2.3 whose CSV file is not what a print of the run writes (a
+// test's stand-in for one): it does not show what a Run gives now.
+const std::string kStale23 =
+    "; the printed report of 2.3 no longer shows what a Run gives now, as decisions or options changed since "
+    "it "
+    "was printed: print it again (type the quarter in the period box, Run A Cycle, Print Reports, as the "
+    "README's step 10 says)";
+
 // After the report dialog the status line names the folder that the PDF and CSV files it wrote
 // went to; files it did not write (an earlier print's) are not counted.
 TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
@@ -182,6 +190,9 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FixtureGame game(std::string("main_print_") + c.name, {.banks = 2, .currentCycle = 7});
+        // Decisions older than the earlier print: its PDF file is not out of date.
+        std::filesystem::last_write_time(
+            game.DecisionFile(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
         Program p(game.Folder());
         p.commands.Startup();
         p.commands.FullCycle();
@@ -204,7 +215,8 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
         };
         p.commands.PrintReports();
         const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
-        EXPECT_EQ(p.commands.View().status, head + (c.note.empty() ? "" : c.note + game.Folder().string()));
+        EXPECT_EQ(p.commands.View().status,
+                  head + (c.note.empty() ? "" : c.note + game.Folder().string()) + (c.csv ? kStale23 : ""));
     }
 }
 
@@ -225,7 +237,8 @@ TEST(MainCommandsTest, PrintReportsTellsWhatTheFileNamesChangedInTheGamesName) {
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
                                             game.Folder().string() +
                                             "; the report file names write the game's name as \"Sec A_B\": "
-                                            "\"/\" became \"_\"");
+                                            "\"/\" became \"_\"" +
+                                            kStale23);
     EXPECT_TRUE(std::filesystem::exists(game.Folder() / "Sec A_B Bank 1 Quarter 2-3.csv"));
 }
 
@@ -247,8 +260,8 @@ TEST(MainCommandsTest, PrintReportsTellsTheNamesTheCsvFilesCouldNotHold) {
         gs.printOutcome.gprintcsvnote = note;
     };
     p.commands.PrintReports();
-    EXPECT_EQ(p.commands.View().status,
-              "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string() + "; " + note);
+    EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
+                                            game.Folder().string() + "; " + note + kStale23);
 }
 
 // A Print with nothing chosen writes nothing, and the status line after the dialog says so; when an
@@ -279,8 +292,9 @@ TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
         };
         p.commands.PrintReports();
         if (printedFirst) {
-            EXPECT_EQ(p.commands.View().status,
-                      "Finished Running Reports 2.3; the CSV files are in " + game.Folder().string());
+            // Printed without pages, the CSV files hold nothing of what a print of the run holds.
+            EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
+                                                    game.Folder().string() + kStale23);
         } else {
             // Plainly, without the dialog's advice on choosing copies, which is closed.
             EXPECT_EQ(p.commands.View().status,
@@ -568,28 +582,37 @@ TEST(MainCommandsTest, AFinishedGameOpenedAfreshSaysWhichQuarterCanBeRun) {
     EXPECT_TRUE(p.commands.PrintEnabled());
 }
 
-// Reports printed on paper leave no file, yet a Run of a corrected earlier quarter names them as
-// printed before the change, from what the program remembers of its prints: only those whose
-// decisions of that quarter or before differ from the ones the Run replayed, and not one printed
-// again since.
-TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheQuartersPrintedOnPaperBefore) {
-    const std::string both =
-        "the reports of 2.3 and 2.4 were printed before the decisions last changed: where a decision of "
-        "2.2 or before changed, their figures changed too; print each again";
+// Reports printed on paper leave their CSV files in the program folder: a Run of a corrected earlier
+// quarter names the quarters whose files no longer hold what a Run of them gives now, and no other:
+// not one printed again since, nor one a change of a history preset or of a later quarter leaves as
+// it was.
+TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesThePrintsWhoseCsvFilesItChanged) {
+    const std::string how =
+        " again (type the quarter in the period box, Run A Cycle, Print Reports, as the README's step 10 "
+        "says)";
     struct Case {
         const char* name;
         int changedYear, changedQuarter;  // 0: nothing changed
         bool reprintedFirst;              // 2.3 run and printed again after the change
         std::string said;                 // "" for no note
     } cases[] = {
-        {"a decision of 2.2 changed", 2, 2, false, both},
+        {"a decision of 2.2 changed", 2, 2, false,
+         "the printed reports of 2.3 and 2.4 no longer show what a Run gives now, as decisions or options "
+         "changed since they were printed: print each" +
+             how},
         // Every run sets the history quarters afresh: a value of the file there changes no figure.
         {"a history value changed", 2, 1, false, ""},
         {"2.3 printed again since", 2, 2, true,
-         "the report of 2.4 was printed before the decisions last changed: where a decision of 2.2 or "
-         "before changed, their figures changed too; print it again"},
+         "the printed report of 2.4 no longer shows what a Run gives now, as decisions or options changed "
+         "since "
+         "it was printed: print it" +
+             how},
         {"nothing changed", 0, 0, false, ""},
-        {"a decision after 2.2 changed", 2, 4, false, ""},
+        {"a decision of 2.4 changed", 2, 4, false,
+         "the printed report of 2.4 no longer shows what a Run gives now, as decisions or options changed "
+         "since "
+         "it was printed: print it" +
+             how},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,16 +621,16 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheQuartersPrintedOnPaperBefo
         Program p(game.Folder());
         p.commands.Startup();
         p.host.hasReports = true;
-        // Every page of every bank on the printer, and no CSV file: paper alone.
+        // Every page of every bank on the printer, with the CSV files.
         p.host.onReport = [](GameState& gs) {
             RecordingDevice device;
             RegistryStore registry;
             test::QuietPrintHost host;
-            const ReportPages pages{};
+            const ReportPages pages = StandardReportPages();
             PrintJobContext ctx{device, registry, pages, host};
             ReportDialogModel dialog;
             ReportDialogLoad(gs, dialog);
-            dialog.createSpreadsheets = false;
+            dialog.createSpreadsheets = true;
             ReportDialogPrint(gs, dialog, ctx);
         };
         auto runAndPrint = [&](const char* quarter) {
@@ -633,14 +656,12 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheQuartersPrintedOnPaperBefo
             ASSERT_TRUE(WriteDecisionFile(p.gs.settings, *table, status, p.gs.catalogue.ggamenumber));
         }
         if (c.reprintedFirst) runAndPrint("2.3");
-        for (const auto& e : std::filesystem::directory_iterator(game.Folder()))
-            ASSERT_TRUE(e.path().extension() != ".csv" && e.path().extension() != ".pdf") << e.path();
         ASSERT_TRUE(p.commands.PeriodLeave("2.2"));
         p.commands.RunButton();
         const std::string& status = p.commands.View().status;
         ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
         if (c.said.empty())
-            EXPECT_EQ(status.find("printed before"), std::string::npos) << status;
+            EXPECT_EQ(status.find("no longer show"), std::string::npos) << status;
         else
             EXPECT_NE(status.find(c.said), std::string::npos) << status;
     }

@@ -467,8 +467,9 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     EXPECT_EQ(p.host.shown.back(), "Entering Decisions 2.3");
 }
 
-// A run whose decision file is missing or short works on zeros: the status line says so after the
-// outcome, whether the run got through (the history quarters need no decisions) or failed.
+// A run whose decision file is missing works on zeros, and one cut short runs nothing of what it
+// lost: the status line names the file, after the outcome of a run that got through (the history
+// quarters need no decisions), or as the reason the run failed.
 TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
     struct Case {
         const char* name;
@@ -477,12 +478,19 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
         const char* status;
         const char* note;
     } cases[] = {
-        {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4", "DECIS01.TLX not found in "},
-        {"main_run_short_ok", 4, 400, "Finished Running Cycle 1.4",
-         "DECIS01.TLX has 400 bytes, expected 76800"},
-        {"main_run_short_fail", 7, 400,
-         "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0",
-         "DECIS01.TLX has 400 bytes, expected 76800"},
+        {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4; ", "DECIS01.TLX not found in "},
+        {"main_run_short_history", 4, 400,
+         "Run Failed, nothing was run, as the decisions of 1.4 or a quarter before it are lost: the decision "
+         "file ",
+         "DECIS01.TLX is cut short: it holds no quarter whole, and the decisions from 1.1 on are lost (it "
+         "has 400 "
+         "of its 76800 bytes): restore it from a backup"},
+        {"main_run_short_run", 7, 400,
+         "Run Failed, nothing was run, as the decisions of 2.3 or a quarter before it are lost: the decision "
+         "file ",
+         "DECIS01.TLX is cut short: it holds none of the quarters the game has run (2.2), and the decisions "
+         "from "
+         "1.1 on are lost (it has 400 of its 76800 bytes): restore it from a backup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,8 +503,9 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
         p.commands.Startup();
         p.commands.FullCycle();
         const std::string status = p.commands.View().status;
-        EXPECT_EQ(status.rfind(std::string(c.status) + "; ", 0), 0u) << status;
+        EXPECT_TRUE(status.starts_with(c.status)) << status;
         EXPECT_NE(status.find(c.note), std::string::npos) << status;
+        EXPECT_EQ(status.find("incomplete"), std::string::npos) << status;
     }
 }
 
@@ -550,10 +559,10 @@ TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
 }
 
-// A correction of 2.2 in a game printed to 3.1: the Run of 2.2 names the later quarters whose
-// reports were printed before the decisions changed, which the README says to print again; those
-// printed since, or never, are not named.
-TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheLaterQuartersPrintedBefore) {
+// Reports printed without CSV files leave only their PDF files' times to tell by: a quarter whose
+// PDF file is older than the decision file's last change is named as possibly out of date, one
+// printed since is not, and nothing is named stale that a comparison could not show.
+TEST(MainCommandsTest, PrintsWithoutCsvFilesAreToldByTheirTimes) {
     test::FixtureGame game("printed_before", {.banks = 1, .currentCycle = 10, .highCycle = 9});
     namespace fs = std::filesystem;
     const struct {
@@ -564,15 +573,20 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheLaterQuartersPrintedBefore
         {"all printed before",
          {"2.3", "2.4", "3.1"},
          {},
-         "the reports of 2.3, 2.4 and 3.1 were printed before the decisions last changed: where a decision "
-         "of "
-         "2.2 or before changed, their figures changed too; print each again (type the quarter in the period "
-         "box, Run A Cycle, Print Reports, as the README's step 10 says)"},
+         "the reports of 2.3, 2.4 and 3.1 were printed without CSV files, which would tell whether their "
+         "figures changed, and their PDF files are older than the decision file's last change: where a "
+         "decision "
+         "of such a quarter or before changed since, print each again (type the quarter in the period box, "
+         "Run A "
+         "Cycle, Print Reports, as the README's step 10 says)"},
         {"one printed before",
          {"2.4"},
          {"2.3"},
-         "the report of 2.4 was printed before the decisions last changed: where a decision of 2.2 or before "
-         "changed, their figures changed too; print it again"},
+         "the report of 2.4 was printed without CSV files, which would tell whether its figures changed, and "
+         "its "
+         "PDF files are older than the decision file's last change: where a decision of 2.4 or before "
+         "changed "
+         "since, print it again"},
         {"printed after", {}, {"2.3", "2.4", "3.1"}, ""},
         {"never printed", {}, {}, ""},
     };
@@ -584,20 +598,21 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesTheLaterQuartersPrintedBefore
         for (const auto& e : fs::directory_iterator(game.Folder()))
             if (e.path().extension() == ".csv" || e.path().extension() == ".pdf") fs::remove(e.path());
         const auto now = fs::file_time_type::clock::now();
-        auto csv = [&](const char* quarter) {
-            const std::string file = BankCsvFileName({name, Single(std::stof(quarter))}, 1);
-            WriteAll(file, "printed");
+        auto pdf = [&](const char* quarter) {
+            const std::string file = BankPdfFileName({name, Single(std::stof(quarter))}, 1);
+            WriteAll(file, "%PDF-1.4");
             return file;
         };
-        for (const char* q : c.printedBefore) fs::last_write_time(csv(q), now - std::chrono::hours(2));
-        for (const char* q : c.printedAfter) fs::last_write_time(csv(q), now + std::chrono::hours(1));
+        for (const char* q : c.printedBefore) fs::last_write_time(pdf(q), now - std::chrono::hours(2));
+        for (const char* q : c.printedAfter) fs::last_write_time(pdf(q), now + std::chrono::hours(1));
         fs::last_write_time(game.DecisionFile(), now - std::chrono::hours(1));
         p.commands.PeriodLeave("2.2");
         p.commands.RunButton();
         const std::string& status = p.commands.View().status;
         ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
+        EXPECT_EQ(status.find("no longer show"), std::string::npos) << status;
         if (c.said.empty())
-            EXPECT_EQ(status.find("printed before"), std::string::npos) << status;
+            EXPECT_EQ(status.find("older than"), std::string::npos) << status;
         else
             EXPECT_NE(status.find(c.said), std::string::npos) << status;
     }

@@ -460,7 +460,8 @@ TEST(RunResultTest, APrintAfterTheOptionsChangedPrintsTheRunAndSaysSo) {
                                            "|The game's options changed since the run: " + c.changed +
                                            ". The reports print the options the run used; to bring "
                                            "them up to date, type 2.3 in the Period box and Run it."});
-        EXPECT_TRUE(status.ends_with(note)) << status;
+        // The print is the run's, so its CSV files are not what a Run gives now: named as such after it.
+        EXPECT_NE(status.find(note), std::string::npos) << status;
     }
 }
 

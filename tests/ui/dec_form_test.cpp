@@ -229,17 +229,26 @@ class DecFormTest : public QObject {
         }
     }
 
-    // A file cut short: the form says what it lacks reads as in a new file, and a save writes
-    // the file whole with those values ("no limit" in the maximum limits, never 0) and says so.
+    // A file cut short: the form says so and what it still holds; its first save says that it
+    // would write a new file's values where the decisions were lost, and the second writes the file
+    // whole with those values ("no limit" in the maximum limits, never 0) and says so.
     void aShortFileIsSavedWholeAndSaysSo() {
         const QString path = dir.path() + "/DECIS03.TLX";
         QVERIFY(QFile::resize(path, 40000));
         ui::DecForm f(*gs);
         Show(f);
-        QVERIFY2(f.statusLabel()->text().contains("has 40000 bytes, expected 76800"),
-                 qPrintable(f.statusLabel()->text()));
+        const auto told = [&] {
+            return f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text()
+                                                        : f.statusLabel()->toolTip();
+        };
+        QVERIFY2(told().contains("is cut short: ") && told().contains("(it has 40000 of its 76800 bytes)"),
+                 qPrintable(told()));
         TypeInto(f, f.valueBox(7), "9.85");
         QTest::keyClick(f.valueBox(7), Qt::Key_Return);
+        Click(f, f.saveButton());
+        QVERIFY2(told().startsWith("Not saved: the decision file ") && told().contains("Save again"),
+                 qPrintable(told()));
+        QCOMPARE(FileBytes().size(), size_t(40000));
         Click(f, f.saveButton());
         const QString said =
             f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text() : f.statusLabel()->toolTip();

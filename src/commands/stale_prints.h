@@ -1,0 +1,34 @@
+// Which printed quarters of the open game no longer show what a Run of them gives now, worked out
+// from the game's files whenever it is asked, so that a restart or a later message loses nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+
+namespace tlx {
+
+struct StalePrints {
+    // Quarters (cycles) whose CSV files in the program folder differ from what a Run of the
+    // quarter writes now: the decisions or options they were printed with changed since.
+    std::vector<int> changed;
+    // Quarters printed without CSV files, whose PDF files are older than the decision file's last
+    // change: nothing but the file times tells of them, so they are said to be possibly out of date.
+    std::vector<int> olderThanDecisions;
+};
+
+// Looks at the report files of every quarter 1.1..4.4 of the open game (named after its name as the
+// catalogue holds it). A quarter with CSV files is replayed as a Run replays it, from the game's
+// files as they are now, and its pages laid out silently: a bank in play whose file holds other
+// bytes than its print would write now makes the quarter stale. A quarter whose replay fails, or a
+// game whose decision file is missing, cut short or unreadable, is named in neither list (those
+// are told on their own). Writes no file (but for the settings' write-backs of every settings read).
+StalePrints FindStalePrints(const GameState& gs);
+
+// What the status line says of them: "the printed reports of 2.3, 2.4 and 3.1 no longer show what
+// a Run gives now, as decisions or options changed since they were printed: print each again (...)";
+// empty when no quarter is stale.
+std::string StalePrintsNote(const GameState& gs);
+
+}  // namespace tlx

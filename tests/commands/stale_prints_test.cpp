@@ -1,0 +1,163 @@
+// Which printed quarters no longer show what a Run of them gives now is worked out from the game's
+// files (each quarter's CSV files against a replay of it), after every Run, print and save of
+// decisions and at every start: a stale quarter stays named until it is printed again, a restart
+// forgets nothing, and no quarter is named that a print of today would leave as it is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands/main_commands_fixture.h"
+#include "decisions/decision_form.h"
+#include "gamefiles/decision_file.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
+#include "support/print_everything.h"
+#include "support/run_checks.h"
+
+namespace tlx {
+namespace {
+
+const std::string kHow =
+    " again (type the quarter in the period box, Run A Cycle, Print Reports, as the README's step 10 says)";
+
+// What the line says of the quarters given ("" for none).
+std::string Stale(const std::string& quarters, bool many) {
+    if (quarters.empty()) return "";
+    return many ? "the printed reports of " + quarters +
+                      " no longer show what a Run gives now, as decisions or options changed since they were "
+                      "printed: print each" +
+                      kHow
+                : "the printed report of " + quarters +
+                      " no longer shows what a Run gives now, as decisions or options changed since it was "
+                      "printed: print it" +
+                      kHow;
+}
+
+// The line names exactly these quarters as stale (its note, at the start of the line or after
+// another), or says nothing of stale prints.
+void ExpectStale(const std::string& status, const std::string& note) {
+    if (note.empty()) {
+        EXPECT_EQ(status.find("no longer show"), std::string::npos) << status;
+        return;
+    }
+    const size_t at = status.find(note.substr(1));
+    EXPECT_TRUE(at != std::string::npos && (at == 1 || status.compare(at - 3, 3, "; t") == 0))
+        << status << "\nexpected: " << note;
+    EXPECT_EQ(status.find("no longer show"), status.rfind("no longer show")) << status;
+}
+
+struct Term {
+    test::FixtureGame game{"stale_term",
+                           {.banks = 4, .currentCycle = 7, .decidedThrough = 9, .highCycle = 6}};
+    std::unique_ptr<test::Program> p = std::make_unique<test::Program>(game.Folder());
+
+    Term() {
+        p->host.hasReports = true;
+        // Every page of every bank to the printer (paper), with the CSV files, as the dialog opens.
+        p->host.onReport = [](GameState& gs) {
+            RecordingDevice device;
+            RegistryStore registry;
+            test::PrintEveryReport(gs, device, registry, true);
+        };
+        p->commands.Startup();
+    }
+    const std::string& Status() const { return p->commands.View().status; }
+    void Run(const char* quarter) {
+        ASSERT_TRUE(p->commands.PeriodLeave(quarter));
+        p->commands.RunButton();
+        ASSERT_TRUE(Status().starts_with(std::string("Finished Running Cycle ") + quarter)) << Status();
+    }
+    void Print(const char* quarter) {
+        p->commands.PrintReports();
+        ASSERT_TRUE(Status().starts_with(std::string("Finished Running Reports ") + quarter)) << Status();
+    }
+    // Bank 2's prime rate of 2.3 corrected in the decision form, saved and the form closed.
+    void Correct23() {
+        p->host.onDecisions = [](GameState& gs) {
+            DecisionForm form(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+                              GameDecisionFileAccess(gs.settings, gs.catalogue),
+                              DecisionFormNamesOf(gs.settings));
+            form.InitDecisionForm();
+            form.SwitchQuarter(7);
+            form.SwitchBank(1);
+            const int16_t row = gs.decisions.gprimeraterow;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", std::stod(form.boxes.DecBox(row)) - 0.05);
+            form.BoxEdited(row, text);
+            ASSERT_TRUE(form.SaveAndReturn()) << form.status;
+        };
+        p->commands.EnterDecisions();
+        p->host.onDecisions = nullptr;
+        ASSERT_TRUE(Status().starts_with("Finished Entering Decisions")) << Status();
+    }
+    void Restart() {
+        p.reset();
+        p = std::make_unique<test::Program>(game.Folder());
+        p->host.hasReports = true;
+        p->host.onReport = [](GameState& gs) {
+            RecordingDevice device;
+            RegistryStore registry;
+            test::PrintEveryReport(gs, device, registry, true);
+        };
+        p->commands.Startup();
+    }
+};
+
+// A term of four banks printed at 2.3, 2.4 and 3.1, then bank 2's 2.3 corrected.
+TEST(StalePrintsTest, EachStaleQuarterIsNamedUntilPrintedAgainAndAfterARestart) {
+    Term t;
+    for (const char* q : {"2.3", "2.4", "3.1"}) {
+        t.Run(q);
+        ExpectStale(t.Status(), "");
+        t.Print(q);
+        ExpectStale(t.Status(), "");
+    }
+    t.Correct23();
+    ExpectStale(t.Status(), Stale("2.3, 2.4 and 3.1", true));
+
+    // (b) A restart right after the correction names them all, at the start and after the next Run.
+    t.Restart();
+    ExpectStale(t.Status(), Stale("2.3, 2.4 and 3.1", true));
+
+    // (a) A reprint of 2.3 alone: 2.3 stays named after its Run, and goes once it is printed again.
+    t.Run("2.3");
+    ExpectStale(t.Status(), Stale("2.3, 2.4 and 3.1", true));
+    t.Print("2.3");
+    ExpectStale(t.Status(), Stale("2.4 and 3.1", true));
+    // Another message (a game chosen again) does not make them forgotten, nor does a restart.
+    t.p->commands.ChooseGame(0);
+    ExpectStale(t.Status(), Stale("2.4 and 3.1", true));
+    t.Restart();
+    ExpectStale(t.Status(), Stale("2.4 and 3.1", true));
+    t.Run("2.4");
+    ExpectStale(t.Status(), Stale("2.4 and 3.1", true));
+    t.Print("2.4");
+    ExpectStale(t.Status(), Stale("3.1", false));
+    t.Run("3.1");
+    t.Print("3.1");
+    ExpectStale(t.Status(), "");
+    t.Restart();
+    ExpectStale(t.Status(), "");
+}
+
+// A correction of the last quarter printed leaves every earlier print as it is: only it is named.
+TEST(StalePrintsTest, ACorrectionNamesOnlyTheQuartersItChanges) {
+    Term t;
+    for (const char* q : {"2.3", "2.4"}) {
+        t.Run(q);
+        t.Print(q);
+    }
+    const float was = t.game.Decision(3, 8, 6);
+    t.game.SetDecision(3, 8, 6, was + 0.25f);  // bank 3's prime rate of 2.4, by another copy say
+    t.Restart();
+    ExpectStale(t.Status(), Stale("2.4", false));
+    // Put back as it was, nothing is stale any more: the files are compared, not their times.
+    t.game.SetDecision(3, 8, 6, was);
+    t.Restart();
+    ExpectStale(t.Status(), "");
+}
+
+}  // namespace
+}  // namespace tlx
