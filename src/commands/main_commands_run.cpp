@@ -53,7 +53,9 @@ std::string PrintedBeforeChangeNote(const GameState& gs) {
     const int high = std::min<int>(gs.model.ghighcycle, kLastDecidedCycle);
     if (high <= ran) return "";
     struct stat decisions {};
+    // A data folder that is not used is not looked into.
     const bool changedAt =
+        gs.settings.gdatarefusal.empty() &&
         ::stat(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber).c_str(), &decisions) == 0;
     // The decisions of the quarter run and those before it, which every later quarter's figures
     // follow from: the blocks of the image up to the quarter run's last bank.

@@ -52,6 +52,8 @@ std::string MissingHistoryNote(const GameState& gs) {
     const int high = gs.model.ghighcycle, current = gs.model.gcurrentcycle;
     // A new game stands at its first decided quarter with nothing run.
     if (high <= kDefaultCycle && current <= kDefaultCycle) return "";
+    // A data folder that is not used is not looked into: its refusal is told instead.
+    if (!gs.settings.gdatarefusal.empty()) return "";
     const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
     struct stat st {};
     // A link whose file is gone is told when the file is read; only a file that is not there at
@@ -147,6 +149,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     // A game left before the highest quarter it was run to (by a reprint) says so at every start.
     note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
     note = WithNote(note, MissingHistoryNote(gs_));
+    note = WithNote(note, gs_.settings.gdatarefusal);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -154,6 +157,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
+    unfinished.Add(gs_.settings.gdataadvice);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
@@ -244,10 +248,11 @@ void MainCommands::SelectGame(int listIndex) {
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
     const std::string said =
-        WithNote(WithNote(gs_.fileNotes.gsettingsnote,
-                          RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
-                 MissingHistoryNote(gs_));
-    if (!said.empty()) ShowWithWriteCommand(said);
+        WithNote(WithNote(WithNote(gs_.fileNotes.gsettingsnote,
+                                   RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
+                          MissingHistoryNote(gs_)),
+                 gs_.settings.gdatarefusal);
+    if (!said.empty()) ShowWithWriteCommand(said, gs_.settings.gdataadvice);
     ShowPrintOffReason(false);
 }
 
