@@ -259,6 +259,68 @@ TEST(ColleaguesWordTest, ASettingsFileOfTheTeachersOwnNamesAnyFolderOfTheirs) {
     EXPECT_NE(told.find("run: Finished Running Cycle 2.3"), std::string::npos) << told;
 }
 
+// A folder inside the class folder that the whole class may read and write is one B could go to:
+// B's word that the game's decisions lie there is followed, and every account's word that a file
+// everyone may write gives is not, where not every account could go.
+TEST(ColleaguesWordTest, AFolderTheClassSharesMayBeNamedByAnyOfItsTeachers) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        mode_t settingsMode;  // of the settings file B moves over the class's
+        bool used;
+    } rows[] = {
+        {"a settings file the class may write", 0664, true},
+        {"a settings file every account may write", 0666, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("class_data", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path data = classDir / "data";
+        fs::create_directory(data);
+        fs::rename(game.DecisionFile(), data / "DECIS01.TLX");
+        test::Share(data / "DECIS01.TLX", t.a.uid, t.classGroup, 0664);
+        test::Share(data, 0, t.classGroup, 02775);
+        test::Share(classDir, 0, t.classGroup, 02775);
+        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, classDir,
+            [&] {
+                const fs::path copy = classDir / "GAMEINI.B";
+                WriteAll(copy, ReadAll(ini));
+                ::chmod(copy.c_str(), row.settingsMode);
+                WritePrivateProfileString("DATA01", "DATADIRECTORY", data.string(), copy.string());
+                fs::rename(copy, ini);
+                return std::string();
+            },
+            &said));
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                Program p(classDir);
+                p.commands.Startup();
+                std::string out = "start: " + p.commands.View().status + "\n";
+                p.commands.RunButton();
+                return out + "run: " + p.commands.View().status + "\n";
+            },
+            &told));
+        if (row.used) {
+            EXPECT_EQ(told.find("data folder"), std::string::npos) << told;
+            EXPECT_NE(told.find("run: Finished Running Cycle 2.3"), std::string::npos) << told;
+        } else {
+            EXPECT_NE(told.find("(owner tlxteachb; tlxteachb, the group tlxclass and every account may write "
+                                "it), and not every account may read and write that folder"),
+                      std::string::npos)
+                << told;
+            EXPECT_NE(told.find("run: Run Failed, nothing was run"), std::string::npos) << told;
+        }
+    }
+}
+
 // Two hundred files B planted at the names of copies of A's settings file, each at a number no
 // account of the class has, are told at A's start in one sentence with their count, and the command
 // that removes them names every one.
