@@ -69,8 +69,9 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
               " (to " + ShownName(reach.linkTarget) + "), which is not followed";
     else
         why = (reach.outsider == "every account" ? "not every account may " : reach.outsider + " may not ") +
-              (fs::path(reach.folder) == fs::weakly_canonical(settings.gdatadir, ec)
-                   ? "read and write that folder"
+              (reach.stop == NamedFolderReach::kReadWrite ? "read and write that folder"
+               : reach.stop == NamedFolderReach::kMake
+                   ? "make that folder in " + ShownName(reach.folder)
                    : "pass " + ShownName(reach.folder) + " on the way to that folder");
     settings.gdatarefusal =
         "game " + game + "'s data folder is not used: line " + std::to_string(line) +

@@ -142,6 +142,9 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
             reach.usable = false;
             reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
             reach.folder = step.string();
+            reach.stop = !end              ? NamedFolderReach::kPass
+                         : last & kMayRead ? NamedFolderReach::kReadWrite
+                                           : NamedFolderReach::kMake;
             return reach;
         }
     }

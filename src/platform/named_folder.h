@@ -35,7 +35,10 @@ struct NamedFolderReach {
     uid_t linkOwner = 0;
     std::string linkTarget;
     std::string outsider;  // the first writer that could not ("every account" for everyone)
-    std::string folder;    // the folder it could not read and write, or the one above it not passed
+    std::string folder;    // the folder where it was stopped
+    // What the outsider could not do in folder: read and write it (the folder named), make the
+    // folder named in it (its nearest folder that stands), or pass it (a folder on the way).
+    enum Stop { kReadWrite, kMake, kPass } stop = kReadWrite;
 };
 NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::string& path);
 
