@@ -129,10 +129,9 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 namespace {
 
-// What stands at a name: "file", "link", "named pipe", "folder", "socket", "device".
-std::string KindOf(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "file";
+// What the status st shows: "file", "link", "named pipe", "folder", "socket", "device".
+std::string KindOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "file";
     if (S_ISLNK(st.st_mode)) return "link";
     if (S_ISFIFO(st.st_mode)) return "named pipe";
     if (S_ISDIR(st.st_mode)) return "folder";
@@ -155,9 +154,12 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
     std::vector<std::string> planted = DistrustedCopies(spot);
     std::sort(planted.begin(), planted.end());
     for (const std::string& path : planted) {
+        // Asked of the entry in the spot's folder, as it stands there.
         struct stat st {};
-        const uid_t owner = ::lstat(path.c_str(), &st) == 0 ? st.st_uid : 0;
-        const std::string what = KindOf(path);
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const uid_t owner = st.st_uid;
+        const std::string what = KindOf(st);
         auto it = std::find_if(kinds.begin(), kinds.end(),
                                [&](const Kind& k) { return k.what == what && k.owner == owner; });
         if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}});
