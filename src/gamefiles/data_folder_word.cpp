@@ -8,6 +8,7 @@
 #include "gamefiles/settings_text.h"
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
+#include "platform/game_file_spot.h"
 #include "platform/named_folder.h"
 #include "platform/text_trim.h"
 #include "platform/write_advice.h"
@@ -34,13 +35,11 @@ int LineOfKey(const ProfileText& text, const std::string& section, const std::st
     return 0;
 }
 
-// The command that takes that line out of the file, and only while that line still holds the key,
-// with who may run it: this user where this user may replace the file, else its owner.
-std::string LineOutCommand(const std::string& file, int line, uid_t owner) {
-    std::error_code ec;
-    const std::string real = std::filesystem::canonical(file, ec).string();
-    const std::string who = !ec && MayRemove(real) ? "this user can"
-                            : owner == 0           ? "the administrator can"
+// The command that takes that line out of the file at spot, and only while that line still holds
+// the key, with who may run it: this user where this user may replace the file, else its owner.
+std::string LineOutCommand(const GameFileSpot& spot, const std::string& file, int line, uid_t owner) {
+    const std::string who = MayRemoveIn(spot.folderFd, spot.name) ? "this user can"
+                            : owner == 0                          ? "the administrator can"
                                          : "its owner " + AccountName(owner) + " or the administrator can";
     return "; " + who + " take the line out with: sed -i '" + std::to_string(line) + "{/^[[:blank:]]*" +
            kDataFolderKey + "[[:blank:]]*=/Id}' " + ShellQuoted(file);
@@ -59,7 +58,7 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
     std::error_code ec, ec2;
     const fs::path own = fs::canonical(fs::path(settings.ginifile).parent_path(), ec);
     if (!ec && fs::equivalent(own, settings.gdatadir, ec2) && !ec2) return;
-    const FileWriters writers = WritersOf(settings.ginifile);
+    const FileWriters writers = WritersOf(file.Spot());
     const NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
     if (reach.usable) return;
     const std::string game = TwoDigits(gamenumber);
@@ -81,7 +80,8 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
         ", so nothing of game " + game +
         " is read or written there; a settings file only this user may write, in a folder "
         "only this user may write, may name it";
-    settings.gdataadvice.linesOut.push_back(LineOutCommand(settings.ginifile, line, writers.owner));
+    settings.gdataadvice.linesOut.push_back(
+        LineOutCommand(file.Spot(), settings.ginifile, line, writers.owner));
 }
 
 }  // namespace tlx

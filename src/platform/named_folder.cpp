@@ -13,6 +13,7 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
+#include "platform/game_file_spot.h"
 
 namespace tlx {
 
@@ -41,15 +42,11 @@ void AddOnce(std::vector<Id>* to, Id id) {
 
 }  // namespace
 
-FileWriters WritersOf(const std::string& path) {
-    namespace fs = std::filesystem;
+FileWriters WritersOf(const GameFileSpot& spot) {
     FileWriters w;
-    std::error_code ec;
-    const fs::path real = fs::canonical(path, ec);
-    if (ec) return w;
-    const Fd folder(::open(real.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd < 0) return w;
-    const Fd file(::openat(folder.fd, real.filename().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (spot.folderFd < 0 || spot.name.empty()) return w;
+    const Fd folder(::fcntl(spot.folderFd, F_DUPFD_CLOEXEC, 0));
+    const Fd file(::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat fileSt {
     }, folderSt{};
     if (file.fd < 0 || ::fstat(file.fd, &fileSt) != 0 || ::fstat(folder.fd, &folderSt) != 0) return w;

@@ -9,10 +9,13 @@
 
 namespace tlx {
 
-// The accounts other than this user and root that may write the file at a path or put another file
-// at its name: its owner, a user its access list lets write it, the members of a group its mode or
-// access list lets write it, and everyone where everyone may; and whoever may write its folder (in a
-// folder with the sticky bit only the file's and the folder's owners), who may replace it.
+struct GameFileSpot;
+
+// The accounts other than this user and root that may write the file at spot (asked of the entry in
+// the spot's folder, no link followed) or put another file at its name: its owner, a user its access list
+// lets write it, the members of a group its mode or access list lets write it, and everyone where everyone
+// may; and whoever may write its folder (in a folder with the sticky bit only the file's and the folder's
+// owners), who may replace it.
 struct FileWriters {
     bool known = false;  // the file and its folder could be looked at
     uid_t owner = 0;     // the file's owner
@@ -24,7 +27,7 @@ struct FileWriters {
     // "owner B; B, the group class and every account may write it", for the teacher.
     std::string Text() const;
 };
-FileWriters WritersOf(const std::string& path);
+FileWriters WritersOf(const GameFileSpot& spot);
 
 // Whether every one of writers could itself read and write the folder at path (where it is missing:
 // make it in the nearest folder above it that stands), reached from "/" without another account's

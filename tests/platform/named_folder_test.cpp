@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/game_file_spot.h"
 #include "platform/write_failure.h"
 #include "support/test_paths.h"
 
@@ -35,7 +36,7 @@ TEST(NamedFolderTest, AFolderIsReachedOnlyWhereEveryWriterOfTheFileCouldGo) {
     ASSERT_EQ(::lchown((classDir / "link").c_str(), t.b.uid, t.b.gid), 0);
     test::LetEveryonePassTo(root);
 
-    const FileWriters writers = WritersOf((classDir / "GAMEINI.TLX").string());
+    const FileWriters writers = WritersOf(PlaceGameFile((classDir / "GAMEINI.TLX").string()));
     ASSERT_TRUE(writers.known);
     EXPECT_EQ(writers.owner, t.b.uid);
     EXPECT_FALSE(writers.OnlyThisUser());
@@ -82,7 +83,7 @@ TEST(NamedFolderTest, AFolderIsReachedOnlyWhereEveryWriterOfTheFileCouldGo) {
     test::WriteAll(mine / "GAMEINI.TLX", "[DATA01]\r\n");
     fs::permissions(mine / "GAMEINI.TLX", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(mine, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    const FileWriters onlyMe = WritersOf((mine / "GAMEINI.TLX").string());
+    const FileWriters onlyMe = WritersOf(PlaceGameFile((mine / "GAMEINI.TLX").string()));
     EXPECT_TRUE(onlyMe.OnlyThisUser());
     EXPECT_TRUE(ReachOfNamedFolder(onlyMe, own.string()).usable);
 }
