@@ -62,9 +62,10 @@ FileWriters WritersOf(const GameFileSpot& spot) {
     };
     // The owners may change the modes that keep them out.
     std::vector<uid_t> candidates{fileSt.st_uid, folderSt.st_uid};
-    std::vector<gid_t> groups{fileSt.st_gid, folderSt.st_gid};
-    AccessListAccounts(file.fd, &candidates, &groups);
-    AccessListAccounts(folder.fd, &candidates, &groups);
+    std::vector<gid_t> named{fileSt.st_gid, folderSt.st_gid}, groups;
+    AccessListAccounts(file.fd, &candidates, &named);
+    AccessListAccounts(folder.fd, &candidates, &named);
+    for (const gid_t g : named) AddOnce(&groups, g);  // each group's members are looked up once
     for (const gid_t g : groups) {
         bool through = false;
         for (const uid_t member : MembersOf(g)) {
