@@ -201,8 +201,11 @@ class MainCommands : private NewGameHost {
     void DecisionsEntered(const std::string& followedTo, const std::string& unread);
 
     // Print Reports, once the report dialog has closed: the line tells what the print did.
+    // dataFolder: the game's data folder as the settings file names it now, when it is not used
+    // (GameSettings::gdatarefusal), told with the command that takes its line out.
     void ReportsClosed(const std::string& label, const std::string& rerun, const std::string& changed,
-                       const std::string& options, const std::vector<ReportFileState>& before);
+                       const std::string& options, const std::vector<ReportFileState>& before,
+                       const GameSettings& dataFolder);
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.
@@ -214,8 +217,9 @@ class MainCommands : private NewGameHost {
     // The game's options in the settings file that now differ from those the last successful run
     // used, as a Run would read them ("the banks in play, Bank 2's name, the game's name, the
     // economy, the starting position, competitive mode"); "" when none do. The players and print
-    // options, which no report shows, are not among them.
-    std::string OptionsChangedSinceRun() const;
+    // options, which no report shows, are not among them. now, when given, learns the settings as
+    // read for it.
+    std::string OptionsChangedSinceRun(GameSettings* now = nullptr) const;
 
     // Shared by the groups.
     void ShowHeader();

@@ -189,7 +189,7 @@ std::string MainCommands::DecisionsChangedSinceRun() const {
     return changed;
 }
 
-std::string MainCommands::OptionsChangedSinceRun() const {
+std::string MainCommands::OptionsChangedSinceRun(GameSettings* read) const {
     const RunResult& run = gs_.run;
     if (!run.Holds() || !HasGame()) return "";
     // The options as the next Run would read them, into a store of their own: the working state
@@ -203,6 +203,7 @@ std::string MainCommands::OptionsChangedSinceRun() const {
     const std::string unread = ReadOpenGame(*now);
     gs_.fileNotes.finishNotes.Add(now->fileNotes.finishNotes);
     if (!unread.empty()) return "";
+    if (read) *read = now->settings;
     const ModelState& was = *run.model;
     const ModelState& is = now->model;
     std::vector<std::string> changed;
@@ -241,23 +242,30 @@ void MainCommands::PrintReports() {
         notices.push_back(what + ". The reports print the " + used +
                           " the run used; to bring them up to date, " + rerun + ".");
     };
-    const std::string changed = DecisionsChangedSinceRun();
-    if (!changed.empty()) tellChanged("The decisions of " + changed + " changed since the run", "decisions");
     // So are the reports' banks, names and figures, whatever options were saved since.
-    const std::string options = OptionsChangedSinceRun();
+    GameSettings now;
+    const std::string options = OptionsChangedSinceRun(&now);
+    // A data folder the settings file names now that is not used is not looked into: the print
+    // prints the run, which read none of it, and the line tells the refusal.
+    // (The settings as this copy last read them where they could not be read now.)
+    const GameSettings& dataFolder = now.ginifile.empty() ? gs_.settings : now;
+    const std::string changed = dataFolder.gdatarefusal.empty() ? DecisionsChangedSinceRun() : "";
+    if (!changed.empty()) tellChanged("The decisions of " + changed + " changed since the run", "decisions");
     if (!options.empty()) tellChanged("The game's options changed since the run: " + options, "options");
     // The notices are read before the report dialog opens; the line tells the print once it closes.
-    TellInTurn(host_, std::move(notices), [this, label, rerun, changed, options, before = std::move(before)] {
-        if (!host_.ShowReportDialog(gs_, [this, label, rerun, changed, options, before] {
-                ReportsClosed(label, rerun, changed, options, before);
-            }))
-            view_.status = "Reports cannot be printed: this version has no report dialog";
-    });
+    TellInTurn(
+        host_, std::move(notices),
+        [this, label, rerun, changed, options, before = std::move(before), dataFolder] {
+            if (!host_.ShowReportDialog(gs_, [this, label, rerun, changed, options, before, dataFolder] {
+                    ReportsClosed(label, rerun, changed, options, before, dataFolder);
+                }))
+                view_.status = "Reports cannot be printed: this version has no report dialog";
+        });
 }
 
 void MainCommands::ReportsClosed(const std::string& label, const std::string& rerun,
                                  const std::string& changed, const std::string& options,
-                                 const std::vector<ReportFileState>& before) {
+                                 const std::vector<ReportFileState>& before, const GameSettings& dataFolder) {
     const RunResult& run = gs_.run;
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
     // files that were written are in the program folder, which the status line names. The report
@@ -302,7 +310,9 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
         view_.status = WithNote(view_.status,
                                 SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                     ", so the default printer was used but not saved as the game's printer");
+    view_.status = WithNote(view_.status, dataFolder.gdatarefusal);
     if (failure.empty()) refused = {};
+    refused.Add(dataFolder.gdataadvice);
     ShowWithWriteCommand(view_.status, refused);
 }
 

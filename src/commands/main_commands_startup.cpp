@@ -54,6 +54,8 @@ std::string MissingHistoryNote(const GameState& gs) {
     const int high = gs.model.ghighcycle, current = gs.model.gcurrentcycle;
     // A new game stands at its first decided quarter with nothing run.
     if (high <= kDefaultCycle && current <= kDefaultCycle) return "";
+    // A data folder that is not used is not looked into: its refusal is told instead.
+    if (!gs.settings.gdatarefusal.empty()) return "";
     const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
     struct stat st {};
     // A link whose file is gone is told when the file is read; only a file that is not there at
@@ -74,6 +76,8 @@ std::string CutShortText(const GameState& gs, uint64_t bytes) {
 }
 
 std::string CutShortNote(const GameState& gs) {
+    // A data folder that is not used is not looked into.
+    if (!gs.settings.gdatarefusal.empty()) return "";
     const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
     struct stat st {};
     // Only a file whose size is known to be short: one that cannot be read is told when it is.
@@ -166,6 +170,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
     // Prints of an earlier sitting that a correction left behind are named at every start.
     note = WithNote(note, StalePrintsNote(gs_));
+    note = WithNote(note, gs_.settings.gdatarefusal);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -173,6 +178,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
+    unfinished.Add(gs_.settings.gdataadvice);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
@@ -268,8 +274,9 @@ void MainCommands::SelectGame(int listIndex) {
         WithNote(WithNote(gs_.fileNotes.gsettingsnote,
                           RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
                  MissingHistoryNote(gs_));
-    said = WithNote(WithNote(said, CutShortNote(gs_)), StalePrintsNote(gs_));
-    if (!said.empty()) ShowWithWriteCommand(said);
+    said = WithNote(WithNote(WithNote(said, CutShortNote(gs_)), StalePrintsNote(gs_)),
+                    gs_.settings.gdatarefusal);
+    if (!said.empty()) ShowWithWriteCommand(said, gs_.settings.gdataadvice);
     ShowPrintOffReason(false);
 }
 

@@ -69,7 +69,9 @@ void ReplayGame(GameState& gs, RunObserver* observer) {
     // that the teams did enter: nothing is run, and the file is named as the cause.
     if (gs.decisionStatus.gdecread == DecisionFileRead::Unreadable) {
         gs.model.grunfailed = -1;
-        gs.model.grunmessage = "Run Failed, nothing was run, as the game's decisions could not be read";
+        gs.model.grunmessage = gs.settings.gdatarefusal.empty()
+                                   ? "Run Failed, nothing was run, as the game's decisions could not be read"
+                                   : "Run Failed, nothing was run, as the game's decisions were not read";
         return;
     }
     if (gs.decisionStatus.gdecread == DecisionFileRead::Missing) {

@@ -131,6 +131,8 @@ std::string QuarterList(const CycleState& cycles, const std::vector<int>& quarte
 
 StalePrints FindStalePrints(const GameState& gs) {
     StalePrints stale;
+    // A data folder that is not used is not looked into: its refusal is told on its own.
+    if (!gs.settings.gdatarefusal.empty()) return stale;
     const int index = gs.catalogue.ggameindex;
     if (index < gs.catalogue.ggamename.lo || index > gs.catalogue.ggamename.hi || index < 1) return stale;
     const std::string name = gs.catalogue.ggamename(index);

@@ -156,6 +156,19 @@ void DecodeDecisionImage(DecisionTable& table, const std::string& bytes) {
     DecodeValues(bytes, table.gdecbuf.data());
 }
 
+namespace {
+
+// A save into a data folder that is not used (GameSettings::gdatarefusal) is refused before anything
+// there is opened: true, with the refusal and its command in status.
+bool RefusedDataFolder(const GameSettings& settings, DecisionStatus& status, int gamenumber) {
+    if (settings.gdatarefusal.empty()) return false;
+    status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + settings.gdatarefusal;
+    status.gdecwriteadvice = settings.gdataadvice;
+    return true;
+}
+
+}  // namespace
+
 void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
                       int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
@@ -165,6 +178,13 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     status = {};
     status.finishNotes = std::move(found);
     const std::string name = DecisionFileName(gamenumber);
+    // A data folder a colleague's word names where the colleague could not go is not looked into.
+    if (!settings.gdatarefusal.empty()) {
+        status.gdecread = DecisionFileRead::Unreadable;
+        status.gdecstatus = name + " was not read: " + settings.gdatarefusal;
+        status.gdecwriteadvice = settings.gdataadvice;
+        return;
+    }
     std::string bytes;
     bool missing = false;
     uint64_t size = 0;
@@ -213,6 +233,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
                        int gamenumber) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
+    if (RefusedDataFolder(settings, status, gamenumber)) return false;
     // The file's place is taken once: the lock, the finishing and the save all work in its folder.
     GameFileSpot spot = PlaceGameFile(table.gdecfile);
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
@@ -337,6 +358,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
                                int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
+    if (RefusedDataFolder(settings, status, gamenumber)) return false;
     if (base.size() != static_cast<size_t>(kDecisionValues)) base = CopyDecisionImage(table);
     std::vector<DecisionBlock> clashes;
     DecisionImage merged;

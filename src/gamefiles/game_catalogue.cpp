@@ -189,7 +189,8 @@ int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes, WriteA
         static_cast<int>(RemoveStaleTemporaryFiles(folder, IsProgramFolderFileName, &told, gameFiles).size());
     std::string data = settings.gdatadir;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
-    if (!data.empty() && data != folder)
+    // A data folder refused (GameSettings::gdatarefusal) is not looked into.
+    if (!data.empty() && data != folder && settings.gdatarefusal.empty())
         removed += static_cast<int>(RemoveStaleTemporaryFiles(data, IsGameFileName, &told, gameFiles).size());
     if (advice) *advice = told.advice;
     for (const std::string& note : told.lines)

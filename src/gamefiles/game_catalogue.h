@@ -68,12 +68,12 @@ bool IsGameFileName(const std::string& name);
 
 // Removes the temporary files that saves and prints killed part-way left in the program folder
 // (beside the settings file, the PDF reports and the CSV exports) and beside the decision files in
-// the current game's data folder (settings.gdatadir), when the process that wrote them is gone (see
-// RemoveStaleTemporaryFiles; in a folder the teachers may write but not list, the copies and notes
-// beside every name a game file can have are looked for by their names). No other file is touched. Returns
-// how many were removed; notes, when given, receives what the teacher must be told of saves that were cut off
-// and could not be finished (FinishInPlaceWrite), joined by "; ", empty when there is nothing to tell, and
-// advice what those notes say to do.
+// the current game's data folder (settings.gdatadir, unless it is refused), when the process that wrote them
+// is gone (see RemoveStaleTemporaryFiles; in a folder the teachers may write but not list, the copies and
+// notes beside every name a game file can have are looked for by their names). No other file is touched.
+// Returns how many were removed; notes, when given, receives what the teacher must be told of saves that were
+// cut off and could not be finished (FinishInPlaceWrite), joined by "; ", empty when there is nothing to
+// tell, and advice what those notes say to do.
 int RemoveLeftOverSaves(const GameSettings& settings, std::string* notes = nullptr,
                         WriteAdvice* advice = nullptr);
 

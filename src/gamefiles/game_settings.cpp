@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "gamefiles/data_folder_word.h"
 #include "gamefiles/options_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
@@ -415,6 +416,7 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     settings.gsection = "DATA" + TwoDigits(to.catalogue.ggamenumber);
     SettingsReader r(settings, to.notes, to.catalogue.ggamenumber, file);
     settings.gdatadir = DataFolderFromSetting(r.Text("DATADIRECTORY", ProgramFolder()));
+    WeighDataFolder(settings, file, to.catalogue.ggamenumber);
 
     // The current quarter; what follows from it is derived once the game's number of banks is read.
     // The quarter as this copy found it in the file is kept, to tell a quarter another copy saved

@@ -155,11 +155,19 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // a decision file that only blocks its number, never a listed game without its decisions. When
     // either write fails there is no new game and the current game stays as it was.
     const std::string section = settings.gsection, name1 = settings.ggamename1, datadir0 = settings.gdatadir,
-                      decfile0 = game.table.gdecfile;
-    settings.gdatadir = datadir;
-    if (!CreateDecisionFile(settings, game.table, game.status, n)) {
+                      decfile0 = game.table.gdecfile, refusal0 = settings.gdatarefusal;
+    const WriteAdvice refusalAdvice0 = settings.gdataadvice;
+    auto keepCurrentGame = [&] {
         settings.gdatadir = datadir0;
+        settings.gdatarefusal = refusal0;
+        settings.gdataadvice = refusalAdvice0;
         game.table.gdecfile = decfile0;
+    };
+    settings.gdatadir = datadir;
+    settings.gdatarefusal.clear();
+    settings.gdataadvice = {};
+    if (!CreateDecisionFile(settings, game.table, game.status, n)) {
+        keepCurrentGame();
         return false;
     }
     // The file just made, held open: when the settings write fails it is removed only where its
@@ -176,8 +184,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     if (!written) {
         settings.gsection = section;
         settings.ggamename1 = name1;
-        settings.gdatadir = datadir0;
-        game.table.gdecfile = decfile0;
+        keepCurrentGame();
         return settingsRefused(error, advice);
     }
     catalogue.ggamecount = static_cast<int16_t>(p);

@@ -20,6 +20,10 @@ struct GameSettings {
     Array1<std::string, 1, kMaxBanks> gbankkey;
     std::string ggamename1, ginstructor, gassistant, gcourse, gsectionname;
     std::string gdatadir, ginifile, gsection;
+    // Why gdatadir is not used (data_folder_word.h), with the command that takes its line out; empty
+    // where it is. Nothing of the game is read or written in a folder refused.
+    std::string gdatarefusal;
+    WriteAdvice gdataadvice;
     // "CurrentCycle" as this copy last read it from the game's section or wrote it there (none:
     // the key was missing). Another copy of the program has moved the game when the file holds
     // something else.

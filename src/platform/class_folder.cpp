@@ -44,7 +44,6 @@ struct AclEntry {
     uint32_t id;
 };
 constexpr uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
-constexpr uint16_t kAclWrite = 2;
 
 // The access list of the file or folder open at fd, asked of that very file: a descriptor opened
 // only to pass through (O_PATH), which the system asks no attribute of, is asked through its entry in
@@ -116,29 +115,40 @@ GameFilePlace PlaceOfGameFile(const std::string& path) {
     return place;
 }
 
-bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
+bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access) {
     if (uid == 0) return true;
-    if (uid == st.st_uid) return (st.st_mode & S_IWUSR) != 0;
+    if (uid == st.st_uid) return ((st.st_mode >> 6) & access) == access;
     const std::vector<AclEntry> acl = AccessList(fd);
     if (acl.empty()) {
-        if (WritesAsMember(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-        return (st.st_mode & S_IWOTH) != 0;
+        if (WritesAsMember(uid, st.st_gid)) return ((st.st_mode >> 3) & access) == access;
+        return (st.st_mode & access) == access;
     }
     // With an access list the group's bits are its mask, and the owning group has an entry of its own.
     uint16_t mask = 0xffff;
     for (const AclEntry& e : acl)
         if (e.tag == kAclMask) mask = e.perm;
     for (const AclEntry& e : acl)
-        if (e.tag == kAclUser && e.id == uid) return (e.perm & mask & kAclWrite) != 0;
+        if (e.tag == kAclUser && e.id == uid) return (e.perm & mask & access) == access;
     bool member = false;
     for (const AclEntry& e : acl) {
         const bool inIt = (e.tag == kAclGroupObj && WritesAsMember(uid, st.st_gid)) ||
                           (e.tag == kAclGroup && WritesAsMember(uid, e.id));
         if (!inIt) continue;
         member = true;
-        if (e.perm & mask & kAclWrite) return true;
+        if ((e.perm & mask & access) == access) return true;
     }
-    return !member && (st.st_mode & S_IWOTH) != 0;
+    return !member && (st.st_mode & access) == access;
+}
+
+bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
+    return AccountMay(uid, st, fd, kMayWrite);
+}
+
+void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups) {
+    for (const AclEntry& e : AccessList(fd)) {
+        if (e.tag == kAclUser) users->push_back(e.id);
+        if (e.tag == kAclGroup) groups->push_back(e.id);
+    }
 }
 
 bool MayRemove(const std::string& path) {

@@ -48,6 +48,12 @@ long GameFilePlacesResolved();
 // group's bits (and the list's mask) let them, a user its access list names, or anyone where
 // everyone may.
 bool AccountMayWrite(uid_t uid, const struct stat& st, int fd);
+// The same for any of reading, writing and passing (a folder's search bit), as a mode's bits for
+// "other" give them: all of access, by the same rules.
+constexpr unsigned kMayRead = 4, kMayWrite = 2, kMayPass = 1;
+bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access);
+// The users and groups that the access list of the file or folder open at fd names.
+void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups);
 
 // Whether this user may remove the entry at path: the folder may be written, and where the folder
 // has the sticky bit, the entry or the folder is this user's (or this user is root).

@@ -190,6 +190,8 @@ class ProfileSnapshot {
     // mark), or could not be read.
     bool Blank() const { return blank_; }
     const std::string& File() const { return file_; }
+    // Where the file was read: its folder held open and its name there.
+    const GameFileSpot& Spot() const { return *spot_; }
     const ProfileText& Text() const { return text_; }
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;

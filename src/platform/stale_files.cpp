@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
@@ -125,13 +127,73 @@ Openness OpenByAnyProcess(dev_t dev, ino_t ino) {
 
 }  // namespace
 
+namespace {
+
+// What the status st shows: "file", "link", "named pipe", "folder", "socket", "device".
+std::string KindOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "file";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISFIFO(st.st_mode)) return "named pipe";
+    if (S_ISDIR(st.st_mode)) return "folder";
+    return S_ISSOCK(st.st_mode) ? "socket" : "device";
+}
+
+// What stands at the names of the file's copies and is no copy to trust, told once for each kind of
+// entry and its owner, with how many there are: a colleague may plant hundreds, and a sentence for
+// each would bury the line. One alone is told with its owner and what it is. The command that
+// removes them names every one.
+InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
+    InPlaceNotes notes;
+    const std::string real = spot.real.string();  // only to name the file
+    struct Kind {
+        std::string what;
+        uid_t owner;
+        std::vector<std::string> paths;
+    };
+    std::vector<Kind> kinds;
+    std::vector<std::string> planted = DistrustedCopies(spot);
+    std::sort(planted.begin(), planted.end());
+    for (const std::string& path : planted) {
+        // Asked of the entry in the spot's folder, as it stands there.
+        struct stat st {};
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const uid_t owner = st.st_uid;
+        const std::string what = KindOf(st);
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const Kind& k) { return k.what == what && k.owner == owner; });
+        if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}});
+        it->paths.push_back(path);
+    }
+    for (const Kind& k : kinds) {
+        WriteAdvice advice;
+        advice.removeFor = k.paths;
+        if (k.paths.size() == 1) {
+            notes.Tell(FoundFileText(k.paths[0]) + " stands where a save in place keeps its copy of " + real +
+                           ", and is no copy this program made that it may trust: it was left as it is",
+                       advice);
+            continue;
+        }
+        const size_t n = k.paths.size();
+        notes.Tell(std::to_string(n) + " " + k.what + "s of " + AccountName(k.owner) + "'s (" +
+                       ShownName(k.paths[0]) + ", " + ShownName(k.paths[1]) +
+                       (n > 2 ? " and " + std::to_string(n - 2) + " more" : "") +
+                       ") stand where a save in place keeps its copies of " + real +
+                       ", and are no copies this program made that it may trust: they were left as they are",
+                   advice);
+    }
+    return notes;
+}
+
+}  // namespace
+
 InPlaceNotes FinishCutOffWriteAtStart(const GameFileSpot& spot) {
     // A copy that holds the lock is writing the file now and finishes its own write; this start
     // does not wait for it. The lock, the finishing and the copies told all work in spot's folder.
     InPlaceNotes notes;
     if (const FileLock lock(spot, nullptr, std::chrono::milliseconds(0)); lock.Locked())
         notes = FinishInPlaceWrite(spot);
-    if (spot.Followed()) notes.Add(TellDistrustedCopies(spot));
+    if (spot.Followed()) notes.Add(TellPlantedCopies(spot));
     return notes;
 }
 

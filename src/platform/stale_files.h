@@ -28,7 +28,8 @@ constexpr int kPartFileQuietMinutes = 10;
 // Finishes a write in place of the file at spot that was cut off, under the file's lock, where no
 // copy of the program holds that lock now (a copy that does is writing the file and finishes it
 // itself: the start never waits for it); then tells what stands at the copies' names that is no copy
-// to trust. The start's clean-up takes the spot in the folder it lists (SpotInFolder).
+// to trust, once for each kind of entry and its owner, with how many there are. The start's clean-up takes
+// the spot in the folder it lists (SpotInFolder).
 InPlaceNotes FinishCutOffWriteAtStart(const GameFileSpot& spot);
 // In a folder this user may write but not list (a class folder its teachers may not look into), the
 // temporaries cannot be found, but the copies and notes beside the files named in unlisted can: they

@@ -268,10 +268,13 @@ void WriteAdvice::Add(const WriteAdvice& other) {
     read = read || other.read;
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
     for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
+    for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
 }
 
 std::string WriteAdvice::Command() const {
-    return WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor);
+    std::string command = WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor);
+    for (const std::string& line : linesOut) command += line;
+    return command;
 }
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {

@@ -27,11 +27,14 @@ struct WriteAdvice {
     std::vector<std::string> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
     std::vector<std::string> removeFor;
+    // Commands that take a line out of a file, whole ("; <who> can take the line out with:
+    // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
+    std::vector<std::string> linesOut;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
-    // WriteCommandAdvice(commandFor), then RemoveCommandAdvice(removeFor); empty when neither says
-    // anything.
+    // WriteCommandAdvice(commandFor), then RemoveCommandAdvice(removeFor), then linesOut; empty
+    // when none says anything.
     std::string Command() const;
 };
 

@@ -168,16 +168,25 @@ TEST(PlantedFilesTest, OnlyACopyAtItsMakersNameAndOfTheFilesSizeCounts) {
             planted.push_back(names.substr(at, end - at));
         ASSERT_FALSE(planted.empty()) << names;
 
+        // Told once for each kind of entry and its owner: one alone by its name, more with their
+        // count and the first two names.
         std::string expected;
-        if (!c.finished) {
-            for (const std::string& name : planted) {
-                struct stat st {};
-                ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0) << name;
-                const std::string what =
-                    S_ISLNK(st.st_mode) ? ", a link to " + ShownName(fs::read_symlink(dir / name).string())
-                                        : "";
-                expected += Distrusted(dir / name, st.st_uid, file, what);
-            }
+        if (!c.finished && planted.size() > 1) {
+            std::vector<std::string> paths;
+            for (const std::string& name : planted) paths.push_back((dir / name).string());
+            std::sort(paths.begin(), paths.end());
+            expected =
+                std::to_string(paths.size()) + " files of " + AccountName(b) + "'s (" + ShownName(paths[0]) +
+                ", " + ShownName(paths[1]) + " and " + std::to_string(paths.size() - 2) +
+                " more) stand where a save in place keeps its copies of " + file.string() +
+                ", and are no copies this program made that it may trust: they were left as they are\n";
+        } else if (!c.finished) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((dir / planted[0]).c_str(), &st), 0) << planted[0];
+            const std::string what =
+                S_ISLNK(st.st_mode) ? ", a link to " + ShownName(fs::read_symlink(dir / planted[0]).string())
+                                    : "";
+            expected = Distrusted(dir / planted[0], st.st_uid, file, what);
         }
         const std::string told = StartAs(teacherA, dir);
         if (c.finished) {

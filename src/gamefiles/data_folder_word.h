@@ -1,0 +1,20 @@
+// A game's data folder as its settings file names it is the word of whoever may write that file:
+// it leads this user's reads and saves only where each of them could go themselves.
+#pragma once
+
+#include "gamefiles/open_game.h"
+#include "platform/profile_file.h"
+
+namespace tlx {
+
+// Sets settings.gdatarefusal and settings.gdataadvice for the data folder settings.gdatadir, which
+// the game's "DATADIRECTORY" in file names: both empty where the line is missing or empty, where
+// it names the settings file's own folder, where only this user may write the file (and its
+// folder), or where every other account that may could itself read and write the folder, reached
+// without another account's link. Otherwise the refusal names the file and line, the file's owner
+// and who may write it, who could not go there (or whose link leads there), and that a settings file
+// only this user may write may name it; the advice holds the command that takes the line out, for
+// the end of the line that tells it. Nothing of the game is read or written in a refused folder.
+void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int gamenumber);
+
+}  // namespace tlx

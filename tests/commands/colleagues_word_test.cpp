@@ -1,0 +1,370 @@
+// What a colleague writes into the class's settings file is that colleague's word: a data folder it
+// names leads the teacher's start, decision form, saves, Runs and prints only where the colleague
+// could go; and what a colleague plants beside a game file is told once per kind, with its count.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/game_state.h"
+#include "commands/main_commands.h"
+#include "commands/main_commands_fixture.h"
+#include "decisions/decision_file_access.h"
+#include "gamefiles/decision_file.h"
+#include "platform/accounts.h"
+#include "platform/class_folder.h"
+#include "platform/profile_file.h"
+#include "platform/write_advice.h"
+#include "platform/write_failure.h"
+#include "printing/recording_device.h"
+#include "printing/report_dialog_logic.h"
+#include "support/print_everything.h"
+#include "support/run_checks.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Program;
+using test::ReadAll;
+using test::WriteAll;
+
+// A decision of A's private game that no read of the class's game may show.
+constexpr float kPrivateValue = 4321.5f;
+
+// The names in a folder with each file's bytes and time of change: a folder nothing touched.
+std::string FolderState(const fs::path& dir) {
+    std::string state;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        struct stat st {};
+        ::lstat((dir / name).c_str(), &st);
+        state += name + " " + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+                 " " + std::to_string(std::hash<std::string>{}(ReadAll(dir / name))) + "\n";
+    }
+    return state;
+}
+
+// Prints every report of the run the report dialog opens on, with the banks' CSV files.
+void PrintEverything(GameState& gs) {
+    RecordingDevice device;
+    RegistryStore registry;
+    test::QuietPrintHost host;
+    const ReportPages pages{};
+    PrintJobContext ctx{device, registry, pages, host};
+    ReportDialogModel dialog;
+    ReportDialogLoad(gs, dialog);
+    ReportDialogPrint(gs, dialog, ctx);
+}
+
+// The command a status line ends with, after "with: ".
+std::string CommandOf(const std::string& status) {
+    const size_t at = status.rfind("with: ");
+    return at == std::string::npos ? "" : status.substr(at + 6);
+}
+
+// B, who may write the class's settings file, names A's private games folder as the class game's
+// data folder: by its whole path, by "../", and through a link of B's in the class folder. B
+// writes a copy of the settings file and moves it over the one A's program reads, as a colleague
+// would. A's start, Print Reports (of a run made before), the decision form, a save and a Run read
+// and write nothing in A's folder, and each says whose word named it, ending with the command that
+// takes the line out; that command, run, gives the game its own folder back.
+TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleagueCouldNotGo) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        // As B in the class folder: what B writes after "DATADIRECTORY=".
+        std::function<std::string(const fs::path& classDir, const fs::path& own)> word;
+        const char* why;  // what the refusal says of the way there
+    } rows[] = {
+        {"the whole path", [](const fs::path&, const fs::path& own) { return own.string(); },
+         "tlxteachb may not read and write that folder, so"},
+        {"a path by ../",
+         [](const fs::path&, const fs::path& own) { return "../" + own.filename().string(); },
+         "tlxteachb may not read and write that folder, so"},
+        {"a link of B's in the class folder",
+         [](const fs::path& classDir, const fs::path& own) {
+             fs::create_symlink(own, classDir / "games");
+             return (classDir / "games").string();
+         },
+         "it leads through tlxteachb's link "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("colleagues_word", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        // A's own games, in a folder no one else may enter, beside the class folder.
+        const fs::path own = test::ScratchDir("a_private");
+        ASSERT_EQ(classDir.parent_path(), own.parent_path());
+        {
+            std::string bytes = ReadAll(game.DecisionFile());
+            std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
+            WriteAll(own / "DECIS01.TLX", bytes);
+        }
+        test::Share(own / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+        test::Share(own, t.a.uid, t.a.gid, 0700);
+        test::Share(classDir, 0, t.classGroup, 02775);
+        for (const char* f : {"GAMEINI.TLX", "DECIS01.TLX"})
+            test::Share(classDir / f, t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+
+        // B's copy, ready beside the file; moved over it at the moment each command needs.
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, classDir,
+            [&] {
+                const fs::path copy = classDir / "GAMEINI.B";
+                WriteAll(copy, ReadAll(ini));
+                std::string value = row.word(classDir, own);
+                WritePrivateProfileString("DATA01", "DATADIRECTORY", value, copy.string());
+                return value;
+            },
+            &said));
+        ASSERT_FALSE(said.empty());
+        const std::string privateBefore = FolderState(own);
+        const std::string line =
+            "line 4 of the settings file " + ini + ", 'DATADIRECTORY=" + said +
+            "', is the word of whoever may write that file (owner tlxteachb; tlxteachb and "
+            "the group tlxclass may write it), and ";
+        const std::string lineOut =
+            "take the line out with: sed -i '4{/^[[:blank:]]*DATADIRECTORY[[:blank:]]*=/Id}' " +
+            ShellQuoted(ini);
+
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                std::string out;
+                const auto say = [&](const char* what, const std::string& text) {
+                    out += std::string(what) + ": " + text + "\n";
+                };
+                Program p(classDir);
+                p.commands.Startup();
+                // A run of the class's game before B's word: its reports wait to be printed.
+                p.commands.RunButton();
+                say("first run", p.commands.View().status);
+                fs::rename(classDir / "GAMEINI.B", ini);  // B's move of the copy over the file
+                p.host.hasReports = true;
+                p.host.onReport = [](GameState& gs) { PrintEverything(gs); };
+                p.commands.PrintReports();
+                say("print", p.commands.View().status);
+
+                Program q(classDir);
+                q.commands.Startup();
+                say("start", q.commands.View().status);
+                q.host.onDecisions = [&](GameState& gs) {
+                    // As the form reads the file and saves a changed value.
+                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+                    auto table = std::make_unique<DecisionTable>();
+                    DecisionStatus& status = gs.decisionStatus;
+                    access.Read(*table, status);
+                    bool shown = false;
+                    for (int i = 0; i < kDecisionValues; ++i)
+                        shown = shown || table->gdecbuf(i).f() == kPrivateValue;
+                    say("form", status.gdecstatus + status.gdecwriteadvice.Command() +
+                                    (shown ? " [A's private decisions shown]" : ""));
+                    table->gdecbuf(4000) = 7.0f;
+                    DecisionImage base = CopyDecisionImage(*table);
+                    table->gdecbuf(4001) = 8.0f;
+                    std::vector<DecisionBlock> conflicts;
+                    const bool saved = access.SaveChanged(*table, status, base, &conflicts);
+                    say("save",
+                        (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command());
+                };
+                q.commands.EnterDecisions();
+                say("form closed", q.commands.View().status);
+                q.commands.RunButton();
+                say("run", q.commands.View().status);
+                // The command the line ends with, run as the teacher copies it.
+                const std::string command = CommandOf(q.commands.View().status);
+                say("command", std::system(command.c_str()) == 0 ? "ran" : "failed: " + command);
+                Program r(classDir);
+                r.commands.Startup();
+                r.commands.RunButton();
+                say("after", r.commands.View().status);
+                return out;
+            },
+            &told));
+        // What each command told, line by line.
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(told.substr(at, end - at));
+        ASSERT_EQ(lines.size(), 9u) << told;
+        EXPECT_TRUE(lines[0].starts_with("first run: Finished Running Cycle 2.3")) << lines[0];
+        for (size_t i : {1, 2, 3, 4, 5, 6}) {
+            SCOPED_TRACE(lines[i]);
+            EXPECT_NE(lines[i].find(line + row.why), std::string::npos);
+            EXPECT_NE(lines[i].find("nothing of game 01 is read or written there"), std::string::npos);
+            EXPECT_TRUE(lines[i].ends_with(lineOut));
+        }
+        EXPECT_TRUE(lines[1].starts_with("print: Finished Running Reports 2.3")) << lines[1];
+        EXPECT_TRUE(lines[3].starts_with("form: DECIS01.TLX was not read: ")) << lines[3];
+        EXPECT_TRUE(lines[4].starts_with("save: DECIS01.TLX was not saved: ")) << lines[4];
+        EXPECT_TRUE(lines[6].starts_with("run: Run Failed, nothing was run")) << lines[6];
+        EXPECT_EQ(lines[7], "command: ran");
+        EXPECT_TRUE(lines[8].starts_with("after: Finished Running Cycle 2.3")) << lines[8];
+        EXPECT_EQ(lines[8].find("data folder"), std::string::npos) << lines[8];
+        EXPECT_EQ(FolderState(own), privateBefore) << "A's private folder was written";
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "DATADIRECTORY", "(none)", ini), "(none)");
+    }
+}
+
+// The same word in a settings file of A's own, in a folder only A may enter, names A's private
+// games folder as today: the start tells nothing of it, and the form and a Run read the game there.
+TEST(ColleaguesWordTest, ASettingsFileOfTheTeachersOwnNamesAnyFolderOfTheirs) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("own_word", {.banks = 1, .currentCycle = 7});
+    const fs::path home = game.Folder();
+    const fs::path own = test::ScratchDir("a_games");
+    fs::rename(game.DecisionFile(), own / "DECIS01.TLX");
+    WritePrivateProfileString("DATA01", "DATADIRECTORY", own.string(), game.SettingsFile());
+    fs::remove(home / ".GAMEINI.TLX.lock");  // the test's own, made as root
+    test::Share(own / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+    test::Share(game.SettingsFile(), t.a.uid, t.a.gid, 0600);
+    test::Share(own, t.a.uid, t.a.gid, 0700);
+    test::Share(home, t.a.uid, t.a.gid, 0700);
+    std::string told;
+    ASSERT_TRUE(test::AsUser(
+        t.a, home,
+        [&] {
+            Program p(home);
+            p.commands.Startup();
+            std::string out = "start: " + p.commands.View().status + "\n";
+            p.host.onDecisions = [&](GameState& gs) {
+                auto table = std::make_unique<DecisionTable>();
+                DecisionStatus status;
+                GameDecisionFileAccess(gs.settings, gs.catalogue).Read(*table, status);
+                out += "form: " + table->gdecfile + " " + status.gdecstatus + "\n";
+            };
+            p.commands.EnterDecisions();
+            p.commands.RunButton();
+            return out + "run: " + p.commands.View().status + "\n";
+        },
+        &told));
+    EXPECT_EQ(told.find("data folder"), std::string::npos) << told;
+    EXPECT_NE(told.find("form: " + (own / "DECIS01.TLX").string() + " \n"), std::string::npos) << told;
+    EXPECT_NE(told.find("run: Finished Running Cycle 2.3"), std::string::npos) << told;
+}
+
+// A folder inside the class folder that the whole class may read and write is one B could go to:
+// B's word that the game's decisions lie there is followed, and every account's word that a file
+// everyone may write gives is not, where not every account could go.
+TEST(ColleaguesWordTest, AFolderTheClassSharesMayBeNamedByAnyOfItsTeachers) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        mode_t settingsMode;  // of the settings file B moves over the class's
+        bool used;
+    } rows[] = {
+        {"a settings file the class may write", 0664, true},
+        {"a settings file every account may write", 0666, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("class_data", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path data = classDir / "data";
+        fs::create_directory(data);
+        fs::rename(game.DecisionFile(), data / "DECIS01.TLX");
+        test::Share(data / "DECIS01.TLX", t.a.uid, t.classGroup, 0664);
+        test::Share(data, 0, t.classGroup, 02775);
+        test::Share(classDir, 0, t.classGroup, 02775);
+        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, classDir,
+            [&] {
+                const fs::path copy = classDir / "GAMEINI.B";
+                WriteAll(copy, ReadAll(ini));
+                ::chmod(copy.c_str(), row.settingsMode);
+                WritePrivateProfileString("DATA01", "DATADIRECTORY", data.string(), copy.string());
+                fs::rename(copy, ini);
+                return std::string();
+            },
+            &said));
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                Program p(classDir);
+                p.commands.Startup();
+                std::string out = "start: " + p.commands.View().status + "\n";
+                p.commands.RunButton();
+                return out + "run: " + p.commands.View().status + "\n";
+            },
+            &told));
+        if (row.used) {
+            EXPECT_EQ(told.find("data folder"), std::string::npos) << told;
+            EXPECT_NE(told.find("run: Finished Running Cycle 2.3"), std::string::npos) << told;
+        } else {
+            EXPECT_NE(told.find("(owner tlxteachb; tlxteachb, the group tlxclass and every account may write "
+                                "it), and not every account may read and write that folder"),
+                      std::string::npos)
+                << told;
+            EXPECT_NE(told.find("run: Run Failed, nothing was run"), std::string::npos) << told;
+        }
+    }
+}
+
+// Two hundred files B planted at the names of copies of A's settings file, each at a number no
+// account of the class has, are told at A's start in one sentence with their count, and the command
+// that removes them names every one.
+TEST(ColleaguesWordTest, PlantedCopiesAreToldOncePerKindWithTheirCount) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("planted_many", {.banks = 1, .currentCycle = 7});
+    const fs::path dir = game.Folder();
+    test::Share(dir, 0, t.classGroup, 02775);
+    for (const char* f : {"GAMEINI.TLX", "DECIS01.TLX"}) test::Share(dir / f, t.a.uid, t.classGroup, 0664);
+    constexpr int kPlanted = 200;
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, dir,
+        [&] {
+            for (int n = 0; n < kPlanted; ++n)
+                WriteAll(dir / (".GAMEINI.TLX.redo." + std::to_string(70000 + n)), "planted");
+            return std::string();
+        },
+        &said));
+    std::string status;
+    ASSERT_TRUE(test::AsUser(
+        t.a, dir,
+        [&] {
+            Program p(dir);
+            p.commands.Startup();
+            return p.commands.View().status;
+        },
+        &status));
+    const std::string first = ShownName((dir / ".GAMEINI.TLX.redo.70000").string());
+    const std::string told =
+        "200 files of tlxteachb's (" + first + ", " + ShownName((dir / ".GAMEINI.TLX.redo.70001").string()) +
+        " and 198 more) stand where a save in place keeps its copies of " + game.SettingsFile() +
+        ", and are no copies this program made that it may trust: " + "they were left as they are";
+    EXPECT_NE(status.find(told), std::string::npos) << status.substr(0, 2000);
+    size_t sentences = 0;
+    for (size_t at = 0; (at = status.find("stand", at)) != std::string::npos; ++at) ++sentences;
+    EXPECT_EQ(sentences, 1u);
+    // The command names every one of them, and nothing else of the folder.
+    const std::string command = CommandOf(status);
+    for (int n = 0; n < kPlanted; ++n)
+        EXPECT_NE(command.find(".GAMEINI.TLX.redo." + std::to_string(70000 + n)), std::string::npos) << n;
+    EXPECT_EQ(command.find("DECIS01"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tlx
