@@ -202,7 +202,8 @@ class MainCommands : private NewGameHost {
 
     // Print Reports, once the report dialog has closed: the line tells what the print did.
     void ReportsClosed(const std::string& label, const std::string& rerun, const std::string& changed,
-                       const std::string& options, const std::vector<ReportFileState>& before);
+                       const std::string& options, const std::vector<ReportFileState>& before,
+                       int runsBefore);
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.

@@ -27,6 +27,8 @@ struct WriteAdvice {
     std::vector<std::string> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
     std::vector<std::string> removeFor;
+    // Folders on a disk with no room left: the command shows what fills them.
+    std::vector<std::string> fullFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
@@ -41,6 +43,8 @@ struct WriteAdvice {
 // this user in, by the folder's group, "this user is not in its group <group>"; where a command lets
 // this user write it, that the game's files must lie in a folder this user may write; else, for the
 // program folder, to start the program with TELLERIX_HOME naming a folder this user may write.
+// For a disk with no room left (ENOSPC, EDQUOT): "; the disk that holds the folder <folder> has
+// <n> free", and advice learns of the folder, whose command shows what fills it.
 // Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it. advice, when given, learns that the
 // text says what to do, and of the folder, which a command may let this user write (not on a

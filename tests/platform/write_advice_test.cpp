@@ -65,8 +65,7 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
     EXPECT_EQ(said,
               "; this user may not write in the folder " + dir.string() +
                   ": start the program with TELLERIX_HOME naming a folder this user may write, after copying "
-                  "this folder's games into it (cp -a " +
-                  dir.string() + "/. <that folder>)");
+                  "this folder's games into it, its hidden files too");
 }
 
 // What stands in a game file's way is cleared by the command given, and what a folder at the
