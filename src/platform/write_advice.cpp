@@ -417,6 +417,20 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
     return OneCommand(RemoveSteps(paths));
 }
 
+std::string MoveAsideCommandAdvice(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    const bool self = MayRemove(path);
+    CommandStep step;
+    step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
+    step.who = self             ? std::string("this user")
+               : st.st_uid == 0 ? std::string("the administrator")
+                                : "its owner " + AccountName(st.st_uid) + " or the administrator";
+    step.what = "move it out of the way";
+    step.command = "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved");
+    return OneCommand({step});
+}
+
 // What to do about a file this user may not write in a folder that may be written: the folder
 // is not the matter, the file's own permissions are. A file another account made in a folder two
 // teachers share is told with its owner, group and mode and why they keep this user out, so that

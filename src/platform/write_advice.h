@@ -104,6 +104,11 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
 // the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 
+// For a file that stands where a folder should be (the program folder's place): "; <who> can move
+// it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
+// them, else its owner or the administrator. Empty where nothing stands at path.
+std::string MoveAsideCommandAdvice(const std::string& path);
+
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each
 // of them that this user may not write and each folder of theirs this user may not write in; and, to
