@@ -65,6 +65,7 @@ std::string MissingHistoryNote(const GameState& gs) {
 }
 
 void MainCommands::Startup() {
+    unreadAtStart_ = false;
     ResetGameState(gs_);
     gs_.reportsReload.greportsreload = -1;
     gs_.settings.ginifile = SettingsFilePath();
@@ -91,6 +92,7 @@ void MainCommands::Startup() {
             file.Read() ? "" : ReadRefusal("The settings file", gs_.settings.ginifile, &unread);
         !why.empty()) {
         OpenNoGame(why + "; no game is opened", unread);
+        unreadAtStart_ = true;
         return;
     }
 
@@ -297,6 +299,12 @@ bool MainCommands::ReadGameList(int keep) {
 bool MainCommands::RefreshGames() {
     if (running_) return true;
     if (!HasGame()) {
+        // The refusal that kept every game shut goes with its cause: the start is made again, and
+        // the game it would have opened opens, with what the start says of it.
+        if (unreadAtStart_ && ProfileSnapshot(gs_.settings.ginifile).Read()) {
+            Startup();
+            return true;
+        }
         ReadGameList(-1);
         return true;
     }

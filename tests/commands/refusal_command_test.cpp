@@ -369,3 +369,48 @@ TEST(MissingHistoryTest, ANewGameWithoutItsDecisionFileIsNotToldAsRun) {
 
 }  // namespace
 }  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A start refused by a settings file that cannot be read opens no game; once its owner lets it be
+// read, the window activated again (a refresh of the game list) drops the refusal and opens the
+// game the start would have opened, its quarter in the period box and its commands on.
+TEST(RefusalCommandTest, ARefusalLeavesWithItsCauseAndTheGameOpens) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("refusal_gone", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const fs::path folder = game.Folder();
+    RemoveLocks(folder);
+    test::Share(folder, t.b.uid, t.classGroup, 02775);
+    test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0200);
+    test::Share(game.DecisionFile(), t.b.uid, t.classGroup, 0664);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, folder.parent_path(),
+        [&] {
+            test::Program p(folder);
+            p.commands.Startup();
+            std::string seen = "before: " + std::to_string(p.commands.View().games.size()) + " games, " +
+                               p.commands.View().status + "\n";
+            // The owner (this teacher) lets the file be read again, and comes back to the window.
+            if (::chmod(game.SettingsFile().c_str(), 0664) != 0) return std::string("chmod failed");
+            p.commands.RefreshGames();
+            const MainView& v = p.commands.View();
+            return seen + "after: " + std::to_string(v.games.size()) + " games, selected " +
+                   std::to_string(v.selected) + ", period " + v.period + ", enabled " +
+                   (p.commands.GameCommandsEnabled() ? "yes" : "no") + ", " + v.status;
+        },
+        &said));
+    const size_t after = said.find("\nafter: ");
+    ASSERT_NE(after, std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+    EXPECT_LT(said.find("no game is opened"), after) << said;
+    const std::string now = said.substr(after);
+    EXPECT_TRUE(now.starts_with("\nafter: 1 games, selected 0, period 2.3, enabled yes, ")) << said;
+    EXPECT_EQ(now.find("cannot be read"), std::string::npos) << said;
+    EXPECT_EQ(now.find("no game is opened"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tlx
