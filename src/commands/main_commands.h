@@ -205,7 +205,7 @@ class MainCommands : private NewGameHost {
     // (GameSettings::gdatarefusal), told with the command that takes its line out.
     void ReportsClosed(const std::string& label, const std::string& rerun, const std::string& changed,
                        const std::string& options, const std::vector<ReportFileState>& before,
-                       const GameSettings& dataFolder);
+                       const GameSettings& dataFolder, int runsBefore);
     // After the quarter, the game or its options changed: the status line says why Print Reports
     // is off, or loses a reason it gave that is no longer true. Alone, the reason takes the whole
     // line; otherwise it follows what the line says.
@@ -248,6 +248,9 @@ class MainCommands : private NewGameHost {
     const SystemPrinterProfile* printers_;
     MainView view_;
     bool running_ = false;
+    // The start opened no game because the settings file could not be read: once it can, the next
+    // refresh (the window activated again) starts again, and the game opens.
+    bool unreadAtStart_ = false;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     // What goes on once the options of the game New Game made have closed.

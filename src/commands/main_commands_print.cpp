@@ -253,20 +253,39 @@ void MainCommands::PrintReports() {
     if (!changed.empty()) tellChanged("The decisions of " + changed + " changed since the run", "decisions");
     if (!options.empty()) tellChanged("The game's options changed since the run: " + options, "options");
     // The notices are read before the report dialog opens; the line tells the print once it closes.
-    TellInTurn(
-        host_, std::move(notices),
-        [this, label, rerun, changed, options, before = std::move(before), dataFolder] {
-            if (!host_.ShowReportDialog(gs_, [this, label, rerun, changed, options, before, dataFolder] {
-                    ReportsClosed(label, rerun, changed, options, before, dataFolder);
-                }))
-                view_.status = "Reports cannot be printed: this version has no report dialog";
-        });
+    const int runsBefore = gs_.printOutcome.gprintruns;
+    // A Print with nothing chosen in an earlier page is no word of this one's.
+    if (gs_.printOutcome.gprintproblem == kNothingChosen) gs_.printOutcome.gprintproblem.clear();
+    TellInTurn(host_, std::move(notices),
+               [this, label, rerun, changed, options, runsBefore, before = std::move(before), dataFolder] {
+                   if (!host_.ShowReportDialog(
+                           gs_, [this, label, rerun, changed, options, before, dataFolder, runsBefore] {
+                               ReportsClosed(label, rerun, changed, options, before, dataFolder, runsBefore);
+                           }))
+                       view_.status = "Reports cannot be printed: this version has no report dialog";
+               });
 }
 
 void MainCommands::ReportsClosed(const std::string& label, const std::string& rerun,
                                  const std::string& changed, const std::string& options,
-                                 const std::vector<ReportFileState>& before, const GameSettings& dataFolder) {
+                                 const std::vector<ReportFileState>& before, const GameSettings& dataFolder,
+                                 int runsBefore) {
     const RunResult& run = gs_.run;
+    // A page closed before any Print began (its close box, Escape, a Print that a held-back key
+    // never started) printed nothing: what an earlier print left is not this one's.
+    if (gs_.printOutcome.gprintruns == runsBefore) {
+        const bool nothingChosen = gs_.printOutcome.gprintproblem == kNothingChosen;
+        gs_.printOutcome.gprintfailed = 0;
+        gs_.printOutcome.gprintproblem.clear();
+        gs_.printOutcome.gprintunwritten.clear();
+        view_.status = nothingChosen
+                           ? "Nothing was printed and no file was written: no copies were chosen and no "
+                             "instructor report was ticked"
+                           : "Nothing was printed and no file was written: the Reports page was closed "
+                             "without a Print";
+        ShowWithWriteCommand(view_.status, {});
+        return;
+    }
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
     // files that were written are in the program folder, which the status line names. The report
     // dialog named every file that could not be written as its print ended.

@@ -86,6 +86,7 @@ std::string CutShortNote(const GameState& gs) {
 }
 
 void MainCommands::Startup() {
+    unreadAtStart_ = false;
     ResetGameState(gs_);
     gs_.reportsReload.greportsreload = -1;
     gs_.settings.ginifile = SettingsFilePath();
@@ -112,6 +113,7 @@ void MainCommands::Startup() {
             file.Read() ? "" : ReadRefusal("The settings file", gs_.settings.ginifile, &unread);
         !why.empty()) {
         OpenNoGame(why + "; no game is opened", unread);
+        unreadAtStart_ = true;
         return;
     }
 
@@ -326,6 +328,12 @@ bool MainCommands::ReadGameList(int keep) {
 bool MainCommands::RefreshGames() {
     if (running_) return true;
     if (!HasGame()) {
+        // The refusal that kept every game shut goes with its cause: the start is made again, and
+        // the game it would have opened opens, with what the start says of it.
+        if (unreadAtStart_ && ProfileSnapshot(gs_.settings.ginifile).Read()) {
+            Startup();
+            return true;
+        }
         ReadGameList(-1);
         return true;
     }

@@ -246,6 +246,27 @@ class SettingsReader {
         }
     }
 
+    // A line edited by hand may carry a control character (an escape pasted with a coloured
+    // terminal's text, a delete), which the windows and the reports would show raw and no setting
+    // typed in the program can hold: it is told by its key and line, never quoted, so that what it
+    // does to a terminal or the status line is not done.
+    void NoteControlCharacters(const std::string& section, const std::string& whose) {
+        if (!file_.Read()) return;
+        for (const ProfileText::SettingLine& l : file_.Text().SettingLines(section)) {
+            const bool control = std::any_of(l.text.begin(), l.text.end(), [](char ch) {
+                const auto c = static_cast<unsigned char>(ch);
+                return (c < 0x20 && c != '\t') || c == 0x7f;
+            });
+            if (!control) continue;
+            std::string key = l.name;
+            for (char& ch : key)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+            Note("Setting " + key + " (line " + std::to_string(l.line) + ") of " + whose +
+                 " holds a control character, which a setting cannot hold: type the value again in "
+                 "the Options window, or remove the character in a text editor");
+        }
+    }
+
     // "Setting Economy=9 of game 01 is out of range; using 1"; a missing line is named without
     // "=": "Setting Economy of game 01 is missing; using 1".
     void NoteUnusable(const std::string& key, const std::string& what, const std::string& used) {
@@ -459,6 +480,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
 
     r.NoteRepeated("Data", "the settings file");
     r.NoteRepeated(settings.gsection, "game " + TwoDigits(to.catalogue.ggamenumber));
+    r.NoteControlCharacters("Data", "the settings file");
+    r.NoteControlCharacters(settings.gsection, "game " + TwoDigits(to.catalogue.ggamenumber));
     r.WriteBack();
     r.NoteUnsaved(failedBefore);
     NoteLackedSettings(r, setup, cycle, to.print, cc, banks);

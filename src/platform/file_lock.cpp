@@ -6,19 +6,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/game_file_spot.h"
+#include "platform/lock_holders.h"
 #include "platform/write_advice.h"
 
 namespace tlx {
@@ -124,25 +123,6 @@ int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
     }
     errno = EEXIST;
     return -1;
-}
-
-// The process that holds an flock on the file of device dev and inode ino, from the system's list of
-// locks; 0 where the list names none (a holder in another view of the processes shows as none).
-pid_t FlockHolder(dev_t dev, ino_t ino) {
-    std::ifstream locks("/proc/locks");
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(dev), ::minor(dev),
-                  static_cast<unsigned long long>(ino));
-    for (std::string line; std::getline(locks, line);) {
-        char kind[16] = {}, devIno[64] = {};
-        long pid = 0;
-        // "<n>: FLOCK  ADVISORY  WRITE <pid> <maj>:<min>:<ino> 0 EOF"; a waiter's line has "->" after
-        // "<n>:" and fails here.
-        if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %63s", kind, &pid, devIno) != 3) continue;
-        if (std::string(kind) == "FLOCK" && pid > 0 && std::string(devIno) == wanted)
-            return static_cast<pid_t>(pid);
-    }
-    return 0;
 }
 
 // What the system's table of processes says of process pid (no game file: read as it is, with no
@@ -261,24 +241,53 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
     const std::string during = " for more than " + std::to_string(seconds) +
                                (seconds == 1 ? " second" : " seconds") + "; nothing was written";
     struct stat st {};
-    const pid_t pid = ::fstat(fd, &st) == 0 ? FlockHolder(st.st_dev, st.st_ino) : 0;
-    struct stat proc {};
-    if (pid <= 0 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &proc) != 0)
+    const std::vector<LockHolder> holders =
+        ::fstat(fd, &st) == 0 ? FlockHolders(st.st_dev, st.st_ino) : std::vector<LockHolder>{};
+    if (holders.empty())
         return "a process that this user cannot see has held the lock of " + file + " (its lock file " +
-               FoundFileText(lockFile) + ")" + during + "; the save can be made once it lets go of it";
-    const std::string process = "process " + std::to_string(pid) + " of " + AccountName(proc.st_uid);
-    if (pid == ::getpid())
-        return "this copy of the program has been saving " + file + " in another of its tasks" + during +
-               "; the save can be made once that save has finished";
-    if (RunsThisProgram(pid))
-        return "another copy of the program, " + process + ", has been saving " + file + during +
-               "; the save can be made once that copy has finished its save or is closed";
-    // The process's name is whatever its owner chose: shown as a name, never as the program's words.
-    return "process " + std::to_string(pid) + " (" + ShownName(ProcessFile(pid, "comm")) + ") of " +
-           AccountName(proc.st_uid) + ", which is no copy of this program, has held the lock of " + file +
-           " (its lock file " + lockFile + ")" + during +
-           "; the save can be made once that process lets go of it or ends: " + AccountName(proc.st_uid) +
-           " or the administrator can end it (kill " + std::to_string(pid) + ")";
+               lockFile + ")" + during +
+               "; the save can be made once it lets go of it; the administrator can see the processes that "
+               "have the lock file open with: fuser -v " +
+               ShellQuoted(lockFile);
+    // Another copy first: a process made by fork shares its parent's descriptors, and so the lock
+    // its parent holds, which is the parent's save, not its own.
+    for (const LockHolder& h : holders)
+        if (h.pid != ::getpid() && RunsThisProgram(h.pid))
+            return "another copy of the program, process " + std::to_string(h.pid) + " of " +
+                   AccountName(h.uid) + ", has been saving " + file + during +
+                   "; the save can be made once that copy has finished its save or is closed";
+    for (const LockHolder& h : holders)
+        if (h.pid == ::getpid())
+            return "this copy of the program has been saving " + file + " in another of its tasks" + during +
+                   "; the save can be made once that save has finished";
+    // Every holder is named, the children that kept the lock with the one that took it: ending
+    // only that one leaves the lock held. A process's name is whatever its owner chose: shown as a
+    // name, never as the program's words.
+    const bool several = holders.size() > 1;
+    bool oneAccount = true;
+    for (const LockHolder& h : holders) oneAccount = oneAccount && h.uid == holders[0].uid;
+    std::string named, pids;
+    for (size_t i = 0; i < holders.size(); ++i) {
+        const LockHolder& h = holders[i];
+        named += (i == 0                    ? ""
+                  : i + 1 == holders.size() ? " and "
+                                            : ", ") +
+                 std::string("process ") + std::to_string(h.pid) + " (" + ShownName(h.name) + ")" +
+                 (oneAccount ? "" : " of " + AccountName(h.uid));
+        pids += " " + std::to_string(h.pid);
+    }
+    if (oneAccount) named += " of " + AccountName(holders[0].uid);
+    const std::string who = !oneAccount ? "the administrator"
+                            : holders[0].uid == ::geteuid()
+                                ? "this user"
+                                : AccountName(holders[0].uid) + " or the administrator";
+    return named +
+           (several ? ", which are no copies of this program, have"
+                    : ", which is no copy of this program, has") +
+           " held the lock of " + file + " (its lock file " + lockFile + ")" + during +
+           "; the save can be made once " +
+           (several ? "they let go of it or end; " : "that process lets go of it or ends; ") + who +
+           " can end " + (several ? "them all" : "it") + " with: kill" + pids;
 }
 
 FileLock::~FileLock() {

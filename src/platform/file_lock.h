@@ -25,10 +25,12 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // Who holds the lock file at lockFile (open at fd) and what lets it go, for a save of file that waited
 // seconds for it: "another copy of the program, process <pid> of <account>, has been saving <file>
 // for more than <n> seconds; nothing was written; the save can be made once that copy has finished
-// or is closed" where the holder is a copy of this program; "process <pid> (<name>) of <account>,
-// which is no copy of this program, has held the lock of <file> ..." where it is another program;
-// and where the system does not tell the holder, that the lock file has been held by a process this
-// user cannot see.
+// or is closed" where a holder is a copy of this program; where other programs hold it, every one of
+// them (the children that kept the lock as well as the process that took it, FlockHolders),
+// "process <pid> ('<name>') of <account>, which is no copy of this program, has held the lock of
+// <file> ...; <account> or the administrator can end it with: kill <pid>", the command last, ending
+// them all; and where none can be seen, that a process this user cannot see holds it, with the
+// administrator's command that shows the processes that have the lock file open.
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
 
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file

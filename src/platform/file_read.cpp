@@ -159,7 +159,11 @@ std::string UnreadableReason(const std::string& path) {
     else if (!S_ISREG(st.st_mode))
         reason = "not a regular file";
     else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
-        reason = "the file is too large (" + std::to_string(st.st_size) + " bytes)";
+        // No game file grows this large: it was filled by something else, and only a copy of it
+        // from before that brings the games back.
+        reason = "the file is too large, " + std::to_string(st.st_size) +
+                 " bytes where a game file holds at most " + std::to_string(kMaxWholeFileBytes) +
+                 ": restore it from a backup, as the README's \"Backing up and restoring games\" says";
     ::close(fd);
     return reason;
 }

@@ -4,10 +4,12 @@
 #include "platform/write_advice.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -52,14 +54,32 @@ std::string ShellQuoted(const std::string& path) {
 
 namespace {
 
+// A number of bytes as a teacher reads it: "0 bytes", "512 KiB", "3.2 GiB".
+std::string SizeText(unsigned long long bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, units[unit]);
+    return text;
+}
+
 // What would let this user write one file or folder that its owner, group or mode refuse.
 struct WriteFix {
     uid_t owner = 0;
-    std::string chgrp;         // "chgrp <the shared group>", or empty
-    std::string chmod;         // "chmod g+rw" (a file), "chmod g+rwxs" (a folder), or empty
-    std::string setGroupId;    // "chmod g+s" after a "chmod -R" of a folder this user cannot enter
-    std::string joinGroup;     // the group only the administrator can put this user in, or empty
-    std::string folderClause;  // "; <who> can keep the folder's new files in that group with: ..."
+    std::string chgrp;       // "chgrp <the shared group>", or empty
+    std::string chmod;       // "chmod g+rw" (a file), "chmod g+rwxs" (a folder), or empty
+    std::string setGroupId;  // "chmod g+s" after a "chmod -R" of a folder this user cannot enter
+    std::string joinGroup;   // the group only the administrator can put this user in, or empty
+    // For a file whose folder gives new files another group: "chmod g+s <folder>", run by the
+    // folder's owner (folderOwner; 0 for the administrator alone).
+    std::string folderCommand;
+    uid_t folderOwner = 0;
 };
 
 // The fix for path, or none where no command would help.
@@ -112,13 +132,10 @@ std::optional<WriteFix> FixFor(const std::string& path) {
     if (!folder) {
         const std::filesystem::path dir = std::filesystem::path(path).parent_path();
         struct stat d {};
-        if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID))
-            fix.folderClause =
-                "; " +
-                (d.st_uid == 0 ? std::string("the administrator")
-                               : "the folder's owner " + AccountName(d.st_uid) + " or the administrator") +
-                " can keep the folder's new files in that group with: chmod g+s " +
-                ShellQuoted(dir.empty() ? "." : dir.string());
+        if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID)) {
+            fix.folderCommand = "chmod g+s " + ShellQuoted(dir.empty() ? "." : dir.string());
+            fix.folderOwner = d.st_uid;
+        }
     }
     return fix;
 }
@@ -167,7 +184,55 @@ std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>&
 
 }  // namespace
 
-std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
+namespace {
+
+// One thing that someone can run to let this user in: who may run it (kSelf, kAdministrator or the
+// account that owns what it changes), what it does, in words, and the command.
+constexpr long long kSelf = -1;
+constexpr long long kAdministrator = 0;
+struct CommandStep {
+    long long actor = kAdministrator;
+    std::string who;   // "its owner <who> or the administrator", "this user", ...
+    std::string what;  // "let this user write it", "remove them", ...
+    std::string command;
+    bool logInAgain = false;  // a new group counts from this user's next login on
+    bool removal = false;     // it takes away what stands in the way
+};
+
+// The steps joined into one clause with one command line, the way a message ends: "; <who> can
+// <what> and <what> with: <command> && <command>". Steps for different people are one line for the
+// administrator, who may run them all: a message gives one command, which pasted does it all. What
+// follows the command (a new login) is said before it, so that nothing stands after the command.
+std::string OneCommand(const std::vector<CommandStep>& steps) {
+    if (steps.empty()) return "";
+    bool oneActor = true, logInAgain = false;
+    std::vector<std::string> whats, commands;
+    for (const CommandStep& step : steps) {
+        oneActor = oneActor && step.actor == steps[0].actor;
+        logInAgain = logInAgain || step.logInAgain;
+        AddOnce(whats, step.what);
+        AddOnce(commands, step.command);
+    }
+    // Several things in the way are taken away in one go, however each goes.
+    const bool allRemoval =
+        std::all_of(steps.begin(), steps.end(), [](const CommandStep& s) { return s.removal; });
+    if (allRemoval && whats.size() > 1) {
+        const bool aside = std::any_of(steps.begin(), steps.end(),
+                                       [](const CommandStep& s) { return s.command.starts_with("mv "); });
+        whats = {aside ? "remove them, a folder that holds something moved out of the way with what it holds"
+                       : "remove them"};
+    }
+    std::string said = "; " + (oneActor ? steps[0].who : std::string("the administrator")) + " can ";
+    for (size_t i = 0; i < whats.size(); ++i)
+        said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
+    if (logInAgain) said += ", after which this user logs in again,";
+    said += " with: ";
+    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
+    return said;
+}
+
+// What lets this user write (or read and write) paths, as steps.
+std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool read) {
     // Each owner changes only their own files: one command line an owner, each of its commands
     // over every file that needs it, the group first, then the mode.
     struct OwnerCommands {
@@ -178,7 +243,7 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read)
     std::vector<OwnerCommands> owners;
     std::vector<std::string> joinGroups;
     size_t joinPaths = 0;
-    std::vector<std::string> folderClauses;
+    std::vector<std::pair<uid_t, std::string>> folderCommands;
     std::vector<std::string> seen;
     for (const std::string& path : WithSameOwnersGameFiles(paths)) {
         if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
@@ -204,29 +269,96 @@ std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read)
                     command == &fix->chgrp ? owner->commands.begin() : owner->commands.end(), {*command, {}});
             it->second.push_back(ShellQuoted(path));
         }
-        if (!fix->folderClause.empty()) AddOnce(folderClauses, fix->folderClause);
+        if (!fix->folderCommand.empty())
+            AddOnce(folderCommands, std::make_pair(fix->folderOwner, fix->folderCommand));
     }
     const std::string may = read ? "read and write" : "write";
-    std::string advice;
+    std::vector<CommandStep> steps;
     for (const OwnerCommands& o : owners) {
         const bool several = o.paths > 1;
-        advice += std::string(several ? "; their owner " : "; its owner ") + AccountName(o.owner) +
-                  " or the administrator can let this user " + may + " " + (several ? "them" : "it") +
-                  " with: ";
+        CommandStep step;
+        step.actor = o.owner;
+        step.who = std::string(several ? "their owner " : "its owner ") + AccountName(o.owner) +
+                   " or the administrator";
+        step.what = "let this user " + may + " " + (several ? "them" : "it");
         for (size_t i = 0; i < o.commands.size(); ++i) {
-            advice += (i ? " && " : "") + o.commands[i].first;
-            for (const std::string& quoted : o.commands[i].second) advice += " " + quoted;
+            step.command += (i ? " && " : "") + o.commands[i].first;
+            for (const std::string& quoted : o.commands[i].second) step.command += " " + quoted;
         }
+        steps.push_back(step);
     }
     if (!joinGroups.empty()) {
         std::string groups;
         for (const std::string& g : joinGroups) groups += (groups.empty() ? "" : ",") + g;
-        advice += "; the administrator can let this user " + may + " " + (joinPaths > 1 ? "them" : "it") +
-                  " with: usermod -a -G " + groups + " " + AccountName(::geteuid()) +
-                  " (this user then logs in again)";
+        steps.push_back({kAdministrator, "the administrator",
+                         "let this user " + may + " " + (joinPaths > 1 ? "them" : "it"),
+                         "usermod -a -G " + groups + " " + AccountName(::geteuid()), true});
     }
-    for (const std::string& clause : folderClauses) advice += clause;
-    return advice;
+    for (const auto& [folderOwner, command] : folderCommands)
+        steps.push_back({folderOwner,
+                         folderOwner == 0
+                             ? std::string("the administrator")
+                             : "the folder's owner " + AccountName(folderOwner) + " or the administrator",
+                         "keep the folder's new files in that group", command, false});
+    return steps;
+}
+
+// What removes paths found beside game files, as steps.
+std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
+    // Who may remove each: this user, else its owner (or the administrator): one command for each, and
+    // for folders their own. An empty folder goes with rmdir; one that holds something is moved
+    // aside with what it holds, never removed with it: a teacher copies a command like this one
+    // without looking into the folder first.
+    enum class Kind { File, EmptyFolder, FullFolder };
+    struct Remover {
+        bool self;
+        uid_t owner;
+        Kind kind;
+        std::vector<std::string> paths;
+    };
+    std::vector<Remover> removers;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        const bool self = MayRemove(path);
+        std::error_code ec;
+        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
+                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
+                                                                       : Kind::FullFolder;
+        auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
+            return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
+                   (self || r.owner == st.st_uid);
+        });
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
+        AddOnce(it->paths, path);
+    }
+    std::vector<CommandStep> steps;
+    for (const Remover& r : removers) {
+        const bool several = r.paths.size() > 1;
+        CommandStep step;
+        step.removal = true;
+        step.actor = r.self ? kSelf : static_cast<long long>(r.owner);
+        step.who = r.self         ? std::string("this user")
+                   : r.owner == 0 ? std::string("the administrator")
+                                  : std::string(several ? "their owner " : "its owner ") +
+                                        AccountName(r.owner) + " or the administrator";
+        if (r.kind == Kind::FullFolder) {
+            step.what = "move it out of the way, with what it holds";
+            step.command = "mv -n " + ShellQuoted(r.paths[0]) + " " + ShellQuoted(r.paths[0] + ".moved");
+        } else {
+            step.what = std::string("remove ") + (several ? "them" : "it");
+            step.command = r.kind == Kind::EmptyFolder ? "rmdir" : "rm";
+            for (const std::string& path : r.paths) step.command += " " + ShellQuoted(path);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+}  // namespace
+
+std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
+    return OneCommand(WriteSteps(paths, read));
 }
 
 std::string WriteCommandAdvice(const std::string& path, bool read) {
@@ -269,63 +401,38 @@ void WriteAdvice::Add(const WriteAdvice& other) {
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
     for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
     for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
+    for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
 }
 
 std::string WriteAdvice::Command() const {
-    std::string command = WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor);
+    std::vector<CommandStep> steps = WriteSteps(commandFor, read);
+    for (CommandStep& step : RemoveSteps(removeFor)) steps.push_back(std::move(step));
+    // A full disk: what takes the room in the folder, largest first, for the teacher to judge.
+    for (const std::string& folder : fullFor)
+        steps.push_back({kSelf, "this user", "see what fills the folder",
+                         "du -sh " + ShellQuoted(folder) + "/* | sort -h", false});
+    std::string command = OneCommand(steps);
+    // A line a colleague wrote comes with its own whole clause, said last.
     for (const std::string& line : linesOut) command += line;
     return command;
 }
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
-    // Who may remove each: this user, else its owner (or the administrator): one line for each, and
-    // for folders their own. An empty folder goes with rmdir; one that holds something is moved
-    // aside with what it holds, never removed with it: a teacher copies a command like this one
-    // without looking into the folder first.
-    enum class Kind { File, EmptyFolder, FullFolder };
-    struct Remover {
-        bool self;
-        uid_t owner;
-        Kind kind;
-        std::vector<std::string> paths;
-    };
-    std::vector<Remover> removers;
-    for (const std::string& path : paths) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) continue;
-        const bool self = MayRemove(path);
-        std::error_code ec;
-        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
-                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
-                                                                       : Kind::FullFolder;
-        auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
-            return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
-                   (self || r.owner == st.st_uid);
-        });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
-        AddOnce(it->paths, path);
-    }
-    std::string advice;
-    for (const Remover& r : removers) {
-        const bool several = r.paths.size() > 1;
-        advice += "; ";
-        if (r.self)
-            advice += "this user";
-        else if (r.owner == 0)
-            advice += "the administrator";
-        else
-            advice += std::string(several ? "their owner " : "its owner ") + AccountName(r.owner) +
-                      " or the administrator";
-        if (r.kind == Kind::FullFolder) {
-            advice += " can move it out of the way, with what it holds, with: mv -n " +
-                      ShellQuoted(r.paths[0]) + " " + ShellQuoted(r.paths[0] + ".moved");
-            continue;
-        }
-        advice += std::string(" can remove ") + (several ? "them" : "it") +
-                  " with: " + (r.kind == Kind::EmptyFolder ? "rmdir" : "rm");
-        for (const std::string& path : r.paths) advice += " " + ShellQuoted(path);
-    }
-    return advice;
+    return OneCommand(RemoveSteps(paths));
+}
+
+std::string MoveAsideCommandAdvice(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    const bool self = MayRemove(path);
+    CommandStep step;
+    step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
+    step.who = self             ? std::string("this user")
+               : st.st_uid == 0 ? std::string("the administrator")
+                                : "its owner " + AccountName(st.st_uid) + " or the administrator";
+    step.what = "move it out of the way";
+    step.command = "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved");
+    return OneCommand({step});
 }
 
 // What to do about a file this user may not write in a folder that may be written: the folder
@@ -430,8 +537,23 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
 
 std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice) {
     namespace fs = std::filesystem;
-    if (err != EACCES && err != EPERM && err != EROFS) return "";
     const std::string dir = folder.empty() ? "." : folder;
+    if (err == ENOSPC || err == EDQUOT) {
+        if (advice) {
+            advice->said = true;
+            AddOnce(advice->fullFor, dir);
+        }
+        struct statvfs disk {};
+        const std::string room =
+            ::statvfs(dir.c_str(), &disk) == 0
+                ? SizeText(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize) + " free"
+                : "no room that can be told";
+        return "; the disk that holds the folder " + dir + " has " + room +
+               (err == EDQUOT ? ", and this user's share of it is used up" : "") +
+               ": make room there, or start the program with " + kProgramHomeVariable +
+               " naming a folder on another disk";
+    }
+    if (err != EACCES && err != EPERM && err != EROFS) return "";
     if (::access(dir.c_str(), W_OK) == 0) return "";
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(dir, ec);
@@ -448,9 +570,8 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
     // A disk no one may write keeps the class's games readable only: they go with the teacher.
-    const std::string copyFirst = err == EROFS ? ", after copying this folder's games into it (cp -a " +
-                                                     ShellQuoted(dir + "/.") + " <that folder>)"
-                                               : "";
+    const std::string copyFirst =
+        err == EROFS ? ", after copying this folder's games into it, its hidden files too" : "";
     return kFolderWriteAdvice + dir +
            (programFolder && !fix
                 ? ": start the program with " + std::string(kProgramHomeVariable) +

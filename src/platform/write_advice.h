@@ -30,6 +30,8 @@ struct WriteAdvice {
     // Commands that take a line out of a file, whole ("; <who> can take the line out with:
     // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
     std::vector<std::string> linesOut;
+    // Folders on a disk with no room left: the command shows what fills them.
+    std::vector<std::string> fullFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
@@ -44,6 +46,8 @@ struct WriteAdvice {
 // this user in, by the folder's group, "this user is not in its group <group>"; where a command lets
 // this user write it, that the game's files must lie in a folder this user may write; else, for the
 // program folder, to start the program with TELLERIX_HOME naming a folder this user may write.
+// For a disk with no room left (ENOSPC, EDQUOT): "; the disk that holds the folder <folder> has
+// <n> free", and advice learns of the folder, whose command shows what fills it.
 // Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it. advice, when given, learns that the
 // text says what to do, and of the folder, which a command may let this user write (not on a
@@ -102,6 +106,11 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
 // empty folders, on a line of their own, and for a folder that holds something "can move it out of
 // the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
+
+// For a file that stands where a folder should be (the program folder's place): "; <who> can move
+// it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
+// them, else its owner or the administrator. Empty where nothing stands at path.
+std::string MoveAsideCommandAdvice(const std::string& path);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

@@ -255,6 +255,7 @@ class PrintRun {
 
 void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialogModel& dialog,
                   PrintJobContext& ctx) {
+    ++writes.outcome.gprintruns;
     PrintRun(input, writes, dialog, ctx).Run();
 }
 

@@ -48,6 +48,9 @@ struct PrintOutcome {
     std::string gprintfontnote;
     // The names the CSV files could not write as they are (CodePageNote); empty when none.
     std::string gprintcsvnote;
+    // Print runs started in this sitting: a report dialog that closes with the count where it was
+    // printed nothing, whatever an earlier dialog's run left in the fields above.
+    int gprintruns = 0;
     // What the run's saves of its files found of an earlier save that was cut off, until the status
     // line of the print tells it.
     InPlaceNotes finishNotes;

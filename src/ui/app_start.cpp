@@ -48,12 +48,16 @@ QString PrepareProgramHome(QString* error, bool* made) {
     for (std::filesystem::path up = path; up.has_relative_path(); up = up.parent_path()) {
         if (!std::filesystem::exists(up, ec)) continue;
         if (std::filesystem::is_directory(up, ec)) break;
+        // Either way out is the teacher's: another folder, or the file moved aside (never
+        // removed: it may hold anything), the command last.
         if (error)
             *error =
                 "The program folder " + folder + " cannot be made: " +
                 (up == path ? QString("a file of that name stands where the folder should be")
                             : "a file, " + Q(up.string()) + ", stands where a folder above it should be") +
-                "; set " + QString(kProgramHomeVariable) + " to a folder this user may write.";
+                "; set " + QString(kProgramHomeVariable) +
+                " to a folder this user may write, or move the file " +
+                "out of the way and start the program again" + Q(MoveAsideCommandAdvice(up.string()));
         return {};
     }
     std::filesystem::create_directories(path, ec);

@@ -39,6 +39,19 @@ namespace {
 constexpr int kRowHeight = DecisionForm::kRowHeight;
 constexpr int kFrameWidth = 625;
 constexpr int kStatusTop = 506, kStatusHeight = 34;
+// The rows' view and the buttons under it, where a short status line leaves them.
+constexpr int kTabTop = 144, kTabHeight = 297, kButtonTop = 464;
+
+// The height the status line needs for its text with the frame that marks its focus.
+int FramedHeight(QLabel* label) {
+    const int style = label->frameStyle(), width = label->lineWidth();
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(2);
+    const int height = label->heightForWidth(label->width());
+    label->setFrameStyle(style);
+    label->setLineWidth(width);
+    return height;
+}
 
 QFont FormFont() {
     QFont f;
@@ -169,14 +182,14 @@ void DecForm::BuildControls() {
 
     // The viewport clips the frame of rows; the frame moves up and down to scroll.
     tab_ = new QWidget(this);
-    tab_->setGeometry(88, 144, 649, 297);
+    tab_->setGeometry(88, kTabTop, 649, kTabHeight);
     tab_->setAutoFillBackground(true);
     tab_->installEventFilter(this);
     frame_ = new QWidget(tab_);
     frame_->setGeometry(0, 0, kFrameWidth, logic_->frameHeight);
     frame_->installEventFilter(this);
     vscroll_ = new QScrollBar(Qt::Vertical, tab_);
-    vscroll_->setGeometry(624, 0, 25, 297);
+    vscroll_->setGeometry(624, 0, 25, kTabHeight);
     vscroll_->setRange(DecisionForm::kScrollMin, DecisionForm::kScrollMax);
     vscroll_->setSingleStep(DecisionForm::kSmallChange);
     vscroll_->setPageStep(DecisionForm::kLargeChange);
@@ -229,7 +242,7 @@ void DecForm::BuildControls() {
 
     auto button = [this](const char* text, int left, int width) {
         auto* b = new QPushButton(text, this);
-        b->setGeometry(left, 464, width, 33);
+        b->setGeometry(left, kButtonTop, width, 33);
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
@@ -311,13 +324,34 @@ void DecForm::Sync() {
     syncing_ = false;
 }
 
+void DecForm::PlaceBottom(int given) {
+    tab_->setGeometry(88, kTabTop, 649, kTabHeight - given);
+    vscroll_->setGeometry(624, 0, 25, kTabHeight - given);
+    for (QPushButton* b : {discard_, revert_, save_, saveReturn_}) b->move(b->x(), kButtonTop - given);
+    // The line's own place, which it keeps while the focus shows it grown.
+    status_->setProperty("tlxStatusHome", QRect(88, kStatusTop - given, 649, kStatusHeight));
+}
+
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
     const QString text = Q(keys_.StatusText(f.status));
-    // A long refusal takes the lines below the buttons it needs, and one longer still is cut
-    // with the whole text in the tooltip.
-    ShowStatusText(status_, text, kStatusHeight, DecisionForm::kHeight - kStatusTop);
+    // A long refusal (a command at its end) is shown whole: the rows' view gives up the lines it
+    // needs, the buttons and the line move up with it, and nothing lies over the buttons. Only a
+    // text longer than the rows can give is cut, with the whole text in the tooltip and on focus.
+    const int line = status_->fontMetrics().lineSpacing();
+    const int mostGiven = kTabHeight - 4 * kRowHeight;
+    for (int given = 0;; given = std::min(mostGiven, given + line)) {
+        PlaceBottom(given);
+        const int top = kStatusTop - given;
+        const int room = DecisionForm::kHeight - top;
+        // Whole, with room for the frame the focus draws round it, or not cut for want of lines (a
+        // name wider than the line is shortened within).
+        const bool whole = ShowStatusText(status_, text, kStatusHeight, room);
+        if ((whole && FramedHeight(status_) <= room) || (!whole && status_->height() <= room - line) ||
+            given == mostGiven)
+            break;
+    }
     // A fault in the error colour; what was done, saved or totalled, in the form's own.
     status_->setStyleSheet(f.StatusIsError() ? "QLabel { color: rgb(192,0,0); }"
                                              : "QLabel { color: rgb(0,0,128); }");

@@ -64,6 +64,9 @@ class DecForm : public QDialog {
     void Sync();
     // The status line in its colour, and the bank labels' colours.
     void SyncStatus();
+    // Gives given pixels of the rows' view to the status line: the view ends that much higher, and
+    // the buttons and the line's place move up with it.
+    void PlaceBottom(int given);
     // Runs a command that shows other values (a bank switch, Discard Changes, Revert to Saved), and
     // selects the focused box's new text.
     void RunShowingNewValues(const std::function<void()>& handler);

@@ -243,7 +243,18 @@ void ReadWholeOnFocus(QLabel* label, int top) {
 void ShowWholeStatus(QLabel* label) {
     const QString whole = label->property("tlxStatusText").toString();
     const QVariant home = label->property("tlxStatusHome");
-    if (!home.isValid() || label->toolTip().isEmpty()) return;  // shown whole already
+    if (!home.isValid()) return;
+    if (label->toolTip().isEmpty()) {
+        // Shown whole already, but the frame that marks the focus narrows it: it takes the room
+        // below that its last line needs, else the room above.
+        const int needs = label->heightForWidth(label->width());
+        if (needs > label->height()) {
+            const int floor = label->parentWidget() ? label->parentWidget()->height() : label->y() + needs;
+            label->setGeometry(label->x(), std::max(0, std::min(label->y(), floor - needs)), label->width(),
+                               needs);
+        }
+        return;
+    }
     const QRect at = home.toRect();
     const int bottom = label->geometry().bottom();
     const int top = label->property("tlxWholeTop").toInt();

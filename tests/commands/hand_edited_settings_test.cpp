@@ -16,6 +16,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/main_commands_fixture.h"
 #include "commands/options_logic.h"
 #include "gamefiles/new_game.h"
 #include "platform/profile_file.h"
@@ -1251,6 +1252,45 @@ TEST(HandEditedSettingsTest, PlayersOutsideTheBoxAreToldAsTheReportDialogUsesThe
             EXPECT_EQ(dialog.vis[static_cast<size_t>(dialog.CellIndex(1, page))], c.copies)
                 << "page " << page;
         SetProgramFolderForTesting("");
+    }
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A value edited by hand with a control character in it (an escape pasted with a coloured
+// terminal's text, a delete, a bell) is told at the start, and when the game is chosen, by its key
+// and line, and the character itself never reaches the status line.
+TEST(HandEditedSettingsTest, AControlCharacterInAValueIsToldWithItsKeyAndLine) {
+    const struct {
+        const char* name;
+        std::string key, value;
+    } cases[] = {
+        {"an escape that colours a terminal", "Prof", "Fin\x1b[31mance"},
+        {"a delete", "Course", "Finance\x7f 301"},
+        {"a bell", "Sect", "\x07Tue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("control_character", {.banks = 1, .currentCycle = 7});
+        game.SetSetting(c.key, c.value);
+        // The line the setting stands on, counted from 1.
+        const std::string text = ReadAll(game.SettingsFile());
+        const size_t at = text.find(c.key + "=" + c.value);
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        const std::string told = "Setting " + c.key + " (line " + std::to_string(line) +
+                                 ") of game 01 holds a control character, which a setting cannot hold";
+        test::Program p(game.Folder());
+        p.commands.Startup();
+        const std::string status = p.commands.View().status;
+        EXPECT_NE(status.find(told), std::string::npos) << status;
+        EXPECT_EQ(status.find_first_of("\x1b\x7f\x07"), std::string::npos) << status;
+        p.commands.ChooseGame(0);
+        EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
     }
 }
 

@@ -41,7 +41,11 @@ class FakeHost : public MainWindowHost {
     }
     bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
         ++reportDialogs;
-        if (hasReports && onReport) onReport(gs);
+        // onReport stands for the teacher's Print in the dialog: a print run started.
+        if (hasReports && onReport) {
+            ++gs.printOutcome.gprintruns;
+            onReport(gs);
+        }
         if (hasReports) closed();
         return hasReports;
     }

@@ -62,6 +62,11 @@ TEST(MainCommandsTest, SuccessfulRunAtTwoPointThree) {
     EXPECT_EQ(p.host.shown.back(), "Running Reports 2.3");
     EXPECT_EQ(p.commands.View().status, "Reports cannot be printed: this version has no report dialog");
     p.host.hasReports = true;
+    // Closed without a Print (its close box, Escape), the page printed nothing and says so.
+    p.commands.PrintReports();
+    EXPECT_EQ(p.commands.View().status,
+              "Nothing was printed and no file was written: the Reports page was closed without a Print");
+    p.host.onReport = [](GameState&) {};
     p.commands.PrintReports();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
 }
@@ -419,6 +424,7 @@ TEST(MainCommandsTest, AReprintOfAnEarlierQuarterTellsWhereTheGameHadGot) {
             EXPECT_EQ(game.Setting("HighCycle"), std::to_string(c.ranTo));
             // The print that follows says it again.
             p.host.hasReports = true;
+            p.host.onReport = [](GameState&) {};
             p.commands.PrintReports();
             EXPECT_EQ(p.commands.View().status,
                       "Finished Running Reports " + std::string(c.typed) + "; " + c.note);
@@ -555,6 +561,7 @@ TEST(MainCommandsTest, RunCompletesWhenTheSettingsFileCannotBeWritten) {
     EXPECT_EQ(p.gs.model.gcurrentcycle, 7);
     EXPECT_TRUE(p.commands.PrintEnabled());
     p.host.hasReports = true;
+    p.host.onReport = [](GameState&) {};
     p.commands.PrintReports();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3");
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,17 +67,14 @@ std::string RunSaid(const fs::path& folder) {
     return gs.model.grunfailed == 0 ? "ran" : gs.model.grunmessage;
 }
 
-// The commands a message gives, each after " with: " up to the next clause.
+// The commands a message gives, as a teacher copies them: from after " with: " to the end of the
+// line. A message gives one, last; more than one, or words after it, fail the tests below.
 std::vector<std::string> CommandsIn(const std::string& said) {
     std::vector<std::string> commands;
     for (size_t at = said.find(" with: "); at != std::string::npos; at = said.find(" with: ", at + 1)) {
         const size_t from = at + 7;
-        size_t to = said.find("; ", from);
-        if (to == std::string::npos) to = said.size();
-        std::string command = said.substr(from, to - from);
-        if (const size_t login = command.find(" (this user then"); login != std::string::npos)
-            command.resize(login);
-        commands.push_back(command);
+        const size_t to = said.find('\n', from);
+        commands.push_back(said.substr(from, to == std::string::npos ? std::string::npos : to - from));
     }
     return commands;
 }
@@ -87,7 +85,8 @@ int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& co
     if (!test::AsUser(
             user, dir,
             [&] {
-                const int status = std::system(command.c_str());
+                // As pasted into a terminal: the whole text, to a shell.
+                const int status = std::system(("sh -c " + ShellQuoted(command)).c_str());
                 return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
             },
             &said))
@@ -120,6 +119,10 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         std::string cause;                                   // with FOLDER for the folder
         std::string command;  // the whole command, with FOLDER for the folder, quoted
         std::string done;     // what the action says once let through
+        // The folder's owner where it is not the files' (root's, the administrator's), and whether
+        // the command is the administrator's to run (several people's steps in one line).
+        std::optional<uid_t> folderOwner = std::nullopt;
+        bool byAdministrator = false;
     };
     const std::string ini = "FOLDER/GAMEINI.TLX", dec = "FOLDER/DECIS01.TLX";
     const Situation situations[] = {
@@ -155,6 +158,12 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         {"a colleague's 755 folder", a, a.gid, 0755, t.classGroup, 0664, t.classGroup, 0664, DecisionSaveSaid,
          "DECIS01.TLX could not be saved in FOLDER (Permission denied",
          "chgrp tlxclass FOLDER && chmod g+rwxs FOLDER", "saved"},
+        // The files' owner changes their group, the folder's owner its set-group-ID bit: one line
+        // for the administrator, who may do both.
+        {"a colleague's files of their own group in the administrator's folder without set-group-ID", a,
+         t.classGroup, 0775, a.gid, 0664, a.gid, 0664, DecisionSaveSaid,
+         "DECIS01.TLX could not be saved in FOLDER (Permission denied",
+         "chgrp tlxclass " + dec + " " + ini + " && chmod g+s FOLDER", "saved", uid_t{0}, true},
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
@@ -168,7 +177,7 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         RemoveLocks(folder);
         test::Share(game.SettingsFile(), s.owner.uid, s.iniGroup, s.iniMode);
         test::Share(game.DecisionFile(), s.owner.uid, s.decGroup, s.decMode);
-        test::Share(folder, s.owner.uid, s.folderGroup, s.folderMode);
+        test::Share(folder, s.folderOwner.value_or(s.owner.uid), s.folderGroup, s.folderMode);
         std::string said;
         ASSERT_TRUE(test::AsUser(
             b, folder.parent_path(), [&] { return s.action(folder); }, &said));
@@ -179,7 +188,9 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         EXPECT_EQ(commands[0], command) << said;
         EXPECT_TRUE(said.ends_with(command)) << said;
         // The colleague runs it as told, and the teacher tries again.
-        ASSERT_EQ(RunAs(a, folder.parent_path(), commands[0]), 0) << commands[0];
+        const test::TestUser administrator{0, 0, {}};
+        ASSERT_EQ(RunAs(s.byAdministrator ? administrator : s.owner, folder.parent_path(), commands[0]), 0)
+            << commands[0];
         std::string again;
         ASSERT_TRUE(test::AsUser(
             b, folder.parent_path(), [&] { return s.action(folder); }, &again));
@@ -267,7 +278,7 @@ TEST(RefusalCommandTest, TheAdministratorsUsermodRunAsToldLetsANewAccountIn) {
             const std::vector<std::string> commands = CommandsIn(said);
             const std::string command = commands.size() == 1 ? commands[0] : std::string();
             // As the administrator runs it: through the shell, as root.
-            const int status = command.empty() ? -1 : std::system(command.c_str());
+            const int status = command.empty() ? -1 : std::system(("sh -c " + ShellQuoted(command)).c_str());
             const int second = loggedIn(&again);
             if (std::system(("userdel " + name).c_str()) != 0) return std::string("userdel failed");
             return std::to_string(first) + kNext + said + kNext + command + kNext + std::to_string(status) +
@@ -345,6 +356,51 @@ TEST(MissingHistoryTest, ANewGameWithoutItsDecisionFileIsNotToldAsRun) {
     test::Program p(game.Folder());
     p.commands.Startup();
     EXPECT_EQ(p.commands.View().status.find("is missing"), std::string::npos) << p.commands.View().status;
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// A start refused by a settings file that cannot be read opens no game; once its owner lets it be
+// read, the window activated again (a refresh of the game list) drops the refusal and opens the
+// game the start would have opened, its quarter in the period box and its commands on.
+TEST(RefusalCommandTest, ARefusalLeavesWithItsCauseAndTheGameOpens) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("refusal_gone", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const fs::path folder = game.Folder();
+    RemoveLocks(folder);
+    test::Share(folder, t.b.uid, t.classGroup, 02775);
+    test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0200);
+    test::Share(game.DecisionFile(), t.b.uid, t.classGroup, 0664);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, folder.parent_path(),
+        [&] {
+            test::Program p(folder);
+            p.commands.Startup();
+            std::string seen = "before: " + std::to_string(p.commands.View().games.size()) + " games, " +
+                               p.commands.View().status + "\n";
+            // The owner (this teacher) lets the file be read again, and comes back to the window.
+            if (::chmod(game.SettingsFile().c_str(), 0664) != 0) return std::string("chmod failed");
+            p.commands.RefreshGames();
+            const MainView& v = p.commands.View();
+            return seen + "after: " + std::to_string(v.games.size()) + " games, selected " +
+                   std::to_string(v.selected) + ", period " + v.period + ", enabled " +
+                   (p.commands.GameCommandsEnabled() ? "yes" : "no") + ", " + v.status;
+        },
+        &said));
+    const size_t after = said.find("\nafter: ");
+    ASSERT_NE(after, std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+    EXPECT_LT(said.find("no game is opened"), after) << said;
+    const std::string now = said.substr(after);
+    EXPECT_TRUE(now.starts_with("\nafter: 1 games, selected 0, period 2.3, enabled yes, ")) << said;
+    EXPECT_EQ(now.find("cannot be read"), std::string::npos) << said;
+    EXPECT_EQ(now.find("no game is opened"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -222,9 +222,8 @@ TEST(UnwritableFolderTest, ATeacherNotInTheFoldersGroupIsToldTheCommandThatLetsT
                   std::string::npos)
             << said;
         const std::string command =
-            "the administrator can let this user write it with: usermod -a -G tlxclass nobody (this user "
-            "then "
-            "logs in again)";
+            "; the administrator can let this user write it, after which this user logs in again, with: "
+            "usermod -a -G tlxclass nobody";
         ASSERT_GE(said.size(), command.size()) << said;
         EXPECT_EQ(said.substr(said.size() - command.size()), command) << said;
         EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;

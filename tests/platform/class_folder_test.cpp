@@ -451,16 +451,14 @@ TEST(ClassFolderTest, TheCommandToldForWhatStandsInTheWayRemovesIt) {
     std::vector<std::string> paths;
     for (const fs::path& p : planted) paths.push_back(p.string());
     const std::string advice = RemoveCommandAdvice(paths);
-    // "; this user can remove <it or them> with: <command>", one for files and one for empty folders,
-    // and one that moves aside the folder that holds something, with what it holds.
-    int commands = 0;
-    for (size_t at = advice.find(" with: "); at != std::string::npos; at = advice.find(" with: ", at + 1)) {
-        const size_t end = advice.find("; ", at);
-        const std::string command = advice.substr(at + 7, end == std::string::npos ? end : end - at - 7);
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        ++commands;
-    }
-    EXPECT_EQ(commands, 3) << advice;
+    // "; this user can remove them and move ... out of the way with: <command>": one command line,
+    // the last thing said, which pasted into a shell removes the files and empty folders and moves
+    // aside the folder that holds something, with what it holds.
+    const size_t at = advice.find(" with: ");
+    ASSERT_NE(at, std::string::npos) << advice;
+    EXPECT_EQ(advice.find(" with: ", at + 1), std::string::npos) << "one command: " << advice;
+    const std::string command = advice.substr(at + 7);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     for (const fs::path& p : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p << "\n" << advice;
     EXPECT_EQ(ReadAll(dir / ".GAMEINI.TLX.redo.moved" / "inside"), "x");
     EXPECT_TRUE(fs::exists("/etc/passwd"));

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -416,8 +418,8 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
                       ", which is no copy of this program, has held the lock of " + file +
                       " (its lock file " + lockFile +
                       ") for more than 1 second; nothing was written; the save can be made once that "
-                      "process lets go of it or ends: " +
-                      b + " or the administrator can end it (kill " + pid + ")"
+                      "process lets go of it or ends; " +
+                      b + " or the administrator can end it with: kill " + pid
                 : "another copy of the program, process " + pid + " of " + b + ", has been saving " + file +
                       " for more than 1 second; nothing was written; the save can be made once that copy "
                       "has finished its save or is closed");
@@ -425,6 +427,105 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         EXPECT_TRUE(lock.Advice().removeFor.empty());
         test::KillChild(holder);
         EXPECT_TRUE(FileLock(file, std::chrono::milliseconds(0)).Locked()) << "free once its holder is gone";
+    }
+}
+
+// A lock taken by a command a teacher typed into a terminal (flock LOCKFILE sleep 300: flock takes
+// the lock and starts sleep, which inherits its descriptor) is held by both: the message names both
+// with their account and ends with the one kill that ends them, which run as that account through a
+// shell lets the save through. Ended in part (only flock, as the program once said), the next
+// message names the one that still holds it, with its account, not the lock file's owner. The
+// program is teacher A, who cannot see B's descriptors.
+TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAll) {
+    if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
+    const auto dir = test::ScratchDir("lock_held_with_a_child");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    {
+        const FileLock made(file);
+        ASSERT_TRUE(made.Locked());
+    }
+    test::LetEveryonePassTo(dir);
+    const std::string b = AccountName(test::kTeacherB.uid);
+    // What a save of teacher A's says, after its wait.
+    auto saveSaid = [&] {
+        std::string said;
+        EXPECT_TRUE(test::AsUser(
+            test::kTeacherA, dir,
+            [&] {
+                const FileLock lock(file, std::chrono::milliseconds(100));
+                return lock.Locked() ? std::string("saved") : lock.Error();
+            },
+            &said));
+        return said;
+    };
+    for (const bool endAll : {true, false}) {
+        SCOPED_TRACE(endAll ? "the kill told, run as told" : "the process that took the lock ended alone");
+        // B's terminal: the command runs as a job of its own, in its own process group.
+        const pid_t flock = Child([&] {
+            if (::setpgid(0, 0) != 0 || !test::BecomeUser(test::kTeacherB)) return 2;
+            test::DieWithTest();
+            ::execl("/usr/bin/flock", "flock", lockFile.c_str(), "sleep", "120", static_cast<char*>(nullptr));
+            return 3;
+        });
+        ASSERT_GT(flock, 0);
+        pid_t sleeper = 0;
+        for (int n = 0; n < 500 && sleeper == 0; ++n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+                const std::string name = e.path().filename().string();
+                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+                const std::string stat = ReadAll(e.path() / "stat");
+                const size_t close = stat.rfind(')');
+                int parent = 0;
+                if (close != std::string::npos &&
+                    std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == flock &&
+                    stat.find("(sleep)") != std::string::npos)
+                    sleeper = std::stoi(name);
+            }
+        }
+        ASSERT_GT(sleeper, 0) << "flock started no sleep";
+        ASSERT_FALSE(FileLock(file, std::chrono::milliseconds(0)).Locked());
+        const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
+                                 std::to_string(sleeper) + " ('sleep') of " + b +
+                                 ", which are no copies of this program, have held the lock of " + file +
+                                 " (its lock file " + lockFile + ")";
+        const std::string said = saveSaid();
+        EXPECT_TRUE(said.starts_with(both)) << said;
+        const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
+        EXPECT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
+            << said;
+        if (endAll) {
+            // B pastes the command from after "with: " to the end of the line.
+            const size_t at = said.rfind(" with: ");
+            ASSERT_NE(at, std::string::npos);
+            std::string ran;
+            ASSERT_TRUE(test::AsUser(
+                test::kTeacherB, dir,
+                // std::system runs it as sh -c does.
+                [&] { return std::to_string(std::system(said.substr(at + 7).c_str())); }, &ran));
+            EXPECT_EQ(ran, "0");
+        } else {
+            ::kill(flock, SIGKILL);
+        }
+        EXPECT_EQ(ExitCode(flock), 128 + (endAll ? SIGTERM : SIGKILL));
+        if (!endAll) {
+            const std::string again = saveSaid();
+            EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
+                                          ", which is no copy of this program, has held the lock"))
+                << again;
+            EXPECT_TRUE(
+                again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
+                << again;
+            ::kill(sleeper, SIGKILL);
+        }
+        bool free = false;
+        for (int n = 0; n < 500 && !free; ++n) {
+            free = FileLock(file, std::chrono::milliseconds(0)).Locked();
+            if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(free) << "the lock is still held";
+        EXPECT_EQ(saveSaid(), "saved");
     }
 }
 

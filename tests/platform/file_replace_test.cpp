@@ -697,17 +697,20 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         std::string command;  // with FILE and DIR for the paths
     };
     const Case cases[] = {
+        // Two people's commands are one line for the administrator, who may run both.
         {"A's own group, in a folder without set-group-ID", 0775, 0, t.a.gid, 0664,
-         "chgrp tlxclass FILE; the administrator can keep the folder's new files in that group with: chmod "
-         "g+s "
-         "DIR"},
+         "the administrator can let this user write it and keep the folder's new files in that group with: "
+         "chgrp tlxclass FILE && chmod g+s DIR"},
         {"A's own group, in B's folder without set-group-ID", 0775, t.b.uid, t.a.gid, 0664,
-         "chgrp tlxclass FILE; the folder's owner tlxteachb or the administrator can keep the folder's new "
-         "files "
-         "in that group with: chmod g+s DIR"},
-        {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664, "chgrp tlxclass FILE"},
-        {"the group may not write it", 02775, 0, t.classGroup, 0644, "chmod g+rw FILE"},
-        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664, "chgrp tlxclass DIR && chmod g+rwxs DIR"},
+         "the administrator can let this user write it and keep the folder's new files in that group with: "
+         "chgrp tlxclass FILE && chmod g+s DIR"},
+        {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664,
+         "its owner tlxteacha or the administrator can let this user write it with: chgrp tlxclass FILE"},
+        {"the group may not write it", 02775, 0, t.classGroup, 0644,
+         "its owner tlxteacha or the administrator can let this user write it with: chmod g+rw FILE"},
+        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664,
+         "its owner tlxteacha or the administrator can let this user write it with: chgrp tlxclass DIR && "
+         "chmod g+rwxs DIR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,8 +725,7 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
             &said));
         const std::string command =
             test::FillIn(c.command, {{"FILE", "'" + file.string() + "'"}, {"DIR", "'" + dir.string() + "'"}});
-        const std::string ending =
-            "its owner tlxteacha or the administrator can let this user write it with: " + command;
+        const std::string ending = "; " + command;
         EXPECT_GE(said.size(), ending.size()) << said;
         EXPECT_EQ(said.substr(said.size() - std::min(said.size(), ending.size())), ending) << said;
         EXPECT_EQ(said.find('\n'), std::string::npos);

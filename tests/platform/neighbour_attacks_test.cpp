@@ -333,7 +333,9 @@ TEST(NeighbourAttacksTest, WhatAColleaguePutsAtAGameFilesNameIsNamedAndNeverFoll
              ::close(fd);
          },
          "GAMEINI.TLX",
-         {"cannot be read (the file is too large (62914560 bytes))"}},
+         {"cannot be read (the file is too large, 62914560 bytes where a game file holds at most 4194304: "
+          "restore "
+          "it from a backup"}},
         {"a teacher's own link through a colleague's folder link",
          02775,
          [&](const fs::path& dir) {

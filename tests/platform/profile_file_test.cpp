@@ -491,7 +491,9 @@ TEST(ProfileFileTest, AHugeSettingsFileIsUnreadableAndKept) {
     EXPECT_FALSE(ReadFileContents(file.string(), &bytes, &missing));
     EXPECT_FALSE(missing);
     EXPECT_EQ(UnreadableReason(file.string()),
-              "the file is too large (" + std::to_string(kMaxWholeFileBytes + 1) + " bytes)");
+              "the file is too large, " + std::to_string(kMaxWholeFileBytes + 1) +
+                  " bytes where a game file holds at most 4194304: restore it from a backup, as the README's "
+                  "\"Backing up and restoring games\" says");
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "x", file.string(), &error));
     EXPECT_NE(error.find("too large"), std::string::npos) << error;

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,14 +67,40 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
     EXPECT_EQ(said,
               "; this user may not write in the folder " + dir.string() +
                   ": start the program with TELLERIX_HOME naming a folder this user may write, after copying "
-                  "this folder's games into it (cp -a " +
-                  dir.string() + "/. <that folder>)");
+                  "this folder's games into it, its hidden files too");
 }
 
 // What stands in a game file's way is cleared by the command given, and what a folder at the
 // game file's name holds is kept: an empty folder is removed, one that holds files is moved aside
 // whole with them. A plain file gets rm only where it is a file the program never saves to, a
 // colleague's copy that stands at this user's copy's name.
+// A disk with no room left: the folder's disk and its free room are told, and the command, last,
+// shows what fills the folder, largest last, as pasted into a shell.
+TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
+    const std::filesystem::path dir = test::ScratchDir("full disk's folder");
+    test::WriteAll(dir / "GAMEINI.TLX", std::string(3000, 'x'));
+    test::WriteAll(dir / "big.pdf", std::string(200000, 'x'));
+    for (const int err : {ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(std::strerror(err));
+        WriteAdvice advice;
+        const std::string said = FolderWriteAdvice(err, dir.string(), &advice);
+        EXPECT_TRUE(said.starts_with("; the disk that holds the folder " + dir.string() + " has ")) << said;
+        EXPECT_NE(said.find(" free"), std::string::npos) << said;
+        EXPECT_TRUE(advice.said);
+        const std::string command = advice.Command();
+        const std::string du = "du -sh " + ShellQuoted(dir.string()) + "/* | sort -h";
+        EXPECT_EQ(command, "; this user can see what fills the folder with: " + du);
+        std::string out;
+        if (FILE* pipe = ::popen(("sh -c " + ShellQuoted(du)).c_str(), "r")) {
+            char buf[512];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+            EXPECT_EQ(::pclose(pipe), 0) << out;
+        }
+        EXPECT_TRUE(out.find("big.pdf") > out.find("GAMEINI.TLX") && out.find("big.pdf") != std::string::npos)
+            << out;
+    }
+}
+
 TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
     namespace fs = std::filesystem;
     const struct {

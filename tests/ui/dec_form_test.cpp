@@ -196,7 +196,8 @@ class DecFormTest : public QObject {
             {"Tellerix_Finance301_Fall_Section_Two_Tuesday_and_Thursday_Mornings_Bank_Game_Data_2024_2025_"
              "Reports_for_the_Board_and_the_Examiners_Finance301_Fall_Section",
              Within, "dec_form_long_path_no_blanks.png"},
-            {spaced + "Finance 301 Fall Section", AtTheEnd, "dec_form_long_path_blanks.png"},
+            // Longer than the lines below the buttons: the rows give up the lines it needs.
+            {spaced + "Finance 301 Fall Section", Whole, "dec_form_long_path_blanks.png"},
         };
         for (const auto& c : cases) {
             QVERIFY(QDir(dir.path()).mkpath(c.folder));
@@ -225,6 +226,45 @@ class DecFormTest : public QObject {
             } else {
                 QVERIFY(status->text().endsWith(QChar(0x2026)));
                 QVERIFY(whole.startsWith(status->text().chopped(1)));
+            }
+        }
+    }
+
+    // A refusal that ends with a command is shown whole, the command last, on a line that lies over
+    // none of the four buttons, with the focus or without it: the rows' view gives up the lines the
+    // text needs, and the buttons move up with it.
+    void aRefusalWithItsCommandShowsWholeWithoutCoveringTheButtons() {
+        const QString deep = "Finance 301 Fall Section Two/Tuesday and Thursday Mornings/Bank Game Data";
+        QVERIFY(QDir(dir.path()).mkpath(deep));
+        gs->settings.gdatadir = (dir.path() + "/" + deep + "/").toStdString();
+        QVERIFY(CreateDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3));
+        const QString file =
+            QString::fromStdString(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        ui::DecForm f(*gs);
+        Show(f);
+        QLabel* status = f.statusLabel();
+        const QString whole = status->property("tlxStatusText").toString();
+        QVERIFY2(whole.contains(" with: rmdir "), qPrintable(whole));
+        QVERIFY2(whole.size() > 300, qPrintable(whole));
+        Grab(f, "dec_form_refusal_command.png");
+        for (const bool focused : {false, true}) {
+            if (focused) {
+                status->setFocus();
+                QTRY_VERIFY(status->hasFocus());
+                Grab(f, "dec_form_refusal_command_focus.png");
+            }
+            const QString shown = status->text().remove(QChar(0x200B));
+            QVERIFY2(shown == whole, qPrintable(QString(focused ? "focused: " : "") + shown));
+            QVERIFY(status->toolTip().isEmpty());
+            QVERIFY(status->height() >= status->heightForWidth(status->width()));
+            QVERIFY(status->geometry().bottom() < f.height());
+            for (QPushButton* b :
+                 {f.discardButton(), f.revertButton(), f.saveButton(), f.saveAndReturnButton()}) {
+                QVERIFY2(!status->geometry().intersects(b->geometry()), qPrintable(b->text()));
+                QVERIFY(b->isVisible());
+                QVERIFY(b->geometry().bottom() < status->geometry().top());
             }
         }
     }
@@ -1417,7 +1457,7 @@ class DecFormTest : public QObject {
         Grab(f, "dec_form_long_refusal.png");
 
         QString longer = sixty;
-        for (int i = 0; i < 7; ++i) longer += " " + sixty;
+        for (int i = 0; i < 30; ++i) longer += " " + sixty;
         TypeInto(f, f.valueBox(86), longer);
         QTest::keyClick(f.valueBox(86), Qt::Key_Return);
         const QString all = "Sale 2, Amount: \"" + longer + "\" is not a number";
@@ -1646,8 +1686,8 @@ class DecFormTest : public QObject {
     }
 
     // A save that failed in a folder of 200 characters keeps what to do about it on the line: the
-    // folder gives way within, keeping its start and its end, and the whole text is under the
-    // pointer.
+    // rows give up the lines it needs, and where they cannot the folder gives way within, keeping
+    // its start and its end, with the whole text under the pointer.
     void aFailedSaveInALongFolderKeepsItsAdvice() {
         QString folder = dir.path();
         for (int part = 1; folder.size() < 200; ++part)
@@ -1662,7 +1702,7 @@ class DecFormTest : public QObject {
         const QString advice = "check that the folder exists, can be written and has room on its disk";
         QLabel* status = f.statusLabel();
         // The reason names the lock file in the folder too: a second long path.
-        const QString whole = status->toolTip();
+        const QString whole = status->property("tlxStatusText").toString();
         QVERIFY2(whole.startsWith("DECIS03.TLX could not be saved in " + folder + " (" +
                                   QString::fromLocal8Bit(std::strerror(ENOENT))),
                  qPrintable(whole));
@@ -1670,7 +1710,6 @@ class DecFormTest : public QObject {
         QVERIFY2(status->text().endsWith(advice), qPrintable(status->text()));
         QVERIFY2(status->text().startsWith("DECIS03.TLX could not be saved in " + folder.left(20)),
                  qPrintable(status->text()));
-        QVERIFY2(status->text().contains(QChar(0x2026)), qPrintable(status->text()));
         // The folder's end, where its own name is, stays.
         QVERIFY2(status->text().contains(folder.right(10) + " ("), qPrintable(status->text()));
         QVERIFY2(test::TextFitsLabel(status), qPrintable(status->text()));

@@ -179,7 +179,11 @@ class MainWindowTest : public QObject {
         w.reportsAction()->trigger();
         test::Settle();
         QVERIFY(opened);
-        QCOMPARE(w.statusLine()->text(), QString("Finished Running Reports 2.3"));
+        // Closed without a Print, the page printed nothing and says so.
+        QCOMPARE(
+            w.statusLine()->text(),
+            QString(
+                "Nothing was printed and no file was written: the Reports page was closed without a Print"));
 
         // A quarter typed into the period box after the run turns printing off until the next
         // run, and the status line says why. (The box takes a typed quarter when it loses the

@@ -6,12 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "commands/game_state.h"
 #include "pages.h"
 #include "platform/program_info.h"
+#include "platform/write_advice.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
@@ -148,24 +150,34 @@ class ProgramHomeTest : public QObject {
         }
     }
 
-    // A file where the folder or a folder above it should be is named as the file it is, with what
-    // to do.
+    // A file where the folder or a folder above it should be is named as the file it is, with the
+    // ways out: another folder, or the file moved aside by the command the message ends with, which
+    // run through a shell lets the next start make the folder.
     void aFolderThatCannotBeMadeIsSaid() {
-        QFile file(home().path() + "/afile");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
         const QString afile = home().path() + "/afile";
+        const QString moveAside =
+            "; this user can move it out of the way with: mv -n " + afile + " " + afile + ".moved";
         const struct {
             QString folder, said;
         } cases[] = {
             {afile, "The program folder " + afile +
                         " cannot be made: a file of that name stands where the folder should be; set "
-                        "TELLERIX_HOME to a folder this user may write."},
-            {afile + "/games", "The program folder " + afile + "/games cannot be made: a file, " + afile +
-                                   ", stands where a folder above it should be; set TELLERIX_HOME to a "
-                                   "folder this user may write."},
+                        "TELLERIX_HOME to a folder this user may write, or move the file out of the way and "
+                        "start the program again" +
+                        moveAside},
+            {afile + "/games",
+             "The program folder " + afile + "/games cannot be made: a file, " + afile +
+                 ", stands where a folder above it should be; set TELLERIX_HOME to a "
+                 "folder this user may write, or move the file out of the way and start the "
+                 "program again" +
+                 moveAside},
         };
         for (const auto& c : cases) {
+            QDir(afile).removeRecursively();
+            QFile::remove(afile + ".moved");
+            QFile file(afile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
             qputenv(kProgramHomeVariable, c.folder.toUtf8());
             QString error;
             bool made = true;
@@ -173,6 +185,12 @@ class ProgramHomeTest : public QObject {
             QVERIFY(!made);
             QCOMPARE(error, c.said);
             QVERIFY(QFileInfo(afile).isFile());
+            // The command, from after "with: " to the end of the line, as pasted into a shell.
+            const QString command = error.mid(error.lastIndexOf(" with: ") + 7);
+            QCOMPARE(std::system(("sh -c " + ShellQuoted(command.toStdString())).c_str()), 0);
+            QCOMPARE(PrepareProgramHome(&error, &made), c.folder);
+            QVERIFY(made);
+            QVERIFY(QFileInfo(afile + ".moved").isFile());
         }
     }
 };

@@ -1,0 +1,31 @@
+// The processes that hold an flock on a lock file: the one the system's list of locks names, and
+// every other that keeps the lock through a descriptor it inherited (a child of the one that took it).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tlx {
+
+struct LockHolder {
+    pid_t pid = 0;
+    uid_t uid = 0;
+    std::string name;  // the process's own name (its comm), as its owner chose it
+};
+
+// Every process found holding an flock on the file of device dev and inode ino, lowest process id
+// first. The system's list of locks names only the process that took the lock, and keeps naming it
+// after it ended; a child that inherited the descriptor holds the lock as much. A process whose
+// descriptors this user may read (this user's own; all of them for the administrator) counts where
+// one of its descriptors carries the lock. One whose descriptors are hidden counts where it descends
+// from a holder, or where the process that took the lock has ended and led its process group or
+// session (a command a shell started, with the children it started). Empty where none is found.
+std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino);
+
+// The process that took an flock on that file, from the system's list of locks, alive or not; 0
+// where the list names none (a holder in another view of the processes shows as none).
+pid_t FlockTaker(dev_t dev, ino_t ino);
+
+}  // namespace tlx
