@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleHints>
+#include <QWindow>
 #include <cstdlib>
 
 #include "ui/input_pump.h"
@@ -26,12 +27,22 @@ namespace tlx::ui {
 
 namespace {
 
-// The page a press made now lands on: the page the program's window shows (a question panel over
-// it is part of it), or a window of its own (a chooser, a dialog the tests open alone).
-QWidget* PageNow() {
-    QWidget* window = QApplication::activeWindow();
-    if (!window) window = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
+// The page a press made on to (a window, or a control in one) lands on: the page the program's
+// window shows. A question panel over it is part of it, and so is a small window of its own opened
+// over it (a chooser, the About box), as a panel would be; a window with none beneath (a dialog
+// the tests open alone) is its own page.
+QWidget* PageOf(QObject* to) {
+    // The window system makes a press on a window, which passes it on to its controls.
+    QWidget* window = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(to)) {
+        window = widget->window();
+    } else if (auto* handle = qobject_cast<QWindow*>(to)) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle) window = top;
+    }
+    if (!window) window = QApplication::activeWindow();
     if (!window) return nullptr;
+    while (window->parentWidget()) window = window->parentWidget()->window();
     if (auto* pages = window->findChild<QStackedWidget*>(kPagesName); pages && pages->currentWidget())
         return pages->currentWidget();
     return window;
@@ -74,7 +85,7 @@ class RepeatedPressGuard : public QObject {
                 const int k = key->key();
                 if (IsModifier(k)) return false;
                 if (key->isAutoRepeat()) return heldKeys_.contains(k);
-                const Press press = KeyPress(*key);
+                const Press press = KeyPress(watched, *key);
                 Timed(press.stamp);
                 // The same press seen again: as the key press after its shortcut override, or passed
                 // on to the parent of a control that ignored it.
@@ -106,7 +117,7 @@ class RepeatedPressGuard : public QObject {
             case QEvent::MouseButtonDblClick: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const Qt::MouseButton b = mouse->button();
-                const Press press = MousePress(*mouse);
+                const Press press = MousePress(watched, *mouse);
                 Timed(press.stamp);
                 if (buttonsDown_.contains(b) && buttonsDown_.value(b) == press.stamp) return heldButtons_ & b;
                 buttonsDown_.insert(b, press.stamp);
@@ -167,7 +178,7 @@ class RepeatedPressGuard : public QObject {
     // A key, and whether it may start a command: an access key or shortcut, Space or Enter on a
     // button, Escape (it closes a window), any key on a message box (a letter answers it) or in an
     // open menu. A key typed into a box starts none.
-    static Press KeyPress(const QKeyEvent& key) {
+    static Press KeyPress(QObject* to, const QKeyEvent& key) {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
@@ -177,12 +188,12 @@ class RepeatedPressGuard : public QObject {
         const bool mayStart =
             withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();
         return {Kind::Key, key.key(),       key.modifiers(), Qt::NoButton,
-                {},        key.timestamp(), mayStart,        PageNow()};
+                {},        key.timestamp(), mayStart,        PageOf(to)};
     }
 
-    static Press MousePress(const QMouseEvent& mouse) {
-        return {Kind::Mouse,       0,    {},       mouse.button(), mouse.globalPosition(),
-                mouse.timestamp(), true, PageNow()};
+    static Press MousePress(QObject* to, const QMouseEvent& mouse) {
+        return {Kind::Mouse,       0,    {},        mouse.button(), mouse.globalPosition(),
+                mouse.timestamp(), true, PageOf(to)};
     }
 
     // Every press other than the one that started the last command disarms the guard: its repeat is
