@@ -400,7 +400,8 @@ class OneWindowKeysTest : public QObject {
     }
 
     // A question panel answered by Return after Ctrl+A in its text: Escape on the form with a
-    // rate typed asks whether to save it, and Return gives the default answer, Save.
+    // rate typed asks whether to save it; a click into its text, Ctrl+A selects the text (to be
+    // copied), and Return gives the default answer, Save.
     void aQuestionAnsweredByReturnAfterCtrlA_data() { FewRows(); }
     void aQuestionAnsweredByReturnAfterCtrlA() {
         QFETCH(int, apart);
@@ -410,9 +411,16 @@ class OneWindowKeysTest : public QObject {
         ui::TlxMain w(*p.gs, &p.profile);
         Start(w);
         const BusyLoops load(busy);
-        const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.42") +
-                                 QStringList{"Escape", "ctrl+a", "Return"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_Return), "the Return typed last never acted");
+        test::Xdotool(test::KeysApart(
+            apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.42") + QStringList{"Escape"}));
+        QVERIFY(test::WaitAsTheProgram([] { return test::ShownQuestion() != nullptr; }, kKeysLimitMs));
+        const auto* text = test::ShownQuestion()->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(text);
+        const QPoint at = text->mapToGlobal(text->rect().center());
+        const QStringList commands =
+            QStringList{"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"} +
+            test::KeysApart(apart, {"ctrl+a", "Return"});
+        QVERIFY2(TypeAndWait(w, commands, Qt::Key_Return, 1), "the Return typed last never acted");
         QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
         QCOMPARE(SavedValues(*p.gs).front(), QString("10.42"));
     }
