@@ -14,9 +14,11 @@ program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins q
          fonts-liberation2 fonts-dejavu-core libxcb1-dev)
 # GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
 # printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face,
-# an X server of the tests' own with a window manager (openbox) and xdotool for the keys typed
-# through the window system.
-tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35 xvfb xdotool openbox)
+# an X server of the tests' own with two window managers (openbox, and icewm, whose timing of focus
+# and keyboard grabs differs; xprop tells when it is ready) and xdotool for the keys typed through
+# the window system.
+tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35 xvfb xdotool openbox icewm
+       x11-utils)
 
 set_name=${1:-tests}
 case "$set_name" in

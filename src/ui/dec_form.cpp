@@ -131,6 +131,8 @@ DecForm::DecForm(GameState& gs, QWidget* parent)
     Run([this] { logic_->InitDecisionForm(); });
     BuildControls();
     Sync();
+    // The keys go first to the Cycle box, from the moment the form is put in the window.
+    decYear_->setFocus(Qt::TabFocusReason);
 }
 
 DecForm::~DecForm() = default;
@@ -607,9 +609,16 @@ void DecForm::showEvent(QShowEvent* event) {
         shown->installEventFilter(this);
         filteredWindow_ = shown;
     }
-    // A form opened on its own (the tests open it so) is a window of its own, centred.
-    if (isWindow()) CentreOnScreen(this);
-    decYear_->setFocus(Qt::TabFocusReason);
+    // Shown again (the window restored from an icon, brought back from another desktop), the
+    // form keeps the focus and the place the teacher left: only its first showing sets them.
+    if (shownBefore_) return;
+    shownBefore_ = true;
+    // A form opened on its own (the tests open it so) is a window of its own, centred, with the
+    // keyboard in the Cycle box as a page has it.
+    if (isWindow()) {
+        CentreOnScreen(this);
+        decYear_->setFocus(Qt::TabFocusReason);
+    }
     ShowFocusAtOnce(window());
 }
 

@@ -114,6 +114,7 @@ class DecForm : public QDialog {
     QPushButton* save_ = nullptr;
     QPushButton* saveReturn_ = nullptr;
     bool syncing_ = false;
+    bool shownBefore_ = false;          // shown once: a later show event is a restore
     QPointer<QWindow> filteredWindow_;  // the window whose clicks are caught as they enter
     FormKeys keys_;
     QElapsedTimer clock_;  // the time of keys and refusals

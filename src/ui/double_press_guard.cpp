@@ -3,32 +3,76 @@
 #include "ui/double_press_guard.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStyleHints>
+#include <QWindow>
 #include <cstdlib>
 
+#include "ui/input_pump.h"
 #include "ui/keyboard_rules.h"
 #include "ui/message_boxes.h"
+#include "ui/page_stack.h"
 
 namespace tlx::ui {
 
 namespace {
+
+// The page a press made on to (a window, or a control in one) lands on: the page the program's
+// window shows. A question panel over it is part of it, and so is a small window of its own opened
+// over it (a chooser, the About box), as a panel would be; a window with none beneath (a dialog
+// the tests open alone) is its own page.
+QWidget* PageOf(QObject* to) {
+    // The window system makes a press on a window, which passes it on to its controls.
+    QWidget* window = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(to)) {
+        window = widget->window();
+    } else if (auto* handle = qobject_cast<QWindow*>(to)) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle) window = top;
+    }
+    if (!window) window = QApplication::activeWindow();
+    if (!window) return nullptr;
+    while (window->parentWidget()) window = window->parentWidget()->window();
+    if (auto* pages = window->findChild<QStackedWidget*>(kPagesName); pages && pages->currentWidget())
+        return pages->currentWidget();
+    return window;
+}
 
 // Watches every press the program is given, and holds back the repeat of the press that started
 // the last command, with the release and the double-click that come with it, as long as no other
 // press came between the two.
 class RepeatedPressGuard : public QObject {
   public:
+    RepeatedPressGuard() { clock_.start(); }
+
     // The press being handled started a command; one that cannot start any (a key typed into a
     // box, a command the program starts by itself after it) arms nothing.
-    void Arm() { armed_ = last_.mayStart ? last_ : Press{}; }
+    void Arm() {
+        armed_ = last_.mayStart ? last_ : Press{};
+        ended_ = false;
+        endedAt_ = 0;
+        // The program waits for input again: the command has ended, and every press made before
+        // then was made while it worked (the input a long command held back is handed on after).
+        if (!watching_)
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+                watching_ = true;
+                connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                    if (armed_.kind == Kind::None || ended_) return;
+                    ended_ = true;
+                    endedAt_ = offsetKnown_ ? clock_.elapsed() - offset_ : 0;
+                });
+            }
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,7 +85,8 @@ class RepeatedPressGuard : public QObject {
                 const int k = key->key();
                 if (IsModifier(k)) return false;
                 if (key->isAutoRepeat()) return heldKeys_.contains(k);
-                const Press press = KeyPress(*key);
+                const Press press = KeyPress(watched, *key);
+                Timed(press.stamp);
                 // The same press seen again: as the key press after its shortcut override, or passed
                 // on to the parent of a control that ignored it.
                 if (keysDown_.contains(k) && keysDown_.value(k) == press.stamp) {
@@ -72,7 +117,8 @@ class RepeatedPressGuard : public QObject {
             case QEvent::MouseButtonDblClick: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const Qt::MouseButton b = mouse->button();
-                const Press press = MousePress(*mouse);
+                const Press press = MousePress(watched, *mouse);
+                Timed(press.stamp);
                 if (buttonsDown_.contains(b) && buttonsDown_.value(b) == press.stamp) return heldButtons_ & b;
                 buttonsDown_.insert(b, press.stamp);
                 heldButtons_ &= ~Qt::MouseButtons(b);
@@ -83,17 +129,20 @@ class RepeatedPressGuard : public QObject {
                 Seen(press);
                 return false;
             }
-            // A page or a question panel opening (or a modal window, a chooser) is the command of
+            // A question panel opening over a page (or a modal window, a chooser) is the command of
             // the press that opened it, whatever the route: not only a button, but also Escape or
             // the close box asking before changes are lost; the second Escape of a double tap must
             // not answer that question at once. One closing is a command of its own, whatever
-            // closed it (a question's answer, Escape, its OK, the close box): the press that closed
-            // it, made again at once, must not reach the page shown again (a second Escape would
-            // close that too, a second Space on a print that found nothing would print again).
+            // closed it (a question's answer, Escape, its OK): the press that closed it, made again
+            // at once on the page beneath, must not act there (a second Space on a print that found
+            // nothing would print again). Only the program shows and hides them: a window restored
+            // from an icon, or brought back from another desktop, shows its pages again with no
+            // press behind it.
             case QEvent::Show:
             case QEvent::Hide:
                 if (const auto* dialog = qobject_cast<QDialog*>(watched);
-                    dialog && (!dialog->isWindow() || dialog->windowModality() != Qt::NonModal))
+                    dialog && !event->spontaneous() &&
+                    (!dialog->isWindow() || dialog->windowModality() != Qt::NonModal))
                     Arm();
                 return false;
             case QEvent::MouseButtonRelease: {
@@ -118,6 +167,7 @@ class RepeatedPressGuard : public QObject {
         QPointF at;
         ulong stamp = 0;  // the window system's time of the press; 0 for one the program made
         bool mayStart = false;
+        QPointer<QWidget> page;  // the page it landed on
     };
 
     static bool IsModifier(int key) {
@@ -128,7 +178,7 @@ class RepeatedPressGuard : public QObject {
     // A key, and whether it may start a command: an access key or shortcut, Space or Enter on a
     // button, Escape (it closes a window), any key on a message box (a letter answers it) or in an
     // open menu. A key typed into a box starts none.
-    static Press KeyPress(const QKeyEvent& key) {
+    static Press KeyPress(QObject* to, const QKeyEvent& key) {
         const bool withCommandModifier =
             key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool activates = key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
@@ -137,11 +187,13 @@ class RepeatedPressGuard : public QObject {
         const bool closes = key.key() == Qt::Key_Escape;
         const bool mayStart =
             withCommandModifier || activates || answers || closes || QApplication::activePopupWidget();
-        return {Kind::Key, key.key(), key.modifiers(), Qt::NoButton, {}, key.timestamp(), mayStart};
+        return {Kind::Key, key.key(),       key.modifiers(), Qt::NoButton,
+                {},        key.timestamp(), mayStart,        PageOf(to)};
     }
 
-    static Press MousePress(const QMouseEvent& mouse) {
-        return {Kind::Mouse, 0, {}, mouse.button(), mouse.globalPosition(), mouse.timestamp(), true};
+    static Press MousePress(QObject* to, const QMouseEvent& mouse) {
+        return {Kind::Mouse,       0,    {},        mouse.button(), mouse.globalPosition(),
+                mouse.timestamp(), true, PageOf(to)};
     }
 
     // Every press other than the one that started the last command disarms the guard: its repeat is
@@ -151,12 +203,16 @@ class RepeatedPressGuard : public QObject {
         last_ = press;
     }
 
-    // The same press as the armed one, made again within the double-click interval, timed by the
-    // window system as the toolkit times its own double-clicks. A press without a time of its own
-    // was made by the program, not typed twice.
+    // The same press as the armed one, on the page where it carried out its command, made again
+    // within the double-click interval, or while that command still worked and held the input
+    // back: timed by the window system as the toolkit times its own double-clicks, when it was
+    // made, however long after it reaches the program. The same key on another page (an access key
+    // typed ahead onto the page the command opened, or back on the page shown again) is that
+    // page's command. A press without a time of its own was made by the program, not typed twice.
     bool Repeats(const Press& p) const {
         if (p.stamp == 0 || armed_.stamp == 0) return false;
         if (p.kind == Kind::None || p.kind != armed_.kind) return false;
+        if (!p.page || p.page != armed_.page) return false;
         if (p.kind == Kind::Key && (p.key != armed_.key || p.modifiers != armed_.modifiers)) return false;
         if (p.kind == Kind::Mouse) {
             const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
@@ -165,10 +221,33 @@ class RepeatedPressGuard : public QObject {
                 return false;
         }
         const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
-        return apart >= 0 && apart < QApplication::doubleClickInterval();
+        return apart >= 0 && (TypedWhileArmedCommandWorked(p) || apart < QApplication::doubleClickInterval());
+    }
+
+    // The window system's clock against the program's: each press or release gives the most its
+    // time can be behind the program's (the least lag seen is the nearest to none).
+    void Timed(ulong stamp) {
+        if (stamp == 0) return;
+        const qint64 offset = clock_.elapsed() - static_cast<qint64>(stamp);
+        if (!offsetKnown_ || offset < offset_) offset_ = offset;
+        offsetKnown_ = true;
+    }
+
+    // Made before the armed command ended, by the window system's clock: while it worked, on the
+    // page as it stood when it started, whatever the command moved since (the focus on to Close
+    // after a print). Told only where it is sure: the end is placed no later than it was, and a
+    // press handled before the program waited again (a short command's) is judged by the interval.
+    bool TypedWhileArmedCommandWorked(const Press& p) const {
+        return ended_ && endedAt_ != 0 && static_cast<qint64>(p.stamp) < endedAt_;
     }
 
     Press last_, armed_;
+    QElapsedTimer clock_;
+    qint64 offset_ = 0;  // the program's clock less the window system's, at the least lag seen
+    bool offsetKnown_ = false;
+    bool watching_ = false;  // told when the program waits for input
+    bool ended_ = false;     // the armed command has ended
+    qint64 endedAt_ = 0;     // when, by the window system's clock; 0 when not known
     // The keys and buttons down, each with the time of its press, and those whose press is held.
     QHash<int, ulong> keysDown_;
     QHash<Qt::MouseButton, ulong> buttonsDown_;
@@ -182,7 +261,8 @@ QPointer<RepeatedPressGuard>& PressGuard() {
 }
 
 // The program's filters of keys and presses, installed as the application starts, before any
-// window: the keys that press buttons (keyboard_rules.h) and the double-press guard. The guard sees
+// window: the keys that press buttons (keyboard_rules.h), the double-press guard, and the keys
+// typed as a menu closes. The guard sees
 // each press the window system makes at the window it is made on, before the window passes it to
 // its focus, where the button keys act on it; it is installed after them, so that the application
 // asks it first also of a press that reaches a control straight. Every press is watched from the
@@ -194,6 +274,7 @@ void InstallInputFilters() {
     guard->setParent(app);
     app->installEventFilter(guard);
     PressGuard() = guard;
+    GiveKeysOfClosedMenusToTheirWindow();
 }
 
 }  // namespace

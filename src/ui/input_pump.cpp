@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
@@ -81,6 +82,36 @@ class HeldInputRelease : public QObject, public QAbstractNativeEventFilter {
 
 // Made with the first pump on the X platform; on another, the toolkit hands the held input on by
 // itself.
+// A key typed as a menu closes (the letter that chose its item, then at once the next key) reaches
+// the program addressed to the menu's window, which held the keyboard when it was typed: the
+// toolkit would give it to the menu, gone by the time the key is handled (after the command the
+// item started, a print that held the input), and the key would be lost. It goes to the window the
+// menu belonged to, where the teacher typed it, as the keys typed during a print do.
+class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        // A key press and a key release have one layout.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        for (QWindow* w : QGuiApplication::allWindows()) {
+            if (!w->handle() || w->winId() != key->event) continue;
+            if (w->type() != Qt::Popup || w->isVisible()) return false;
+            QWindow* to = w->transientParent();
+            while (to && to->transientParent() && !to->isVisible()) to = to->transientParent();
+            if (!to || !to->isVisible()) to = QGuiApplication::focusWindow();
+            if (to && to != w && to->handle()) {
+                key->event = static_cast<xcb_window_t>(to->winId());
+                key->child = XCB_WINDOW_NONE;
+            }
+            return false;
+        }
+        return false;
+    }
+};
+
 HeldInputRelease* Release() {
     static QPointer<HeldInputRelease> release;
     static bool tried = false;
@@ -97,6 +128,13 @@ HeldInputRelease* Release() {
 }
 
 }  // namespace
+
+void GiveKeysOfClosedMenusToTheirWindow() {
+    static KeysOfAClosedMenu* filter = nullptr;
+    if (filter) return;
+    filter = new KeysOfAClosedMenu;
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+}
 
 void PumpEventsHoldingInput() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -11,4 +11,9 @@ namespace tlx::ui {
 // system hands held input on only with something new from it, so the program asks it for that.
 void PumpEventsHoldingInput();
 
+// From now on, a key typed as a menu closes, which the window system addresses to the menu, goes to
+// the window the menu belonged to, as the teacher typed it there. Installed once, as the program
+// starts.
+void GiveKeysOfClosedMenusToTheirWindow();
+
 }  // namespace tlx::ui

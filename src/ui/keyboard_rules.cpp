@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/message_boxes.h"
+
 namespace tlx::ui {
 
 namespace {
@@ -38,6 +40,19 @@ class ButtonKeysFilter : public QObject {
             if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !button->hasFocus()) return false;
             if (button->isEnabled()) button->click();
             return true;
+        }
+        // Return in a question panel anywhere but on a button (its text, selected with Ctrl+A to
+        // be copied, its details) gives the panel's default answer, as on the button itself.
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            QMessageBox* panel = OpenPanel();
+            if (enter && !(key->modifiers() & ~Qt::KeypadModifier) && panel && w->hasFocus() &&
+                panel->isAncestorOf(w)) {
+                QAbstractButton* answer = panel->defaultButton();
+                if (!answer && !panel->buttons().isEmpty()) answer = panel->buttons().front();
+                if (answer && answer->isEnabled()) answer->click();
+                return true;
+            }
         }
         // A letter that no button of the box took: the box's answer with that access key.
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {

@@ -14,11 +14,11 @@ class QWidget;
 namespace tlx::ui {
 
 // The keys that press buttons, in every window of the program: Return and Enter press the push
-// button that has the focus, as Space does; an access key, and a letter that answers a message
-// box, press their button at once, so that the keys typed after them act after the command, in the
-// order typed (the toolkit would press it a moment later, after keys typed meanwhile). The filter
-// that does so, for the whole application; the double-press guard installs it as the program
-// starts, before itself.
+// button that has the focus, as Space does, and elsewhere in a question panel its default answer;
+// an access key, and a letter that answers a message box, press their button at once, so that the keys typed
+// after them act after the command, in the order typed (the toolkit would press it a moment later, after keys
+// typed meanwhile). The filter that does so, for the whole application; the double-press guard installs it as
+// the program starts, before itself.
 QObject* NewButtonKeys(QObject* parent);
 
 // A dialog that holds typed work has no default button, so no key can close it by surprise.

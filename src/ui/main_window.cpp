@@ -343,9 +343,7 @@ void TlxMain::Do(const std::function<void()>& command) {
     // (Exit), where a Space ends the program. A control the command leaves off (Print Reports
     // after a failed run, the game's commands once its game is gone) hands the focus to the
     // period box, or to New Game while no game is chosen.
-    const KeepFocus keep(this, [this]() -> QWidget* {
-        return tlxmainYear_->isEnabled() ? static_cast<QWidget*>(tlxmainYear_) : newGame_;
-    });
+    const KeepFocus keep(this, [this] { return SafeFocus(); });
     const bool outer = !inCommand_;
     inCommand_ = true;
     // A double-click or an access key typed twice runs, prints or opens once.
@@ -464,8 +462,25 @@ bool TlxMain::ShowReportDialog(GameState& gs, std::function<void()> closed) {
     return true;
 }
 
+QWidget* TlxMain::SafeFocus() const {
+    return tlxmainYear_->isEnabled() ? static_cast<QWidget*>(tlxmainYear_) : newGame_;
+}
+
 std::function<void()> TlxMain::ThenShow(std::function<void()> closed) {
     return [this, closed = std::move(closed)] {
+        // The page is gone and the focus back where the teacher left it; what the command does
+        // now may turn that control off (a correction saved makes the prints stale: Print Reports
+        // goes off). The focus then goes where a command turning its own control off leaves it,
+        // never on along the keyboard order to Exit, where the next Return would end the program.
+        // A control that could not take it back (turned off while the page showed) is such a one.
+        if (pages_->currentWidget() == mainPage_) {
+            QWidget* back = focusWidget();
+            if (!back || !mainPage_->isAncestorOf(back) || !back->isEnabled()) {
+                QWidget* safe = SafeFocus();
+                if (safe->isEnabled()) safe->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        const KeepFocus keep(this, [this] { return SafeFocus(); });
         if (closed) closed();
         Sync();
     };

@@ -140,6 +140,9 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void Build();
     // What a command does once its page or notice has closed, and then the window shows what it left.
     std::function<void()> ThenShow(std::function<void()> closed);
+    // Where the focus goes when a command turns off the control that holds it: the period box, or
+    // New Game while no game is chosen; never on along the keyboard order to Exit.
+    QWidget* SafeFocus() const;
     void Sync(bool rewritePeriod = false);
     // Takes a label still being typed into the period box, as leaving the box does. Returns false
     // when the box refused it: the status line says why.

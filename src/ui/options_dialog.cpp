@@ -103,7 +103,10 @@ Parms::Parms(GameState& gs, SystemPrinterProfile* printers, QWidget* parent)
 
 void Parms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    tabs_->setCurrentIndex(kGameOptionsTab);
+    // The tab is chosen as the dialog is made; shown again (the window restored from an icon,
+    // brought back from another desktop), it keeps the tab and the focus the teacher left.
+    if (shownBefore_) return;
+    shownBefore_ = true;
     // Opened on its own (the tests open it so), the dialog is a window of its own, centred.
     if (isWindow()) CentreOnScreen(this);
     ShowFocusAtOnce(window());

@@ -1,5 +1,5 @@
 // The options dialog Parms: four tabs bound to the options logic (OptionsForm); it loads the
-// current game when it is created and always opens on "Game Options".
+// current game when it is created and opens on "Game Options".
 #pragma once
 
 #include <QDialog>
@@ -107,6 +107,7 @@ class Parms : public QDialog {
     OptionsForm form_;
     std::vector<std::string> fonts_;
     int helpContext_ = 19;
+    bool shownBefore_ = false;  // shown once: a later show event is a restore
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit *prof_ = nullptr, *asst_ = nullptr, *course_ = nullptr, *sect_ = nullptr, *gamename_ = nullptr;

@@ -51,13 +51,17 @@ class ShownPage : public QObject {
         // The focus leaves the page going for the stack, as a window left is no control left: a
         // label being typed there stays typed.
         if (focus_) pages.setFocus(Qt::ActiveWindowFocusReason);
+        // The page's first focus is chosen once, here, as it is put into the window; a later show
+        // (the window restored, another desktop left) keeps the focus wherever the teacher moved it.
+        const QPointer<QWidget> first = FirstFocus(page);
         pages.addWidget(&page);
         window->setWindowTitle(page.windowTitle());
         titled_ = QObject::connect(&page, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
         pages.setCurrentWidget(&page);
         if (!window->isVisible()) window->show();
         QWidget* now = window->focusWidget();
-        if (!now || !page.isAncestorOf(now)) FirstFocus(page)->setFocus(Qt::TabFocusReason);
+        if (!now || !page.isAncestorOf(now))
+            (first ? first.data() : FirstFocus(page))->setFocus(Qt::TabFocusReason);
         page.installEventFilter(this);
     }
 

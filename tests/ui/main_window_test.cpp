@@ -1419,12 +1419,11 @@ class MainWindowTest : public QObject {
         }
     }
 
-    // The second press of a double tap does nothing in the window the first one led to: Alt+P
-    // typed twice opens the report dialog and prints nothing there (its Print takes Alt+P too);
-    // Alt+C typed twice in the report dialog closes it and runs no quarter on the main window (its
-    // Run takes Alt+C too), where a run of a quarter without decisions would fail and turn Print
-    // Reports off.
-    void aDoubleTapDoesNotCarryIntoTheNextWindow() {
+    // A key typed twice at once, the second on the page the first one led to, is that page's
+    // command there: Alt+P typed twice opens the report dialog and prints (its Print takes Alt+P
+    // too); Alt+C typed twice in the report dialog closes it and runs the next quarter on the main
+    // window (its Run takes Alt+C too), which has no decisions and fails.
+    void aSecondPressOnAnotherPageIsThatPagesCommand() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
         WritePrivateProfileString("DATA", "PRINTER", "PDF File", p.Ini());
@@ -1466,7 +1465,7 @@ class MainWindowTest : public QObject {
             QTRY_VERIFY(asked);
         }
         QCOMPARE(opened, 1);
-        QVERIFY2(!QFileInfo::exists(pdf), "the second Alt+P printed");
+        QVERIFY2(QFileInfo::exists(pdf), "the second Alt+P printed nothing");
 
         test::WaitPastDoubleClickInterval();
         asked = false;
@@ -1482,10 +1481,10 @@ class MainWindowTest : public QObject {
             QTest::qWait(300);
         }
         QCOMPARE(opened, 2);
-        QVERIFY2(!w.statusLine()->text().startsWith("Run Failed"), qPrintable(w.statusLine()->text()));
+        QVERIFY2(w.statusLine()->text().startsWith("Run Failed, incomplete decisions"),
+                 qPrintable(w.statusLine()->text()));
         QCOMPARE(w.periodBox()->text(), QString("2.4"));
         QCOMPARE(p.Key("DATA01", "CurrentCycle"), std::string("8"));
-        QVERIFY(w.printButton()->isEnabled());
     }
 
     // Space typed twice on the About box's OK closes the box and does nothing in the main window
@@ -1519,8 +1518,8 @@ class MainWindowTest : public QObject {
     }
 
     // Space typed twice on the decision form's Save and Return saves and closes the form once: the
-    // second Space does not reach Enter Decisions, which holds the main window's focus again, to
-    // open the form anew.
+    // second Space is a press on the main window's page, where Enter Decisions holds the focus
+    // again, and opens the form anew.
     void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
@@ -1552,7 +1551,8 @@ class MainWindowTest : public QObject {
             QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QTest::qWait(50);
         }
-        QCOMPARE(forms, 1);
+        QCOMPARE(forms, 2);
+        QVERIFY(test::Settle());
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
     }
 

@@ -108,9 +108,14 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(d.tabs()->tabText(1), QString("Bank Names"));
         QCOMPARE(d.tabs()->tabText(2), QString("Game Options"));
         QCOMPARE(d.tabs()->tabText(3), QString("Print Options"));
-        d.tabs()->setCurrentIndex(0);
         d.show();
         QCOMPARE(d.tabs()->currentIndex(), 2);
+        // Shown again (its window restored from an icon), it keeps the tab the teacher chose.
+        d.tabs()->setCurrentIndex(0);
+        d.hide();
+        d.show();
+        QCOMPARE(d.tabs()->currentIndex(), 0);
+        d.tabs()->setCurrentIndex(2);
         QCOMPARE(d.competitiveBox()->text(), QString("Competitive Mode"));
         QVERIFY(d.competitiveBox()->isChecked());
         QCOMPARE(d.compQtrBox()->text(), QString("2.4"));

@@ -93,10 +93,23 @@ class OneWindowKeysTest : public QObject {
     // the keyboard, and waits until the release of the last key has acted (the same key typed
     // earlier as well is the last only at its last release).
     static bool TypeAndWait(ui::TlxMain& w, const QStringList& keys, int apart, Qt::Key last) {
+        return TypeAndWait(w, test::KeysApart(apart, keys), last, int(keys.count(keys.last())));
+    }
+
+    // The same for a run of xdotool commands (keys, and what the teacher does between them), whose
+    // last key is released the given number of times in all; then() runs as its last release has
+    // acted, before a page left open is closed.
+    static bool TypeAndWait(ui::TlxMain& w, const QStringList& commands, Qt::Key last, int lastTimes,
+                            const std::function<void()>& then = {}) {
         bool acted = false;
         const test::OnRelease afterLast(
-            last, [&] { acted = true; }, int(keys.count(keys.last())));
-        test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
+            last,
+            [&] {
+                acted = true;
+                if (then) then();
+            },
+            lastTimes);
+        test::Xdotool(commands);
         if (QTest::currentTestFailed()) return false;
         const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page or a question left open by lost keys is closed, so that the test ends.
@@ -118,10 +131,21 @@ class OneWindowKeysTest : public QObject {
         test::WaitPastDoubleClickInterval();
     }
 
+    // The cases of the one window's rules (a restore, a press on another page, the focus after a
+    // page closes, a question's text, a menu's last key), each a few times at each pace.
+    void FewRows() {
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        for (int round = 1; round <= test::Rounds(3); ++round) {
+            QTest::addRow("1 ms, round %d", round) << 1 << 0;
+            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
+        }
+    }
+
     void Rows() {
         QTest::addColumn<int>("apart");
         QTest::addColumn<int>("busy");
-        for (int round = 1; round <= 10; ++round) {
+        for (int round = 1; round <= test::Rounds(10); ++round) {
             QTest::addRow("1 ms, round %d", round) << 1 << 0;
             QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
         }
@@ -197,8 +221,7 @@ class OneWindowKeysTest : public QObject {
         // The form: the prime rate, saved on return. The options: to the next tab and back out
         // with Escape (nothing changed). Alt+C runs 2.2; Alt+P opens the reports, where 1 is the
         // copies of the first cell, Alt+P prints and Alt+C closes: the main window's line then
-        // tells the print. Without the 1 between them, the second Alt+P would be the repeat of the
-        // one that opened the page, which the double-press guard holds back, and nothing printed.
+        // tells the print.
         const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("9.95") +
                                  QStringList{"Return", "alt+r", "alt+o", "Right", "Escape",
                                              "alt+c",  "alt+p", "1",     "alt+p", "alt+c"};
@@ -242,6 +265,190 @@ class OneWindowKeysTest : public QObject {
         QCOMPARE(int(device.documents.size()), 1);
         QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
                  qPrintable(w.statusLine()->text()));
+    }
+
+    // A restore in the middle of typing, on each page: the window made an icon and brought back
+    // between two keys. The keys typed after it go where they were headed, as if nothing had come
+    // between: the page keeps its focus and its tab.
+
+    // The form: the prime rate typed, the window restored, Return to the next value, which is
+    // typed too, and Alt+R saves both.
+    void aRestoreWhileTypingTheFormKeepsItsPlace_data() { FewRows(); }
+    void aRestoreWhileTypingTheFormKeepsItsPlace() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        Start(w);
+        const BusyLoops load(busy);
+        test::Xdotool(test::KeysApart(apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.31")));
+        test::MinimiseAndRestore(w);
+        if (QTest::currentTestFailed()) return;
+        const QStringList keys = QStringList{"Return"} + Digits("11.06") + QStringList{"Return", "alt+r"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*p.gs), (QStringList{"10.31", "11.06"}));
+    }
+
+    // The options, moved on to the Bank Names tab, restored: Tab goes to the first bank's name,
+    // which the name typed replaces, and Alt+S saves it.
+    void aRestoreOnALaterTabOfTheOptionsKeepsTheTab_data() { FewRows(); }
+    void aRestoreOnALaterTabOfTheOptionsKeepsTheTab() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        Start(w);
+        const BusyLoops load(busy);
+        test::Xdotool(test::KeysApart(apart, {"alt+o", "Left"}));
+        test::MinimiseAndRestore(w);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(TypeAndWait(w, {"Tab", "z", "e", "t", "a", "alt+s"}, apart, Qt::Key_S),
+                 "the Alt+S typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the options were left open");
+        QCOMPARE(p.Key("Data01", "Bank1"), std::string("zeta"));
+    }
+
+    // The reports after a Run, the grid's cursor moved on to the second page's box, restored: the
+    // copies typed go into that box.
+    void aRestoreOnTheReportsKeepsTheCursor_data() { FewRows(); }
+    void aRestoreOnTheReportsKeepsTheCursor() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
+        });
+        Start(w);
+        w.runButton()->click();
+        test::WaitPastDoubleClickInterval();
+        const BusyLoops load(busy);
+        QString cells;
+        test::Xdotool(test::KeysApart(apart, {"alt+p", "Right"}));
+        test::MinimiseAndRestore(w);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(TypeAndWait(w, test::KeysApart(apart, {"3", "Return"}), Qt::Key_Return, 1,
+                             [&] {
+                                 QWidget* page = test::ShownPage();
+                                 auto* first = page ? page->findChild<QLabel*>("vis_0") : nullptr;
+                                 auto* second = page ? page->findChild<QLabel*>("vis_1") : nullptr;
+                                 cells = first && second ? first->text() + " " + second->text()
+                                                         : QString("(no reports page)");
+                             }),
+                 "the Return typed last never acted");
+        QCOMPARE(cells, QString("1 3"));
+    }
+
+    // After a Run, Alt+P opens the reports and Alt+P typed at once after it, 0.1 s later, is the
+    // reports' Print: it prints, whatever the double-click interval, and Alt+C closes the page.
+    void printReportsThenPrintAtOnce_data() { FewRows(); }
+    void printReportsThenPrintAtOnce() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
+        });
+        Start(w);
+        const BusyLoops load(busy);
+        const QStringList commands = test::KeysApart(apart, {"alt+c", "alt+p"}) +
+                                     QStringList{"sleep", "0.1"} + test::KeysApart(apart, {"alt+p", "alt+c"});
+        QVERIFY2(TypeAndWait(w, commands, Qt::Key_C, 2), "the Alt+C typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(int(device.documents.size()), 1);
+    }
+
+    // A correction after a Run: Space on Run A Cycle runs 2.2 and moves the focus on to Print
+    // Reports; the form, at 2.2 again, takes a new prime rate and Save and Return saves it, which
+    // makes the prints stale and turns Print Reports off. The focus must not pass on to Exit: the
+    // Return typed next leaves the program running.
+    void aCorrectionSavedLeavesTheFocusOffExit_data() { FewRows(); }
+    void aCorrectionSavedLeavesTheFocusOffExit() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        int exits = 0;
+        w.setExitHandler([&] { ++exits; });
+        Start(w);
+        w.runButton()->setFocus(Qt::TabFocusReason);
+        const BusyLoops load(busy);
+        const QStringList keys = QStringList{"space", "alt+d"} + Digits("2.2") + Repeat("Tab", 5) +
+                                 Digits("10.11") + QStringList{"alt+r", "Return"};
+        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_Return), "the Return typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(exits, 0);
+        QVERIFY(!w.printButton()->isEnabled());
+        QVERIFY2(w.focusWidget() != w.exitButton(), "the focus is on Exit");
+        p.gs->model.gcurrentcycle = 6;
+        QCOMPARE(SavedValues(*p.gs).front(), QString("10.11"));
+    }
+
+    // A question panel answered by Return after Ctrl+A in its text: Escape on the form with a
+    // rate typed asks whether to save it; a click into its text, Ctrl+A selects the text (to be
+    // copied), and Return gives the default answer, Save.
+    void aQuestionAnsweredByReturnAfterCtrlA_data() { FewRows(); }
+    void aQuestionAnsweredByReturnAfterCtrlA() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        ui::TlxMain w(*p.gs, &p.profile);
+        Start(w);
+        const BusyLoops load(busy);
+        test::Xdotool(test::KeysApart(
+            apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.42") + QStringList{"Escape"}));
+        QVERIFY(test::WaitAsTheProgram([] { return test::ShownQuestion() != nullptr; }, kKeysLimitMs));
+        const auto* text = test::ShownQuestion()->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(text);
+        const QPoint at = text->mapToGlobal(text->rect().center());
+        const QStringList commands =
+            QStringList{"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"} +
+            test::KeysApart(apart, {"ctrl+a", "Return"});
+        QVERIFY2(TypeAndWait(w, commands, Qt::Key_Return, 1), "the Return typed last never acted");
+        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*p.gs).front(), QString("10.42"));
+    }
+
+    // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu
+    // closes: the print prints, and Alt+C closes the page after it.
+    void aKeyTypedAsAMenuClosesReachesThePage_data() { FewRows(); }
+    void aKeyTypedAsAMenuClosesReachesThePage() {
+        QFETCH(int, apart);
+        QFETCH(int, busy);
+        test::UiProgram p;
+        test::WriteGame(p, 6, 6);
+        ui::TlxMain w(*p.gs, &p.profile);
+        RecordingDevice device;
+        RegistryStore registry;
+        const ReportPages pages = StandardReportPages();
+        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
+            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
+                         std::move(closed));
+        });
+        Start(w);
+        w.runButton()->click();
+        test::WaitPastDoubleClickInterval();
+        const BusyLoops load(busy);
+        QVERIFY2(TypeAndWait(w, {"alt+p", "alt+f", "p", "alt+c"}, apart, Qt::Key_C),
+                 "the Alt+C typed last never acted");
+        QCOMPARE(int(device.documents.size()), 1);
+        QVERIFY2(w.mainPage()->isVisible(), "the reports were left open");
     }
 };
 

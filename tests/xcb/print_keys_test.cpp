@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -120,6 +121,66 @@ class PrintKeysTest : public QObject {
         QVERIFY2(!limitReached, "the keys typed during the print did not act without more input");
         QCOMPARE(int(device.documents.size()), 3);
         if (!closes) QCOMPARE(cellAfterReturn, QString("3"));
+    }
+
+    // Space on Print, and Space again: at once (a double tap), or later while the print still
+    // works, longer than the double-click interval after the first. Either way the second was
+    // typed on Print as it printed, and prints nothing more: the print moved the focus on to
+    // Close, where the second Space, handled only once the print has ended, must not close the
+    // page.
+    void spaceTwiceOnASlowPrintPrintsOnceAndKeepsThePage_data() {
+        QTest::addColumn<int>("apart");
+        for (int round = 1; round <= test::Rounds(3); ++round)
+            for (int apart : {1, 20, 600}) QTest::addRow("%d ms apart, round %d", apart, round) << apart;
+    }
+
+    void spaceTwiceOnASlowPrintPrintsOnceAndKeepsThePage() {
+        QFETCH(int, apart);
+        ui::ReportDialog d(*gs, device, registry, pages);
+        auto* print = d.findChild<QPushButton*>("Command1_0");
+        QVERIFY(print);
+        bool limitReached = false, shownAfter = false;
+        QWidget* focusAfter = nullptr;
+        QProcess xdotool;
+        // A Space held back reaches no control: once both are typed and the print has ended, the
+        // program is given a moment to act on them (or to close the page), and what it left is
+        // seen.
+        QTimer settled;
+        settled.setInterval(20);
+        connect(&settled, &QTimer::timeout, &d, [&] {
+            if (xdotool.state() != QProcess::NotRunning || d.Running()) return;
+            settled.stop();
+            QTimer::singleShot(QApplication::doubleClickInterval() + 200, &d, [&] {
+                shownAfter = d.isVisible();
+                focusAfter = d.focusWidget();
+                d.done(QDialog::Accepted);
+            });
+        });
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.setInterval(15000);
+        connect(&limit, &QTimer::timeout, &d, [&] {
+            limitReached = true;
+            d.done(QDialog::Rejected);
+        });
+        QTimer::singleShot(0, &d, [&] {
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return d.done(QDialog::Rejected);
+            print->setFocus(Qt::TabFocusReason);
+            test::WaitPastDoubleClickInterval();
+            xdotool.start("xdotool",
+                          {"key", "space", "sleep", QString::number(apart / 1000.0), "key", "space"});
+            limit.start();
+            settled.start();
+        });
+        d.exec();
+        QVERIFY2(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000),
+                 "xdotool did not end");
+        QCOMPARE(xdotool.exitCode(), 0);
+        QVERIFY2(!limitReached, "the second Space never acted");
+        QCOMPARE(int(device.documents.size()), 3);
+        QVERIFY2(shownAfter, "the second Space closed the page");
+        QCOMPARE(focusAfter, d.findChild<QPushButton*>("Command1_2"));
     }
 };
 

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command under an X server of its own, with a window manager: Xvfb on a display number it
-# picks itself, so that several runs side by side never share or fight over one, and openbox on
-# it, which gives the keyboard on a click and as a window is mapped, as a teacher's desktop does.
-# The server and the window manager end with the command.
-#   with_xvfb.sh command [argument ...]
+# picks itself, so that several runs side by side never share or fight over one, and a window
+# manager on it, which gives the keyboard on a click and as a window is mapped, as a teacher's
+# desktop does: openbox, or the one TLX_X_WM names (openbox or icewm), whose timing of focus and
+# keyboard grabs differs. The server and the window manager end with the command.
+#   [TLX_X_WM=icewm] with_xvfb.sh command [argument ...]
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
-command -v openbox >/dev/null || { echo "openbox is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
+wm=${TLX_X_WM:-openbox}
+case "$wm" in
+  openbox|icewm) ;;
+  *) echo "TLX_X_WM names no window manager these tests know: $wm (openbox or icewm)" >&2; exit 2 ;;
+esac
+command -v "$wm" >/dev/null || { echo "$wm is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
 ready=$(mktemp)
 managed=$(mktemp -u)
 trap 'rm -f "$ready" "$managed"; [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
@@ -19,13 +25,27 @@ for _ in $(seq 100); do
 done
 [ -s "$ready" ] || { echo "Xvfb gave no display in 5 seconds" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$ready")"
-# openbox tells it is ready by running its start-up command.
-openbox --sm-disable --config-file /dev/null --startup "touch $managed" >/dev/null 2>&1 &
-manager=$!
+if [ "$wm" = openbox ]; then
+  # openbox tells it is ready by running its start-up command.
+  openbox --sm-disable --config-file /dev/null --startup "touch $managed" >/dev/null 2>&1 &
+  manager=$!
+else
+  # icewm has no start-up command: it is ready once it names itself on the root window. Its own
+  # settings only (no taskbar, no other programs), none of the user's.
+  config=$(mktemp -d)
+  trap 'rm -rf "$ready" "$managed" "$config"; [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+  printf 'ShowTaskBar=0\n' >"$config/preferences"
+  ICEWM_PRIVCFG=$config icewm >/dev/null 2>&1 &
+  manager=$!
+  (for _ in $(seq 200); do
+     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { touch "$managed"; exit 0; }
+     sleep 0.05
+   done) &
+fi
 for _ in $(seq 200); do
   [ -e "$managed" ] && break
-  kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+  kill -0 "$manager" 2>/dev/null || { echo "$wm did not start" >&2; exit 1; }
   sleep 0.05
 done
-[ -e "$managed" ] || { echo "openbox was not ready in 10 seconds" >&2; exit 1; }
+[ -e "$managed" ] || { echo "$wm was not ready in 10 seconds" >&2; exit 1; }
 "$@"

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest/QtTest>
 #include <functional>
 #include <utility>
@@ -27,6 +28,42 @@ inline void Xdotool(const QStringList& arguments) {
              "xdotool did not end");
     QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(xdotool.exitCode(), 0);
+}
+
+// The xdotool commands that type the keys, apart ms apart (xdotool names them: "alt+d", "Tab",
+// "period"), to be chained with others in one run of xdotool.
+inline QStringList KeysApart(int apart, const QStringList& keys) {
+    return QStringList{"key", "--delay", QString::number(apart)} + keys;
+}
+
+// Makes the window an icon and brings it back, as the teacher does through the window manager,
+// and waits until it has the keyboard again; the program handles its events meanwhile, as it
+// would. A window manager may bring a window back without the keyboard (it judges by the time of
+// the request): the window is then given it, as a click on it would.
+inline void MinimiseAndRestore(QWidget& window) {
+    const QString id = QString::number(window.winId());
+    Xdotool({"windowminimize", "--sync", id});
+    if (QTest::currentTestFailed()) return;
+    QProcess activate;
+    activate.start("xdotool", {"windowactivate", "--sync", id});
+    QVERIFY2(activate.waitForStarted(), "xdotool did not start");
+    QVERIFY2(QTest::qWaitFor([&] { return activate.state() == QProcess::NotRunning; }, 20000),
+             "xdotool did not end");
+    const auto active = [&] { return window.isActiveWindow() && !window.isMinimized(); };
+    for (int tries = 0; tries < 20 && !QTest::qWaitFor(active, 500); ++tries) {
+        QProcess focus;
+        focus.start("xdotool", {"windowfocus", "--sync", id});
+        focus.waitForStarted();
+        (void)QTest::qWaitFor([&] { return focus.state() == QProcess::NotRunning; }, 5000);
+    }
+    QVERIFY2(active(), "the window did not come back with the keyboard");
+}
+
+// How many times each case runs: TLX_X_ROUNDS when set (10 to check a change by hand), else usual.
+inline int Rounds(int usual) {
+    bool ok = false;
+    const int set = qEnvironmentVariableIntValue("TLX_X_ROUNDS", &ok);
+    return ok && set > 0 ? set : usual;
 }
 
 // Calls then() once a key's release has reached the control that has the focus and been handled:
