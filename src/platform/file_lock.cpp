@@ -62,12 +62,19 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
     return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + folder;
 }
 
-// The game file's group, which its lock file takes: the file's own, or its folder's where it is
-// missing (a file made there takes it); false where neither can be told.
+// The status of the game file at spot as it stands at its name (a link there is not followed), or
+// of its folder where no regular file stands there (a file made there takes the folder's group);
+// false where neither can be told.
+bool StatusOfGameFile(const GameFileSpot& spot, struct stat* st) {
+    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
+        return true;
+    return ::fstat(spot.folderFd, st) == 0;
+}
+
+// The game file's group, which its lock file takes.
 bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
     struct stat st {};
-    if (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) != 0 && ::fstat(spot.folderFd, &st) != 0)
-        return false;
+    if (!StatusOfGameFile(spot, &st)) return false;
     *gid = st.st_gid;
     return true;
 }
@@ -227,6 +234,14 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
         error_ = LockFileRefusal(LockFileShown(spot), err, &advice_);
         return;
     }
+    // A lock file an account outside the class made is not locked: whoever made it could hold it at
+    // will and stop every save of the class.
+    if (std::string outsider = OutsidersLockFile(spot, LockFileShown(spot), st, &advice_);
+        !outsider.empty()) {
+        error_ = std::move(outsider) + "; nothing was written";
+        ::close(fd);
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
@@ -255,6 +270,51 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     locked_ = true;
     fd_ = fd;
     owner_ = ::getpid();
+}
+
+bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker) {
+    if (maker == 0 || maker == ::geteuid()) return true;
+    struct stat file {};
+    if (spot.folderFd < 0 || !StatusOfGameFile(spot, &file)) return true;  // nothing to tell it by
+    if (maker == file.st_uid || MemberOf(maker, file.st_gid)) return true;
+    // An account the system's accounts do not know cannot be told to be outside the class (its
+    // groups are the kernel's alone): it is not refused on a guess.
+    if (AccountName(maker) == std::to_string(maker)) return true;
+    // One that the file's access list lets write it is of the class too. The list is asked of the
+    // file that stands at the name (never through a link), or of the folder for a missing file.
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    const bool isFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool may = AccountMayWrite(maker, file, isFile ? fd : spot.folderFd);
+    if (fd >= 0) ::close(fd);
+    return may;
+}
+
+std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
+                              WriteAdvice* advice) {
+    if (MadeWithinTheClass(spot, st.st_uid)) return "";
+    struct stat file {};
+    (void)StatusOfGameFile(spot, &file);
+    std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
+                       ", an account outside the class (neither the owner of " + spot.path +
+                       " nor in its group " + GroupName(file.st_gid) +
+                       "), and is not used: an account that holds it could stop every save";
+    struct stat folder {};
+    const std::string dir = std::filesystem::path(lockFile).parent_path().string();
+    const bool open =
+        spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0 && (folder.st_mode & S_IWOTH);
+    if (open) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
+        said += "; it could be made there because the folder " + dir +
+                " lets every account make files in it (mode " + mode + ")";
+    }
+    if (advice) {
+        advice->said = true;
+        advice->removeFor.push_back(lockFile);
+        if (open) advice->closeFor.push_back(dir);
+    }
+    return said;
 }
 
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds) {

@@ -2,6 +2,7 @@
 // of a game file so that two copies saving at once never erase each other's change.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -31,6 +32,19 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // user cannot see.
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
 
+// Whether account maker may make the lock file of the game file at spot: root, this user, the file's
+// owner, a member of its group or an account its access list lets write it (for a missing file, the
+// folder's), as the system's accounts tell it; an account they do not know is not told to be outside.
+bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker);
+
+// Where the lock file at lockFile (of status st) beside the game file at spot was made by an account
+// outside the class (MadeWithinTheClass): "its lock file '<lockFile>' was made by <who>, an account
+// outside the class (neither the owner of <file> nor in its group <group>), and is not used: ...",
+// with the folder's mode as the cause where every account may write the folder; advice learns the
+// lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
+std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
+                              WriteAdvice* advice);
+
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
 // ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
 // carry the lock). The kernel drops an flock when the last descriptor of it closes, which
@@ -42,7 +56,8 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 //
 // The lock file serves the class alone: it is made new, never through a link, in the game file's
 // group with no access for anyone outside it (an account that could open it could hold it and stop
-// every save).
+// every save), and one that an account outside the class made is neither used nor locked
+// (OutsidersLockFile).
 //
 // Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
 // locked save of the same file passes the lock it holds (the inner lock is then held through it);

@@ -137,6 +137,28 @@ InPlaceNotes FinishCutOffWriteAtStart(const GameFileSpot& spot) {
 
 namespace {
 
+// Tells the lock file of the game file of that name in the folder where an account outside the class
+// made it: no save of the file is made while it stands there (OutsidersLockFile). True when name
+// is such a lock file's name ".<name>.lock" of one of ours, whatever was found.
+bool TellOutsidersLockFile(const GameFileSpot& folder, const std::string& name, InPlaceNotes* told) {
+    const std::string lockName = "." + name + ".lock";
+    struct stat st {};
+    if (::fstatat(folder.folderFd, lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const GameFileSpot spot = SpotInFolder(folder, name);
+    WriteAdvice advice;
+    const std::string said = OutsidersLockFile(spot, spot.PathOf(lockName), st, &advice);
+    if (!said.empty()) told->Tell(spot.path + ": " + said, advice);
+    return true;
+}
+
+// The <name> of a lock file's name ".<name>.lock"; empty for any other name.
+std::string LockFileOf(const std::string& name) {
+    constexpr size_t n = 5;  // ".lock"
+    if (name.size() <= n + 1 || name[0] != '.' || name.compare(name.size() - n, n, ".lock") != 0) return "";
+    return name.substr(1, name.size() - n - 1);
+}
+
 // For a folder that may not be listed: finishes the cut-off writes of the file of that name and
 // tells what stands at its copies' names and a colleague's note for this user, each looked for at
 // its names in the folder; the names of the copies removed.
@@ -156,6 +178,7 @@ std::vector<std::string> FinishUnlisted(const GameFileSpot& folder, const std::s
     }
     const std::string note = "." + name + kCutOffSuffix + "." + std::to_string(::geteuid());
     if (StandsIn(folder, note)) told->Add(TellKeptAsideNote(NameIn(folder, name)));
+    (void)TellOutsidersLockFile(folder, name, told);
     return removed;
 }
 
@@ -198,6 +221,10 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folderPath
             continue;
         }
         if (pid == 0 && RemoveOwnToldNote(folder, name, ours)) continue;
+        if (const std::string locked = pid == 0 ? LockFileOf(name) : ""; !locked.empty() && ours(locked)) {
+            (void)TellOutsidersLockFile(folder, locked, &told);
+            continue;
+        }
         const bool part = pid == 0 && IsPartFile(name, ours);
         if (pid <= 0 && !part) continue;
         struct stat st {};

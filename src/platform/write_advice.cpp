@@ -268,10 +268,31 @@ void WriteAdvice::Add(const WriteAdvice& other) {
     read = read || other.read;
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
     for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
+    for (const std::string& path : other.closeFor) AddOnce(closeFor, path);
 }
 
 std::string WriteAdvice::Command() const {
-    return WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor);
+    return WriteCommandAdvice(commandFor, read) + RemoveCommandAdvice(removeFor) +
+           CloseFolderCommandAdvice(closeFor);
+}
+
+std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders) {
+    std::string advice;
+    for (const std::string& folder : folders) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) == 0) continue;
+        const bool self = st.st_uid == ::geteuid() || ::geteuid() == 0;
+        advice += "; ";
+        if (self)
+            advice += "this user";
+        else if (st.st_uid == 0)
+            advice += "the administrator";
+        else
+            advice += "its owner " + AccountName(st.st_uid) + " or the administrator";
+        advice +=
+            " can close the folder to accounts outside the class with: chmod o-w " + ShellQuoted(folder);
+    }
+    return advice;
 }
 
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {

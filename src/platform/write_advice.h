@@ -27,11 +27,14 @@ struct WriteAdvice {
     std::vector<std::string> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
     std::vector<std::string> removeFor;
+    // Folders every account may write, to be closed to accounts outside the class
+    // (CloseFolderCommandAdvice).
+    std::vector<std::string> closeFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
-    // WriteCommandAdvice(commandFor), then RemoveCommandAdvice(removeFor); empty when neither says
-    // anything.
+    // WriteCommandAdvice(commandFor), RemoveCommandAdvice(removeFor), then
+    // CloseFolderCommandAdvice(closeFor); empty when none says anything.
     std::string Command() const;
 };
 
@@ -99,6 +102,12 @@ std::string ReadRefusal(const std::string& what, const std::string& path, WriteA
 // empty folders, on a line of their own, and for a folder that holds something "can move it out of
 // the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
 std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
+
+// The command that closes folders every account may write to accounts outside the class, for each
+// who may run it: "; this user can close it to accounts outside the class with: chmod o-w 'd'" where
+// this user owns it, else "; its owner <who> or the administrator can ..." ("the administrator" alone
+// for root's). Empty for none.
+std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

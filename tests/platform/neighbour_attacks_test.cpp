@@ -223,8 +223,6 @@ TEST(NeighbourAttacksTest, WhoeverHoldsALockIsToldWithTheWayOut) {
     };
     const Case cases[] = {
         {"an outsider holds a lock file a colleague opened to all", 02775, &b, &kOutsider, "sleep", "nobody"},
-        {"an outsider holds a lock file it made in a folder others may write", 03733, &kOutsider, &kOutsider,
-         "sleep", "nobody"},
         {"a colleague holds the lock under a name that reads as the program's words", 02775, nullptr, &b,
          "x\nFinished", Teachers().bName},
     };
@@ -259,6 +257,67 @@ TEST(NeighbourAttacksTest, WhoeverHoldsALockIsToldWithTheWayOut) {
         EXPECT_EQ(said.find("disk"), std::string::npos);
         EXPECT_EQ(said.find('\n'), std::string::npos);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
+// A lock file that an account outside the class made in a folder every account may write is neither
+// used nor locked, held or not: the save is refused at once, naming that account and the folder's
+// mode, and ends with the commands that remove the lock file and close the folder to others; a start
+// tells it too. Without the check the outsider could stop every save of the class at will.
+TEST(NeighbourAttacksTest, ALockFileAnOutsiderMadeIsNotUsed) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser& a = Teachers().a;
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (held ? ", held" : ", not held"));
+            const fs::path dir = ClassFolder("outsiders_lock", 03733);
+            const std::string old = "[DATA01]\r\nName=Fall\r\n";
+            const fs::path file = GameFile(dir, name, old, a);
+            const fs::path lockFile = fs::weakly_canonical(dir) / ("." + std::string(name) + ".lock");
+            ASSERT_EQ(As(kOutsider, dir,
+                         [&] {
+                             const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+                             return std::to_string(fd >= 0 ? ::fchmod(fd, 0644) : -1);
+                         }),
+                      "0");
+            Holder h;
+            if (held) {
+                HoldLock(kOutsider, lockFile, "sleep", &h);
+                ASSERT_TRUE(h.holds);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const std::string said = As(a, dir, [&] {
+                const std::string saved = test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "2");
+                // The class may not list a 3733 folder: the start looks at the game files' names.
+                InPlaceNotes notes;
+                RemoveStaleTemporaryFiles(dir.string(), [](const std::string&) { return true; }, &notes,
+                                          {name});
+                std::string out = saved + "\n";
+                for (const std::string& line : notes.lines) out += line + "\n";
+                return out + notes.advice.Command();
+            });
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kFileLockWait) << "the save waited for it";
+            SCOPED_TRACE(said);
+            const size_t first = said.find('\n');
+            ASSERT_NE(first, std::string::npos);
+            const std::string save = said.substr(0, first), told = said.substr(first + 1);
+            for (const std::string& text : {save, told}) {
+                EXPECT_NE(text.find("lock file '" + lockFile.string() +
+                                    "' was made by nobody, an account outside "
+                                    "the class"),
+                          std::string::npos);
+                EXPECT_NE(text.find("lets every account make files in it (mode 3733)"), std::string::npos);
+                EXPECT_NE(text.find("can remove it with: rm " + lockFile.string() + ";"), std::string::npos);
+                const std::string close =
+                    "the administrator can close the folder to accounts outside the class with: chmod o-w " +
+                    dir.string();
+                EXPECT_EQ(text.size() - std::min(text.size(), close.size()), text.rfind(close))
+                    << "the command that closes the folder goes last";
+            }
+            EXPECT_EQ(save.find("process "), std::string::npos) << "the holder is no reason to wait";
+            EXPECT_EQ(ReadAll(file), old);
+            EXPECT_TRUE(fs::exists(fs::symlink_status(lockFile)));
+        }
     }
 }
 
