@@ -22,17 +22,6 @@ namespace tlx {
 
 namespace {
 
-// True when path lies in folder or below it (both already free of links, "." and "..").
-bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    if (folder.empty()) return false;
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing "/"
-        if (p == path.end() || *p != *f) return false;
-    }
-    return p != path.end();
-}
-
 // Whether uid writes as a member of gid.
 bool WritesAsMember(uid_t uid, gid_t gid) {
     return uid == ::geteuid() ? InGroup(gid) : MemberOf(uid, gid);
@@ -66,55 +55,6 @@ std::vector<AclEntry> AccessList(int fd) {
 }
 
 }  // namespace
-
-namespace {
-
-std::atomic<long> placesResolved{0};
-
-}  // namespace
-
-long GameFilePlacesResolved() {
-    return placesResolved.load();
-}
-
-GameFilePlace PlaceOfGameFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    ++placesResolved;
-    GameFilePlace place;
-    std::error_code ec;
-    // Another account's link anywhere on the way, the file's own name or a folder above it, is
-    // followed by nothing: it could lead a read or a save to any file this user may read or write.
-    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(path); other.Found()) {
-        place.kind = GameFilePlace::kLinkOfAnother;
-        place.link = other.path;
-        place.owner = other.owner;
-        place.target = other.target;
-        return place;
-    }
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
-        place.real = path;
-        return place;
-    }
-    const fs::path link(path);
-    struct stat made {};
-    (void)::lstat(path.c_str(), &made);
-    place.owner = made.st_uid;
-    place.folder = fs::weakly_canonical(link.has_parent_path() ? link.parent_path() : fs::path("."), ec);
-    place.target = fs::canonical(link, ec);
-    if (ec) {
-        place.kind = GameFilePlace::kLinkToNothing;
-        place.target.clear();
-        return place;
-    }
-    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
-    if (!Within(place.target, place.folder) && (ProgramFolder().empty() || !Within(place.target, home))) {
-        place.kind = GameFilePlace::kLinkElsewhere;
-        return place;
-    }
-    place.kind = GameFilePlace::kLinkWithin;
-    place.real = place.target;
-    return place;
-}
 
 bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
     if (uid == 0) return true;
@@ -160,10 +100,6 @@ bool MayRemoveIn(int folderFd, const std::string& name) {
         return false;
     const uid_t self = ::geteuid();
     return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
-}
-
-int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st) {
-    return OpenFoundFileAt(AT_FDCWD, path, flags, mode, st);
 }
 
 int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {

@@ -36,9 +36,9 @@ struct GameFilePlace {
     uid_t owner = 0;               // who made the link
     bool Followed() const { return kind == kFile || kind == kLinkWithin; }
 };
-GameFilePlace PlaceOfGameFile(const std::string& path);
+// (PlaceGameFile, game_file_spot.h, resolves it, by descriptors, with the folder it lies in.)
 
-// How many times the place of a game file was resolved from a path (PlaceOfGameFile) in this
+// How many times the place of a game file was resolved from a path (PlaceGameFile) in this
 // process, by any caller: for tests that check a command resolves it once.
 long GameFilePlacesResolved();
 
@@ -55,13 +55,12 @@ bool MayRemove(const std::string& path);
 // The same for the entry of that name in the folder open at folderFd.
 bool MayRemoveIn(int folderFd, const std::string& name);
 
-// Opens a file found beside a game file (a copy, a lock file) without following a link and without
-// waiting (a named pipe opens at once), with flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is
-// its status after the open. -1 with errno set when it cannot be opened (ELOOP for a link), or
-// kNotRegularFile when what is there is opened but is no regular file (it is closed again).
+// Opens a file found beside a game file (a copy, a lock file), the entry of that name in the folder
+// open at folderFd, without following a link and without waiting (a named pipe opens at once), with
+// flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is its status after the open. -1 with errno
+// set when it cannot be opened (ELOOP for a link), or kNotRegularFile when what is there is opened
+// but is no regular file (it is closed again).
 constexpr int kNotRegularFile = EMEDIUMTYPE;
-int OpenFoundFile(const std::string& path, int flags, mode_t mode, struct stat* st);
-// The same for the entry of that name in the folder open at folderFd.
 int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
 
 // The names in the folder open at folderFd (by O_PATH too), listed through a descriptor of its own

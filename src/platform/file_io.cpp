@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace tlx {
@@ -36,12 +37,21 @@ void PushComponents(const std::string& path, std::deque<std::string>* todo) {
 // no one else's (*found names the first such link). With open set, the last component is opened
 // with flags and its descriptor returned; else -1 is returned with the walk done. -1 with errno set
 // when a component cannot be passed (ENOENT for a missing one, kColleaguesLink at another's link).
-int Walk(const std::string& path, bool open, int flags, ColleaguesLink* found) {
+// With end given, the walk stops at the last component, which it neither opens nor looks at: end
+// learns the folder it lies in (open only to pass through) and its name, and 0 is returned.
+int Walk(int start, const std::string& path, bool open, int flags, ColleaguesLink* found,
+         WalkEnd* end = nullptr) {
     std::deque<std::string> todo;
     PushComponents(path, &todo);
     const bool absolute = !path.empty() && path[0] == '/';
-    int dir = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int dir = absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                       : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     std::filesystem::path shown = absolute ? "/" : "";
+    // A walk from a folder held open names what it meets from that folder's path, for the words.
+    if (!absolute && start != AT_FDCWD) {
+        std::error_code ec;
+        shown = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(start), ec);
+    }
     auto done = [&](int fd, int err) {
         if (dir >= 0) ::close(dir);
         errno = err;
@@ -53,6 +63,11 @@ int Walk(const std::string& path, bool open, int flags, ColleaguesLink* found) {
         const std::string name = todo.front();
         todo.pop_front();
         const bool last = todo.empty();
+        if (last && end) {
+            end->folderFd = std::exchange(dir, -1);
+            end->name = name;
+            return done(0, 0);
+        }
         if (last && open) {
             const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0 || errno != ELOOP) return done(fd, errno);
@@ -103,20 +118,21 @@ int Walk(const std::string& path, bool open, int flags, ColleaguesLink* found) {
 
 }  // namespace
 
+int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found) {
+    *end = {};
+    return Walk(start, path, false, 0, found, end) < 0 ? -1 : 0;
+}
+
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
     ColleaguesLink found;
     const int err = errno;
-    Walk(path, false, 0, &found);
+    Walk(AT_FDCWD, path, false, 0, &found);
     errno = err;
     return found;
 }
 
 int OpenToRead(const std::string& path) {
-    return Walk(path, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
-}
-
-int OpenToWriteInPlace(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    return Walk(AT_FDCWD, path, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
 }
 
 bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {

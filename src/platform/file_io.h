@@ -40,16 +40,25 @@ struct ColleaguesLink {
 };
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
 
+// Where a walk of a path ends: the folder its last entry lies in, open only to pass through
+// (O_PATH; -1 where the walk failed), and that entry's name, not looked at.
+struct WalkEnd {
+    int folderFd = -1;
+    std::string name;
+};
+// Walks path from the folder open at start (AT_FDCWD: the working folder; an absolute path from "/")
+// a folder at a time through descriptors, following this user's (and root's) links and no one
+// else's, up to its last entry: end learns that entry's folder, which the caller closes, and name.
+// -1 with errno set when a folder on the way cannot be passed (kColleaguesLink at another's link,
+// which found then names).
+int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found = nullptr);
+
 // Opens path to read it; -1 with errno set when it cannot (kColleaguesLink where another account's
 // link is on the way, which is not followed). The way is walked a folder at a time through
 // descriptors, each link's maker and text taken from the link itself, so that nothing renamed on
 // the way meanwhile leads the open elsewhere. It does not block, so that a named pipe in place of
 // a game file cannot hang the program, and it is closed in a program started from this one.
 int OpenToRead(const std::string& path);
-
-// Opens the file at path (not a link) to read and write it in place; -1 with errno set when it
-// cannot. As OpenToRead, it does not block and is closed in a program started from this one.
-int OpenToWriteInPlace(const std::string& path);
 
 // Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
 // before the read. False for a file that is not a regular file, or a read that failed.

@@ -47,31 +47,34 @@ struct GameFileSpot {
 
   private:
     bool readable_ = false;  // opened to read, not only to pass through (which cannot be synced)
-    friend GameFileSpot SpotOf(const std::filesystem::path& real);
     friend GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
+    friend GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
 };
 
-// Opens real's folder and looks at what stands at real's name in it, following no link there.
-// folderFd is -1, with errno set, when the folder cannot be opened.
-GameFileSpot SpotOf(const std::filesystem::path& real);
-
-// The spot of the game file that path names, taken once for a whole read-edit-save: where the path
-// leads (PlaceOfGameFile), and the spot of the file it leads to (SpotOf). A path that is followed
-// nowhere (another account's link, a link out of its folder or to nothing) has the spot of the
-// path itself, where its lock lies, and place says why it is not followed.
+// The spot of the game file that path names, taken once for a whole read-edit-save: the path is
+// walked once, a folder at a time through descriptors, and the folder reached is the spot's, never
+// opened again by a path. A link at the file's name is followed where it and every link on its way
+// are this user's own (or root's) and it leads within its own folder (or below it) or the program
+// folder (GameFilePlace); a path that is followed nowhere (another account's link, a link out of
+// its folder or to nothing) has the spot of the path itself, where its lock lies, and place says
+// why it is not followed; where another account's link is on the way to the file's folder, the
+// spot has no folder (folderFd -1).
 GameFileSpot PlaceGameFile(const std::string& path);
+
+// The same for the path walked from the folder open at start, named path in messages: a file of a
+// folder the caller holds open is placed without a path looked up again.
+GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
 
 // A folder of game files opened once, for a command that works on many files in it (the start's
 // clean-up): a spot with no file's name, whose folder each file's spot takes (SpotInFolder).
 GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
 // The spot of the file of that name in the folder that folder holds open, taken without a path: the
-// same descriptor, duplicated. Only a link at the name is followed by its path, as PlaceGameFile
-// follows it, since where a link leads is known only by walking it.
+// same descriptor, duplicated. A link at the name is walked from that folder (PlaceFrom), as
+// PlaceGameFile walks it, since where a link leads is known only by walking it.
 GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name);
 
-// How many times a game file's folder was opened from a path (SpotOf, PlaceGameFile,
-// OpenGameFolder) in this
-// process: for tests that check a command opens it once and then works in it by names.
+// How many times a game file's folder was opened from a path (PlaceGameFile, OpenGameFolder) in
+// this process: for tests that check a command opens it once and then works in it by names.
 long GameFileFoldersOpened();
 
 }  // namespace tlx

@@ -49,12 +49,6 @@ bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t) {
     return true;
 }
 
-// Reads the regular file at path whole (at most limit bytes), not through a link; false when it
-// cannot.
-bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out, FileIdentity* id) {
-    return ReadWholeFoundFileAt(AT_FDCWD, path, limit, out, id);
-}
-
 bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
                           FileIdentity* id) {
     struct stat st {};
@@ -70,8 +64,10 @@ void KeepLikeTheFile(int fd, const GameFileSpot& spot) {
     struct stat file {};
     struct stat made {};
     if (spot.folderFd < 0 || ::fstat(fd, &made) != 0) return;
-    // A missing file's place is its folder's: its group, read and written by that group.
-    if (::fstatat(spot.folderFd, spot.name.c_str(), &file, 0) != 0) {
+    // A missing file's place is its folder's: its group, read and written by that group. A link at
+    // the file's name is not followed: the file is what stands there.
+    if (::fstatat(spot.folderFd, spot.name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(file.st_mode)) {
         if (::fstat(spot.folderFd, &file) != 0) return;
         file.st_mode = 0660;
     }
@@ -104,17 +100,6 @@ std::string EncodeInPlaceCopy(const std::string& fresh, const std::string& old, 
     return fresh + old + trailer + "\n";
 }
 
-std::filesystem::path RealFile(const std::string& path) {
-    const GameFilePlace place = PlaceOfGameFile(path);
-    return place.Followed() ? place.real : std::filesystem::path();
-}
-
-std::string InPlaceWritePath(const std::string& path) {
-    const std::filesystem::path real = RealFile(path);
-    if (real.filename().empty()) return "";
-    return (real.parent_path() / ("." + real.filename().string() + kInPlaceSuffix)).string();
-}
-
 std::string InPlaceCopyOf(const std::string& name) {
     const std::string suffix = kInPlaceSuffix;
     size_t end = name.size();
@@ -128,15 +113,11 @@ std::string InPlaceCopyOf(const std::string& name) {
     return name.substr(1, end - suffix.size() - 1);
 }
 
-std::string OwnInPlaceWritePath(const std::string& path) {
-    const std::string usual = InPlaceWritePath(path);
-    if (usual.empty()) return "";
-    // The file's owner (the folder's, for a missing file) keeps the usual name.
-    const std::filesystem::path real = RealFile(path);
-    struct stat st {};
-    const bool owner = (::stat(real.c_str(), &st) == 0 || ::stat(real.parent_path().c_str(), &st) == 0) &&
-                       st.st_uid == ::geteuid();
-    return owner ? usual : usual + "." + std::to_string(::geteuid());
+bool OwnerOfGameFile(const GameFileSpot& spot, struct stat* st) {
+    if (spot.folderFd < 0) return false;
+    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
+        return true;
+    return ::fstat(spot.folderFd, st) == 0;
 }
 
 std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName) {
@@ -145,10 +126,10 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
     const std::string own = usual + "." + std::to_string(::geteuid());
     // The file's owner (the folder's, for a missing file) keeps the usual name: a copy counts only
     // at the name of the account that made it.
+    // Whose the file is is asked of what stands at its name, never through a link there: a link
+    // put at the name for a moment would make its target's owner the file's.
     struct stat st {};
-    const bool owner =
-        (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 || ::fstat(spot.folderFd, &st) == 0) &&
-        st.st_uid == ::geteuid();
+    const bool owner = OwnerOfGameFile(spot, &st) && st.st_uid == ::geteuid();
     if (!owner) return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
     if (RenameMadeFileIn(spot.folderFd, fd, madeName, usual)) return spot.PathOf(usual);
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.

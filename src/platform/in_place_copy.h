@@ -2,6 +2,7 @@
 // (a save that must keep the file's owner, group and access list): its name, its form and its place.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -39,7 +40,8 @@ bool IdentifyOpenFile(int fd, FileIdentity* id);
 // through: it stands beside a copy that this user may not remove, newer than it, so that the newest
 // copy always tells the truth; it never stands for the file and is never kept aside.
 struct InPlaceCopy {
-    std::string path;
+    std::string path;  // to name it in a message
+    std::string name;  // its name in the file's folder, by which it is opened and removed
     std::string fresh, old;
     FileIdentity file;
     uint64_t generation = 0;  // 1 and up
@@ -62,23 +64,19 @@ struct InPlaceTrailer {
 };
 bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t);
 
-// The file that path names, where its copies lie (PlaceOfGameFile, class_folder.h): path itself, or
-// the target of a link within the link's folder or the program folder; empty for a link to nothing
-// or to a file anywhere else, whose copies are never looked for.
-std::filesystem::path RealFile(const std::string& path);
-// The usual in-place copy of path's file (beside the file a link points to); empty where RealFile is.
-std::string InPlaceWritePath(const std::string& path);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// The name of this user's copy of path's file: the usual one (InPlaceWritePath) for the file's owner
-// (for a missing file, the folder's), ".<name>.redo.<uid>" for anyone else, since a copy counts only
-// at the name of the account that made it (in_place_trust.h); empty where InPlaceWritePath is.
-std::string OwnInPlaceWritePath(const std::string& path);
+// The status of what decides who owns the game file at spot: the regular file at its name, never
+// through a link there; where none stands there, its folder (whoever makes the file owns it). False
+// where neither can be asked.
+bool OwnerOfGameFile(const GameFileSpot& spot, struct stat* st);
 
 // Puts the finished temporary file made as madeName in the folder of the file at spot (open at fd:
 // a copy's bytes) in place as a copy of that file, checking that the names hold that very file
-// (RenameMadeFileIn): at this user's name (OwnInPlaceWritePath), or, for the file's owner where the
+// (RenameMadeFileIn): at this user's name (the usual one for the file's owner, OwnerOfGameFile;
+// ".<name>.redo.<uid>" for anyone else, since a copy counts only at the name of the account that
+// made it, in_place_trust.h), or, for the file's owner where the
 // usual name holds another user's file this user may not replace (or a folder), at
 // ".<name>.redo.<uid>". The path taken, or empty with errno set.
 std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName);
@@ -94,11 +92,8 @@ std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice);
 // read and written by that group), so that it reaches whoever may read the file and no one else.
 void KeepLikeTheFile(int fd, const GameFileSpot& spot);
 
-// Reads the regular file at path whole (at most limit bytes), not through a link; false when it
-// cannot.
-bool ReadWholeFoundFile(const std::string& path, uint64_t limit, std::string* out,
-                        FileIdentity* id = nullptr);
-// The same for the entry of that name in the folder open at folderFd.
+// Reads the regular file of that name in the folder open at folderFd whole (at most limit bytes),
+// not through a link; false when it cannot.
 bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
                           FileIdentity* id = nullptr);
 

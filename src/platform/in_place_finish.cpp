@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "platform/class_folder.h"
 #include "platform/file_io.h"
@@ -49,6 +51,9 @@ bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
     return ReadWholeAt(spot, spot.name, kMaxWholeFileBytes + 1, out, id);
 }
 
+// What a test does at the name a save is kept aside at, between the look at it and its open.
+thread_local std::function<void(int folderFd, const std::string& name)> beforeKeepAsideOpen;
+
 // Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
 // that name holds something else), unless such a file holds it already; the path kept in, or empty
 // when it is kept already or could not be written.
@@ -65,8 +70,10 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
                 return "";
             continue;
         }
+        if (beforeKeepAsideOpen) std::exchange(beforeKeepAsideOpen, nullptr)(spot.folderFd, aside);
         // Made new, never through a link or into a file that stands there, and written only
-        // through the descriptor it was made with.
+        // through the descriptor it was made with: the look above only passes over what stands
+        // there; anything put at the name since is refused by this open itself.
         const int fd = ::openat(spot.folderFd, aside.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
@@ -99,10 +106,12 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     const InPlaceCopy& newest = *NewestCopy(copies);
     // The older copies stand for nothing while a newer one is there.
     bool olderStay = false;
+    // Each is removed by its name in the file's folder, opened once with the spot.
     for (size_t i = 1; i < copies.size(); ++i)
-        if (::unlink(copies[i].path.c_str()) != 0 && errno != ENOENT) olderStay = true;
+        if (::unlinkat(spot.folderFd, copies[i].name.c_str(), 0) != 0 && errno != ENOENT) olderStay = true;
     if (!olderStay) {
-        if (::unlink(newest.path.c_str()) == 0 || errno == ENOENT || newest.finished) return;
+        if (::unlinkat(spot.folderFd, newest.name.c_str(), 0) == 0 || errno == ENOENT || newest.finished)
+            return;
     }
     // A copy stays that this user may not remove (another user's, in a folder with the sticky bit):
     // a finished copy of the file as it is goes newer than every one, so that no later read takes an
@@ -121,7 +130,7 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
     ::close(fd);
     if (placed.empty()) return;
-    if (placed != newest.path) ::unlink(newest.path.c_str());
+    if (placed != newest.path) ::unlinkat(spot.folderFd, newest.name.c_str(), 0);
 }
 
 namespace {
@@ -195,8 +204,8 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
 
 }  // namespace
 
-InPlaceNotes FinishInPlaceWrite(const std::string& path) {
-    return FinishInPlaceWrite(PlaceGameFile(path));
+void SetBeforeKeepAsideOpenForTesting(std::function<void(int folderFd, const std::string& name)> act) {
+    beforeKeepAsideOpen = std::move(act);
 }
 
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {

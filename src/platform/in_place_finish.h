@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,17 +31,21 @@ struct InPlaceNotes {
 };
 
 // With the file's lock held, so that no writer is at work on it: finishes a write in place of
-// path's file that was cut off, and returns what the teacher must be told of it. An unfinished
+// the file at spot that was cut off, and returns what the teacher must be told of it. An unfinished
 // newest copy over a file that is missing, or was changed since (edited by hand in place, or
 // replaced by another file) is not finished: what it held is kept as "<name>.cut-off" and told, and
 // the colleague whose copy it was finds a note at their next start (TellKeptAsideNote); a file that
 // cannot be opened to be finished is told too. A finished newest copy leaves nothing to do.
 // A save calls it once it holds the lock, so that it finds the file whole, and hands what it
 // returns up to the command that saved, which tells it on its status line.
-InPlaceNotes FinishInPlaceWrite(const std::string& path);
-// The same for the file at spot, taken once for the whole save (PlaceGameFile): the file is opened
-// in the spot's folder by its name there.
+// The file at spot, taken once for the whole save (PlaceGameFile), is opened in the spot's folder by
+// its name there.
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot);
+
+// For tests: the next keeping aside on the calling thread calls act with the folder and the name it
+// keeps the save at, after it looked at that name and before it opens it (the moment a colleague
+// could put a link there).
+void SetBeforeKeepAsideOpenForTesting(std::function<void(int folderFd, const std::string& name)> act);
 
 // At start-up: tells each entry beside the file at spot named as its copy that does not count, with
 // its owner and the command that removes it.

@@ -114,6 +114,7 @@ bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Wr
     ::close(fd);
     if (!counts) return false;
     copy->path = spot.PathOf(name);
+    copy->name = name;
     copy->fresh = bytes.substr(0, t.freshBytes);
     copy->old = bytes.substr(t.freshBytes, t.oldBytes);
     copy->file = t.file;
@@ -186,18 +187,10 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
 
 }  // namespace
 
-std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real) {
-    return InPlaceCopies(SpotOf(real));
-}
-
 std::vector<InPlaceCopy> InPlaceCopies(const GameFileSpot& spot) {
     std::vector<InPlaceCopy> copies;
     ScanCopies(spot, &copies, nullptr);
     return copies;
-}
-
-std::vector<std::string> DistrustedCopies(const std::filesystem::path& real) {
-    return DistrustedCopies(SpotOf(real));
 }
 
 std::vector<std::string> DistrustedCopies(const GameFileSpot& spot) {
@@ -224,10 +217,6 @@ bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::s
     for (size_t i = 0; i < bytes.size(); ++i)
         if (!(i < a.size() && bytes[i] == a[i]) && !(i < b.size() && bytes[i] == b[i])) return false;
     return true;
-}
-
-bool InPlaceContents(const std::string& path, std::string* fresh) {
-    return InPlaceContents(PlaceGameFile(path), fresh);
 }
 
 bool InPlaceContents(const GameFileSpot& spot, std::string* fresh) {

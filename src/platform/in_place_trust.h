@@ -12,17 +12,14 @@ namespace tlx {
 
 struct GameFileSpot;
 
-// The copies beside real (a file's real path) that count, newest first: each a regular file of one
+// The copies beside the file at spot that count, newest first: each a regular file of one
 // name (no link), made by this user or by an account that may write the file (its owner, a member
 // of a group the file lets write; for a missing file, the folder), well formed and of a size the
 // file could have. Whatever else stands at a copy's name is never read, finished, kept aside or told
 // as a cut-off save (DistrustedCopies).
-std::vector<InPlaceCopy> InPlaceCopies(const std::filesystem::path& real);
-// The same beside the file at spot: its folder, opened once, is listed and its copies opened by
-// their names in it.
+// The spot's folder, opened once, is listed and its copies opened by their names in it.
 std::vector<InPlaceCopy> InPlaceCopies(const GameFileSpot& spot);
-// The entries beside real (or the file at spot) named as its copies that do not count.
-std::vector<std::string> DistrustedCopies(const std::filesystem::path& real);
+// The entries beside the file at spot named as its copies that do not count.
 std::vector<std::string> DistrustedCopies(const GameFileSpot& spot);
 // The newest of copies as InPlaceCopies gives them (the one a read takes and a start finishes), or
 // null; and the generation of a copy newer than every one of them.
@@ -33,10 +30,9 @@ uint64_t NextCopyGeneration(const std::vector<InPlaceCopy>& copies);
 // the new one). A file changed otherwise since (edited by hand, saved again) is no longer the copy's.
 bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::string& bytes);
 
-// For a read of path: the new contents of a write in place that is under way or was cut off,
-// when the newest copy stands for the file; false when the file is to be read as it is.
-bool InPlaceContents(const std::string& path, std::string* fresh);
-// The same for the file at spot, read by its name in the spot's folder.
+// For a read of the file at spot (by its name in the spot's folder): the new contents of a write in
+// place that is under way or was cut off, when the newest copy stands for the file; false when the
+// file is to be read as it is.
 bool InPlaceContents(const GameFileSpot& spot, std::string* fresh);
 
 }  // namespace tlx

@@ -24,6 +24,7 @@
 #include "platform/write_failure.h"
 #include "printing/csv_export.h"
 #include "printing/pdf_naming.h"
+#include "support/copy_names.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 

@@ -25,6 +25,7 @@
 #include "platform/write_failure.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -468,7 +469,7 @@ TEST_F(BlockSaveTest, ASaveTakesTheFilesPlaceOnce) {
         struct stat st {};
         ASSERT_EQ(::stat(File().c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.before == kAnotherOwner ? 4242u : ::geteuid());
-        EXPECT_TRUE(InPlaceCopies(File()).empty()) << "every copy retired";
+        EXPECT_TRUE(InPlaceCopies(PlaceGameFile(File().string())).empty()) << "every copy retired";
         std::filesystem::remove(File());
     }
 }

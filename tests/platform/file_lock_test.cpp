@@ -27,6 +27,7 @@
 #include "platform/profile_file.h"
 #include "platform/stale_files.h"
 #include "platform/write_failure.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -158,7 +159,7 @@ TEST(FileLockTest, TakingALockChangesNoFile) {
         EXPECT_EQ(ReadAll(file), old) << "the lock finished the write";
         EXPECT_EQ(ReadAll(copy), copyBytes);
         EXPECT_EQ(test::EntryCount(dir), 2) << "the file and its copy (lock files aside), nothing kept aside";
-        EXPECT_TRUE(FinishInPlaceWrite(file.string()).lines.empty());
+        EXPECT_TRUE(FinishInPlaceWrite(PlaceGameFile(file.string())).lines.empty());
         EXPECT_EQ(ReadAll(file), fresh) << "the copy stood for a cut-off write";
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/in_place_finish.h"
 #include "platform/in_place_trust.h"
 #include "platform/write_failure.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {

@@ -31,6 +31,7 @@
 #include "platform/program_info.h"
 #include "platform/stale_files.h"
 #include "platform/write_failure.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -295,7 +296,7 @@ void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written,
 // The hidden copies of writes in place beside file.
 std::vector<std::string> CopiesBeside(const fs::path& file) {
     std::vector<std::string> names;
-    for (const InPlaceCopy& copy : InPlaceCopies(file))
+    for (const InPlaceCopy& copy : InPlaceCopies(PlaceGameFile(file.string())))
         names.push_back(fs::path(copy.path).filename().string());
     return names;
 }

@@ -21,6 +21,7 @@
 #include "platform/in_place_trust.h"
 #include "platform/profile_file.h"
 #include "platform/write_failure.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -129,7 +130,7 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
          [](const std::string& file) {
              const FileLock lock(file);
              EXPECT_TRUE(lock.Locked()) << lock.Error();
-             return Told(FinishInPlaceWrite(file).lines);
+             return Told(FinishInPlaceWrite(PlaceGameFile(file)).lines);
          },
          old},
         {"a save of the settings",
@@ -203,12 +204,12 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             [&] {
                 const FileLock lock(file.string());
                 if (!lock.Locked()) return lock.Error();
-                return Told(FinishInPlaceWrite(file.string()).lines);
+                return Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
             },
             &said));
         EXPECT_EQ(said, "");
         EXPECT_EQ(ReadAll(file), bs);
-        const std::vector<InPlaceCopy> copies = InPlaceCopies(file);
+        const std::vector<InPlaceCopy> copies = InPlaceCopies(PlaceGameFile(file.string()));
         ASSERT_EQ(copies.size(), 2u) << "B's copy and A's finished one";
         const auto newest = std::max_element(copies.begin(), copies.end(), [](const auto& x, const auto& y) {
             return x.generation < y.generation;
@@ -232,11 +233,52 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
             [&] {
                 const FileLock lock(file.string());
                 if (!lock.Locked()) return lock.Error();
-                return Told(FinishInPlaceWrite(file.string()).lines);
+                return Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
             },
             &said));
         EXPECT_EQ(ReadAll(file), old) << "B's cut-off save was written over the hand edit";
     }
+}
+
+// What a cut-off save held is kept aside at a name made new where it is opened: a colleague's link
+// put at that name after the program looked at it and before it opened it leads nowhere (an open
+// that made the file anyway, or wrote through what stands there, would write the link's target),
+// and the save is kept at the next name.
+TEST(InPlaceCopyTest, AKeptAsideSaveIsNeverWrittenThroughALinkPutAtItsName) {
+    const std::string old = "[DATA01]\r\nName=Fall\r\n";
+    const std::string cutOff = "[DATA01]\r\nName=Winter\r\n";
+    const auto dir = test::ScratchDir("kept_aside_link");
+    const auto home = test::ScratchDir("kept_aside_private");
+    const fs::path secret = home / "PRIVATE.TLX";
+    WriteAll(secret, "a teacher's private file");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, old);
+    CutOffWrite(file, cutOff, 0);
+    // The file restored as a new one: the cut-off save no longer stands for it and is kept aside.
+    WriteAll(dir / "GAMEINI.TLX.kept", old);
+    fs::rename(dir / "GAMEINI.TLX.kept", file);
+    std::string planted;
+    SetBeforeKeepAsideOpenForTesting([&](int folderFd, const std::string& name) {
+        planted = name;
+        ASSERT_EQ(::symlinkat(secret.c_str(), folderFd, name.c_str()), 0);
+        ASSERT_EQ(
+            ::fchownat(folderFd, name.c_str(), test::kTeacherB.uid, test::kTeacherB.gid, AT_SYMLINK_NOFOLLOW),
+            0);
+    });
+    const FileLock lock(file.string());
+    ASSERT_TRUE(lock.Locked()) << lock.Error();
+    const std::string told = Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
+    SetBeforeKeepAsideOpenForTesting(nullptr);
+    EXPECT_EQ(planted, "GAMEINI.TLX.cut-off") << "the seam was not reached";
+    EXPECT_EQ(ReadAll(secret), "a teacher's private file") << "the save was written through the link";
+    EXPECT_TRUE(fs::is_symlink(dir / "GAMEINI.TLX.cut-off"));
+    EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off2"), cutOff);
+    EXPECT_EQ(told,
+              file.string() +
+                  " was changed after a save of it was cut off and was kept as it is: what that save held "
+                  "is kept in " +
+                  file.string() + ".cut-off2\n");
+    EXPECT_EQ(ReadAll(file), old);
 }
 
 }  // namespace

@@ -321,6 +321,52 @@ TEST(NeighbourAttacksTest, ALockFileAnOutsiderMadeIsNotUsed) {
     }
 }
 
+// A link put at a colleague's game file's name while a teacher saves it in place (in a sticky folder,
+// where the teacher may not replace it) says nothing of whose the file is: the teacher's copy goes
+// to the teacher's own name, never to the name kept for the file's owner, even where the link
+// leads to a file of the teacher's. The owner is asked of what stands at the name, not through it.
+TEST(NeighbourAttacksTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeachersName) {
+    ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
+    const test::TestUser& a = Teachers().a;
+    const test::TestUser& b = Teachers().b;
+    const fs::path dir = ClassFolder("link_at_the_name", 03775);
+    const fs::path file = GameFile(dir, "DECIS01.TLX", "B's decisions", b);
+    GameFile(dir, "OWN.TLX", "A's own file", a);
+    int ask[2], done[2];
+    ASSERT_EQ(::pipe(ask), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    // The flip, made when the save has taken the file's place: a link to A's file at the name.
+    const pid_t flipper = ::fork();
+    ASSERT_GE(flipper, 0);
+    if (flipper == 0) {
+        test::BecomeTestChild();
+        char c = 0;
+        if (::read(ask[0], &c, 1) != 1) ::_exit(1);
+        fs::create_symlink("OWN.TLX", dir / "DECIS01.TLX.flip");
+        fs::rename(dir / "DECIS01.TLX.flip", file);
+        (void)!::write(done[1], "F", 1);
+        ::_exit(0);
+    }
+    const std::string placed = As(a, dir, [&] {
+        const GameFileSpot spot = PlaceGameFile(file.string());
+        char c = 0;
+        if (::write(ask[1], "F", 1) != 1 || ::read(done[0], &c, 1) != 1) return std::string("no flip");
+        std::string made;
+        const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+        if (fd < 0) return std::string("no temporary");
+        const std::string at = WriteWhole(fd, "A's copy") ? PlaceInPlaceCopy(spot, fd, made) : "";
+        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd, made);
+        ::close(fd);
+        return fs::path(at).filename().string();
+    });
+    test::KillChild(flipper);
+    for (int fd : {ask[0], ask[1], done[0], done[1]}) ::close(fd);
+    ASSERT_TRUE(fs::is_symlink(file)) << "the link was not put at the name";
+    EXPECT_EQ(placed, ".DECIS01.TLX.redo." + std::to_string(a.uid));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".DECIS01.TLX.redo")))
+        << "A's copy took the name kept for the file's owner";
+}
+
 // What a colleague puts at a game file's name, or on the way to it: a named pipe, a folder, a huge
 // sparse file, a link of the colleague's that a teacher's own link passes through. The teacher's
 // read, save and start neither hang nor read a private file into the folder nor change it, and a

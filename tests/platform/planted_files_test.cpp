@@ -23,6 +23,7 @@
 #include "platform/stale_files.h"
 #include "platform/write_failure.h"
 #include "support/child_wait.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -203,7 +204,7 @@ TEST(PlantedFilesTest, OnlyACopyAtItsMakersNameAndOfTheFilesSizeCounts) {
                      }),
                   kOld)
             << "a planted copy was read for the file";
-        EXPECT_TRUE(InPlaceCopies(file).empty());
+        EXPECT_TRUE(InPlaceCopies(PlaceGameFile(file.string())).empty());
         for (const std::string& name : planted) {
             struct stat st {};
             EXPECT_EQ(::lstat((dir / name).c_str(), &st), 0) << name << " was not left as it is";

@@ -9,6 +9,7 @@
 
 #include "platform/in_place_copy.h"
 #include "platform/write_failure.h"
+#include "support/copy_names.h"
 
 namespace tlx::test {
 
