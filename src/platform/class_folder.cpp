@@ -16,7 +16,6 @@
 
 #include "platform/accounts.h"
 #include "platform/file_io.h"
-#include "platform/program_info.h"
 
 namespace tlx {
 

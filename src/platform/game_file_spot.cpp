@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
-#include "platform/program_info.h"
+#include "platform/told_from_above.h"
 
 namespace tlx {
 
@@ -268,7 +268,8 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
     // Followed only within the link's own folder (or below it) or the program folder: a link put in
     // a folder the whole class may write must not aim a save at someone's own files.
     int home = -1;
-    if (!ProgramFolder().empty()) home = ::open(ProgramFolder().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (const std::string told = ToldProgramFolder(); !told.empty())
+        home = ::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const bool within = AtOrBelow(to.folderFd, end.folderFd) || (home >= 0 && AtOrBelow(to.folderFd, home));
     if (home >= 0) ::close(home);
     if (!within) {

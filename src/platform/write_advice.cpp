@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -17,10 +18,27 @@
 #include "platform/accounts.h"
 #include "platform/class_folder.h"
 #include "platform/file_read.h"
-#include "platform/program_info.h"
-#include "platform/text_encoding.h"
+#include "platform/told_from_above.h"
 
 namespace tlx {
+
+namespace {
+
+// Whether the n bytes of text at i are one UTF-8 character: continuation bytes after the first, in
+// its shortest form, no surrogate, no more than U+10FFFF.
+bool WholeCodePoint(const std::string& text, size_t i, size_t n) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if (n == 1) return byte(0) < 0x80;
+    uint32_t cp = byte(0) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (byte(k) & 0x3F);
+    }
+    const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    return cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+}  // namespace
 
 std::string ShellQuoted(const std::string& path) {
     if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -34,7 +52,7 @@ std::string ShellQuoted(const std::string& path) {
                          : (c & 0xF0) == 0xE0 ? 3
                          : (c & 0xF8) == 0xF0 ? 4
                                               : 0;
-        if (n != 0 && i + n <= path.size() && ValidUtf8(path.substr(i, n))) {
+        if (n != 0 && i + n <= path.size() && WholeCodePoint(path, i, n)) {
             quoted += c == '\'' ? std::string("'\\''") : path.substr(i, n);
             i += n;
             continue;
@@ -129,10 +147,9 @@ void AddOnce(std::vector<T>& list, const T& value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
-// Whether name is one of a game's own files: the settings file or a decision file.
+// Whether name is one of a game's own files, as the game files layer tells them.
 bool GameFileName(const std::string& name) {
-    return name == "GAMEINI.TLX" ||
-           (name.size() == 11 && name.starts_with("DECIS") && name.ends_with(".TLX"));
+    return ToldGameFileName(name);
 }
 
 // paths, each game file followed by the game files beside it that the same owner keeps from this
@@ -453,8 +470,9 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
     if (::access(dir.c_str(), W_OK) == 0) return "";
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(dir, ec);
-    const fs::path home = fs::weakly_canonical(ProgramFolder(), ec);
-    const bool programFolder = !ProgramFolder().empty() && real == home;
+    const std::string told = ToldProgramFolder();
+    const fs::path home = fs::weakly_canonical(told, ec);
+    const bool programFolder = !told.empty() && real == home;
     if (advice) {
         advice->said = true;
         // A read-only disk lets no one write, whatever its folders' owners do.
