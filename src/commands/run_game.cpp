@@ -10,15 +10,15 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands_startup.h"
+#include "filesafety/file_replace.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
 #include "gamefiles/settings_text.h"
-#include "platform/file_replace.h"
 #include "platform/profile_file.h"
-#include "platform/write_advice.h"
 #include "state/period_tables.h"
 
 namespace tlx {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "filesafety/in_place_finish.h"
+#include "filesafety/stale_files.h"
+#include "filesafety/told_from_above.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
-#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "platform/stale_files.h"
-#include "platform/told_from_above.h"
 #include "state/numeric.h"
 
 namespace tlx {

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/told_from_above.h"
+#include "filesafety/told_from_above.h"
 
 namespace tlx {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/told_from_above.h"
+#include "filesafety/told_from_above.h"
 
 namespace tlx {
 

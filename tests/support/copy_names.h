@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/game_file_spot.h"
-#include "platform/in_place_copy.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
 
 namespace tlx {
 
