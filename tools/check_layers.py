@@ -3,7 +3,7 @@
 
 The folders are layers, lowest first:
 
-    state, platform, printing, decisions, gamefiles, simulation, reports, commands, ui, app
+    state, filesafety, platform, printing, decisions, gamefiles, simulation, reports, commands, ui, app
 
 A file may include a file of its own folder or of a lower layer. An include of a higher layer runs
 up; inside a layer, a file may include its own folder and the folders above it in that layer (a bank
@@ -32,7 +32,7 @@ import os
 import re
 import sys
 
-LAYERS = ["state", "platform", "printing", "decisions", "gamefiles", "simulation", "reports", "commands", "ui", "app"]
+LAYERS = ["state", "filesafety", "platform", "printing", "decisions", "gamefiles", "simulation", "reports", "commands", "ui", "app"]
 # Files under src/ that are not C++ sources: the build files and notes.
 NOT_SOURCE_NAMES = ("CMakeLists.txt",)
 NOT_SOURCE_SUFFIXES = (".cmake", ".md", ".py")

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "filesafety/file_replace.h"
 #include "platform/display_check.h"
-#include "platform/file_replace.h"
 #include "platform/heap_tuning.h"
 #include "platform/vector_state.h"
 #include "ui/app_start.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "commands/game_state.h"
+#include "filesafety/in_place_finish.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
-#include "platform/in_place_finish.h"
 #include "platform/program_info.h"
 
 namespace tlx {

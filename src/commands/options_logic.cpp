@@ -9,11 +9,11 @@
 
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
-#include "platform/write_advice.h"
 #include "state/economy.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"

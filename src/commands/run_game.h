@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/game_state.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/options_settings.h"
-#include "platform/write_advice.h"
 #include "simulation/cycle_runner.h"
 
 namespace tlx {

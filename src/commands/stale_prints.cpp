@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "commands/run_game.h"
+#include "filesafety/file_read.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
-#include "platform/file_read.h"
 #include "printing/csv_export.h"
 #include "printing/page_writer.h"
 #include "printing/pdf_naming.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "decisions/decision_row.h"
-#include "platform/in_place_finish.h"
-#include "platform/write_advice.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/single.h"
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/named_folder.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/settings_text.h"
-#include "platform/accounts.h"
-#include "platform/class_folder.h"
-#include "platform/game_file_spot.h"
-#include "platform/named_folder.h"
 #include "platform/text_trim.h"
-#include "platform/write_advice.h"
 
 namespace tlx {
 

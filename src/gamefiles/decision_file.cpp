@@ -11,15 +11,15 @@
 #include <utility>
 
 #include "decisions/decision_numbers.h"
+#include "filesafety/file_io.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/file_replace.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
-#include "platform/file_io.h"
-#include "platform/file_lock.h"
-#include "platform/file_replace.h"
-#include "platform/game_file_spot.h"
-#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
-#include "platform/write_advice.h"
 #include "state/game_limits.h"
 
 namespace tlx {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "filesafety/in_place_finish.h"
+#include "filesafety/stale_files.h"
+#include "filesafety/told_from_above.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
-#include "platform/in_place_finish.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "platform/stale_files.h"
 #include "state/numeric.h"
 
 namespace tlx {
@@ -157,6 +158,14 @@ bool IsGameFileName(const std::string& name) {
     return name.size() == 11 && name.compare(0, 5, "DECIS") == 0 && name[5] >= '0' && name[5] <= '9' &&
            name[6] >= '0' && name[6] <= '9' && name.compare(7, 4, ".TLX") == 0;
 }
+
+namespace {
+
+// The file layer knows no game's file names: a command that lets a teacher write one of them brings
+// the others of the same owner beside it, as this layer tells it, handed down once the process starts.
+const bool gameFileNamesTold = (TellGameFileNames(&IsGameFileName), true);
+
+}  // namespace
 
 namespace {
 

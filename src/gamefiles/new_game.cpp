@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "filesafety/file_io.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/game_file_spot.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
-#include "platform/file_io.h"
-#include "platform/file_lock.h"
-#include "platform/game_file_spot.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/game_limits.h"

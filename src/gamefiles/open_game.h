@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 #include "gamefiles/options_model.h"
-#include "platform/in_place_finish.h"
-#include "platform/write_advice.h"
 #include "state/bounded_array.h"
 #include "state/game_limits.h"
 

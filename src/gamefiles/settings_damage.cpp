@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/game_file_spot.h"
+#include "filesafety/game_file_spot.h"
 #include "platform/text_trim.h"
 
 namespace tlx {

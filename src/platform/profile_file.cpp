@@ -8,11 +8,11 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/file_lock.h"
-#include "platform/file_read.h"
-#include "platform/file_replace.h"
-#include "platform/game_file_spot.h"
-#include "platform/in_place_finish.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/file_read.h"
+#include "filesafety/file_replace.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_finish.h"
 #include "platform/text_trim.h"
 
 namespace tlx {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "filesafety/file_replace.h"
 #include "platform/text_encoding.h"
 
 namespace tlx {

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "filesafety/told_from_above.h"
+
 namespace tlx {
 
 namespace {
@@ -106,6 +108,14 @@ std::string ProgramFolder() {
     if (!FolderSetting().empty()) return FolderSetting();
     return DefaultProgramFolder();
 }
+
+namespace {
+
+// The file layer, below this one, follows a link into the program folder and words a refusal there
+// for it: it is told the folder by this function, handed down once the process starts.
+const bool programFolderTold = (TellProgramFolder(&ProgramFolder), true);
+
+}  // namespace
 
 std::string ProgramFileName() {
     return ExecutablePath().filename().string();

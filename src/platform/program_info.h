@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "filesafety/told_from_above.h"
+
 namespace tlx {
 
 // The program folder, without a trailing "/": the one set with SetProgramFolder, or else
@@ -21,8 +23,8 @@ std::string HomeFolder();
 // of $XDG_CONFIG_HOME, else of ~/.config), else ~/Documents. Empty when the home folder is unknown
 // and the desktop names no absolute folder.
 std::string DocumentsFolder();
-// Environment variable that names another program folder (a class's shared folder, a test's).
-inline constexpr const char* kProgramHomeVariable = "TELLERIX_HOME";
+// kProgramHomeVariable, the environment variable that names another program folder, is the file
+// layer's too: its refusals name it (told_from_above.h).
 // File name of the executable, e.g. "tellerix".
 std::string ProgramFileName();
 // Version of the program, e.g. "12.0.0".

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/file_replace.h"
+#include "filesafety/file_replace.h"
 #include "platform/text_encoding.h"
 #include "printing/pdf_naming.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/in_place_finish.h"
+#include "filesafety/in_place_finish.h"
 #include "printing/page_writer.h"
 
 namespace tlx {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/in_place_finish.h"
+#include "filesafety/in_place_finish.h"
 
 namespace tlx {
 

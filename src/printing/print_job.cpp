@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "filesafety/write_advice.h"
 #include "platform/printer_catalog.h"
-#include "platform/write_advice.h"
 #include "printing/csv_export.h"
 #include "printing/page_composer.h"
 #include "printing/pdf_naming.h"

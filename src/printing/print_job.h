@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "filesafety/write_advice.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
-#include "platform/write_advice.h"
 #include "printing/page_writer.h"
 #include "printing/print_device.h"
 #include "printing/print_settings.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/in_place_finish.h"
+#include "filesafety/in_place_finish.h"
 #include "state/single.h"
 
 namespace tlx {

@@ -13,10 +13,10 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "filesafety/write_advice.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
-#include "platform/write_advice.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_printer_catalog.h"

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/file_replace.h"
+#include "filesafety/file_replace.h"
 #include "ui/qt_print_workers.h"
 
 namespace tlx::ui {

@@ -16,11 +16,11 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "filesafety/file_replace.h"
+#include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
-#include "platform/file_replace.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "platform/write_failure.h"
 #include "printing/print_job.h"
 #include "printing/recording_device.h"
 #include "support/print_everything.h"

@@ -15,6 +15,8 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
+#include "filesafety/write_advice.h"
+#include "filesafety/write_failure.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
@@ -22,8 +24,6 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
-#include "platform/write_advice.h"
-#include "platform/write_failure.h"
 #include "state/economy.h"
 #include "state/period_tables.h"
 #include "support/test_paths.h"

@@ -20,10 +20,10 @@
 #include "commands/run_game.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
+#include "filesafety/write_advice.h"
+#include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
-#include "platform/write_advice.h"
-#include "platform/write_failure.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 

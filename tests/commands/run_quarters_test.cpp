@@ -17,8 +17,8 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/run_game.h"
+#include "filesafety/write_failure.h"
 #include "platform/program_info.h"
-#include "platform/write_failure.h"
 #include "support/quiet_window.h"
 #include "support/run_checks.h"
 

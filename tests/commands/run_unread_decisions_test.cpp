@@ -8,7 +8,7 @@
 #include <string>
 
 #include "commands/main_commands_fixture.h"
-#include "platform/write_failure.h"
+#include "filesafety/write_failure.h"
 #include "support/run_checks.h"
 
 namespace tlx {

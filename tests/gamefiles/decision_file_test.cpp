@@ -16,15 +16,16 @@
 
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_trust.h"
+#include "filesafety/write_failure.h"
 #include "gamefiles/open_game.h"
-#include "platform/class_folder.h"
-#include "platform/file_lock.h"
-#include "platform/game_file_spot.h"
-#include "platform/in_place_copy.h"
-#include "platform/in_place_trust.h"
-#include "platform/write_failure.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
+#include "support/copy_names.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -468,7 +469,7 @@ TEST_F(BlockSaveTest, ASaveTakesTheFilesPlaceOnce) {
         struct stat st {};
         ASSERT_EQ(::stat(File().c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.before == kAnotherOwner ? 4242u : ::geteuid());
-        EXPECT_TRUE(InPlaceCopies(File()).empty()) << "every copy retired";
+        EXPECT_TRUE(InPlaceCopies(PlaceGameFile(File().string())).empty()) << "every copy retired";
         std::filesystem::remove(File());
     }
 }

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "filesafety/write_failure.h"
 #include "gamefiles/open_game.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
 #include "platform/program_info.h"
-#include "platform/write_failure.h"
 #include "printing/print_settings.h"
 #include "support/child_wait.h"
 #include "support/test_paths.h"

@@ -11,12 +11,12 @@
 #include <map>
 #include <memory>
 
+#include "filesafety/write_failure.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/new_game.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
-#include "platform/write_failure.h"
 #include "state/period_tables.h"
 #include "support/game_files_parts.h"
 #include "support/test_paths.h"

@@ -13,14 +13,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "filesafety/game_file_spot.h"
+#include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
-#include "platform/game_file_spot.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
-#include "platform/write_failure.h"
 #include "state/period_tables.h"
 #include "support/child_wait.h"
 #include "support/game_files_parts.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "filesafety/write_failure.h"
 #include "platform/profile_file.h"
-#include "platform/write_failure.h"
 #include "printing/print_primitives.h"
 #include "support/child_wait.h"
 #include "support/test_paths.h"

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file_io.h"
-#include "platform/stale_files.h"
-#include "platform/write_failure.h"
+#include "filesafety/file_io.h"
+#include "filesafety/stale_files.h"
+#include "filesafety/write_failure.h"
 #include "support/test_paths.h"
 
 namespace tlx {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/write_failure.h"
+#include "filesafety/write_failure.h"
 #include "support/child_wait.h"
 
 namespace tlx {

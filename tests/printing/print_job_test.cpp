@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "filesafety/write_failure.h"
 #include "platform/default_printer.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/system_printer_profile.h"
-#include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"

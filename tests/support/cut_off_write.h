@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/in_place_copy.h"
-#include "platform/write_failure.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/write_failure.h"
+#include "support/copy_names.h"
 
 namespace tlx::test {
 

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "commands/game_state.h"
+#include "filesafety/write_failure.h"
 #include "label_fit.h"
 #include "pages.h"
 #include "platform/registry_store.h"
-#include "platform/write_failure.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"

@@ -13,7 +13,7 @@
 #include "commands/game_state.h"
 #include "pages.h"
 #include "platform/program_info.h"
-#include "platform/write_advice.h"
+#include "filesafety/write_advice.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"

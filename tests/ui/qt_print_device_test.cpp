@@ -23,8 +23,8 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
+#include "filesafety/write_failure.h"
 #include "platform/program_info.h"
-#include "platform/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 

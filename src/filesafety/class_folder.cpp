@@ -1,0 +1,198 @@
+// Where a game file lies and who may write it, worked out from links, owners, modes and access
+// lists; the open of a file found beside it that follows no link and never waits.
+#include "filesafety/class_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "filesafety/accounts.h"
+#include "filesafety/file_io.h"
+
+namespace tlx {
+
+namespace {
+
+// Whether uid writes as a member of gid.
+bool WritesAsMember(uid_t uid, gid_t gid) {
+    return uid == ::geteuid() ? InGroup(gid) : MemberOf(uid, gid);
+}
+
+// The entries of a POSIX access list as the system keeps it in "system.posix_acl_access".
+struct AclEntry {
+    uint16_t tag, perm;
+    uint32_t id;
+};
+constexpr uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+
+// The access list of the file or folder open at fd, asked of that very file: a descriptor opened
+// only to pass through (O_PATH), which the system asks no attribute of, is asked through its entry in
+// /proc, which leads to the file it holds and to no name.
+std::vector<AclEntry> AccessList(int fd) {
+    constexpr const char* kAccessList = "system.posix_acl_access";
+    char buf[4096];
+    ssize_t n = ::fgetxattr(fd, kAccessList, buf, sizeof buf);
+    if (n < 0 && errno == EBADF)
+        n = ::getxattr(("/proc/self/fd/" + std::to_string(fd)).c_str(), kAccessList, buf, sizeof buf);
+    std::vector<AclEntry> entries;
+    if (n < 4) return entries;
+    for (size_t at = 4; at + sizeof(AclEntry) <= static_cast<size_t>(n); at += sizeof(AclEntry)) {
+        AclEntry e;
+        std::memcpy(&e, buf + at, sizeof e);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+}  // namespace
+
+bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access) {
+    if (uid == 0) return true;
+    if (uid == st.st_uid) return ((st.st_mode >> 6) & access) == access;
+    const std::vector<AclEntry> acl = AccessList(fd);
+    if (acl.empty()) {
+        if (WritesAsMember(uid, st.st_gid)) return ((st.st_mode >> 3) & access) == access;
+        return (st.st_mode & access) == access;
+    }
+    // With an access list the group's bits are its mask, and the owning group has an entry of its own.
+    uint16_t mask = 0xffff;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclUser && e.id == uid) return (e.perm & mask & access) == access;
+    bool member = false;
+    for (const AclEntry& e : acl) {
+        const bool inIt = (e.tag == kAclGroupObj && WritesAsMember(uid, st.st_gid)) ||
+                          (e.tag == kAclGroup && WritesAsMember(uid, e.id));
+        if (!inIt) continue;
+        member = true;
+        if ((e.perm & mask & access) == access) return true;
+    }
+    return !member && (st.st_mode & access) == access;
+}
+
+bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
+    return AccountMay(uid, st, fd, kMayWrite);
+}
+
+void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups) {
+    for (const AclEntry& e : AccessList(fd)) {
+        if (e.tag == kAclUser) users->push_back(e.id);
+        if (e.tag == kAclGroup) groups->push_back(e.id);
+    }
+}
+
+bool MayRemove(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool may = MayRemoveIn(folderFd, p.filename().string());
+    ::close(folderFd);
+    return may;
+}
+
+bool MayRemoveIn(int folderFd, const std::string& name) {
+    if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0) return false;
+    struct stat folder {
+    }, entry{};
+    if (::fstat(folderFd, &folder) != 0 ||
+        ::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
+}
+
+int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {
+    const int fd = ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        errno = kNotRegularFile;
+        return -1;
+    }
+    return fd;
+}
+
+bool ListFolderAt(int folderFd, std::vector<std::string>* names) {
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return false;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        const int err = errno;
+        ::close(listed);
+        errno = err;
+        return false;
+    }
+    errno = 0;
+    for (const dirent* entry; (entry = ::readdir(dir)) != nullptr; errno = 0) names->push_back(entry->d_name);
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
+}
+
+std::string ShownName(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string shown = "'";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        // C1 controls (U+0080..U+009F) and the marks that embed, override or isolate a direction
+        // (U+202A..U+202E, U+2066..U+2069), in UTF-8.
+        const bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+        const bool direction = c == 0xE2 && ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
+                                             (next == 0x81 && third >= 0xA6 && third <= 0xA9));
+        if (c1 || direction) {
+            for (size_t k = 0; k < (c1 ? 2u : 3u); ++k) {
+                const auto b = static_cast<unsigned char>(text[i + k]);
+                shown += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+            }
+            i += c1 ? 1 : 2;
+        } else if (c == '\\' || c == '\'') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "'";
+}
+
+std::string FoundFileText(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return ShownName(path);
+    std::string what;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        what = ", a link to " + ShownName(std::filesystem::read_symlink(path, ec).string());
+    } else if (S_ISFIFO(st.st_mode)) {
+        what = ", a named pipe";
+    } else if (S_ISDIR(st.st_mode)) {
+        what = ", a folder";
+    } else if (S_ISSOCK(st.st_mode)) {
+        what = ", a socket";
+    } else if (!S_ISREG(st.st_mode)) {
+        what = ", a device";
+    }
+    return ShownName(path) + " (owner " + AccountName(st.st_uid) + what + ")";
+}
+
+}  // namespace tlx

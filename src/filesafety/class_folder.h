@@ -1,0 +1,88 @@
+// A class folder is shared ground: where a game file there really lies (its copies and its lock
+// beside it), who may write a file there, and how a file the program finds beside a game file is
+// opened, named and its folder listed without trusting it.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tlx {
+
+// Where the file that path names lies. A game file reached through a symbolic link lies where the
+// link points, but only where the link, and every link on the way to it, is this user's own (or
+// root's) (ColleaguesLinkOnTheWay, file_io.h), and only within the link's
+// own folder (or below it) or the program folder: a link put in a folder the whole class may write
+// must not aim a read, a read's copy, a save or a lock at someone's own files. Its copies and its
+// lock lie beside real, in one folder.
+struct GameFilePlace {
+    enum Kind {
+        kFile,        // path is no link: real is path itself
+        kLinkWithin,  // real is the link's target, in the link's folder or the program folder
+        kLinkToNothing,
+        kLinkElsewhere,  // target is outside folder (and outside the program folder)
+        kLinkOfAnother,  // another account's link on the way (LinkMayBeFollowed): never followed
+    };
+    Kind kind = kFile;
+    std::filesystem::path real;    // empty for every kind but the first two
+    std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere);
+                                   // as the link says it (kLinkOfAnother)
+    std::filesystem::path folder;  // the link's folder, free of links
+    std::filesystem::path link;    // kLinkOfAnother: that link, path itself or a folder above it
+    uid_t owner = 0;               // who made the link
+    bool Followed() const { return kind == kFile || kind == kLinkWithin; }
+};
+// (PlaceGameFile, game_file_spot.h, resolves it, by descriptors, with the folder it lies in.)
+
+// How many times the place of a game file was resolved from a path (PlaceGameFile) in this
+// process, by any caller: for tests that check a command resolves it once.
+long GameFilePlacesResolved();
+
+// Whether account uid may write the file or folder whose status is st, open at fd (any descriptor
+// of it, O_PATH too: its access list is asked of that file itself, never of a name): root, its owner
+// while the owner's bits let it, a member of its group or of a group its access list names while the
+// group's bits (and the list's mask) let them, a user its access list names, or anyone where
+// everyone may.
+bool AccountMayWrite(uid_t uid, const struct stat& st, int fd);
+// The same for any of reading, writing and passing (a folder's search bit), as a mode's bits for
+// "other" give them: all of access, by the same rules.
+constexpr unsigned kMayRead = 4, kMayWrite = 2, kMayPass = 1;
+bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access);
+// The users and groups that the access list of the file or folder open at fd names.
+void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups);
+
+// Whether this user may remove the entry at path: the folder may be written, and where the folder
+// has the sticky bit, the entry or the folder is this user's (or this user is root).
+bool MayRemove(const std::string& path);
+// The same for the entry of that name in the folder open at folderFd.
+bool MayRemoveIn(int folderFd, const std::string& name);
+
+// Opens a file found beside a game file (a copy, a lock file), the entry of that name in the folder
+// open at folderFd, without following a link and without waiting (a named pipe opens at once), with
+// flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is its status after the open. -1 with errno
+// set when it cannot be opened (ELOOP for a link), or kNotRegularFile when what is there is opened
+// but is no regular file (it is closed again).
+constexpr int kNotRegularFile = EMEDIUMTYPE;
+int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
+
+// The names in the folder open at folderFd (by O_PATH too), listed through a descriptor of its own
+// so that no other reader of folderFd moves through the list with it; false with errno set when the
+// folder may not be listed (EACCES for one a class may write but not look into).
+bool ListFolderAt(int folderFd, std::vector<std::string>* names);
+
+// A name or a link's target found in a class folder as the teacher is shown it: in single quotes,
+// with quotes, backslashes and control characters (line breaks, the escape that starts a terminal's
+// commands, the marks that turn text right to left) escaped, so that a name that reads like an
+// instruction or a message of the program is plainly a name.
+std::string ShownName(const std::string& text);
+
+// How a file found beside a game file is named to the teacher: "'<path>' (owner <name>)", with what
+// it is where it is no regular file: "(owner <name>, a link to '<target>')", "a named pipe", "a
+// folder", "a device", "a socket"; names as ShownName shows them.
+std::string FoundFileText(const std::string& path);
+
+}  // namespace tlx

@@ -1,0 +1,247 @@
+// The open, read and write loops of game files, written once.
+#include "filesafety/file_io.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace tlx {
+
+bool LinkMayBeFollowed(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
+namespace {
+
+// The components of a path, in order ("" for a leading "/" is left out: absolute says it).
+void PushComponents(const std::string& path, std::deque<std::string>* todo) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) parts.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    todo->insert(todo->begin(), parts.begin(), parts.end());
+}
+
+// Walks path a component at a time from descriptors, following this user's (and root's) links and
+// no one else's (*found names the first such link). With open set, the last component is opened
+// with flags and its descriptor returned; else -1 is returned with the walk done. -1 with errno set
+// when a component cannot be passed (ENOENT for a missing one, kColleaguesLink at another's link).
+// With end given, the walk stops at the last component, which it neither opens nor looks at: end
+// learns the folder it lies in (open only to pass through) and its name, and 0 is returned.
+int Walk(int start, const std::string& path, bool open, int flags, ColleaguesLink* found,
+         WalkEnd* end = nullptr) {
+    std::deque<std::string> todo;
+    PushComponents(path, &todo);
+    const bool absolute = !path.empty() && path[0] == '/';
+    int dir = absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                       : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::filesystem::path shown = absolute ? "/" : "";
+    // A walk from a folder held open names what it meets from that folder's path, for the words.
+    if (!absolute && start != AT_FDCWD) {
+        std::error_code ec;
+        shown = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(start), ec);
+    }
+    auto done = [&](int fd, int err) {
+        if (dir >= 0) ::close(dir);
+        errno = err;
+        return fd;
+    };
+    if (dir < 0) return -1;
+    if (todo.empty()) todo.push_back(".");
+    for (int links = 0; !todo.empty();) {
+        const std::string name = todo.front();
+        todo.pop_front();
+        const bool last = todo.empty();
+        if (last && end) {
+            end->folderFd = std::exchange(dir, -1);
+            end->name = name;
+            return done(0, 0);
+        }
+        if (last && open) {
+            const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0 || errno != ELOOP) return done(fd, errno);
+        }
+        // The entry itself, link or not: its maker and a link's text come from one descriptor.
+        const int entry = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (entry < 0) return done(-1, errno);
+        struct stat st {};
+        if (::fstat(entry, &st) != 0) {
+            const int err = errno;
+            ::close(entry);
+            return done(-1, err);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char text[4096];
+            const ssize_t n = ::readlinkat(entry, "", text, sizeof text - 1);
+            ::close(entry);
+            if (n < 0) return done(-1, errno);
+            const std::string target(text, static_cast<size_t>(n));
+            if (!LinkMayBeFollowed(st.st_uid)) {
+                if (found) *found = {(shown / name).string(), st.st_uid, target};
+                return done(-1, kColleaguesLink);
+            }
+            if (++links > 40) return done(-1, ELOOP);
+            PushComponents(target, &todo);
+            if (!target.empty() && target[0] == '/') {
+                ::close(dir);
+                dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                shown = "/";
+                if (dir < 0) return done(-1, errno);
+            }
+            continue;
+        }
+        if (last) {
+            ::close(entry);
+            return done(-1, 0);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            ::close(entry);
+            return done(-1, ENOTDIR);
+        }
+        ::close(dir);
+        dir = entry;
+        shown = name == ".." ? shown.parent_path() : name == "." ? shown : shown / name;
+    }
+    return done(-1, 0);
+}
+
+}  // namespace
+
+int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found) {
+    *end = {};
+    return Walk(start, path, false, 0, found, end) < 0 ? -1 : 0;
+}
+
+ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
+    ColleaguesLink found;
+    const int err = errno;
+    Walk(AT_FDCWD, path, false, 0, &found);
+    errno = err;
+    return found;
+}
+
+int OpenToRead(const std::string& path) {
+    return Walk(AT_FDCWD, path, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
+}
+
+bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) return false;
+    out->clear();
+    out->reserve(std::min<uint64_t>(limit, static_cast<uint64_t>(st->st_size)));
+    char buf[65536];
+    while (out->size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        out->append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool WriteAtStart(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+    return WriteAtStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
+}
+
+namespace {
+
+// ".<name>.tmp<pid>_<n>" for a random n: a name no one who may write the folder can take first.
+bool TemporaryName(const std::string& name, std::string* made) {
+    uint64_t n = 0;
+    if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return false;
+    *made = "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n);
+    return true;
+}
+
+}  // namespace
+
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!TemporaryName(name, made)) return -1;
+        const int fd =
+            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::string made;
+    // Only passed through, as a path is: a folder this user may write but not list still takes it.
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return -1;
+    const int fd = MakeTemporaryIn(dirFd, target.filename().string(), &made);
+    const int err = errno;
+    ::close(dirFd);
+    *tmp = (dir / made).string();
+    errno = err;
+    return fd;
+}
+
+bool NamesOpenFileIn(int dirFd, const std::string& name, int fd) {
+    struct stat named {
+    }, open{};
+    return ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           S_ISREG(named.st_mode) && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool NamesOpenFile(const std::string& path, int fd) {
+    return NamesOpenFileIn(AT_FDCWD, path, fd);
+}
+
+void RemoveMadeFileIn(int dirFd, int fd, const std::string& made) {
+    if (NamesOpenFileIn(dirFd, made, fd)) ::unlinkat(dirFd, made.c_str(), 0);
+}
+
+void RemoveMadeFile(int fd, const std::string& made) {
+    RemoveMadeFileIn(AT_FDCWD, fd, made);
+}
+
+bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to) {
+    if (!NamesOpenFileIn(dirFd, from, fd)) {
+        errno = ESTALE;
+        return false;
+    }
+    if (::renameat(dirFd, from.c_str(), dirFd, to.c_str()) != 0) return false;
+    if (!NamesOpenFileIn(dirFd, to, fd)) {
+        errno = ESTALE;
+        return false;
+    }
+    return true;
+}
+
+bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {
+    return RenameMadeFileIn(AT_FDCWD, fd, from, to);
+}
+
+}  // namespace tlx

@@ -1,0 +1,360 @@
+// The cross-process lock of a game file: an flock on a hidden lock file beside it that only the
+// file's group may open, waited for a few seconds at most, held within a save through the lock its
+// caller holds, and told with who holds it when the wait runs out.
+#include "filesafety/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/lock_holders.h"
+#include "filesafety/write_advice.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr const char* kLockSuffix = ".lock";
+
+// Why the lock file at key could not be opened (err), and what to do. A class folder is shared
+// ground: what stands at the lock file's name may be another user's file made private, or no file
+// at all (a named pipe, a link), put there by anyone who may write the folder. It is named with its
+// owner and never waited on; a lock file holds nothing, so removing it is the way out, while no copy
+// runs that could be holding it, by this user where the folder lets them, else by its owner.
+std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice) {
+    struct stat st {};
+    *advice = {};
+    advice->said = true;
+    if (::lstat(key.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
+        if (!S_ISREG(st.st_mode) || err == kNotRegularFile || err == ELOOP) {
+            advice->removeFor.push_back(key);
+            return "its lock file " + FoundFileText(key) +
+                   " is no lock file this program made, and no save of the file may be locked while it "
+                   "stands there" +
+                   kLockFileAdvice;
+        }
+        if (err == EACCES || err == EPERM) {
+            // Removing it helps only where this user may write the folder; elsewhere the folder
+            // is what stops every save.
+            const std::string folder =
+                FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
+            if (folder.empty()) advice->removeFor.push_back(key);
+            return std::string(std::strerror(err)) + ": its lock file " + FoundFileText(key) +
+                   " may not be opened by this user" + (folder.empty() ? kLockFileAdvice : folder);
+        }
+    }
+    *advice = {};
+    const std::string folder =
+        FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
+    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + folder;
+}
+
+// The status of the game file at spot as it stands at its name (a link there is not followed), or
+// of its folder where no regular file stands there (a file made there takes the folder's group);
+// false where neither can be told.
+bool StatusOfGameFile(const GameFileSpot& spot, struct stat* st) {
+    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
+        return true;
+    return ::fstat(spot.folderFd, st) == 0;
+}
+
+// The game file's group, which its lock file takes.
+bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
+    struct stat st {};
+    if (!StatusOfGameFile(spot, &st)) return false;
+    *gid = st.st_gid;
+    return true;
+}
+
+// Keeps the lock file open at fd (of status *st) to the game file's group: an account that could open
+// it could hold it and stop every save, so only its owner and the file's group may. A lock file of
+// this user's made before that rule held (readable by all) is given the rule; another user's stays
+// as its owner left it.
+void KeepToTheClass(int fd, const GameFileSpot& spot, bool made, struct stat* st) {
+    if (st->st_uid != ::geteuid()) return;
+    gid_t gid = 0;
+    if (GroupOfGameFile(spot, &gid) && st->st_gid != gid && ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
+        (void)::fstat(fd, st);
+    // A lock file that could not be given the file's group keeps its wider mode where it had one, so
+    // that the file's group still reaches it; a new one is closed to everyone else regardless.
+    if ((made || st->st_gid == gid) && (st->st_mode & 07777) != 0660 && ::fchmod(fd, 0660) == 0)
+        (void)::fstat(fd, st);
+}
+
+// Opens the lock file key of file to lock it: the one that stands there, for reading and writing or
+// else for reading, or a new one, made where nothing stands (never through a link, never over a file
+// made in the meantime). -1 with errno set when it cannot: the first refusal, since in a folder this
+// user may not write, a new file is refused only because none is there yet.
+int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
+    if (spot.folderFd < 0) {
+        errno = spot.folderError;
+        return -1;
+    }
+    for (int tries = 0; tries < 5; ++tries) {
+        int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
+        if (fd < 0 && errno == EACCES) {
+            fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
+            if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
+        }
+        if (fd >= 0) {
+            KeepToTheClass(fd, spot, false, st);
+            return fd;
+        }
+        if (errno != ENOENT) return -1;
+        fd = ::openat(spot.folderFd, name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (::fstat(fd, st) != 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+                return -1;
+            }
+            KeepToTheClass(fd, spot, true, st);
+            return fd;
+        }
+        // Something was put there since the first open: that is what is opened next.
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// What the system's table of processes says of process pid (no game file: read as it is, with no
+// copy beside it looked for).
+std::string ProcessFile(pid_t pid, const char* what) {
+    std::string text;
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buf[256];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) text.assign(buf, static_cast<size_t>(n));
+        ::close(fd);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+// Whether process pid runs this program: the same executable where the system shows it, else the
+// same name.
+bool RunsThisProgram(pid_t pid) {
+    std::error_code ec, own;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", own);
+    if (!ec && !own) return exe == self;
+    const std::string name = ProcessFile(pid, "comm");
+    return !name.empty() && name == ProcessFile(::getpid(), "comm");
+}
+
+}  // namespace
+
+namespace {
+
+// The lock file's name beside the file at spot, and its path as the teacher is told it: in the
+// file's folder free of links, so that two paths to one file (a link among them) name one lock file.
+std::string LockFileName(const GameFileSpot& spot) {
+    return "." + spot.name + kLockSuffix;
+}
+std::string LockFileShown(const GameFileSpot& spot) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = spot.folder;
+    const fs::path real = fs::weakly_canonical(dir, ec);
+    if (!ec && !real.empty()) dir = real;
+    return (dir / LockFileName(spot)).string();
+}
+
+}  // namespace
+
+std::string FileLock::LockFilePath(const std::string& file) {
+    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
+    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
+    return LockFileShown(PlaceGameFile(file));
+}
+
+FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
+
+FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
+    : FileLock(PlaceGameFile(file), held, wait) {}
+
+FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait) {
+    // The lock file is told apart by the folder it lies in and its name there: two paths to one
+    // folder name one lock.
+    const std::string name = LockFileName(spot);
+    struct stat folder {};
+    if (spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0)
+        key_ = std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + "/" + name;
+    // A save within a save of the same file holds the lock through the outer one: a second flock
+    // through another descriptor would wait on the first.
+    if (held != nullptr && held->locked_ && !key_.empty() && held->key_ == key_) {
+        locked_ = true;
+        return;
+    }
+    // Read access is enough for a local flock, so a lock file made by another member of the class
+    // serves everyone of its group who may read it; a network share passes an flock on as a record
+    // lock, which wants the file open for writing, so that is tried first.
+    // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
+    // refused as what it is).
+    struct stat st {};
+    int fd = OpenLockFile(spot, name, &st);
+    if (fd < 0) {
+        const int err = errno;
+        error_ = LockFileRefusal(LockFileShown(spot), err, &advice_);
+        return;
+    }
+    // A lock file an account outside the class made is not locked: whoever made it could hold it at
+    // will and stop every save of the class.
+    if (std::string outsider = OutsidersLockFile(spot, LockFileShown(spot), st, &advice_);
+        !outsider.empty()) {
+        error_ = std::move(outsider) + "; nothing was written";
+        ::close(fd);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        const int err = errno;
+        if (err == EINTR) continue;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) {
+            // A file system without locks (some network and virtual-machine shares): the save goes
+            // ahead as it would without this lock rather than never save at all.
+            break;
+        }
+        if (err != EWOULDBLOCK) {
+            error_ = std::string(std::strerror(err)) + ": its lock file " + LockFileShown(spot) +
+                     " could not be locked";
+            ::close(fd);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error_ = HeldLockText(spot.path, LockFileShown(spot), fd, (wait.count() + 999) / 1000);
+            // The text says who holds it and what lets it go: no advice about the folder or disk.
+            advice_.said = true;
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    locked_ = true;
+    fd_ = fd;
+    owner_ = ::getpid();
+}
+
+bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker) {
+    if (maker == 0 || maker == ::geteuid()) return true;
+    struct stat file {};
+    if (spot.folderFd < 0 || !StatusOfGameFile(spot, &file)) return true;  // nothing to tell it by
+    if (maker == file.st_uid || MemberOf(maker, file.st_gid)) return true;
+    // An account the system's accounts do not know cannot be told to be outside the class (its
+    // groups are the kernel's alone): it is not refused on a guess.
+    if (AccountName(maker) == std::to_string(maker)) return true;
+    // One that the file's access list lets write it is of the class too. The list is asked of the
+    // file that stands at the name (never through a link), or of the folder for a missing file.
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    const bool isFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool may = AccountMayWrite(maker, file, isFile ? fd : spot.folderFd);
+    if (fd >= 0) ::close(fd);
+    return may;
+}
+
+std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
+                              WriteAdvice* advice) {
+    if (MadeWithinTheClass(spot, st.st_uid)) return "";
+    struct stat file {};
+    (void)StatusOfGameFile(spot, &file);
+    std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
+                       ", an account outside the class (neither the owner of " + spot.path +
+                       " nor in its group " + GroupName(file.st_gid) +
+                       "), and is not used: an account that holds it could stop every save";
+    struct stat folder {};
+    const std::string dir = std::filesystem::path(lockFile).parent_path().string();
+    const bool open =
+        spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0 && (folder.st_mode & S_IWOTH);
+    if (open) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
+        said += "; it could be made there because the folder " + dir +
+                " lets every account make files in it (mode " + mode + ")";
+    }
+    if (advice) {
+        advice->said = true;
+        advice->removeFor.push_back(lockFile);
+        if (open) advice->closeFor.push_back(dir);
+    }
+    return said;
+}
+
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds) {
+    const std::string during = " for more than " + std::to_string(seconds) +
+                               (seconds == 1 ? " second" : " seconds") + "; nothing was written";
+    struct stat st {};
+    const std::vector<LockHolder> holders =
+        ::fstat(fd, &st) == 0 ? FlockHolders(st.st_dev, st.st_ino) : std::vector<LockHolder>{};
+    if (holders.empty())
+        return "a process that this user cannot see has held the lock of " + file + " (its lock file " +
+               lockFile + ")" + during +
+               "; the save can be made once it lets go of it; the administrator can see the processes that "
+               "have the lock file open with: fuser -v " +
+               ShellQuoted(lockFile);
+    // Another copy first: a process made by fork shares its parent's descriptors, and so the lock
+    // its parent holds, which is the parent's save, not its own.
+    for (const LockHolder& h : holders)
+        if (h.pid != ::getpid() && RunsThisProgram(h.pid))
+            return "another copy of the program, process " + std::to_string(h.pid) + " of " +
+                   AccountName(h.uid) + ", has been saving " + file + during +
+                   "; the save can be made once that copy has finished its save or is closed";
+    for (const LockHolder& h : holders)
+        if (h.pid == ::getpid())
+            return "this copy of the program has been saving " + file + " in another of its tasks" + during +
+                   "; the save can be made once that save has finished";
+    // Every holder is named, the children that kept the lock with the one that took it: ending
+    // only that one leaves the lock held. A process's name is whatever its owner chose: shown as a
+    // name, never as the program's words.
+    const bool several = holders.size() > 1;
+    bool oneAccount = true;
+    for (const LockHolder& h : holders) oneAccount = oneAccount && h.uid == holders[0].uid;
+    std::string named, pids;
+    for (size_t i = 0; i < holders.size(); ++i) {
+        const LockHolder& h = holders[i];
+        named += (i == 0                    ? ""
+                  : i + 1 == holders.size() ? " and "
+                                            : ", ") +
+                 std::string("process ") + std::to_string(h.pid) + " (" + ShownName(h.name) + ")" +
+                 (oneAccount ? "" : " of " + AccountName(h.uid));
+        pids += " " + std::to_string(h.pid);
+    }
+    if (oneAccount) named += " of " + AccountName(holders[0].uid);
+    const std::string who = !oneAccount ? "the administrator"
+                            : holders[0].uid == ::geteuid()
+                                ? "this user"
+                                : AccountName(holders[0].uid) + " or the administrator";
+    return named +
+           (several ? ", which are no copies of this program, have"
+                    : ", which is no copy of this program, has") +
+           " held the lock of " + file + " (its lock file " + lockFile + ")" + during +
+           "; the save can be made once " +
+           (several ? "they let go of it or end; " : "that process lets go of it or ends; ") + who +
+           " can end " + (several ? "them all" : "it") + " with: kill" + pids;
+}
+
+FileLock::~FileLock() {
+    if (fd_ < 0) return;
+    // A child made by fork shares the lock with its parent: unlocking would unlock the parent's.
+    if (owner_ == ::getpid()) ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+}
+
+}  // namespace tlx

@@ -1,0 +1,112 @@
+// A lock that every copy of the program on the machine respects, taken around one read-edit-write
+// of a game file so that two copies saving at once never erase each other's change.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+#include "filesafety/write_advice.h"
+
+namespace tlx {
+
+struct GameFileSpot;
+
+// How long a save waits for another copy's save before it gives up: a read-edit-write of a
+// settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
+constexpr std::chrono::milliseconds kFileLockWait{5000};
+
+// What to do about a lock file that this user may not open, and about a folder in its place.
+inline constexpr const char* kLockFileAdvice =
+    "; it holds no data and may be removed while no copy of the program runs";
+inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
+
+// Who holds the lock file at lockFile (open at fd) and what lets it go, for a save of file that waited
+// seconds for it: "another copy of the program, process <pid> of <account>, has been saving <file>
+// for more than <n> seconds; nothing was written; the save can be made once that copy has finished
+// or is closed" where a holder is a copy of this program; where other programs hold it, every one of
+// them (the children that kept the lock as well as the process that took it, FlockHolders),
+// "process <pid> ('<name>') of <account>, which is no copy of this program, has held the lock of
+// <file> ...; <account> or the administrator can end it with: kill <pid>", the command last, ending
+// them all; and where none can be seen, that a process this user cannot see holds it, with the
+// administrator's command that shows the processes that have the lock file open.
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
+
+// Whether account maker may make the lock file of the game file at spot: root, this user, the file's
+// owner, a member of its group or an account its access list lets write it (for a missing file, the
+// folder's), as the system's accounts tell it; an account they do not know is not told to be outside.
+bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker);
+
+// Where the lock file at lockFile (of status st) beside the game file at spot was made by an account
+// outside the class (MadeWithinTheClass): "its lock file '<lockFile>' was made by <who>, an account
+// outside the class (neither the owner of <file> nor in its group <group>), and is not used: ...",
+// with the folder's mode as the cause where every account may write the folder; advice learns the
+// lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
+std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
+                              WriteAdvice* advice);
+
+// Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
+// ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
+// carry the lock). The kernel drops an flock when the last descriptor of it closes, which
+// it does for a process that dies in any way, SIGKILL included: a copy that was killed while
+// saving never blocks anyone. The lock file stays; it holds nothing and is reused.
+//
+// On a file system that keeps no locks (flock fails with ENOLCK, EOPNOTSUPP or ENOSYS) the lock
+// counts as held, so saves there go on as before, unguarded.
+//
+// The lock file serves the class alone: it is made new, never through a link, in the game file's
+// group with no access for anyone outside it (an account that could open it could hold it and stop
+// every save), and one that an account outside the class made is neither used nor locked
+// (OutsidersLockFile).
+//
+// Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
+// locked save of the same file passes the lock it holds (the inner lock is then held through it);
+// every other lock of the file, of this thread, another thread or another process, waits.
+// Locking never changes the file: a caller that must find it whole finishes a cut-off write in
+// place once it holds the lock (FinishInPlaceWrite, in_place_finish.h).
+class FileLock {
+  public:
+    // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the
+    // lock file's name is ever waited on or followed: a link, a named pipe or a file this user may
+    // not open is refused, named with its owner, and the command that removes it is the advice.
+    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    // For a save made while its caller holds held: where held is the lock of the same lock file and
+    // is held, this lock is held through it, free, for as long as held lives; else (null, or the
+    // lock of another file) it is taken as the first constructor takes it.
+    FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
+    // For a save that took the file's spot once (PlaceGameFile): the lock file is opened in the
+    // spot's folder by its descriptor, and the file's path is found again by no step.
+    FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // True when the lock is held; otherwise Error() says why, in words for the status line. For a
+    // lock still held after wait, who holds it and the way out (HeldLockText); for a lock file this
+    // user may not open, the system's reason, which lock file and its owner ("<path> (owner
+    // <who>)"), and kLockFileAdvice; for one that is no regular file, that file named so with what
+    // it is, and kLockFileAdvice; for a folder at the lock file's path, that folder and
+    // kLockFolderAdvice; else the system's reason first when the lock file could not be made
+    // ("Permission denied: its lock file <path> could not be made", and in a folder this user may
+    // not write, FolderWriteAdvice after it).
+    bool Locked() const { return locked_; }
+    const std::string& Error() const { return error_; }
+    // What Error() says to do (the lock file's or the folder's advice), the folder a command may let
+    // this user write, and the lock file a command removes (WriteAdvice::removeFor). A held lock's
+    // refusal says all there is to do in its text.
+    const WriteAdvice& Advice() const { return advice_; }
+
+    static std::string LockFilePath(const std::string& file);
+
+  private:
+    std::string key_;  // the lock file: its folder's device and inode, and its name there
+    bool locked_ = false;
+    int fd_ = -1;      // the descriptor that carries the flock; -1 for a lock held through another
+    pid_t owner_ = 0;  // the process that took the flock
+    WriteAdvice advice_;
+    std::string error_;
+};
+
+}  // namespace tlx

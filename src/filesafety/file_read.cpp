@@ -1,0 +1,177 @@
+// Whole reads of game files, through the in-place copy where one stands for the file.
+#include "filesafety/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_trust.h"
+
+namespace tlx {
+
+std::string LinkTargetMissing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    return path + " is a link to " + ShownName(target) + ", which is missing";
+}
+
+std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
+    return UnfollowedLink(PlaceGameFile(path), advice);
+}
+
+std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
+    const std::string& path = spot.path;
+    const GameFilePlace& place = spot.place;
+    if (place.kind != GameFilePlace::kLinkOfAnother) {
+        if (std::string missing = LinkTargetMissing(path); !missing.empty()) return missing;
+        // A named pipe, a socket or a device put at a game file's name holds no game: opening it
+        // could wait for a writer, or talk to whoever listens there.
+        struct stat st {};
+        if (!place.Followed() || spot.folderFd < 0 ||
+            ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+            return "";
+        if (advice) {
+            advice->said = true;
+            advice->removeFor.push_back(place.real.string());
+        }
+        return FoundFileText(place.real.string()) +
+               " stands where the file should be, and is no file: nothing was read from it or written to it";
+    }
+    const std::string link = place.link.string();
+    if (advice) {
+        advice->said = true;
+        advice->removeFor.push_back(link);
+    }
+    return (link == path ? path : link + ", on the way to " + path + ",") + " is a link that " +
+           AccountName(place.owner) + " made, to " + ShownName(place.target.string()) +
+           ": another account's link is not followed, and nothing was read or written through it";
+}
+
+namespace {
+
+// Opens the file at spot to read it, as OpenToRead opens its path: by its name in the spot's folder
+// where the path leads to a file a save may write. Another account's link is not followed; a link
+// out of its folder or to nothing, which a save refuses but a read follows, is walked again by its
+// path, as nothing of where it leads was taken with the spot.
+int OpenSpotToRead(const GameFileSpot& spot) {
+    if (spot.place.kind == GameFilePlace::kLinkOfAnother) {
+        errno = kColleaguesLink;
+        return -1;
+    }
+    if (!spot.Followed() || spot.name.empty()) return OpenToRead(spot.path);
+    if (spot.folderFd < 0) {
+        errno = spot.folderError;
+        return -1;
+    }
+    return ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+}
+
+}  // namespace
+
+bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    return ReadFileHead(PlaceGameFile(path), limit, bytes, size, missing);
+}
+
+bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+    if (missing) *missing = false;
+    // While a file is written in place, and after such a write was cut off, the whole new contents
+    // lie beside it: they are the file. The file is opened and its state taken before they are
+    // looked for: a write in place puts them there before it changes a byte, so a write that had
+    // begun by then is found by them, and one that begins later changes the file's time or size
+    // before the read ends, or shows as such contents appearing: the read is then made again.
+    std::string out;
+    struct stat st {};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (int attempt = 0;; ++attempt) {
+        const int fd = OpenSpotToRead(spot);
+        const int openError = errno;
+        struct stat before {};
+        const bool opened = fd >= 0 && ::fstat(fd, &before) == 0;
+        if (std::string fresh; InPlaceContents(spot, &fresh)) {
+            if (fd >= 0) ::close(fd);
+            st.st_size = static_cast<off_t>(fresh.size());
+            out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
+            break;
+        }
+        if (fd < 0) {
+            // A file's name that holds nothing is a file not made yet; a link whose target is
+            // missing stands for a file elsewhere.
+            if (missing)
+                *missing = openError == ENOENT &&
+                           (spot.place.kind == GameFilePlace::kFile || LinkTargetMissing(spot.path).empty());
+            errno = openError;
+            return false;
+        }
+        struct stat after {};
+        const bool read = opened && ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
+        ::close(fd);
+        if (!read) return false;
+        std::string fresh;
+        const bool steady = after.st_size == before.st_size &&
+                            after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(spot, &fresh);
+        // A colleague's save takes some milliseconds, and a file is steady between saves: a file
+        // still changing under a second of reads is given as last read.
+        if (steady || (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp)) break;
+    }
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
+    return ReadFileContents(PlaceGameFile(path), bytes, missing);
+}
+
+bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing) {
+    uint64_t size = 0;
+    std::string head;
+    if (!ReadFileHead(spot, kMaxWholeFileBytes + 1, &head, &size, missing)) return false;
+    if (size > kMaxWholeFileBytes || head.size() > kMaxWholeFileBytes) return false;
+    *bytes = std::move(head);
+    return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    const std::string link = UnfollowedLink(path);
+    if (!link.empty()) return link;
+    const int fd = OpenToRead(path);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
+        // No game file grows this large: it was filled by something else, and only a copy of it
+        // from before that brings the games back.
+        reason = "the file is too large, " + std::to_string(st.st_size) +
+                 " bytes where a game file holds at most " + std::to_string(kMaxWholeFileBytes) +
+                 ": restore it from a backup, as the README's \"Backing up and restoring games\" says";
+    ::close(fd);
+    return reason;
+}
+
+std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice) {
+    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
+    const std::string why = UnreadableReason(path);
+    return why.empty() ? "" : what + " " + path + " cannot be read (" + why + ")";
+}
+
+}  // namespace tlx

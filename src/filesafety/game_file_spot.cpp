@@ -1,0 +1,294 @@
+// The folder of a game file opened once for a save, and what stands at the file's name in it.
+#include "filesafety/game_file_spot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include "filesafety/file_io.h"
+#include "filesafety/told_from_above.h"
+
+namespace tlx {
+
+GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
+    : path(std::move(other.path)),
+      place(std::move(other.place)),
+      real(std::move(other.real)),
+      folder(std::move(other.folder)),
+      name(std::move(other.name)),
+      folderFd(std::exchange(other.folderFd, -1)),
+      folderError(other.folderError),
+      exists(other.exists),
+      st(other.st),
+      readable_(other.readable_) {}
+
+GameFileSpot::~GameFileSpot() {
+    if (folderFd >= 0) ::close(folderFd);
+}
+
+void GameFileSpot::SyncFolder() const {
+    if (folderFd >= 0 && readable_) (void)::fsync(folderFd);
+}
+
+void GameFileSpot::LookAgain() {
+    if (folderFd < 0) return;
+    const int err = errno;
+    st = {};
+    exists = ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    errno = err;
+}
+
+namespace {
+
+std::atomic<long> foldersOpened{0};
+
+}  // namespace
+
+GameFileSpot GameFileSpot::Again() const {
+    GameFileSpot again;
+    again.path = path;
+    again.place = place;
+    again.real = real;
+    again.folder = folder;
+    again.name = name;
+    again.folderFd = folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1;
+    again.folderError = again.folderFd >= 0 || folderFd < 0 ? folderError : errno;
+    again.exists = exists;
+    again.st = st;
+    again.readable_ = readable_ && again.folderFd >= 0;
+    return again;
+}
+
+GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
+    ++foldersOpened;
+    GameFileSpot spot;
+    spot.folder = folder.empty() ? std::filesystem::path(".") : folder;
+    spot.real = spot.folder;
+    spot.path = spot.folder.string();
+    // A folder this user may write but not list is only passed through, as a path is.
+    spot.folderFd = ::open(spot.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    spot.readable_ = spot.folderFd >= 0;
+    if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (spot.folderFd < 0) spot.folderError = errno;
+    // Another account's link on the way to the folder is followed by no read or save of its files,
+    // as it is on the way to any one of them (PlaceOfGameFile).
+    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(spot.path); other.Found()) {
+        spot.place.kind = GameFilePlace::kLinkOfAnother;
+        spot.place.link = other.path;
+        spot.place.owner = other.owner;
+        spot.place.target = other.target;
+    }
+    return spot;
+}
+
+GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name) {
+    const std::filesystem::path real = folder.folder / name;
+    struct stat st {};
+    if (folder.folderFd >= 0 && !name.empty() &&
+        ::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return PlaceFrom(folder.folderFd, name, real.string());
+    GameFileSpot spot = folder.Again();
+    spot.path = real.string();
+    spot.real = real;
+    spot.name = name;
+    if (folder.place.kind != GameFilePlace::kLinkOfAnother) {
+        spot.place = {};
+        spot.place.real = real;
+    }
+    spot.LookAgain();
+    return spot;
+}
+
+namespace {
+
+std::atomic<long> placesResolved{0};
+
+// The path of the folder open at fd, as the system keeps it for that very descriptor: words for a
+// message and for the spot's paths, never looked up again.
+std::filesystem::path FolderPathOf(int fd) {
+    std::error_code ec;
+    const std::filesystem::path shown =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    return ec ? std::filesystem::path() : shown;
+}
+
+// Whether the folder open at fd is the folder open at above or lies below it, climbed to by ".."
+// from descriptors.
+bool AtOrBelow(int fd, int above) {
+    struct stat top {
+    }, at{};
+    if (above < 0 || ::fstat(above, &top) != 0 || ::fstat(fd, &at) != 0) return false;
+    int cur = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    for (int steps = 0; cur >= 0 && steps < 4096; ++steps) {
+        if (at.st_dev == top.st_dev && at.st_ino == top.st_ino) {
+            ::close(cur);
+            return true;
+        }
+        const int up = ::openat(cur, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat upSt {};
+        const bool climbed = up >= 0 && ::fstat(up, &upSt) == 0 &&
+                             !(upSt.st_dev == at.st_dev && upSt.st_ino == at.st_ino);  // not the root
+        ::close(cur);
+        if (!climbed) {
+            if (up >= 0) ::close(up);
+            return false;
+        }
+        cur = up;
+        at = upSt;
+    }
+    if (cur >= 0) ::close(cur);
+    return false;
+}
+
+// Opens the folder open at pathFd again to read it (to list and sync it) where this user may, else
+// keeps the descriptor that only passes through; nothing is looked up by a path.
+void TakeFolder(GameFileSpot* spot, int pathFd, bool* readable) {
+    const int dir = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *readable = dir >= 0;
+    if (dir >= 0) {
+        ::close(pathFd);
+        spot->folderFd = dir;
+    } else {
+        spot->folderFd = pathFd;
+    }
+}
+
+}  // namespace
+
+long GameFilePlacesResolved() {
+    return placesResolved.load();
+}
+
+GameFileSpot PlaceGameFile(const std::string& path) {
+    ++placesResolved;
+    return PlaceFrom(AT_FDCWD, path, path);
+}
+
+GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path) {
+    ++foldersOpened;
+    GameFileSpot spot;
+    spot.path = path;
+    GameFilePlace& place = spot.place;
+    auto fail = [&](int err) -> GameFileSpot {
+        spot.folderError = err;
+        spot.real = path;
+        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
+        spot.name = spot.real.filename().string();
+        return std::move(spot);
+    };
+    // The path is walked once, a folder at a time through descriptors: another account's link
+    // anywhere on the way is followed by nothing (it could lead a read or a save to any file this
+    // user may read or write), and the folder reached is the one every later step works in.
+    WalkEnd end;
+    ColleaguesLink other;
+    if (WalkToLast(start, walked, &end, &other) != 0) {
+        const int err = errno;
+        if (other.Found()) {
+            place.kind = GameFilePlace::kLinkOfAnother;
+            place.link = other.path;
+            place.owner = other.owner;
+            place.target = other.target;
+        }
+        return fail(err);
+    }
+    struct stat st {};
+    const bool isLink =
+        ::fstatat(end.folderFd, end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    if (!isLink) {
+        place.real = path;
+        spot.real = path;
+        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
+        spot.name = end.name;
+        TakeFolder(&spot, end.folderFd, &spot.readable_);
+        spot.LookAgain();
+        return spot;
+    }
+    // A link at the name: the spot is the link's own unless a save may follow it.
+    place.owner = st.st_uid;
+    place.folder = FolderPathOf(end.folderFd);
+    char text[4096];
+    const ssize_t n = ::readlinkat(end.folderFd, end.name.c_str(), text, sizeof text - 1);
+    const std::string said = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
+    auto asLink = [&](GameFilePlace::Kind kind) {
+        place.kind = kind;
+        spot.real = path;
+        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
+        spot.name = end.name;
+        TakeFolder(&spot, end.folderFd, &spot.readable_);
+        spot.LookAgain();
+        return std::move(spot);
+    };
+    if (!LinkMayBeFollowed(st.st_uid)) {
+        place.link = path;
+        place.target = said;
+        return asLink(GameFilePlace::kLinkOfAnother);
+    }
+    // This user's link: where it leads is walked from the link's folder, each link on the way
+    // this user's too, to the entry that is no link.
+    WalkEnd to;
+    int from = ::fcntl(end.folderFd, F_DUPFD_CLOEXEC, 0);
+    std::string next = said;
+    bool reached = false;
+    for (int links = 0; n >= 0 && from >= 0 && links < 40; ++links) {
+        const int step = WalkToLast(from, next, &to, &other);
+        ::close(from);
+        from = -1;
+        if (step != 0) break;
+        struct stat there {};
+        if (::fstatat(to.folderFd, to.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) break;
+        if (!S_ISLNK(there.st_mode)) {
+            reached = true;
+            break;
+        }
+        if (!LinkMayBeFollowed(there.st_uid)) {
+            other = {(FolderPathOf(to.folderFd) / to.name).string(), there.st_uid, ""};
+            break;
+        }
+        const ssize_t m = ::readlinkat(to.folderFd, to.name.c_str(), text, sizeof text - 1);
+        if (m < 0) break;
+        next.assign(text, static_cast<size_t>(m));
+        from = std::exchange(to.folderFd, -1);
+    }
+    if (from >= 0) ::close(from);
+    if (other.Found()) {
+        if (to.folderFd >= 0) ::close(to.folderFd);
+        place.link = other.path;
+        place.owner = other.owner;
+        place.target = other.target;
+        return asLink(GameFilePlace::kLinkOfAnother);
+    }
+    if (!reached) {
+        if (to.folderFd >= 0) ::close(to.folderFd);
+        return asLink(GameFilePlace::kLinkToNothing);
+    }
+    place.target = FolderPathOf(to.folderFd) / to.name;
+    // Followed only within the link's own folder (or below it) or the program folder: a link put in
+    // a folder the whole class may write must not aim a save at someone's own files.
+    int home = -1;
+    if (const std::string told = ToldProgramFolder(); !told.empty())
+        home = ::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool within = AtOrBelow(to.folderFd, end.folderFd) || (home >= 0 && AtOrBelow(to.folderFd, home));
+    if (home >= 0) ::close(home);
+    if (!within) {
+        ::close(to.folderFd);
+        return asLink(GameFilePlace::kLinkElsewhere);
+    }
+    ::close(end.folderFd);
+    place.kind = GameFilePlace::kLinkWithin;
+    place.real = place.target;
+    spot.real = place.target;
+    spot.folder = place.target.parent_path();
+    spot.name = to.name;
+    TakeFolder(&spot, to.folderFd, &spot.readable_);
+    spot.LookAgain();
+    return spot;
+}
+
+long GameFileFoldersOpened() {
+    return foldersOpened.load();
+}
+
+}  // namespace tlx

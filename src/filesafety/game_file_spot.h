@@ -1,0 +1,80 @@
+// Where a command reads or writes a game file, resolved once for the whole command: the folder open
+// as a descriptor, the file's name in it and what stands there, so that no later step finds the file
+// again by a path that someone may have changed meanwhile; and a folder of game files opened once
+// for the start's clean-up.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "filesafety/class_folder.h"
+
+namespace tlx {
+
+struct GameFileSpot {
+    std::string path;              // the path the command named the file by
+    GameFilePlace place;           // where that path leads (a link followed or not, who made it)
+    std::filesystem::path real;    // the file written: a game file's path, or this user's link's target
+    std::filesystem::path folder;  // real's folder
+    std::string name;              // real's name in it
+    int folderFd = -1;             // the folder, opened once; -1 when it could not be
+    int folderError = 0;           // why it could not be (errno)
+    bool exists = false;           // a regular file stands at name (not through a link)
+    struct stat st {};             // its status when the spot was taken, or last looked at
+
+    GameFileSpot() = default;
+    GameFileSpot(GameFileSpot&& other) noexcept;
+    GameFileSpot& operator=(GameFileSpot&&) = delete;
+    GameFileSpot(const GameFileSpot&) = delete;
+    GameFileSpot& operator=(const GameFileSpot&) = delete;
+    ~GameFileSpot();
+
+    // Flushes the folder's entries (a rename, a new file) to the disk, where the folder may be read.
+    void SyncFolder() const;
+    // Looks again at what stands at name in the folder (another copy may have saved the file since
+    // the spot was taken): exists and st. The folder is not looked for again.
+    void LookAgain();
+    // Whether the command's path leads to a file that a save may write (a file, or this user's link
+    // within its folder or the program folder): real is then that file.
+    bool Followed() const { return place.Followed(); }
+    // real's folder as a path and a name in it: folder / name.
+    std::string PathOf(const std::string& entry) const { return (folder / entry).string(); }
+    // Another hold of this very spot, for a reader that outlives the one who took it: the folder's
+    // descriptor duplicated, nothing looked up by a path again. folderFd is -1 where it was.
+    GameFileSpot Again() const;
+
+  private:
+    bool readable_ = false;  // opened to read, not only to pass through (which cannot be synced)
+    friend GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
+    friend GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
+};
+
+// The spot of the game file that path names, taken once for a whole read-edit-save: the path is
+// walked once, a folder at a time through descriptors, and the folder reached is the spot's, never
+// opened again by a path. A link at the file's name is followed where it and every link on its way
+// are this user's own (or root's) and it leads within its own folder (or below it) or the program
+// folder (GameFilePlace); a path that is followed nowhere (another account's link, a link out of
+// its folder or to nothing) has the spot of the path itself, where its lock lies, and place says
+// why it is not followed; where another account's link is on the way to the file's folder, the
+// spot has no folder (folderFd -1).
+GameFileSpot PlaceGameFile(const std::string& path);
+
+// The same for the path walked from the folder open at start, named path in messages: a file of a
+// folder the caller holds open is placed without a path looked up again.
+GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
+
+// A folder of game files opened once, for a command that works on many files in it (the start's
+// clean-up): a spot with no file's name, whose folder each file's spot takes (SpotInFolder).
+GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
+// The spot of the file of that name in the folder that folder holds open, taken without a path: the
+// same descriptor, duplicated. A link at the name is walked from that folder (PlaceFrom), as
+// PlaceGameFile walks it, since where a link leads is known only by walking it.
+GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name);
+
+// How many times a game file's folder was opened from a path (PlaceGameFile, OpenGameFolder) in
+// this process: for tests that check a command opens it once and then works in it by names.
+long GameFileFoldersOpened();
+
+}  // namespace tlx

@@ -1,0 +1,97 @@
+// A colleague's start that kept a cut-off save of this user's aside leaves a note beside the file;
+// this user's start tells it once, where what it names is there.
+#include "filesafety/in_place_notes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_finish.h"
+
+namespace tlx {
+
+namespace {
+
+// The name of the note beside the file of that name that tells user uid where a cut-off save of
+// theirs was kept.
+std::string KeptAsideNoteName(const std::string& fileName, uid_t uid) {
+    return "." + fileName + kCutOffSuffix + "." + std::to_string(uid);
+}
+
+}  // namespace
+
+void LeaveKeptAsideNote(const GameFileSpot& spot, const std::string& aside, uid_t uid) {
+    // Made new under a name no one can guess and put at the note's name only if that still holds it:
+    // whatever a colleague put at the note's name is replaced, never written through. The file's
+    // group may write it, so that its reader may empty it once told where the folder's sticky bit
+    // forbids removing it. A note not placed is removed only where its name still holds it.
+    if (spot.folderFd < 0) return;
+    std::string made;
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    if (fd < 0) return;
+    KeepLikeTheFile(fd, spot);
+    (void)::fchmod(fd, 0660);
+    const std::string name = std::filesystem::path(aside).filename().string();
+    const bool written = WriteWhole(fd, name + "\n") &&
+                         RenameMadeFileIn(spot.folderFd, fd, made, KeptAsideNoteName(spot.name, uid));
+    if (!written) RemoveMadeFileIn(spot.folderFd, fd, made);
+    ::close(fd);
+}
+
+std::string KeptAsideNoteOf(const std::string& name) {
+    const std::string suffix = std::string(kCutOffSuffix) + "." + std::to_string(::geteuid());
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
+    return name.substr(1, name.size() - suffix.size() - 1);
+}
+
+InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
+    InPlaceNotes notes;
+    if (spot.folderFd < 0) return notes;
+    const std::string note = KeptAsideNoteName(spot.name, ::geteuid());
+    struct stat st {};
+    const int fd = OpenFoundFileAt(spot.folderFd, note, O_RDONLY, 0, &st);
+    if (fd < 0) return notes;
+    std::string said;
+    struct stat read {};
+    const bool readWhole = st.st_nlink == 1 && st.st_size <= 256 && ReadOpenFile(fd, 256, &said, &read);
+    // Only the name of a file kept aside beside the file, as LeaveKeptAsideNote writes it, and only
+    // where that is a regular file of one name that the note's maker made: what the note says is that
+    // colleague's word, and is told as theirs.
+    const std::string base = spot.name + kCutOffSuffix;
+    const std::string name =
+        readWhole && !said.empty() && said.back() == '\n' ? said.substr(0, said.size() - 1) : "";
+    struct stat kept {};
+    const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
+                       name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
+                       ::fstatat(spot.folderFd, name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(kept.st_mode) && kept.st_nlink == 1 && kept.st_uid == st.st_uid &&
+                       st.st_uid != ::geteuid();
+    if (named) {
+        const std::string who = AccountName(st.st_uid);
+        notes.Tell(
+            who + " left word beside " + spot.real.string() +
+            " that a save of it by this user was cut off and could not be finished over the file as it "
+            "was, and that " +
+            who + "'s start kept what that save held in " + spot.PathOf(name));
+    }
+    // Told once: the note goes where its name still holds it, or, where this user may not remove
+    // it, is emptied.
+    // Whatever was put at the note's name meanwhile is left alone.
+    if (NamesOpenFileIn(spot.folderFd, note, fd) && ::unlinkat(spot.folderFd, note.c_str(), 0) != 0) {
+        struct stat now {};
+        const int out = OpenFoundFileAt(spot.folderFd, note, O_WRONLY, 0, &now);
+        if (out >= 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) (void)::ftruncate(out, 0);
+        if (out >= 0) ::close(out);
+    }
+    ::close(fd);
+    return notes;
+}
+
+}  // namespace tlx

@@ -1,0 +1,152 @@
+// Who may change what a shared file says, worked out from the owners, modes and access lists of the
+// file and its folder, and whether each of them could go where it points.
+#include "filesafety/named_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/game_file_spot.h"
+
+namespace tlx {
+
+namespace {
+
+// An account no one has, asked about as "every account": it owns nothing and is in no group, so
+// only what a mode or access list gives everyone lets it in.
+constexpr uid_t kAnyAccount = static_cast<uid_t>(-1);
+
+// A descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// (uid_t and gid_t are one type here.)
+template <typename Id>
+void AddOnce(std::vector<Id>* to, Id id) {
+    if (std::find(to->begin(), to->end(), id) == to->end()) to->push_back(id);
+}
+
+}  // namespace
+
+FileWriters WritersOf(const GameFileSpot& spot) {
+    FileWriters w;
+    if (spot.folderFd < 0 || spot.name.empty()) return w;
+    const Fd folder(::fcntl(spot.folderFd, F_DUPFD_CLOEXEC, 0));
+    const Fd file(::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat fileSt {
+    }, folderSt{};
+    if (file.fd < 0 || ::fstat(file.fd, &fileSt) != 0 || ::fstat(folder.fd, &folderSt) != 0) return w;
+    w.known = true;
+    w.owner = fileSt.st_uid;
+    const bool sticky = (folderSt.st_mode & S_ISVTX) != 0;
+    // Whoever may write the file, or may replace it: write and pass its folder, and in a folder
+    // with the sticky bit also own the file or the folder.
+    auto writes = [&](uid_t uid) {
+        if (AccountMayWrite(uid, fileSt, file.fd)) return true;
+        return AccountMay(uid, folderSt, folder.fd, kMayWrite | kMayPass) &&
+               (!sticky || uid == fileSt.st_uid || uid == folderSt.st_uid);
+    };
+    // The owners may change the modes that keep them out.
+    std::vector<uid_t> candidates{fileSt.st_uid, folderSt.st_uid};
+    std::vector<gid_t> named{fileSt.st_gid, folderSt.st_gid}, groups;
+    AccessListAccounts(file.fd, &candidates, &named);
+    AccessListAccounts(folder.fd, &candidates, &named);
+    for (const gid_t g : named) AddOnce(&groups, g);  // each group's members are looked up once
+    for (const gid_t g : groups) {
+        bool through = false;
+        for (const uid_t member : MembersOf(g)) {
+            AddOnce(&candidates, member);
+            through = through || (member != fileSt.st_uid && member != folderSt.st_uid && writes(member));
+        }
+        if (through) AddOnce(&w.groups, g);
+    }
+    for (const uid_t uid : candidates) {
+        if (uid == 0 || uid == ::geteuid()) continue;
+        if (uid == fileSt.st_uid || uid == folderSt.st_uid || writes(uid)) AddOnce(&w.users, uid);
+    }
+    w.everyone = writes(kAnyAccount);
+    return w;
+}
+
+std::string FileWriters::Text() const {
+    std::vector<std::string> who;
+    for (const uid_t uid : users) {
+        // A member of a group named below is told by that group.
+        bool inGroup = false;
+        for (const gid_t g : groups) inGroup = inGroup || (uid != owner && MemberOf(uid, g));
+        if (!inGroup) who.push_back(AccountName(uid));
+    }
+    for (const gid_t g : groups) who.push_back("the group " + GroupName(g));
+    if (everyone) who.push_back("every account");
+    std::string text = "owner " + AccountName(owner);
+    if (who.empty()) return text;
+    text += "; ";
+    for (size_t i = 0; i < who.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == who.size() ? " and " : ", ") + who[i];
+    return text + " may write it";
+}
+
+NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::string& path) {
+    namespace fs = std::filesystem;
+    NamedFolderReach reach;
+    if (writers.OnlyThisUser()) return reach;
+    if (const ColleaguesLink link = ColleaguesLinkOnTheWay(path); link.Found()) {
+        reach.usable = false;
+        reach.link = link.path;
+        reach.linkOwner = link.owner;
+        reach.linkTarget = link.target;
+        return reach;
+    }
+    // The folder free of links; where it is missing, the nearest folder above it that stands, in
+    // which it would be made.
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) target = fs::path(path).lexically_normal();
+    while (target.has_relative_path() && target.filename().empty()) target = target.parent_path();
+    unsigned last = kMayRead | kMayWrite | kMayPass;
+    while (target.has_relative_path() && !fs::is_directory(fs::symlink_status(target, ec))) {
+        target = target.parent_path();
+        last = kMayWrite | kMayPass;
+    }
+    std::vector<uid_t> asked = writers.known ? writers.users : std::vector<uid_t>{};
+    if (writers.everyone || !writers.known) asked.push_back(kAnyAccount);
+    // Every folder on the way is passed, the last one read and written.
+    std::vector<fs::path> way;
+    for (fs::path up = target;; up = up.parent_path()) {
+        way.insert(way.begin(), up);
+        if (!up.has_relative_path()) break;
+    }
+    for (const fs::path& step : way) {
+        const Fd fd(::open(step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        const bool end = step == target;
+        for (const uid_t uid : asked) {
+            if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && AccountMay(uid, st, fd.fd, end ? last : kMayPass))
+                continue;
+            reach.usable = false;
+            reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
+            reach.folder = step.string();
+            reach.stop = !end              ? NamedFolderReach::kPass
+                         : last & kMayRead ? NamedFolderReach::kReadWrite
+                                           : NamedFolderReach::kMake;
+            return reach;
+        }
+    }
+    return reach;
+}
+
+}  // namespace tlx

@@ -1,0 +1,300 @@
+// Refusal texts: the folder's and the file's advice, and what would let this user write a file of a
+// class folder, worked out from the file's owner, group and mode, the folder's, and the groups the
+// system's accounts give both users.
+#include "filesafety/write_advice.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_read.h"
+#include "filesafety/told_from_above.h"
+#include "filesafety/write_fix.h"
+
+namespace tlx {
+
+namespace {
+
+// A number of bytes as a teacher reads it: "0 bytes", "512 KiB", "3.2 GiB".
+std::string SizeText(unsigned long long bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, units[unit]);
+    return text;
+}
+
+}  // namespace
+
+// The fix for path, or none where no command would help.
+std::optional<WriteFix> FixFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) return std::nullopt;
+    const bool folder = S_ISDIR(st.st_mode);
+    const bool knownUser = AccountName(::geteuid()) != std::to_string(::geteuid());
+    WriteFix fix;
+    fix.owner = st.st_uid;
+    // Root's files and folders are the system's, not a colleague's: no command changes them, but a
+    // class folder the administrator made for a group (as the README makes it) lets in whoever the
+    // administrator puts in that group.
+    if (st.st_uid == 0) {
+        if (st.st_gid == 0 || !(st.st_mode & S_IWGRP) || InGroup(st.st_gid) || !knownUser)
+            return std::nullopt;
+        fix.joinGroup = GroupName(st.st_gid);
+        return fix;
+    }
+    // A group this user may write through: the file's own, when this user is in it, else one this
+    // user shares with the owner (the class's), which the file is given.
+    gid_t group = st.st_gid;
+    if (!InGroup(st.st_gid)) {
+        const std::optional<gid_t> shared = GroupSharedWith(st.st_uid);
+        if (!shared) {
+            // Only the administrator can help: by putting this user in the file's group.
+            if (!knownUser) return std::nullopt;
+            fix.joinGroup = GroupName(st.st_gid);
+            return fix;
+        }
+        group = *shared;
+        fix.chgrp = "chgrp " + GroupName(group);
+    }
+    // The group must read what it writes, and pass through and list a folder as well as make files
+    // in it: write alone leaves a folder the group cannot enter.
+    const mode_t needed = folder ? (S_IRGRP | S_IWGRP | S_IXGRP | S_ISGID) : (S_IRGRP | S_IWGRP);
+    if (folder && ::access(path.c_str(), R_OK | X_OK) != 0) {
+        // A folder this user cannot enter hides its files, which its owner's mask most likely
+        // shut to the group as well: its owner opens the folder and all it holds in one go.
+        fix.chgrp = fix.chgrp.empty() ? "" : "chgrp -R " + GroupName(group);
+        fix.chmod = "chmod -R g+rwX";
+        fix.setGroupId = "chmod g+s";
+    } else if ((st.st_mode & needed) != needed) {
+        fix.chmod = folder ? "chmod g+rwxs" : "chmod g+rw";
+    }
+    if (fix.chgrp.empty() && fix.chmod.empty()) return std::nullopt;
+    // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
+    // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
+    // or the administrator's, not the file owner's.
+    if (!folder) {
+        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        struct stat d {};
+        if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID)) {
+            fix.folderCommand = "chmod g+s " + ShellQuoted(dir.empty() ? "." : dir.string());
+            fix.folderOwner = d.st_uid;
+        }
+    }
+    return fix;
+}
+
+namespace {
+
+// What the refusals to write files may be about: each file there that this user may not write,
+// and each folder this user may not write in.
+std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        const std::filesystem::path path(file);
+        const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
+        if (::access(dir.c_str(), W_OK) != 0) paths.push_back(dir);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec) && ::access(file.c_str(), W_OK) != 0)
+            paths.push_back(file);
+    }
+    return paths;
+}
+
+}  // namespace
+
+WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
+    WriteAdvice advice;
+    advice.commandFor = RefusedPaths(files);
+    // What another account put at a report's name (a link of theirs, a named pipe) is removed, not
+    // made writable.
+    WriteAdvice taken;
+    for (const std::string& file : files) (void)UnfollowedLink(file, &taken);
+    for (const std::string& path : taken.removeFor) AddOnce(advice.removeFor, path);
+    return advice;
+}
+
+// What to do about a file this user may not write in a folder that may be written: the folder
+// is not the matter, the file's own permissions are. A file another account made in a folder two
+// teachers share is told with its owner, group and mode and why they keep this user out, so that
+// the teacher sees what to change (its permission bits may well look writable); a file reached
+// through a link is named, as the link itself shows nothing of it.
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked,
+                            WriteAdvice* advice) {
+    if (advice) advice->said = true;
+    std::string said =
+        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
+    struct stat st {};
+    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        std::string mode = "rwxrwxrwx";
+        for (int bit = 0; bit < 9; ++bit)
+            if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
+        const std::string group = GroupName(st.st_gid);
+        said += " (owner " + AccountName(st.st_uid) + ", group " + group + ", " + mode + ": ";
+        said += !(st.st_mode & 0222)      ? "no one may write it"
+                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
+                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
+                                          : "it may not be written";
+        said += ")";
+        if (advice) AddOnce(advice->commandFor, file.string());
+        return said + kFileWriteAdvice;
+    }
+    return said + kFileWriteAdvice;
+}
+
+namespace {
+
+// "owner <who>, group <g>, rwxr-x---" of st.
+std::string OwnerGroupMode(const struct stat& st) {
+    std::string mode = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit)
+        if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
+    return "owner " + AccountName(st.st_uid) + ", group " + GroupName(st.st_gid) + ", " + mode;
+}
+
+}  // namespace
+
+std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice) {
+    namespace fs = std::filesystem;
+    // Another account's link is named with the command that removes it, and a link to nothing
+    // with its missing target; neither is a matter of permissions.
+    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
+    const std::string why = UnreadableReason(path);
+    if (why.empty()) return "";
+    std::string said = what + " " + path + " cannot be read (" + why;
+    if (why == std::strerror(EACCES)) {
+        // This user's own link is followed: the folder that keeps this user out lies on the way to
+        // where it leads, and the file there is the one to open to this user.
+        std::error_code ec;
+        fs::path whole = fs::absolute(path, ec);
+        for (int hops = 0; hops < 8 && fs::is_symlink(whole, ec); ++hops) {
+            const fs::path to = fs::read_symlink(whole, ec);
+            if (ec) break;
+            whole = (whole.parent_path() / to).lexically_normal();
+        }
+        if (whole != fs::absolute(path, ec)) said += ": the link leads to " + whole.string();
+        // The first folder on the way that this user may not pass, else the file itself.
+        fs::path culprit, up;
+        for (const fs::path& part : whole.parent_path()) {
+            up /= part;
+            if (::access(up.c_str(), X_OK) != 0) {
+                culprit = up;
+                break;
+            }
+        }
+        const bool folder = !culprit.empty();
+        if (!folder) culprit = whole;
+        struct stat st {};
+        if (::stat(culprit.c_str(), &st) == 0) {
+            const bool member = InGroup(st.st_gid);
+            const mode_t groupMay = folder ? S_IXGRP : S_IRGRP;
+            said += std::string(": ") +
+                    (folder ? "this user may not enter the folder " + culprit.string() + ": " : "") +
+                    OwnerGroupMode(st) + ": " +
+                    (st.st_uid == ::geteuid()
+                         ? std::string("its owner, this user, may not ") + (folder ? "enter" : "read") + " it"
+                     : !(st.st_mode & groupMay)
+                         ? std::string("its group may not ") + (folder ? "enter" : "read") + " it"
+                     : !member ? "this user is not in the group " + GroupName(st.st_gid)
+                               : std::string("it may not be ") + (folder ? "entered" : "read"));
+            if (advice) {
+                advice->said = true;
+                advice->read = true;
+                AddOnce(advice->commandFor, culprit.string());
+            }
+        }
+    } else if (why == std::strerror(EISDIR)) {
+        // A folder in the file's place holds no game: it is named with the command that removes it.
+        said += ": a folder stands where the file should be";
+        if (advice) {
+            advice->said = true;
+            AddOnce(advice->removeFor, path);
+        }
+    }
+    return said + ")";
+}
+
+std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice) {
+    namespace fs = std::filesystem;
+    const std::string dir = folder.empty() ? "." : folder;
+    if (err == ENOSPC || err == EDQUOT) {
+        if (advice) {
+            advice->said = true;
+            AddOnce(advice->fullFor, dir);
+        }
+        struct statvfs disk {};
+        const std::string room =
+            ::statvfs(dir.c_str(), &disk) == 0
+                ? SizeText(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize) + " free"
+                : "no room that can be told";
+        return "; the disk that holds the folder " + dir + " has " + room +
+               (err == EDQUOT ? ", and this user's share of it is used up" : "") +
+               ": make room there, or start the program with " + kProgramHomeVariable +
+               " naming a folder on another disk";
+    }
+    if (err != EACCES && err != EPERM && err != EROFS) return "";
+    if (::access(dir.c_str(), W_OK) == 0) return "";
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(dir, ec);
+    const std::string told = ToldProgramFolder();
+    const fs::path home = fs::weakly_canonical(told, ec);
+    const bool programFolder = !told.empty() && real == home;
+    if (advice) {
+        advice->said = true;
+        // A read-only disk lets no one write, whatever its folders' owners do.
+        if (err != EROFS) AddOnce(advice->commandFor, dir);
+    }
+    // Another folder is the way out only where no command lets this user write this one: a
+    // teacher new to the class is let in, not split off from the class's games.
+    const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(dir);
+    if (fix && !fix->joinGroup.empty())
+        return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
+    // A disk no one may write keeps the class's games readable only: they go with the teacher.
+    const std::string copyFirst =
+        err == EROFS ? ", after copying this folder's games into it, its hidden files too" : "";
+    return kFolderWriteAdvice + dir +
+           (programFolder && !fix
+                ? ": start the program with " + std::string(kProgramHomeVariable) +
+                      " naming a folder this user may write" + copyFirst
+                : ": the game's files must lie in a folder this user may write" + copyFirst);
+}
+
+std::string MakeFolderAdvice(int err, const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string setHome =
+        std::string("; set ") + kProgramHomeVariable + " to a folder this user may write";
+    std::error_code ec;
+    fs::path up = fs::path(path).parent_path();
+    while (up.has_relative_path() && !fs::is_directory(up, ec)) up = up.parent_path();
+    const std::string above = up.empty() ? "/" : up.string();
+    struct stat st {};
+    if ((err != EACCES && err != EPERM) || ::access(above.c_str(), W_OK) == 0 ||
+        ::stat(above.c_str(), &st) != 0)
+        return setHome + ".";
+    const std::string command = WriteCommandAdvice(above);
+    if (!command.empty()) return kFolderWriteAdvice + above + setHome + command;
+    // No command of the owner's lets this user in: the administrator makes the folder itself,
+    // this user's, and leaves the folder above as it is.
+    return kFolderWriteAdvice + above + ", which is " + AccountName(st.st_uid) + "'s" + setHome +
+           "; the administrator can make the folder for this user with: mkdir -p " + ShellQuoted(path) +
+           " && chown " + AccountName(::geteuid()) + " " + ShellQuoted(path);
+}
+
+}  // namespace tlx

@@ -1,0 +1,135 @@
+// What a refusal to write a game file tells the teacher to do: about the folder, about the file's
+// own permissions, and the one command that lets this user write where owner, group or mode stop
+// it. The advice travels beside the refusal's text as data (WriteAdvice): whether the text says
+// already what to do, so that no more general advice is put after it, and which files and folders
+// the command is for, so that whoever tells the refusal says the command once, last.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tlx {
+
+inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
+inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
+inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
+
+// What a refusal says to do beyond its text: whether the text says already what to do, and the
+// files and folders whose owner, group or mode keep this user out, in the order met. The command
+// that lets this user write them (WriteCommandAdvice of commandFor) is no part of any refusal's
+// text: whoever tells the refusal puts it after every other note of the message, where it can be
+// copied, and joins it with the commands of the other refusals the message tells.
+struct WriteAdvice {
+    bool said = false;
+    // Whether a read was refused too: the command then lets this user read and write them.
+    bool read = false;
+    std::vector<std::string> commandFor;
+    // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
+    std::vector<std::string> removeFor;
+    // Commands that take a line out of a file, whole ("; <who> can take the line out with:
+    // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
+    std::vector<std::string> linesOut;
+    // Folders on a disk with no room left: the command shows what fills them.
+    std::vector<std::string> fullFor;
+    // Folders every account may write, to be closed to accounts outside the class
+    // (CloseFolderCommandAdvice).
+    std::vector<std::string> closeFor;
+
+    // Takes in what another refusal of the same message says to do.
+    void Add(const WriteAdvice& other);
+    // What would let this user write commandFor, remove removeFor, see what fills fullFor and close
+    // closeFor, as one command line; then linesOut. Empty when none says anything.
+    std::string Command() const;
+};
+
+// What to do when the system refused (with err) to make or replace a file in folder and this user
+// may not write in that folder (a class folder of another user, a read-only share):
+// "; this user may not write in the folder <folder>: ...": where only the administrator can let
+// this user in, by the folder's group, "this user is not in its group <group>"; where a command lets
+// this user write it, that the game's files must lie in a folder this user may write; else, for the
+// program folder, to start the program with TELLERIX_HOME naming a folder this user may write.
+// For a disk with no room left (ENOSPC, EDQUOT): "; the disk that holds the folder <folder> has
+// <n> free", and advice learns of the folder, whose command shows what fills it.
+// Empty for any other failure, or when the folder may be
+// written. The system's own reason goes first, this after it. advice, when given, learns that the
+// text says what to do, and of the folder, which a command may let this user write (not on a
+// read-only disk).
+std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice = nullptr);
+
+// What follows "could not be created (<reason>)" when the folder at path cannot be made (the system
+// refused with err): where the nearest folder above it that stands keeps this user out, that folder,
+// then to set TELLERIX_HOME to a folder this user may write, and last the command that lets this
+// user in: the owner's (WriteCommandAdvice) where one would, else the administrator's mkdir and
+// chown of the folder itself. Otherwise only "; set TELLERIX_HOME to a folder this user may write."
+std::string MakeFolderAdvice(int err, const std::string& path);
+
+// What to do about a file this user may not write in a folder that may be written:
+// "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
+// and kFileWriteAdvice. advice, when given, learns that the text says what to do, and of a
+// colleague's file, which a command may let this user write.
+std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
+                            bool linked = false, WriteAdvice* advice = nullptr);
+
+// For the file or folder at path, which this user may not write because of its owner, group or
+// mode: "; <who> can let this user write it with: <command>", the command one line for a shell
+// (chmod g+rw for a file, g+rwxs for a folder: the group reads what it writes and enters the folders
+// it writes in; chgrp to the group this user shares with the owner; a folder this user cannot enter
+// at all is opened with everything in it, chgrp -R, chmod -R g+rwX, then chmod g+s); for a file whose folder
+// would give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
+// administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such
+// command would help (a read-only disk, this user's own file, an owner the system does not know) or path
+// cannot be read. A path of root's gets only the administrator's usermod, and only where its group
+// (not root's) may write it: "the administrator can let this user write it with: usermod -a -G ...".
+// read: the refusal was of a read, and the command lets this user "read and write" it.
+std::string WriteCommandAdvice(const std::string& path, bool read = false);
+
+// The same for several files (and folders), in one line however many they are: each owner's
+// commands, each over every path it needs, "; their owner <who> or the administrator can let this
+// user write them with: chgrp <group> 'f1' 'f2' && chmod g+w 'f1' 'f3'" (it and its for one path),
+// an owner after another; the administrator's usermod for the groups only the administrator can
+// give; each folder's chmod g+s once. A game file (GAMEINI.TLX, DECISnn.TLX) brings the game files
+// beside it that its owner keeps from this user too, so that the owner is asked once for all of
+// them. Empty when no command would help any of them.
+std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read = false);
+
+// Why the file at path, which what names ("The settings file"), cannot be read, said whole:
+// "<what> <path> cannot be read (<reason>)", and where the reason is a permission, whose file or
+// folder it is and what keeps this user out: "(Permission denied: owner <who>, group <g>, rw-------:
+// its group may not read it)", or for a folder on the way that this user may not enter, "(Permission
+// denied: this user may not enter the folder <d>: owner ..., rwx------: its group may not enter it)".
+// advice, when given, learns of that file or folder, for the command that lets this user read it.
+// Empty when the file can be read or is missing.
+std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice = nullptr);
+
+// The command that removes files found beside game files (a planted copy, a lock file that is no
+// lock file), one line for a shell for each who may run it: "; this user can remove it with: rm
+// 'f'" where this user may, else "; its owner <who> or the administrator can remove it with: rm
+// 'f'" ("their owner", "them" for several); "the administrator" alone for root's; "rmdir" for
+// empty folders, on a line of their own, and for a folder that holds something "can move it out of
+// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
+std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
+
+// For a file that stands where a folder should be (the program folder's place): "; <who> can move
+// it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
+// them, else its owner or the administrator. Empty where nothing stands at path.
+std::string MoveAsideCommandAdvice(const std::string& path);
+
+// The command that closes folders every account may write to accounts outside the class, for each
+// who may run it: "; this user can close it to accounts outside the class with: chmod o-w 'd'" where
+// this user owns it, else "; its owner <who> or the administrator can ..." ("the administrator" alone
+// for root's). Empty for none.
+std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders);
+
+// What would let this user write files, for a run that knows which of its files were not written
+// but not why each was refused (the reports of a print, written as the printer finishes them): each
+// of them that this user may not write and each folder of theirs this user may not write in; and, to
+// be removed, what stands at their names that no save writes through (UnfollowedLink, file_read.h).
+WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files);
+
+// path quoted for a shell: in single quotes where it holds anything but letters, digits and
+// "/._-+,:@%"; a byte that is not UTF-8 is made by printf ('caf'"$(printf '\351')"''), so that a
+// command copied from a message names the file itself.
+std::string ShellQuoted(const std::string& path);
+
+}  // namespace tlx

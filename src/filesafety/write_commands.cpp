@@ -1,0 +1,361 @@
+// The commands a refusal ends with: the one that lets this user write files of a class folder
+// (worked out from their owners, groups and modes and the groups the system's accounts give both
+// users), the one that removes what stands in the way, and the one that closes a folder to others,
+// joined into one command line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/told_from_above.h"
+#include "filesafety/write_advice.h"
+#include "filesafety/write_fix.h"
+
+namespace tlx {
+
+namespace {
+
+// Whether the n bytes of text at i are one UTF-8 character: continuation bytes after the first, in
+// its shortest form, no surrogate, no more than U+10FFFF.
+bool WholeCodePoint(const std::string& text, size_t i, size_t n) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if (n == 1) return byte(0) < 0x80;
+    uint32_t cp = byte(0) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (byte(k) & 0x3F);
+    }
+    const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    return cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& path) {
+    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789/._-+,:@%") == std::string::npos)
+        return path;
+    std::string quoted = "'";
+    for (size_t i = 0; i < path.size();) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        const size_t n = c < 0x80             ? 1
+                         : (c & 0xE0) == 0xC0 ? 2
+                         : (c & 0xF0) == 0xE0 ? 3
+                         : (c & 0xF8) == 0xF0 ? 4
+                                              : 0;
+        if (n != 0 && i + n <= path.size() && WholeCodePoint(path, i, n)) {
+            quoted += c == '\'' ? std::string("'\\''") : path.substr(i, n);
+            i += n;
+            continue;
+        }
+        // A byte that is not text would be shown escaped, and a name copied so names another
+        // file: the shell that runs the command makes the byte itself.
+        const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                              static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
+                              '\0'};
+        quoted += std::string("'\"$(printf '") + octal + "')\"'";
+        ++i;
+    }
+    return quoted + "'";
+}
+
+namespace {
+
+// Whether name is one of a game's own files, as the game files layer tells them.
+bool GameFileName(const std::string& name) {
+    return ToldGameFileName(name);
+}
+
+// paths, each game file followed by the game files beside it that the same owner keeps from this
+// user the same way: whoever fixes one fixes them all in one go, rather than being asked again for
+// each after the last is mended.
+std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> all;
+    for (const std::string& path : paths) {
+        AddOnce(all, path);
+        const fs::path p(path);
+        struct stat st {};
+        if (!GameFileName(p.filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+        std::error_code ec;
+        std::vector<std::string> beside;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            struct stat other {};
+            if (!GameFileName(name) || ::lstat(it->path().c_str(), &other) != 0 || !S_ISREG(other.st_mode) ||
+                other.st_uid != st.st_uid)
+                continue;
+            beside.push_back((p.has_parent_path() ? dir / name : fs::path(name)).string());
+        }
+        std::sort(beside.begin(), beside.end());
+        for (const std::string& b : beside)
+            if (FixFor(b)) AddOnce(all, b);
+    }
+    return all;
+}
+
+}  // namespace
+
+namespace {
+
+// One thing that someone can run to let this user in: who may run it (kSelf, kAdministrator or the
+// account that owns what it changes), what it does, in words, and the command.
+constexpr long long kSelf = -1;
+constexpr long long kAdministrator = 0;
+struct CommandStep {
+    long long actor = kAdministrator;
+    std::string who;   // "its owner <who> or the administrator", "this user", ...
+    std::string what;  // "let this user write it", "remove them", ...
+    std::string command;
+    bool logInAgain = false;  // a new group counts from this user's next login on
+    bool removal = false;     // it takes away what stands in the way
+};
+
+// The steps joined into one clause with one command line, the way a message ends: "; <who> can
+// <what> and <what> with: <command> && <command>". Steps for different people are one line for the
+// administrator, who may run them all: a message gives one command, which pasted does it all. What
+// follows the command (a new login) is said before it, so that nothing stands after the command.
+std::string OneCommand(const std::vector<CommandStep>& steps) {
+    if (steps.empty()) return "";
+    bool oneActor = true, logInAgain = false;
+    std::vector<std::string> whats, commands;
+    for (const CommandStep& step : steps) {
+        oneActor = oneActor && step.actor == steps[0].actor;
+        logInAgain = logInAgain || step.logInAgain;
+        AddOnce(whats, step.what);
+        AddOnce(commands, step.command);
+    }
+    // Several things in the way are taken away in one go, however each goes.
+    const bool allRemoval =
+        std::all_of(steps.begin(), steps.end(), [](const CommandStep& s) { return s.removal; });
+    if (allRemoval && whats.size() > 1) {
+        const bool aside = std::any_of(steps.begin(), steps.end(),
+                                       [](const CommandStep& s) { return s.command.starts_with("mv "); });
+        whats = {aside ? "remove them, a folder that holds something moved out of the way with what it holds"
+                       : "remove them"};
+    }
+    std::string said = "; " + (oneActor ? steps[0].who : std::string("the administrator")) + " can ";
+    for (size_t i = 0; i < whats.size(); ++i)
+        said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
+    if (logInAgain) said += ", after which this user logs in again,";
+    said += " with: ";
+    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
+    return said;
+}
+
+// What lets this user write (or read and write) paths, as steps.
+std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool read) {
+    // Each owner changes only their own files: one command line an owner, each of its commands
+    // over every file that needs it, the group first, then the mode.
+    struct OwnerCommands {
+        uid_t owner;
+        std::vector<std::pair<std::string, std::vector<std::string>>> commands;
+        size_t paths = 0;
+    };
+    std::vector<OwnerCommands> owners;
+    std::vector<std::string> joinGroups;
+    size_t joinPaths = 0;
+    std::vector<std::pair<uid_t, std::string>> folderCommands;
+    std::vector<std::string> seen;
+    for (const std::string& path : WithSameOwnersGameFiles(paths)) {
+        if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+        seen.push_back(path);
+        const std::optional<WriteFix> fix = FixFor(path);
+        if (!fix) continue;
+        if (!fix->joinGroup.empty()) {
+            AddOnce(joinGroups, fix->joinGroup);
+            ++joinPaths;
+            continue;
+        }
+        auto owner = std::find_if(owners.begin(), owners.end(),
+                                  [&](const OwnerCommands& o) { return o.owner == fix->owner; });
+        if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
+        ++owner->paths;
+        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId}) {
+            if (command->empty()) continue;
+            auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
+                                   [&](const auto& c) { return c.first == *command; });
+            if (it == owner->commands.end())
+                // A change of group goes before any change of mode.
+                it = owner->commands.insert(
+                    command == &fix->chgrp ? owner->commands.begin() : owner->commands.end(), {*command, {}});
+            it->second.push_back(ShellQuoted(path));
+        }
+        if (!fix->folderCommand.empty())
+            AddOnce(folderCommands, std::make_pair(fix->folderOwner, fix->folderCommand));
+    }
+    const std::string may = read ? "read and write" : "write";
+    std::vector<CommandStep> steps;
+    for (const OwnerCommands& o : owners) {
+        const bool several = o.paths > 1;
+        CommandStep step;
+        step.actor = o.owner;
+        step.who = std::string(several ? "their owner " : "its owner ") + AccountName(o.owner) +
+                   " or the administrator";
+        step.what = "let this user " + may + " " + (several ? "them" : "it");
+        for (size_t i = 0; i < o.commands.size(); ++i) {
+            step.command += (i ? " && " : "") + o.commands[i].first;
+            for (const std::string& quoted : o.commands[i].second) step.command += " " + quoted;
+        }
+        steps.push_back(step);
+    }
+    if (!joinGroups.empty()) {
+        std::string groups;
+        for (const std::string& g : joinGroups) groups += (groups.empty() ? "" : ",") + g;
+        steps.push_back({kAdministrator, "the administrator",
+                         "let this user " + may + " " + (joinPaths > 1 ? "them" : "it"),
+                         "usermod -a -G " + groups + " " + AccountName(::geteuid()), true});
+    }
+    for (const auto& [folderOwner, command] : folderCommands)
+        steps.push_back({folderOwner,
+                         folderOwner == 0
+                             ? std::string("the administrator")
+                             : "the folder's owner " + AccountName(folderOwner) + " or the administrator",
+                         "keep the folder's new files in that group", command, false});
+    return steps;
+}
+
+// What removes paths found beside game files, as steps.
+std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
+    // Who may remove each: this user, else its owner (or the administrator): one command for each, and
+    // for folders their own. An empty folder goes with rmdir; one that holds something is moved
+    // aside with what it holds, never removed with it: a teacher copies a command like this one
+    // without looking into the folder first.
+    enum class Kind { File, EmptyFolder, FullFolder };
+    struct Remover {
+        bool self;
+        uid_t owner;
+        Kind kind;
+        std::vector<std::string> paths;
+    };
+    std::vector<Remover> removers;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        const bool self = MayRemove(path);
+        std::error_code ec;
+        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
+                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
+                                                                       : Kind::FullFolder;
+        auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
+            return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
+                   (self || r.owner == st.st_uid);
+        });
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
+        AddOnce(it->paths, path);
+    }
+    std::vector<CommandStep> steps;
+    for (const Remover& r : removers) {
+        const bool several = r.paths.size() > 1;
+        CommandStep step;
+        step.removal = true;
+        step.actor = r.self ? kSelf : static_cast<long long>(r.owner);
+        step.who = r.self         ? std::string("this user")
+                   : r.owner == 0 ? std::string("the administrator")
+                                  : std::string(several ? "their owner " : "its owner ") +
+                                        AccountName(r.owner) + " or the administrator";
+        if (r.kind == Kind::FullFolder) {
+            step.what = "move it out of the way, with what it holds";
+            step.command = "mv -n " + ShellQuoted(r.paths[0]) + " " + ShellQuoted(r.paths[0] + ".moved");
+        } else {
+            step.what = std::string("remove ") + (several ? "them" : "it");
+            step.command = r.kind == Kind::EmptyFolder ? "rmdir" : "rm";
+            for (const std::string& path : r.paths) step.command += " " + ShellQuoted(path);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+}  // namespace
+
+std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
+    return OneCommand(WriteSteps(paths, read));
+}
+
+std::string WriteCommandAdvice(const std::string& path, bool read) {
+    return WriteCommandAdvice(std::vector<std::string>{path}, read);
+}
+
+namespace {
+
+// Folders every account may write, closed to accounts outside the class by whoever owns them.
+std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
+    std::vector<CommandStep> steps;
+    for (const std::string& folder : folders) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) == 0) continue;
+        const bool self = st.st_uid == ::geteuid() || ::geteuid() == 0;
+        CommandStep step;
+        step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
+        step.who = self             ? std::string("this user")
+                   : st.st_uid == 0 ? std::string("the administrator")
+                                    : "its owner " + AccountName(st.st_uid) + " or the administrator";
+        step.what = "close the folder to accounts outside the class";
+        step.command = "chmod o-w " + ShellQuoted(folder);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+}  // namespace
+
+void WriteAdvice::Add(const WriteAdvice& other) {
+    said = said || other.said;
+    read = read || other.read;
+    for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
+    for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
+    for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
+    for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
+    for (const std::string& path : other.closeFor) AddOnce(closeFor, path);
+}
+
+std::string WriteAdvice::Command() const {
+    std::vector<CommandStep> steps = WriteSteps(commandFor, read);
+    for (CommandStep& step : RemoveSteps(removeFor)) steps.push_back(std::move(step));
+    // A full disk: what takes the room in the folder, largest first, for the teacher to judge.
+    for (const std::string& folder : fullFor)
+        steps.push_back({kSelf, "this user", "see what fills the folder",
+                         "du -sh " + ShellQuoted(folder) + "/* | sort -h", false});
+    // A folder every account may write, closed to accounts outside the class, after what is removed.
+    for (CommandStep& step : CloseSteps(closeFor)) steps.push_back(std::move(step));
+    std::string command = OneCommand(steps);
+    // A line a colleague wrote comes with its own whole clause, said last.
+    for (const std::string& line : linesOut) command += line;
+    return command;
+}
+
+std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
+    return OneCommand(RemoveSteps(paths));
+}
+
+std::string MoveAsideCommandAdvice(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    const bool self = MayRemove(path);
+    CommandStep step;
+    step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
+    step.who = self             ? std::string("this user")
+               : st.st_uid == 0 ? std::string("the administrator")
+                                : "its owner " + AccountName(st.st_uid) + " or the administrator";
+    step.what = "move it out of the way";
+    step.command = "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved");
+    return OneCommand({step});
+}
+
+std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders) {
+    return OneCommand(CloseSteps(folders));
+}
+
+}  // namespace tlx

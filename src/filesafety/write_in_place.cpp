@@ -1,0 +1,143 @@
+// The write in place of a game file: its lock, the whole copy made new and placed beside it by its
+// descriptor, the write over the file's own bytes, and the old contents put back when that fails.
+#include "filesafety/write_in_place.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/file_read.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/in_place_trust.h"
+#include "filesafety/in_place_writer.h"
+
+namespace tlx {
+
+namespace {
+
+// A writer a test put in for the next write in place on its thread: a print's worker threads write
+// reports in place through the same function, and keep the system's write.
+thread_local InPlaceWriter nextWriter;
+
+// Makes the copy of a write of fresh over old into the file identified as id, beside target, new
+// and through its descriptor alone, and places it (PlaceInPlaceCopy). The path it was placed at, or
+// empty with the reason in *out.
+std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const std::string& old,
+                      const FileIdentity& id, WriteOutcome* out) {
+    const std::filesystem::path& target = spot.real;
+    const std::string folder = spot.folder.string();
+    const uint64_t generation = NextCopyGeneration(InPlaceCopies(spot));
+    std::string madeName;
+    const int copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
+    const std::string made = spot.PathOf(madeName);
+    if (copyFd < 0) {
+        const int err = errno;
+        out->error = std::strerror(err) + FolderWriteAdvice(err, folder, &out->advice);
+        return "";
+    }
+    const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
+    const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd, madeName) : "";
+    const int err = errno;
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd, madeName);
+    ::close(copyFd);
+    if (!placed.empty()) return placed;
+    if (err == ESTALE) {
+        out->error = MadeFileTaken(target, made, &out->advice);
+        return "";
+    }
+    // Files another user put at the copy's names, which this user may not replace, are the matter:
+    // they are named, with their owners and the command that removes them.
+    if (written && (err == EPERM || err == EACCES || err == EISDIR || err == ENOTEMPTY || err == EEXIST)) {
+        if (std::string inTheWay = CopiesInTheWay(spot, &out->advice); !inTheWay.empty()) {
+            out->error = inTheWay;
+            return "";
+        }
+    }
+    out->error = std::strerror(err) + FolderWriteAdvice(err, folder, &out->advice);
+    return "";
+}
+
+}  // namespace
+
+void SetNextInPlaceWriterForTesting(InPlaceWriter writer) {
+    nextWriter = std::move(writer);
+}
+
+std::string MadeFileTaken(const std::filesystem::path& target, const std::string& made, WriteAdvice* advice) {
+    std::string now;
+    struct stat st {};
+    if (::lstat(made.c_str(), &st) == 0) {
+        now = ": " + FoundFileText(made) + " stands there now";
+        if (advice) advice->removeFor.push_back(made);
+    }
+    if (advice) advice->said = true;
+    return target.string() +
+           " was not saved: while the save was under way, another account gave the name of the file it "
+           "made beside it to another file" +
+           now;
+}
+
+WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
+    const std::filesystem::path& target = spot.real;
+    WriteOutcome out;
+    const FileLock lock(spot, held);
+    if (!lock.Locked()) return {lock.Error(), lock.Advice(), {}};
+    // A write of the file that a killed copy left unfinished is finished first, so that the old
+    // contents this write keeps in its copy are the file's whole ones.
+    out.found = FinishInPlaceWrite(spot);
+    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        out.error = std::strerror(errno);
+        return out;
+    }
+    std::string old;
+    struct stat st {};
+    FileIdentity id;
+    if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
+        !IdentifyOpenFile(fd, &id)) {
+        ::close(fd);
+        // The path is looked at again only to word why: nothing is read or written through it.
+        const std::string why = UnreadableReason(target.string());
+        out.error = why.empty() ? "the file could not be read" : why;
+        return out;
+    }
+    if (PlaceCopy(spot, bytes, old, id, &out).empty()) {
+        ::close(fd);
+        return out;
+    }
+    spot.SyncFolder();
+    int err = 0;
+    // Room for the longer contents is taken before a byte is changed, so a full disk stops the
+    // write while the file is still the old one.
+    if (bytes.size() > old.size() &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        err = errno;
+    bool whole = true;  // the file holds the old contents or the new, whole
+    const InPlaceWriter writer = std::exchange(nextWriter, nullptr);
+    if (err == 0) {
+        const bool wrote = writer ? writer(fd, bytes) : WriteAtStart(fd, bytes);
+        if (!wrote || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+            err = errno != 0 ? errno : EIO;
+            whole = WriteWhole(fd, old);
+        }
+    }
+    ::close(fd);
+    // A file that could not be given its old contents back is finished from the copy later: the
+    // new contents whole are better than a torn file.
+    if (err == 0 || whole) RetireInPlaceCopies(spot);
+    spot.SyncFolder();
+    if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, spot.folder.string(), &out.advice);
+    return out;
+}
+
+}  // namespace tlx

@@ -1,0 +1,587 @@
+// The lock between copies of the program: two processes saving one settings file at once keep
+// every save, a copy that hangs makes the other's save fail and say so, a killed copy blocks nobody.
+#include "filesafety/file_lock.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filesafety/accounts.h"
+#include "filesafety/file_read.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/in_place_trust.h"
+#include "filesafety/stale_files.h"
+#include "filesafety/write_failure.h"
+#include "platform/profile_file.h"
+#include "support/copy_names.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+// Runs body in a child process; the child's exit code is body's result (0 for success).
+pid_t Child(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        test::BecomeTestChild();
+        ::_exit(body());
+    }
+    return pid;
+}
+
+// The child's exit code; -1 for a child that did not end within the children's time limit (it is
+// killed then, so a hung lock fails its test rather than stall the test command).
+int ExitCode(pid_t pid) {
+    int status = 0;
+    if (!test::WaitForChild(pid, &status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(FileLockTest, TwoCopiesSavingAtOnceKeepEverySave) {
+    // One copy makes new games while the other runs quarters of a game: each edit is a
+    // read-edit-write of the whole file, and without the lock one copy's rename erases the
+    // other's section or key.
+    const auto dir = test::ScratchDir("lock_two_copies");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA]\r\nPattern=01\r\n\r\n[DATA01]\r\nName=Fall\r\nCurrentCycle=6\r\n");
+    constexpr int kWrites = 150;
+    const pid_t games = Child([&] {
+        for (int n = 0; n < kWrites; ++n) {
+            const std::string section = "Data" + std::to_string(100 + n);
+            if (!EditPrivateProfile(file, [&](ProfileText& text) {
+                    return text.Set(section, "Name", "New Game " + std::to_string(n)) &&
+                           text.Set(section, "CurrentCycle", "6");
+                }))
+                return 1;
+        }
+        return 0;
+    });
+    const pid_t run = Child([&] {
+        for (int n = 0; n < kWrites; ++n)
+            if (!WritePrivateProfileString("DATA01", "Quarter" + std::to_string(n), std::to_string(n), file))
+                return 1;
+        return 0;
+    });
+    EXPECT_EQ(ExitCode(games), 0);
+    EXPECT_EQ(ExitCode(run), 0);
+    ProfileSnapshot saved(file);
+    int lost = 0;
+    for (int n = 0; n < kWrites; ++n) {
+        lost +=
+            saved.GetString("DATA" + std::to_string(100 + n), "Name", "") != "New Game " + std::to_string(n);
+        lost += saved.GetString("DATA01", "Quarter" + std::to_string(n), "") != std::to_string(n);
+    }
+    EXPECT_EQ(lost, 0) << "saves of one copy erased by the other";
+    EXPECT_EQ(saved.GetString("DATA01", "Name", ""), "Fall");
+    EXPECT_EQ(test::EntryCount(dir), 1);
+}
+
+TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
+    const auto dir = test::ScratchDir("lock_held");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    WriteAll(file, before);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // The other copy takes the lock and keeps it until it is killed.
+    const pid_t holder = Child([&] {
+        FileLock lock(file);
+        char c = lock.Locked() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    const auto start = std::chrono::steady_clock::now();
+    const FileLock brief(file, std::chrono::milliseconds(200));
+    EXPECT_FALSE(brief.Locked());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    const std::string holderText = "another copy of the program, process " + std::to_string(holder) + " of " +
+                                   AccountName(::geteuid()) + ", has been saving " + file;
+    EXPECT_EQ(brief.Error().rfind(holderText, 0), 0u) << brief.Error();
+
+    // A settings write gives up after the few seconds of the standard wait, says why and leaves
+    // the file as it was.
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "Spring", file, &error));
+    EXPECT_EQ(error, holderText +
+                         " for more than 5 seconds; nothing was written; the save can be made once that copy "
+                         "has finished its save or is closed");
+    EXPECT_EQ(ReadAll(file), before);
+
+    // A lock whose holder was killed is free at once: the kernel drops it with the process.
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+    const FileLock after(file, std::chrono::milliseconds(0));
+    EXPECT_TRUE(after.Locked()) << after.Error();
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// Taking a lock changes no file: a cut-off write in place beside the file stays as it was, its copy
+// too, until a caller that must find the file whole finishes it under the lock.
+TEST(FileLockTest, TakingALockChangesNoFile) {
+    const auto dir = test::ScratchDir("lock_only");
+    const auto file = dir / "GAMEINI.TLX";
+    const std::string old = "[DATA01]\r\nName=Fall\r\n", fresh = "[DATA01]\r\nName=Winter\r\n";
+    WriteAll(file, old);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    FileIdentity id;
+    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
+    ::close(fd);
+    const std::string copy = OwnInPlaceWritePath(file.string());
+    WriteAll(copy, EncodeInPlaceCopy(fresh, old, id, 1));
+    const std::string copyBytes = ReadAll(copy);
+    {
+        const FileLock lock(file.string());
+        ASSERT_TRUE(lock.Locked()) << lock.Error();
+        EXPECT_EQ(ReadAll(file), old) << "the lock finished the write";
+        EXPECT_EQ(ReadAll(copy), copyBytes);
+        EXPECT_EQ(test::EntryCount(dir), 2) << "the file and its copy (lock files aside), nothing kept aside";
+        EXPECT_TRUE(FinishInPlaceWrite(PlaceGameFile(file.string())).lines.empty());
+        EXPECT_EQ(ReadAll(file), fresh) << "the copy stood for a cut-off write";
+    }
+}
+
+// A locked save that calls another locked save of the same file passes the lock it holds, and the
+// inner save goes through it. No lock is granted by the file's name alone: the same thread without
+// the held lock, another thread and another process each find it held, and an inner lock that ends
+// leaves the outer one held.
+TEST(FileLockTest, ALockIsTakenAgainOnlyThroughTheLockHeld) {
+    const auto dir = test::ScratchDir("lock_again");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string other = (dir / "DECIS01.TLX").string();
+    const std::string heldText = "this copy of the program has been saving " + file +
+                                 " in another of its tasks for more than 1 second; nothing was written; "
+                                 "the save can be made once that save has finished";
+    {
+        const FileLock outer(file);
+        ASSERT_TRUE(outer.Locked());
+        {
+            const FileLock inner(file, &outer, std::chrono::milliseconds(0));
+            EXPECT_TRUE(inner.Locked());
+        }
+        std::string error;
+        EXPECT_TRUE(EditPrivateProfile(
+            file, [](ProfileText& text) { return text.Set("DATA01", "Name", "Fall"); }, &error, nullptr,
+            &outer))
+            << error;
+        // The lock of another file is no lock of this one.
+        const FileLock otherFile(other, &outer, std::chrono::milliseconds(0));
+        EXPECT_TRUE(otherFile.Locked()) << otherFile.Error();
+        const FileLock again(file, std::chrono::milliseconds(50));
+        EXPECT_FALSE(again.Locked()) << "the same thread got the lock by the file's name";
+        EXPECT_EQ(again.Error(), heldText);
+        bool otherThreadLocked = true;
+        std::string otherThreadTold;
+        std::thread([&] {
+            const FileLock second(file, std::chrono::milliseconds(50));
+            otherThreadLocked = second.Locked();
+            otherThreadTold = second.Error();
+        }).join();
+        EXPECT_FALSE(otherThreadLocked) << "another thread got the held lock for nothing";
+        EXPECT_EQ(otherThreadTold, heldText);
+        // Another process still finds the file locked while the outer lock lives, the inner gone.
+        const pid_t child =
+            Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
+        EXPECT_EQ(ExitCode(child), 0);
+    }
+    const pid_t child = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
+    EXPECT_EQ(ExitCode(child), 0) << "the lock must be free once every holder is gone";
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+}
+
+TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
+    const auto dir = test::ScratchDir("lock_link");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA]\r\n");
+    std::filesystem::create_symlink(file, dir / "LINK.TLX");
+    EXPECT_EQ(FileLock::LockFilePath(file),
+              (std::filesystem::weakly_canonical(dir) / ".GAMEINI.TLX.lock").string());
+    EXPECT_EQ(FileLock::LockFilePath((dir / "LINK.TLX").string()), FileLock::LockFilePath(file));
+}
+
+// A class folder two teachers share: A's, of the class's group, and a settings file at 664.
+std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    test::Share(dir, test::kTeacherA.uid, test::kClassGroup, 0775);
+    test::Share(file, test::kTeacherA.uid, test::kClassGroup, 0664);
+    return file;
+}
+
+// The lock file another teacher's copy made with the usual umask may only be read by this one:
+// an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
+TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
+    const auto dir = test::ScratchDir("lock_of_a_colleague");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0644);
+    std::string said;
+    {
+        const FileLock held(file);
+        ASSERT_TRUE(held.Locked()) << held.Error();
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir, [&] { return FileLock(file, std::chrono::milliseconds(0)).Error(); },
+            &said));
+        EXPECT_EQ(said.rfind("another copy of the program, process " + std::to_string(::getpid()) + " of " +
+                                 AccountName(::geteuid()) + ", has been saving " + file,
+                             0),
+                  0u)
+            << said;
+    }
+    said.clear();
+    ASSERT_TRUE(test::AsUser(
+        test::kTeacherB, dir,
+        [&] {
+            std::string error;
+            return WritePrivateProfileString("DATA01", "Course", "Finance", file, &error) ? "saved" : error;
+        },
+        &said));
+    EXPECT_EQ(said, "saved");
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\nCourse=Finance\r\n");
+}
+
+// A lock file this user may not open blocks every save of its file: the refusal names it, its owner
+// and the way out, last: the command that removes it, for this user where the folder lets them. A
+// folder where the lock file should be is told as the folder it is.
+TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
+    const auto dir = test::ScratchDir("lock_private");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
+    const std::string folder = std::filesystem::path(lockFile).parent_path().string();
+    const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
+    const struct {
+        uid_t owner;
+        mode_t mode;
+        bool folder;
+        mode_t folderMode;
+        std::string error;
+    } cases[] = {
+        {test::kTeacherA.uid, 0600, false, 0775,
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
+        {test::kTeacherB.uid, 0200, false, 0775,
+         "Permission denied: its lock file '" + lockFile + "' (owner " + b +
+             ") may not be opened by this user" + noData + "; this user can remove it with: rm " + lockFile},
+        // In a folder with the sticky bit only its owner (or the administrator) may remove it.
+        {test::kTeacherA.uid, 0600, false, 01775,
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
+             ") may not be opened by this user" + noData + "; its owner " + a +
+             " or the administrator can remove it with: rm " + lockFile},
+        {test::kTeacherA.uid, 0755, true, 0775,
+         "a folder stands where its lock file " + lockFile +
+             " should be: that folder must be moved out of the way"},
+        // Where this user may not write the folder, removing the lock file would not let a save
+        // through: the folder is what to see to.
+        {test::kTeacherA.uid, 0600, false, 0755,
+         "Permission denied: its lock file '" + lockFile + "' (owner " + a +
+             ") may not be opened by this user; this user may not write in the folder " + folder +
+             ": the game's files must lie in a folder this user may write; its owner " + a +
+             " or the administrator can let this user write it with: chmod g+rwxs " + folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, c.folderMode);
+        std::filesystem::remove(lockFile);
+        if (c.folder)
+            std::filesystem::create_directory(lockFile);
+        else
+            WriteAll(lockFile, "");
+        test::Share(lockFile, c.owner, test::kClassGroup, c.mode);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Finance"); }, &said));
+        EXPECT_EQ(said, c.error);
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
+// An account of the machine outside the class's group.
+const test::TestUser kOutsider{61003, 61013, {}};
+
+// Starts a process as user that holds the lock of file until killed: a copy of this program, or
+// another program that took an flock on the lock file (runs holds it across an exec of sleep). The
+// process id, once the lock is held; -1 when it never was.
+pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool otherProgram) {
+    test::LetEveryonePassTo(std::filesystem::path(file).parent_path());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        test::BecomeTestChild();
+        if (!test::BecomeUser(user)) ::_exit(2);
+        test::DieWithTest();
+        if (otherProgram) {
+            const int fd = ::open(FileLock::LockFilePath(file).c_str(), O_RDONLY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
+            ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
+            ::_exit(4);
+        }
+        const FileLock lock(file);
+        if (!lock.Locked()) ::_exit(3);
+        for (;;) ::pause();
+    }
+    for (int n = 0; n < 500; ++n) {
+        if (!FileLock(file, std::chrono::milliseconds(0)).Locked()) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    test::KillChild(pid);
+    return -1;
+}
+
+// The lock file is made for the file's group alone: an account outside it cannot open it, so it
+// cannot hold it and stop the class's saves. A lock file of the teacher's own made readable by all
+// (as the program once made them) is closed to outsiders at the teacher's next save.
+TEST(FileLockTest, ALockFileServesTheClassAlone) {
+    const auto dir = test::ScratchDir("lock_for_the_class");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    for (const bool madeBefore : {false, true}) {
+        SCOPED_TRACE(madeBefore ? "a lock file readable by all" : "no lock file yet");
+        std::filesystem::remove(lockFile);
+        if (madeBefore) {
+            WriteAll(lockFile, "");
+            test::Share(lockFile, test::kTeacherA.uid, test::kTeacherA.gid, 0664);
+        }
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherA, dir,
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Finance"); }, &said));
+        EXPECT_EQ(said, "saved");
+        struct stat st {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, test::kClassGroup);
+        EXPECT_EQ(st.st_uid, test::kTeacherA.uid);
+        ASSERT_TRUE(test::AsUser(
+            kOutsider, dir,
+            [&] {
+                const int fd = ::open(lockFile.c_str(), O_RDONLY);
+                return fd < 0 ? std::string(std::strerror(errno)) : std::string("opened");
+            },
+            &said));
+        EXPECT_EQ(said, "Permission denied");
+        // A colleague of the class still locks and saves.
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] { return test::SettingsSaveAsTold(file, "DATA01", "Course", "Banking"); }, &said));
+        EXPECT_EQ(said, "saved");
+    }
+}
+
+// A lock held past the wait is told with who holds it: a colleague's copy of the program as that,
+// with the colleague's account; another program as no copy of this one, with its name, its account
+// and what ends it; never with advice about the folder or the disk.
+TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
+    const auto dir = test::ScratchDir("lock_held_by_whom");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    {
+        const FileLock made(file);  // the lock file, made for the class
+        ASSERT_TRUE(made.Locked());
+    }
+    const std::string b = std::to_string(test::kTeacherB.uid);
+    for (const bool otherProgram : {false, true}) {
+        const pid_t holder = HoldLockAs(test::kTeacherB, file, otherProgram);
+        ASSERT_GT(holder, 0);
+        const std::string pid = std::to_string(holder);
+        const FileLock lock(file, std::chrono::milliseconds(100));
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(
+            lock.Error(),
+            otherProgram
+                ? "process " + pid + " ('sleep') of " + b +
+                      ", which is no copy of this program, has held the lock of " + file +
+                      " (its lock file " + lockFile +
+                      ") for more than 1 second; nothing was written; the save can be made once that "
+                      "process lets go of it or ends; " +
+                      b + " or the administrator can end it with: kill " + pid
+                : "another copy of the program, process " + pid + " of " + b + ", has been saving " + file +
+                      " for more than 1 second; nothing was written; the save can be made once that copy "
+                      "has finished its save or is closed");
+        EXPECT_TRUE(lock.Advice().said) << "more advice would follow the holder";
+        EXPECT_TRUE(lock.Advice().removeFor.empty());
+        test::KillChild(holder);
+        EXPECT_TRUE(FileLock(file, std::chrono::milliseconds(0)).Locked()) << "free once its holder is gone";
+    }
+}
+
+// A lock taken by a command a teacher typed into a terminal (flock LOCKFILE sleep 300: flock takes
+// the lock and starts sleep, which inherits its descriptor) is held by both: the message names both
+// with their account and ends with the one kill that ends them, which run as that account through a
+// shell lets the save through. Ended in part (only flock, as the program once said), the next
+// message names the one that still holds it, with its account, not the lock file's owner. The
+// program is teacher A, who cannot see B's descriptors.
+TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAll) {
+    if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
+    const auto dir = test::ScratchDir("lock_held_with_a_child");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(file);
+    {
+        const FileLock made(file);
+        ASSERT_TRUE(made.Locked());
+    }
+    test::LetEveryonePassTo(dir);
+    const std::string b = AccountName(test::kTeacherB.uid);
+    // What a save of teacher A's says, after its wait.
+    auto saveSaid = [&] {
+        std::string said;
+        EXPECT_TRUE(test::AsUser(
+            test::kTeacherA, dir,
+            [&] {
+                const FileLock lock(file, std::chrono::milliseconds(100));
+                return lock.Locked() ? std::string("saved") : lock.Error();
+            },
+            &said));
+        return said;
+    };
+    for (const bool endAll : {true, false}) {
+        SCOPED_TRACE(endAll ? "the kill told, run as told" : "the process that took the lock ended alone");
+        // B's terminal: the command runs as a job of its own, in its own process group.
+        const pid_t flock = Child([&] {
+            if (::setpgid(0, 0) != 0 || !test::BecomeUser(test::kTeacherB)) return 2;
+            test::DieWithTest();
+            ::execl("/usr/bin/flock", "flock", lockFile.c_str(), "sleep", "120", static_cast<char*>(nullptr));
+            return 3;
+        });
+        ASSERT_GT(flock, 0);
+        pid_t sleeper = 0;
+        for (int n = 0; n < 500 && sleeper == 0; ++n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+                const std::string name = e.path().filename().string();
+                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+                const std::string stat = ReadAll(e.path() / "stat");
+                const size_t close = stat.rfind(')');
+                int parent = 0;
+                if (close != std::string::npos &&
+                    std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == flock &&
+                    stat.find("(sleep)") != std::string::npos)
+                    sleeper = std::stoi(name);
+            }
+        }
+        ASSERT_GT(sleeper, 0) << "flock started no sleep";
+        ASSERT_FALSE(FileLock(file, std::chrono::milliseconds(0)).Locked());
+        const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
+                                 std::to_string(sleeper) + " ('sleep') of " + b +
+                                 ", which are no copies of this program, have held the lock of " + file +
+                                 " (its lock file " + lockFile + ")";
+        const std::string said = saveSaid();
+        EXPECT_TRUE(said.starts_with(both)) << said;
+        const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
+        EXPECT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
+            << said;
+        if (endAll) {
+            // B pastes the command from after "with: " to the end of the line.
+            const size_t at = said.rfind(" with: ");
+            ASSERT_NE(at, std::string::npos);
+            std::string ran;
+            ASSERT_TRUE(test::AsUser(
+                test::kTeacherB, dir,
+                // std::system runs it as sh -c does.
+                [&] { return std::to_string(std::system(said.substr(at + 7).c_str())); }, &ran));
+            EXPECT_EQ(ran, "0");
+        } else {
+            ::kill(flock, SIGKILL);
+        }
+        EXPECT_EQ(ExitCode(flock), 128 + (endAll ? SIGTERM : SIGKILL));
+        if (!endAll) {
+            const std::string again = saveSaid();
+            EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
+                                          ", which is no copy of this program, has held the lock"))
+                << again;
+            EXPECT_TRUE(
+                again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
+                << again;
+            ::kill(sleeper, SIGKILL);
+        }
+        bool free = false;
+        for (int n = 0; n < 500 && !free; ++n) {
+            free = FileLock(file, std::chrono::milliseconds(0)).Locked();
+            if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(free) << "the lock is still held";
+        EXPECT_EQ(saveSaid(), "saved");
+    }
+}
+
+bool OursForTest(const std::string& name) {
+    return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
+}
+
+// A start finishes the writes in place that killed copies cut off, but never waits for a copy that
+// is saving the file now (it holds the file's lock and finishes its own write): a start beside a
+// running copy is not held up for seconds per file.
+TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
+    const auto dir = test::ScratchDir("start_beside_a_save");
+    std::vector<std::string> files;
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        const std::string file = (dir / name).string();
+        WriteAll(file, "old contents");
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        FileIdentity id;
+        ASSERT_TRUE(fd >= 0 && IdentifyOpenFile(fd, &id));
+        ::close(fd);
+        WriteAll(InPlaceWritePath(file), EncodeInPlaceCopy("new contents", "old contents", id, 1));
+        files.push_back(file);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = Child([&] {
+        const FileLock first(files[0], std::chrono::milliseconds(0));
+        const FileLock second(files[1], std::chrono::milliseconds(0));
+        char c = first.Locked() && second.Locked() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const auto start = std::chrono::steady_clock::now();
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadAll(file), "old contents") << "finished under another copy's lock";
+        std::string bytes;
+        ASSERT_TRUE(ReadFileContents(file, &bytes));
+        EXPECT_EQ(bytes, "new contents") << "what a read takes meanwhile";
+    }
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+    for (const std::string& file : files) EXPECT_EQ(ReadAll(file), "new contents");
+    EXPECT_EQ(test::EntryCount(dir), 2);
+    EXPECT_TRUE(told.lines.empty());
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,114 @@
+// Reading a game file whole while a colleague's save writes it in place: the read gives the old
+// contents or the new ones, whole, never a file torn half-way through that write.
+#include "filesafety/file_read.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "filesafety/file_replace.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/in_place_trust.h"
+#include "filesafety/write_failure.h"
+#include "support/copy_names.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WriteAll;
+
+// A colleague's write in place of fresh over the file, step by step as the program makes it: the
+// whole copy put beside the file, the file written and cut to length, the copy removed. Without
+// the syncs between the steps, a read that checked for a copy just before it appeared is still
+// reading the file when the write begins, at nearly every save rather than once in thousands.
+std::string WriteInPlaceAsAColleague(const fs::path& file, const std::string& old, const std::string& fresh) {
+    const int fd = ::open(file.c_str(), O_RDWR);
+    if (fd < 0) return "cannot open the file";
+    FileIdentity id;
+    std::string why;
+    const std::string copy = OwnInPlaceWritePath(file.string());
+    const std::string done = copy + ".making";
+    if (!IdentifyOpenFile(fd, &id)) why = "cannot identify the file";
+    if (why.empty()) {
+        WriteAll(done, EncodeInPlaceCopy(fresh, old, id, 1));
+        if (::rename(done.c_str(), copy.c_str()) != 0) why = "cannot put the copy in place";
+    }
+    if (why.empty() && (::pwrite(fd, fresh.data(), fresh.size(), 0) != static_cast<ssize_t>(fresh.size()) ||
+                        ::ftruncate(fd, static_cast<off_t>(fresh.size())) != 0))
+        why = "cannot write the file";
+    ::close(fd);
+    ::unlink(copy.c_str());
+    return why;
+}
+
+// A colleague saves the file again and again, each save written in place, while this copy reads
+// it again and again. A read that began before a write in place, and so before its copy beside
+// the file, sees the file change under it, or the copy appear: it must read again rather than give
+// what it read. So must a read that looked for a copy just before it appeared, while the write
+// began changing the file before the read opened it. The two contents differ in every byte and in
+// length, so a torn read is neither. The colleague's own program, saving so, is checked too.
+TEST(FileReadTest, AReadThatAColleaguesWriteInPlaceRacedReadsAgain) {
+    const std::string first(size_t{3} << 20, 'a'), second((size_t{3} << 20) + 4096, 'b');
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "saved by the program" : "saved step by step");
+        const auto dir = test::ScratchDir("read_racing_write");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, first);
+        // As root, a file that its owner alone may write is written in place, not renamed over.
+        if (::geteuid() == 0) test::Share(file, test::kTeacherA.uid, test::kTeacherA.gid, 0644);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+        const int saves = program ? 40 : 300;
+        std::atomic<bool> done{false};
+        std::string saveError;
+        std::thread colleague([&] {
+            for (int n = 0; n < saves && saveError.empty(); ++n) {
+                const std::string& old = n % 2 ? second : first;
+                const std::string& fresh = n % 2 ? first : second;
+                std::string error;
+                if (!program)
+                    saveError = WriteInPlaceAsAColleague(file, old, fresh);
+                else if (!ReplaceFileContents(file.string(), fresh, &error))
+                    saveError = error.empty() ? "the save failed" : error;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            done = true;
+        });
+        int reads = 0, torn = 0, failed = 0;
+        size_t tornLength = 0;
+        while (!done) {
+            std::string bytes;
+            ++reads;
+            if (!ReadFileContents(file.string(), &bytes)) {
+                ++failed;
+            } else if (bytes != first && bytes != second) {
+                ++torn;
+                tornLength = bytes.size();
+            }
+        }
+        colleague.join();
+        ASSERT_EQ(saveError, "");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(after.st_ino, before.st_ino) << "the saves were not written in place";
+        }
+        EXPECT_EQ(failed, 0) << "of " << reads << " reads";
+        EXPECT_EQ(torn, 0) << "of " << reads << " reads were torn (the last " << tornLength << " bytes long)";
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing left beside the file";
+    }
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,1177 @@
+// Replacing game files where a class shares a folder: a link put in place of a game file cannot
+// aim a save at a file outside the folder, a file frozen read-only stays so, for root too, and a
+// save by one teacher leaves the file writable by the others of the class's group.
+#include "filesafety/file_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filesafety/file_io.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
+#include "filesafety/in_place_faults.h"
+#include "filesafety/in_place_finish.h"
+#include "filesafety/in_place_trust.h"
+#include "filesafety/stale_files.h"
+#include "filesafety/write_failure.h"
+#include "platform/profile_file.h"
+#include "platform/program_info.h"
+#include "support/copy_names.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadAll;
+using test::SomeFileHolds;
+using test::WriteAll;
+
+TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
+    const auto home = test::ScratchDir("replace_home");
+    const auto data = test::ScratchDir("replace_data");
+    const auto elsewhere = test::ScratchDir("replace_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    const std::string precious = "someone's own file\n";
+    WriteAll(elsewhere / "notes.txt", precious);
+    fs::create_directory(home / "share");
+    WriteAll(home / "share" / "GAMEINI.TLX", "[DATA]\r\n");
+    WriteAll(home / "DECIS02.TLX", "old");
+
+    const struct {
+        const char* name;
+        fs::path link, target;
+        bool replaced;
+    } cases[] = {
+        {"a decision file linked to a file elsewhere", data / "DECIS01.TLX", elsewhere / "notes.txt", false},
+        {"a settings file linked to a file elsewhere", home / "GAMEINI.TLX", elsewhere / "notes.txt", false},
+        {"a link through the parent folder", home / "DECIS03.TLX",
+         home / ".." / "replace_elsewhere" / "notes.txt", false},
+        {"a link to a file below its folder", data / "DECIS04.TLX", home / "share" / "GAMEINI.TLX", true},
+        {"a data folder's file linked into the program folder", data / "DECIS02.TLX", home / "DECIS02.TLX",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(c.link);
+        fs::create_symlink(c.target, c.link);
+        std::string error;
+        EXPECT_EQ(ReplaceFileContents(c.link.string(), "new", &error), c.replaced) << error;
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        if (c.replaced) {
+            EXPECT_EQ(ReadAll(c.target), "new");
+        } else {
+            EXPECT_EQ(ReadAll(c.target), precious);
+            EXPECT_EQ(error, c.link.string() + " is a link to '" + fs::canonical(c.target).string() + "'" +
+                                 ", outside the folder " + fs::canonical(c.link.parent_path()).string() +
+                                 ", and is not replaced; to save, move that file into the folder in place "
+                                 "of the link");
+        }
+    }
+    // The settings functions say the same and write nothing.
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", (home / "GAMEINI.TLX").string(), &error));
+    EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(elsewhere / "notes.txt"), precious);
+    EXPECT_EQ(test::EntryCount(elsewhere), 1);
+    SetProgramFolderForTesting("");
+}
+
+// Every entry of the folder, the hidden lock files among them.
+int AllEntries(const fs::path& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+
+// A save that will not replace a file makes no lock file for it: the lock of a file reached
+// through a link lies beside the real file, in someone else's folder.
+TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
+    const auto home = test::ScratchDir("lock_home");
+    const auto elsewhere = test::ScratchDir("lock_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    const std::string precious = "[DATA01]\r\nName=Someone's\r\n";
+    WriteAll(elsewhere / "GAMEINI.TLX", precious);
+    const fs::path link = home / "GAMEINI.TLX";
+    fs::create_symlink(elsewhere / "GAMEINI.TLX", link);
+    const std::string file = link.string();
+
+    EXPECT_NE(ReplaceRefusal(file).find("outside the folder"), std::string::npos) << ReplaceRefusal(file);
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error));
+    EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
+    EXPECT_FALSE(EditPrivateProfile(
+        file, [](ProfileText& text) { return text.Set("DATA01", "Course", "Finance"); }, &error));
+    // A write that changes nothing is no replacement and still succeeds.
+    EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Someone's", file, &error)) << error;
+    EXPECT_EQ(ReadAll(elsewhere / "GAMEINI.TLX"), precious);
+    EXPECT_EQ(AllEntries(elsewhere), 1) << "no lock file beside the outside file";
+    EXPECT_EQ(AllEntries(home), 1);
+
+    // A file that is replaced keeps its lock file beside it, as before.
+    WriteAll(home / "OWN.TLX", "[DATA01]\r\n");
+    EXPECT_EQ(ReplaceRefusal((home / "OWN.TLX").string()), "");
+    EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", (home / "OWN.TLX").string()));
+    EXPECT_TRUE(fs::exists(home / ".OWN.TLX.lock"));
+    SetProgramFolderForTesting("");
+}
+
+// Root may write any file, and access() says so; a file without a write bit for anyone was frozen
+// on purpose all the same. The tests run as root where they can.
+TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {
+    const auto dir = test::ScratchDir("replace_read_only");
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        SCOPED_TRACE(name);
+        const auto file = dir / name;
+        WriteAll(file, before);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        std::string error;
+        EXPECT_FALSE(ReplaceFileContents(file.string(), "x", &error));
+        EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+        if (::geteuid() == 0) {
+            EXPECT_EQ(
+                error,
+                std::string(std::strerror(EACCES)) +
+                    "; the file is read-only for everyone: its permissions must let this user write it");
+        }
+        EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string()));
+        EXPECT_EQ(ReadAll(file), before);
+    }
+    EXPECT_EQ(test::EntryCount(dir), 2);
+    // One write bit, for anyone, is enough for the file's owner.
+    fs::permissions(dir / "GAMEINI.TLX", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", (dir / "GAMEINI.TLX").string()));
+}
+
+// Two teachers, each with an account of their own and both in the class's group, save in turn
+// into the class folder (775, of that group; with the set-group-ID bit too). Every save of either
+// succeeds, and every file stays the group's, at its mode, whoever saved it last.
+TEST(FileReplaceTest, TwoTeachersOfOneGroupSaveInTurnAndEveryFileStaysTheGroups) {
+    // The system knows no account of teacher A, so it cannot tell that A is in the class's group:
+    // B's saves of A's files must keep them A's.
+    ASSERT_EQ(::getpwuid(test::kTeacherA.uid), nullptr);
+    for (const mode_t folderMode : {0775, 02775}) {
+        SCOPED_TRACE(folderMode);
+        const auto dir = test::ScratchDir(folderMode == 0775 ? "class_folder" : "class_folder_setgid");
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, folderMode);
+        const std::vector<std::string> names = {"GAMEINI.TLX", "DECIS01.TLX", "Fall Bank 1.csv"};
+        for (const std::string& name : names) {
+            WriteAll(dir / name, "[DATA01]\r\nName=Fall\r\n");
+            test::Share(dir / name, test::kTeacherA.uid, test::kClassGroup, 0664);
+        }
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            const test::TestUser& who = round % 2 ? test::kTeacherB : test::kTeacherA;
+            const std::string value = std::to_string(round);
+            std::string said;
+            ASSERT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    std::string errors, error;
+                    ::umask(022);
+                    if (!WritePrivateProfileString("DATA01", "Round", value, (dir / names[0]).string(),
+                                                   &error))
+                        errors += error + "\n";
+                    for (size_t i = 1; i < names.size(); ++i)
+                        if (!ReplaceFileContents((dir / names[i]).string(), "round " + value, &error))
+                            errors += error + "\n";
+                    return errors;
+                },
+                &said));
+            EXPECT_EQ(said, "");
+            for (const std::string& name : names) {
+                struct stat st {};
+                ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+                EXPECT_EQ(st.st_gid, test::kClassGroup) << name;
+                EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+                EXPECT_EQ(st.st_uid, test::kTeacherA.uid) << name;
+            }
+            EXPECT_EQ(ReadAll(dir / names[0]), "[DATA01]\r\nName=Fall\r\nRound=" + value + "\r\n");
+            EXPECT_EQ(ReadAll(dir / names[1]), "round " + value);
+        }
+        EXPECT_EQ(test::EntryCount(dir), static_cast<int>(names.size())) << "nothing left beside the files";
+    }
+}
+
+// A colleague's file that this teacher may not write, in the class folder this teacher may write,
+// is told with its owner, group and mode and what keeps this teacher out, since its bits may well
+// look writable; one reached through a link is named, as the link shows nothing of it. The file
+// stays as it was.
+TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsThemOut) {
+    struct Case {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+        bool linked;
+        std::string cause;
+        std::string command;
+    };
+    const std::string a = std::to_string(test::kTeacherA.uid), own = std::to_string(test::kTeacherA.gid),
+                      cls = std::to_string(test::kClassGroup);
+    const Case cases[] = {
+        {"A's own group", test::kTeacherA.gid, 0664, false, "rw-rw-r--: this user is not in the group " + own,
+         ""},
+        {"group may not write", test::kClassGroup, 0644, false, "rw-r--r--: its group may not write it",
+         "; its owner " + a + " or the administrator can let this user write it with: chmod g+rw FILE"},
+        {"through a link", test::kTeacherA.gid, 0664, true, "rw-rw-r--: this user is not in the group " + own,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("colleagues_file");
+        test::Share(dir, test::kTeacherA.uid, test::kClassGroup, 02775);
+        fs::create_directory(dir / "real");
+        test::Share(dir / "real", test::kTeacherA.uid, test::kClassGroup, 02775);
+        const auto file = c.linked ? dir / "real" / "GAMEINI.real" : dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, test::kTeacherA.uid, c.group, c.mode);
+        if (c.linked) fs::create_symlink("real/GAMEINI.real", dir / "GAMEINI.TLX");
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            test::kTeacherB, dir,
+            [&] { return test::SettingsSaveAsTold((dir / "GAMEINI.TLX").string(), "DATA01", "Round", "1"); },
+            &said));
+        const std::string which = c.linked ? file.string() + " the link leads to " : "";
+        const std::string command = test::FillIn(c.command, {{"FILE", file.string()}});
+        EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which +
+                            "is read-only for this user (owner " + a + ", group " +
+                            (c.group == test::kClassGroup ? cls : own) + ", " + c.cause +
+                            "): its permissions must let this user write it" + command);
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
+// A file that a colleague may write only through its group, saved by root: root may give the new
+// file any group, and the old owner, whom the system does not know, keeps the file.
+TEST(FileReplaceTest, RootSavingATeachersFileKeepsItTheirs) {
+    const auto dir = test::ScratchDir("replace_by_root");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\n");
+    test::Share(file, test::kTeacherA.uid, test::kClassGroup, 0664);
+    std::string error;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", file.string(), &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test::kTeacherA.uid);
+    EXPECT_EQ(st.st_gid, test::kClassGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+}
+
+bool OursForTest(const std::string& name) {
+    return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
+}
+
+// A write in place of fresh over the file's contents that a kill cut off after `written` bytes, as
+// the program leaves it: the whole copy beside the file (at copyPath, this user's name when empty), the
+// file torn. Made by the user the caller runs as.
+void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, std::string copyPath = "") {
+    const std::string old = ReadAll(file);
+    const int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << file;
+    FileIdentity id;
+    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
+    if (copyPath.empty()) copyPath = OwnInPlaceWritePath(file.string());
+    WriteAll(copyPath, EncodeInPlaceCopy(fresh, old, id, 1));
+    ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
+    ::close(fd);
+}
+
+// The hidden copies of writes in place beside file.
+std::vector<std::string> CopiesBeside(const fs::path& file) {
+    std::vector<std::string> names;
+    for (const InPlaceCopy& copy : InPlaceCopies(PlaceGameFile(file.string())))
+        names.push_back(fs::path(copy.path).filename().string());
+    return names;
+}
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Gives a file an access list that lets user uid read and write it, as setfacl -m u:<uid>:rw does.
+bool GiveAccessList(const fs::path& file, uid_t uid) {
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    constexpr uint32_t kUndefined = 0xffffffff;
+    const struct {
+        uint32_t version = 2;
+        Entry entries[5];
+    } acl{2,
+          {{0x01, 6, kUndefined},
+           {0x02, 6, uid},
+           {0x04, 6, kUndefined},
+           {0x10, 6, kUndefined},
+           {0x20, 4, kUndefined}}};
+    return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+}
+bool HasAccessList(const fs::path& file) {
+    return ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+// A write in place cut off by a kill leaves the file torn and its whole new contents beside it:
+// reads take those, and the next lock of the file or the next start finishes the write.
+TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
+    const auto dir = test::ScratchDir("replace_cut_off");
+    const auto file = dir / "GAMEINI.TLX";
+    const auto copy = dir / ".GAMEINI.TLX.redo";
+    const std::string old = "[DATA01]\r\nName=Fall\r\n";
+    const std::string whole = "[DATA01]\r\nName=Fall\r\nCurrentCycle=7\r\n";
+    auto cutOff = [&] {
+        WriteAll(file, old);
+        CutOffWrite(file, whole, 24);
+    };
+    EXPECT_EQ(InPlaceWritePath(file.string()), copy.string());
+
+    cutOff();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(file.string(), &bytes));
+    EXPECT_EQ(bytes, whole);
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "CurrentCycle", "", file.string()), "7");
+
+    // A save holds the file's lock: it finishes the write before it reads.
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string()));
+    EXPECT_EQ(ReadAll(file), whole + "Course=Finance\r\n");
+    EXPECT_FALSE(fs::exists(copy));
+
+    // The next start finishes it too, for the program's own files only.
+    cutOff();
+    WriteAll(dir / "notes.txt", "mine");
+    WriteAll(dir / ".notes.txt.redo", "not the program's");
+    InPlaceNotes told;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told),
+              std::vector<std::string>{".GAMEINI.TLX.redo"});
+    EXPECT_EQ(ReadAll(file), whole);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(ReadAll(dir / "notes.txt"), "mine");
+    EXPECT_TRUE(fs::exists(dir / ".notes.txt.redo"));
+    EXPECT_TRUE(told.lines.empty());
+}
+
+// A save replaces the file by a rename where no one who may write it would lose that right, so a
+// kill can never leave it torn; where the file must keep its access list, or the folder's sticky
+// bit refuses the rename, it is written in place (its inode stays) and keeps owner, group, mode and
+// access list. A write in place that fails puts the old contents back and leaves no copy.
+TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool byB, accessList, renamed;
+    };
+    const Case cases[] = {
+        {"A's own file", 02775, false, false, true},
+        {"B saving A's file of the class's group", 02775, true, false, true},
+        {"B saving A's file in a sticky class folder", 03775, true, false, false},
+        {"A's own file in a sticky class folder", 03775, false, false, true},
+        {"a file with an access list", 02775, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("rename_or_in_place");
+        test::Share(dir, 0, t.classGroup, c.folderMode);
+        const auto file = dir / "DECIS01.TLX";
+        WriteAll(file, "old contents");
+        test::Share(file, t.a.uid, t.classGroup, 0664);
+        if (c.accessList) {
+            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
+        }
+        const ino_t before = Inode(file);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            c.byB ? t.b : t.a, dir,
+            [&] {
+                ::umask(022);
+                std::string error;
+                return ReplaceFileContents(file.string(), "new contents", &error) ? "" : error;
+            },
+            &said));
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(ReadAll(file), "new contents");
+        EXPECT_EQ(Inode(file) != before, c.renamed) << "renamed or written in place";
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.renamed && c.byB ? t.b.uid : t.a.uid) << "a new file is its writer's";
+        EXPECT_EQ(st.st_gid, t.classGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(HasAccessList(file), c.accessList);
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing left beside the file";
+
+        // A write in place that fails part-way puts the old contents back, whole.
+        if (c.renamed) continue;
+        ASSERT_TRUE(test::AsUser(
+            c.byB ? t.b : t.a, dir,
+            [&] {
+                test::FailNextWriteInPlace(4);
+                std::string error;
+                return ReplaceFileContents(file.string(), "contents that fail", &error) ? "" : error;
+            },
+            &said));
+        EXPECT_EQ(said, std::strerror(EIO));
+        EXPECT_EQ(ReadAll(file), "new contents");
+        EXPECT_EQ(test::EntryCount(dir), 1) << "no copy left for a write that was undone";
+    }
+}
+
+// Two teachers save each other's settings and decision files in turn in class folders of every
+// usual shape, with a umask of 002 and of 022: every save goes through, every file keeps the
+// class's group and its mode, and each reads what the other saved.
+TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const mode_t folderMode : {02775, 0775, 03775}) {
+        for (const mode_t mask : {002, 022}) {
+            SCOPED_TRACE(std::to_string(folderMode) + " umask " + std::to_string(mask));
+            const auto dir = test::ScratchDir("class_folder_shapes");
+            test::Share(dir, 0, t.classGroup, folderMode);
+            const std::vector<std::string> names = {"GAMEINI.TLX", "DECIS01.TLX"};
+            for (const std::string& name : names) {
+                WriteAll(dir / name, "[DATA01]\r\nName=Fall\r\n");
+                test::Share(dir / name, t.a.uid, t.classGroup, 0664);
+            }
+            for (int round = 1; round <= 4; ++round) {
+                SCOPED_TRACE(round);
+                const std::string value = std::to_string(round);
+                std::string said;
+                ASSERT_TRUE(test::AsUser(
+                    round % 2 ? t.b : t.a, dir,
+                    [&] {
+                        ::umask(mask);
+                        std::string errors, error;
+                        if (!WritePrivateProfileString("DATA01", "Round", value, (dir / names[0]).string(),
+                                                       &error))
+                            errors += error + "\n";
+                        if (!ReplaceFileContents((dir / names[1]).string(), "round " + value, &error))
+                            errors += error + "\n";
+                        return errors;
+                    },
+                    &said));
+                EXPECT_EQ(said, "");
+                ASSERT_TRUE(test::AsUser(
+                    round % 2 ? t.a : t.b, dir,
+                    [&] {
+                        std::string bytes;
+                        ReadFileContents((dir / names[1]).string(), &bytes);
+                        return GetPrivateProfileString("DATA01", "Round", "", (dir / names[0]).string()) +
+                               " " + bytes;
+                    },
+                    &said));
+                EXPECT_EQ(said, value + " round " + value) << "what the other teacher reads";
+                for (const std::string& name : names) {
+                    struct stat st {};
+                    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+                    EXPECT_EQ(st.st_gid, t.classGroup) << name;
+                    EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+                }
+            }
+            EXPECT_EQ(test::EntryCount(dir), 2) << "nothing left beside the files";
+        }
+    }
+}
+
+// Another teacher's copy of a write that was cut off, in a sticky class folder where this teacher
+// may not remove it, is finished and then stands for nothing: this teacher's later saves, by a
+// rename (this teacher's own file) or in place (the other's, or the administrator's file that
+// both write in place), go through, every teacher reads them, none is taken for a hand edit and
+// kept aside as cut off, and the other's next start does not write the copy over them.
+TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSave) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        uid_t owner;
+    } owners[] = {{"A's file", t.a.uid}, {"B's file", t.b.uid}, {"the administrator's file", 0}};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        const auto dir = test::ScratchDir("unremovable_copy");
+        test::Share(dir, 0, t.classGroup, 03775);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nBank2=Old name\r\n");
+        test::Share(file, owner.owner, t.classGroup, 0664);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] {
+                CutOffWrite(file, "[DATA01]\r\nBank2=B's name\r\n", 12);
+                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
+                return std::string();
+            },
+            &said));
+        auto asA = [&](const std::function<std::string()>& attempt) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(t.a, dir, attempt, &out));
+            return out;
+        };
+        auto read = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir, [&] { return GetPrivateProfileString("DATA01", "Bank2", "", file.string()); },
+                &out));
+            return out;
+        };
+        auto start = [&] {
+            InPlaceNotes found;
+            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
+            std::string told;
+            for (const std::string& note : found.lines) told += note + "\n";
+            return told;
+        };
+        // A's start finishes B's write but may not remove B's copy.
+        EXPECT_EQ(asA([&] { return start(); }), "");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nBank2=B's name\r\n");
+        EXPECT_EQ(read(t.a), "B's name");
+        for (const char* name : {"First A", "Second A", "Third name", "B's name", "Fifth"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(
+                asA([&] {
+                    std::string error;
+                    InPlaceNotes found;
+                    if (!WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error, &found))
+                        return error;
+                    std::string told;
+                    for (const std::string& note : found.lines) told += note + "\n";
+                    return told;
+                }),
+                "");
+            EXPECT_EQ(read(t.a), name);
+            EXPECT_EQ(read(t.b), name);
+            EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << "a save that went through kept aside";
+        }
+        // B's next start finds nothing to finish over A's save, nor anything to keep aside.
+        EXPECT_TRUE(test::AsUser(
+            t.b, dir, [&] { return start(); }, &said));
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(read(t.a), "Fifth");
+        // A's next start retires A's own copy, which stood only beside B's.
+        EXPECT_EQ(asA([&] { return start(); }), "");
+        EXPECT_EQ(read(t.b), "Fifth");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once both started";
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside";
+    }
+}
+
+// A copy with no file beside it (the torn file moved away) hides nothing: a save makes the file,
+// every read then finds what was saved, and the next save keeps it. What the cut-off save held is
+// kept beside the file under a name that is told.
+TEST(FileReplaceTest, ACopyWithNoFileBesideItHidesNoSave) {
+    const auto dir = test::ScratchDir("copy_without_file");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    CutOffWrite(file, "[DATA01]\r\nName=Fall\r\nCourse=Old\r\n", 5);
+    fs::rename(file, dir / "torn GAMEINI.TLX");
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Course", "none", file.string()), "none");
+
+    InPlaceNotes found;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Round", "1", file.string(), nullptr, &found));
+    EXPECT_EQ(GetPrivateProfileString("DATA01", "Round", "", file.string()), "1");
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Name", "Spring", file.string(), nullptr, &found));
+    EXPECT_EQ(ReadAll(file), "[DATA01]\r\nRound=1\r\nName=Spring\r\n");
+    EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "the save retired the copy";
+    EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Fall\r\nCourse=Old\r\n");
+    EXPECT_EQ(found.lines, std::vector<std::string>{file.string() +
+                                                    " is missing since a save of it was cut off: what "
+                                                    "that save held is kept in " +
+                                                    file.string() + ".cut-off"});
+}
+
+// A file repaired by hand after a write in place was cut off keeps the repair at the next start,
+// whether the editor wrote it in place or put a new file in its place: the copy is not written over
+// it, and what the cut-off save held is kept beside it, told.
+TEST(FileReplaceTest, AHandEditAfterACutOffWriteIsKept) {
+    for (const bool newFile : {false, true}) {
+        SCOPED_TRACE(newFile ? "a new file put in its place" : "edited in place");
+        const auto dir = test::ScratchDir("hand_edit_after_cut_off");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        CutOffWrite(file, "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n", 16);
+        const std::string edit = "[DATA01]\r\nName=Repaired by hand\r\n";
+        if (newFile) {
+            WriteAll(dir / "GAMEINI.TLX~", edit);
+            fs::rename(dir / "GAMEINI.TLX~", file);
+        } else {
+            WriteAll(file, edit);
+        }
+        EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Repaired by hand");
+        InPlaceNotes told;
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+        EXPECT_EQ(ReadAll(file), edit);
+        EXPECT_EQ(ReadAll(dir / "GAMEINI.TLX.cut-off"), "[DATA01]\r\nName=Winter\r\nCourse=Old\r\n");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+        EXPECT_EQ(told.lines, std::vector<std::string>{
+                                  file.string() +
+                                  " was changed after a save of it was cut off and was kept as it is: "
+                                  "what that save held is kept in " +
+                                  file.string() + ".cut-off"});
+        // Told once: a later start finds nothing more.
+        InPlaceNotes later;
+        RemoveStaleTemporaryFiles(dir.string(), OursForTest, &later);
+        EXPECT_TRUE(later.lines.empty());
+    }
+}
+
+// A save by a rename, over a file whose cut-off write left a copy that the save may remove, or over
+// a missing file, keeps nothing aside: the save finishes the copy first and leaves no copy.
+TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
+    const auto dir = test::ScratchDir("rename_over_cut_off");
+    const auto file = dir / "DECIS01.TLX";
+    WriteAll(file, "old figures");
+    CutOffWrite(file, "figures cut off", 4);
+    std::string error;
+    InPlaceNotes found;
+    ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error, nullptr, nullptr, &found))
+        << error;
+    EXPECT_EQ(ReadAll(file), "figures saved");
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+    EXPECT_EQ(ReadAll(file), "figures saved");
+    EXPECT_EQ(test::EntryCount(dir), 1) << "no copy and nothing kept aside";
+    EXPECT_TRUE(told.lines.empty());
+    EXPECT_TRUE(found.lines.empty());
+}
+
+// A copy whose file this user may not write is not finished by this user's start, and is told with
+// the command that lets this user write the file, to be said last.
+TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const auto dir = test::ScratchDir("copy_file_not_open");
+    test::Share(dir, 0, t.classGroup, 02775);
+    const auto file = dir / "DECIS01.TLX";
+    WriteAll(file, "old contents");
+    test::Share(file, t.b.uid, t.classGroup, 0644);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, dir, [&] { return CutOffWrite(file, "fresh figures", 3), std::string(); }, &said));
+    ASSERT_TRUE(test::AsUser(
+        t.a, dir,
+        [&] {
+            InPlaceNotes told;
+            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+            std::string bytes;
+            ReadFileContents(file.string(), &bytes);
+            std::string notes;
+            for (const std::string& note : told.lines) notes += note;
+            return bytes + "\n" + notes + told.advice.Command();
+        },
+        &said));
+    EXPECT_EQ(said,
+              "fresh figures\na save of " + file.string() +
+                  " that was cut off could not be finished (Permission denied); until a copy of the "
+                  "program that may write the file finishes it, the file reads as " +
+                  InPlaceWritePath(file.string()) +
+                  " holds it; its owner tlxteachb or the administrator can let this user write it with: "
+                  "chmod g+rw " +
+                  ShellQuoted(file.string()));
+}
+
+// A refusal that the file's or the folder's owner, group or mode causes ends with the one command
+// that would let this teacher write: for the file's owner or the administrator to run.
+TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTeacherWrite) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        std::string command;  // with FILE and DIR for the paths
+    };
+    const Case cases[] = {
+        // Two people's commands are one line for the administrator, who may run both.
+        {"A's own group, in a folder without set-group-ID", 0775, 0, t.a.gid, 0664,
+         "the administrator can let this user write it and keep the folder's new files in that group with: "
+         "chgrp tlxclass FILE && chmod g+s DIR"},
+        {"A's own group, in B's folder without set-group-ID", 0775, t.b.uid, t.a.gid, 0664,
+         "the administrator can let this user write it and keep the folder's new files in that group with: "
+         "chgrp tlxclass FILE && chmod g+s DIR"},
+        {"A's own group, in a set-group-ID folder", 02775, 0, t.a.gid, 0664,
+         "its owner tlxteacha or the administrator can let this user write it with: chgrp tlxclass FILE"},
+        {"the group may not write it", 02775, 0, t.classGroup, 0644,
+         "its owner tlxteacha or the administrator can let this user write it with: chmod g+rw FILE"},
+        {"A's folder of A's group", 0755, t.a.uid, t.a.gid, 0664,
+         "its owner tlxteacha or the administrator can let this user write it with: chgrp tlxclass DIR && "
+         "chmod g+rwxs DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("refusal command");
+        test::Share(dir, c.folderOwner, c.folderOwner == t.a.uid ? t.a.gid : t.classGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, t.a.uid, c.fileGroup, c.fileMode);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir, [&] { return test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1"); },
+            &said));
+        const std::string command =
+            test::FillIn(c.command, {{"FILE", "'" + file.string() + "'"}, {"DIR", "'" + dir.string() + "'"}});
+        const std::string ending = "; " + command;
+        EXPECT_GE(said.size(), ending.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - std::min(said.size(), ending.size())), ending) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos);
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
+    }
+}
+
+// What a teacher's program does with a class folder's settings file, as that teacher, in a child
+// process that a hang cannot outlast: the start's notes with their command, a read of the game's
+// name, then a save and what it said. A child that waits is killed by the alarm and fails the test.
+std::string StartReadAndSave(const fs::path& dir, const fs::path& file) {
+    ::alarm(15);
+    std::string out;
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+    for (const std::string& note : told.lines) out += note + "; ";
+    out += told.advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
+    InPlaceNotes saved;
+    out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1", &saved);
+    for (const std::string& note : saved.lines) out += "; " + note;
+    return out + saved.advice.Command();
+}
+
+// A class folder is shared ground: a colleague (or anyone, in a folder everyone may write) may put
+// any file where the program keeps a write's copy or a file's lock. None of these is believed: no
+// target of a link is copied, no file takes planted contents, nothing is kept aside as cut off, no
+// open waits, and where the program tells of it, it names the file and its owner.
+TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const test::TestUser outsider{test::kNobody, test::kNobody, {}};
+    const std::string before = "[DATA01]\r\nName=Fall\r\n";
+    const std::string secret = "A's private notes";
+    const auto privateDir = test::ScratchDir("teacher_a_private");
+    WriteAll(privateDir / "private.txt", secret);
+    test::Share(privateDir / "private.txt", t.a.uid, t.a.gid, 0600);
+    test::Share(privateDir, t.a.uid, t.a.gid, 0711);
+    // What each planter leaves, in the folder dir beside file; copy and lock are the usual names.
+    struct Plant {
+        fs::path dir, file, copy, lock;
+    };
+    auto forged = [](const Plant& p, const std::string& fresh) {
+        const int fd = ::open(p.file.c_str(), O_RDONLY);
+        FileIdentity id;
+        if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
+        ::close(fd);
+        WriteAll(p.copy, EncodeInPlaceCopy(fresh, ReadAll(p.file), id, 1));
+    };
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        mode_t fileMode;
+        const test::TestUser* planter;
+        std::function<void(const Plant&)> plant;
+        const char* planted;  // the file told: "copy", "lock" or "both copies"
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a copy that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.copy); }, "copy", true},
+        {"a copy that is a link to another game file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.dir / "DECIS01.TLX", "the figures of another game");
+             fs::create_symlink("DECIS01.TLX", p.copy);
+         },
+         "copy", true},
+        {"a copy that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { ::mkfifo(p.copy.c_str(), 0664); }, "copy", true},
+        {"a copy that is a folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_directory(p.copy); }, "copy", true},
+        {"a copy of noise", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             std::string noise(1 << 20, '\0');
+             for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+             WriteAll(p.copy, noise);
+         },
+         "copy", true},
+        {"a copy larger than the file could be", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             // Well formed, its new contents past the largest file the program reads; sparse.
+             const int fd = ::open(p.file.c_str(), O_RDONLY);
+             FileIdentity id;
+             if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
+             ::close(fd);
+             const size_t big = kMaxWholeFileBytes + 1;
+             const std::string whole = EncodeInPlaceCopy(std::string(big, '\0'), ReadAll(p.file), id, 1);
+             const int out = ::open(p.copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+             const std::string tail = whole.substr(big);
+             if (out < 0 || ::pwrite(out, tail.data(), tail.size(), static_cast<off_t>(big)) < 0) return;
+             ::close(out);
+         },
+         "copy", true},
+        {"a well-formed copy by a class member who may not write the file", 02775, t.classGroup, t.a.uid,
+         0644, &t.b, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by B\r\n"); }, "copy", true},
+        {"a well-formed copy by an outsider in a folder everyone may write", 01777, 0, t.a.uid, 0664,
+         &outsider, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by an outsider\r\n"); }, "copy",
+         true},
+        {"a lock file that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { ::mkfifo(p.lock.c_str(), 0640); }, "lock", false},
+        {"a lock file that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.lock); }, "lock", false},
+        {"a colleague's private lock file in a sticky folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.lock, "");
+             ::chmod(p.lock.c_str(), 0600);
+         },
+         "lock", false},
+        {"both copies' names taken, where the save must write in place", 03775, t.classGroup, t.b.uid, 0664,
+         &t.b,
+         [&](const Plant& p) {
+             WriteAll(p.copy, "");
+             WriteAll(p.copy.string() + "." + std::to_string(t.a.uid), "");
+         },
+         "both copies", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("planted");
+        test::Share(dir, 0, c.folderGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, before);
+        test::Share(file, c.fileOwner, t.classGroup, c.fileMode);
+        const Plant plant{dir, file, dir / ".GAMEINI.TLX.redo", dir / ".GAMEINI.TLX.lock"};
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            *c.planter, dir, [&] { return ::umask(022), c.plant(plant), std::string(); }, &said));
+        const ::testing::AssertionResult ran = test::AsUser(
+            t.a, dir, [&] { return StartReadAndSave(dir, file); }, &said);
+        EXPECT_TRUE(ran) << "the start, read or save did not end within its time";
+        if (!ran) continue;
+        EXPECT_NE(said.find("\nread Fall\n"), std::string::npos) << said;
+        const std::string now = ReadAll(file);
+        EXPECT_TRUE(now == (c.saved ? before + "Round=1\r\n" : before))
+            << now.substr(0, 200) << " (" << now.size() << " bytes)\n"
+            << said;
+        EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << said;
+        EXPECT_EQ(ReadAll(privateDir / "private.txt"), secret);
+        EXPECT_FALSE(SomeFileHolds(dir, secret)) << "a teacher's private file copied into the class folder";
+        const std::string owner = c.planter == &outsider ? "nobody" : t.bName;
+        const std::string where =
+            std::string(c.planted) == "lock" ? plant.lock.string() : plant.copy.string();
+        EXPECT_NE(said.find("'" + where + "' (owner " + owner), std::string::npos) << said;
+        const bool folder = std::string(c.name) == "a copy that is a folder";
+        EXPECT_NE(said.find((folder ? "rmdir " : "rm ") + ShellQuoted(where)), std::string::npos) << said;
+        if (std::string(c.planted) == "both copies") {
+            EXPECT_NE(said.find(ShellQuoted(plant.copy.string() + "." + std::to_string(t.a.uid))),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_EQ(said.find("Operation not permitted"), std::string::npos) << said;
+    }
+}
+
+// A save of a colleague's file, written in place and killed part-way (the colleague's session ended
+// mid-save), in a sticky class folder, or where the file's access list is what lets the colleague
+// write it: the next start of either teacher finishes it as the save meant it, tells nothing, and
+// leaves no copy once both have started.
+TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        gid_t fileGroup;
+        bool accessList;
+    } cases[] = {
+        {"a sticky class folder", 03775, t.classGroup, false},
+        {"a file of A's own group that its access list lets B write", 02775, t.a.gid, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("killed_save");
+        test::Share(dir, 0, t.classGroup, c.folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        const std::string before = "[DATA01]\r\nName=Fall\r\n";
+        WriteAll(file, before);
+        test::Share(file, t.a.uid, c.fileGroup, 0664);
+        if (c.accessList) {
+            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
+        }
+        // B's save is written in place and killed after 17 bytes.
+        std::string said;
+        EXPECT_FALSE(test::AsUser(
+            t.b, dir,
+            [&] {
+                test::KillInNextWriteInPlace(17);
+                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
+                return std::string("not killed");
+            },
+            &said));
+        ASSERT_NE(ReadAll(file), before) << "the save was killed before it wrote";
+        ASSERT_EQ(CopiesBeside(file).size(), 1u);
+        auto start = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    InPlaceNotes found;
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
+                    std::string told;
+                    for (const std::string& note : found.lines) told += note + "\n";
+                    return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
+                },
+                &out));
+            return out;
+        };
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Spring of B\r\n");
+        EXPECT_EQ(start(t.b), "Spring of B");
+        EXPECT_EQ(start(t.a), "Spring of B");
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
+        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside, no copy left";
+    }
+}
+
+// A colleague's start that keeps a cut-off save of this teacher's aside (the file was changed by
+// hand since) tells its own teacher at once, and this teacher at their next start, once, with the
+// name of the file it is kept in; in a sticky folder too, where this teacher may not remove the
+// colleague's note.
+TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStart) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    for (const mode_t folderMode : {02775, 03775}) {
+        SCOPED_TRACE(folderMode);
+        const auto dir = test::ScratchDir("kept_aside_told");
+        test::Share(dir, 0, t.classGroup, folderMode);
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        test::Share(file, t.a.uid, t.classGroup, 0664);
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, dir,
+            [&] { return CutOffWrite(file, "[DATA01]\r\nName=B's cut-off save\r\n", 9), std::string(); },
+            &said));
+        WriteAll(file, "[DATA01]\r\nName=Repaired by hand\r\n");
+        auto start = [&](const test::TestUser& who) {
+            std::string out;
+            EXPECT_TRUE(test::AsUser(
+                who, dir,
+                [&] {
+                    InPlaceNotes found;
+                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
+                    std::string told;
+                    for (const std::string& note : found.lines) told += note + "\n";
+                    return told;
+                },
+                &out));
+            return out;
+        };
+        const std::string aside = file.string() + ".cut-off";
+        EXPECT_EQ(start(t.a),
+                  file.string() +
+                      " was changed after a save of it was cut off and was kept as it is: what that "
+                      "save held is kept in " +
+                      aside + "\n");
+        EXPECT_EQ(start(t.b),
+                  "tlxteacha left word beside " + file.string() +
+                      " that a save of it by this user was cut off and could not be finished over "
+                      "the file as it was, and that tlxteacha's start kept what that save held in " +
+                      aside + "\n");
+        EXPECT_EQ(start(t.b), "") << "told once";
+        EXPECT_EQ(start(t.a), "");
+        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
+        EXPECT_EQ(ReadAll(aside), "[DATA01]\r\nName=B's cut-off save\r\n");
+        struct stat kept {};
+        ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_gid, t.classGroup) << "kept aside for whoever may read the file";
+        EXPECT_EQ(kept.st_mode & 07777, 0664u);
+        EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was kept aside, no note left";
+    }
+}
+
+// A fault a test plants for the next write in place is its own thread's: a print's worker thread
+// writing a report in place meanwhile neither takes it nor is stopped by it.
+TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
+    const auto dir = test::ScratchDir("fault_per_thread");
+    const auto report = dir / "report.csv", settings = dir / "DECIS01.TLX";
+    for (const fs::path& file : {report, settings}) {
+        WriteAll(file, "old contents");
+        // An access list makes every save of the file a write in place.
+        ASSERT_TRUE(GiveAccessList(file, test::kTeacherB.uid));
+    }
+    test::FailNextWriteInPlace(4);
+    bool written = false;
+    std::thread worker([&] { written = ReplaceFileContents(report.string(), "the report"); });
+    worker.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadAll(report), "the report");
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(settings.string(), "new contents", &error));
+    EXPECT_EQ(error, std::strerror(EIO));
+    EXPECT_EQ(ReadAll(settings), "old contents");
+}
+
+// A game file, its copies and its lock are found in one folder, by one reading of a link: a link
+// within the class folder leads to the file, with its copies and its lock beside the file; a link
+// out of it is followed for nothing of the kind, so a copy planted beside a file elsewhere is never
+// read, finished or told, and the lock lies beside the link.
+TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
+    const auto home = test::ScratchDir("one_place_home");
+    const auto elsewhere = test::ScratchDir("one_place_elsewhere");
+    SetProgramFolderForTesting(home.string());
+    fs::create_directory(home / "sub");
+    WriteAll(home / "sub" / "REAL.TLX", "[DATA01]\r\nName=Within\r\n");
+    fs::create_symlink("sub/REAL.TLX", home / "DECIS01.TLX");
+    const std::string within = (home / "DECIS01.TLX").string();
+    EXPECT_EQ(RealFile(within), fs::canonical(home / "sub" / "REAL.TLX"));
+    EXPECT_EQ(InPlaceWritePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.redo").string());
+    EXPECT_EQ(FileLock::LockFilePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
+
+    const auto outside = elsewhere / "GAMEINI.TLX";
+    WriteAll(outside, "[DATA01]\r\nName=Elsewhere\r\n");
+    CutOffWrite(outside, "[DATA01]\r\nName=Planted\r\n", 15);
+    const std::string torn = ReadAll(outside);
+    fs::create_symlink(outside, home / "GAMEINI.TLX");
+    const std::string link = (home / "GAMEINI.TLX").string();
+    EXPECT_EQ(RealFile(link), fs::path());
+    EXPECT_EQ(InPlaceWritePath(link), "");
+    EXPECT_EQ(FileLock::LockFilePath(link), (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(link, &bytes));
+    EXPECT_EQ(bytes, torn) << "the copy beside a file out of the folder was read for it";
+    InPlaceNotes told;
+    RemoveStaleTemporaryFiles(home.string(), OursForTest, &told);
+    EXPECT_EQ(ReadAll(outside), torn);
+    EXPECT_TRUE(fs::exists(InPlaceWritePath(outside.string())));
+    EXPECT_TRUE(told.lines.empty());
+    SetProgramFolderForTesting("");
+}
+
+// A save takes the place of its file once, from the path the command named: the lock, the
+// finishing of an earlier save that was cut off, the refusal's checks, an edit's read of the file
+// and of the copies beside it, and the write (by a rename, or in place where a rename would take
+// the file from its owner) all work in the folder opened then, so that no name on the way can be
+// changed between two of them to lead another step elsewhere.
+TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
+    const struct {
+        const char* name;
+        bool cutOff;   // a copy of an earlier write in place was left beside the file
+        bool inPlace;  // the file is another account's, which a rename would take from it
+        bool edit;     // a settings edit under the lock, else a whole replacement
+    } cases[] = {
+        {"a replacement by rename", false, false, false},
+        {"a replacement over a cut-off write", true, false, false},
+        {"a replacement written in place", false, true, false},
+        {"a settings edit", false, false, true},
+        {"a settings edit over a cut-off write, written in place", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("place_once");
+        const auto file = dir / "GAMEINI.TLX";
+        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+        if (c.inPlace) {
+            ASSERT_EQ(::chown(file.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
+        const long before = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
+        std::string error;
+        const bool saved =
+            c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
+                   : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
+        EXPECT_TRUE(saved) << error;
+        EXPECT_EQ(GameFilePlacesResolved() - before, 1);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.inPlace ? 4242u : ::geteuid()) << "written in place keeps the owner";
+        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired";
+    }
+}
+
+// The start's clean-up opens the class folder once: every file with a cut-off write beside it is
+// locked, finished and has its copies told by names in that folder, and every temporary is looked
+// at and removed there, so that no folder put in the class folder's place meanwhile (a rename above
+// it) gets the rest of the work.
+TEST(FileReplaceTest, TheStartsCleanUpOpensTheFolderOnce) {
+    const struct {
+        const char* name;
+        int cutOff;      // how many of the two game files have a cut-off write beside them
+        bool leftOvers;  // a dead saver's temporary and an unheld part file lie in the folder too
+    } cases[] = {
+        {"one cut-off write", 1, false},
+        {"two files' cut-off writes", 2, false},
+        {"left-over temporaries and a cut-off write", 1, true},
+    };
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::ScratchDir("start_once");
+        const fs::path files[] = {dir / "GAMEINI.TLX", dir / "DECIS01.TLX"};
+        for (int i = 0; i < 2; ++i) {
+            WriteAll(files[i], "[DATA01]\r\nName=Fall\r\n");
+            if (i < c.cutOff) CutOffWrite(files[i], "[DATA01]\r\nName=Winter\r\n", 9);
+        }
+        std::vector<std::string> expected;
+        if (c.leftOvers) {
+            expected = {".GAMEINI.TLX.tmp" + std::to_string(dead) + "_4", ".DECIS01.TLX.part"};
+            for (const std::string& name : expected) WriteAll(dir / name, "left over");
+        }
+        const long places = GameFilePlacesResolved();
+        const long folders = GameFileFoldersOpened();
+        InPlaceNotes told;
+        std::vector<std::string> removed = RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+        EXPECT_EQ(GameFilePlacesResolved() - places, 0);
+        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                     [](const std::string& name) { return !InPlaceCopyOf(name).empty(); }),
+                      removed.end());
+        std::sort(removed.begin(), removed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(removed, expected);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(ReadAll(files[i]),
+                      i < c.cutOff ? "[DATA01]\r\nName=Winter\r\n" : "[DATA01]\r\nName=Fall\r\n")
+                << files[i];
+            EXPECT_EQ(CopiesBeside(files[i]), std::vector<std::string>{}) << "every copy retired";
+        }
+        EXPECT_TRUE(told.lines.empty()) << told.lines.front();
+    }
+}
+
+// A snapshot of a settings file takes the file's place once: a reread after a settings edit reads
+// the file by its name in the folder the snapshot opened, and looks up no path again.
+TEST(FileReplaceTest, ASnapshotsRereadAfterAnEditTakesNoPlaceAgain) {
+    const auto dir = test::ScratchDir("reread_once");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    ProfileSnapshot snapshot(file.string());
+    std::string error;
+    ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)) << error;
+    const long places = GameFilePlacesResolved();
+    const long folders = GameFileFoldersOpened();
+    snapshot.Reread();
+    EXPECT_EQ(GameFilePlacesResolved() - places, 0);
+    EXPECT_EQ(GameFileFoldersOpened() - folders, 0);
+    EXPECT_EQ(snapshot.GetString("DATA01", "Course", ""), "Finance");
+}
+
+}  // namespace
+}  // namespace tlx

@@ -1,0 +1,203 @@
+// The names a refusal's command holds are quoted so that the shell reads back the very file: a
+// blank, a quote, a line break, and bytes that are not text among them.
+#include "filesafety/write_advice.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "filesafety/write_failure.h"
+#include "platform/program_info.h"
+#include "platform/text_encoding.h"
+#include "support/test_paths.h"
+
+namespace tlx {
+namespace {
+
+// The exit status of command run by the shell.
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WriteAdviceTest, AQuotedNameIsReadBackByTheShellAsTheFileItself) {
+    const std::filesystem::path dir = test::ScratchDir("shell_quoted");
+    const char* names[] = {"plain",
+                           "with blank",
+                           "it's",
+                           "caf\xE9",
+                           "\xFF"
+                           "x'\xE9 y",
+                           "line\nbreak",
+                           "caf\xC3\xA9 \xE9t\xC3\xA9",
+                           "$(false)",
+                           "back\\slash"};
+    for (const char* name : names) {
+        const std::string path = (dir / name).string();
+        SCOPED_TRACE(ShownText(path));
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        const std::string quoted = ShellQuoted(path);
+        // What the message shows is the command as copied: text throughout.
+        EXPECT_TRUE(ValidUtf8(quoted)) << quoted;
+        EXPECT_EQ(Shell("test -d " + quoted), 0) << quoted;
+        std::filesystem::remove(path);
+        EXPECT_NE(Shell("test -d " + quoted), 0) << quoted;
+    }
+}
+
+// A disk no one may write (a class folder on a read-only share): the way out is another folder, and
+// the class's games go with the teacher into it.
+TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
+    const std::filesystem::path dir = test::ScratchDir("read_only_disk");
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        {test::kNobody, test::kNobody, {}}, dir,
+        [&] {
+            SetProgramFolder(dir.string());
+            return FolderWriteAdvice(EROFS, dir.string());
+        },
+        &said));
+    EXPECT_EQ(said,
+              "; this user may not write in the folder " + dir.string() +
+                  ": start the program with TELLERIX_HOME naming a folder this user may write, after copying "
+                  "this folder's games into it, its hidden files too");
+}
+
+// What stands in a game file's way is cleared by the command given, and what a folder at the
+// game file's name holds is kept: an empty folder is removed, one that holds files is moved aside
+// whole with them. A plain file gets rm only where it is a file the program never saves to, a
+// colleague's copy that stands at this user's copy's name.
+// A disk with no room left: the folder's disk and its free room are told, and the command, last,
+// shows what fills the folder, largest last, as pasted into a shell.
+TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
+    const std::filesystem::path dir = test::ScratchDir("full disk's folder");
+    test::WriteAll(dir / "GAMEINI.TLX", std::string(3000, 'x'));
+    test::WriteAll(dir / "big.pdf", std::string(200000, 'x'));
+    for (const int err : {ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(std::strerror(err));
+        WriteAdvice advice;
+        const std::string said = FolderWriteAdvice(err, dir.string(), &advice);
+        EXPECT_TRUE(said.starts_with("; the disk that holds the folder " + dir.string() + " has ")) << said;
+        EXPECT_NE(said.find(" free"), std::string::npos) << said;
+        EXPECT_TRUE(advice.said);
+        const std::string command = advice.Command();
+        const std::string du = "du -sh " + ShellQuoted(dir.string()) + "/* | sort -h";
+        EXPECT_EQ(command, "; this user can see what fills the folder with: " + du);
+        std::string out;
+        if (FILE* pipe = ::popen(("sh -c " + ShellQuoted(du)).c_str(), "r")) {
+            char buf[512];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+            EXPECT_EQ(::pclose(pipe), 0) << out;
+        }
+        EXPECT_TRUE(out.find("big.pdf") > out.find("GAMEINI.TLX") && out.find("big.pdf") != std::string::npos)
+            << out;
+    }
+}
+
+TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* held;  // a file inside the folder, or nullptr; "" for a plain file
+        const char* command;
+    } cases[] = {
+        {"an empty folder", nullptr, "rmdir"},
+        {"a folder that holds a file", "notes.txt", "mv -n"},
+        {"a copy planted at this user's copy's name", "", "rm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = test::ScratchDir("removal command");
+        const bool plain = c.held && !*c.held;
+        const fs::path at = dir / (plain ? ".DECIS01 $(x).TLX.redo.61234" : "DECIS01 $(x).TLX");
+        if (plain) {
+            test::WriteAll(at, "x");
+        } else {
+            fs::create_directory(at);
+            if (c.held) test::WriteAll(at / c.held, "kept");
+        }
+        const std::string advice = RemoveCommandAdvice({at.string()});
+        const size_t with = advice.find(" with: ");
+        ASSERT_NE(with, std::string::npos) << advice;
+        const std::string command = advice.substr(with + 7);
+        EXPECT_TRUE(command.starts_with(std::string(c.command) + " '")) << advice;
+        EXPECT_EQ(Shell(command), 0) << command;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at))) << command;
+        if (c.held && *c.held) {
+            EXPECT_EQ(test::ReadAll(fs::path(at.string() + ".moved") / c.held), "kept") << command;
+        }
+    }
+}
+
+// A program folder that cannot be made names the folder above that keeps this user out, and a
+// command that, run as told by the account it names, lets the folder be made: a colleague's folder
+// is opened to the class's group by its owner, root's folder is made for this user by the
+// administrator. The next start then makes or finds the folder.
+TEST(WriteAdviceTest, AProgramFolderThatCannotBeMadeGetsACommandThatLetsItBeMade) {
+    namespace fs = std::filesystem;
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        bool rootsFolder;  // else B's, in the class's group
+        const char* runBy;
+        const char* said;  // what the advice says before its command
+    } cases[] = {
+        {"root's folder", true, "root",
+         "which is root's; set TELLERIX_HOME to a folder this user may write; the "
+         "administrator can make the folder for this user with: "},
+        {"a colleague's folder", false, "B",
+         "; set TELLERIX_HOME to a folder this user may write; its owner "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path above = test::ScratchDir("folder above");
+        test::Share(above, c.rootsFolder ? 0 : t.b.uid, c.rootsFolder ? 0 : t.classGroup, 0755);
+        const std::string folder = (above / "my games $(x)").string();
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.a, above,
+            [&] {
+                std::error_code ec;
+                fs::create_directories(folder, ec);
+                return ec ? MakeFolderAdvice(ec.value(), folder) : std::string("made");
+            },
+            &said));
+        EXPECT_TRUE(said.starts_with(std::string(kFolderWriteAdvice) + above.string())) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        const size_t with = said.rfind(" with: ");
+        ASSERT_NE(with, std::string::npos) << said;
+        const std::string command = said.substr(with + 7);
+        if (c.rootsFolder) {
+            EXPECT_EQ(Shell(command), 0) << command;
+        } else {
+            std::string ran;
+            ASSERT_TRUE(test::AsUser(
+                t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
+            EXPECT_EQ(ran, "0") << command;
+        }
+        ASSERT_TRUE(test::AsUser(
+            t.a, above,
+            [&] {
+                std::error_code ec;
+                fs::create_directories(folder, ec);
+                if (ec) return ec.message();
+                std::ofstream out(fs::path(folder) / "GAMEINI.TLX");
+                out << "x";
+                return out.flush() ? std::string("made") : std::string("the file could not be written");
+            },
+            &said));
+        EXPECT_EQ(said, "made") << c.runBy << " ran: " << command;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "GAMEINI.TLX")) << command;
+    }
+}
+
+}  // namespace
+}  // namespace tlx
