@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "commands/game_state.h"
+#include "filesafety/write_advice.h"
 #include "pages.h"
 #include "platform/program_info.h"
-#include "filesafety/write_advice.h"
 #include "ui/app_start.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
