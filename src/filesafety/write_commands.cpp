@@ -290,6 +290,19 @@ std::string WriteCommandAdvice(const std::string& path, bool read) {
 
 namespace {
 
+// A step for one thing's owner: this user where self, else its owner, whom the administrator may
+// stand in for.
+CommandStep OwnersStep(bool self, uid_t owner, std::string what, std::string command) {
+    CommandStep step;
+    step.actor = self ? kSelf : static_cast<long long>(owner);
+    step.who = self         ? std::string("this user")
+               : owner == 0 ? std::string("the administrator")
+                            : "its owner " + AccountName(owner) + " or the administrator";
+    step.what = std::move(what);
+    step.command = std::move(command);
+    return step;
+}
+
 // Folders every account may write, closed to accounts outside the class by whoever owns them.
 std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
     std::vector<CommandStep> steps;
@@ -297,14 +310,8 @@ std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
         struct stat st {};
         if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) == 0) continue;
         const bool self = st.st_uid == ::geteuid() || ::geteuid() == 0;
-        CommandStep step;
-        step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
-        step.who = self             ? std::string("this user")
-                   : st.st_uid == 0 ? std::string("the administrator")
-                                    : "its owner " + AccountName(st.st_uid) + " or the administrator";
-        step.what = "close the folder to accounts outside the class";
-        step.command = "chmod o-w " + ShellQuoted(folder);
-        steps.push_back(step);
+        steps.push_back(OwnersStep(self, st.st_uid, "close the folder to accounts outside the class",
+                                   "chmod o-w " + ShellQuoted(folder)));
     }
     return steps;
 }
@@ -343,15 +350,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
 std::string MoveAsideCommandAdvice(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return "";
-    const bool self = MayRemove(path);
-    CommandStep step;
-    step.actor = self ? kSelf : static_cast<long long>(st.st_uid);
-    step.who = self             ? std::string("this user")
-               : st.st_uid == 0 ? std::string("the administrator")
-                                : "its owner " + AccountName(st.st_uid) + " or the administrator";
-    step.what = "move it out of the way";
-    step.command = "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved");
-    return OneCommand({step});
+    return OneCommand({OwnersStep(MayRemove(path), st.st_uid, "move it out of the way",
+                                  "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
 }
 
 std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders) {
