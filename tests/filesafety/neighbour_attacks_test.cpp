@@ -307,12 +307,13 @@ TEST(NeighbourAttacksTest, ALockFileAnOutsiderMadeIsNotUsed) {
                                     "the class"),
                           std::string::npos);
                 EXPECT_NE(text.find("lets every account make files in it (mode 3733)"), std::string::npos);
-                EXPECT_NE(text.find("can remove it with: rm " + lockFile.string() + ";"), std::string::npos);
-                const std::string close =
-                    "the administrator can close the folder to accounts outside the class with: chmod o-w " +
-                    dir.string();
-                EXPECT_EQ(text.size() - std::min(text.size(), close.size()), text.rfind(close))
-                    << "the command that closes the folder goes last";
+                // One command line that does both, last: the file's removal, then the folder closed.
+                const std::string both =
+                    "the administrator can remove it and close the folder to accounts outside the class "
+                    "with: rm " +
+                    lockFile.string() + " && chmod o-w " + dir.string();
+                EXPECT_EQ(text.size() - std::min(text.size(), both.size()), text.rfind(both))
+                    << "the command that removes the file and closes the folder goes last";
             }
             EXPECT_EQ(save.find("process "), std::string::npos) << "the holder is no reason to wait";
             EXPECT_EQ(ReadAll(file), old);
