@@ -106,6 +106,7 @@ void CopyGrid::Show(const ReportDialogModel& model, const ModelState& run) {
 }
 
 QLabel* CopyGrid::LabelAt(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return nullptr;
     if (row == 0) return column > 0 ? pageLabels_[column - 1] : nullptr;
     if (column == 0) return bankLabels_[row - 1];
     return cells_[(row - 1) * kBankPages + column - 1];

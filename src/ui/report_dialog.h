@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "commands/game_state.h"
 #include "platform/registry_store.h"
