@@ -7,14 +7,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "commands/game_state.h"
 #include "platform/registry_store.h"
 #include "printing/print_job.h"
 #include "printing/report_dialog_logic.h"
 #include "ui/mouse_moved.h"
+#include "ui/report_copy_grid.h"
 
 class QAction;
 class QCheckBox;
@@ -23,51 +22,6 @@ class QPushButton;
 class QTimer;
 
 namespace tlx::ui {
-
-// The copy cells under their page headers, a bank header before each row, as one control: it
-// takes the focus, the arrow keys move a cell cursor over cells and headers, Space on any of them
-// does what a click does, and a number typed into a cell becomes its copies when Enter, an arrow,
-// Tab or leaving the grid takes it (Escape drops it). Row 0 holds the page headers, column 0 the
-// bank headers.
-class CopyGrid : public QWidget {
-  public:
-    explicit CopyGrid(QWidget* parent);
-
-    // Bound by the dialog: the label at a place, what a click there does, and the copies typed
-    // into a cell (false with the reason when they are refused).
-    std::function<QLabel*(int row, int column)> labelAt;
-    std::function<void(int row, int column)> activate;
-    std::function<bool(int row, int column, const QString& text, QString* why)> type;
-    // Told whenever the cursor moves.
-    std::function<void()> moved;
-    int rows = 1, columns = 1;
-
-    int row() const { return row_; }
-    int column() const { return column_; }
-    bool Editing() const { return editing_; }
-    // The cursor at a place (the corner has none); a pending number is dropped.
-    void MoveTo(int row, int column);
-    // Takes the number being typed: true when there was none or it was taken; a refused one is
-    // told and dropped (the cell shows its copies again), and the grid keeps the focus.
-    bool Commit();
-    void CancelEdit();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void ShowCursor();
-    void Step(int dRow, int dColumn);
-
-    QLabel* cursor_ = nullptr;
-    int row_ = 1, column_ = 1;
-    bool editing_ = false;
-    QString typed_;
-};
 
 class ReportDialog : public QDialog {
     Q_OBJECT
@@ -123,17 +77,10 @@ class ReportDialog : public QDialog {
     ReportRefreshPacer pacer_;
     QElapsedTimer clock_;
 
-    // What the cells and row labels show now: a style sheet is costly to set (the cell is polished
-    // and laid out again), so it is set only when a cell's state changes.
-    std::vector<std::string> shownVis_;
-    std::vector<signed char> shownCounted_;  // -1: not set yet
-    std::vector<std::string> shownBankTips_;
-
     QLabel* quarter_ = nullptr;
     CopyGrid* grid_ = nullptr;
     // Under the grid: the name of the bank whose row the grid's cursor is on.
     QLabel* cursorBank_ = nullptr;
-    std::vector<QLabel*> cells_, bankLabels_, pageLabels_;
     QLabel* total_ = nullptr;
     QLabel* toGo_ = nullptr;
     QCheckBox* printInstr_ = nullptr;
