@@ -9,26 +9,20 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
 #include "double_press.h"
 #include "pages.h"
-#include "platform/registry_store.h"
-#include "printing/recording_device.h"
-#include "reports/report_pages.h"
 #include "ui/dec_form.h"
-#include "ui/main_window.h"
-#include "ui/page_stack.h"
-#include "ui/report_dialog.h"
-#include "ui_test_game.h"
+#include "x_program.h"
 #include "x_typist.h"
 
 using namespace tlx;
@@ -92,14 +86,14 @@ class OneWindowKeysTest : public QObject {
     // Types the keys into the window, apart ms apart, once the window shows the main page with
     // the keyboard, and waits until the release of the last key has acted (the same key typed
     // earlier as well is the last only at its last release).
-    static bool TypeAndWait(ui::TlxMain& w, const QStringList& keys, int apart, Qt::Key last) {
-        return TypeAndWait(w, test::KeysApart(apart, keys), last, int(keys.count(keys.last())));
+    static bool TypeAndWait(const QStringList& keys, int apart, Qt::Key last) {
+        return TypeAndWait(test::KeysApart(apart, keys), last, int(keys.count(keys.last())));
     }
 
     // The same for a run of xdotool commands (keys, and what the teacher does between them), whose
     // last key is released the given number of times in all; then() runs as its last release has
     // acted, before a page left open is closed.
-    static bool TypeAndWait(ui::TlxMain& w, const QStringList& commands, Qt::Key last, int lastTimes,
+    static bool TypeAndWait(const QStringList& commands, Qt::Key last, int lastTimes,
                             const std::function<void()>& then = {}) {
         bool acted = false;
         const test::OnRelease afterLast(
@@ -119,17 +113,22 @@ class OneWindowKeysTest : public QObject {
                 page->QDialog::done(QDialog::Rejected);
             QTest::qWait(20);
         }
-        Q_UNUSED(w);
         return inTime;
     }
 
-    static void Start(ui::TlxMain& w) {
-        w.main(test::QuickStart());
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        test::WaitPastDoubleClickInterval();
-    }
+    // A row's program on a game of its own at 2.2 (decided through the quarter given), started,
+    // with a Run clicked first where asked; then the row's busy loops start, beside which the
+    // keys are typed apart ms apart.
+    struct Row : test::XProgram {
+        explicit Row(int decidedThrough, bool run = false) : XProgram(6, decidedThrough) {
+            Start();
+            if (run) RunOnce();
+            load.emplace(busy);
+        }
+        const int apart = *static_cast<int*>(QTest::qData("apart", QMetaType::Int));
+        const int busy = *static_cast<int*>(QTest::qData("busy", QMetaType::Int));
+        std::optional<BusyLoops> load;
+    };
 
     // The cases of the one window's rules (a restore, a press on another page, the focus after a
     // page closes, a question's text, a menu's last key), each a few times at each pace.
@@ -152,10 +151,7 @@ class OneWindowKeysTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
-        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
-    }
+    void initTestCase() { test::RequireXServerAndXdotool(); }
 
     void init() { test::ForgetEarlierPresses(); }
 
@@ -164,60 +160,33 @@ class OneWindowKeysTest : public QObject {
     // are saved whole.
     void aSaveAnsweredByKeyAndTheFormOpenedAgain_data() { Rows(); }
     void aSaveAnsweredByKeyAndTheFormOpenedAgain() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        Start(w);
-        const BusyLoops load(busy);
+        Row x(0);
         const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.31") +
                                  QStringList{"Escape", "s", "alt+d"} + Repeat("Tab", 6) + Digits("11.06") +
                                  QStringList{"Return", "alt+r"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
-        QCOMPARE(SavedValues(*p.gs), (QStringList{"10.31", "11.06"}));
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*x.p.gs), (QStringList{"10.31", "11.06"}));
     }
 
     // Escape closes the form, Alt+D opens it again at once: the quarter typed goes to its Cycle
     // box, the rate to the prime rate of that quarter, and Alt+R saves it.
     void escapeThenTheFormAgainAtOnce_data() { Rows(); }
     void escapeThenTheFormAgainAtOnce() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        Start(w);
-        const BusyLoops load(busy);
+        Row x(0);
         const QStringList keys = QStringList{"alt+d", "Escape", "alt+d"} + Digits("2.3") + Repeat("Tab", 5) +
                                  Digits("10.77") + QStringList{"Return", "alt+r"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
-        QCOMPARE(w.periodBox()->text(), QString("2.3"));
-        QCOMPARE(SavedValues(*p.gs).front(), QString("10.77"));
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(x.w.periodBox()->text(), QString("2.3"));
+        QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.77"));
     }
 
     // From the main window through the form and back, the options and back, a Run, and the
     // report dialog with a print: every key typed ahead acts on the page it was meant for.
     void typedAheadThroughEveryPage_data() { Rows(); }
     void typedAheadThroughEveryPage() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        int opened = 0;
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-            ++opened;
-        });
-        Start(w);
-        const BusyLoops load(busy);
+        Row x(6);
         // The form: the prime rate, saved on return. The options: to the next tab and back out
         // with Escape (nothing changed). Alt+C runs 2.2; Alt+P opens the reports, where 1 is the
         // copies of the first cell, Alt+P prints and Alt+C closes: the main window's line then
@@ -225,15 +194,15 @@ class OneWindowKeysTest : public QObject {
         const QStringList keys = QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("9.95") +
                                  QStringList{"Return", "alt+r", "alt+o", "Right", "Escape",
                                              "alt+c",  "alt+p", "1",     "alt+p", "alt+c"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
-        QCOMPARE(opened, 1);
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_C), "the Alt+C typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(x.reportsOpened, 1);
         // The print printed: the first cell's one copy, the one document.
-        QCOMPARE(int(device.documents.size()), 1);
-        QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
-                 qPrintable(w.statusLine()->text()));
-        p.gs->model.gcurrentcycle = 6;
-        QCOMPARE(SavedValues(*p.gs).front(), QString("9.95"));
+        QCOMPARE(int(x.device.documents.size()), 1);
+        QVERIFY2(x.w.statusLine()->text().startsWith("Finished Running Reports"),
+                 qPrintable(x.w.statusLine()->text()));
+        x.p.gs->model.gcurrentcycle = 6;
+        QCOMPARE(SavedValues(*x.p.gs).front(), QString("9.95"));
     }
 
     // In the reports, Reset clears every box and Print then finds nothing to print: the notice
@@ -241,30 +210,15 @@ class OneWindowKeysTest : public QObject {
     // copy typed into the first box, printed, and the page closed.
     void keysAfterANoticeReachThePageBeneath_data() { Rows(); }
     void keysAfterANoticeReachThePageBeneath() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-        });
         const test::PanelsShown notices;
-        Start(w);
-        w.runButton()->click();
-        test::WaitPastDoubleClickInterval();
-        const BusyLoops load(busy);
+        Row x(6, true);
         const QStringList keys{"alt+p", "alt+r", "alt+p", "Return", "1", "alt+p", "alt+c"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_C), "the Alt+C typed last never acted");
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_C), "the Alt+C typed last never acted");
         QCOMPARE(notices.texts.size(), 1);
-        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
-        QCOMPARE(int(device.documents.size()), 1);
-        QVERIFY2(w.statusLine()->text().startsWith("Finished Running Reports"),
-                 qPrintable(w.statusLine()->text()));
+        QVERIFY2(x.w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(int(x.device.documents.size()), 1);
+        QVERIFY2(x.w.statusLine()->text().startsWith("Finished Running Reports"),
+                 qPrintable(x.w.statusLine()->text()));
     }
 
     // A restore in the middle of typing, on each page: the window made an icon and brought back
@@ -275,67 +229,40 @@ class OneWindowKeysTest : public QObject {
     // typed too, and Alt+R saves both.
     void aRestoreWhileTypingTheFormKeepsItsPlace_data() { FewRows(); }
     void aRestoreWhileTypingTheFormKeepsItsPlace() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        Start(w);
-        const BusyLoops load(busy);
-        test::Xdotool(test::KeysApart(apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.31")));
-        test::MinimiseAndRestore(w);
+        Row x(0);
+        test::Xdotool(test::KeysApart(x.apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.31")));
+        test::MinimiseAndRestore(x.w);
         if (QTest::currentTestFailed()) return;
         const QStringList keys = QStringList{"Return"} + Digits("11.06") + QStringList{"Return", "alt+r"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_R), "the Alt+R typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
-        QCOMPARE(SavedValues(*p.gs), (QStringList{"10.31", "11.06"}));
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_R), "the Alt+R typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*x.p.gs), (QStringList{"10.31", "11.06"}));
     }
 
     // The options, moved on to the Bank Names tab, restored: Tab goes to the first bank's name,
     // which the name typed replaces, and Alt+S saves it.
     void aRestoreOnALaterTabOfTheOptionsKeepsTheTab_data() { FewRows(); }
     void aRestoreOnALaterTabOfTheOptionsKeepsTheTab() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        Start(w);
-        const BusyLoops load(busy);
-        test::Xdotool(test::KeysApart(apart, {"alt+o", "Left"}));
-        test::MinimiseAndRestore(w);
+        Row x(0);
+        test::Xdotool(test::KeysApart(x.apart, {"alt+o", "Left"}));
+        test::MinimiseAndRestore(x.w);
         if (QTest::currentTestFailed()) return;
-        QVERIFY2(TypeAndWait(w, {"Tab", "z", "e", "t", "a", "alt+s"}, apart, Qt::Key_S),
+        QVERIFY2(TypeAndWait({"Tab", "z", "e", "t", "a", "alt+s"}, x.apart, Qt::Key_S),
                  "the Alt+S typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the options were left open");
-        QCOMPARE(p.Key("Data01", "Bank1"), std::string("zeta"));
+        QVERIFY2(x.w.mainPage()->isVisible(), "the options were left open");
+        QCOMPARE(x.p.Key("Data01", "Bank1"), std::string("zeta"));
     }
 
     // The reports after a Run, the grid's cursor moved on to the second page's box, restored: the
     // copies typed go into that box.
     void aRestoreOnTheReportsKeepsTheCursor_data() { FewRows(); }
     void aRestoreOnTheReportsKeepsTheCursor() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-        });
-        Start(w);
-        w.runButton()->click();
-        test::WaitPastDoubleClickInterval();
-        const BusyLoops load(busy);
+        Row x(6, true);
         QString cells;
-        test::Xdotool(test::KeysApart(apart, {"alt+p", "Right"}));
-        test::MinimiseAndRestore(w);
+        test::Xdotool(test::KeysApart(x.apart, {"alt+p", "Right"}));
+        test::MinimiseAndRestore(x.w);
         if (QTest::currentTestFailed()) return;
-        QVERIFY2(TypeAndWait(w, test::KeysApart(apart, {"3", "Return"}), Qt::Key_Return, 1,
+        QVERIFY2(TypeAndWait(test::KeysApart(x.apart, {"3", "Return"}), Qt::Key_Return, 1,
                              [&] {
                                  QWidget* page = test::ShownPage();
                                  auto* first = page ? page->findChild<QLabel*>("vis_0") : nullptr;
@@ -351,25 +278,13 @@ class OneWindowKeysTest : public QObject {
     // reports' Print: it prints, whatever the double-click interval, and Alt+C closes the page.
     void printReportsThenPrintAtOnce_data() { FewRows(); }
     void printReportsThenPrintAtOnce() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-        });
-        Start(w);
-        const BusyLoops load(busy);
-        const QStringList commands = test::KeysApart(apart, {"alt+c", "alt+p"}) +
-                                     QStringList{"sleep", "0.1"} + test::KeysApart(apart, {"alt+p", "alt+c"});
-        QVERIFY2(TypeAndWait(w, commands, Qt::Key_C, 2), "the Alt+C typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "a page was left open");
-        QCOMPARE(int(device.documents.size()), 1);
+        Row x(6);
+        const QStringList commands = test::KeysApart(x.apart, {"alt+c", "alt+p"}) +
+                                     QStringList{"sleep", "0.1"} +
+                                     test::KeysApart(x.apart, {"alt+p", "alt+c"});
+        QVERIFY2(TypeAndWait(commands, Qt::Key_C, 2), "the Alt+C typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(int(x.device.documents.size()), 1);
     }
 
     // A correction after a Run: Space on Run A Cycle runs 2.2 and moves the focus on to Print
@@ -378,25 +293,19 @@ class OneWindowKeysTest : public QObject {
     // Return typed next leaves the program running.
     void aCorrectionSavedLeavesTheFocusOffExit_data() { FewRows(); }
     void aCorrectionSavedLeavesTheFocusOffExit() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
+        Row x(6);
         int exits = 0;
-        w.setExitHandler([&] { ++exits; });
-        Start(w);
-        w.runButton()->setFocus(Qt::TabFocusReason);
-        const BusyLoops load(busy);
+        x.w.setExitHandler([&] { ++exits; });
+        x.w.runButton()->setFocus(Qt::TabFocusReason);
         const QStringList keys = QStringList{"space", "alt+d"} + Digits("2.2") + Repeat("Tab", 5) +
                                  Digits("10.11") + QStringList{"alt+r", "Return"};
-        QVERIFY2(TypeAndWait(w, keys, apart, Qt::Key_Return), "the Return typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
+        QVERIFY2(TypeAndWait(keys, x.apart, Qt::Key_Return), "the Return typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
         QCOMPARE(exits, 0);
-        QVERIFY(!w.printButton()->isEnabled());
-        QVERIFY2(w.focusWidget() != w.exitButton(), "the focus is on Exit");
-        p.gs->model.gcurrentcycle = 6;
-        QCOMPARE(SavedValues(*p.gs).front(), QString("10.11"));
+        QVERIFY(!x.w.printButton()->isEnabled());
+        QVERIFY2(x.w.focusWidget() != x.w.exitButton(), "the focus is on Exit");
+        x.p.gs->model.gcurrentcycle = 6;
+        QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.11"));
     }
 
     // A question panel answered by Return after Ctrl+A in its text: Escape on the form with a
@@ -404,51 +313,30 @@ class OneWindowKeysTest : public QObject {
     // copied), and Return gives the default answer, Save.
     void aQuestionAnsweredByReturnAfterCtrlA_data() { FewRows(); }
     void aQuestionAnsweredByReturnAfterCtrlA() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        Start(w);
-        const BusyLoops load(busy);
+        Row x(0);
         test::Xdotool(test::KeysApart(
-            apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.42") + QStringList{"Escape"}));
+            x.apart, QStringList{"alt+d"} + Repeat("Tab", 5) + Digits("10.42") + QStringList{"Escape"}));
         QVERIFY(test::WaitAsTheProgram([] { return test::ShownQuestion() != nullptr; }, kKeysLimitMs));
         const auto* text = test::ShownQuestion()->findChild<QLabel*>("qt_msgbox_label");
         QVERIFY(text);
         const QPoint at = text->mapToGlobal(text->rect().center());
         const QStringList commands =
             QStringList{"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"} +
-            test::KeysApart(apart, {"ctrl+a", "Return"});
-        QVERIFY2(TypeAndWait(w, commands, Qt::Key_Return, 1), "the Return typed last never acted");
-        QVERIFY2(w.mainPage()->isVisible(), "the form was left open");
-        QCOMPARE(SavedValues(*p.gs).front(), QString("10.42"));
+            test::KeysApart(x.apart, {"ctrl+a", "Return"});
+        QVERIFY2(TypeAndWait(commands, Qt::Key_Return, 1), "the Return typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
+        QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.42"));
     }
 
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu
     // closes: the print prints, and Alt+C closes the page after it.
     void aKeyTypedAsAMenuClosesReachesThePage_data() { FewRows(); }
     void aKeyTypedAsAMenuClosesReachesThePage() {
-        QFETCH(int, apart);
-        QFETCH(int, busy);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 6);
-        ui::TlxMain w(*p.gs, &p.profile);
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-        });
-        Start(w);
-        w.runButton()->click();
-        test::WaitPastDoubleClickInterval();
-        const BusyLoops load(busy);
-        QVERIFY2(TypeAndWait(w, {"alt+p", "alt+f", "p", "alt+c"}, apart, Qt::Key_C),
+        Row x(6, true);
+        QVERIFY2(TypeAndWait({"alt+p", "alt+f", "p", "alt+c"}, x.apart, Qt::Key_C),
                  "the Alt+C typed last never acted");
-        QCOMPARE(int(device.documents.size()), 1);
-        QVERIFY2(w.mainPage()->isVisible(), "the reports were left open");
+        QCOMPARE(int(x.device.documents.size()), 1);
+        QVERIFY2(x.w.mainPage()->isVisible(), "the reports were left open");
     }
 };
 

@@ -3,22 +3,11 @@
 // client beside it (xcb_other_client) and the keys and clicks made by xdotool.
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QProcess>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QStandardPaths>
 #include <QtTest/QtTest>
 
-#include "commands/game_state.h"
 #include "double_press.h"
-#include "platform/registry_store.h"
-#include "printing/recording_device.h"
-#include "reports/report_pages.h"
-#include "ui/main_window.h"
-#include "ui/page_stack.h"
-#include "ui/report_dialog.h"
-#include "ui_test_game.h"
+#include "x_program.h"
 #include "x_typist.h"
 
 using namespace tlx;
@@ -43,8 +32,8 @@ class OtherProgramKeysTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
-        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+        test::RequireXServerAndXdotool();
+        if (QTest::currentTestFailed()) return;
         connect(&other, &QProcess::readyReadStandardOutput, this, &OtherProgramKeysTest::ReadOther);
         other.start(QCoreApplication::applicationDirPath() + "/xcb_other_client", {});
         QVERIFY2(other.waitForStarted(), "the other X client did not start");
@@ -92,31 +81,11 @@ class OtherProgramKeysTest : public QObject {
         QFETCH(Qt::Key, markKey);
         QFETCH(QString, holds);
         QFETCH(bool, run);
-        test::UiProgram p;
-        test::WriteGame(p, 6, run ? 6 : 0);
-        ui::TlxMain w(*p.gs, &p.profile);
+        test::XProgram x(6, run ? 6 : 0);
         QString held;
         bool marked = false;
-        // The page the program shows in place of its main page, as the teacher sees it come.
-        QPointer<QDialog> open;
-        connect(w.pages(), &QStackedWidget::currentChanged, w.pages(), [&] {
-            if (auto* page = qobject_cast<QDialog*>(w.pages()->currentWidget())) open = page;
-        });
-        // The report dialog as the program puts it together, printing to a recording device.
-        RecordingDevice device;
-        RegistryStore registry;
-        const ReportPages pages = StandardReportPages();
-        w.setReportOpener([&](GameState& gs, QWidget* parent, std::function<void()> closed) {
-            ui::ShowPage(parent, new ui::ReportDialog(gs, device, registry, pages, &p.profile, parent),
-                         std::move(closed));
-        });
-        w.main(test::QuickStart());
-        if (run) w.runButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // The teacher works in the main window: it has the keyboard, as a window manager gives it.
-        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId())});
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        test::WaitPastDoubleClickInterval();
+        x.Start();
+        if (run) x.RunOnce();
         // The window manager put the other program's window where it chose: the click goes into it.
         test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1"});
         // The keys go into the other program once it has the keyboard, as the teacher sees it
@@ -127,17 +96,17 @@ class OtherProgramKeysTest : public QObject {
         test::Xdotool({"key", "--delay", "20", "7", "7"});
         // The page shows, and the other program gets the keys typed into it (or a while passes
         // without them).
-        QVERIFY2(test::WaitAsTheProgram([&] { return open != nullptr; }, 15000), "no page showed");
+        QVERIFY2(test::WaitAsTheProgram([&] { return x.open != nullptr; }, 15000), "no page showed");
         (void)test::WaitAsTheProgram([&] { return otherKeys.size() >= 2; }, 5000);
         // The teacher comes back to the window (as a window manager gives it the keyboard) and
         // types a key into it; once that key has acted, every key the window got has.
         const test::OnRelease afterMark(markKey, [&] {
             marked = true;
-            held = open ? test::FocusHolds(*open) : QString("(no page open)");
+            held = x.open ? test::FocusHolds(*x.open) : QString("(no page open)");
         });
-        test::Xdotool({"windowfocus", "--sync", QString::number(w.winId()), "key", mark});
+        test::Xdotool({"windowfocus", "--sync", QString::number(x.w.winId()), "key", mark});
         const bool inTime = test::WaitAsTheProgram([&] { return marked; }, 15000);
-        if (open) open->QDialog::done(QDialog::Rejected);
+        if (x.open) x.open->QDialog::done(QDialog::Rejected);
         QVERIFY2(inTime, "the key typed into the window never acted");
         QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
                                                    "; the window holds " + held));

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -49,11 +48,39 @@ class PrintKeysTest : public QObject {
     RegistryStore registry;
     ReportPages pages;
 
-  private slots:
-    void initTestCase() {
-        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
-        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+    // Runs the dialog modally, as the program runs it, and starts xdotool with the commands once
+    // the dialog has the keyboard and the double-click interval has passed (ready() runs just
+    // before, and may start more). Nothing is polled meanwhile (a poll would itself let held keys
+    // through): only a limit far beyond the print's length ends a wait for keys that never act,
+    // which fails with the message given. The caller's own handlers close the dialog otherwise.
+    static void TypeIntoModal(ui::ReportDialog& d, QProcess& xdotool, const QStringList& commands,
+                              const char* neverActed, const std::function<void()>& ready = {}) {
+        bool limitReached = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.setInterval(15000);
+        connect(&limit, &QTimer::timeout, &d, [&] {
+            limitReached = true;
+            d.done(QDialog::Rejected);
+        });
+        QTimer::singleShot(0, &d, [&] {
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return d.done(QDialog::Rejected);
+            test::WaitPastDoubleClickInterval();
+            if (ready) ready();
+            xdotool.start("xdotool", commands);
+            limit.start();
+        });
+        d.exec();
+        QVERIFY2(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000),
+                 "xdotool did not end");
+        QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(xdotool.exitCode(), 0);
+        QVERIFY2(!limitReached, neverActed);
     }
+
+  private slots:
+    void initTestCase() { test::RequireXServerAndXdotool(); }
 
     // Every row starts from a game of its own: three banks, one page each, a document per bank.
     void init() {
@@ -89,36 +116,16 @@ class PrintKeysTest : public QObject {
         QLabel* firstCell = d.findChild<QLabel*>("vis_0");
         QVERIFY(firstCell);
         QProcess xdotool;
-        bool limitReached = false;
         QString cellAfterReturn;
-        // The dialog runs modally as the program runs it. The keys are typed once it has the
-        // keyboard; the Return's release, once handled, or Alt+C closes it. Nothing is polled
-        // meanwhile (a poll would itself let held keys through): only a limit far beyond the
-        // print's length ends a wait for keys that never act.
+        // The keys are typed once the dialog has the keyboard; the Return's release, once
+        // handled, or Alt+C closes it.
         const test::OnRelease afterReturn(Qt::Key_Return, [&] {
             cellAfterReturn = firstCell->text();
             d.done(QDialog::Accepted);
         });
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.setInterval(15000);
-        connect(&limit, &QTimer::timeout, &d, [&] {
-            limitReached = true;
-            d.done(QDialog::Rejected);
-        });
-        QTimer::singleShot(0, &d, [&] {
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return d.done(QDialog::Rejected);
-            test::WaitPastDoubleClickInterval();
-            xdotool.start("xdotool", QStringList{"key", "--delay", QString::number(apart)} + keys);
-            limit.start();
-        });
-        d.exec();
-        QVERIFY2(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000),
-                 "xdotool did not end");
-        QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(xdotool.exitCode(), 0);
-        QVERIFY2(!limitReached, "the keys typed during the print did not act without more input");
+        TypeIntoModal(d, xdotool, QStringList{"key", "--delay", QString::number(apart)} + keys,
+                      "the keys typed during the print did not act without more input");
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(int(device.documents.size()), 3);
         if (!closes) QCOMPARE(cellAfterReturn, QString("3"));
     }
@@ -139,7 +146,7 @@ class PrintKeysTest : public QObject {
         ui::ReportDialog d(*gs, device, registry, pages);
         auto* print = d.findChild<QPushButton*>("Command1_0");
         QVERIFY(print);
-        bool limitReached = false, shownAfter = false;
+        bool shownAfter = false;
         QWidget* focusAfter = nullptr;
         QProcess xdotool;
         // A Space held back reaches no control: once both are typed and the print has ended, the
@@ -156,28 +163,12 @@ class PrintKeysTest : public QObject {
                 d.done(QDialog::Accepted);
             });
         });
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.setInterval(15000);
-        connect(&limit, &QTimer::timeout, &d, [&] {
-            limitReached = true;
-            d.done(QDialog::Rejected);
-        });
-        QTimer::singleShot(0, &d, [&] {
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return d.done(QDialog::Rejected);
-            print->setFocus(Qt::TabFocusReason);
-            test::WaitPastDoubleClickInterval();
-            xdotool.start("xdotool",
-                          {"key", "space", "sleep", QString::number(apart / 1000.0), "key", "space"});
-            limit.start();
-            settled.start();
-        });
-        d.exec();
-        QVERIFY2(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000),
-                 "xdotool did not end");
-        QCOMPARE(xdotool.exitCode(), 0);
-        QVERIFY2(!limitReached, "the second Space never acted");
+        TypeIntoModal(d, xdotool, {"key", "space", "sleep", QString::number(apart / 1000.0), "key", "space"},
+                      "the second Space never acted", [&] {
+                          print->setFocus(Qt::TabFocusReason);
+                          settled.start();
+                      });
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(int(device.documents.size()), 3);
         QVERIFY2(shownAfter, "the second Space closed the page");
         QCOMPARE(focusAfter, d.findChild<QPushButton*>("Command1_2"));

@@ -8,9 +8,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -20,8 +17,8 @@
 #include "double_press.h"
 #include "pages.h"
 #include "ui/dec_form.h"
-#include "ui/main_window.h"
 #include "ui_test_game.h"
+#include "x_program.h"
 #include "x_typist.h"
 
 using namespace tlx;
@@ -40,10 +37,7 @@ class QuestionBoxKeysTest : public QObject {
     std::unique_ptr<GameState> gs;
 
   private slots:
-    void initTestCase() {
-        QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
-        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
-    }
+    void initTestCase() { test::RequireXServerAndXdotool(); }
 
     void init() {
         test::ForgetEarlierPresses();
@@ -130,41 +124,26 @@ class QuestionBoxKeysTest : public QObject {
         QFETCH(Qt::Key, last);
         QFETCH(int, windows);
         QFETCH(QString, typed);
-        test::UiProgram p;
-        test::WriteGame(p, 6, 0);
-        ui::TlxMain w(*p.gs, &p.profile);
-        QPointer<QDialog> open;
-        int opened = 0;
+        test::XProgram x(6, 0);
         QString seen;
         bool acted = false;
-        // Each page the program shows in place of its main page, as the teacher sees it come.
-        connect(w.pages(), &QStackedWidget::currentChanged, w.pages(), [&] {
-            if (auto* page = qobject_cast<QDialog*>(w.pages()->currentWidget())) {
-                open = page;
-                ++opened;
-            }
-        });
         // Once the last key has acted, what the open window's focus holds is what was typed.
         const test::OnRelease afterLast(last, [&] {
             acted = true;
-            seen = open ? test::FocusHolds(*open) : QString("(no window open)");
-            if (open) open->QDialog::done(QDialog::Rejected);
+            seen = x.open ? test::FocusHolds(*x.open) : QString("(no window open)");
+            if (x.open) x.open->QDialog::done(QDialog::Rejected);
         });
-        w.main(test::QuickStart());
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        test::WaitPastDoubleClickInterval();
+        x.Start();
         test::Xdotool(QStringList{"key", "--delay", QString::number(apart)} + keys);
         if (QTest::currentTestFailed()) return;
         const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page left open by lost keys is closed, so that the test ends and says so.
-        if (open) open->QDialog::done(QDialog::Rejected);
+        if (x.open) x.open->QDialog::done(QDialog::Rejected);
         QVERIFY2(inTime, "the key typed last never acted");
-        QCOMPARE(opened, windows);
+        QCOMPARE(x.opened, windows);
         QVERIFY2(seen == typed, qPrintable(QString("the window's focus holds \"%1\"").arg(seen)));
         // The main window is back, with the keyboard.
-        QVERIFY(QTest::qWaitFor([&] { return w.isVisible() && w.isActiveWindow(); }, kKeysLimitMs));
+        QVERIFY(QTest::qWaitFor([&] { return x.w.isVisible() && x.w.isActiveWindow(); }, kKeysLimitMs));
     }
 };
 

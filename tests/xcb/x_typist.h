@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTabBar>
 #include <QTimer>
@@ -17,6 +18,12 @@
 #include <utility>
 
 namespace tlx::test {
+
+// Fails the test case unless it runs on the X platform, with xdotool at hand to type.
+inline void RequireXServerAndXdotool() {
+    QVERIFY2(QGuiApplication::platformName() == "xcb", "run with -platform xcb under an X server");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+}
 
 // Runs xdotool with the arguments (its own commands, such as "key --delay 5 alt+d 2") and waits
 // until it has ended: the keys are then in the server's queue.
