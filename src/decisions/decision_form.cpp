@@ -255,8 +255,8 @@ std::string DecisionForm::ReadStatusText() const {
         return CutShortStatus() +
                (hidden ? ": the decisions it lost of the quarters run are not shown. " : ". ") + "R" +
                kRestoreDecisionsFromBackup.substr(1) +
-               " and Revert to Saved; Save to Disk asks before it writes a new file's values in place of "
-               "what was lost";
+               " and Revert to Saved; Save to Disk writes what is typed here, and a new file's values in "
+               "place of what was lost";
     }
     if (const int reached = RunWithoutFile(); reached != 0)
         return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
@@ -524,17 +524,11 @@ bool DecisionForm::SaveToDisk() {
             "changes is zero, so that the next Run fails at the first of them");
         return false;
     }
-    // So is a file cut short: a save would write a new file's values where the teams' decisions
-    // were lost, and the file would no longer show that anything is missing.
-    if (fileStatus_.gdecread == DecisionFileRead::Short && !newFileTold_) {
-        newFileTold_ = true;
-        ShowFileStatus(
-            "Not saved: t" + CutShortStatus().substr(1) + ". R" + kRestoreDecisionsFromBackup.substr(1) +
-            " and Revert to Saved; or Save again to write the file whole, with a new file's values "
-            "(0, and 999 in the limits) in place of the decisions that were lost, so that a Run "
-            "of a quarter they belonged to fails at the first of them");
-        return false;
-    }
+    // A file cut short is saved at once: what was typed here is the teacher's work and reaches the
+    // disk; what the file lost is written as a new file's values, which the save says, so that a Run
+    // of a quarter they belonged to fails at the first of them rather than pass for the teams'.
+    const bool wasCutShort = fileStatus_.gdecread == DecisionFileRead::Short;
+    const uint64_t shortBytes = fileStatus_.gdecbytes;
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
@@ -548,9 +542,17 @@ bool DecisionForm::SaveToDisk() {
     if (conflicts.empty()) {
         // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
         // A short file filled, or a long one's tail kept, is said with it.
-        ShowInfo("Decisions saved to " + table_.gdecfile + "." +
-                     (fileStatus_.gdecstatus.empty() ? "" : " " + fileStatus_.gdecstatus + "."),
-                 false);
+        const std::string filled =
+            wasCutShort
+                ? " It had been cut short (" + std::to_string(shortBytes) + " of its " +
+                      std::to_string(kDecisionValues * sizeof(float)) +
+                      " bytes) and is whole now: a new file's values (0, and 999 in the limits) stand "
+                      "where decisions were missing, so that a Run of a quarter they belonged to fails at "
+                      "the first of them; the teams' decisions are in a backup (README, \"Backing up and "
+                      "restoring games\")."
+            : fileStatus_.gdecstatus.empty() ? ""
+                                             : " " + fileStatus_.gdecstatus + ".";
+        ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled, false);
         return true;
     }
     std::string which;

@@ -1,6 +1,7 @@
 // A run game's decision file cut short is damaged, and said so as a missing one is: at the start,
 // on choosing the game, in the decision form, by a Run and by a save, with the quarters it still
-// holds and the backup to restore it from; no Run replays the decisions it lost as a new file's.
+// holds and the backup to restore it from; no Run replays the missing decisions as a new file's, and
+// the form's first Save writes what the teacher typed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +32,7 @@ bool Holds(const std::string& text, const std::string& part) {
 
 // A game of two banks run to 2.4 (it stands at 3.1, whose decisions are entered), its file cut at
 // three lengths: inside the history, inside the quarters run, after them.
-TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileStillHoldsAndRunsNothingItLost) {
+TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileHoldsAndTheFirstSaveKeepsWhatWasTyped) {
     const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
     struct Case {
         const char* name;
@@ -68,7 +69,7 @@ TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileStillHoldsAndRunsNothing
         p.commands.ChooseGame(0);
         EXPECT_TRUE(Holds(status, told + ": " + restore)) << status;
 
-        // The form: told, the quarters run that the file lost shown empty, the first save refused.
+        // The form: told, the quarters run that the file does not hold shown empty.
         {
             auto form = OpenForm(p.gs);
             EXPECT_TRUE(form->status.starts_with("T" + told)) << form->status;
@@ -78,9 +79,6 @@ TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileStillHoldsAndRunsNothing
                 form->SwitchQuarter(cycle);
                 EXPECT_EQ(form->ValuesShown(), cycle < c.firstLost || cycle > 8) << "cycle " << cycle;
             }
-            EXPECT_FALSE(form->SaveToDisk());
-            EXPECT_TRUE(form->status.starts_with("Not saved: t" + told)) << form->status;
-            EXPECT_TRUE(Holds(form->status, "Save again to write the file whole")) << form->status;
             EXPECT_EQ(fs::file_size(game.DecisionFile()), static_cast<uintmax_t>(c.bytes));
         }
 
@@ -104,11 +102,32 @@ TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileStillHoldsAndRunsNothing
             EXPECT_TRUE(status.starts_with("Run Failed, nothing was run, as the decisions of 2.4")) << status;
         }
 
-        // Told, the teacher may still write the file whole; from then on it is a whole file.
-        auto form = OpenForm(p.gs);
-        EXPECT_FALSE(form->SaveToDisk());
-        EXPECT_TRUE(form->SaveToDisk()) << form->status;
-        EXPECT_EQ(fs::file_size(game.DecisionFile()), 76800u);
+        // A value typed for 3.1 is saved by the first Save, which writes the file whole and says
+        // what now stands where the decisions were missing; the next Run of 3.1 fails where a quarter's
+        // loan rates are a new file's 0, never passing them for the teams' decisions.
+        {
+            auto form = OpenForm(p.gs);
+            form->SwitchQuarter(9);
+            form->BoxEdited(8, "25");
+            EXPECT_TRUE(form->SaveToDisk()) << form->status;
+            EXPECT_TRUE(form->status.starts_with("Decisions saved to ")) << form->status;
+            EXPECT_TRUE(
+                Holds(form->status, "It had been cut short (" + std::to_string(c.bytes) +
+                                        " of its 76800 bytes) and is whole now: a new file's values (0, "
+                                        "and 999 in the limits) stand where decisions were missing"))
+                << form->status;
+            EXPECT_EQ(fs::file_size(game.DecisionFile()), 76800u);
+        }
+        {
+            auto again = OpenForm(p.gs);
+            again->SwitchQuarter(9);
+            EXPECT_TRUE(again->ValuesShown());
+            EXPECT_EQ(again->boxes.DecBox(8), "25");
+        }
+        ASSERT_TRUE(p.commands.PeriodLeave("3.1"));
+        p.commands.RunButton();
+        EXPECT_TRUE(status.starts_with("Run Failed, incomplete decisions for Bank ")) << status;
+        EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     }
 }
 

@@ -269,9 +269,9 @@ class DecFormTest : public QObject {
         }
     }
 
-    // A file cut short: the form says so and what it still holds; its first save says that it
-    // would write a new file's values where the decisions were lost, and the second writes the file
-    // whole with those values ("no limit" in the maximum limits, never 0) and says so.
+    // A file cut short: the form says so and what it still holds; its first save writes what was
+    // typed and the file whole, with a new file's values where the decisions were missing ("no
+    // limit" in the maximum limits, never 0), and says so.
     void aShortFileIsSavedWholeAndSaysSo() {
         const QString path = dir.path() + "/DECIS03.TLX";
         QVERIFY(QFile::resize(path, 40000));
@@ -286,15 +286,11 @@ class DecFormTest : public QObject {
         TypeInto(f, f.valueBox(7), "9.85");
         QTest::keyClick(f.valueBox(7), Qt::Key_Return);
         Click(f, f.saveButton());
-        QVERIFY2(told().startsWith("Not saved: the decision file ") && told().contains("Save again"),
-                 qPrintable(told()));
-        QCOMPARE(FileBytes().size(), size_t(40000));
-        Click(f, f.saveButton());
         const QString said =
             f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text() : f.statusLabel()->toolTip();
-        QVERIFY2(
-            said.startsWith("Decisions saved to ") && said.contains("had 40000 bytes; it was saved whole"),
-            qPrintable(said));
+        QVERIFY2(said.startsWith("Decisions saved to ") &&
+                     said.contains("had been cut short (40000 of its 76800 bytes) and is whole now"),
+                 qPrintable(said));
         QCOMPARE(FileBytes().size(), size_t(76800));
         QCOMPARE(FileValue(4, 4, 2, 38), 999.0f);
         Grab(f, "dec_form_short_file_saved.png");
