@@ -178,16 +178,12 @@ std::string LockFileShown(const GameFileSpot& spot) {
 
 }  // namespace
 
-std::string FileLock::LockFilePath(const std::string& file) {
-    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
-    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
-    return LockFileShown(PlaceGameFile(file));
+std::string FileLock::LockFilePath(const GameFileSpot& spot) {
+    return LockFileShown(spot);
 }
 
-FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
-
-FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
-    : FileLock(PlaceGameFile(file), held, wait) {}
+FileLock::FileLock(const GameFileSpot& spot, std::chrono::milliseconds wait)
+    : FileLock(spot, nullptr, wait) {}
 
 FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait) {
     // The lock file is told apart by the folder it lies in and its name there: two paths to one

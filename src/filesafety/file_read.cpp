@@ -81,10 +81,6 @@ int OpenSpotToRead(const GameFileSpot& spot) {
 
 }  // namespace
 
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
-    return ReadFileHead(PlaceGameFile(path), limit, bytes, size, missing);
-}
-
 bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
@@ -130,10 +126,6 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
     if (size) *size = static_cast<uint64_t>(st.st_size);
     *bytes = std::move(out);
     return true;
-}
-
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
-    return ReadFileContents(PlaceGameFile(path), bytes, missing);
 }
 
 bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing) {

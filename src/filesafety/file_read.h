@@ -6,27 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "filesafety/game_file_spot.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
 
-struct GameFileSpot;
-
-// Reads the whole file; false when it is missing or cannot be read (missing, when given, tells
-// which: a missing file is no error for a writer that creates it). A symbolic link whose target
-// is missing is unreadable, not missing: it stands for a file elsewhere (a share not mounted).
-// Another account's link is unreadable too, and nothing is read through it (UnfollowedLink). A
-// file larger than kMaxWholeFileBytes cannot be read.
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing = nullptr);
+// Reads the whole file at spot (PlaceGameFile, taken once for a whole read-edit-save: the file and
+// the copies beside it are opened by their names in the spot's folder, and the path is not looked
+// up again); false when it is missing or cannot be read (missing, when given, tells which: a missing
+// file is no error for a writer that creates it). A symbolic link whose target is missing is
+// unreadable, not missing: it stands for a file elsewhere (a share not mounted). Another account's
+// link is unreadable too, and nothing is read through it (UnfollowedLink). A file larger than
+// kMaxWholeFileBytes cannot be read.
+bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing = nullptr);
 
 // As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size,
-                  bool* missing = nullptr);
-
-// The same of the file at spot, taken once for a whole read-edit-save (PlaceGameFile): the file and
-// the copies beside it are opened by their names in the spot's folder, and the path is not looked
-// up again.
-bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing = nullptr);
 bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size,
                   bool* missing = nullptr);
 

@@ -98,10 +98,6 @@ void IgnoreFileSizeLimitSignal() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
-    return ReplaceRefusal(PlaceGameFile(path), advice);
-}
-
 std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice) {
     WriteAdvice said;
     const std::string why = RefusalAt(spot, &said);
@@ -156,9 +152,8 @@ bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, 
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
+bool ReplaceFileContents(GameFileSpot&& spot, const std::string& bytes, std::string* error,
                          WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
-    GameFileSpot spot = PlaceGameFile(path);
     return ReplaceFileContents(spot, bytes, error, advice, held, found);
 }
 

@@ -189,7 +189,7 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     bool missing = false;
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
-    if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
+    if (!ReadFileHead(PlaceGameFile(table.gdecfile), kDecisionFileBytes, &bytes, &size, &missing)) {
         if (missing) {
             status.gdecread = DecisionFileRead::Missing;
             status.gdecstatus = name + " not found in " + settings.gdatadir + "; the decisions start empty";

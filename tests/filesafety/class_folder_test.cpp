@@ -43,7 +43,7 @@ using test::WriteAll;
 std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(file.string(), bytes, &error, &advice)) return "saved";
+    if (ReplaceFileContents(PlaceGameFile(file.string()), bytes, &error, &advice)) return "saved";
     return error + advice.Command();
 }
 
@@ -90,7 +90,7 @@ TEST(ClassFolderTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowhere) 
         test::Share(file, t.b.uid, t.classGroup, 0664);
         WriteAll(other, "another game");
         test::Share(other, t.b.uid, t.classGroup, 0664);
-        const std::string lockFile = FileLock::LockFilePath(file.string());
+        const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file.string()));
         WriteAll(lockFile, "");
         test::Share(lockFile, t.b.uid, t.classGroup, 0664);
         test::LetEveryonePassTo(dir);
@@ -199,7 +199,7 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
             t.a, dir,
             [&] {
                 std::string bytes, out;
-                out += ReadFileContents(file.string(), &bytes) ? "read " + bytes : "not read";
+                out += ReadFileContents(PlaceGameFile(file.string()), &bytes) ? "read " + bytes : "not read";
                 WriteAdvice unread;
                 out += "\nwhy " + UnreadableText("the file", file.string(), &unread);
                 out += unread.Command();
@@ -278,7 +278,8 @@ TEST(ClassFolderTest, ATeachersOwnLinkToAGameFileWorksAsBefore) {
             [&] {
                 if (::symlink(c.target.c_str(), link.c_str()) != 0) return std::string("no link");
                 std::string bytes;
-                const std::string read = ReadFileContents(link.string(), &bytes) ? bytes : "not read";
+                const std::string read =
+                    ReadFileContents(PlaceGameFile(link.string()), &bytes) ? bytes : "not read";
                 return read + "\n" + SaveAsTold(link, "saved through the link");
             },
             &said));
