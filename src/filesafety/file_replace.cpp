@@ -53,7 +53,7 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(spot).empty()))
         return UnfollowedLink(spot, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
-        const std::string missing = LinkTargetMissing(path);
+        const std::string missing = LinkTargetMissing(spot);
         return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {

@@ -230,12 +230,13 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
 }
 
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                       int gamenumber) {
+                       int gamenumber, std::optional<GameFileSpot>* placed) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
     if (RefusedDataFolder(settings, status, gamenumber)) return false;
     // The file's place is taken once: the lock, the finishing and the save all work in its folder.
     GameFileSpot spot = PlaceGameFile(table.gdecfile);
+    if (placed) placed->emplace(spot.Again());
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
     if (const std::string link = LinkNotFollowed(spot, &status.gdecwriteadvice); !link.empty()) {
@@ -393,10 +394,10 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
 }
 
 bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                        int gamenumber) {
+                        int gamenumber, std::optional<GameFileSpot>* placed) {
     FillNew(table);
     // One write of the finished image: a failure leaves no half-made file behind.
-    return WriteDecisionFile(settings, table, status, gamenumber);
+    return WriteDecisionFile(settings, table, status, gamenumber, placed);
 }
 
 DecisionFileAccess GameDecisionFileAccess(const GameSettings& settings, const GameCatalogue& catalogue) {

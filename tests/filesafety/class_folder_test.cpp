@@ -201,7 +201,7 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
                 std::string bytes, out;
                 out += ReadFileContents(PlaceGameFile(file.string()), &bytes) ? "read " + bytes : "not read";
                 WriteAdvice unread;
-                out += "\nwhy " + UnreadableText("the file", file.string(), &unread);
+                out += "\nwhy " + UnreadableText("the file", PlaceGameFile(file.string()), &unread);
                 out += unread.Command();
                 out += "\nsave " + SaveAsTold(file, "A's new save");
                 std::string error;
@@ -406,23 +406,26 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         {"the made file moved away", [&](const std::string& made) { fs::rename(made, dir / "aside"); },
          false},
     };
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(file, "old");
         WriteAll(precious, "precious");
-        std::string made;
-        const int fd = MakeTemporaryBeside(file, &made);
+        std::string madeName;
+        const int fd = MakeTemporaryIn(dirFd, file.filename().string(), &madeName);
         ASSERT_GE(fd, 0);
+        const std::string made = (dir / madeName).string();
         ASSERT_TRUE(WriteWhole(fd, "new"));
         c.swap(made);
         errno = 0;
-        EXPECT_EQ(RenameMadeFile(fd, made, file.string()), c.renamed);
+        EXPECT_EQ(RenameMadeFileIn(dirFd, fd, madeName, file.filename().string()), c.renamed);
         if (!c.renamed) {
             EXPECT_EQ(errno, ESTALE);
         }
         EXPECT_EQ(ReadAll(file), c.renamed ? "new" : "old");
         EXPECT_EQ(ReadAll(precious), "precious");
-        RemoveMadeFile(fd, made);
+        RemoveMadeFileIn(dirFd, fd, madeName);
         ::close(fd);
         if (!c.renamed && fs::exists(fs::symlink_status(made))) {
             WriteAdvice advice;
@@ -437,6 +440,7 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         }
         fs::remove(dir / "aside");
     }
+    ::close(dirFd);
 }
 
 // The commands told for what stands in the way remove it, a planted folder too.
@@ -488,7 +492,7 @@ TEST(ClassFolderTest, NamesFromTheFolderAreShownQuotedAndEscaped) {
     fs::create_symlink("nowhere\nFinished Running Cycle 2.2", link);
     EXPECT_EQ(FoundFileText(link.string()),
               ShownName(link.string()) + " (owner root, a link to 'nowhere\\nFinished Running Cycle 2.2')");
-    EXPECT_EQ(LinkTargetMissing(link.string()),
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())),
               link.string() + " is a link to 'nowhere\\nFinished Running Cycle 2.2', which is missing");
 }
 

@@ -78,7 +78,7 @@ std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
 std::string ReadAsTold(const fs::path& file) {
     std::string bytes;
     if (ReadFileContents(PlaceGameFile(file.string()), &bytes)) return bytes;
-    return "not read: " + UnreadableText("the file", file.string());
+    return "not read: " + UnreadableText("the file", PlaceGameFile(file.string()));
 }
 
 // A copy of a write in place of fresh over file, cut off before its first byte: it stands for file.

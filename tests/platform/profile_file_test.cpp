@@ -413,8 +413,8 @@ TEST(ProfileFileTest, LinkToAMissingFileIsNeverReplaced) {
     bool missing = true;
     EXPECT_FALSE(ReadFileContents(PlaceGameFile(link.string()), &bytes, &missing));
     EXPECT_FALSE(missing);
-    EXPECT_EQ(LinkTargetMissing(link.string()), why);
-    EXPECT_EQ(UnreadableReason(link.string()), why);
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())), why);
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(link.string())), why);
 
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "New Game 01", link.string(), &error));
@@ -428,11 +428,11 @@ TEST(ProfileFileTest, LinkToAMissingFileIsNeverReplaced) {
     // A missing plain file and a link whose file is there are what they always were.
     EXPECT_FALSE(ReadFileContents(PlaceGameFile((dir / "NONE.TLX").string()), &bytes, &missing));
     EXPECT_TRUE(missing);
-    EXPECT_EQ(UnreadableReason((dir / "NONE.TLX").string()), "");
+    EXPECT_EQ(UnreadableReason(PlaceGameFile((dir / "NONE.TLX").string())), "");
     std::filesystem::create_directory(dir / "share");
     WriteAll(target, "[DATA01]\r\n");
-    EXPECT_EQ(LinkTargetMissing(link.string()), "");
-    EXPECT_EQ(UnreadableReason(link.string()), "");
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())), "");
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(link.string())), "");
 }
 
 // Several keys go in with one replacement: a failure writes none of them.
@@ -490,7 +490,7 @@ TEST(ProfileFileTest, AHugeSettingsFileIsUnreadableAndKept) {
     bool missing = true;
     EXPECT_FALSE(ReadFileContents(PlaceGameFile(file.string()), &bytes, &missing));
     EXPECT_FALSE(missing);
-    EXPECT_EQ(UnreadableReason(file.string()),
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(file.string())),
               "the file is too large, " + std::to_string(kMaxWholeFileBytes + 1) +
                   " bytes where a game file holds at most 4194304: restore it from a backup, as the README's "
                   "\"Backing up and restoring games\" says");
