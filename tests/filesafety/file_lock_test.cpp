@@ -235,6 +235,35 @@ std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
     return file;
 }
 
+// A lock file a colleague's copy has just made is its maker's alone for a moment, until that copy
+// gives it to the class: a save that meets it then waits that moment out instead of refusing.
+TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
+    const auto dir = test::ScratchDir("lock_being_made");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0600);
+    std::thread handOver([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        ::chmod(lockFile.c_str(), 0660);
+    });
+    std::string said;
+    const ::testing::AssertionResult ran = test::AsUser(
+        test::kTeacherB, dir,
+        [&] {
+            const int early = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+            if (early >= 0) {
+                ::close(early);
+                return std::string("the lock file was open to the class before the save began");
+            }
+            return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error();
+        },
+        &said);
+    handOver.join();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(said, "");
+}
+
 // The lock file another teacher's copy made with the usual umask may only be read by this one:
 // an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
