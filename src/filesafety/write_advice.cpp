@@ -171,11 +171,11 @@ std::string OwnerGroupMode(const struct stat& st) {
 
 }  // namespace
 
-std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice) {
+std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
     namespace fs = std::filesystem;
+    const std::string& path = spot.path;
     // Another account's link is named with the command that removes it, and a link to nothing
     // with its missing target; neither is a matter of permissions.
-    const GameFileSpot spot = PlaceGameFile(path);
     if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
     const std::string why = UnreadableReason(spot);
     if (why.empty()) return "";
