@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gs->model.gcurrentcycle = cycle;
     for (int b = 1; b <= 8; ++b) gs->model.gbankname(b) = "Bank " + std::to_string(b);
     const std::string path = tlx::DecisionFilePath(gs->settings, kGame);
-    CHECK(tlx::ReplaceFileContents(path, bytes));
+    CHECK(tlx::ReplaceFileContents(tlx::PlaceGameFile(path), bytes));
 
     tlx::DecisionForm form(tlx::DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
                            tlx::GameDecisionFileAccess(gs->settings, gs->catalogue),
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (form.SaveToDisk()) {
         // A saved file is whole and reads back without complaint.
         std::string saved;
-        CHECK(tlx::ReadFileContents(path, &saved) &&
+        CHECK(tlx::ReadFileContents(tlx::PlaceGameFile(path), &saved) &&
               saved.size() == static_cast<size_t>(tlx::kDecisionFileBytes));
         tlx::ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, kGame);
         CHECK(gs->decisionStatus.gdecstatus.empty());

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const fs::path ini = tlx::fuzz::ScratchFolder("tlx_fuzz_settings") / tlx::kSettingsFileName;
-    CHECK(tlx::ReplaceFileContents(ini.string(), bytes));
+    CHECK(tlx::ReplaceFileContents(tlx::PlaceGameFile(ini.string()), bytes));
     tlx::SetProgramFolderForTesting(tlx::fuzz::ScratchFolder("tlx_fuzz_settings").string());
     tlx::GameState* gs =
         tlx::fuzz::FreshState([](tlx::GameState& fresh) { tlx::InitPeriodTables(fresh.model); });
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (keptAsIs) {
         std::string now;
-        CHECK(tlx::ReadFileContents(ini.string(), &now) && now == bytes);
+        CHECK(tlx::ReadFileContents(tlx::PlaceGameFile(ini.string()), &now) && now == bytes);
     }
     return 0;
 }

@@ -109,8 +109,7 @@ void MainCommands::Startup() {
     // A settings file that is there but cannot be read (a link to a share that is not mounted)
     // holds the games all the same: no first game is made in its place and nothing is written.
     WriteAdvice unread;
-    if (const std::string why =
-            file.Read() ? "" : ReadRefusal("The settings file", gs_.settings.ginifile, &unread);
+    if (const std::string why = file.Read() ? "" : ReadRefusal("The settings file", file.Spot(), &unread);
         !why.empty()) {
         OpenNoGame(why + "; no game is opened", unread);
         unreadAtStart_ = true;

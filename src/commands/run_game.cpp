@@ -131,7 +131,7 @@ std::string OpenGameUnreadable(const GameState& gs, WriteAdvice* advice) {
     const std::string& path = gs.settings.ginifile;
     const ProfileSnapshot file(path);
     if (!file.Read()) {
-        const std::string why = ReadRefusal("the settings file", path, advice);
+        const std::string why = ReadRefusal("the settings file", file.Spot(), advice);
         return why.empty() ? "the settings file " + path + " is missing" : why;
     }
     const int index = gs.catalogue.ggameindex;

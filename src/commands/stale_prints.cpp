@@ -111,7 +111,8 @@ bool CsvFilesAgree(const GameState& opened, const DecisionTable& image, int cycl
         if (std::find(banks.begin(), banks.end(), b) == banks.end()) continue;
         std::string bytes;
         uint64_t size = 0;
-        if (!ReadFileHead(BankCsvFileName(naming, b), kLargestCsvFile, &bytes, &size, nullptr)) continue;
+        if (!ReadFileHead(PlaceGameFile(BankCsvFileName(naming, b)), kLargestCsvFile, &bytes, &size, nullptr))
+            continue;
         if (size != bytes.size() || bytes != BankExportText(writer.exports, b)) return false;
     }
     return true;

@@ -194,20 +194,6 @@ int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made) {
     return -1;
 }
 
-int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp) {
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string made;
-    // Only passed through, as a path is: a folder this user may write but not list still takes it.
-    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return -1;
-    const int fd = MakeTemporaryIn(dirFd, target.filename().string(), &made);
-    const int err = errno;
-    ::close(dirFd);
-    *tmp = (dir / made).string();
-    errno = err;
-    return fd;
-}
-
 bool NamesOpenFileIn(int dirFd, const std::string& name, int fd) {
     struct stat named {
     }, open{};
@@ -215,16 +201,8 @@ bool NamesOpenFileIn(int dirFd, const std::string& name, int fd) {
            S_ISREG(named.st_mode) && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-bool NamesOpenFile(const std::string& path, int fd) {
-    return NamesOpenFileIn(AT_FDCWD, path, fd);
-}
-
 void RemoveMadeFileIn(int dirFd, int fd, const std::string& made) {
     if (NamesOpenFileIn(dirFd, made, fd)) ::unlinkat(dirFd, made.c_str(), 0);
-}
-
-void RemoveMadeFile(int fd, const std::string& made) {
-    RemoveMadeFileIn(AT_FDCWD, fd, made);
 }
 
 bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to) {
@@ -238,10 +216,6 @@ bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::str
         return false;
     }
     return true;
-}
-
-bool RenameMadeFile(int fd, const std::string& from, const std::string& to) {
-    return RenameMadeFileIn(AT_FDCWD, fd, from, to);
 }
 
 }  // namespace tlx

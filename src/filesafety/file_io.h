@@ -38,6 +38,8 @@ struct ColleaguesLink {
     std::string target;
     bool Found() const { return !path.empty(); }
 };
+// A step of resolving a place, not of working in one: PlaceGameFile takes it once, when it makes
+// a game file's spot, and the check of a folder a settings file names takes it for that folder.
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
 
 // Where a walk of a path ends: the folder its last entry lies in, open only to pass through
@@ -58,6 +60,9 @@ int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink*
 // descriptors, each link's maker and text taken from the link itself, so that nothing renamed on
 // the way meanwhile leads the open elsewhere. It does not block, so that a named pipe in place of
 // a game file cannot hang the program, and it is closed in a program started from this one.
+// Used only where a spot holds nothing of where its path leads (a link out of its folder or to
+// nothing, which a save refuses but a read follows): every other read opens the file by its name in
+// the spot's folder.
 int OpenToRead(const std::string& path);
 
 // Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
@@ -72,30 +77,27 @@ bool WriteAtStart(int fd, const std::string& bytes);
 // syncs it to the disk; false with errno set when any of that failed.
 bool WriteWhole(int fd, const std::string& bytes);
 
-// Makes a new temporary file ".<name>.tmp<pid>_<n>" beside target (in the same folder, so that a
-// rename cannot cross file systems), open to write; its path in *tmp. <n> is a random number, so that
-// no one who may write the folder can put something at the name before it is made; the file is made
-// new (never a link or a file that stands there), with the mode a new file of this user's gets, and
-// is written, given its group and mode and synced only through the descriptor. -1 with errno set
-// when it cannot. A left-over one is removed once its process is gone (stale_files.h).
-int MakeTemporaryBeside(const std::filesystem::path& target, std::string* tmp);
-
+// Makes a new temporary file ".<name>.tmp<pid>_<n>" beside the file of that name in the folder
+// open at dirFd (in the same folder, so that a rename cannot cross file systems), open to write; its
+// name in *made. <n> is a random number, so that no one who may write the folder can put something
+// at the name before it is made; the file is made new (never a link or a file that stands there),
+// with the mode a new file of this user's gets, and is written, given its group and mode and synced
+// only through the descriptor. -1 with errno set when it cannot. A left-over one is removed once its
+// process is gone (stale_files.h).
+//
 // Puts the file open at fd, made at from, at the name to (replacing what stands there), and checks
 // that from still names that very file before and that to names it after: in a folder others may
 // write, a name may be given to another file between two calls. False with errno set when the
 // rename failed, or with ESTALE when from or to held another file (the made file is then at no
 // name this program uses, or was never moved).
-bool RenameMadeFile(int fd, const std::string& from, const std::string& to);
-
-// Whether path names the file open at fd now (the same device and inode, not through a link).
-bool NamesOpenFile(const std::string& path, int fd);
-
-// Removes the name made, given to the file open at fd by MakeTemporaryBeside, where it still names
+//
+// Whether name names the file open at fd now (the same device and inode, not through a link).
+//
+// Removes the name made, given to the file open at fd by MakeTemporaryIn, where it still names
 // that file: what another account put at the name meanwhile is left alone.
-void RemoveMadeFile(int fd, const std::string& made);
-
-// The same within the folder open at dirFd, by names in it (AT_FDCWD and paths are the calls above):
-// a folder opened once stays the folder, whatever is renamed above it meanwhile.
+//
+// All four work within the folder open at dirFd, by names in it: a folder opened once stays the
+// folder, whatever is renamed above it meanwhile.
 int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made);
 bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
 bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -93,6 +94,26 @@ void KeepToTheClass(int fd, const GameFileSpot& spot, bool made, struct stat* st
         (void)::fstat(fd, st);
 }
 
+// How many times, a millisecond apart, a lock file another account's copy has just made is opened
+// again before its refusal stands, and how new such a file is (its status changed that recently).
+constexpr int kBeingMadeTries = 200;
+constexpr long kBeingMadeSeconds = 2;
+
+// Whether the lock file at name is one that another account's copy has just made and not yet given
+// to the file's group (KeepToTheClass): a regular file open to its maker alone, changed moments ago.
+// An older one stays as its maker left it and is refused at once.
+bool BeingMade(const GameFileSpot& spot, const std::string& name) {
+    const int err = errno;
+    struct stat st {};
+    timespec now{};
+    const bool made = ::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISREG(st.st_mode) && st.st_uid != ::geteuid() && (st.st_mode & 07777) == 0600 &&
+                      ::clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+                      now.tv_sec - st.st_ctim.tv_sec <= kBeingMadeSeconds;
+    errno = err;
+    return made;
+}
+
 // Opens the lock file key of file to lock it: the one that stands there, for reading and writing or
 // else for reading, or a new one, made where nothing stands (never through a link, never over a file
 // made in the meantime). -1 with errno set when it cannot: the first refusal, since in a folder this
@@ -106,6 +127,14 @@ int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
         int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
         if (fd < 0 && errno == EACCES) {
             fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
+            // A colleague's copy that has just made the lock file gives it to the class a moment
+            // later: until then only its maker may open it, which is no reason to refuse the save.
+            for (int waited = 0;
+                 fd < 0 && errno == EACCES && waited < kBeingMadeTries && BeingMade(spot, name); ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
+                if (fd < 0 && errno == EACCES) fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
+            }
             if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
         }
         if (fd >= 0) {
@@ -178,16 +207,12 @@ std::string LockFileShown(const GameFileSpot& spot) {
 
 }  // namespace
 
-std::string FileLock::LockFilePath(const std::string& file) {
-    // Beside the file where its copies lie (PlaceOfGameFile): two paths to one file (a link among
-    // them) share one lock; a link followed nowhere has its lock beside the link, in its own folder.
-    return LockFileShown(PlaceGameFile(file));
+std::string FileLock::LockFilePath(const GameFileSpot& spot) {
+    return LockFileShown(spot);
 }
 
-FileLock::FileLock(const std::string& file, std::chrono::milliseconds wait) : FileLock(file, nullptr, wait) {}
-
-FileLock::FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait)
-    : FileLock(PlaceGameFile(file), held, wait) {}
+FileLock::FileLock(const GameFileSpot& spot, std::chrono::milliseconds wait)
+    : FileLock(spot, nullptr, wait) {}
 
 FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait) {
     // The lock file is told apart by the folder it lies in and its name there: two paths to one

@@ -8,11 +8,10 @@
 #include <chrono>
 #include <string>
 
+#include "filesafety/game_file_spot.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
-
-struct GameFileSpot;
 
 // How long a save waits for another copy's save before it gives up: a read-edit-write of a
 // settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
@@ -68,16 +67,15 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
 // place once it holds the lock (FinishInPlaceWrite, in_place_finish.h).
 class FileLock {
   public:
-    // Locks file's lock file, waiting up to wait for another holder to let it go. Nothing at the
-    // lock file's name is ever waited on or followed: a link, a named pipe or a file this user may
-    // not open is refused, named with its owner, and the command that removes it is the advice.
-    explicit FileLock(const std::string& file, std::chrono::milliseconds wait = kFileLockWait);
+    // Locks the lock file of the game file at spot, taken once for the whole save (PlaceGameFile),
+    // waiting up to wait for another holder to let it go: the lock file is opened in the spot's
+    // folder by its descriptor, and the file's path is found again by no step. Nothing at the lock
+    // file's name is ever waited on or followed: a link, a named pipe or a file this user may not
+    // open is refused, named with its owner, and the command that removes it is the advice.
+    explicit FileLock(const GameFileSpot& spot, std::chrono::milliseconds wait = kFileLockWait);
     // For a save made while its caller holds held: where held is the lock of the same lock file and
     // is held, this lock is held through it, free, for as long as held lives; else (null, or the
     // lock of another file) it is taken as the first constructor takes it.
-    FileLock(const std::string& file, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
-    // For a save that took the file's spot once (PlaceGameFile): the lock file is opened in the
-    // spot's folder by its descriptor, and the file's path is found again by no step.
     FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::milliseconds wait = kFileLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -98,7 +96,10 @@ class FileLock {
     // refusal says all there is to do in its text.
     const WriteAdvice& Advice() const { return advice_; }
 
-    static std::string LockFilePath(const std::string& file);
+    // The lock file of the game file at spot, as a path for the words of a message: beside the file
+    // where its copies lie, so that two paths to one file (a link among them) share one lock; a link
+    // followed nowhere has its lock beside the link, in its own folder.
+    static std::string LockFilePath(const GameFileSpot& spot);
 
   private:
     std::string key_;  // the lock file: its folder's device and inode, and its name there

@@ -18,7 +18,9 @@
 
 namespace tlx {
 
-std::string LinkTargetMissing(const std::string& path) {
+std::string LinkTargetMissing(const GameFileSpot& spot) {
+    // The words of the message are the path's; what stands there is looked at without following it.
+    const std::string& path = spot.path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
     if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
@@ -27,15 +29,11 @@ std::string LinkTargetMissing(const std::string& path) {
     return path + " is a link to " + ShownName(target) + ", which is missing";
 }
 
-std::string UnfollowedLink(const std::string& path, WriteAdvice* advice) {
-    return UnfollowedLink(PlaceGameFile(path), advice);
-}
-
 std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
     const std::string& path = spot.path;
     const GameFilePlace& place = spot.place;
     if (place.kind != GameFilePlace::kLinkOfAnother) {
-        if (std::string missing = LinkTargetMissing(path); !missing.empty()) return missing;
+        if (std::string missing = LinkTargetMissing(spot); !missing.empty()) return missing;
         // A named pipe, a socket or a device put at a game file's name holds no game: opening it
         // could wait for a writer, or talk to whoever listens there.
         struct stat st {};
@@ -81,10 +79,6 @@ int OpenSpotToRead(const GameFileSpot& spot) {
 
 }  // namespace
 
-bool ReadFileHead(const std::string& path, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
-    return ReadFileHead(PlaceGameFile(path), limit, bytes, size, missing);
-}
-
 bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
@@ -111,7 +105,7 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
             // missing stands for a file elsewhere.
             if (missing)
                 *missing = openError == ENOENT &&
-                           (spot.place.kind == GameFilePlace::kFile || LinkTargetMissing(spot.path).empty());
+                           (spot.place.kind == GameFilePlace::kFile || LinkTargetMissing(spot).empty());
             errno = openError;
             return false;
         }
@@ -132,10 +126,6 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
     return true;
 }
 
-bool ReadFileContents(const std::string& path, std::string* bytes, bool* missing) {
-    return ReadFileContents(PlaceGameFile(path), bytes, missing);
-}
-
 bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing) {
     uint64_t size = 0;
     std::string head;
@@ -145,10 +135,10 @@ bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missin
     return true;
 }
 
-std::string UnreadableReason(const std::string& path) {
-    const std::string link = UnfollowedLink(path);
+std::string UnreadableReason(const GameFileSpot& spot) {
+    const std::string link = UnfollowedLink(spot);
     if (!link.empty()) return link;
-    const int fd = OpenToRead(path);
+    const int fd = OpenSpotToRead(spot);
     if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
     struct stat st {};
     std::string reason;
@@ -168,10 +158,10 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
-std::string UnreadableText(const std::string& what, const std::string& path, WriteAdvice* advice) {
-    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
-    const std::string why = UnreadableReason(path);
-    return why.empty() ? "" : what + " " + path + " cannot be read (" + why + ")";
+std::string UnreadableText(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
+    if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
+    const std::string why = UnreadableReason(spot);
+    return why.empty() ? "" : what + " " + spot.path + " cannot be read (" + why + ")";
 }
 
 }  // namespace tlx

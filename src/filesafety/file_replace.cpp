@@ -53,7 +53,7 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     if (place.kind == GameFilePlace::kLinkOfAnother || (place.Followed() && !UnfollowedLink(spot).empty()))
         return UnfollowedLink(spot, advice);
     if (place.kind == GameFilePlace::kLinkToNothing) {
-        const std::string missing = LinkTargetMissing(path);
+        const std::string missing = LinkTargetMissing(spot);
         return missing.empty() ? path + ": " + std::strerror(ENOENT) : missing;
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
@@ -96,10 +96,6 @@ void IgnoreFileSizeLimitSignal() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-std::string ReplaceRefusal(const std::string& path, WriteAdvice* advice) {
-    return ReplaceRefusal(PlaceGameFile(path), advice);
 }
 
 std::string ReplaceRefusal(const GameFileSpot& spot, WriteAdvice* advice) {
@@ -156,9 +152,8 @@ bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, 
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* error,
+bool ReplaceFileContents(GameFileSpot&& spot, const std::string& bytes, std::string* error,
                          WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
-    GameFileSpot spot = PlaceGameFile(path);
     return ReplaceFileContents(spot, bytes, error, advice, held, found);
 }
 

@@ -126,7 +126,7 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
     // What another account put at a report's name (a link of theirs, a named pipe) is removed, not
     // made writable.
     WriteAdvice taken;
-    for (const std::string& file : files) (void)UnfollowedLink(file, &taken);
+    for (const std::string& file : files) (void)UnfollowedLink(PlaceGameFile(file), &taken);
     for (const std::string& path : taken.removeFor) AddOnce(advice.removeFor, path);
     return advice;
 }
@@ -171,12 +171,13 @@ std::string OwnerGroupMode(const struct stat& st) {
 
 }  // namespace
 
-std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice) {
+std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
     namespace fs = std::filesystem;
+    const std::string& path = spot.path;
     // Another account's link is named with the command that removes it, and a link to nothing
     // with its missing target; neither is a matter of permissions.
-    if (std::string link = UnfollowedLink(path, advice); !link.empty()) return link;
-    const std::string why = UnreadableReason(path);
+    if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
+    const std::string why = UnreadableReason(spot);
     if (why.empty()) return "";
     std::string said = what + " " + path + " cannot be read (" + why;
     if (why == std::strerror(EACCES)) {

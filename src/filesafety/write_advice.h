@@ -11,6 +11,8 @@
 
 namespace tlx {
 
+struct GameFileSpot;
+
 inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
 inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
@@ -93,14 +95,15 @@ std::string WriteCommandAdvice(const std::string& path, bool read = false);
 // them. Empty when no command would help any of them.
 std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read = false);
 
-// Why the file at path, which what names ("The settings file"), cannot be read, said whole:
+// Why the file at spot, which what names ("The settings file"), cannot be read, said whole:
 // "<what> <path> cannot be read (<reason>)", and where the reason is a permission, whose file or
 // folder it is and what keeps this user out: "(Permission denied: owner <who>, group <g>, rw-------:
 // its group may not read it)", or for a folder on the way that this user may not enter, "(Permission
 // denied: this user may not enter the folder <d>: owner ..., rwx------: its group may not enter it)".
 // advice, when given, learns of that file or folder, for the command that lets this user read it.
-// Empty when the file can be read or is missing.
-std::string ReadRefusal(const std::string& what, const std::string& path, WriteAdvice* advice = nullptr);
+// Empty when the file can be read or is missing. The spot is looked at as a read looks at it; its
+// path is walked again only for the words that say what keeps this user out.
+std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice = nullptr);
 
 // The command that removes files found beside game files (a planted copy, a lock file that is no
 // lock file), one line for a shell for each who may run it: "; this user can remove it with: rm

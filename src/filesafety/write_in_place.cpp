@@ -87,7 +87,6 @@ std::string MadeFileTaken(const std::filesystem::path& target, const std::string
 }
 
 WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
-    const std::filesystem::path& target = spot.real;
     WriteOutcome out;
     const FileLock lock(spot, held);
     if (!lock.Locked()) return {lock.Error(), lock.Advice(), {}};
@@ -105,8 +104,8 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
         !IdentifyOpenFile(fd, &id)) {
         ::close(fd);
-        // The path is looked at again only to word why: nothing is read or written through it.
-        const std::string why = UnreadableReason(target.string());
+        // The file is looked at again only to word why: nothing is read or written through it.
+        const std::string why = UnreadableReason(spot);
         out.error = why.empty() ? "the file could not be read" : why;
         return out;
     }

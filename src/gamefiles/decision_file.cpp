@@ -83,8 +83,8 @@ bool LockForSave(const GameFileSpot& spot, DecisionStatus& status, int gamenumbe
 }
 
 // A save refused because the file there cannot be read, with why and whose it is.
-std::string UnreadNotOverwritten(const std::string& path, int gamenumber, WriteAdvice* advice) {
-    const std::string why = ReadRefusal("The decision file", path, advice);
+std::string UnreadNotOverwritten(const GameFileSpot& spot, int gamenumber, WriteAdvice* advice) {
+    const std::string why = ReadRefusal("The decision file", spot, advice);
     return (why.empty() ? DecisionFileName(gamenumber) + " exists but could not be read" : why) +
            "; it was not overwritten";
 }
@@ -189,7 +189,9 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     bool missing = false;
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
-    if (!ReadFileHead(table.gdecfile, kDecisionFileBytes, &bytes, &size, &missing)) {
+    // The file's place is taken once: the read and the words of a refusal both look at it there.
+    const GameFileSpot spot = PlaceGameFile(table.gdecfile);
+    if (!ReadFileHead(spot, kDecisionFileBytes, &bytes, &size, &missing)) {
         if (missing) {
             status.gdecread = DecisionFileRead::Missing;
             status.gdecstatus = name + " not found in " + settings.gdatadir + "; the decisions start empty";
@@ -198,7 +200,7 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         // The file holds the game's decisions all the same, a colleague's perhaps: none is shown
         // in their place, and nothing is saved over them.
         status.gdecread = DecisionFileRead::Unreadable;
-        std::string why = ReadRefusal("The decision file", table.gdecfile, &status.gdecwriteadvice);
+        std::string why = ReadRefusal("The decision file", spot, &status.gdecwriteadvice);
         if (why.empty()) why = "The decision file " + table.gdecfile + " could not be read";
         status.gdecstatus =
             why + "; its decisions are not shown, and nothing is saved over it until it can be read";
@@ -230,12 +232,13 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
 }
 
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                       int gamenumber) {
+                       int gamenumber, std::optional<GameFileSpot>* placed) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
     if (RefusedDataFolder(settings, status, gamenumber)) return false;
     // The file's place is taken once: the lock, the finishing and the save all work in its folder.
     GameFileSpot spot = PlaceGameFile(table.gdecfile);
+    if (placed) placed->emplace(spot.Again());
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
     if (const std::string link = LinkNotFollowed(spot, &status.gdecwriteadvice); !link.empty()) {
@@ -251,7 +254,7 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     std::string old;
     bool missing = false;
     if (!ReadFileHead(spot, 0, &old, nullptr, &missing) && !missing) {
-        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
+        status.gdecstatus = UnreadNotOverwritten(spot, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     std::string error;
@@ -283,7 +286,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     bool missing = false;
     uint64_t size = 0;
     if (!ReadFileHead(spot, kDecisionFileBytes, &fresh, &size, &missing) && !missing) {
-        status.gdecstatus = UnreadNotOverwritten(table.gdecfile, gamenumber, &status.gdecwriteadvice);
+        status.gdecstatus = UnreadNotOverwritten(spot, gamenumber, &status.gdecwriteadvice);
         return false;
     }
     // A file longer than the decisions keeps what follows them: the save never shortens it
@@ -393,10 +396,10 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
 }
 
 bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                        int gamenumber) {
+                        int gamenumber, std::optional<GameFileSpot>* placed) {
     FillNew(table);
     // One write of the finished image: a failure leaves no half-made file behind.
-    return WriteDecisionFile(settings, table, status, gamenumber);
+    return WriteDecisionFile(settings, table, status, gamenumber, placed);
 }
 
 DecisionFileAccess GameDecisionFileAccess(const GameSettings& settings, const GameCatalogue& catalogue) {

@@ -3,6 +3,7 @@
 // File value i (1..19,200) is image element gdecbuf(i - 1).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
 #include "decisions/decision_state.h"
+#include "filesafety/game_file_spot.h"
 #include "gamefiles/open_game.h"
 
 namespace tlx {
@@ -36,9 +38,10 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
 // Sets gdecfile and writes the whole image to the game's file, replacing it as ReplaceFileContents
 // does (a failed or killed write leaves it whole). On failure returns false, keeps the old file and
 // reports in status.gdecstatus, with what its reason says to do in status.gdecwriteadvice; a file
-// that is there but cannot be read is never replaced.
+// that is there but cannot be read is never replaced. placed, when given, learns the file's place as
+// this write took it, for a caller that must find the file it wrote again without a path.
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                       int gamenumber);
+                       int gamenumber, std::optional<GameFileSpot>* placed = nullptr);
 
 // Saves the form's changes without erasing another copy's: reads the file afresh and writes onto
 // it only the bank-quarter blocks in which the image table.gdecbuf differs from base (the image as
@@ -62,7 +65,7 @@ DecisionImage NewDecisionImage();
 // Builds a new game's image (999 in the maximum limits 38, 39, 40, 42, 43, 45 of every quarter and
 // bank, the history presets in 1.1..2.1, zeros elsewhere) and writes it as the game's file.
 bool CreateDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                        int gamenumber);
+                        int gamenumber, std::optional<GameFileSpot>* placed = nullptr);
 
 // The image as the file's bytes, and back (bytes beyond the image are ignored, missing ones read 0).
 std::string EncodeDecisionImage(const DecisionTable& table);

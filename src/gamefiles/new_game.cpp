@@ -166,19 +166,22 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     settings.gdatadir = datadir;
     settings.gdatarefusal.clear();
     settings.gdataadvice = {};
-    if (!CreateDecisionFile(settings, game.table, game.status, n)) {
+    std::optional<GameFileSpot> madeFile;
+    if (!CreateDecisionFile(settings, game.table, game.status, n, &madeFile)) {
         keepCurrentGame();
         return false;
     }
     // The file just made, held open: when the settings write fails it is removed only where its
     // name still holds it, never a file another account put at the name meanwhile.
-    const std::string madeFile = datadir + DecisionFileName(n);
-    const int made = ::open(madeFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int made = madeFile && madeFile->place.kind == GameFilePlace::kFile && madeFile->folderFd >= 0
+                         ? ::openat(madeFile->folderFd, madeFile->name.c_str(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                         : -1;
     std::string error;
     WriteAdvice advice;
     const bool written = WriteNewGameSection(spot, settings, n, &error, &advice, &*lock, &notes.finishNotes);
     if (made >= 0) {
-        if (!written) RemoveMadeFile(made, madeFile);
+        if (!written) RemoveMadeFileIn(madeFile->folderFd, made, madeFile->name);
         ::close(made);
     }
     if (!written) {

@@ -171,7 +171,7 @@ void StoredOptions::Put(OptionSetting setting, int bank, std::optional<std::stri
 
 StoredOptions ReadStoredOptions(const GameSettings& settings) {
     std::string bytes;
-    if (!ReadFileContents(settings.ginifile, &bytes)) bytes.clear();
+    if (!ReadFileContents(PlaceGameFile(settings.ginifile), &bytes)) bytes.clear();
     return ReadFrom(ProfileText(bytes), settings.gsection);
 }
 

@@ -93,7 +93,7 @@ std::string DeveloperSheet::DefaultPath() {
 
 DeveloperSheet::DeveloperSheet(std::string path) : path_(std::move(path)) {
     std::string bytes;
-    if (!ReadFileContents(path_, &bytes)) return;
+    if (!ReadFileContents(PlaceGameFile(path_), &bytes)) return;
     const auto rows = ParseCsv(bytes);
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < rows[r].size(); ++c) {
@@ -142,7 +142,7 @@ bool DeveloperSheet::Save() const {
         }
         out += "\r\n";
     }
-    return ReplaceFileContents(path_, out);
+    return ReplaceFileContents(PlaceGameFile(path_), out);
 }
 
 std::string DumpNumber(double value, const std::string& pattern) {

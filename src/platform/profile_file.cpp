@@ -474,7 +474,6 @@ namespace {
 template <typename Edit>
 bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice, const FileLock* held,
                      InPlaceNotes* found, Edit edit) {
-    const std::string& file = spot.path;
     // Another copy of the program on the same folder edits the same file: the read and the
     // replacement must see no save of it in between, or that save would be erased. A file that
     // will not be replaced gets no lock file beside it (a link's target may lie in someone
@@ -500,8 +499,8 @@ bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice
     if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
         // Another account's link is named, with the command that removes it as advice.
         if (error) *error = UnfollowedLink(spot, advice);
-        // The path is looked at again only to word why: nothing more is read through it.
-        if (error && error->empty()) *error = UnreadableReason(file);
+        // The file is looked at again only to word why: nothing more is read through it.
+        if (error && error->empty()) *error = UnreadableReason(spot);
         if (error && error->empty()) *error = "the file could not be read";
         return false;
     }

@@ -69,7 +69,8 @@ bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& namin
                          std::vector<std::string>* changed, InPlaceNotes* found) {
     const std::string path = BankCsvFileName(naming, b);
     std::string reason;
-    if (ReplaceFileContents(path, BankExportText(grids, b, changed), &reason, nullptr, nullptr, found))
+    if (ReplaceFileContents(PlaceGameFile(path), BankExportText(grids, b, changed), &reason, nullptr, nullptr,
+                            found))
         return true;
     if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
     return false;

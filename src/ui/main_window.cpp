@@ -424,7 +424,7 @@ void TlxMain::main(const StartupOptions& options) {
 
     // With "kor" the developer dumps go to a fresh sheet, as a new workbook would.
     if (ReadDeveloperSwitches(gs_.model, options.commandLine))
-        ReplaceFileContents(DeveloperSheet::DefaultPath(), "");
+        ReplaceFileContents(PlaceGameFile(DeveloperSheet::DefaultPath()), "");
 
     splash.reset();
     show();

@@ -245,7 +245,7 @@ std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
     if (!ended || !WholePdf(pdf)) return cannotWrite + ": the PDF file was not completed";
     if (job.before) job.before->Wait();
     std::string reason;
-    if (!ReplaceFileContents(job.pdfFile, pdf.toStdString(), &reason, nullptr, nullptr,
+    if (!ReplaceFileContents(PlaceGameFile(job.pdfFile), pdf.toStdString(), &reason, nullptr, nullptr,
                              job.outcome ? &job.outcome->found : nullptr))
         return cannotWrite + (reason.empty() ? "" : ": " + reason);
     return {};

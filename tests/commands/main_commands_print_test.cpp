@@ -125,7 +125,8 @@ TEST(MainCommandsTest, TheCommandForAColleaguesRefusedReportsStaysLastOnTheStatu
     p.host.hasReports = true;
     p.host.onReport = [&](GameState& gs) {
         gs.printOutcome.gprintfailed = -1;
-        gs.printOutcome.gprintproblem = "Could not write " + files[0] + ": " + ReplaceRefusal(files[0]);
+        gs.printOutcome.gprintproblem =
+            "Could not write " + files[0] + ": " + ReplaceRefusal(PlaceGameFile(files[0]));
         gs.printOutcome.gprintunwritten = files;
     };
     std::string said;

@@ -61,7 +61,7 @@ class WindowsHost : public test::QuietWindow {
             for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder())) {
                 if (entry.path().extension() != ".csv") continue;
                 std::string bytes;
-                ReadFileContents(entry.path().string(), &bytes);
+                ReadFileContents(PlaceGameFile(entry.path().string()), &bytes);
                 last.csv[entry.path().filename().string()] = bytes;
             }
         } else {

@@ -242,7 +242,8 @@ class FixtureGame {
         for (int b = 1; b <= setup_.banks; ++b)
             ini.Set(sec, "Bank" + std::to_string(b), "Bank " + std::to_string(b));
         std::string error;
-        if (!ReplaceFileContents(SettingsFile(), ini.Bytes(), &error)) throw std::runtime_error(error);
+        if (!ReplaceFileContents(PlaceGameFile(SettingsFile()), ini.Bytes(), &error))
+            throw std::runtime_error(error);
     }
 
     std::filesystem::path folder_;

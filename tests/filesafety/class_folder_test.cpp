@@ -43,7 +43,7 @@ using test::WriteAll;
 std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(file.string(), bytes, &error, &advice)) return "saved";
+    if (ReplaceFileContents(PlaceGameFile(file.string()), bytes, &error, &advice)) return "saved";
     return error + advice.Command();
 }
 
@@ -90,7 +90,7 @@ TEST(ClassFolderTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowhere) 
         test::Share(file, t.b.uid, t.classGroup, 0664);
         WriteAll(other, "another game");
         test::Share(other, t.b.uid, t.classGroup, 0664);
-        const std::string lockFile = FileLock::LockFilePath(file.string());
+        const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file.string()));
         WriteAll(lockFile, "");
         test::Share(lockFile, t.b.uid, t.classGroup, 0664);
         test::LetEveryonePassTo(dir);
@@ -199,9 +199,9 @@ TEST(ClassFolderTest, AColleaguesLinkInPlaceOfAGameFileIsNamedAndNeverFollowed) 
             t.a, dir,
             [&] {
                 std::string bytes, out;
-                out += ReadFileContents(file.string(), &bytes) ? "read " + bytes : "not read";
+                out += ReadFileContents(PlaceGameFile(file.string()), &bytes) ? "read " + bytes : "not read";
                 WriteAdvice unread;
-                out += "\nwhy " + UnreadableText("the file", file.string(), &unread);
+                out += "\nwhy " + UnreadableText("the file", PlaceGameFile(file.string()), &unread);
                 out += unread.Command();
                 out += "\nsave " + SaveAsTold(file, "A's new save");
                 std::string error;
@@ -278,7 +278,8 @@ TEST(ClassFolderTest, ATeachersOwnLinkToAGameFileWorksAsBefore) {
             [&] {
                 if (::symlink(c.target.c_str(), link.c_str()) != 0) return std::string("no link");
                 std::string bytes;
-                const std::string read = ReadFileContents(link.string(), &bytes) ? bytes : "not read";
+                const std::string read =
+                    ReadFileContents(PlaceGameFile(link.string()), &bytes) ? bytes : "not read";
                 return read + "\n" + SaveAsTold(link, "saved through the link");
             },
             &said));
@@ -405,23 +406,26 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         {"the made file moved away", [&](const std::string& made) { fs::rename(made, dir / "aside"); },
          false},
     };
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(file, "old");
         WriteAll(precious, "precious");
-        std::string made;
-        const int fd = MakeTemporaryBeside(file, &made);
+        std::string madeName;
+        const int fd = MakeTemporaryIn(dirFd, file.filename().string(), &madeName);
         ASSERT_GE(fd, 0);
+        const std::string made = (dir / madeName).string();
         ASSERT_TRUE(WriteWhole(fd, "new"));
         c.swap(made);
         errno = 0;
-        EXPECT_EQ(RenameMadeFile(fd, made, file.string()), c.renamed);
+        EXPECT_EQ(RenameMadeFileIn(dirFd, fd, madeName, file.filename().string()), c.renamed);
         if (!c.renamed) {
             EXPECT_EQ(errno, ESTALE);
         }
         EXPECT_EQ(ReadAll(file), c.renamed ? "new" : "old");
         EXPECT_EQ(ReadAll(precious), "precious");
-        RemoveMadeFile(fd, made);
+        RemoveMadeFileIn(dirFd, fd, madeName);
         ::close(fd);
         if (!c.renamed && fs::exists(fs::symlink_status(made))) {
             WriteAdvice advice;
@@ -436,6 +440,7 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         }
         fs::remove(dir / "aside");
     }
+    ::close(dirFd);
 }
 
 // The commands told for what stands in the way remove it, a planted folder too.
@@ -487,7 +492,7 @@ TEST(ClassFolderTest, NamesFromTheFolderAreShownQuotedAndEscaped) {
     fs::create_symlink("nowhere\nFinished Running Cycle 2.2", link);
     EXPECT_EQ(FoundFileText(link.string()),
               ShownName(link.string()) + " (owner root, a link to 'nowhere\\nFinished Running Cycle 2.2')");
-    EXPECT_EQ(LinkTargetMissing(link.string()),
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())),
               link.string() + " is a link to 'nowhere\\nFinished Running Cycle 2.2', which is missing");
 }
 

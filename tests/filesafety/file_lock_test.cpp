@@ -104,7 +104,7 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     ASSERT_EQ(::pipe(ready), 0);
     // The other copy takes the lock and keeps it until it is killed.
     const pid_t holder = Child([&] {
-        FileLock lock(file);
+        FileLock lock(PlaceGameFile(file));
         char c = lock.Locked() ? 'y' : 'n';
         (void)!::write(ready[1], &c, 1);
         for (;;) ::pause();
@@ -115,7 +115,7 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     ASSERT_EQ(c, 'y');
 
     const auto start = std::chrono::steady_clock::now();
-    const FileLock brief(file, std::chrono::milliseconds(200));
+    const FileLock brief(PlaceGameFile(file), std::chrono::milliseconds(200));
     EXPECT_FALSE(brief.Locked());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     const std::string holderText = "another copy of the program, process " + std::to_string(holder) + " of " +
@@ -134,7 +134,7 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     // A lock whose holder was killed is free at once: the kernel drops it with the process.
     ::kill(holder, SIGKILL);
     EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
-    const FileLock after(file, std::chrono::milliseconds(0));
+    const FileLock after(PlaceGameFile(file), std::chrono::milliseconds(0));
     EXPECT_TRUE(after.Locked()) << after.Error();
     ::close(ready[0]);
     ::close(ready[1]);
@@ -156,7 +156,7 @@ TEST(FileLockTest, TakingALockChangesNoFile) {
     WriteAll(copy, EncodeInPlaceCopy(fresh, old, id, 1));
     const std::string copyBytes = ReadAll(copy);
     {
-        const FileLock lock(file.string());
+        const FileLock lock(PlaceGameFile(file.string()));
         ASSERT_TRUE(lock.Locked()) << lock.Error();
         EXPECT_EQ(ReadAll(file), old) << "the lock finished the write";
         EXPECT_EQ(ReadAll(copy), copyBytes);
@@ -178,10 +178,10 @@ TEST(FileLockTest, ALockIsTakenAgainOnlyThroughTheLockHeld) {
                                  " in another of its tasks for more than 1 second; nothing was written; "
                                  "the save can be made once that save has finished";
     {
-        const FileLock outer(file);
+        const FileLock outer(PlaceGameFile(file));
         ASSERT_TRUE(outer.Locked());
         {
-            const FileLock inner(file, &outer, std::chrono::milliseconds(0));
+            const FileLock inner(PlaceGameFile(file), &outer, std::chrono::milliseconds(0));
             EXPECT_TRUE(inner.Locked());
         }
         std::string error;
@@ -190,26 +190,27 @@ TEST(FileLockTest, ALockIsTakenAgainOnlyThroughTheLockHeld) {
             &outer))
             << error;
         // The lock of another file is no lock of this one.
-        const FileLock otherFile(other, &outer, std::chrono::milliseconds(0));
+        const FileLock otherFile(PlaceGameFile(other), &outer, std::chrono::milliseconds(0));
         EXPECT_TRUE(otherFile.Locked()) << otherFile.Error();
-        const FileLock again(file, std::chrono::milliseconds(50));
+        const FileLock again(PlaceGameFile(file), std::chrono::milliseconds(50));
         EXPECT_FALSE(again.Locked()) << "the same thread got the lock by the file's name";
         EXPECT_EQ(again.Error(), heldText);
         bool otherThreadLocked = true;
         std::string otherThreadTold;
         std::thread([&] {
-            const FileLock second(file, std::chrono::milliseconds(50));
+            const FileLock second(PlaceGameFile(file), std::chrono::milliseconds(50));
             otherThreadLocked = second.Locked();
             otherThreadTold = second.Error();
         }).join();
         EXPECT_FALSE(otherThreadLocked) << "another thread got the held lock for nothing";
         EXPECT_EQ(otherThreadTold, heldText);
         // Another process still finds the file locked while the outer lock lives, the inner gone.
-        const pid_t child =
-            Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
+        const pid_t child = Child(
+            [&] { return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked() ? 1 : 0; });
         EXPECT_EQ(ExitCode(child), 0);
     }
-    const pid_t child = Child([&] { return FileLock(file, std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
+    const pid_t child =
+        Child([&] { return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked() ? 0 : 1; });
     EXPECT_EQ(ExitCode(child), 0) << "the lock must be free once every holder is gone";
     EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
 }
@@ -219,9 +220,10 @@ TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
     const std::string file = (dir / "GAMEINI.TLX").string();
     WriteAll(file, "[DATA]\r\n");
     std::filesystem::create_symlink(file, dir / "LINK.TLX");
-    EXPECT_EQ(FileLock::LockFilePath(file),
+    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(file)),
               (std::filesystem::weakly_canonical(dir) / ".GAMEINI.TLX.lock").string());
-    EXPECT_EQ(FileLock::LockFilePath((dir / "LINK.TLX").string()), FileLock::LockFilePath(file));
+    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile((dir / "LINK.TLX").string())),
+              FileLock::LockFilePath(PlaceGameFile(file)));
 }
 
 // A class folder two teachers share: A's, of the class's group, and a settings file at 664.
@@ -233,21 +235,50 @@ std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
     return file;
 }
 
+// A lock file a colleague's copy has just made is its maker's alone for a moment, until that copy
+// gives it to the class: a save that meets it then waits that moment out instead of refusing.
+TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
+    const auto dir = test::ScratchDir("lock_being_made");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0600);
+    std::thread handOver([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        ::chmod(lockFile.c_str(), 0660);
+    });
+    std::string said;
+    const ::testing::AssertionResult ran = test::AsUser(
+        test::kTeacherB, dir,
+        [&] {
+            const int early = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+            if (early >= 0) {
+                ::close(early);
+                return std::string("the lock file was open to the class before the save began");
+            }
+            return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error();
+        },
+        &said);
+    handOver.join();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(said, "");
+}
+
 // The lock file another teacher's copy made with the usual umask may only be read by this one:
 // an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
     const auto dir = test::ScratchDir("lock_of_a_colleague");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     WriteAll(lockFile, "");
     test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0644);
     std::string said;
     {
-        const FileLock held(file);
+        const FileLock held(PlaceGameFile(file));
         ASSERT_TRUE(held.Locked()) << held.Error();
         ASSERT_TRUE(test::AsUser(
-            test::kTeacherB, dir, [&] { return FileLock(file, std::chrono::milliseconds(0)).Error(); },
-            &said));
+            test::kTeacherB, dir,
+            [&] { return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error(); }, &said));
         EXPECT_EQ(said.rfind("another copy of the program, process " + std::to_string(::getpid()) + " of " +
                                  AccountName(::geteuid()) + ", has been saving " + file,
                              0),
@@ -272,7 +303,7 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
 TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
     const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
@@ -337,17 +368,17 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
         if (!test::BecomeUser(user)) ::_exit(2);
         test::DieWithTest();
         if (otherProgram) {
-            const int fd = ::open(FileLock::LockFilePath(file).c_str(), O_RDONLY);
+            const int fd = ::open(FileLock::LockFilePath(PlaceGameFile(file)).c_str(), O_RDONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
             ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
             ::_exit(4);
         }
-        const FileLock lock(file);
+        const FileLock lock(PlaceGameFile(file));
         if (!lock.Locked()) ::_exit(3);
         for (;;) ::pause();
     }
     for (int n = 0; n < 500; ++n) {
-        if (!FileLock(file, std::chrono::milliseconds(0)).Locked()) return pid;
+        if (!FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked()) return pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     test::KillChild(pid);
@@ -360,7 +391,7 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
 TEST(FileLockTest, ALockFileServesTheClassAlone) {
     const auto dir = test::ScratchDir("lock_for_the_class");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     for (const bool madeBefore : {false, true}) {
         SCOPED_TRACE(madeBefore ? "a lock file readable by all" : "no lock file yet");
         std::filesystem::remove(lockFile);
@@ -400,9 +431,9 @@ TEST(FileLockTest, ALockFileServesTheClassAlone) {
 TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     const auto dir = test::ScratchDir("lock_held_by_whom");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     {
-        const FileLock made(file);  // the lock file, made for the class
+        const FileLock made(PlaceGameFile(file));  // the lock file, made for the class
         ASSERT_TRUE(made.Locked());
     }
     const std::string b = std::to_string(test::kTeacherB.uid);
@@ -410,7 +441,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         const pid_t holder = HoldLockAs(test::kTeacherB, file, otherProgram);
         ASSERT_GT(holder, 0);
         const std::string pid = std::to_string(holder);
-        const FileLock lock(file, std::chrono::milliseconds(100));
+        const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
         EXPECT_FALSE(lock.Locked());
         EXPECT_EQ(
             lock.Error(),
@@ -427,7 +458,8 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         EXPECT_TRUE(lock.Advice().said) << "more advice would follow the holder";
         EXPECT_TRUE(lock.Advice().removeFor.empty());
         test::KillChild(holder);
-        EXPECT_TRUE(FileLock(file, std::chrono::milliseconds(0)).Locked()) << "free once its holder is gone";
+        EXPECT_TRUE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked())
+            << "free once its holder is gone";
     }
 }
 
@@ -441,9 +473,9 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const auto dir = test::ScratchDir("lock_held_with_a_child");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(file);
+    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     {
-        const FileLock made(file);
+        const FileLock made(PlaceGameFile(file));
         ASSERT_TRUE(made.Locked());
     }
     test::LetEveryonePassTo(dir);
@@ -454,7 +486,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         EXPECT_TRUE(test::AsUser(
             test::kTeacherA, dir,
             [&] {
-                const FileLock lock(file, std::chrono::milliseconds(100));
+                const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
                 return lock.Locked() ? std::string("saved") : lock.Error();
             },
             &said));
@@ -486,7 +518,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             }
         }
         ASSERT_GT(sleeper, 0) << "flock started no sleep";
-        ASSERT_FALSE(FileLock(file, std::chrono::milliseconds(0)).Locked());
+        ASSERT_FALSE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
         const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
                                  std::to_string(sleeper) + " ('sleep') of " + b +
                                  ", which are no copies of this program, have held the lock of " + file +
@@ -522,7 +554,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         }
         bool free = false;
         for (int n = 0; n < 500 && !free; ++n) {
-            free = FileLock(file, std::chrono::milliseconds(0)).Locked();
+            free = FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked();
             if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(free) << "the lock is still held";
@@ -553,8 +585,8 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = Child([&] {
-        const FileLock first(files[0], std::chrono::milliseconds(0));
-        const FileLock second(files[1], std::chrono::milliseconds(0));
+        const FileLock first(PlaceGameFile(files[0]), std::chrono::milliseconds(0));
+        const FileLock second(PlaceGameFile(files[1]), std::chrono::milliseconds(0));
         char c = first.Locked() && second.Locked() ? 'y' : 'n';
         (void)!::write(ready[1], &c, 1);
         for (;;) ::pause();
@@ -569,7 +601,7 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     for (const std::string& file : files) {
         EXPECT_EQ(ReadAll(file), "old contents") << "finished under another copy's lock";
         std::string bytes;
-        ASSERT_TRUE(ReadFileContents(file, &bytes));
+        ASSERT_TRUE(ReadFileContents(PlaceGameFile(file), &bytes));
         EXPECT_EQ(bytes, "new contents") << "what a read takes meanwhile";
     }
     ::kill(holder, SIGKILL);

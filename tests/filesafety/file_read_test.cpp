@@ -79,7 +79,7 @@ TEST(FileReadTest, AReadThatAColleaguesWriteInPlaceRacedReadsAgain) {
                 std::string error;
                 if (!program)
                     saveError = WriteInPlaceAsAColleague(file, old, fresh);
-                else if (!ReplaceFileContents(file.string(), fresh, &error))
+                else if (!ReplaceFileContents(PlaceGameFile(file.string()), fresh, &error))
                     saveError = error.empty() ? "the save failed" : error;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -90,7 +90,7 @@ TEST(FileReadTest, AReadThatAColleaguesWriteInPlaceRacedReadsAgain) {
         while (!done) {
             std::string bytes;
             ++reads;
-            if (!ReadFileContents(file.string(), &bytes)) {
+            if (!ReadFileContents(PlaceGameFile(file.string()), &bytes)) {
                 ++failed;
             } else if (bytes != first && bytes != second) {
                 ++torn;

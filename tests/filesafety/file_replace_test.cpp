@@ -71,7 +71,7 @@ TEST(FileReplaceTest, ALinkOutOfTheFolderIsNotFollowed) {
         fs::remove(c.link);
         fs::create_symlink(c.target, c.link);
         std::string error;
-        EXPECT_EQ(ReplaceFileContents(c.link.string(), "new", &error), c.replaced) << error;
+        EXPECT_EQ(ReplaceFileContents(PlaceGameFile(c.link.string()), "new", &error), c.replaced) << error;
         EXPECT_TRUE(fs::is_symlink(c.link));
         if (c.replaced) {
             EXPECT_EQ(ReadAll(c.target), "new");
@@ -111,7 +111,8 @@ TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
     fs::create_symlink(elsewhere / "GAMEINI.TLX", link);
     const std::string file = link.string();
 
-    EXPECT_NE(ReplaceRefusal(file).find("outside the folder"), std::string::npos) << ReplaceRefusal(file);
+    EXPECT_NE(ReplaceRefusal(PlaceGameFile(file)).find("outside the folder"), std::string::npos)
+        << ReplaceRefusal(PlaceGameFile(file));
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Course", "Finance", file, &error));
     EXPECT_NE(error.find("outside the folder"), std::string::npos) << error;
@@ -125,7 +126,7 @@ TEST(FileReplaceTest, NoLockFileIsMadeBesideAFileThatIsNotReplaced) {
 
     // A file that is replaced keeps its lock file beside it, as before.
     WriteAll(home / "OWN.TLX", "[DATA01]\r\n");
-    EXPECT_EQ(ReplaceRefusal((home / "OWN.TLX").string()), "");
+    EXPECT_EQ(ReplaceRefusal(PlaceGameFile((home / "OWN.TLX").string())), "");
     EXPECT_TRUE(WritePrivateProfileString("DATA01", "Name", "Fall", (home / "OWN.TLX").string()));
     EXPECT_TRUE(fs::exists(home / ".OWN.TLX.lock"));
     SetProgramFolderForTesting("");
@@ -142,7 +143,7 @@ TEST(FileReplaceTest, AFileWithoutAWriteBitIsNotReplacedEvenByRoot) {
         WriteAll(file, before);
         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         std::string error;
-        EXPECT_FALSE(ReplaceFileContents(file.string(), "x", &error));
+        EXPECT_FALSE(ReplaceFileContents(PlaceGameFile(file.string()), "x", &error));
         EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
         if (::geteuid() == 0) {
             EXPECT_EQ(
@@ -189,7 +190,8 @@ TEST(FileReplaceTest, TwoTeachersOfOneGroupSaveInTurnAndEveryFileStaysTheGroups)
                                                    &error))
                         errors += error + "\n";
                     for (size_t i = 1; i < names.size(); ++i)
-                        if (!ReplaceFileContents((dir / names[i]).string(), "round " + value, &error))
+                        if (!ReplaceFileContents(PlaceGameFile((dir / names[i]).string()), "round " + value,
+                                                 &error))
                             errors += error + "\n";
                     return errors;
                 },
@@ -344,7 +346,7 @@ TEST(FileReplaceTest, AWriteInPlaceCutOffIsReadWholeAndFinished) {
 
     cutOff();
     std::string bytes;
-    ASSERT_TRUE(ReadFileContents(file.string(), &bytes));
+    ASSERT_TRUE(ReadFileContents(PlaceGameFile(file.string()), &bytes));
     EXPECT_EQ(bytes, whole);
     EXPECT_EQ(GetPrivateProfileString("DATA01", "CurrentCycle", "", file.string()), "7");
 
@@ -403,7 +405,7 @@ TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
             [&] {
                 ::umask(022);
                 std::string error;
-                return ReplaceFileContents(file.string(), "new contents", &error) ? "" : error;
+                return ReplaceFileContents(PlaceGameFile(file.string()), "new contents", &error) ? "" : error;
             },
             &said));
         EXPECT_EQ(said, "");
@@ -424,7 +426,9 @@ TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
             [&] {
                 test::FailNextWriteInPlace(4);
                 std::string error;
-                return ReplaceFileContents(file.string(), "contents that fail", &error) ? "" : error;
+                return ReplaceFileContents(PlaceGameFile(file.string()), "contents that fail", &error)
+                           ? ""
+                           : error;
             },
             &said));
         EXPECT_EQ(said, std::strerror(EIO));
@@ -461,7 +465,8 @@ TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
                         if (!WritePrivateProfileString("DATA01", "Round", value, (dir / names[0]).string(),
                                                        &error))
                             errors += error + "\n";
-                        if (!ReplaceFileContents((dir / names[1]).string(), "round " + value, &error))
+                        if (!ReplaceFileContents(PlaceGameFile((dir / names[1]).string()), "round " + value,
+                                                 &error))
                             errors += error + "\n";
                         return errors;
                     },
@@ -471,7 +476,7 @@ TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
                     round % 2 ? t.a : t.b, dir,
                     [&] {
                         std::string bytes;
-                        ReadFileContents((dir / names[1]).string(), &bytes);
+                        ReadFileContents(PlaceGameFile((dir / names[1]).string()), &bytes);
                         return GetPrivateProfileString("DATA01", "Round", "", (dir / names[0]).string()) +
                                " " + bytes;
                     },
@@ -638,7 +643,8 @@ TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
     CutOffWrite(file, "figures cut off", 4);
     std::string error;
     InPlaceNotes found;
-    ASSERT_TRUE(ReplaceFileContents(file.string(), "figures saved", &error, nullptr, nullptr, &found))
+    ASSERT_TRUE(
+        ReplaceFileContents(PlaceGameFile(file.string()), "figures saved", &error, nullptr, nullptr, &found))
         << error;
     EXPECT_EQ(ReadAll(file), "figures saved");
     InPlaceNotes told;
@@ -668,7 +674,7 @@ TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
             InPlaceNotes told;
             RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
             std::string bytes;
-            ReadFileContents(file.string(), &bytes);
+            ReadFileContents(PlaceGameFile(file.string()), &bytes);
             std::string notes;
             for (const std::string& note : told.lines) notes += note;
             return bytes + "\n" + notes + told.advice.Command();
@@ -1013,12 +1019,12 @@ TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
     }
     test::FailNextWriteInPlace(4);
     bool written = false;
-    std::thread worker([&] { written = ReplaceFileContents(report.string(), "the report"); });
+    std::thread worker([&] { written = ReplaceFileContents(PlaceGameFile(report.string()), "the report"); });
     worker.join();
     EXPECT_TRUE(written);
     EXPECT_EQ(ReadAll(report), "the report");
     std::string error;
-    EXPECT_FALSE(ReplaceFileContents(settings.string(), "new contents", &error));
+    EXPECT_FALSE(ReplaceFileContents(PlaceGameFile(settings.string()), "new contents", &error));
     EXPECT_EQ(error, std::strerror(EIO));
     EXPECT_EQ(ReadAll(settings), "old contents");
 }
@@ -1037,7 +1043,8 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     const std::string within = (home / "DECIS01.TLX").string();
     EXPECT_EQ(RealFile(within), fs::canonical(home / "sub" / "REAL.TLX"));
     EXPECT_EQ(InPlaceWritePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.redo").string());
-    EXPECT_EQ(FileLock::LockFilePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
+    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(within)),
+              (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
 
     const auto outside = elsewhere / "GAMEINI.TLX";
     WriteAll(outside, "[DATA01]\r\nName=Elsewhere\r\n");
@@ -1047,9 +1054,10 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     const std::string link = (home / "GAMEINI.TLX").string();
     EXPECT_EQ(RealFile(link), fs::path());
     EXPECT_EQ(InPlaceWritePath(link), "");
-    EXPECT_EQ(FileLock::LockFilePath(link), (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
+    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(link)),
+              (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
     std::string bytes;
-    ASSERT_TRUE(ReadFileContents(link, &bytes));
+    ASSERT_TRUE(ReadFileContents(PlaceGameFile(link), &bytes));
     EXPECT_EQ(bytes, torn) << "the copy beside a file out of the folder was read for it";
     InPlaceNotes told;
     RemoveStaleTemporaryFiles(home.string(), OursForTest, &told);
@@ -1090,8 +1098,9 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
         const long folders = GameFileFoldersOpened();
         std::string error;
         const bool saved =
-            c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
-                   : ReplaceFileContents(file.string(), "[DATA01]\r\nCourse=Finance\r\n", &error);
+            c.edit
+                ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
+                : ReplaceFileContents(PlaceGameFile(file.string()), "[DATA01]\r\nCourse=Finance\r\n", &error);
         EXPECT_TRUE(saved) << error;
         EXPECT_EQ(GameFilePlacesResolved() - before, 1);
         EXPECT_EQ(GameFileFoldersOpened() - folders, 1);

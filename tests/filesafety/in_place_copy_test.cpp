@@ -87,7 +87,8 @@ TEST(InPlaceCopyTest, AColleaguesSaveInAFolderWithoutSetGroupIdRenamesAndKeepsTh
                 [&] {
                     ::umask(mask);
                     std::string error;
-                    return ReplaceFileContents(file.string(), "A's figures", &error) ? "" : error;
+                    return ReplaceFileContents(PlaceGameFile(file.string()), "A's figures", &error) ? ""
+                                                                                                    : error;
                 },
                 &said));
             EXPECT_EQ(said, "");
@@ -103,7 +104,9 @@ TEST(InPlaceCopyTest, AColleaguesSaveInAFolderWithoutSetGroupIdRenamesAndKeepsTh
                 t.b, dir,
                 [&] {
                     std::string error;
-                    return ReplaceFileContents(file.string(), "B's figures again", &error) ? "" : error;
+                    return ReplaceFileContents(PlaceGameFile(file.string()), "B's figures again", &error)
+                               ? ""
+                               : error;
                 },
                 &said));
             EXPECT_EQ(said, "");
@@ -128,7 +131,7 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
     } finishings[] = {
         {"a start",
          [](const std::string& file) {
-             const FileLock lock(file);
+             const FileLock lock(PlaceGameFile(file));
              EXPECT_TRUE(lock.Locked()) << lock.Error();
              return Told(FinishInPlaceWrite(PlaceGameFile(file)).lines);
          },
@@ -154,7 +157,7 @@ TEST(InPlaceCopyTest, ACutOffCopyIsNotFinishedOverAFileRestoredAsANewOne) {
             fs::rename(dir / "GAMEINI.TLX.kept", file);
 
             std::string bytes;
-            ASSERT_TRUE(ReadFileContents(file.string(), &bytes));
+            ASSERT_TRUE(ReadFileContents(PlaceGameFile(file.string()), &bytes));
             EXPECT_EQ(bytes, old) << "the restored file reads as the cut-off write";
             EXPECT_EQ(GetPrivateProfileString("DATA01", "Name", "", file.string()), "Fall");
 
@@ -202,7 +205,7 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
         ASSERT_TRUE(test::AsUser(
             t.a, dir,
             [&] {
-                const FileLock lock(file.string());
+                const FileLock lock(PlaceGameFile(file.string()));
                 if (!lock.Locked()) return lock.Error();
                 return Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
             },
@@ -226,12 +229,12 @@ TEST(InPlaceCopyTest, TheFinishedCopyBesideOneThatStaysIsTheNewest) {
         // one B's copy began on, but the finished copy says the file has moved on since.
         WriteAll(file, old);
         std::string bytes;
-        ASSERT_TRUE(ReadFileContents(file.string(), &bytes));
+        ASSERT_TRUE(ReadFileContents(PlaceGameFile(file.string()), &bytes));
         EXPECT_EQ(bytes, old) << "the hand edit reads as B's cut-off save";
         ASSERT_TRUE(test::AsUser(
             t.a, dir,
             [&] {
-                const FileLock lock(file.string());
+                const FileLock lock(PlaceGameFile(file.string()));
                 if (!lock.Locked()) return lock.Error();
                 return Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
             },
@@ -265,7 +268,7 @@ TEST(InPlaceCopyTest, AKeptAsideSaveIsNeverWrittenThroughALinkPutAtItsName) {
             ::fchownat(folderFd, name.c_str(), test::kTeacherB.uid, test::kTeacherB.gid, AT_SYMLINK_NOFOLLOW),
             0);
     });
-    const FileLock lock(file.string());
+    const FileLock lock(PlaceGameFile(file.string()));
     ASSERT_TRUE(lock.Locked()) << lock.Error();
     const std::string told = Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
     SetBeforeKeepAsideOpenForTesting(nullptr);

@@ -71,14 +71,14 @@ std::string As(const test::TestUser& user, const fs::path& dir, const std::funct
 std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
     std::string error;
     WriteAdvice advice;
-    if (ReplaceFileContents(file.string(), bytes, &error, &advice)) return "saved";
+    if (ReplaceFileContents(PlaceGameFile(file.string()), bytes, &error, &advice)) return "saved";
     return error + advice.Command();
 }
 
 std::string ReadAsTold(const fs::path& file) {
     std::string bytes;
-    if (ReadFileContents(file.string(), &bytes)) return bytes;
-    return "not read: " + UnreadableText("the file", file.string());
+    if (ReadFileContents(PlaceGameFile(file.string()), &bytes)) return bytes;
+    return "not read: " + UnreadableText("the file", PlaceGameFile(file.string()));
 }
 
 // A copy of a write in place of fresh over file, cut off before its first byte: it stands for file.
@@ -230,9 +230,9 @@ TEST(NeighbourAttacksTest, WhoeverHoldsALockIsToldWithTheWayOut) {
         SCOPED_TRACE(c.name);
         const fs::path dir = ClassFolder("held_lock", c.folderMode);
         const fs::path file = GameFile(dir, "GAMEINI.TLX", "[DATA01]\r\nName=Fall\r\n", a);
-        const std::string lockFile = FileLock::LockFilePath(file.string());
+        const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file.string()));
         if (!c.maker) {
-            ASSERT_EQ(As(a, dir, [&] { return FileLock(file.string()).Error(); }), "");
+            ASSERT_EQ(As(a, dir, [&] { return FileLock(PlaceGameFile(file.string())).Error(); }), "");
         }
         if (c.maker) {
             ASSERT_EQ(As(*c.maker, dir,

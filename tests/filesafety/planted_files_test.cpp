@@ -209,7 +209,7 @@ TEST(PlantedFilesTest, OnlyACopyAtItsMakersNameAndOfTheFilesSizeCounts) {
         EXPECT_EQ(As(teacherA, dir,
                      [&] {
                          std::string bytes;
-                         return ReadFileContents(file.string(), &bytes) ? bytes : "unread";
+                         return ReadFileContents(PlaceGameFile(file.string()), &bytes) ? bytes : "unread";
                      }),
                   kOld)
             << "a planted copy was read for the file";

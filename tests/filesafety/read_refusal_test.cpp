@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "filesafety/game_file_spot.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "support/test_paths.h"
@@ -71,7 +72,7 @@ TEST(ReadRefusalTest, ThisUsersLinkIsFollowedToWhatKeepsThisUserOut) {
 
         auto read = [&] {
             WriteAdvice advice;
-            const std::string why = ReadRefusal("The decision file", link.string(), &advice);
+            const std::string why = ReadRefusal("The decision file", PlaceGameFile(link.string()), &advice);
             if (why.empty()) {
                 std::ifstream in(link);
                 return "read: " + std::string(std::istreambuf_iterator<char>(in), {});

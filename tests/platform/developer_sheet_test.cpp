@@ -25,7 +25,7 @@ TEST(DeveloperSheetTest, CellsSurviveASaveAndAReopening) {
         ASSERT_TRUE(s.Save());
     }
     std::string bytes;
-    ASSERT_TRUE(ReadFileContents(path, &bytes));
+    ASSERT_TRUE(ReadFileContents(PlaceGameFile(path), &bytes));
     EXPECT_EQ(bytes, "2.3,,three\r\n,\"a, \"\"quoted\"\" text\",\r\n0.1,,\r\n");
 
     DeveloperSheet again(path);

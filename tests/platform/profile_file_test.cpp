@@ -286,7 +286,7 @@ TEST(ProfileFileTest, ReplaceKeepsTheFileModeAndReportsWhy) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
     std::string error;
-    EXPECT_FALSE(ReplaceFileContents((dir / "no" / "such" / "file").string(), "x", &error));
+    EXPECT_FALSE(ReplaceFileContents(PlaceGameFile((dir / "no" / "such" / "file").string()), "x", &error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
@@ -303,7 +303,7 @@ TEST(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
     std::filesystem::permissions(dir, std::filesystem::perms::all);
     auto attempt = [&] {
         std::string error;
-        const bool wrote = ReplaceFileContents(file.string(), "x", &error);
+        const bool wrote = ReplaceFileContents(PlaceGameFile(file.string()), "x", &error);
         return !wrote && error.find("Permission denied") != std::string::npos &&
                !WritePrivateProfileString("DATA01", "Course", "Finance", file.string());
     };
@@ -411,28 +411,28 @@ TEST(ProfileFileTest, LinkToAMissingFileIsNeverReplaced) {
 
     std::string bytes;
     bool missing = true;
-    EXPECT_FALSE(ReadFileContents(link.string(), &bytes, &missing));
+    EXPECT_FALSE(ReadFileContents(PlaceGameFile(link.string()), &bytes, &missing));
     EXPECT_FALSE(missing);
-    EXPECT_EQ(LinkTargetMissing(link.string()), why);
-    EXPECT_EQ(UnreadableReason(link.string()), why);
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())), why);
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(link.string())), why);
 
     std::string error;
     EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "New Game 01", link.string(), &error));
     EXPECT_EQ(error, why);
-    EXPECT_FALSE(ReplaceFileContents(link.string(), "x", &error));
+    EXPECT_FALSE(ReplaceFileContents(PlaceGameFile(link.string()), "x", &error));
     EXPECT_EQ(error, why);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(std::filesystem::read_symlink(link), target);
     EXPECT_EQ(test::EntryCount(dir), 1);
 
     // A missing plain file and a link whose file is there are what they always were.
-    EXPECT_FALSE(ReadFileContents((dir / "NONE.TLX").string(), &bytes, &missing));
+    EXPECT_FALSE(ReadFileContents(PlaceGameFile((dir / "NONE.TLX").string()), &bytes, &missing));
     EXPECT_TRUE(missing);
-    EXPECT_EQ(UnreadableReason((dir / "NONE.TLX").string()), "");
+    EXPECT_EQ(UnreadableReason(PlaceGameFile((dir / "NONE.TLX").string())), "");
     std::filesystem::create_directory(dir / "share");
     WriteAll(target, "[DATA01]\r\n");
-    EXPECT_EQ(LinkTargetMissing(link.string()), "");
-    EXPECT_EQ(UnreadableReason(link.string()), "");
+    EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())), "");
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(link.string())), "");
 }
 
 // Several keys go in with one replacement: a failure writes none of them.
@@ -472,10 +472,10 @@ TEST(ProfileFileTest, HeadReadStopsAtTheLimitAndTellsTheSize) {
     WriteAll(file, std::string(300000, 'x'));
     std::string bytes;
     uint64_t size = 0;
-    ASSERT_TRUE(ReadFileHead(file.string(), 76800, &bytes, &size));
+    ASSERT_TRUE(ReadFileHead(PlaceGameFile(file.string()), 76800, &bytes, &size));
     EXPECT_EQ(bytes.size(), 76800u);
     EXPECT_EQ(size, 300000u);
-    ASSERT_TRUE(ReadFileHead(file.string(), 500000, &bytes, &size));
+    ASSERT_TRUE(ReadFileHead(PlaceGameFile(file.string()), 500000, &bytes, &size));
     EXPECT_EQ(bytes.size(), 300000u);
 }
 
@@ -488,9 +488,9 @@ TEST(ProfileFileTest, AHugeSettingsFileIsUnreadableAndKept) {
     std::filesystem::resize_file(file, kMaxWholeFileBytes + 1);  // sparse: takes no room on the disk
     std::string bytes;
     bool missing = true;
-    EXPECT_FALSE(ReadFileContents(file.string(), &bytes, &missing));
+    EXPECT_FALSE(ReadFileContents(PlaceGameFile(file.string()), &bytes, &missing));
     EXPECT_FALSE(missing);
-    EXPECT_EQ(UnreadableReason(file.string()),
+    EXPECT_EQ(UnreadableReason(PlaceGameFile(file.string())),
               "the file is too large, " + std::to_string(kMaxWholeFileBytes + 1) +
                   " bytes where a game file holds at most 4194304: restore it from a backup, as the README's "
                   "\"Backing up and restoring games\" says");

@@ -215,7 +215,7 @@ TEST_F(PrintJobTest, NoCopiesRunsEveryPageSilentlyAndStillWritesTheFile) {
     const auto csv = dir_ / "Game Bank 1 Quarter 2-3.csv";
     ASSERT_TRUE(std::filesystem::exists(csv));
     std::string bytes;
-    ASSERT_TRUE(ReadFileContents(csv.string(), &bytes));
+    ASSERT_TRUE(ReadFileContents(PlaceGameFile(csv.string()), &bytes));
     EXPECT_NE(bytes.find("\"\xA0P11\",\"111.000\"\r\n"), std::string::npos);
 }
 
@@ -228,7 +228,7 @@ TEST_F(PrintJobTest, ARunsFileHoldsOnlyWhatItsOwnPagesStored) {
     Dialog(1);
     Run(device_);
     std::string bytes;
-    ASSERT_TRUE(ReadFileContents((dir_ / "Game Bank 1 Quarter 2-3.csv").string(), &bytes));
+    ASSERT_TRUE(ReadFileContents(PlaceGameFile((dir_ / "Game Bank 1 Quarter 2-3.csv").string()), &bytes));
     EXPECT_NE(bytes.find("\"\xA0P4\",\"104.000\"\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find("P5"), std::string::npos);
     EXPECT_EQ(bytes.find("Title 5"), std::string::npos);
@@ -323,7 +323,8 @@ TEST_F(PrintJobTest, EveryBankIsAJobWithItsOwnValues) {
     for (int b = 1; b <= 3; ++b) {
         std::string bytes;
         ASSERT_TRUE(ReadFileContents(
-            (dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv")).string(), &bytes));
+            PlaceGameFile((dir_ / ("Game Bank " + std::to_string(b) + " Quarter 2-3.csv")).string()),
+            &bytes));
         for (int p = 1; p <= 11; ++p)
             EXPECT_NE(
                 bytes.find("\"\xA0P" + std::to_string(p) + "\",\"" + std::to_string(b * 100 + p) + ".000\""),

@@ -49,7 +49,8 @@ TEST(PrintRunTest, ReportPagesOfARunGame) {
         EXPECT_EQ(gs->printOutcome.gprintfailed, 0) << gs->printOutcome.gprintproblem;
         std::string bytes;
         EXPECT_TRUE(ReadFileContents(
-            BankCsvFileName({"Fixture", gs->run.model->gcyclelabel(gs->run.cycle)}, 2), &bytes));
+            PlaceGameFile(BankCsvFileName({"Fixture", gs->run.model->gcyclelabel(gs->run.cycle)}, 2)),
+            &bytes));
         return bytes;
     };
 

@@ -80,7 +80,7 @@ std::string PdfBytes(int stamp) {
 // over the report by the program's own writer (ReplaceFileContents), which writes a colleague's
 // report in place in a sticky class folder, as it writes the game files.
 bool PrintPdf(const std::string& pdf, int stamp) {
-    return ReplaceFileContents(pdf, PdfBytes(stamp));
+    return ReplaceFileContents(PlaceGameFile(pdf), PdfBytes(stamp));
 }
 
 // A decision save as the decision form makes it: the file read when the form opens, one value
@@ -398,14 +398,14 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
             faults.Add("game file taken from the class's group", name);
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
             std::string bytes;
-            ReadFileContents(e.path().string(), &bytes);
+            ReadFileContents(PlaceGameFile(e.path().string()), &bytes);
             if (bytes.size() != static_cast<size_t>(kPdfBytes) ||
                 bytes.compare(bytes.size() - 6, 6, "%%EOF\n") != 0)
                 faults.Add("torn PDF file", name + " (" + std::to_string(bytes.size()) + " bytes)");
         }
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) {
             std::string bytes;
-            ReadFileContents(e.path().string(), &bytes);
+            ReadFileContents(PlaceGameFile(e.path().string()), &bytes);
             int lines = 0;
             for (size_t i = 0; i + 1 < bytes.size(); ++i) lines += bytes[i] == '\r' && bytes[i + 1] == '\n';
             if (lines != kCsvLines || bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
@@ -461,7 +461,7 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
         const std::string game = k.substr(0, k.find(' '));
         const int index = std::stoi(k.substr(k.find(' ') + 1));
         const std::string file = folder + "/" + DecisionFileName(std::stoi(game));
-        if (!files.count(file)) ReadFileContents(file, &files[file]);
+        if (!files.count(file)) ReadFileContents(PlaceGameFile(file), &files[file]);
         float got = 0;
         if (files[file].size() == static_cast<size_t>(kDecisionFileBytes))
             std::memcpy(&got, &files[file][4 * index], 4);
@@ -476,7 +476,7 @@ void Check(const std::string& folder, const Acks& acks, Faults& faults, int& che
 void ArchiveNewGames(const std::string& folder, Acks& acks) {
     const std::string ini = folder + "/GAMEINI.TLX";
     std::string bytes;
-    ReadFileContents(ini, &bytes);
+    ReadFileContents(PlaceGameFile(ini), &bytes);
     std::string kept;
     bool keep = true;
     size_t start = 0;
@@ -490,7 +490,7 @@ void ArchiveNewGames(const std::string& folder, Acks& acks) {
         if (keep) kept += line;
         start = end;
     }
-    ReplaceFileContents(ini, kept);
+    ReplaceFileContents(PlaceGameFile(ini), kept);
     for (int n : acks.games) fs::remove(folder + "/" + DecisionFileName(n));
     for (int n = 3; n <= 99; ++n) fs::remove(folder + "/" + DecisionFileName(n));
     acks.games.clear();
@@ -514,7 +514,7 @@ int Main(int argc, char** argv) {
         const ProfileSnapshot s(ini);
         std::vector<std::pair<std::string, std::string>> keys;
         std::string bytes;
-        ReadFileContents(ini, &bytes);
+        ReadFileContents(PlaceGameFile(ini), &bytes);
         for (const std::string& k : ProfileText(bytes).KeyNames("DATA01"))
             keys.emplace_back(k, k == "Name" ? "Fixture kill_loop 2" : s.GetString("DATA01", k, ""));
         EditPrivateProfile(ini, [&](ProfileText& text) {

@@ -48,7 +48,7 @@ QStringList Changed(const std::string& before, const std::string& after) {
 
 std::string FileText(const std::string& path) {
     std::string s;
-    ReadFileContents(path, &s);
+    ReadFileContents(PlaceGameFile(path), &s);
     return s;
 }
 
