@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "gamefiles/decision_file.h"
+
 namespace tlx {
 
 std::unique_ptr<GameState> MakeGameState() {
@@ -16,6 +18,12 @@ GameSettingsTarget SettingsTargetOf(GameState& gs) {
 
 NewGameParts NewGamePartsOf(GameState& gs) {
     return NewGameParts{gs.catalogue, gs.settings, gs.decisions, gs.decisionStatus, gs.fileNotes, gs.model};
+}
+
+std::unique_ptr<DecisionForm> DecisionFormOf(GameState& gs) {
+    return std::make_unique<DecisionForm>(
+        DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
+        GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
 }
 
 // Starts the cleared parts over by value, in place: the Run command resets before every replay, and

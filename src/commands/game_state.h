@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "decisions/decision_file_access.h"
+#include "decisions/decision_form.h"
 #include "decisions/decision_state.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
@@ -76,6 +77,9 @@ std::unique_ptr<GameState> MakeGameState();
 // The parts that the settings reader reads a game into, and those that New Game changes.
 GameSettingsTarget SettingsTargetOf(GameState& gs);
 NewGameParts NewGamePartsOf(GameState& gs);
+// The decision form over the open game's parts, as the Decisions command opens it; the caller
+// initialises it (InitDecisionForm) once its own hooks are set.
+std::unique_ptr<DecisionForm> DecisionFormOf(GameState& gs);
 
 // Returns the store to its empty state: the model state's run parts (ResetModelState), the print
 // settings and outcome, the decision form's editing state and status, the files' notes and the

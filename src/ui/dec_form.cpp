@@ -21,7 +21,6 @@
 
 #include "commands/game_state.h"
 #include "decisions/decision_validation.h"
-#include "gamefiles/decision_file.h"
 #include "platform/tone.h"
 #include "state/game_limits.h"
 #include "ui/click_label.h"
@@ -113,11 +112,7 @@ QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
 }  // namespace
 
 DecForm::DecForm(GameState& gs, QWidget* parent)
-    : QDialog(parent),
-      logic_(std::make_unique<DecisionForm>(
-          DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-          GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings))),
-      keys_(QApplication::doubleClickInterval()) {
+    : QDialog(parent), logic_(DecisionFormOf(gs)), keys_(QApplication::doubleClickInterval()) {
     clock_.start();
     if (!HasToneSink()) SetToneSink([](int, int) { QApplication::beep(); });
     setWindowTitle("Tellerix Bank Game XII - Decisions");

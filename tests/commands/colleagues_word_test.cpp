@@ -74,6 +74,29 @@ std::string CommandOf(const std::string& status) {
     return at == std::string::npos ? "" : status.substr(at + 6);
 }
 
+// As the colleague b: a copy of the settings file ini, GAMEINI.B beside it, whose game's data folder
+// is what word gives (called as b, so that a link it makes is b's). With a mode given, the copy gets
+// it and b moves the copy over the file at once; else the copy waits for the test to move it.
+// Returns the data folder written, empty where b could not write the copy.
+std::string ColleaguesCopy(const test::TestUser& b, const std::string& ini,
+                           const std::function<std::string()>& word, mode_t mode = 0) {
+    const fs::path copy = fs::path(ini).parent_path() / "GAMEINI.B";
+    std::string said;
+    if (!test::AsUser(
+            b, copy.parent_path(),
+            [&] {
+                WriteAll(copy, ReadAll(ini));
+                if (mode != 0) ::chmod(copy.c_str(), mode);
+                std::string value = word();
+                WritePrivateProfileString("DATA01", "DATADIRECTORY", value, copy.string());
+                if (mode != 0) fs::rename(copy, ini);
+                return value;
+            },
+            &said))
+        return {};
+    return said;
+}
+
 // B, who may write the class's settings file, names A's private games folder as the class game's
 // data folder: by its whole path, by "../", and through a link of B's in the class folder. B
 // writes a copy of the settings file and moves it over the one A's program reads, as a colleague
@@ -121,17 +144,7 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
         const std::string ini = game.SettingsFile();
 
         // B's copy, ready beside the file; moved over it at the moment each command needs.
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, classDir,
-            [&] {
-                const fs::path copy = classDir / "GAMEINI.B";
-                WriteAll(copy, ReadAll(ini));
-                std::string value = row.word(classDir, own);
-                WritePrivateProfileString("DATA01", "DATADIRECTORY", value, copy.string());
-                return value;
-            },
-            &said));
+        const std::string said = ColleaguesCopy(t.b, ini, [&] { return row.word(classDir, own); });
         ASSERT_FALSE(said.empty());
         const std::string privateBefore = FolderState(own);
         const std::string line =
@@ -285,18 +298,9 @@ TEST(ColleaguesWordTest, AFolderTheClassSharesMayBeNamedByAnyOfItsTeachers) {
         test::Share(classDir, 0, t.classGroup, 02775);
         test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
         const std::string ini = game.SettingsFile();
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, classDir,
-            [&] {
-                const fs::path copy = classDir / "GAMEINI.B";
-                WriteAll(copy, ReadAll(ini));
-                ::chmod(copy.c_str(), row.settingsMode);
-                WritePrivateProfileString("DATA01", "DATADIRECTORY", data.string(), copy.string());
-                fs::rename(copy, ini);
-                return std::string();
-            },
-            &said));
+        ASSERT_FALSE(ColleaguesCopy(
+                         t.b, ini, [&] { return data.string(); }, row.settingsMode)
+                         .empty());
         std::string told;
         ASSERT_TRUE(test::AsUser(
             t.a, classDir,

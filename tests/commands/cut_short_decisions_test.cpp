@@ -19,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<DecisionForm> OpenForm(GameState& gs) {
-    auto f = std::make_unique<DecisionForm>(
-        DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-        GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
+    auto f = DecisionFormOf(gs);
     f->InitDecisionForm();
     return f;
 }

@@ -329,8 +329,8 @@ TEST(MissingHistoryTest, ARunGameWithoutItsDecisionFileIsToldAndNotSavedOverUnas
     EXPECT_NE(p.commands.View().status.find(told), std::string::npos) << p.commands.View().status;
 
     GameState& gs = p.gs;
-    DecisionForm form(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-                      GameDecisionFileAccess(gs.settings, gs.catalogue), DecisionFormNamesOf(gs.settings));
+    const std::unique_ptr<DecisionForm> opened = DecisionFormOf(gs);
+    DecisionForm& form = *opened;
     form.InitDecisionForm();
     EXPECT_NE(form.status.find(told), std::string::npos) << form.status;
     EXPECT_EQ(form.status.find("start empty"), std::string::npos) << form.status;

@@ -76,9 +76,8 @@ struct Term {
     // Bank 2's prime rate of 2.3 corrected in the decision form, saved and the form closed.
     void Correct23() {
         p->host.onDecisions = [](GameState& gs) {
-            DecisionForm form(DecisionFormModelOf(gs.model), gs.decisions, gs.edit, gs.decisionStatus,
-                              GameDecisionFileAccess(gs.settings, gs.catalogue),
-                              DecisionFormNamesOf(gs.settings));
+            const std::unique_ptr<DecisionForm> opened = DecisionFormOf(gs);
+            DecisionForm& form = *opened;
             form.InitDecisionForm();
             form.SwitchQuarter(7);
             form.SwitchBank(1);
