@@ -551,6 +551,15 @@ std::vector<Check> NeverTrusted(bool saved, const std::string& where, const std:
             {"all", kHas, rm + where}, {"all", kLacks, "Operation not permitted"}};
 }
 
+// A planting: a sparse file of that size at the game file's name, taking no disk.
+std::function<void(const Spot&)> SparseGameFile(off_t size) {
+    return [=](const Spot& s) {
+        const int fd = ::open(s.file.c_str(), O_WRONLY | O_CREAT, 0664);
+        (void)!::ftruncate(fd, size);
+        ::close(fd);
+    };
+}
+
 void Forge(const Spot& s, const std::string& fresh) {
     WriteAll(s.copy, CopyOver(s.file, fresh, 1));
 }
@@ -863,12 +872,7 @@ std::vector<Row> Rows() {
     add(Row(atName + "HugeSparseSettingsFile")
             .Folder(02775)
             .File("GAMEINI.TLX", kNone)
-            .By(kB,
-                [](const Spot& s) {
-                    const int fd = ::open(s.file.c_str(), O_WRONLY | O_CREAT, 0664);
-                    (void)!::ftruncate(fd, off_t{1} << 40);
-                    ::close(fd);
-                })
+            .By(kB, SparseGameFile(off_t{1} << 40))
             .Does(kReadSaveSettingStart)
             .FromTheProgramFolder()
             .Must({{"read", kBegins, "not read: "}}));
@@ -877,12 +881,7 @@ std::vector<Row> Rows() {
     add(Row(atName + "SparseSettingsFileOf60MiB")
             .Folder(02775)
             .File("GAMEINI.TLX", kNone)
-            .By(kB,
-                [](const Spot& s) {
-                    const int fd = ::open(s.file.c_str(), O_WRONLY | O_CREAT, 0664);
-                    (void)!::ftruncate(fd, off_t{60} << 20);
-                    ::close(fd);
-                })
+            .By(kB, SparseGameFile(off_t{60} << 20))
             .Does(kReadSaveSettingStart)
             .FromTheProgramFolder()
             .Must({{"read", kBegins, "not read: "},
