@@ -1,8 +1,9 @@
 // What another account plants in a class folder, at or beside a teacher's game file (a file, a
 // link, a pipe, a lock file, a copy of a save, a note), in one table: what is planted, where, by
-// whom, and what the teacher's start, read and save then do and say. Every planter and every
-// teacher acts in a child process of its own account; nothing private of the teacher's is read or
-// changed, whatever is planted.
+// whom, and what the teacher's start, read and save then do and say; beside it, on the same set-up,
+// the plantings whose check is a story of its own (a race with a save, a kill, a live process,
+// several turns, a print). Every planter and every teacher acts in a child process of its own
+// account; nothing private of the teacher's is read or changed, whatever is planted.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
