@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,29 @@ int ExitCode(pid_t pid) {
     int status = 0;
     if (!test::WaitForChild(pid, &status)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Starts another copy of the program, in a child process, that holds the locks of files until it is
+// killed: its process id once it holds them all, -1 when it could not.
+pid_t HoldLocks(const std::vector<std::string>& files) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = Child([&] {
+        std::list<FileLock> locks;
+        bool all = true;
+        for (const std::string& file : files)
+            all = locks.emplace_back(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked() && all;
+        const char c = all ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    ::close(ready[1]);
+    const int said = test::ReadByteFromChild(ready[0], holder);
+    ::close(ready[0]);
+    if (said == 'y') return holder;
+    test::KillChild(holder);
+    return -1;
 }
 
 TEST(FileLockTest, TwoCopiesSavingAtOnceKeepEverySave) {
@@ -100,19 +124,9 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     const std::string file = (dir / "GAMEINI.TLX").string();
     const std::string before = "[DATA01]\r\nName=Fall\r\n";
     WriteAll(file, before);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
     // The other copy takes the lock and keeps it until it is killed.
-    const pid_t holder = Child([&] {
-        FileLock lock(PlaceGameFile(file));
-        char c = lock.Locked() ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        for (;;) ::pause();
-        return 0;
-    });
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    const pid_t holder = HoldLocks({file});
+    ASSERT_GT(holder, 0);
 
     const auto start = std::chrono::steady_clock::now();
     const FileLock brief(PlaceGameFile(file), std::chrono::milliseconds(200));
@@ -136,8 +150,6 @@ TEST(FileLockTest, ASaveWaitsForTheOtherCopyAndFailsWhenItHangs) {
     EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
     const FileLock after(PlaceGameFile(file), std::chrono::milliseconds(0));
     EXPECT_TRUE(after.Locked()) << after.Error();
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 // Taking a lock changes no file: a cut-off write in place beside the file stays as it was, its copy
@@ -582,19 +594,8 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
         WriteAll(InPlaceWritePath(file), EncodeInPlaceCopy("new contents", "old contents", id, 1));
         files.push_back(file);
     }
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = Child([&] {
-        const FileLock first(PlaceGameFile(files[0]), std::chrono::milliseconds(0));
-        const FileLock second(PlaceGameFile(files[1]), std::chrono::milliseconds(0));
-        char c = first.Locked() && second.Locked() ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        for (;;) ::pause();
-        return 0;
-    });
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    const pid_t holder = HoldLocks(files);
+    ASSERT_GT(holder, 0);
     const auto start = std::chrono::steady_clock::now();
     RemoveStaleTemporaryFiles(dir.string(), OursForTest);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
@@ -611,8 +612,6 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     for (const std::string& file : files) EXPECT_EQ(ReadAll(file), "new contents");
     EXPECT_EQ(test::EntryCount(dir), 2);
     EXPECT_TRUE(told.lines.empty());
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 }  // namespace

@@ -32,12 +32,17 @@
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "support/copy_names.h"
+#include "support/cut_off_write.h"
 #include "support/test_paths.h"
 
 namespace tlx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CopiesBeside;
+using test::CutOffWrite;
+using test::GiveAccessList;
+using test::HasAccessList;
 using test::ReadAll;
 using test::SomeFileHolds;
 using test::WriteAll;
@@ -280,54 +285,9 @@ bool OursForTest(const std::string& name) {
     return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
 }
 
-// A write in place of fresh over the file's contents that a kill cut off after `written` bytes, as
-// the program leaves it: the whole copy beside the file (at copyPath, this user's name when empty), the
-// file torn. Made by the user the caller runs as.
-void CutOffWrite(const fs::path& file, const std::string& fresh, size_t written, std::string copyPath = "") {
-    const std::string old = ReadAll(file);
-    const int fd = ::open(file.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0) << file;
-    FileIdentity id;
-    ASSERT_TRUE(IdentifyOpenFile(fd, &id));
-    if (copyPath.empty()) copyPath = OwnInPlaceWritePath(file.string());
-    WriteAll(copyPath, EncodeInPlaceCopy(fresh, old, id, 1));
-    ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
-    ::close(fd);
-}
-
-// The hidden copies of writes in place beside file.
-std::vector<std::string> CopiesBeside(const fs::path& file) {
-    std::vector<std::string> names;
-    for (const InPlaceCopy& copy : InPlaceCopies(PlaceGameFile(file.string())))
-        names.push_back(fs::path(copy.path).filename().string());
-    return names;
-}
-
 ino_t Inode(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// Gives a file an access list that lets user uid read and write it, as setfacl -m u:<uid>:rw does.
-bool GiveAccessList(const fs::path& file, uid_t uid) {
-    struct Entry {
-        uint16_t tag, perm;
-        uint32_t id;
-    };
-    constexpr uint32_t kUndefined = 0xffffffff;
-    const struct {
-        uint32_t version = 2;
-        Entry entries[5];
-    } acl{2,
-          {{0x01, 6, kUndefined},
-           {0x02, 6, uid},
-           {0x04, 6, kUndefined},
-           {0x10, 6, kUndefined},
-           {0x20, 4, kUndefined}}};
-    return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
-}
-bool HasAccessList(const fs::path& file) {
-    return ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 // A write in place cut off by a kill leaves the file torn and its whole new contents beside it:
@@ -494,87 +454,6 @@ TEST(FileReplaceTest, TwoKnownTeachersSaveInTurnInEveryShapeOfClassFolder) {
     }
 }
 
-// Another teacher's copy of a write that was cut off, in a sticky class folder where this teacher
-// may not remove it, is finished and then stands for nothing: this teacher's later saves, by a
-// rename (this teacher's own file) or in place (the other's, or the administrator's file that
-// both write in place), go through, every teacher reads them, none is taken for a hand edit and
-// kept aside as cut off, and the other's next start does not write the copy over them.
-TEST(FileReplaceTest, ACopyThisTeacherMayNotRemoveNeitherBlocksNorHidesALaterSave) {
-    const test::KnownTeachers& t = test::SystemTeachers();
-    ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    const struct {
-        const char* name;
-        uid_t owner;
-    } owners[] = {{"A's file", t.a.uid}, {"B's file", t.b.uid}, {"the administrator's file", 0}};
-    for (const auto& owner : owners) {
-        SCOPED_TRACE(owner.name);
-        const auto dir = test::ScratchDir("unremovable_copy");
-        test::Share(dir, 0, t.classGroup, 03775);
-        const auto file = dir / "GAMEINI.TLX";
-        WriteAll(file, "[DATA01]\r\nBank2=Old name\r\n");
-        test::Share(file, owner.owner, t.classGroup, 0664);
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, dir,
-            [&] {
-                CutOffWrite(file, "[DATA01]\r\nBank2=B's name\r\n", 12);
-                ::chmod(OwnInPlaceWritePath(file.string()).c_str(), 0644);
-                return std::string();
-            },
-            &said));
-        auto asA = [&](const std::function<std::string()>& attempt) {
-            std::string out;
-            EXPECT_TRUE(test::AsUser(t.a, dir, attempt, &out));
-            return out;
-        };
-        auto read = [&](const test::TestUser& who) {
-            std::string out;
-            EXPECT_TRUE(test::AsUser(
-                who, dir, [&] { return GetPrivateProfileString("DATA01", "Bank2", "", file.string()); },
-                &out));
-            return out;
-        };
-        auto start = [&] {
-            InPlaceNotes found;
-            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
-            std::string told;
-            for (const std::string& note : found.lines) told += note + "\n";
-            return told;
-        };
-        // A's start finishes B's write but may not remove B's copy.
-        EXPECT_EQ(asA([&] { return start(); }), "");
-        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nBank2=B's name\r\n");
-        EXPECT_EQ(read(t.a), "B's name");
-        for (const char* name : {"First A", "Second A", "Third name", "B's name", "Fifth"}) {
-            SCOPED_TRACE(name);
-            EXPECT_EQ(
-                asA([&] {
-                    std::string error;
-                    InPlaceNotes found;
-                    if (!WritePrivateProfileString("DATA01", "Bank2", name, file.string(), &error, &found))
-                        return error;
-                    std::string told;
-                    for (const std::string& note : found.lines) told += note + "\n";
-                    return told;
-                }),
-                "");
-            EXPECT_EQ(read(t.a), name);
-            EXPECT_EQ(read(t.b), name);
-            EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << "a save that went through kept aside";
-        }
-        // B's next start finds nothing to finish over A's save, nor anything to keep aside.
-        EXPECT_TRUE(test::AsUser(
-            t.b, dir, [&] { return start(); }, &said));
-        EXPECT_EQ(said, "");
-        EXPECT_EQ(read(t.a), "Fifth");
-        // A's next start retires A's own copy, which stood only beside B's.
-        EXPECT_EQ(asA([&] { return start(); }), "");
-        EXPECT_EQ(read(t.b), "Fifth");
-        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{}) << "every copy retired once both started";
-        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside";
-    }
-}
-
 // A copy with no file beside it (the torn file moved away) hides nothing: a save makes the file,
 // every read then finds what was saved, and the next save keeps it. What the cut-off save held is
 // kept beside the file under a name that is told.
@@ -655,41 +534,6 @@ TEST(FileReplaceTest, ASaveByRenameOverACutOffWriteKeepsNothingAside) {
     EXPECT_TRUE(found.lines.empty());
 }
 
-// A copy whose file this user may not write is not finished by this user's start, and is told with
-// the command that lets this user write the file, to be said last.
-TEST(FileReplaceTest, ACopyWhoseFileMayNotBeOpenedIsTold) {
-    const test::KnownTeachers& t = test::SystemTeachers();
-    ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    const auto dir = test::ScratchDir("copy_file_not_open");
-    test::Share(dir, 0, t.classGroup, 02775);
-    const auto file = dir / "DECIS01.TLX";
-    WriteAll(file, "old contents");
-    test::Share(file, t.b.uid, t.classGroup, 0644);
-    std::string said;
-    ASSERT_TRUE(test::AsUser(
-        t.b, dir, [&] { return CutOffWrite(file, "fresh figures", 3), std::string(); }, &said));
-    ASSERT_TRUE(test::AsUser(
-        t.a, dir,
-        [&] {
-            InPlaceNotes told;
-            RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
-            std::string bytes;
-            ReadFileContents(PlaceGameFile(file.string()), &bytes);
-            std::string notes;
-            for (const std::string& note : told.lines) notes += note;
-            return bytes + "\n" + notes + told.advice.Command();
-        },
-        &said));
-    EXPECT_EQ(said,
-              "fresh figures\na save of " + file.string() +
-                  " that was cut off could not be finished (Permission denied); until a copy of the "
-                  "program that may write the file finishes it, the file reads as " +
-                  InPlaceWritePath(file.string()) +
-                  " holds it; its owner tlxteachb or the administrator can let this user write it with: "
-                  "chmod g+rw " +
-                  ShellQuoted(file.string()));
-}
-
 // A refusal that the file's or the folder's owner, group or mode causes ends with the one command
 // that would let this teacher write: for the file's owner or the administrator to run.
 TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTeacherWrite) {
@@ -737,273 +581,6 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
         EXPECT_EQ(said.substr(said.size() - std::min(said.size(), ending.size())), ending) << said;
         EXPECT_EQ(said.find('\n'), std::string::npos);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
-    }
-}
-
-// What a teacher's program does with a class folder's settings file, as that teacher, in a child
-// process that a hang cannot outlast: the start's notes with their command, a read of the game's
-// name, then a save and what it said. A child that waits is killed by the alarm and fails the test.
-std::string StartReadAndSave(const fs::path& dir, const fs::path& file) {
-    ::alarm(15);
-    std::string out;
-    InPlaceNotes told;
-    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
-    for (const std::string& note : told.lines) out += note + "; ";
-    out += told.advice.Command() + "\nread " + GetPrivateProfileString("DATA01", "Name", "", file.string());
-    InPlaceNotes saved;
-    out += "\n" + test::SettingsSaveAsTold(file.string(), "DATA01", "Round", "1", &saved);
-    for (const std::string& note : saved.lines) out += "; " + note;
-    return out + saved.advice.Command();
-}
-
-// A class folder is shared ground: a colleague (or anyone, in a folder everyone may write) may put
-// any file where the program keeps a write's copy or a file's lock. None of these is believed: no
-// target of a link is copied, no file takes planted contents, nothing is kept aside as cut off, no
-// open waits, and where the program tells of it, it names the file and its owner.
-TEST(FileReplaceTest, FilesAColleaguePlantsBesideAGameFileAreNeverTrusted) {
-    const test::KnownTeachers& t = test::SystemTeachers();
-    ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    const test::TestUser outsider{test::kNobody, test::kNobody, {}};
-    const std::string before = "[DATA01]\r\nName=Fall\r\n";
-    const std::string secret = "A's private notes";
-    const auto privateDir = test::ScratchDir("teacher_a_private");
-    WriteAll(privateDir / "private.txt", secret);
-    test::Share(privateDir / "private.txt", t.a.uid, t.a.gid, 0600);
-    test::Share(privateDir, t.a.uid, t.a.gid, 0711);
-    // What each planter leaves, in the folder dir beside file; copy and lock are the usual names.
-    struct Plant {
-        fs::path dir, file, copy, lock;
-    };
-    auto forged = [](const Plant& p, const std::string& fresh) {
-        const int fd = ::open(p.file.c_str(), O_RDONLY);
-        FileIdentity id;
-        if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
-        ::close(fd);
-        WriteAll(p.copy, EncodeInPlaceCopy(fresh, ReadAll(p.file), id, 1));
-    };
-    struct Case {
-        const char* name;
-        mode_t folderMode;
-        gid_t folderGroup;
-        uid_t fileOwner;
-        mode_t fileMode;
-        const test::TestUser* planter;
-        std::function<void(const Plant&)> plant;
-        const char* planted;  // the file told: "copy", "lock" or "both copies"
-        bool saved;
-    };
-    const Case cases[] = {
-        {"a copy that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.copy); }, "copy", true},
-        {"a copy that is a link to another game file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) {
-             WriteAll(p.dir / "DECIS01.TLX", "the figures of another game");
-             fs::create_symlink("DECIS01.TLX", p.copy);
-         },
-         "copy", true},
-        {"a copy that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) { ::mkfifo(p.copy.c_str(), 0664); }, "copy", true},
-        {"a copy that is a folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) { fs::create_directory(p.copy); }, "copy", true},
-        {"a copy of noise", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) {
-             std::string noise(1 << 20, '\0');
-             for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-             WriteAll(p.copy, noise);
-         },
-         "copy", true},
-        {"a copy larger than the file could be", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) {
-             // Well formed, its new contents past the largest file the program reads; sparse.
-             const int fd = ::open(p.file.c_str(), O_RDONLY);
-             FileIdentity id;
-             if (fd < 0 || !IdentifyOpenFile(fd, &id)) return;
-             ::close(fd);
-             const size_t big = kMaxWholeFileBytes + 1;
-             const std::string whole = EncodeInPlaceCopy(std::string(big, '\0'), ReadAll(p.file), id, 1);
-             const int out = ::open(p.copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
-             const std::string tail = whole.substr(big);
-             if (out < 0 || ::pwrite(out, tail.data(), tail.size(), static_cast<off_t>(big)) < 0) return;
-             ::close(out);
-         },
-         "copy", true},
-        {"a well-formed copy by a class member who may not write the file", 02775, t.classGroup, t.a.uid,
-         0644, &t.b, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by B\r\n"); }, "copy", true},
-        {"a well-formed copy by an outsider in a folder everyone may write", 01777, 0, t.a.uid, 0664,
-         &outsider, [&](const Plant& p) { forged(p, "[DATA01]\r\nName=Forged by an outsider\r\n"); }, "copy",
-         true},
-        {"a lock file that is a named pipe", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) { ::mkfifo(p.lock.c_str(), 0640); }, "lock", false},
-        {"a lock file that is a link to a teacher's private file", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) { fs::create_symlink(privateDir / "private.txt", p.lock); }, "lock", false},
-        {"a colleague's private lock file in a sticky folder", 03775, t.classGroup, t.a.uid, 0664, &t.b,
-         [&](const Plant& p) {
-             WriteAll(p.lock, "");
-             ::chmod(p.lock.c_str(), 0600);
-         },
-         "lock", false},
-        {"both copies' names taken, where the save must write in place", 03775, t.classGroup, t.b.uid, 0664,
-         &t.b,
-         [&](const Plant& p) {
-             WriteAll(p.copy, "");
-             WriteAll(p.copy.string() + "." + std::to_string(t.a.uid), "");
-         },
-         "both copies", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto dir = test::ScratchDir("planted");
-        test::Share(dir, 0, c.folderGroup, c.folderMode);
-        const auto file = dir / "GAMEINI.TLX";
-        WriteAll(file, before);
-        test::Share(file, c.fileOwner, t.classGroup, c.fileMode);
-        const Plant plant{dir, file, dir / ".GAMEINI.TLX.redo", dir / ".GAMEINI.TLX.lock"};
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            *c.planter, dir, [&] { return ::umask(022), c.plant(plant), std::string(); }, &said));
-        const ::testing::AssertionResult ran = test::AsUser(
-            t.a, dir, [&] { return StartReadAndSave(dir, file); }, &said);
-        EXPECT_TRUE(ran) << "the start, read or save did not end within its time";
-        if (!ran) continue;
-        EXPECT_NE(said.find("\nread Fall\n"), std::string::npos) << said;
-        const std::string now = ReadAll(file);
-        EXPECT_TRUE(now == (c.saved ? before + "Round=1\r\n" : before))
-            << now.substr(0, 200) << " (" << now.size() << " bytes)\n"
-            << said;
-        EXPECT_FALSE(fs::exists(dir / "GAMEINI.TLX.cut-off")) << said;
-        EXPECT_EQ(ReadAll(privateDir / "private.txt"), secret);
-        EXPECT_FALSE(SomeFileHolds(dir, secret)) << "a teacher's private file copied into the class folder";
-        const std::string owner = c.planter == &outsider ? "nobody" : t.bName;
-        const std::string where =
-            std::string(c.planted) == "lock" ? plant.lock.string() : plant.copy.string();
-        EXPECT_NE(said.find("'" + where + "' (owner " + owner), std::string::npos) << said;
-        const bool folder = std::string(c.name) == "a copy that is a folder";
-        EXPECT_NE(said.find((folder ? "rmdir " : "rm ") + ShellQuoted(where)), std::string::npos) << said;
-        if (std::string(c.planted) == "both copies") {
-            EXPECT_NE(said.find(ShellQuoted(plant.copy.string() + "." + std::to_string(t.a.uid))),
-                      std::string::npos)
-                << said;
-        }
-        EXPECT_EQ(said.find("Operation not permitted"), std::string::npos) << said;
-    }
-}
-
-// A save of a colleague's file, written in place and killed part-way (the colleague's session ended
-// mid-save), in a sticky class folder, or where the file's access list is what lets the colleague
-// write it: the next start of either teacher finishes it as the save meant it, tells nothing, and
-// leaves no copy once both have started.
-TEST(FileReplaceTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
-    const test::KnownTeachers& t = test::SystemTeachers();
-    ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    const struct {
-        const char* name;
-        mode_t folderMode;
-        gid_t fileGroup;
-        bool accessList;
-    } cases[] = {
-        {"a sticky class folder", 03775, t.classGroup, false},
-        {"a file of A's own group that its access list lets B write", 02775, t.a.gid, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto dir = test::ScratchDir("killed_save");
-        test::Share(dir, 0, t.classGroup, c.folderMode);
-        const auto file = dir / "GAMEINI.TLX";
-        const std::string before = "[DATA01]\r\nName=Fall\r\n";
-        WriteAll(file, before);
-        test::Share(file, t.a.uid, c.fileGroup, 0664);
-        if (c.accessList) {
-            ASSERT_TRUE(GiveAccessList(file, t.b.uid));
-        }
-        // B's save is written in place and killed after 17 bytes.
-        std::string said;
-        EXPECT_FALSE(test::AsUser(
-            t.b, dir,
-            [&] {
-                test::KillInNextWriteInPlace(17);
-                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
-                return std::string("not killed");
-            },
-            &said));
-        ASSERT_NE(ReadAll(file), before) << "the save was killed before it wrote";
-        ASSERT_EQ(CopiesBeside(file).size(), 1u);
-        auto start = [&](const test::TestUser& who) {
-            std::string out;
-            EXPECT_TRUE(test::AsUser(
-                who, dir,
-                [&] {
-                    InPlaceNotes found;
-                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
-                    std::string told;
-                    for (const std::string& note : found.lines) told += note + "\n";
-                    return told + GetPrivateProfileString("DATA01", "Name", "", file.string());
-                },
-                &out));
-            return out;
-        };
-        EXPECT_EQ(start(t.a), "Spring of B");
-        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Spring of B\r\n");
-        EXPECT_EQ(start(t.b), "Spring of B");
-        EXPECT_EQ(start(t.a), "Spring of B");
-        EXPECT_EQ(CopiesBeside(file), std::vector<std::string>{});
-        EXPECT_EQ(test::EntryCount(dir), 1) << "nothing kept aside, no copy left";
-    }
-}
-
-// A colleague's start that keeps a cut-off save of this teacher's aside (the file was changed by
-// hand since) tells its own teacher at once, and this teacher at their next start, once, with the
-// name of the file it is kept in; in a sticky folder too, where this teacher may not remove the
-// colleague's note.
-TEST(FileReplaceTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextStart) {
-    const test::KnownTeachers& t = test::SystemTeachers();
-    ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    for (const mode_t folderMode : {02775, 03775}) {
-        SCOPED_TRACE(folderMode);
-        const auto dir = test::ScratchDir("kept_aside_told");
-        test::Share(dir, 0, t.classGroup, folderMode);
-        const auto file = dir / "GAMEINI.TLX";
-        WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
-        test::Share(file, t.a.uid, t.classGroup, 0664);
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, dir,
-            [&] { return CutOffWrite(file, "[DATA01]\r\nName=B's cut-off save\r\n", 9), std::string(); },
-            &said));
-        WriteAll(file, "[DATA01]\r\nName=Repaired by hand\r\n");
-        auto start = [&](const test::TestUser& who) {
-            std::string out;
-            EXPECT_TRUE(test::AsUser(
-                who, dir,
-                [&] {
-                    InPlaceNotes found;
-                    RemoveStaleTemporaryFiles(dir.string(), OursForTest, &found);
-                    std::string told;
-                    for (const std::string& note : found.lines) told += note + "\n";
-                    return told;
-                },
-                &out));
-            return out;
-        };
-        const std::string aside = file.string() + ".cut-off";
-        EXPECT_EQ(start(t.a),
-                  file.string() +
-                      " was changed after a save of it was cut off and was kept as it is: what that "
-                      "save held is kept in " +
-                      aside + "\n");
-        EXPECT_EQ(start(t.b),
-                  "tlxteacha left word beside " + file.string() +
-                      " that a save of it by this user was cut off and could not be finished over "
-                      "the file as it was, and that tlxteacha's start kept what that save held in " +
-                      aside + "\n");
-        EXPECT_EQ(start(t.b), "") << "told once";
-        EXPECT_EQ(start(t.a), "");
-        EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Repaired by hand\r\n");
-        EXPECT_EQ(ReadAll(aside), "[DATA01]\r\nName=B's cut-off save\r\n");
-        struct stat kept {};
-        ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
-        EXPECT_EQ(kept.st_gid, t.classGroup) << "kept aside for whoever may read the file";
-        EXPECT_EQ(kept.st_mode & 07777, 0664u);
-        EXPECT_EQ(test::EntryCount(dir), 2) << "the file and what was kept aside, no note left";
     }
 }
 

@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -579,6 +581,28 @@ inline const KnownTeachers& SystemTeachers() {
 inline void Share(const std::filesystem::path& path, uid_t owner, gid_t group, mode_t mode) {
     ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Gives a file an access list that lets user uid read and write it, as setfacl -m u:<uid>:rw does.
+inline bool GiveAccessList(const std::filesystem::path& file, uid_t uid) {
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    constexpr uint32_t kUndefined = 0xffffffff;
+    const struct {
+        uint32_t version = 2;
+        Entry entries[5];
+    } acl{2,
+          {{0x01, 6, kUndefined},
+           {0x02, 6, uid},
+           {0x04, 6, kUndefined},
+           {0x10, 6, kUndefined},
+           {0x20, 4, kUndefined}}};
+    return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+}
+inline bool HasAccessList(const std::filesystem::path& file) {
+    return ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 // Runs attempt in a child process as user (so only as root, who may become anyone): a colleague
