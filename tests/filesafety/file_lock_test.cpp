@@ -255,10 +255,20 @@ TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
     const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
     WriteAll(lockFile, "");
     test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0600);
-    std::thread handOver([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        ::chmod(lockFile.c_str(), 0660);
+    // The maker's hand-over runs in a process of its own (a thread alive while AsUser forks could
+    // hold a lock of the C library or a sanitizer's runtime at the fork, which the child would then
+    // wait for forever), a moment after B's save has begun, whenever a busy machine starts it.
+    int begun[2];
+    ASSERT_EQ(::pipe(begun), 0);
+    const pid_t handOver = Child([&] {
+        ::close(begun[1]);
+        char c = 0;
+        if (::read(begun[0], &c, 1) != 1) return 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ::chmod(lockFile.c_str(), 0660) == 0 ? 0 : 1;
     });
+    ::close(begun[0]);
+    ASSERT_GT(handOver, 0);
     std::string said;
     const ::testing::AssertionResult ran = test::AsUser(
         test::kTeacherB, dir,
@@ -268,10 +278,12 @@ TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
                 ::close(early);
                 return std::string("the lock file was open to the class before the save began");
             }
+            if (::write(begun[1], "b", 1) != 1) return std::string("the hand-over could not be told");
             return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error();
         },
         &said);
-    handOver.join();
+    ::close(begun[1]);
+    EXPECT_EQ(ExitCode(handOver), 0);
     ASSERT_TRUE(ran);
     EXPECT_EQ(said, "");
 }
@@ -598,7 +610,9 @@ TEST(FileLockTest, AStartDoesNotWaitForACopyThatIsSavingTheFile) {
     ASSERT_GT(holder, 0);
     const auto start = std::chrono::steady_clock::now();
     RemoveStaleTemporaryFiles(dir.string(), OursForTest);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A start that waited for the lock would wait a save's whole lock wait for each file; however
+    // busy the machine, one that does not wait ends well before one such wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kFileLockWait);
     for (const std::string& file : files) {
         EXPECT_EQ(ReadAll(file), "old contents") << "finished under another copy's lock";
         std::string bytes;
