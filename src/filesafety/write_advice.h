@@ -56,8 +56,9 @@ struct WriteAdvice {
 // Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it. advice, when given, learns that the
 // text says what to do, and of the folder, which a command may let this user write (not on a
-// read-only disk).
-std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice = nullptr);
+// read-only disk). The folder is the one open at folderFd (a game file's spot holds it), looked at
+// there; shown is its path, only the words.
+std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, WriteAdvice* advice = nullptr);
 
 // What follows "could not be created (<reason>)" when the folder at path cannot be made (the system
 // refused with err): where the nearest folder above it that stands keeps this user out, that folder,
