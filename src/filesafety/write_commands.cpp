@@ -85,23 +85,29 @@ std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>&
     for (const std::string& path : paths) {
         AddOnce(all, path);
         const fs::path p(path);
-        struct stat st {};
-        if (!GameFileName(p.filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
+        const std::string name = p.filename().string();
+        if (!GameFileName(name)) continue;
+        // The game file's folder is opened once; the file and those beside it are asked about there.
         const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-        std::error_code ec;
-        std::vector<std::string> beside;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            struct stat other {};
-            if (!GameFileName(name) || ::lstat(it->path().c_str(), &other) != 0 || !S_ISREG(other.st_mode) ||
-                other.st_uid != st.st_uid)
-                continue;
-            beside.push_back((p.has_parent_path() ? dir / name : fs::path(name)).string());
+        const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) continue;
+        struct stat st {};
+        std::vector<std::string> listed, beside;
+        if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ListFolderAt(folderFd, &listed)) {
+            std::sort(listed.begin(), listed.end());
+            for (const std::string& other : listed) {
+                struct stat there {};
+                if (!GameFileName(other) ||
+                    ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISREG(there.st_mode) || there.st_uid != st.st_uid ||
+                    !FixFor(folderFd, other, p.parent_path().string()))
+                    continue;
+                beside.push_back((p.has_parent_path() ? dir / other : fs::path(other)).string());
+            }
         }
-        std::sort(beside.begin(), beside.end());
-        for (const std::string& b : beside)
-            if (FixFor(b)) AddOnce(all, b);
+        ::close(folderFd);
+        for (const std::string& b : beside) AddOnce(all, b);
     }
     return all;
 }
