@@ -81,11 +81,11 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
         const int err = errno;
         std::string said = FolderWriteAdvice(err, spot.folderFd, spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
-            said = FileWriteAdvice("this user", target, place.kind == GameFilePlace::kLinkWithin, advice);
+            said = FileWriteAdvice("this user", &spot, advice);
         return std::strerror(err) + said;
     }
     if (found && (there.st_mode & 0222) == 0)
-        return std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
+        return std::strerror(EACCES) + FileWriteAdvice("everyone", nullptr, advice);
     return "";
 }
 

@@ -20,6 +20,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
+#include "filesafety/game_file_spot.h"
 #include "filesafety/told_from_above.h"
 #include "filesafety/write_fix.h"
 
@@ -165,13 +166,15 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
 // teachers share is told with its owner, group and mode and why they keep this user out, so that
 // the teacher sees what to change (its permission bits may well look writable); a file reached
 // through a link is named, as the link itself shows nothing of it.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked,
-                            WriteAdvice* advice) {
+std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
     if (advice) advice->said = true;
+    const std::string file = spot ? spot->real.string() : "";  // only to name it
+    const bool linked = spot && spot->place.kind == GameFilePlace::kLinkWithin;
     std::string said =
-        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
+        "; the file " + (linked ? file + " the link leads to " : "") + "is read-only for " + forWhom;
     struct stat st {};
-    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+    if (spot && spot->folderFd >= 0 && ::fstatat(spot->folderFd, spot->name.c_str(), &st, 0) == 0 &&
+        st.st_uid != ::geteuid()) {
         std::string mode = "rwxrwxrwx";
         for (int bit = 0; bit < 9; ++bit)
             if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
@@ -182,7 +185,7 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
-        if (advice) AddOnce(advice->commandFor, file.string());
+        if (advice) AddOnce(advice->commandFor, file);
         return said + kFileWriteAdvice;
     }
     return said + kFileWriteAdvice;

@@ -73,11 +73,12 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
 std::string MakeFolderAdvice(int err, const std::string& path);
 
 // What to do about a file this user may not write in a folder that may be written:
-// "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
-// and kFileWriteAdvice. advice, when given, learns that the text says what to do, and of a
-// colleague's file, which a command may let this user write.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
-                            bool linked = false, WriteAdvice* advice = nullptr);
+// "; the file [<file> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
+// and kFileWriteAdvice, the file being the one at spot (this user's link within its folder followed),
+// looked at in the spot's folder; none named where spot is null. advice, when given, learns that the
+// text says what to do, and of a colleague's file, which a command may let this user write.
+std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot = nullptr,
+                            WriteAdvice* advice = nullptr);
 
 // For the file or folder at path, which this user may not write because of its owner, group or
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell
