@@ -90,16 +90,6 @@ void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* g
     }
 }
 
-bool MayRemove(const std::string& path) {
-    const std::filesystem::path p(path);
-    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    const bool may = MayRemoveIn(folderFd, p.filename().string());
-    ::close(folderFd);
-    return may;
-}
-
 bool MayRemoveIn(int folderFd, const std::string& name) {
     if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0) return false;
     struct stat folder {
@@ -176,13 +166,15 @@ std::string ShownName(const std::string& text) {
     return shown + "'";
 }
 
-std::string FoundFileText(const std::string& path) {
+std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return ShownName(path);
+    if (folderFd < 0 || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return ShownName(shown);
     std::string what;
     if (S_ISLNK(st.st_mode)) {
-        std::error_code ec;
-        what = ", a link to " + ShownName(std::filesystem::read_symlink(path, ec).string());
+        char text[4096];
+        const ssize_t n = ::readlinkat(folderFd, name.c_str(), text, sizeof text - 1);
+        what = ", a link to " + ShownName(n >= 0 ? std::string(text, static_cast<size_t>(n)) : "");
     } else if (S_ISFIFO(st.st_mode)) {
         what = ", a named pipe";
     } else if (S_ISDIR(st.st_mode)) {
@@ -192,7 +184,7 @@ std::string FoundFileText(const std::string& path) {
     } else if (!S_ISREG(st.st_mode)) {
         what = ", a device";
     }
-    return ShownName(path) + " (owner " + AccountName(st.st_uid) + what + ")";
+    return ShownName(shown) + " (owner " + AccountName(st.st_uid) + what + ")";
 }
 
 }  // namespace tlx

@@ -55,10 +55,9 @@ bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access);
 // The users and groups that the access list of the file or folder open at fd names.
 void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups);
 
-// Whether this user may remove the entry at path: the folder may be written, and where the folder
-// has the sticky bit, the entry or the folder is this user's (or this user is root).
-bool MayRemove(const std::string& path);
-// The same for the entry of that name in the folder open at folderFd.
+// Whether this user may remove the entry of that name in the folder open at folderFd: the folder
+// may be written, and where the folder has the sticky bit, the entry or the folder is this user's
+// (or this user is root).
 bool MayRemoveIn(int folderFd, const std::string& name);
 
 // Opens a file found beside a game file (a copy, a lock file), the entry of that name in the folder
@@ -80,9 +79,11 @@ bool ListFolderAt(int folderFd, std::vector<std::string>* names);
 // instruction or a message of the program is plainly a name.
 std::string ShownName(const std::string& text);
 
-// How a file found beside a game file is named to the teacher: "'<path>' (owner <name>)", with what
-// it is where it is no regular file: "(owner <name>, a link to '<target>')", "a named pipe", "a
-// folder", "a device", "a socket"; names as ShownName shows them.
-std::string FoundFileText(const std::string& path);
+// How a file found beside a game file, the entry of that name in the folder open at folderFd, is
+// named to the teacher: "'<shown>' (owner <name>)", with what it is where it is no regular file:
+// "(owner <name>, a link to '<target>')", "a named pipe", "a folder", "a device", "a socket"; names
+// as ShownName shows them. It is looked at in that folder, as it stands there; shown (its path) is
+// only the words.
+std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown);
 
 }  // namespace tlx

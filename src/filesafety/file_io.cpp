@@ -131,8 +131,13 @@ ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
     return found;
 }
 
-int OpenToRead(const std::string& path) {
-    return Walk(AT_FDCWD, path, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
+int OpenToReadIn(int folderFd, const std::string& name) {
+    // A name with a slash would walk out of the folder; an empty one would open the folder itself.
+    if (name.empty() || name.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return -1;
+    }
+    return Walk(folderFd, name, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
 }
 
 bool ReadOpenFile(int fd, size_t limit, std::string* out, struct stat* st) {

@@ -55,15 +55,16 @@ struct WalkEnd {
 // which found then names).
 int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found = nullptr);
 
-// Opens path to read it; -1 with errno set when it cannot (kColleaguesLink where another account's
-// link is on the way, which is not followed). The way is walked a folder at a time through
-// descriptors, each link's maker and text taken from the link itself, so that nothing renamed on
-// the way meanwhile leads the open elsewhere. It does not block, so that a named pipe in place of
-// a game file cannot hang the program, and it is closed in a program started from this one.
-// Used only where a spot holds nothing of where its path leads (a link out of its folder or to
+// Opens the entry of that name in the folder open at folderFd to read it; -1 with errno set when it
+// cannot (kColleaguesLink where another account's link is on the way, which is not followed). A link
+// at the name is walked from that folder, a folder at a time through descriptors, each link's maker
+// and text taken from the link itself, so that nothing renamed on the way meanwhile leads the open
+// elsewhere, and nothing is looked up again from a path. It does not block, so that a named pipe in
+// place of a game file cannot hang the program, and it is closed in a program started from this one.
+// Used only for a spot that holds nothing of where its link leads (a link out of its folder or to
 // nothing, which a save refuses but a read follows): every other read opens the file by its name in
 // the spot's folder.
-int OpenToRead(const std::string& path);
+int OpenToReadIn(int folderFd, const std::string& name);
 
 // Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
 // before the read. False for a file that is not a regular file, or a read that failed.

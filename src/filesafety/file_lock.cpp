@@ -27,21 +27,25 @@ namespace {
 
 constexpr const char* kLockSuffix = ".lock";
 
-// Why the lock file at key could not be opened (err), and what to do. A class folder is shared
+// Why the lock file of that name beside the file at spot (key, its path, for the words) could not be
+// opened (err), and what to do. A class folder is shared
 // ground: what stands at the lock file's name may be another user's file made private, or no file
 // at all (a named pipe, a link), put there by anyone who may write the folder. It is named with its
 // owner and never waited on; a lock file holds nothing, so removing it is the way out, while no copy
-// runs that could be holding it, by this user where the folder lets them, else by its owner.
-std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice) {
+// runs that could be holding it, by this user where the folder lets them, else by its owner. What
+// stands there is looked at in the spot's folder.
+std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, const std::string& key,
+                            int err, WriteAdvice* advice) {
     struct stat st {};
     *advice = {};
     advice->said = true;
-    if (::lstat(key.c_str(), &st) == 0) {
+    const std::string folder = std::filesystem::path(key).parent_path().string();
+    if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
         if (!S_ISREG(st.st_mode) || err == kNotRegularFile || err == ELOOP) {
             advice->removeFor.push_back(key);
-            return "its lock file " + FoundFileText(key) +
+            return "its lock file " + FoundFileText(spot.folderFd, name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
                    kLockFileAdvice;
@@ -49,17 +53,16 @@ std::string LockFileRefusal(const std::string& key, int err, WriteAdvice* advice
         if (err == EACCES || err == EPERM) {
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
-            const std::string folder =
-                FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
-            if (folder.empty()) advice->removeFor.push_back(key);
-            return std::string(std::strerror(err)) + ": its lock file " + FoundFileText(key) +
-                   " may not be opened by this user" + (folder.empty() ? kLockFileAdvice : folder);
+            const std::string said = FolderWriteAdvice(err, spot.folderFd, folder, advice);
+            if (said.empty()) advice->removeFor.push_back(key);
+            return std::string(std::strerror(err)) + ": its lock file " +
+                   FoundFileText(spot.folderFd, name, key) + " may not be opened by this user" +
+                   (said.empty() ? kLockFileAdvice : said);
         }
     }
     *advice = {};
-    const std::string folder =
-        FolderWriteAdvice(err, std::filesystem::path(key).parent_path().string(), advice);
-    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" + folder;
+    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
+           FolderWriteAdvice(err, spot.folderFd, folder, advice);
 }
 
 // The status of the game file at spot as it stands at its name (a link there is not followed), or
@@ -198,10 +201,13 @@ std::string LockFileName(const GameFileSpot& spot) {
 }
 std::string LockFileShown(const GameFileSpot& spot) {
     namespace fs = std::filesystem;
+    // The folder's path as the system keeps it for the descriptor the spot holds: words only.
     std::error_code ec;
     fs::path dir = spot.folder;
-    const fs::path real = fs::weakly_canonical(dir, ec);
-    if (!ec && !real.empty()) dir = real;
+    if (spot.folderFd >= 0) {
+        const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(spot.folderFd), ec);
+        if (!ec && !real.empty() && real.is_absolute()) dir = real;
+    }
     return (dir / LockFileName(spot)).string();
 }
 
@@ -236,7 +242,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     int fd = OpenLockFile(spot, name, &st);
     if (fd < 0) {
         const int err = errno;
-        error_ = LockFileRefusal(LockFileShown(spot), err, &advice_);
+        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, &advice_);
         return;
     }
     // A lock file an account outside the class made is not locked: whoever made it could hold it at

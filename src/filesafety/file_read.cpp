@@ -19,14 +19,18 @@
 namespace tlx {
 
 std::string LinkTargetMissing(const GameFileSpot& spot) {
-    // The words of the message are the path's; what stands there is looked at without following it.
-    const std::string& path = spot.path;
+    // What stands at the spot's name is looked at in the spot's folder, without following it; the
+    // words of the message are the path's.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
-    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
-    std::error_code ec;
-    const std::string target = std::filesystem::read_symlink(path, ec).string();
-    return path + " is a link to " + ShownName(target) + ", which is missing";
+    if (spot.folderFd < 0 || spot.name.empty() ||
+        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return "";
+    // Only whether its target stands is asked (nothing is opened or read there), from the folder held.
+    if (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 || errno != ENOENT) return "";
+    char text[4096];
+    const ssize_t n = ::readlinkat(spot.folderFd, spot.name.c_str(), text, sizeof text - 1);
+    const std::string target = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
+    return spot.path + " is a link to " + ShownName(target) + ", which is missing";
 }
 
 std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
@@ -45,7 +49,7 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
             advice->said = true;
             advice->removeFor.push_back(place.real.string());
         }
-        return FoundFileText(place.real.string()) +
+        return FoundFileText(spot.folderFd, spot.name, place.real.string()) +
                " stands where the file should be, and is no file: nothing was read from it or written to it";
     }
     const std::string link = place.link.string();
@@ -60,20 +64,22 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
 
 namespace {
 
-// Opens the file at spot to read it, as OpenToRead opens its path: by its name in the spot's folder
-// where the path leads to a file a save may write. Another account's link is not followed; a link
-// out of its folder or to nothing, which a save refuses but a read follows, is walked again by its
-// path, as nothing of where it leads was taken with the spot.
+// Opens the file at spot to read it: by its name in the spot's folder where the path leads to a file
+// a save may write. Another account's link is not followed; a link out of its folder or to nothing,
+// which a save refuses but a read follows, is walked from the spot's folder, where the link lies,
+// and not from its path again (OpenToReadIn).
 int OpenSpotToRead(const GameFileSpot& spot) {
     if (spot.place.kind == GameFilePlace::kLinkOfAnother) {
         errno = kColleaguesLink;
         return -1;
     }
-    if (!spot.Followed() || spot.name.empty()) return OpenToRead(spot.path);
     if (spot.folderFd < 0) {
         errno = spot.folderError;
         return -1;
     }
+    // A spot of a folder alone (OpenGameFolder) has no file's name: what it opens is the folder.
+    if (spot.name.empty()) return ::openat(spot.folderFd, ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (!spot.Followed()) return OpenToReadIn(spot.folderFd, spot.name);
     return ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
 }
 

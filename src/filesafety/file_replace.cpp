@@ -79,13 +79,13 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     // folder when this user may not write there either, else about the file.
     if (found && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0) {
         const int err = errno;
-        std::string said = FolderWriteAdvice(err, spot.folder.string(), advice);
+        std::string said = FolderWriteAdvice(err, spot.folderFd, spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
-            said = FileWriteAdvice("this user", target, place.kind == GameFilePlace::kLinkWithin, advice);
+            said = FileWriteAdvice("this user", &spot, advice);
         return std::strerror(err) + said;
     }
     if (found && (there.st_mode & 0222) == 0)
-        return std::strerror(EACCES) + FileWriteAdvice("everyone", {}, false, advice);
+        return std::strerror(EACCES) + FileWriteAdvice("everyone", nullptr, advice);
     return "";
 }
 
@@ -167,7 +167,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     auto failed = [&](int err) {
         WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        outcome.error += FolderWriteAdvice(err, dir.string(), &outcome.advice);
+        outcome.error += FolderWriteAdvice(err, spot.folderFd, dir.string(), &outcome.advice);
         return Told(outcome, error, advice, found);
     };
     // The file's folder was opened once, with the spot: every later step works in it by names,
@@ -237,7 +237,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         if (found) found->Add(finished);
         if (err == ESTALE) {
             WriteOutcome taken;
-            taken.error = MadeFileTaken(target, spot.PathOf(made), &taken.advice);
+            taken.error = MadeFileTaken(spot, made, &taken.advice);
             return Told(taken, error, advice, found);
         }
         return failed(err);

@@ -141,20 +141,21 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
 std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice) {
     if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
     const std::string usual = "." + spot.name + kInPlaceSuffix;
-    std::vector<std::string> inTheWay;  // paths, only to name them
+    std::vector<std::string> inTheWay;  // names in the spot's folder
     for (const std::string& name : {usual, usual + "." + std::to_string(::geteuid())}) {
         struct stat st {};
         if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             !MayRemoveIn(spot.folderFd, name))
-            inTheWay.push_back(spot.PathOf(name));
+            inTheWay.push_back(name);
     }
     if (inTheWay.empty()) return "";
     std::string named;
     for (size_t i = 0; i < inTheWay.size(); ++i)
-        named += (i == 0 ? "" : " and ") + FoundFileText(inTheWay[i]);
+        named +=
+            (i == 0 ? "" : " and ") + FoundFileText(spot.folderFd, inTheWay[i], spot.PathOf(inTheWay[i]));
     if (advice) {
         advice->said = true;
-        for (const std::string& name : inTheWay) advice->removeFor.push_back(name);
+        for (const std::string& name : inTheWay) advice->removeFor.push_back(spot.PathOf(name));
     }
     return "the copy that a save in place keeps beside " + spot.real.string() + " has no place: " + named +
            (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +

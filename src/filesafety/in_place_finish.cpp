@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -226,7 +227,8 @@ InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     for (const std::string& path : DistrustedCopies(spot)) {
         WriteAdvice advice;
         advice.removeFor.push_back(path);
-        notes.Tell(FoundFileText(path) + " stands where a save in place keeps its copy of " + real +
+        notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(path).filename().string(), path) +
+                       " stands where a save in place keeps its copy of " + real +
                        ", and is no copy this program made that it may trust: it was left as it is",
                    advice);
     }

@@ -169,7 +169,9 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
         WriteAdvice advice;
         advice.removeFor = k.paths;
         if (k.paths.size() == 1) {
-            notes.Tell(FoundFileText(k.paths[0]) + " stands where a save in place keeps its copy of " + real +
+            notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(k.paths[0]).filename().string(),
+                                     k.paths[0]) +
+                           " stands where a save in place keeps its copy of " + real +
                            ", and is no copy this program made that it may trust: it was left as it is",
                        advice);
             continue;

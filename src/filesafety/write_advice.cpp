@@ -3,6 +3,7 @@
 // system's accounts give both users.
 #include "filesafety/write_advice.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
+#include "filesafety/game_file_spot.h"
 #include "filesafety/told_from_above.h"
 #include "filesafety/write_fix.h"
 
@@ -43,11 +45,21 @@ std::string SizeText(unsigned long long bytes) {
 
 }  // namespace
 
-// The fix for path, or none where no command would help.
-std::optional<WriteFix> FixFor(const std::string& path) {
+std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std::string& shownFolder) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) return std::nullopt;
-    const bool folder = S_ISDIR(st.st_mode);
+    const bool folder = name.empty();
+    const int got = folderFd < 0 ? -1
+                    : folder     ? ::fstat(folderFd, &st)
+                                 : ::fstatat(folderFd, name.c_str(), &st, 0);
+    if (got != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) return std::nullopt;
+    if (!folder && S_ISDIR(st.st_mode)) {
+        // A folder named in its own folder is asked about as a folder, open of its own.
+        const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        std::optional<WriteFix> fix = FixFor(fd, "", shownFolder);
+        ::close(fd);
+        return fix;
+    }
     const bool knownUser = AccountName(::geteuid()) != std::to_string(::geteuid());
     WriteFix fix;
     fix.owner = st.st_uid;
@@ -77,7 +89,7 @@ std::optional<WriteFix> FixFor(const std::string& path) {
     // The group must read what it writes, and pass through and list a folder as well as make files
     // in it: write alone leaves a folder the group cannot enter.
     const mode_t needed = folder ? (S_IRGRP | S_IWGRP | S_IXGRP | S_ISGID) : (S_IRGRP | S_IWGRP);
-    if (folder && ::access(path.c_str(), R_OK | X_OK) != 0) {
+    if (folder && ::faccessat(folderFd, ".", R_OK | X_OK, 0) != 0) {
         // A folder this user cannot enter hides its files, which its owner's mask most likely
         // shut to the group as well: its owner opens the folder and all it holds in one go.
         fix.chgrp = fix.chgrp.empty() ? "" : "chgrp -R " + GroupName(group);
@@ -91,13 +103,31 @@ std::optional<WriteFix> FixFor(const std::string& path) {
     // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
     // or the administrator's, not the file owner's.
     if (!folder) {
-        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
         struct stat d {};
-        if (::stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID)) {
-            fix.folderCommand = "chmod g+s " + ShellQuoted(dir.empty() ? "." : dir.string());
+        if (::fstat(folderFd, &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID)) {
+            fix.folderCommand = "chmod g+s " + ShellQuoted(shownFolder.empty() ? "." : shownFolder);
             fix.folderOwner = d.st_uid;
         }
     }
+    return fix;
+}
+
+std::optional<WriteFix> FixFor(const std::string& path) {
+    // The folder the path names its entry in is opened once, and the entry asked about there.
+    const std::filesystem::path p(path);
+    const std::string name = p.filename().string();
+    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return std::nullopt;
+    // "." and ".." name a folder by a way back, not an entry: the folder is opened there and asked.
+    int fd = folderFd;
+    if (name == "." || name == "..") fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::optional<WriteFix> fix;
+    if (fd >= 0)
+        fix = name.empty() || fd != folderFd ? FixFor(fd, "", path)
+                                             : FixFor(folderFd, name, p.parent_path().string());
+    if (fd >= 0 && fd != folderFd) ::close(fd);
+    ::close(folderFd);
     return fix;
 }
 
@@ -136,13 +166,15 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
 // teachers share is told with its owner, group and mode and why they keep this user out, so that
 // the teacher sees what to change (its permission bits may well look writable); a file reached
 // through a link is named, as the link itself shows nothing of it.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file, bool linked,
-                            WriteAdvice* advice) {
+std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
     if (advice) advice->said = true;
+    const std::string file = spot ? spot->real.string() : "";  // only to name it
+    const bool linked = spot && spot->place.kind == GameFilePlace::kLinkWithin;
     std::string said =
-        "; the file " + (linked ? file.string() + " the link leads to " : "") + "is read-only for " + forWhom;
+        "; the file " + (linked ? file + " the link leads to " : "") + "is read-only for " + forWhom;
     struct stat st {};
-    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+    if (spot && spot->folderFd >= 0 && ::fstatat(spot->folderFd, spot->name.c_str(), &st, 0) == 0 &&
+        st.st_uid != ::geteuid()) {
         std::string mode = "rwxrwxrwx";
         for (int bit = 0; bit < 9; ++bit)
             if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
@@ -153,7 +185,7 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
-        if (advice) AddOnce(advice->commandFor, file.string());
+        if (advice) AddOnce(advice->commandFor, file);
         return said + kFileWriteAdvice;
     }
     return said + kFileWriteAdvice;
@@ -232,9 +264,8 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
     return said + ")";
 }
 
-std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice) {
-    namespace fs = std::filesystem;
-    const std::string dir = folder.empty() ? "." : folder;
+std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, WriteAdvice* advice) {
+    const std::string dir = shown.empty() ? "." : shown;
     if (err == ENOSPC || err == EDQUOT) {
         if (advice) {
             advice->said = true;
@@ -242,7 +273,7 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
         }
         struct statvfs disk {};
         const std::string room =
-            ::statvfs(dir.c_str(), &disk) == 0
+            folderFd >= 0 && ::fstatvfs(folderFd, &disk) == 0
                 ? SizeText(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize) + " free"
                 : "no room that can be told";
         return "; the disk that holds the folder " + dir + " has " + room +
@@ -251,12 +282,15 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
                " naming a folder on another disk";
     }
     if (err != EACCES && err != EPERM && err != EROFS) return "";
-    if (::access(dir.c_str(), W_OK) == 0) return "";
-    std::error_code ec;
-    const fs::path real = fs::weakly_canonical(dir, ec);
-    const std::string told = ToldProgramFolder();
-    const fs::path home = fs::weakly_canonical(told, ec);
-    const bool programFolder = !told.empty() && real == home;
+    if (folderFd >= 0 && ::faccessat(folderFd, ".", W_OK, 0) == 0) return "";
+    // Whether the folder is the program folder is asked of the folder held, not of its name.
+    bool programFolder = false;
+    if (const std::string told = ToldProgramFolder(); !told.empty() && folderFd >= 0) {
+        struct stat held {
+        }, home{};
+        programFolder = ::fstat(folderFd, &held) == 0 && ::stat(told.c_str(), &home) == 0 &&
+                        held.st_dev == home.st_dev && held.st_ino == home.st_ino;
+    }
     if (advice) {
         advice->said = true;
         // A read-only disk lets no one write, whatever its folders' owners do.
@@ -264,7 +298,7 @@ std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* a
     }
     // Another folder is the way out only where no command lets this user write this one: a
     // teacher new to the class is let in, not split off from the class's games.
-    const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(dir);
+    const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(folderFd, "", dir);
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
     // A disk no one may write keeps the class's games readable only: they go with the teacher.

@@ -22,6 +22,10 @@ inline constexpr const char* kLinkAdvice = "; to save, move that file into the f
 // that lets this user write them (WriteCommandAdvice of commandFor) is no part of any refusal's
 // text: whoever tells the refusal puts it after every other note of the message, where it can be
 // copied, and joins it with the commands of the other refusals the message tells.
+// Its lists hold paths: the words of the command, which the teacher's shell will follow as given.
+// Which command fits (whose file, which group, a folder or not) is worked out from what stands at
+// them when the command is said, asked of each entry in its folder, opened once; nothing is read,
+// written or removed there.
 struct WriteAdvice {
     bool said = false;
     // Whether a read was refused too: the command then lets this user read and write them.
@@ -56,22 +60,25 @@ struct WriteAdvice {
 // Empty for any other failure, or when the folder may be
 // written. The system's own reason goes first, this after it. advice, when given, learns that the
 // text says what to do, and of the folder, which a command may let this user write (not on a
-// read-only disk).
-std::string FolderWriteAdvice(int err, const std::string& folder, WriteAdvice* advice = nullptr);
+// read-only disk). The folder is the one open at folderFd (a game file's spot holds it), looked at
+// there; shown is its path, only the words.
+std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, WriteAdvice* advice = nullptr);
 
 // What follows "could not be created (<reason>)" when the folder at path cannot be made (the system
-// refused with err): where the nearest folder above it that stands keeps this user out, that folder,
-// then to set TELLERIX_HOME to a folder this user may write, and last the command that lets this
-// user in: the owner's (WriteCommandAdvice) where one would, else the administrator's mkdir and
-// chown of the folder itself. Otherwise only "; set TELLERIX_HOME to a folder this user may write."
+// refused with err; the program folder, named by its path, no game file's place): where the nearest folder
+// above it that stands keeps this user out, that folder, then to set TELLERIX_HOME to a folder this user may
+// write, and last the command that lets this user in: the owner's (WriteCommandAdvice) where one would, else
+// the administrator's mkdir and chown of the folder itself. Otherwise only "; set TELLERIX_HOME to a folder
+// this user may write."
 std::string MakeFolderAdvice(int err, const std::string& path);
 
 // What to do about a file this user may not write in a folder that may be written:
-// "; the file [<target> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
-// and kFileWriteAdvice. advice, when given, learns that the text says what to do, and of a
-// colleague's file, which a command may let this user write.
-std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::path& file = {},
-                            bool linked = false, WriteAdvice* advice = nullptr);
+// "; the file [<file> the link leads to ]is read-only for <forWhom>[ (owner, group, mode: why)]"
+// and kFileWriteAdvice, the file being the one at spot (this user's link within its folder followed),
+// looked at in the spot's folder; none named where spot is null. advice, when given, learns that the
+// text says what to do, and of a colleague's file, which a command may let this user write.
+std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot = nullptr,
+                            WriteAdvice* advice = nullptr);
 
 // For the file or folder at path, which this user may not write because of its owner, group or
 // mode: "; <who> can let this user write it with: <command>", the command one line for a shell
@@ -84,6 +91,9 @@ std::string FileWriteAdvice(const std::string& forWhom, const std::filesystem::p
 // cannot be read. A path of root's gets only the administrator's usermod, and only where its group
 // (not root's) may write it: "the administrator can let this user write it with: usermod -a -G ...".
 // read: the refusal was of a read, and the command lets this user "read and write" it.
+// For a folder named by its path that is no game file's place (the folder above the program folder
+// that keeps this user from making it, MakeFolderAdvice); a game file's refusal puts its paths into
+// WriteAdvice::commandFor instead.
 std::string WriteCommandAdvice(const std::string& path, bool read = false);
 
 // The same for several files (and folders), in one line however many they are: each owner's
@@ -115,7 +125,8 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
 
 // For a file that stands where a folder should be (the program folder's place): "; <who> can move
 // it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
-// them, else its owner or the administrator. Empty where nothing stands at path.
+// them, else its owner or the administrator. Empty where nothing stands at path. The program folder's
+// place, named by its path: no game file's.
 std::string MoveAsideCommandAdvice(const std::string& path);
 
 // The command that closes folders every account may write to accounts outside the class, for each

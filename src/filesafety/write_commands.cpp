@@ -2,6 +2,7 @@
 // (worked out from their owners, groups and modes and the groups the system's accounts give both
 // users), the one that removes what stands in the way, and the one that closes a folder to others,
 // joined into one command line.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,23 +85,29 @@ std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>&
     for (const std::string& path : paths) {
         AddOnce(all, path);
         const fs::path p(path);
-        struct stat st {};
-        if (!GameFileName(p.filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
+        const std::string name = p.filename().string();
+        if (!GameFileName(name)) continue;
+        // The game file's folder is opened once; the file and those beside it are asked about there.
         const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-        std::error_code ec;
-        std::vector<std::string> beside;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            struct stat other {};
-            if (!GameFileName(name) || ::lstat(it->path().c_str(), &other) != 0 || !S_ISREG(other.st_mode) ||
-                other.st_uid != st.st_uid)
-                continue;
-            beside.push_back((p.has_parent_path() ? dir / name : fs::path(name)).string());
+        const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) continue;
+        struct stat st {};
+        std::vector<std::string> listed, beside;
+        if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ListFolderAt(folderFd, &listed)) {
+            std::sort(listed.begin(), listed.end());
+            for (const std::string& other : listed) {
+                struct stat there {};
+                if (!GameFileName(other) ||
+                    ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISREG(there.st_mode) || there.st_uid != st.st_uid ||
+                    !FixFor(folderFd, other, p.parent_path().string()))
+                    continue;
+                beside.push_back((p.has_parent_path() ? dir / other : fs::path(other)).string());
+            }
         }
-        std::sort(beside.begin(), beside.end());
-        for (const std::string& b : beside)
-            if (FixFor(b)) AddOnce(all, b);
+        ::close(folderFd);
+        for (const std::string& b : beside) AddOnce(all, b);
     }
     return all;
 }
@@ -226,6 +233,36 @@ std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool 
     return steps;
 }
 
+// What stands at a path a refusal names, as a command to remove it is formed: its status (not
+// through a link), whether this user may remove it and, for a folder, whether it holds anything,
+// each asked of the entry in its folder, opened once. False where nothing stands there.
+struct EntryAtPath {
+    struct stat st {};
+    bool self = false;
+    bool emptyFolder = false;
+};
+bool LookAtEntry(const std::string& path, EntryAtPath* entry) {
+    const std::filesystem::path p(path);
+    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    const std::string name = p.filename().string();
+    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool found = ::fstatat(folderFd, name.c_str(), &entry->st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found) {
+        entry->self = MayRemoveIn(folderFd, name);
+        if (S_ISDIR(entry->st.st_mode)) {
+            const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            std::vector<std::string> names;
+            entry->emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
+                                 std::all_of(names.begin(), names.end(),
+                                             [](const std::string& n) { return n == "." || n == ".."; });
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    ::close(folderFd);
+    return found;
+}
+
 // What removes paths found beside game files, as steps.
 std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
     // Who may remove each: this user, else its owner (or the administrator): one command for each, and
@@ -241,13 +278,13 @@ std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
     };
     std::vector<Remover> removers;
     for (const std::string& path : paths) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) continue;
-        const bool self = MayRemove(path);
-        std::error_code ec;
-        const Kind kind = !S_ISDIR(st.st_mode)                         ? Kind::File
-                          : std::filesystem::is_empty(path, ec) && !ec ? Kind::EmptyFolder
-                                                                       : Kind::FullFolder;
+        EntryAtPath entry;
+        if (!LookAtEntry(path, &entry)) continue;
+        const struct stat& st = entry.st;
+        const bool self = entry.self;
+        const Kind kind = !S_ISDIR(st.st_mode) ? Kind::File
+                          : entry.emptyFolder  ? Kind::EmptyFolder
+                                               : Kind::FullFolder;
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
             return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
                    (self || r.owner == st.st_uid);
@@ -348,9 +385,9 @@ std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
 }
 
 std::string MoveAsideCommandAdvice(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return "";
-    return OneCommand({OwnersStep(MayRemove(path), st.st_uid, "move it out of the way",
+    EntryAtPath entry;
+    if (!LookAtEntry(path, &entry)) return "";
+    return OneCommand({OwnersStep(entry.self, entry.st.st_uid, "move it out of the way",
                                   "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
 }
 

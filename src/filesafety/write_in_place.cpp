@@ -33,15 +33,13 @@ thread_local InPlaceWriter nextWriter;
 // empty with the reason in *out.
 std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const std::string& old,
                       const FileIdentity& id, WriteOutcome* out) {
-    const std::filesystem::path& target = spot.real;
     const std::string folder = spot.folder.string();
     const uint64_t generation = NextCopyGeneration(InPlaceCopies(spot));
     std::string madeName;
     const int copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
-    const std::string made = spot.PathOf(madeName);
     if (copyFd < 0) {
         const int err = errno;
-        out->error = std::strerror(err) + FolderWriteAdvice(err, folder, &out->advice);
+        out->error = std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, folder, &out->advice);
         return "";
     }
     const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
@@ -51,7 +49,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
     ::close(copyFd);
     if (!placed.empty()) return placed;
     if (err == ESTALE) {
-        out->error = MadeFileTaken(target, made, &out->advice);
+        out->error = MadeFileTaken(spot, madeName, &out->advice);
         return "";
     }
     // Files another user put at the copy's names, which this user may not replace, are the matter:
@@ -62,7 +60,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
             return "";
         }
     }
-    out->error = std::strerror(err) + FolderWriteAdvice(err, folder, &out->advice);
+    out->error = std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, folder, &out->advice);
     return "";
 }
 
@@ -72,15 +70,16 @@ void SetNextInPlaceWriterForTesting(InPlaceWriter writer) {
     nextWriter = std::move(writer);
 }
 
-std::string MadeFileTaken(const std::filesystem::path& target, const std::string& made, WriteAdvice* advice) {
+std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName, WriteAdvice* advice) {
+    const std::string made = spot.PathOf(madeName);  // only to name it
     std::string now;
     struct stat st {};
-    if (::lstat(made.c_str(), &st) == 0) {
-        now = ": " + FoundFileText(made) + " stands there now";
+    if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, madeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        now = ": " + FoundFileText(spot.folderFd, madeName, made) + " stands there now";
         if (advice) advice->removeFor.push_back(made);
     }
     if (advice) advice->said = true;
-    return target.string() +
+    return spot.real.string() +
            " was not saved: while the save was under way, another account gave the name of the file it "
            "made beside it to another file" +
            now;
@@ -135,7 +134,9 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     // new contents whole are better than a torn file.
     if (err == 0 || whole) RetireInPlaceCopies(spot);
     spot.SyncFolder();
-    if (err != 0) out.error = std::strerror(err) + FolderWriteAdvice(err, spot.folder.string(), &out.advice);
+    if (err != 0)
+        out.error =
+            std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, spot.folder.string(), &out.advice);
     return out;
 }
 

@@ -2,7 +2,6 @@
 // access list, with a whole copy of the new contents beside it until done.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "filesafety/game_file_spot.h"
@@ -32,9 +31,9 @@ struct WriteOutcome {
 // held, when given, is the file's lock that the caller holds (FileLock).
 WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held = nullptr);
 
-// Why a save stopped when the name of a file it made beside target (made) was given to another
-// file meanwhile: names target, what stands at made now and its owner; the command that removes it
-// goes into advice.
-std::string MadeFileTaken(const std::filesystem::path& target, const std::string& made, WriteAdvice* advice);
+// Why a save stopped when the name of a file it made beside the file at spot (madeName, in the
+// spot's folder) was given to another file meanwhile: names the file, what stands at that name now
+// (looked at in the spot's folder) and its owner; the command that removes it goes into advice.
+std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName, WriteAdvice* advice);
 
 }  // namespace tlx

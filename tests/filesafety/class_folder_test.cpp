@@ -181,7 +181,7 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         ::close(fd);
         if (!c.renamed && fs::exists(fs::symlink_status(made))) {
             WriteAdvice advice;
-            const std::string told = MadeFileTaken(file, made, &advice);
+            const std::string told = MadeFileTaken(PlaceGameFile(file.string()), madeName, &advice);
             EXPECT_EQ(told.rfind(file.string() + " was not saved: ", 0), 0u) << told;
             EXPECT_NE(told.find("another account"), std::string::npos) << told;
             EXPECT_NE(told.find(ShownName(made) + " (owner root"), std::string::npos) << told;
@@ -242,7 +242,7 @@ TEST(ClassFolderTest, NamesFromTheFolderAreShownQuotedAndEscaped) {
     const auto dir = test::ScratchDir("shown_names");
     const fs::path link = dir / "DECIS01.TLX";
     fs::create_symlink("nowhere\nFinished Running Cycle 2.2", link);
-    EXPECT_EQ(FoundFileText(link.string()),
+    EXPECT_EQ(FoundFileText(PlaceGameFile(link.string()).folderFd, link.filename().string(), link.string()),
               ShownName(link.string()) + " (owner root, a link to 'nowhere\\nFinished Running Cycle 2.2')");
     EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())),
               link.string() + " is a link to 'nowhere\\nFinished Running Cycle 2.2', which is missing");

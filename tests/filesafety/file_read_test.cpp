@@ -110,5 +110,26 @@ TEST(FileReadTest, AReadThatAColleaguesWriteInPlaceRacedReadsAgain) {
     }
 }
 
+// A link that a save does not follow (out of its folder) is still followed by a read, from the
+// folder the spot holds: a folder put at the path's place after the spot was taken, with a link of
+// its own at the file's name, leads the read nowhere.
+TEST(FileReadTest, AReadThroughALinkASaveDoesNotFollowStaysInTheFolderHeld) {
+    const auto dir = test::ScratchDir("read_held_link");
+    fs::create_directories(dir / "class");
+    fs::create_directories(dir / "elsewhere");
+    WriteAll(dir / "elsewhere" / "held", "the file the spot's link leads to");
+    WriteAll(dir / "elsewhere" / "other", "another file");
+    fs::create_symlink(dir / "elsewhere" / "held", dir / "class" / "DECIS01.TLX");
+    const GameFileSpot spot = PlaceGameFile((dir / "class" / "DECIS01.TLX").string());
+    ASSERT_EQ(spot.place.kind, GameFilePlace::kLinkElsewhere);
+    fs::rename(dir / "class", dir / "class.moved");
+    fs::create_directories(dir / "class");
+    fs::create_symlink(dir / "elsewhere" / "other", dir / "class" / "DECIS01.TLX");
+    std::string bytes;
+    ASSERT_TRUE(ReadFileContents(spot, &bytes));
+    EXPECT_EQ(bytes, "the file the spot's link leads to");
+    EXPECT_EQ(UnreadableReason(spot), "");
+}
+
 }  // namespace
 }  // namespace tlx

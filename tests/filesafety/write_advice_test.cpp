@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
 #include "platform/program_info.h"
 #include "platform/text_encoding.h"
@@ -61,7 +62,7 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
         {test::kNobody, test::kNobody, {}}, dir,
         [&] {
             SetProgramFolder(dir.string());
-            return FolderWriteAdvice(EROFS, dir.string());
+            return FolderWriteAdvice(EROFS, OpenGameFolder(dir).folderFd, dir.string());
         },
         &said));
     EXPECT_EQ(said,
@@ -83,7 +84,7 @@ TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
     for (const int err : {ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::strerror(err));
         WriteAdvice advice;
-        const std::string said = FolderWriteAdvice(err, dir.string(), &advice);
+        const std::string said = FolderWriteAdvice(err, OpenGameFolder(dir).folderFd, dir.string(), &advice);
         EXPECT_TRUE(said.starts_with("; the disk that holds the folder " + dir.string() + " has ")) << said;
         EXPECT_NE(said.find(" free"), std::string::npos) << said;
         EXPECT_TRUE(advice.said);
