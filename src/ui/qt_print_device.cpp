@@ -175,7 +175,12 @@ void QtPrintDevice::NewPage() {
     if (Painting()) Hold(JobDrawing::kNewPage, 0, 0, 0, 0, {});
 }
 
+void QtPrintDevice::DropWrittenJobs() {
+    std::erase_if(handed_, [](const std::shared_ptr<QtJob>& job) { return job->outcome->Done(); });
+}
+
 std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
+    DropWrittenJobs();
     auto outcome = std::make_shared<JobOutcome>();
     std::shared_ptr<QtJob> job(std::move(job_));
     current_ = nullptr;
@@ -196,7 +201,12 @@ std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
     } else {
         job->printer = std::move(printer_);
     }
-    auto work = [job](WorkerFonts& fonts) {
+    // The job's drawings were made on this thread and are freed on it (DropWrittenJobs), not by
+    // the worker: a worker that frees them takes this thread's heap lock once for each, and keeps
+    // some of their blocks for its own next needs, which then take that lock again as they grow,
+    // so that the two threads queue on one lock all through the print.
+    handed_.push_back(job);
+    auto work = [job = job.get(), outcome](WorkerFonts& fonts) {
         std::string error;
         try {
             error = WriteOutJob(*job, fonts);
@@ -206,9 +216,8 @@ std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
                     ": " + e.what();
         }
         job->printer.reset();
-        job->drawings = {};
-        job->before.reset();
-        job->outcome->Finish(std::move(error));
+        // The last the worker does with the job: once it is done, this thread may free it.
+        outcome->Finish(std::move(error));
     };
     (pdf ? pdfWorkers_ : printerWorker_)->Start(work);
     return outcome;
@@ -219,6 +228,7 @@ void QtPrintDevice::EndDocument() {
     outcome->Wait();
     error_ = outcome->error;
     found_.Add(outcome->found);
+    DropWrittenJobs();
 }
 
 void QtPrintDevice::EndDocumentLater() {
@@ -233,6 +243,7 @@ std::vector<std::string> QtPrintDevice::FinishDocuments() {
         found_.Add(outcome->found);
     }
     later_.clear();
+    DropWrittenJobs();
     for (auto it = lastWriter_.begin(); it != lastWriter_.end();)
         it = it->second->Done() ? lastWriter_.erase(it) : std::next(it);
     return errors;
@@ -262,7 +273,12 @@ void QtPrintDevice::SetFont(const PrintFont& font) {
     fontSet_ = true;
     if (fontNote_.empty() && font.name != font_.name) fontNote_ = MissingFaceNote(font.name);
     font_ = font;
-    qfont_ = ReportQFont(font);
+    // A print sets its fonts thousands of times over, a few faces each time: each is resolved
+    // (ReportQFont) once a device.
+    const auto [at, fresh] =
+        qfonts_.try_emplace(FontKey{font.name, font.size, font.bold, font.italic, font.underline, 0, 0});
+    if (fresh) at->second = ReportQFont(font);
+    qfont_ = at->second;
     current_ = nullptr;
     jobFont_ = -1;
 }

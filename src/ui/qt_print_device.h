@@ -117,6 +117,8 @@ class QtPrintDevice : public PrintDevice {
     void Hold(int kind, double x, double y, double a, double b, const std::string& text);
     // Hands the open job to a worker; its outcome tells when it is written and how it went.
     std::shared_ptr<JobOutcome> HandOff();
+    // Frees the handed-off jobs that are written out.
+    void DropWrittenJobs();
 
     const SystemPrinterProfile* profile_;
     RegistryStore& registry_;
@@ -128,6 +130,7 @@ class QtPrintDevice : public PrintDevice {
     bool fontSet_ = false;
     int jobFont_ = -1;  // font_ in the open job's font list; -1 when not there yet
     QFont qfont_;
+    std::map<FontKey, QFont> qfonts_;  // each font set so far as ReportQFont makes it (resolution 0)
     // Reference faces and sized fonts of the printers of the device's jobs; current_ is font_ on
     // the printer of the job, none between jobs.
     std::map<FontKey, std::unique_ptr<FontEntry>> references_;
@@ -145,6 +148,8 @@ class QtPrintDevice : public PrintDevice {
     std::vector<std::shared_ptr<JobOutcome>> later_;
     InPlaceNotes found_;  // what the jobs written out found of cut-off writes (TakeFoundNotes)
     std::map<std::string, std::shared_ptr<JobOutcome>> lastWriter_;
+    // The jobs handed to the workers and not yet freed (DropWrittenJobs); kept past the workers.
+    std::vector<std::shared_ptr<QtJob>> handed_;
     std::unique_ptr<PrintWorkers> pdfWorkers_, printerWorker_;
 };
 
