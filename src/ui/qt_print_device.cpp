@@ -37,10 +37,21 @@ const char* const kDocumentName = "Tellerix Bank Game XII";
 // larger takes a quarter longer to lay out a run's texts).
 constexpr int kReferencePixels = 200;
 
+// The most texts whose widths a reference face keeps; they are measured afresh once it has this many.
+constexpr size_t kMostWidthsKept = 1 << 16;
+
 }  // namespace
 
 QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device)
     : font(f), ascent(QFontMetricsF(f, device).ascent()), ink(MeasureGlyphInk(f, device)) {}
+
+std::shared_ptr<std::unordered_map<std::string, double>> QtPrintDevice::KeptWidths(const FontKey& key) {
+    // A thread's own: its devices measure on it, and need no lock to share them.
+    static thread_local std::map<FontKey, std::shared_ptr<std::unordered_map<std::string, double>>> kept;
+    std::shared_ptr<std::unordered_map<std::string, double>>& widths = kept[key];
+    if (!widths) widths = std::make_shared<std::unordered_map<std::string, double>>();
+    return widths;
+}
 
 QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry)
     : profile_(profile), registry_(registry) {
@@ -290,12 +301,13 @@ QtPrintDevice::SizedFont* QtPrintDevice::Current() {
     SizedFont& sized =
         fonts_[FontKey{font_.name, font_.size, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
     if (!sized.reference) {
-        std::unique_ptr<FontEntry>& reference =
-            references_[FontKey{font_.name, 0, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
+        const FontKey key{font_.name, 0, font_.bold, font_.italic, font_.underline, dpiX, dpiY};
+        std::unique_ptr<FontEntry>& reference = references_[key];
         if (!reference) {
             QFont f(qfont_);
             f.setPixelSize(kReferencePixels);
             reference = std::make_unique<FontEntry>(f, printer_.get());
+            reference->widths = KeptWidths(key);
         }
         sized.reference = reference.get();
         const double pixels = qfont_.pointSizeF() * dpiY / 72.0;
@@ -314,8 +326,12 @@ double QtPrintDevice::TextWidth(const std::string& text) {
     SizedFont* s = Current();
     if (!s) return 0;
     FontEntry* f = s->reference;
-    auto known = f->widths.find(text);
-    if (known == f->widths.end()) {
+    std::unordered_map<std::string, double>& widths = *f->widths;
+    auto known = widths.find(text);
+    if (known == widths.end()) {
+        // Kept from print to print, but not without end over a long sitting: a print measures some
+        // thousands of texts in a face.
+        if (widths.size() >= kMostWidthsKept) widths.clear();
         QTextLayout layout(QString::fromStdString(text), f->font, printer_.get());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -324,7 +340,7 @@ double QtPrintDevice::TextWidth(const std::string& text) {
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        known = f->widths.emplace(text, line.isValid() ? line.naturalTextWidth() : 0).first;
+        known = widths.emplace(text, line.isValid() ? line.naturalTextWidth() : 0).first;
     }
     return known->second * s->factor;
 }

@@ -95,7 +95,8 @@ class QtPrintDevice : public PrintDevice {
         QFont font;
         double ascent;
         GlyphInk ink;
-        std::unordered_map<std::string, double> widths;
+        // Shared by the entries of every device of the thread with the same key (KeptWidths).
+        std::shared_ptr<std::unordered_map<std::string, double>> widths;
     };
     // A face at one size: its reference face, what the reference's measures are multiplied by,
     // and how its texts are drawn so that they come out at the size measured: scaled by
@@ -108,6 +109,11 @@ class QtPrintDevice : public PrintDevice {
     // Face, size (0 for a reference face), bold, italic, underline, and the printer's resolution
     // across and down.
     using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
+    // The widths measured in the reference face of key by the devices of this thread, kept from
+    // device to device: a later report dialog's print measures only the texts no earlier print
+    // measured. (The widths depend on the key alone; the faces stay the device's, as a face must
+    // not outlive the application object.)
+    static std::shared_ptr<std::unordered_map<std::string, double>> KeptWidths(const FontKey& key);
 
     bool Painting();  // false when the job cannot be drawn
     void PlaceLetterLayout();
