@@ -37,10 +37,21 @@ const char* const kDocumentName = "Tellerix Bank Game XII";
 // larger takes a quarter longer to lay out a run's texts).
 constexpr int kReferencePixels = 200;
 
+// The most texts whose widths a reference face keeps; they are measured afresh once it has this many.
+constexpr size_t kMostWidthsKept = 1 << 16;
+
 }  // namespace
 
 QtPrintDevice::FontEntry::FontEntry(const QFont& f, QPaintDevice* device)
     : font(f), ascent(QFontMetricsF(f, device).ascent()), ink(MeasureGlyphInk(f, device)) {}
+
+std::shared_ptr<std::unordered_map<std::string, double>> QtPrintDevice::KeptWidths(const FontKey& key) {
+    // A thread's own: its devices measure on it, and need no lock to share them.
+    static thread_local std::map<FontKey, std::shared_ptr<std::unordered_map<std::string, double>>> kept;
+    std::shared_ptr<std::unordered_map<std::string, double>>& widths = kept[key];
+    if (!widths) widths = std::make_shared<std::unordered_map<std::string, double>>();
+    return widths;
+}
 
 QtPrintDevice::QtPrintDevice(const SystemPrinterProfile* profile, RegistryStore& registry)
     : profile_(profile), registry_(registry) {
@@ -175,7 +186,12 @@ void QtPrintDevice::NewPage() {
     if (Painting()) Hold(JobDrawing::kNewPage, 0, 0, 0, 0, {});
 }
 
+void QtPrintDevice::DropWrittenJobs() {
+    std::erase_if(handed_, [](const std::shared_ptr<QtJob>& job) { return job->outcome->Done(); });
+}
+
 std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
+    DropWrittenJobs();
     auto outcome = std::make_shared<JobOutcome>();
     std::shared_ptr<QtJob> job(std::move(job_));
     current_ = nullptr;
@@ -196,7 +212,12 @@ std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
     } else {
         job->printer = std::move(printer_);
     }
-    auto work = [job](WorkerFonts& fonts) {
+    // The job's drawings were made on this thread and are freed on it (DropWrittenJobs), not by
+    // the worker: a worker that frees them takes this thread's heap lock once for each, and keeps
+    // some of their blocks for its own next needs, which then take that lock again as they grow,
+    // so that the two threads queue on one lock all through the print.
+    handed_.push_back(job);
+    auto work = [job = job.get(), outcome](WorkerFonts& fonts) {
         std::string error;
         try {
             error = WriteOutJob(*job, fonts);
@@ -206,9 +227,8 @@ std::shared_ptr<JobOutcome> QtPrintDevice::HandOff() {
                     ": " + e.what();
         }
         job->printer.reset();
-        job->drawings = {};
-        job->before.reset();
-        job->outcome->Finish(std::move(error));
+        // The last the worker does with the job: once it is done, this thread may free it.
+        outcome->Finish(std::move(error));
     };
     (pdf ? pdfWorkers_ : printerWorker_)->Start(work);
     return outcome;
@@ -219,6 +239,7 @@ void QtPrintDevice::EndDocument() {
     outcome->Wait();
     error_ = outcome->error;
     found_.Add(outcome->found);
+    DropWrittenJobs();
 }
 
 void QtPrintDevice::EndDocumentLater() {
@@ -233,6 +254,7 @@ std::vector<std::string> QtPrintDevice::FinishDocuments() {
         found_.Add(outcome->found);
     }
     later_.clear();
+    DropWrittenJobs();
     for (auto it = lastWriter_.begin(); it != lastWriter_.end();)
         it = it->second->Done() ? lastWriter_.erase(it) : std::next(it);
     return errors;
@@ -262,7 +284,12 @@ void QtPrintDevice::SetFont(const PrintFont& font) {
     fontSet_ = true;
     if (fontNote_.empty() && font.name != font_.name) fontNote_ = MissingFaceNote(font.name);
     font_ = font;
-    qfont_ = ReportQFont(font);
+    // A print sets its fonts thousands of times over, a few faces each time: each is resolved
+    // (ReportQFont) once a device.
+    const auto [at, fresh] =
+        qfonts_.try_emplace(FontKey{font.name, font.size, font.bold, font.italic, font.underline, 0, 0});
+    if (fresh) at->second = ReportQFont(font);
+    qfont_ = at->second;
     current_ = nullptr;
     jobFont_ = -1;
 }
@@ -274,12 +301,13 @@ QtPrintDevice::SizedFont* QtPrintDevice::Current() {
     SizedFont& sized =
         fonts_[FontKey{font_.name, font_.size, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
     if (!sized.reference) {
-        std::unique_ptr<FontEntry>& reference =
-            references_[FontKey{font_.name, 0, font_.bold, font_.italic, font_.underline, dpiX, dpiY}];
+        const FontKey key{font_.name, 0, font_.bold, font_.italic, font_.underline, dpiX, dpiY};
+        std::unique_ptr<FontEntry>& reference = references_[key];
         if (!reference) {
             QFont f(qfont_);
             f.setPixelSize(kReferencePixels);
             reference = std::make_unique<FontEntry>(f, printer_.get());
+            reference->widths = KeptWidths(key);
         }
         sized.reference = reference.get();
         const double pixels = qfont_.pointSizeF() * dpiY / 72.0;
@@ -298,8 +326,12 @@ double QtPrintDevice::TextWidth(const std::string& text) {
     SizedFont* s = Current();
     if (!s) return 0;
     FontEntry* f = s->reference;
-    auto known = f->widths.find(text);
-    if (known == f->widths.end()) {
+    std::unordered_map<std::string, double>& widths = *f->widths;
+    auto known = widths.find(text);
+    if (known == widths.end()) {
+        // Kept from print to print, but not without end over a long sitting: a print measures some
+        // thousands of texts in a face.
+        if (widths.size() >= kMostWidthsKept) widths.clear();
         QTextLayout layout(QString::fromStdString(text), f->font, printer_.get());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -308,7 +340,7 @@ double QtPrintDevice::TextWidth(const std::string& text) {
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        known = f->widths.emplace(text, line.isValid() ? line.naturalTextWidth() : 0).first;
+        known = widths.emplace(text, line.isValid() ? line.naturalTextWidth() : 0).first;
     }
     return known->second * s->factor;
 }

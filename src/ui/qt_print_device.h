@@ -95,7 +95,8 @@ class QtPrintDevice : public PrintDevice {
         QFont font;
         double ascent;
         GlyphInk ink;
-        std::unordered_map<std::string, double> widths;
+        // Shared by the entries of every device of the thread with the same key (KeptWidths).
+        std::shared_ptr<std::unordered_map<std::string, double>> widths;
     };
     // A face at one size: its reference face, what the reference's measures are multiplied by,
     // and how its texts are drawn so that they come out at the size measured: scaled by
@@ -108,6 +109,11 @@ class QtPrintDevice : public PrintDevice {
     // Face, size (0 for a reference face), bold, italic, underline, and the printer's resolution
     // across and down.
     using FontKey = std::tuple<std::string, double, bool, bool, bool, int, int>;
+    // The widths measured in the reference face of key by the devices of this thread, kept from
+    // device to device: a later report dialog's print measures only the texts no earlier print
+    // measured. (The widths depend on the key alone; the faces stay the device's, as a face must
+    // not outlive the application object.)
+    static std::shared_ptr<std::unordered_map<std::string, double>> KeptWidths(const FontKey& key);
 
     bool Painting();  // false when the job cannot be drawn
     void PlaceLetterLayout();
@@ -117,6 +123,8 @@ class QtPrintDevice : public PrintDevice {
     void Hold(int kind, double x, double y, double a, double b, const std::string& text);
     // Hands the open job to a worker; its outcome tells when it is written and how it went.
     std::shared_ptr<JobOutcome> HandOff();
+    // Frees the handed-off jobs that are written out.
+    void DropWrittenJobs();
 
     const SystemPrinterProfile* profile_;
     RegistryStore& registry_;
@@ -128,6 +136,7 @@ class QtPrintDevice : public PrintDevice {
     bool fontSet_ = false;
     int jobFont_ = -1;  // font_ in the open job's font list; -1 when not there yet
     QFont qfont_;
+    std::map<FontKey, QFont> qfonts_;  // each font set so far as ReportQFont makes it (resolution 0)
     // Reference faces and sized fonts of the printers of the device's jobs; current_ is font_ on
     // the printer of the job, none between jobs.
     std::map<FontKey, std::unique_ptr<FontEntry>> references_;
@@ -145,6 +154,8 @@ class QtPrintDevice : public PrintDevice {
     std::vector<std::shared_ptr<JobOutcome>> later_;
     InPlaceNotes found_;  // what the jobs written out found of cut-off writes (TakeFoundNotes)
     std::map<std::string, std::shared_ptr<JobOutcome>> lastWriter_;
+    // The jobs handed to the workers and not yet freed (DropWrittenJobs); kept past the workers.
+    std::vector<std::shared_ptr<QtJob>> handed_;
     std::unique_ptr<PrintWorkers> pdfWorkers_, printerWorker_;
 };
 

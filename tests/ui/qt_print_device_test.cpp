@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
@@ -361,6 +364,58 @@ class QtPrintDeviceTest : public QObject {
         QVERIFY2(qAbs(boxes[0].width() - width) < 0.2, qPrintable(QString::number(boxes[0].width())));
         QVERIFY2(qAbs(boxes[1].width() - 0.5 * width) < 0.2, qPrintable(QString::number(boxes[1].width())));
         QVERIFY2(qAbs(boxes[1].height() - 0.8 * boxes[0].height()) < 0.3, qPrintable(html));
+    }
+
+    // A later device (the next report dialog's) measures a text as the first did in every face and
+    // style, whatever it measured before: the widths it keeps from earlier devices are each face's
+    // own.
+    void aLaterDeviceMeasuresAsTheFirstDid() {
+        auto style = [](const char* name, double size, bool bold, bool italic) {
+            PrintFont f;
+            f.name = name;
+            f.size = size;
+            f.bold = bold;
+            f.italic = italic;
+            return f;
+        };
+        const std::vector<PrintFont> fonts = {
+            style("Times New Roman", 10, false, false), style("Times New Roman", 10, true, false),
+            style("Times New Roman", 10, false, true),  style("Arial", 10, false, false),
+            style("Arial", 14, false, false),           style("DejaVu Sans", 10, true, true),
+        };
+        const std::vector<std::string> texts = {"Total Assets", "1,234,567", "Net Income (Loss)"};
+        RegistryStore registry;
+        // The widths of every text in every font, measured in the order given.
+        auto measure = [&](const std::vector<PrintFont>& order) {
+            ui::QtPrintDevice device(nullptr, registry);
+            NameNextPdfFile(registry, (dir.path() + "/measured.pdf").toStdString(), false, nullptr, nullptr);
+            device.BeginDocument();
+            std::map<std::pair<std::string, std::string>, double> widths;
+            for (const PrintFont& f : order) {
+                device.SetFont(f);
+                for (const std::string& t : texts)
+                    widths[{f.name + (f.bold ? " bold" : "") + (f.italic ? " italic" : "") +
+                                std::to_string(f.size),
+                            t}] = device.TextWidth(t);
+            }
+            device.AbortDocument();
+            return widths;
+        };
+        const auto first = measure(fonts);
+        const auto later = measure(std::vector<PrintFont>(fonts.rbegin(), fonts.rend()));
+        QCOMPARE(later.size(), first.size());
+        for (const auto& [key, width] : first)
+            QVERIFY2(later.at(key) == width, (key.first + ": " + key.second).c_str());
+        // The faces and styles set words differently (figures may share their widths), so that a
+        // width of one taken for another shows; a larger size measures in proportion.
+        const std::string words = "Total Assets";
+        const double regular = first.at({"Times New Roman10.000000", words});
+        QVERIFY(first.at({"Times New Roman bold10.000000", words}) != regular);
+        QVERIFY(first.at({"Times New Roman italic10.000000", words}) != regular);
+        QVERIFY(first.at({"Arial10.000000", words}) != regular);
+        for (const std::string& t : texts)
+            QVERIFY(qAbs(first.at({"Arial14.000000", t}) - 1.4 * first.at({"Arial10.000000", t})) <
+                    1e-6 * first.at({"Arial14.000000", t}));
     }
 
     void classicFaces() {
