@@ -61,6 +61,9 @@ std::string MissingHistoryNote(const GameState& gs) {
     // A link whose file is gone is told when the file is read; only a file that is not there at
     // all is a history lost without a word.
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    // Nor is a file in a folder that is not there at all: that folder is what to bring back.
+    if (const std::string absent = AbsentFolderOf(path); !absent.empty())
+        return AbsentFolderText(absent, path) + " before the next Run or Enter Decisions";
     const int reached = std::clamp(std::max(high, current - 1), kDefaultCycle, kLastDecidedCycle);
     return "the decision file " + path + " is missing, though the game has been run to " +
            CycleLabelText(cycles, reached) +

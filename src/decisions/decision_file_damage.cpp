@@ -1,7 +1,11 @@
 // The quarters a decision file cut short still holds, and the words that tell the teacher so.
 #include "decisions/decision_file_damage.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
@@ -52,6 +56,22 @@ std::string CutShortText(const CycleState& cycles, uint64_t bytes, int gamebanks
                                  : "the decisions from " + label(std::max(held + 1, 1)) + " on are lost";
     return "cut short: " + holds + ", and " + lost + " (it has " + std::to_string(bytes) + " of its " +
            std::to_string(4 * kDecisionValues) + " bytes)";
+}
+
+std::string AbsentFolderOf(const std::string& decisionFile) {
+    const std::string folder = std::filesystem::path(decisionFile).parent_path().string();
+    if (folder.empty()) return "";
+    // Followed as the save and the read follow it: a link to a folder that is gone leads nowhere.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return "";
+    return folder;
+}
+
+std::string AbsentFolderText(const std::string& folder, const std::string& decisionFile) {
+    return "the folder " + folder + ", where the settings file puts the decision file " +
+           std::filesystem::path(decisionFile).filename().string() +
+           ", is not there (a drive or share not connected, or the folder's name mistyped): connect "
+           "it, or correct the game's DATADIRECTORY line in the settings file";
 }
 
 }  // namespace tlx

@@ -28,4 +28,15 @@ int QuartersRunThrough(int highCycle, int currentCycle);
 // game has been run to (QuartersRunThrough), 0 when nothing was run.
 std::string CutShortText(const CycleState& cycles, uint64_t bytes, int gamebanks, int reached);
 
+// The folder a missing decision file would lie in, when that folder is not there either (a drive
+// or share not connected, its name mistyped in the settings file); empty when it is there. A file
+// restored from a backup into a folder that is not there goes nowhere, and no history of the game
+// was lost with it: this is told in place of a lost file.
+std::string AbsentFolderOf(const std::string& decisionFile);
+
+// How every message that meets it tells it, the way out last: "the folder /mnt/class/fall, where
+// the settings file puts the decision file DECIS01.TLX, is not there (...): connect it, or correct
+// the game's DATADIRECTORY line in the settings file".
+std::string AbsentFolderText(const std::string& folder, const std::string& decisionFile);
+
 }  // namespace tlx

@@ -258,6 +258,10 @@ std::string DecisionForm::ReadStatusText() const {
                " and Revert to Saved; Save to Disk writes what is typed here, and a new file's values in "
                "place of what was lost";
     }
+    if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
+        !absent.empty())
+        return "T" + AbsentFolderText(absent, table_.gdecfile).substr(1) +
+               ": the decisions of the quarters run are not shown, and nothing is saved until it is there";
     if (const int reached = RunWithoutFile(); reached != 0)
         return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
                CycleText(reached) +
@@ -514,6 +518,12 @@ bool DecisionForm::SaveToDisk() {
     StoreShownBank();
     // A run game's history without its file is restored, not written anew from zeros, unless
     // the teacher, told so, saves again.
+    // Nor into a folder that is not there: a save would make nothing, and the history is not lost.
+    if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
+        !absent.empty()) {
+        ShowFileStatus("Not saved: " + AbsentFolderText(absent, table_.gdecfile));
+        return false;
+    }
     if (const int reached = RunWithoutFile(); reached != 0 && !newFileTold_) {
         newFileTold_ = true;
         ShowFileStatus(

@@ -123,9 +123,12 @@ class Panel : public QObject {
             if (part) part->setEnabled(true);
         off_.clear();
         std::erase_if(Panels(), [this](const QPointer<QMessageBox>& p) { return !p || p == &box_; });
-        frame_->hide();
-        // As a window the teacher comes back to: a control left for the panel was not left.
+        // As a window the teacher comes back to: a control left for the panel was not left. Given
+        // back before the panel hides, which would else pass the focus along the keyboard order
+        // first, into the page's first control (the decision form's quarter box, which selects
+        // its text as the focus arrives and keeps showing it).
         if (focus_ && focus_->isEnabled()) focus_->setFocus(Qt::ActiveWindowFocusReason);
+        frame_->hide();
         const int answer = AnswerOf(box_);
         frame_->deleteLater();
         const std::function<void(int)> answered = std::move(answered_);

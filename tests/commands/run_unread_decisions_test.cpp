@@ -8,7 +8,9 @@
 #include <string>
 
 #include "commands/main_commands_fixture.h"
+#include "decisions/decision_form.h"
 #include "filesafety/write_failure.h"
+#include "gamefiles/decision_file.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -89,6 +91,43 @@ TEST(RunUnreadDecisionsTest, NothingIsRunAndTheFileIsNamedAsTheCause) {
             EXPECT_FALSE(fs::exists(game.DecisionFile()));
         }
     }
+}
+
+// A game run to 4.1 whose settings put its decision file in a folder that is not there (a drive
+// not connected, a name mistyped) names that folder, at the start, at the Run and in the decision
+// form, rather than a history lost to restore from a backup; the Run runs nothing, and no save
+// makes a folder or a file.
+TEST(RunUnreadDecisionsTest, AGameWhoseDataFolderIsNotThereNamesTheFolder) {
+    test::FixtureGame game("run_absent_folder", {.banks = 1, .currentCycle = 14, .highCycle = 13});
+    const fs::path gone = game.Folder() / "usb" / "fall";
+    WritePrivateProfileString("DATA01", "DATADIRECTORY", gone.string() + "/", game.SettingsFile());
+    const std::string settingsBefore = test::ReadAll(game.SettingsFile());
+    const std::string told = "folder " + gone.string() +
+                             ", where the settings file puts the decision file DECIS01.TLX, is not there";
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    const std::string started = p.commands.View().status;
+    EXPECT_NE(started.find(told), std::string::npos) << started;
+    p.commands.RunButton();
+    const std::string ran = p.commands.View().status;
+    EXPECT_TRUE(ran.starts_with("Run Failed, nothing was run: the " + told)) << ran;
+    // The decision form says so too, and its saves, the second one also, make nothing there.
+    DecisionForm form(DecisionFormModelOf(p.gs.model), p.gs.decisions, p.gs.edit, p.gs.decisionStatus,
+                      GameDecisionFileAccess(p.gs.settings, p.gs.catalogue),
+                      DecisionFormNamesOf(p.gs.settings));
+    form.InitDecisionForm();
+    EXPECT_TRUE(form.status.starts_with("The " + told)) << form.status;
+    form.BoxEdited(8, "25");
+    for (int save = 1; save <= 2; ++save) {
+        EXPECT_FALSE(form.SaveToDisk()) << form.status;
+        EXPECT_TRUE(form.status.starts_with("Not saved: the " + told)) << form.status;
+    }
+    for (const std::string& said : {started, ran, form.status}) {
+        EXPECT_EQ(said.find("is missing"), std::string::npos) << said;
+        EXPECT_EQ(said.find("backup"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(game.Folder() / "usb"));
+    EXPECT_EQ(test::ReadAll(game.SettingsFile()), settingsBefore);
 }
 
 }  // namespace

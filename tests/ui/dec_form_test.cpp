@@ -605,6 +605,40 @@ class DecFormTest : public QObject {
         }
     }
 
+    // A question answered (by key or click, whatever the answer that keeps the form) hands the
+    // keyboard straight back to the value it was asked from: no other box takes it on the way. The
+    // quarter box would select its text as the focus arrived and keep showing that selection, so
+    // that the teacher sees two boxes ready for typing and types a quarter into the value.
+    void aQuestionAnsweredHandsTheFocusStraightBack() {
+        const struct {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+        } answers[] = {{Qt::Key_C, Qt::AltModifier}, {0, Qt::NoModifier}};
+        for (const auto& a : answers) {
+            ui::DecForm f(*gs);
+            Show(f);
+            TypeInto(f, f.valueBox(7), "9.85");
+            test::WaitPastDoubleClickInterval();
+            QList<QWidget*> arrivals;
+            const QMetaObject::Connection seen = connect(
+                qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { arrivals.push_back(now); });
+            test::MessageBoxAnswer answer;
+            if (a.key)
+                answer.NextKey(a.key, a.modifiers);
+            else
+                answer.Next(QMessageBox::Cancel);
+            QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+            test::Settle();
+            disconnect(seen);
+            QCOMPARE(answer.asked, 1);
+            QVERIFY(f.isVisible());
+            QVERIFY2(!arrivals.contains(f.quarterBox()), a.key ? "Alt+C" : "a click on Cancel");
+            QVERIFY(!f.quarterBox()->hasSelectedText());
+            QCOMPARE(f.focusWidget(), f.valueBox(7));
+            QCOMPARE(f.valueBox(7)->text(), QString("9.85"));
+        }
+    }
+
     // Return, Enter and the arrows move to the next value as they go down, through the window as
     // the window system delivers keys and however the presses overlap: a digit pressed before the
     // Return came up (a fast typist's rollover) lands in the value the Return led to, and both

@@ -15,7 +15,19 @@ esac
 command -v "$wm" >/dev/null || { echo "$wm is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
 ready=$(mktemp)
 managed=$(mktemp -u)
-trap 'rm -f "$ready" "$managed"; [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+# Every step of the end whatever the one before it did: under errexit the failed kill of a window
+# manager that is already gone (one that did not start) would end the trap there, and the server
+# left running keeps this command's output open, so that whatever reads it to its end (ctest) waits.
+finish() {
+  set +e
+  rm -rf "$ready" "$managed" ${config:+"$config"}
+  [ -n "${checker:-}" ] && kill "$checker" 2>/dev/null
+  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  return 0
+}
+trap finish EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
@@ -33,7 +45,6 @@ else
   # icewm has no start-up command: it is ready once it names itself on the root window. Its own
   # settings only (no taskbar, no other programs), none of the user's.
   config=$(mktemp -d)
-  trap 'rm -rf "$ready" "$managed" "$config"; [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
   printf 'ShowTaskBar=0\n' >"$config/preferences"
   ICEWM_PRIVCFG=$config icewm >/dev/null 2>&1 &
   manager=$!
@@ -41,6 +52,7 @@ else
      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { touch "$managed"; exit 0; }
      sleep 0.05
    done) &
+  checker=$!
 fi
 for _ in $(seq 200); do
   [ -e "$managed" ] && break
